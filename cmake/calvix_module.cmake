@@ -1,0 +1,25 @@
+# calvix_module(NAME <module> LIBRARY <target> DEPENDS <targets...>)
+# A module is a folder whose top-level .cpp files (and those of its family
+# sub-folders, listed in SUBDIRS) form one static library; tests/*.cpp form
+# the GoogleTest executable <module>_tests.
+function(calvix_module)
+  cmake_parse_arguments(M "" "NAME;LIBRARY" "DEPENDS;SUBDIRS;TEST_DEPENDS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${M_SUBDIRS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  add_library(${M_LIBRARY} STATIC ${sources})
+  target_include_directories(${M_LIBRARY} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${M_LIBRARY} PUBLIC ${M_DEPENDS})
+  if(CALVIX_TESTS)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tests)
+      add_executable(${M_NAME}_tests ${tests})
+      target_link_libraries(${M_NAME}_tests PRIVATE ${M_LIBRARY} ${M_TEST_DEPENDS} GTest::gtest_main GTest::gmock)
+      target_compile_definitions(${M_NAME}_tests PRIVATE
+        CALVIX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+      gtest_discover_tests(${M_NAME}_tests DISCOVERY_TIMEOUT 60)
+    endif()
+  endif()
+endfunction()

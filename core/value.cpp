@@ -1,0 +1,193 @@
+// core/value.cpp — storage, construction and structural equality of Value and Array.
+#include "core/value.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace calvix {
+
+namespace detail {
+
+// Text storage: the count, the length and the bytes in one allocation.
+struct TextRep : RcHeader {
+    std::size_t length = 0;
+    char* bytes() noexcept { return reinterpret_cast<char*>(this + 1); }
+    const char* bytes() const noexcept { return reinterpret_cast<const char*>(this + 1); }
+
+    static TextRep* make(std::string_view s) {
+        void* raw = ::operator new(sizeof(TextRep) + s.size() + 1);
+        auto* rep = new (raw) TextRep();
+        rep->length = s.size();
+        if (!s.empty()) std::memcpy(rep->bytes(), s.data(), s.size());
+        rep->bytes()[s.size()] = '\0';
+        return rep;
+    }
+    static void free(const TextRep* rep) noexcept {
+        rep->~TextRep();
+        ::operator delete(const_cast<TextRep*>(rep));
+    }
+};
+
+struct ArrayRep : RcHeader {
+    explicit ArrayRep(Array a) : array(std::move(a)) {}
+    Array array;
+};
+
+}  // namespace detail
+
+namespace {
+const Value kEmpty;
+const Array kNoArray;
+
+constexpr std::string_view kErrorLiterals[kErrorKindCount] = {
+    "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!",
+    "#N/A",   "#GETTING_DATA", "#SPILL!", "#CALC!", "#CIRC!",
+};
+}  // namespace
+
+std::string_view error_literal(ErrorKind kind) noexcept {
+    auto i = static_cast<unsigned>(kind);
+    return i < kErrorKindCount ? kErrorLiterals[i] : std::string_view("#VALUE!");
+}
+
+Value Value::text_from_str(std::string_view s) {
+    Value v;
+    v.payload_.text = detail::TextRep::make(s);
+    v.kind_ = ValueKind::Text;
+    return v;
+}
+
+Value Value::text_from_string(std::string&& s) {
+    Value v = text_from_str(s);
+    std::string().swap(s);
+    return v;
+}
+
+Value Value::from_array(Array array) {
+    Value v;
+    v.payload_.array = new detail::ArrayRep(std::move(array));
+    v.kind_ = ValueKind::Array;
+    return v;
+}
+
+std::string_view Value::as_text() const noexcept {
+    if (kind_ != ValueKind::Text) return {};
+    return {payload_.text->bytes(), payload_.text->length};
+}
+
+const Array& Value::as_array() const noexcept {
+    return kind_ == ValueKind::Array ? payload_.array->array : kNoArray;
+}
+
+std::uint32_t Value::use_count() const noexcept {
+    return has_storage() ? payload_.rc->refs.load(std::memory_order_relaxed) : 1;
+}
+
+void Value::destroy() noexcept {
+    if (kind_ == ValueKind::Text) {
+        detail::TextRep::free(payload_.text);
+    } else {
+        // Nested arrays release their elements here; nesting is shallow in
+        // practice (an array constant never nests, a LAMBDA result rarely).
+        delete payload_.array;
+    }
+    kind_ = ValueKind::Empty;
+}
+
+Value Value::to_scalar() const {
+    if (kind_ != ValueKind::Array) return *this;
+    const Array& a = as_array();
+    return a.data.empty() ? Value() : a.data.front();
+}
+
+bool Value::eq(const Value& other) const noexcept {
+    if (kind_ != other.kind_) return false;
+    switch (kind_) {
+        case ValueKind::Empty: return true;
+        case ValueKind::Number: return payload_.number == other.payload_.number;
+        case ValueKind::Bool: return payload_.boolean == other.payload_.boolean;
+        case ValueKind::Error: return payload_.error == other.payload_.error;
+        case ValueKind::Text: return same_storage(other) || as_text() == other.as_text();
+        case ValueKind::Array: {
+            if (same_storage(other)) return true;
+            const Array& a = as_array();
+            const Array& b = other.as_array();
+            if (a.rows != b.rows || a.cols != b.cols || a.data.size() != b.data.size()) return false;
+            for (std::size_t i = 0; i < a.data.size(); ++i) {
+                if (!a.data[i].eq(b.data[i])) return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t Value::heap_bytes() const noexcept {
+    if (kind_ == ValueKind::Text) return sizeof(detail::TextRep) + payload_.text->length + 1;
+    if (kind_ != ValueKind::Array) return 0;
+    const Array& a = as_array();
+    std::size_t bytes = sizeof(detail::ArrayRep) + a.data.capacity() * sizeof(Value);
+    for (const Value& v : a.data) bytes += v.heap_bytes();
+    return bytes;
+}
+
+std::optional<Array> Array::from_vec(std::size_t rows, std::size_t cols, std::vector<Value> values) {
+    std::size_t cells = 0;
+    if (rows == 0 || cols == 0 || __builtin_mul_overflow(rows, cols, &cells) || cells != values.size()) {
+        return std::nullopt;
+    }
+    Array a;
+    a.rows = rows;
+    a.cols = cols;
+    a.data = std::move(values);
+    return a;
+}
+
+Array Array::row_of(std::vector<Value> values) {
+    if (values.empty()) return single(Value::error(ErrorKind::Calc));
+    Array a;
+    a.rows = 1;
+    a.cols = values.size();
+    a.data = std::move(values);
+    return a;
+}
+
+Array Array::column_of(std::vector<Value> values) {
+    if (values.empty()) return single(Value::error(ErrorKind::Calc));
+    Array a;
+    a.rows = values.size();
+    a.cols = 1;
+    a.data = std::move(values);
+    return a;
+}
+
+Array Array::single(Value value) {
+    Array a;
+    a.rows = 1;
+    a.cols = 1;
+    a.data.push_back(std::move(value));
+    return a;
+}
+
+const Value& Array::at(std::size_t r, std::size_t c) const noexcept {
+    std::size_t i = r * cols + c;
+    return (r < rows && c < cols && i < data.size()) ? data[i] : kEmpty;
+}
+
+Array Array::transpose() const {
+    Array t;
+    t.rows = cols;
+    t.cols = rows;
+    t.data.reserve(rows * cols);
+    // Element (r, c) of the result is source (c, r): walk the source column by column.
+    for (std::size_t c = 0; c < cols; ++c) {
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::size_t i = r * cols + c;
+            t.data.push_back(i < data.size() ? data[i] : Value());
+        }
+    }
+    return t;
+}
+
+}  // namespace calvix

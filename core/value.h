@@ -1,0 +1,197 @@
+// core/value.h — Value, ErrorKind and Array: the one type in which cell
+// contents and expression results travel through the whole system.
+//
+// A Value is 16 bytes: an 8-byte payload and a one-byte kind tag. Text and
+// array payloads live in immutable heap storage behind one intrusive atomic
+// reference count, so copying a Value never copies characters or elements and
+// a Value may be handed to another thread. Payloads never change after
+// construction; code that needs a different text or array builds a new one.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvix {
+
+// The eleven error kinds; their numbers are fixed everywhere (files, JSON,
+// comparison order, display).
+enum class ErrorKind : std::uint8_t {
+    Null = 0,
+    Div0 = 1,
+    Value = 2,
+    Ref = 3,
+    Name = 4,
+    Num = 5,
+    NA = 6,
+    GettingData = 7,
+    Spill = 8,
+    Calc = 9,
+    Circ = 10,
+};
+inline constexpr int kErrorKindCount = 11;
+
+// The literal text of an error kind ("#DIV/0!", "#N/A", …).
+std::string_view error_literal(ErrorKind kind) noexcept;
+
+// The six variants, numbered as declared.
+enum class ValueKind : std::uint8_t { Empty = 0, Number = 1, Text = 2, Bool = 3, Error = 4, Array = 5 };
+
+struct Array;
+
+namespace detail {
+// The header shared by text and array storage: one atomic reference count.
+struct RcHeader {
+    mutable std::atomic<std::uint32_t> refs{1};
+};
+struct TextRep;
+struct ArrayRep;
+}  // namespace detail
+
+class Value {
+public:
+    Value() noexcept : kind_(ValueKind::Empty) { payload_.number = 0; }
+    Value(const Value& other) noexcept : payload_(other.payload_), kind_(other.kind_) { retain(); }
+    Value(Value&& other) noexcept : payload_(other.payload_), kind_(other.kind_) {
+        other.kind_ = ValueKind::Empty;
+    }
+    Value& operator=(const Value& other) noexcept {
+        if (this != &other) {
+            other.retain();
+            release();
+            payload_ = other.payload_;
+            kind_ = other.kind_;
+        }
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            release();
+            payload_ = other.payload_;
+            kind_ = other.kind_;
+            other.kind_ = ValueKind::Empty;
+        }
+        return *this;
+    }
+    ~Value() { release(); }
+
+    // Constructors.
+    static Value empty() noexcept { return Value(); }
+    static Value number(double x) noexcept {
+        Value v;
+        v.kind_ = ValueKind::Number;
+        v.payload_.number = x;
+        return v;
+    }
+    static Value boolean(bool b) noexcept {
+        Value v;
+        v.kind_ = ValueKind::Bool;
+        v.payload_.boolean = b;
+        return v;
+    }
+    static Value error(ErrorKind e) noexcept {
+        Value v;
+        v.kind_ = ValueKind::Error;
+        v.payload_.error = e;
+        return v;
+    }
+    // A Text value holding a new shared copy of the characters ("" is a Text
+    // of length 0, not Empty).
+    static Value text_from_str(std::string_view s);
+    static Value text_from_string(std::string&& s);
+    // An Array value that takes the array into new shared storage.
+    static Value from_array(Array array);
+
+    // Inspection.
+    ValueKind kind() const noexcept { return kind_; }
+    bool is_empty() const noexcept { return kind_ == ValueKind::Empty; }
+    bool is_number() const noexcept { return kind_ == ValueKind::Number; }
+    bool is_text() const noexcept { return kind_ == ValueKind::Text; }
+    bool is_bool() const noexcept { return kind_ == ValueKind::Bool; }
+    bool is_error() const noexcept { return kind_ == ValueKind::Error; }
+    bool is_array() const noexcept { return kind_ == ValueKind::Array; }
+
+    // Payload accessors; each requires the matching kind.
+    double as_number() const noexcept { return payload_.number; }
+    bool as_bool() const noexcept { return payload_.boolean; }
+    ErrorKind as_error() const noexcept { return payload_.error; }
+    std::string_view as_text() const noexcept;
+    const Array& as_array() const noexcept;
+
+    // The payload's identity: true when both values are Text (or both Array)
+    // and share one storage. Cheap, used to skip byte comparisons.
+    bool same_storage(const Value& other) const noexcept {
+        return kind_ == other.kind_ && (kind_ == ValueKind::Text || kind_ == ValueKind::Array) &&
+               payload_.rc == other.payload_.rc;
+    }
+    // The number of Values sharing this text or array storage (1 for others).
+    std::uint32_t use_count() const noexcept;
+
+    // The scalar of a single-cell context: element (0, 0) of an array (Empty
+    // when the array has no data), otherwise a copy of this value. Nested
+    // arrays are not looked into.
+    Value to_scalar() const;
+
+    // Structural equality: same variant, then IEEE equality of numbers (0 ==
+    // -0, NaN equals nothing), byte equality of texts, element-wise equality
+    // of arrays of the same shape.
+    bool eq(const Value& other) const noexcept;
+
+    // Bytes of heap storage that this value holds (text or array payloads,
+    // recursively), for memory accounting.
+    std::size_t heap_bytes() const noexcept;
+
+private:
+    union Payload {
+        double number;
+        bool boolean;
+        ErrorKind error;
+        const detail::RcHeader* rc;
+        const detail::TextRep* text;
+        const detail::ArrayRep* array;
+    };
+
+    bool has_storage() const noexcept { return kind_ == ValueKind::Text || kind_ == ValueKind::Array; }
+    void retain() const noexcept {
+        if (has_storage()) payload_.rc->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept {
+        if (has_storage() && payload_.rc->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
+    }
+    void destroy() noexcept;
+
+    Payload payload_;
+    ValueKind kind_;
+};
+
+static_assert(sizeof(Value) == 16, "Value must stay 16 bytes");
+
+// A two-dimensional block of values in row-major order: element (r, c) is at
+// data[r * cols + c]. from_vec establishes rows >= 1, cols >= 1 and
+// data.size() == rows * cols; readers still tolerate arrays that break it.
+struct Array {
+    std::size_t rows = 0;
+    std::size_t cols = 0;
+    std::vector<Value> data;
+
+    // The array, or nothing when rows or cols is 0, rows * cols overflows or
+    // differs from the number of values.
+    static std::optional<Array> from_vec(std::size_t rows, std::size_t cols, std::vector<Value> values);
+    // A 1 x n row (n x 1 column) of the values; an empty list gives a 1 x 1
+    // array holding #CALC!.
+    static Array row_of(std::vector<Value> values);
+    static Array column_of(std::vector<Value> values);
+    static Array single(Value value);
+
+    // Rows and columns exchanged; positions beyond the end of data read as Empty.
+    Array transpose() const;
+
+    // Element (r, c), or Empty when the position lies beyond the data.
+    const Value& at(std::size_t r, std::size_t c) const noexcept;
+};
+
+}  // namespace calvix

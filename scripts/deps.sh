@@ -1,0 +1,22 @@
+# Debian packages the build needs, and the function that installs the missing
+# ones (as root, or through sudo). Sourced by test.sh and run.sh.
+CALVIX_PACKAGES=(
+    g++ cmake pkgconf ninja-build ccache
+    libicu-dev libssl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang-19 libclang-rt-19-dev
+)
+
+install_deps() {
+    local missing=() pkg
+    for pkg in "${CALVIX_PACKAGES[@]}"; do
+        dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    local sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null ||
+        { echo "could not install ${missing[*]}" >&2; exit 1; }
+}

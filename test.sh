@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds and runs every test of Tessary on a Debian bookworm machine:
+#   1. installs the Debian packages the build needs when they are missing;
+#   2. builds (RelWithDebInfo) and runs all GoogleTest suites with ctest;
+#   3. builds and runs the same suites with AddressSanitizer + UBSan;
+#   4. with clang 19, builds the libFuzzer targets and runs each for 30 s
+#      (FUZZ_SECONDS overrides) from its seed corpus.
+# Ends with one summary line "N passed, N failed"; exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+install_deps
+
+jobs=${JOBS:-$(nproc)}
+passed=0
+failed=0
+
+# run_ctest DIR: runs the suites of one build folder and adds up the counts.
+run_ctest() {
+    local dir=$1 out
+    out=$(mktemp)
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" 2>&1 | tee "$out"
+    local rc=${PIPESTATUS[0]}
+    local line total bad
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n1)
+    if [[ -n $line ]]; then
+        bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+        total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+        passed=$((passed + total - bad))
+        failed=$((failed + bad))
+    fi
+    if [[ $rc -ne 0 && ( -z $line || $bad -eq 0 ) ]]; then failed=$((failed + 1)); fi
+    rm -f "$out"
+}
+
+# build DIR ARGS...: configures and builds one folder; a failed build counts as a failure.
+build() {
+    local dir=$1; shift
+    if cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$jobs"; then
+        return 0
+    fi
+    echo "build of $dir failed" >&2
+    failed=$((failed + 1))
+    return 1
+}
+
+if build build; then run_ctest build; fi
+if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF; then
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
+fi
+
+if command -v clang++-19 >/dev/null; then
+    if build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+        for fuzzer in build-fuzz/fuzz/*_fuzz; do
+            [[ -x $fuzzer ]] || continue
+            name=$(basename "$fuzzer" _fuzz)
+            work=$(mktemp -d)
+            seeds=fuzz/corpus/$name
+            mkdir -p "$seeds"
+            echo "fuzzing $name for ${FUZZ_SECONDS:-30} s"
+            if "$fuzzer" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
+                -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
+                passed=$((passed + 1))
+                grep -E '^(stat::number_of_executed_units|Done)' "$work/log" || true
+            else
+                failed=$((failed + 1))
+                tail -n 60 "$work/log"
+                for crash in "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-*; do
+                    [[ -f $crash ]] && { echo "input that failed ($crash):"; od -c "$crash" | head -20; }
+                done
+            fi
+            rm -rf "$work"
+        done
+    fi
+fi
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
