@@ -1,0 +1,221 @@
+// core/unicode.cpp — UTF-8 decoding and encoding, character properties, the
+// full lowercase mapping and trimming, backed by ICU for non-ASCII characters.
+#include "core/unicode.h"
+
+#include <unicode/uchar.h>
+
+#include <cstring>
+
+namespace calvix {
+
+namespace {
+
+bool is_continuation(unsigned char b) noexcept { return (b & 0xC0) == 0x80; }
+
+constexpr Utf8Char kInvalid{kReplacementChar, 1, false};
+
+bool in_unicode_range(char32_t cp) noexcept { return cp <= kMaxCodePoint; }
+
+bool is_surrogate(char32_t cp) noexcept { return cp >= 0xD800 && cp <= 0xDFFF; }
+
+}  // namespace
+
+// The well-formed sequences: the lead byte fixes the length and the allowed
+// range of the second byte (which rules out overlong forms, surrogates and
+// values above U+10FFFF); every later byte is a plain continuation byte.
+Utf8Char decode_utf8_at(std::string_view text, std::size_t pos) noexcept {
+    const std::size_t avail = text.size() - pos;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data() + pos);
+    const unsigned char b0 = s[0];
+    if (b0 < 0x80) return {b0, 1, true};
+    std::uint8_t length;
+    unsigned char lo = 0x80, hi = 0xBF;
+    char32_t cp;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return kInvalid;
+    }
+    if (avail < length) return kInvalid;
+    if (s[1] < lo || s[1] > hi) return kInvalid;
+    cp = (cp << 6) | (s[1] & 0x3F);
+    for (std::uint8_t i = 2; i < length; ++i) {
+        if (!is_continuation(s[i])) return kInvalid;
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    return {cp, length, true};
+}
+
+Utf8Char decode_utf8_before(std::string_view text, std::size_t end) noexcept {
+    const auto last = static_cast<unsigned char>(text[end - 1]);
+    if (last < 0x80) return {last, 1, true};
+    std::size_t start = end - 1;
+    const std::size_t stop = end >= 4 ? end - 4 : 0;
+    while (start > stop && is_continuation(static_cast<unsigned char>(text[start]))) --start;
+    const Utf8Char c = decode_utf8_at(text, start);
+    if (c.valid && start + c.length == end) return c;
+    return kInvalid;
+}
+
+std::size_t encode_utf8(char32_t cp, char* out) noexcept {
+    if (!in_unicode_range(cp) || is_surrogate(cp)) cp = kReplacementChar;
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    char buf[4];
+    out.append(buf, encode_utf8(cp, buf));
+}
+
+bool is_ascii(std::string_view text) noexcept {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (w & kHigh) return false;
+    }
+    for (; n > 0; ++p, --n) {
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
+    }
+    return true;
+}
+
+bool is_white_space(char32_t cp) noexcept {
+    if (cp < 0x80) return cp == ' ' || (cp >= '\t' && cp <= '\r');
+    return in_unicode_range(cp) && u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE);
+}
+
+bool is_alphabetic(char32_t cp) noexcept {
+    if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
+    return in_unicode_range(cp) && u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_ALPHABETIC);
+}
+
+bool is_numeric(char32_t cp) noexcept {
+    if (cp < 0x80) return cp >= '0' && cp <= '9';
+    if (!in_unicode_range(cp)) return false;
+    switch (u_charType(static_cast<UChar32>(cp))) {
+        case U_DECIMAL_DIGIT_NUMBER:
+        case U_LETTER_NUMBER:
+        case U_OTHER_NUMBER:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The full lowercase mapping of a character taken on its own equals ICU's
+// simple mapping except for U+0130 (capital I with dot above), the one
+// unconditional multi-character lowercase mapping; the contextual and
+// language-specific mappings do not apply to a lone character in the root
+// locale. The unit tests check this against ICU's full string lowercasing for
+// every code point, so a new Unicode version that adds such a mapping fails
+// loudly instead of comparing wrongly.
+LowercaseMapping lowercase_full_non_ascii(char32_t cp) noexcept {
+    LowercaseMapping m;
+    if (cp == 0x130) {
+        m.cps = {U'i', 0x307, 0};
+        m.size = 2;
+        return m;
+    }
+    m.cps[0] = in_unicode_range(cp) ? static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp))) : cp;
+    m.size = 1;
+    return m;
+}
+
+std::string lowercase_full(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    if (is_ascii(text)) {
+        for (char c : text) out.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c);
+        return out;
+    }
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out.push_back((byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + 0x20) : text[pos]);
+            ++pos;
+            continue;
+        }
+        const Utf8Char c = decode_utf8_at(text, pos);
+        if (!c.valid) {
+            out.push_back(text[pos]);
+        } else {
+            for (char32_t m : lowercase_full_non_ascii(c.cp)) append_utf8(out, m);
+        }
+        pos += c.length;
+    }
+    return out;
+}
+
+bool LowercaseCodePoints::next_non_ascii(char32_t& out) noexcept {
+    const Utf8Char c = decode_utf8_at(text_, pos_);
+    if (!c.valid) {
+        out = kInvalidByteBase + static_cast<unsigned char>(text_[pos_]);
+        ++pos_;
+        return true;
+    }
+    pos_ += c.length;
+    pending_ = lowercase_full_non_ascii(c.cp);
+    pending_pos_ = 1;
+    out = pending_.cps[0];
+    return true;
+}
+
+std::string_view trim_white_space_start(std::string_view text) noexcept {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const Utf8Char c = decode_utf8_at(text, pos);
+        if (!c.valid || !is_white_space(c.cp)) break;
+        pos += c.length;
+    }
+    return text.substr(pos);
+}
+
+std::string_view trim_white_space_end(std::string_view text) noexcept {
+    std::size_t end = text.size();
+    while (end > 0) {
+        const Utf8Char c = decode_utf8_before(text, end);
+        if (!c.valid || !is_white_space(c.cp)) break;
+        end -= c.length;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view trim_white_space(std::string_view text) noexcept {
+    return trim_white_space_end(trim_white_space_start(text));
+}
+
+}  // namespace calvix

@@ -1,0 +1,176 @@
+// core/unicode.h — Unicode character services: UTF-8 decoding and encoding,
+// character properties, the full lowercase mapping and white-space trimming.
+//
+// Texts are UTF-8 in std::string / std::string_view. The properties and case
+// mappings come from ICU, but no ICU header leaks out of this file: callers
+// see plain char32_t code points. Every function has an ASCII fast path that
+// neither allocates nor calls into ICU, because almost all names, formulas and
+// cell texts are ASCII.
+//
+// Invalid UTF-8 (stray continuation bytes, overlong forms, encoded
+// surrogates, truncated sequences, values above U+10FFFF) never stops a walk:
+// `decode_utf8` reads each offending byte as U+FFFD on its own.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace calvix {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+inline constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+// ---------------------------------------------------------------------------
+// UTF-8
+
+// One decoded character: its code point and how many bytes it took (1 to 4).
+// `valid` is false when the byte at the start was not the beginning of a
+// well-formed sequence; then `cp` is U+FFFD and `length` is 1.
+struct Utf8Char {
+    char32_t cp;
+    std::uint8_t length;
+    bool valid;
+};
+
+// Decodes the character at byte `pos` of `text` (pos < text.size()).
+Utf8Char decode_utf8_at(std::string_view text, std::size_t pos) noexcept;
+
+// Decodes the character that ends at byte `end` of `text` (0 < end <=
+// text.size()), stepping back over at most three continuation bytes. A byte
+// that does not end a well-formed sequence reads as U+FFFD of length 1.
+Utf8Char decode_utf8_before(std::string_view text, std::size_t end) noexcept;
+
+// Reads the character at `pos` and advances `pos` past it (pos < text.size()).
+inline char32_t next_code_point(std::string_view text, std::size_t& pos) noexcept {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+        ++pos;
+        return byte;
+    }
+    const Utf8Char c = decode_utf8_at(text, pos);
+    pos += c.length;
+    return c.cp;
+}
+
+// Writes the UTF-8 form of `cp` (a Unicode scalar value) into `out` and gives
+// the number of bytes written (1 to 4). A surrogate or a value above U+10FFFF
+// is written as U+FFFD.
+std::size_t encode_utf8(char32_t cp, char* out) noexcept;
+
+// Appends the UTF-8 form of `cp` to `out` (see `encode_utf8`).
+void append_utf8(std::string& out, char32_t cp);
+
+// True when every byte of `text` is below 0x80.
+bool is_ascii(std::string_view text) noexcept;
+
+// ---------------------------------------------------------------------------
+// Character properties (Unicode sense; code points outside the Unicode range
+// have none of them)
+
+// Unicode White_Space: tab to carriage return, space, U+0085, no-break space,
+// the Zs spaces, line and paragraph separators.
+bool is_white_space(char32_t cp) noexcept;
+
+// Unicode Alphabetic (letters, letter numbers, other alphabetic marks).
+bool is_alphabetic(char32_t cp) noexcept;
+
+// A character of the Unicode number categories Nd, Nl and No (digits of every
+// script, Roman numerals, superscripts, fractions).
+bool is_numeric(char32_t cp) noexcept;
+
+// A letter or digit in the Unicode sense: alphabetic or numeric.
+inline bool is_alphanumeric(char32_t cp) noexcept {
+    if (cp < 0x80) {
+        return (cp >= '0' && cp <= '9') || ((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z');
+    }
+    return is_alphabetic(cp) || is_numeric(cp);
+}
+
+// ---------------------------------------------------------------------------
+// Lowercase mapping
+
+// The full lowercase mapping of one character: up to three code points (İ
+// gives i followed by U+0307 COMBINING DOT ABOVE). The mapping is that of the
+// character on its own, with no language and no context (Σ always gives σ).
+struct LowercaseMapping {
+    std::array<char32_t, 3> cps{};
+    std::uint8_t size = 0;
+
+    const char32_t* begin() const noexcept { return cps.data(); }
+    const char32_t* end() const noexcept { return cps.data() + size; }
+};
+
+// The full lowercase mapping of a non-ASCII character (the slow path of
+// `lowercase_full`).
+LowercaseMapping lowercase_full_non_ascii(char32_t cp) noexcept;
+
+// The full lowercase mapping of `cp`. Code points outside the Unicode range
+// map to themselves.
+inline LowercaseMapping lowercase_full(char32_t cp) noexcept {
+    if (cp < 0x80) {
+        LowercaseMapping m;
+        m.cps[0] = (cp >= 'A' && cp <= 'Z') ? cp + 0x20 : cp;
+        m.size = 1;
+        return m;
+    }
+    return lowercase_full_non_ascii(cp);
+}
+
+// `text` with each character replaced by its full lowercase mapping, each
+// character mapped on its own. Invalid bytes are kept as they are.
+std::string lowercase_full(std::string_view text);
+
+// Walks the lowercase form of a text code point by code point without
+// building it: the full lowercase mapping of each character in turn. An
+// invalid UTF-8 byte b yields kInvalidByteBase + b, a value above every code
+// point, so that distinct invalid bytes stay distinct and sort after all
+// characters. ASCII characters take an inline path.
+//
+//     LowercaseCodePoints it(text);
+//     char32_t c;
+//     while (it.next(c)) { ... }
+class LowercaseCodePoints {
+public:
+    static constexpr char32_t kInvalidByteBase = 0x110000;
+
+    explicit LowercaseCodePoints(std::string_view text) noexcept : text_(text) {}
+
+    // Gives the next code point in `out`; false at the end of the text.
+    bool next(char32_t& out) noexcept {
+        if (pending_pos_ < pending_.size) {
+            out = pending_.cps[pending_pos_++];
+            return true;
+        }
+        if (pos_ >= text_.size()) return false;
+        const auto byte = static_cast<unsigned char>(text_[pos_]);
+        if (byte < 0x80) {
+            ++pos_;
+            out = (byte >= 'A' && byte <= 'Z') ? char32_t(byte + 0x20) : char32_t(byte);
+            return true;
+        }
+        return next_non_ascii(out);
+    }
+
+    // True when nothing is left to yield.
+    bool done() const noexcept { return pending_pos_ >= pending_.size && pos_ >= text_.size(); }
+
+private:
+    bool next_non_ascii(char32_t& out) noexcept;
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    LowercaseMapping pending_;
+    std::uint8_t pending_pos_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Trimming by Unicode White_Space; the results view `text`.
+
+std::string_view trim_white_space_start(std::string_view text) noexcept;
+std::string_view trim_white_space_end(std::string_view text) noexcept;
+std::string_view trim_white_space(std::string_view text) noexcept;
+
+}  // namespace calvix
