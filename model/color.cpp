@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/unicode.h"
 #include "model/theme.h"
 
 namespace calvix::model {
@@ -25,10 +26,6 @@ double hue_to_channel(double p, double q, double h) noexcept {
 std::uint8_t to_byte(double unit) noexcept {
     double v = std::round(unit * 255);
     return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
-}
-
-bool is_space(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 int hex_digit(char c) noexcept {
@@ -90,8 +87,7 @@ Rgb apply_tint(Rgb color, double tint) noexcept {
 }
 
 std::optional<std::uint32_t> parse_rgb_hex(std::string_view text) noexcept {
-    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    text = trim_white_space(text);
     while (!text.empty() && text.front() == '#') text.remove_prefix(1);
     if (text.size() == 8) {
         text.remove_prefix(2);  // the alpha pair is not examined

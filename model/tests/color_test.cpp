@@ -125,6 +125,7 @@ TEST(ParseRgbHexTest, Table) {
         {"1f4e79", 0x1F4E79},
         {"  ##1F4E79 ", 0x1F4E79},
         {"\t#1F4E79\r\n", 0x1F4E79},
+        {"\u00A0#1F4E79\u3000", 0x1F4E79},
         {"FF1F4E79", 0x1F4E79},
         {"zz1F4E79", 0x1F4E79},  // the alpha pair is not examined
         {"#001F4E79", 0x1F4E79},
