@@ -1,0 +1,30 @@
+// numfmt/text_function.h — the core of the TEXT worksheet function: one value
+// formatted with a format code given as text.
+//
+// Unlike NumberFormat::render, it reads numbers out of text ("1,234.5",
+// "50%", dates typed as text), shows booleans through a text section, turns
+// a number that no date can show into #VALUE!, and takes its compiled
+// formats from the calling thread's cache. The worksheet function calls it
+// per element of its arguments; the macro runner calls it too.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "core/clock.h"
+#include "core/value.h"
+
+namespace calvix::numfmt {
+
+// `value` formatted with `code` in the date system chosen by date1904, or the
+// error the TEXT function gives: Value for a code of more than 255 characters,
+// a nested array or a number no date section can show; Num for a non-finite
+// number; an error value's own kind. Text that reads as a number is read in
+// the 1900 date system with `clock` supplying the year of dates typed
+// without one.
+std::expected<std::string, ErrorKind> format_with_code(const Value& value, std::string_view code,
+                                                       bool date1904,
+                                                       const Clock& clock = system_clock());
+
+}  // namespace calvix::numfmt
