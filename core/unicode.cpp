@@ -97,10 +97,18 @@ void append_utf8(std::string& out, char32_t cp) {
     out.append(buf, encode_utf8(cp, buf));
 }
 
+// Texts of 64 bytes or more are tested 64 bytes at a time (eight words OR-ed
+// together, one branch per block); shorter texts and the tail eight bytes at a
+// time, then byte by byte.
 bool is_ascii(std::string_view text) noexcept {
     const char* p = text.data();
     std::size_t n = text.size();
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    for (; n >= 64; p += 64, n -= 64) {
+        std::uint64_t w[8];
+        std::memcpy(w, p, 64);
+        if ((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) & kHigh) return false;
+    }
     for (; n >= 8; p += 8, n -= 8) {
         std::uint64_t w;
         std::memcpy(&w, p, 8);
