@@ -1,0 +1,439 @@
+// formula/expr.h — Expr: the parsed form of a formula, an immutable tree of
+// fourteen node kinds, with the records its nodes carry (SheetSpec, RefArea,
+// CellAddr, StructRef) and the operator codes.
+//
+// Layout. A finished tree lives in ONE heap block: a small header, an array of
+// 16-byte node records, the child lists (32-bit node ids), the text literals
+// (shared `Value`s), the sheet parts of references, the structured-reference
+// records and one pool of characters for names. Children always have smaller
+// ids than their parents, and the root is the last node. This buys:
+//   - about 16 to 24 bytes per node, one allocation per tree (plus one per text
+//     literal, whose characters are shared by reference count);
+//   - destruction, copying and comparison without any recursion: freeing a
+//     tree releases its text literals in a flat loop and frees one block, so a
+//     left spine of thousands of `Expr::Binary` nodes costs no stack at all.
+//
+// Handles. `Expr` is a shared handle to an immutable tree: copying an `Expr`
+// shares the tree (one atomic count), which is how a Formula, the calculation
+// engine and the undo history hold it. `Expr::clone` makes a deep copy.
+// `Node` is a read-only view of one node (a pointer and an id, passed by value)
+// through which every consumer reads the tree: kind, payload and children.
+// Trees are built bottom-up with `ExprBuilder` (formula/expr_builder.h), which
+// the parser, the rewriting walkers and tests use; nothing changes a finished
+// tree.
+//
+// Invariants the parser guarantees (and consumers may rely on) are listed with
+// each kind below. Traversal helpers (visit, rewrite, reference queries) live
+// in formula/walk.h; printing in formula/printer.h.
+#pragma once
+
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value.h"
+
+namespace calvix::formula {
+
+// ---------------------------------------------------------------------------
+// Kinds and operator codes (their numbers are fixed: code that stores or
+// switches on them uses these values).
+
+enum class ExprKind : std::uint8_t {
+    Number = 0,     // a finite 64-bit float; never negative outside arrays
+    Text = 1,       // shared immutable text, doubled quotes already undone
+    Bool = 2,
+    Error = 3,      // an ErrorKind; never Circ when parsed
+    Array = 4,      // rows x cols (both >= 1) literal elements, row by row
+    Ref = 5,        // SheetSpec + RefArea
+    Name = 6,       // identifier text (with "Sheet!" when written with one)
+    StructRef = 7,  // a StructRef record
+    Unary = 8,      // UnaryOp + operand
+    Binary = 9,     // BinaryOp + left + right
+    Func = 10,      // normalised function name + arguments
+    Call = 11,      // callee expression + arguments
+    Missing = 12,   // an omitted argument (only inside Func/Call args)
+    Paren = 13,     // parentheses written in the text, around one child
+};
+inline constexpr int kExprKindCount = 14;
+
+// How a trim range trims: leading, trailing or both ends' blank rows/columns.
+enum class TrimKind : std::uint8_t { Leading = 0, Trailing = 1, All = 2 };
+
+// Unary operators. Codes 0 to 2 are the trim operator, carrying its TrimKind
+// in the same byte (`UnaryOp::Trim` of the formula language): use
+// `trim_op`, `is_trim` and `trim_kind` rather than the three names directly.
+enum class UnaryOp : std::uint8_t {
+    TrimLeading = 0,           // A1.:B9, _TRO_LEADING(x)
+    TrimTrailing = 1,          // A1:.B9, _TRO_TRAILING(x)
+    TrimAll = 2,               // A1.:.B9, _TRO_ALL(x)
+    Neg = 3,                   // prefix -
+    Plus = 4,                  // prefix +
+    Percent = 5,               // postfix %
+    ImplicitIntersection = 6,  // prefix @, SINGLE(x)
+    Spill = 7,                 // postfix # on a cell, ANCHORARRAY(cell)
+};
+constexpr bool is_trim(UnaryOp op) noexcept { return static_cast<std::uint8_t>(op) <= 2; }
+constexpr TrimKind trim_kind(UnaryOp op) noexcept { return static_cast<TrimKind>(op); }
+constexpr UnaryOp trim_op(TrimKind kind) noexcept { return static_cast<UnaryOp>(kind); }
+
+enum class BinaryOp : std::uint8_t {
+    Add = 0,
+    Sub = 1,
+    Mul = 2,
+    Div = 3,
+    Pow = 4,
+    Concat = 5,
+    Eq = 6,
+    Ne = 7,
+    Lt = 8,
+    Gt = 9,
+    Le = 10,
+    Ge = 11,
+    Range = 12,      // only where the sides could not be read as one reference
+    Union = 13,      // ,
+    Intersect = 14,  // a space
+};
+inline constexpr int kBinaryOpCount = 15;
+
+// The operator's text: "+", "-", "*", "/", "^", "&", "=", "<>", "<", ">",
+// "<=", ">=", ":", "," and a single space for Intersect.
+std::string_view binary_op_text(BinaryOp op) noexcept;
+
+// Special items of a structured reference.
+enum class StructSpecial : std::uint8_t { All = 0, Data = 1, Headers = 2, Totals = 3, ThisRow = 4 };
+inline constexpr int kStructSpecialCount = 5;
+
+// ---------------------------------------------------------------------------
+// Records carried by nodes (plain values).
+
+// One corner of a reference: 0-based row (0 to kLastRow) and column (0 to
+// kLastCol), and whether each part was written with "$".
+struct CellAddr {
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+    bool row_abs = false;
+    bool col_abs = false;
+
+    friend bool operator==(const CellAddr&, const CellAddr&) = default;
+};
+
+// Which cells a reference covers, as written: corners and bounds are not
+// reordered (D9:B3 keeps start D9 and end B3; 5:2 keeps first 4, last 1).
+struct RefArea {
+    enum Kind : std::uint8_t { Cell = 0, Area = 1, Rows = 2, Cols = 3 };
+
+    Kind kind = Cell;
+    CellAddr start;  // Cell, Area
+    CellAddr end;    // Area
+    // Rows: 0-based rows; Cols: 0-based columns (at most kLastCol).
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    bool first_abs = false;
+    bool last_abs = false;
+
+    static RefArea cell(CellAddr at) noexcept {
+        RefArea a;
+        a.start = at;
+        return a;
+    }
+    static RefArea area(CellAddr start, CellAddr end) noexcept {
+        RefArea a;
+        a.kind = Area;
+        a.start = start;
+        a.end = end;
+        return a;
+    }
+    static RefArea rows(std::uint32_t first, std::uint32_t last, bool first_abs, bool last_abs) noexcept {
+        RefArea a;
+        a.kind = Rows;
+        a.first = first;
+        a.last = last;
+        a.first_abs = first_abs;
+        a.last_abs = last_abs;
+        return a;
+    }
+    static RefArea cols(std::uint32_t first, std::uint32_t last, bool first_abs, bool last_abs) noexcept {
+        RefArea a = rows(first, last, first_abs, last_abs);
+        a.kind = Cols;
+        return a;
+    }
+
+    // Compares the kind and the fields that kind uses.
+    friend bool operator==(const RefArea& a, const RefArea& b) noexcept;
+};
+
+// Which sheet or sheets a reference points into.
+struct SheetSpec {
+    enum Kind : std::uint8_t { Current = 0, Named = 1, Span = 2 };
+
+    Kind kind = Current;
+    std::string name;  // Named: the sheet; Span: the first sheet (unquoted)
+    std::string last;  // Span: the last sheet
+
+    static SheetSpec current() { return {}; }
+    static SheetSpec named(std::string name) { return {Named, std::move(name), {}}; }
+    static SheetSpec span(std::string first, std::string last) { return {Span, std::move(first), std::move(last)}; }
+
+    friend bool operator==(const SheetSpec&, const SheetSpec&) = default;
+};
+
+// A structured reference (Sales[[#Headers],[Q1]:[Q4]]), its column names with
+// the escape characters removed.
+struct StructRef {
+    std::string table;                    // empty for [@Amount]
+    std::vector<StructSpecial> specials;  // in written order, repeats kept
+    std::optional<std::string> first_col;
+    std::optional<std::string> last_col;  // only with first_col
+
+    friend bool operator==(const StructRef&, const StructRef&) = default;
+};
+
+// A view of the StructRef record inside a tree (valid while the tree lives).
+struct StructRefView {
+    std::string_view table;
+    std::span<const StructSpecial> specials;
+    std::optional<std::string_view> first_col;
+    std::optional<std::string_view> last_col;
+
+    StructRef to_owned() const;
+};
+
+// ---------------------------------------------------------------------------
+// Storage (read through Node; exposed only so that Node's accessors inline).
+
+using NodeId = std::uint32_t;
+
+namespace detail {
+
+// One node in 16 bytes. Field use by kind (off/len index the char pool, `slots`
+// the child-list array):
+//   Number   b,c: the double's bits          Text   a: index into texts
+//   Bool     op: 0/1                         Error  op: ErrorKind
+//   Array    a: rows, b: cols, c: slots (rows*cols element ids)
+//   Ref      op: area kind | sheet kind<<2 | flags<<4, small: sheet entry,
+//            a: start row / first row, b: end row / last row,
+//            c: start col | end col<<16 (Cols: first | last<<16)
+//   Name     a: off, b: len                  StructRef  a: index into structs
+//   Unary    op, a: operand                  Binary op, a: left, b: right
+//   Func     a: name off, b: name len, c: slots, small: argc
+//   Call     a: callee, c: slots, small: argc
+//   Paren    a: inner                        Missing (nothing)
+struct NodeRec {
+    ExprKind kind;
+    std::uint8_t op;
+    std::uint16_t small;
+    std::uint32_t a;
+    std::uint32_t b;
+    std::uint32_t c;
+};
+static_assert(sizeof(NodeRec) == 16);
+
+// Flag bits of a Ref's `op` (after the 4 bits of area and sheet kind).
+inline constexpr std::uint8_t kRefStartColAbs = 0x10;  // Rows/Cols: first_abs
+inline constexpr std::uint8_t kRefStartRowAbs = 0x20;
+inline constexpr std::uint8_t kRefEndColAbs = 0x40;  // Rows/Cols: last_abs
+inline constexpr std::uint8_t kRefEndRowAbs = 0x80;
+
+struct SheetRec {
+    std::uint32_t name_off, name_len, last_off, last_len;
+};
+
+struct StructRec {
+    std::uint32_t table_off, table_len;
+    std::uint32_t first_off, first_len;
+    std::uint32_t last_off, last_len;
+    std::uint32_t specials_off, specials_len;
+    std::uint8_t has_first, has_last;
+};
+
+// Where the arrays of one tree (or of a builder) are. Node holds a pointer to
+// this, so a builder can grow its arrays without invalidating Node views.
+struct Store {
+    const NodeRec* nodes = nullptr;
+    const std::uint32_t* slots = nullptr;
+    const Value* texts = nullptr;
+    const SheetRec* sheets = nullptr;
+    const StructRec* structs = nullptr;
+    const StructSpecial* specials = nullptr;
+    const char* chars = nullptr;
+};
+
+struct Block;  // the one allocation of a finished tree (expr.cpp)
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// Node: a read-only view of one node. Cheap to copy; valid while its tree
+// lives (for a builder's node: while the builder lives). Each accessor
+// requires the matching kind.
+
+class Node {
+public:
+    Node() = default;
+    Node(const detail::Store* store, NodeId id) noexcept : store_(store), id_(id) {}
+
+    ExprKind kind() const noexcept { return rec().kind; }
+    bool is(ExprKind k) const noexcept { return rec().kind == k; }
+    NodeId id() const noexcept { return id_; }
+    // True when both views show the same node of the same tree.
+    bool same_node(Node other) const noexcept { return store_ == other.store_ && id_ == other.id_; }
+    const detail::Store* store() const noexcept { return store_; }
+
+    // Number
+    double number() const noexcept {
+        return std::bit_cast<double>(std::uint64_t(rec().b) | (std::uint64_t(rec().c) << 32));
+    }
+    // Text
+    const Value& text_value() const noexcept { return store_->texts[rec().a]; }
+    std::string_view text() const noexcept { return text_value().as_text(); }
+    // Bool
+    bool boolean() const noexcept { return rec().op != 0; }
+    // Error
+    ErrorKind error() const noexcept { return static_cast<ErrorKind>(rec().op); }
+
+    // Array: rows x cols elements, element(r, c) in row-major order.
+    std::uint32_t array_rows() const noexcept { return rec().a; }
+    std::uint32_t array_cols() const noexcept { return rec().b; }
+    Node element(std::uint32_t r, std::uint32_t c) const noexcept {
+        return at_slot(rec().c + r * rec().b + c);
+    }
+
+    // Ref
+    SheetSpec::Kind sheet_kind() const noexcept { return static_cast<SheetSpec::Kind>((rec().op >> 2) & 3); }
+    // The sheet name (Named) or the first sheet (Span); empty for Current.
+    std::string_view sheet_name() const noexcept;
+    // The last sheet of a Span; empty otherwise.
+    std::string_view sheet_last() const noexcept;
+    SheetSpec sheet() const;
+    RefArea::Kind area_kind() const noexcept { return static_cast<RefArea::Kind>(rec().op & 3); }
+    RefArea area() const noexcept;
+
+    // Name: the stored text. Func: the normalised function name.
+    std::string_view name() const noexcept { return chars(rec().a, rec().b); }
+
+    // StructRef
+    StructRefView struct_ref() const noexcept;
+
+    // Unary
+    UnaryOp unary_op() const noexcept { return static_cast<UnaryOp>(rec().op); }
+    Node operand() const noexcept { return child_id(rec().a); }
+    // Binary
+    BinaryOp binary_op() const noexcept { return static_cast<BinaryOp>(rec().op); }
+    Node left() const noexcept { return child_id(rec().a); }
+    Node right() const noexcept { return child_id(rec().b); }
+    // Func and Call
+    std::uint32_t arg_count() const noexcept { return rec().small; }
+    Node arg(std::uint32_t i) const noexcept { return at_slot(rec().c + i); }
+    Node callee() const noexcept { return child_id(rec().a); }
+    // Paren
+    Node inner() const noexcept { return child_id(rec().a); }
+
+    // All children in visiting order, whatever the kind: array elements row
+    // by row; the operand; left then right; arguments; callee then arguments;
+    // the inner node. Leaves have none.
+    std::uint32_t child_count() const noexcept;
+    Node child(std::uint32_t i) const noexcept;
+
+    const detail::NodeRec& rec() const noexcept { return store_->nodes[id_]; }
+
+private:
+    Node child_id(NodeId id) const noexcept { return Node(store_, id); }
+    Node at_slot(std::uint32_t slot) const noexcept { return Node(store_, store_->slots[slot]); }
+    std::string_view chars(std::uint32_t off, std::uint32_t len) const noexcept {
+        return {store_->chars + off, len};
+    }
+
+    const detail::Store* store_ = nullptr;
+    NodeId id_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Expr: a shared handle to an immutable tree.
+
+class Expr {
+public:
+    // Expr::Number, Expr::Text, … name the kinds.
+    using enum ExprKind;
+
+    // An empty handle that holds no tree (only for default construction and
+    // moved-from handles; parsing and building always give a tree).
+    Expr() noexcept = default;
+    Expr(const Expr& other) noexcept : block_(other.block_) { retain(); }
+    Expr(Expr&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    Expr& operator=(const Expr& other) noexcept;
+    Expr& operator=(Expr&& other) noexcept;
+    ~Expr() { release(); }
+
+    bool empty() const noexcept { return block_ == nullptr; }
+
+    // The root node and its kind (requires a tree).
+    Node root() const noexcept;
+    ExprKind kind() const noexcept { return root().kind(); }
+
+    // The number of nodes, and the heap bytes the tree holds (its block and
+    // the storage of its text literals), for memory accounting.
+    std::size_t node_count() const noexcept;
+    std::size_t heap_bytes() const noexcept;
+
+    // True when both handles share one tree (identity, not structure).
+    bool same_tree(const Expr& other) const noexcept { return block_ == other.block_; }
+    // The number of handles sharing this tree.
+    std::uint32_t use_count() const noexcept;
+
+    // A deep copy: a new tree with copies of every node; the characters of
+    // text literals are shared.
+    Expr clone() const;
+
+    // Structural equality: same kinds in the same shape with equal payloads.
+    // Numbers compare as floats (NaN equals nothing, 0 equals -0); texts,
+    // names, function and sheet names and structured-reference parts byte by
+    // byte; references every field, "$" flags included; operators by code.
+    // Works with an explicit stack: no recursion, whatever the shape.
+    static bool eq(const Expr& a, const Expr& b);
+    static bool eq(Node a, Node b);
+    friend bool operator==(const Expr& a, const Expr& b) { return eq(a, b); }
+
+private:
+    friend class ExprBuilder;
+    explicit Expr(detail::Block* block) noexcept : block_(block) {}
+    void retain() const noexcept;
+    void release() noexcept;
+
+    detail::Block* block_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Out-of-line parts of Node that stay cheap.
+
+inline std::uint32_t Node::child_count() const noexcept {
+    const detail::NodeRec& r = rec();
+    switch (r.kind) {
+        case ExprKind::Array: return r.a * r.b;
+        case ExprKind::Unary:
+        case ExprKind::Paren: return 1;
+        case ExprKind::Binary: return 2;
+        case ExprKind::Func: return r.small;
+        case ExprKind::Call: return 1u + r.small;
+        default: return 0;
+    }
+}
+
+inline Node Node::child(std::uint32_t i) const noexcept {
+    const detail::NodeRec& r = rec();
+    switch (r.kind) {
+        case ExprKind::Array:
+        case ExprKind::Func: return at_slot(r.c + i);
+        case ExprKind::Binary: return child_id(i == 0 ? r.a : r.b);
+        case ExprKind::Call: return i == 0 ? child_id(r.a) : at_slot(r.c + i - 1);
+        default: return child_id(r.a);
+    }
+}
+
+}  // namespace calvix::formula

@@ -1,0 +1,41 @@
+// formula/expr_block.h — the single heap block of a finished Expr tree
+// (private to expr.cpp and expr_builder.cpp).
+//
+// Layout: this header, then the text literals (Values), the nodes, the sheet
+// entries, the structured-reference records, the child slots, the special
+// items and the characters, each region packed after the previous one. The
+// header's Store points into the block itself.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "formula/expr.h"
+
+namespace calvix::formula::detail {
+
+struct Block {
+    std::atomic<std::uint32_t> refs{1};
+    std::uint32_t node_count = 0;
+    std::uint32_t text_count = 0;
+    std::uint32_t bytes = 0;  // size of the whole allocation
+    Store store;
+
+    char* base() noexcept { return reinterpret_cast<char*>(this); }
+
+    // Releases the text literals and frees the block (a flat loop: no
+    // recursion whatever the tree's shape).
+    static void destroy(Block* block) noexcept;
+};
+
+// Sizes of the regions of a block.
+struct BlockCounts {
+    std::size_t nodes = 0, slots = 0, texts = 0, sheets = 0, structs = 0, specials = 0, chars = 0;
+};
+
+// Allocates a block for these counts, with the header built, `bytes` set and
+// the Store pointing at the (uninitialised) regions; the texts are not
+// constructed.
+Block* allocate_block(const BlockCounts& counts);
+
+}  // namespace calvix::formula::detail

@@ -1,0 +1,436 @@
+// formula/expr_builder.cpp — building Expr trees bottom-up and sealing them
+// into their shared block.
+#include "formula/expr_builder.h"
+
+#include <cstring>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "formula/expr_block.h"
+
+namespace calvix::formula {
+
+using detail::NodeRec;
+
+namespace {
+
+NodeRec make_rec(ExprKind kind, std::uint8_t op = 0) {
+    NodeRec r{};
+    r.kind = kind;
+    r.op = op;
+    return r;
+}
+
+std::uint32_t to_u32(std::size_t n) {
+    if (n > 0xFFFFFFFFu) throw std::length_error("expression tree too large");
+    return static_cast<std::uint32_t>(n);
+}
+
+constexpr NodeId kUnmarked = 0xFFFFFFFFu;
+
+std::uint16_t to_u16(std::size_t n, const char* what) {
+    if (n > 0xFFFFu) throw std::length_error(what);
+    return static_cast<std::uint16_t>(n);
+}
+
+// Whether `p` points into the buffer [begin, begin + size).
+bool points_into(const void* p, const void* begin, std::size_t size) {
+    const auto* c = static_cast<const char*>(p);
+    const auto* b = static_cast<const char*>(begin);
+    return std::greater_equal<const char*>()(c, b) && std::less<const char*>()(c, b + size);
+}
+
+}  // namespace
+
+void ExprBuilder::sync() noexcept {
+    store_.nodes = nodes_.data();
+    store_.slots = slots_.data();
+    store_.texts = texts_.data();
+    store_.sheets = sheets_.data();
+    store_.structs = structs_.data();
+    store_.specials = specials_.data();
+    store_.chars = chars_.data();
+}
+
+void ExprBuilder::reserve(std::size_t nodes, std::size_t chars) {
+    nodes_.reserve(nodes);
+    slots_.reserve(nodes);
+    chars_.reserve(chars);
+    sync();
+}
+
+void ExprBuilder::clear() noexcept {
+    nodes_.clear();
+    slots_.clear();
+    texts_.clear();
+    sheets_.clear();
+    structs_.clear();
+    specials_.clear();
+    chars_.clear();
+    sync();
+}
+
+NodeId ExprBuilder::push(const NodeRec& rec) {
+    const auto id = to_u32(nodes_.size());
+    nodes_.push_back(rec);
+    store_.nodes = nodes_.data();
+    return id;
+}
+
+std::uint32_t ExprBuilder::add_chars(std::string_view s) {
+    const auto off = to_u32(chars_.size());
+    if (s.empty()) return off;
+    if (points_into(s.data(), chars_.data(), chars_.size())) {
+        const std::string copy(s);  // appending may move the pool under s
+        chars_.append(copy);
+    } else {
+        chars_.append(s);
+    }
+    to_u32(chars_.size());  // offsets stay 32-bit
+    store_.chars = chars_.data();
+    return off;
+}
+
+std::uint32_t ExprBuilder::add_slots(std::span<const NodeId> ids) {
+    const auto off = to_u32(slots_.size());
+    if (points_into(ids.data(), slots_.data(), slots_.size() * sizeof(NodeId))) {
+        const std::vector<NodeId> copy(ids.begin(), ids.end());
+        slots_.insert(slots_.end(), copy.begin(), copy.end());
+    } else {
+        slots_.insert(slots_.end(), ids.begin(), ids.end());
+    }
+    store_.slots = slots_.data();
+    return off;
+}
+
+std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last) {
+    if (!sheets_.empty()) {
+        // Formulas mostly repeat the sheet of the reference before.
+        const detail::SheetRec& prev = sheets_.back();
+        if (std::string_view(chars_.data() + prev.name_off, prev.name_len) == name &&
+            std::string_view(chars_.data() + prev.last_off, prev.last_len) == last) {
+            return static_cast<std::uint16_t>(sheets_.size() - 1);
+        }
+    }
+    const auto index = to_u16(sheets_.size(), "too many sheet parts in one expression tree");
+    std::string name_copy, last_copy;
+    if (points_into(name.data(), chars_.data(), chars_.size())) name = name_copy.assign(name);
+    if (points_into(last.data(), chars_.data(), chars_.size())) last = last_copy.assign(last);
+    detail::SheetRec rec{};
+    rec.name_len = to_u32(name.size());
+    rec.name_off = add_chars(name);
+    if (kind == SheetSpec::Span) {
+        rec.last_len = to_u32(last.size());
+        rec.last_off = add_chars(last);
+    }
+    sheets_.push_back(rec);
+    store_.sheets = sheets_.data();
+    return index;
+}
+
+// ---------------------------------------------------------------------------
+// Leaves
+
+NodeId ExprBuilder::number(double value) {
+    NodeRec r = make_rec(ExprKind::Number);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    r.b = static_cast<std::uint32_t>(bits);
+    r.c = static_cast<std::uint32_t>(bits >> 32);
+    return push(r);
+}
+
+NodeId ExprBuilder::text(std::string_view characters) { return text(Value::text_from_str(characters)); }
+
+NodeId ExprBuilder::text(Value shared_text) {
+    if (!shared_text.is_text()) throw std::invalid_argument("ExprBuilder::text needs a Text value");
+    NodeRec r = make_rec(ExprKind::Text);
+    r.a = to_u32(texts_.size());
+    texts_.push_back(std::move(shared_text));
+    store_.texts = texts_.data();
+    return push(r);
+}
+
+NodeId ExprBuilder::boolean(bool value) { return push(make_rec(ExprKind::Bool, value ? 1 : 0)); }
+
+NodeId ExprBuilder::error(ErrorKind kind) {
+    return push(make_rec(ExprKind::Error, static_cast<std::uint8_t>(kind)));
+}
+
+NodeId ExprBuilder::missing() { return push(make_rec(ExprKind::Missing)); }
+
+NodeId ExprBuilder::name(std::string_view text) {
+    NodeRec r = make_rec(ExprKind::Name);
+    r.b = to_u32(text.size());
+    r.a = add_chars(text);
+    return push(r);
+}
+
+NodeId ExprBuilder::ref(const SheetSpec& sheet, const RefArea& area) {
+    return ref(sheet.kind, sheet.name, sheet.last, area);
+}
+
+namespace {
+
+// The Ref record of an area, sheet fields left for the caller.
+NodeRec ref_rec(const RefArea& area) {
+    NodeRec r = make_rec(ExprKind::Ref, static_cast<std::uint8_t>(area.kind));
+    auto flag = [&r](bool on, std::uint8_t bit) {
+        if (on) r.op |= bit;
+    };
+    auto col16 = [](std::uint32_t col) -> std::uint32_t {
+        if (col > 0xFFFFu) throw std::out_of_range("reference column beyond the grid");
+        return col;
+    };
+    switch (area.kind) {
+        case RefArea::Cell:
+        case RefArea::Area: {
+            const bool two = area.kind == RefArea::Area;
+            r.a = area.start.row;
+            r.c = col16(area.start.col);
+            flag(area.start.col_abs, detail::kRefStartColAbs);
+            flag(area.start.row_abs, detail::kRefStartRowAbs);
+            if (two) {
+                r.b = area.end.row;
+                r.c |= col16(area.end.col) << 16;
+                flag(area.end.col_abs, detail::kRefEndColAbs);
+                flag(area.end.row_abs, detail::kRefEndRowAbs);
+            }
+            break;
+        }
+        case RefArea::Rows:
+            r.a = area.first;
+            r.b = area.last;
+            flag(area.first_abs, detail::kRefStartColAbs);
+            flag(area.last_abs, detail::kRefEndColAbs);
+            break;
+        case RefArea::Cols:
+            r.c = col16(area.first) | (col16(area.last) << 16);
+            flag(area.first_abs, detail::kRefStartColAbs);
+            flag(area.last_abs, detail::kRefEndColAbs);
+            break;
+    }
+    return r;
+}
+
+}  // namespace
+
+NodeId ExprBuilder::ref(SheetSpec::Kind kind, std::string_view name, std::string_view last, const RefArea& area) {
+    NodeRec r = ref_rec(area);
+    r.op |= static_cast<std::uint8_t>(kind << 2);
+    if (kind != SheetSpec::Current) r.small = add_sheet(kind, name, kind == SheetSpec::Span ? last : "");
+    return push(r);
+}
+
+NodeId ExprBuilder::ref_like(Node like, const RefArea& area) {
+    const SheetSpec::Kind kind = like.sheet_kind();
+    if (like.store() == &store_) {
+        NodeRec r = ref_rec(area);
+        r.op |= static_cast<std::uint8_t>(kind << 2);
+        r.small = like.rec().small;
+        return push(r);
+    }
+    return ref(kind, like.sheet_name(), like.sheet_last(), area);
+}
+
+NodeId ExprBuilder::struct_ref(const StructRef& record) {
+    StructRefView v;
+    v.table = record.table;
+    v.specials = record.specials;
+    if (record.first_col) v.first_col = *record.first_col;
+    if (record.last_col) v.last_col = *record.last_col;
+    return struct_ref(v);
+}
+
+NodeId ExprBuilder::struct_ref(const StructRefView& record) {
+    // The view may show this builder's own pool: take copies before growing it.
+    std::string table, first, last;
+    std::string_view t = record.table, f, l;
+    auto stable = [this](std::string_view s, std::string& tmp) -> std::string_view {
+        return points_into(s.data(), chars_.data(), chars_.size()) ? std::string_view(tmp.assign(s)) : s;
+    };
+    t = stable(t, table);
+    if (record.first_col) f = stable(*record.first_col, first);
+    if (record.last_col) l = stable(*record.last_col, last);
+    const std::vector<StructSpecial> specials(record.specials.begin(), record.specials.end());
+
+    detail::StructRec s{};
+    s.table_len = to_u32(t.size());
+    s.table_off = add_chars(t);
+    s.has_first = record.first_col.has_value();
+    s.has_last = record.last_col.has_value();
+    s.first_len = to_u32(f.size());
+    s.first_off = add_chars(f);
+    s.last_len = to_u32(l.size());
+    s.last_off = add_chars(l);
+    s.specials_off = to_u32(specials_.size());
+    s.specials_len = to_u32(specials.size());
+    specials_.insert(specials_.end(), specials.begin(), specials.end());
+    store_.specials = specials_.data();
+
+    NodeRec r = make_rec(ExprKind::StructRef);
+    r.a = to_u32(structs_.size());
+    structs_.push_back(s);
+    store_.structs = structs_.data();
+    return push(r);
+}
+
+// ---------------------------------------------------------------------------
+// Inner nodes
+
+NodeId ExprBuilder::array(std::uint32_t rows, std::uint32_t cols, std::span<const NodeId> elements) {
+    if (std::uint64_t(rows) * cols != elements.size()) throw std::invalid_argument("array shape and elements differ");
+    NodeRec r = make_rec(ExprKind::Array);
+    r.a = rows;
+    r.b = cols;
+    r.c = add_slots(elements);
+    return push(r);
+}
+
+NodeId ExprBuilder::unary(UnaryOp op, NodeId operand) {
+    NodeRec r = make_rec(ExprKind::Unary, static_cast<std::uint8_t>(op));
+    r.a = operand;
+    return push(r);
+}
+
+NodeId ExprBuilder::binary(BinaryOp op, NodeId left, NodeId right) {
+    NodeRec r = make_rec(ExprKind::Binary, static_cast<std::uint8_t>(op));
+    r.a = left;
+    r.b = right;
+    return push(r);
+}
+
+NodeId ExprBuilder::func(std::string_view name, std::span<const NodeId> args) {
+    NodeRec r = make_rec(ExprKind::Func);
+    r.small = to_u16(args.size(), "too many arguments in one call");
+    r.b = to_u32(name.size());
+    r.a = add_chars(name);
+    r.c = add_slots(args);
+    return push(r);
+}
+
+NodeId ExprBuilder::call(NodeId callee, std::span<const NodeId> args) {
+    NodeRec r = make_rec(ExprKind::Call);
+    r.small = to_u16(args.size(), "too many arguments in one call");
+    r.a = callee;
+    r.c = add_slots(args);
+    return push(r);
+}
+
+NodeId ExprBuilder::paren(NodeId inner) {
+    NodeRec r = make_rec(ExprKind::Paren);
+    r.a = inner;
+    return push(r);
+}
+
+NodeId ExprBuilder::rebuild(Node original, std::span<const NodeId> children) {
+    if (children.size() != original.child_count()) throw std::invalid_argument("rebuild: wrong number of children");
+    switch (original.kind()) {
+        case ExprKind::Number:
+        case ExprKind::Bool:
+        case ExprKind::Error:
+        case ExprKind::Missing: return push(original.rec());
+        case ExprKind::Text: return text(original.text_value());
+        case ExprKind::Name: return name(original.name());
+        case ExprKind::Ref: return ref_like(original, original.area());
+        case ExprKind::StructRef: return struct_ref(original.struct_ref());
+        case ExprKind::Array: return array(original.array_rows(), original.array_cols(), children);
+        case ExprKind::Unary: return unary(original.unary_op(), children[0]);
+        case ExprKind::Binary: return binary(original.binary_op(), children[0], children[1]);
+        case ExprKind::Func: {
+            // The name may live in this builder's pool; add_chars copes.
+            return func(original.name(), children);
+        }
+        case ExprKind::Call: return call(children[0], children.subspan(1));
+        case ExprKind::Paren: return paren(children[0]);
+    }
+    throw std::logic_error("rebuild: unknown node kind");
+}
+
+NodeId ExprBuilder::copy(Node from) {
+    // Children have smaller ids than their parents: mark the subtree going
+    // down from the root, then rebuild the marked nodes going up.
+    const detail::Store* src = from.store();
+    const NodeId top = from.id();
+    std::vector<NodeId> map(std::size_t(top) + 1, kUnmarked);
+    map[top] = 0;
+    std::size_t pending = 1;
+    NodeId low = top;
+    for (NodeId id = top + 1; id-- > 0 && pending > 0;) {
+        if (map[id] == kUnmarked) continue;
+        --pending;
+        low = id;
+        const Node n(src, id);
+        for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i) {
+            const NodeId c = n.child(i).id();
+            if (map[c] == kUnmarked) {
+                map[c] = 0;
+                ++pending;
+            }
+        }
+    }
+    std::vector<NodeId> kids;
+    for (NodeId id = low; id <= top; ++id) {
+        if (map[id] == kUnmarked) continue;
+        const Node n(src, id);
+        kids.clear();
+        for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i) kids.push_back(map[n.child(i).id()]);
+        map[id] = rebuild(n, kids);
+    }
+    return map[top];
+}
+
+// ---------------------------------------------------------------------------
+// Sealing
+
+Expr ExprBuilder::finish(NodeId root) {
+    if (root >= nodes_.size()) throw std::out_of_range("ExprBuilder::finish: no such root");
+    // Every node must be reachable from the root, and the root must come last;
+    // otherwise copy the reachable part into a fresh builder first.
+    bool compact = root + 1 == nodes_.size();
+    if (compact) {
+        std::vector<bool> seen(nodes_.size(), false);
+        seen[root] = true;
+        for (NodeId id = root + 1; id-- > 0;) {
+            if (!seen[id]) {
+                compact = false;
+                break;
+            }
+            const Node n(&store_, id);
+            for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i) seen[n.child(i).id()] = true;
+        }
+    }
+    if (!compact) {
+        ExprBuilder packed;
+        packed.reserve(nodes_.size(), chars_.size());
+        const NodeId new_root = packed.copy(node(root));
+        clear();
+        return packed.finish(new_root);
+    }
+
+    detail::BlockCounts counts;
+    counts.nodes = nodes_.size();
+    counts.slots = slots_.size();
+    counts.texts = texts_.size();
+    counts.sheets = sheets_.size();
+    counts.structs = structs_.size();
+    counts.specials = specials_.size();
+    counts.chars = chars_.size();
+    detail::Block* block = detail::allocate_block(counts);
+    auto copy_region = [](const void* dst, const void* src, std::size_t bytes) {
+        if (bytes) std::memcpy(const_cast<void*>(dst), src, bytes);
+    };
+    copy_region(block->store.nodes, nodes_.data(), nodes_.size() * sizeof(NodeRec));
+    copy_region(block->store.slots, slots_.data(), slots_.size() * sizeof(NodeId));
+    copy_region(block->store.sheets, sheets_.data(), sheets_.size() * sizeof(detail::SheetRec));
+    copy_region(block->store.structs, structs_.data(), structs_.size() * sizeof(detail::StructRec));
+    copy_region(block->store.specials, specials_.data(), specials_.size());
+    copy_region(block->store.chars, chars_.data(), chars_.size());
+    auto* texts = const_cast<Value*>(block->store.texts);
+    for (std::size_t i = 0; i < texts_.size(); ++i) new (&texts[i]) Value(std::move(texts_[i]));
+    clear();
+    return Expr(block);
+}
+
+}  // namespace calvix::formula

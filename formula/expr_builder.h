@@ -1,0 +1,102 @@
+// formula/expr_builder.h — ExprBuilder: builds an Expr tree bottom-up, node by
+// node, and seals it into one immutable shared block.
+//
+// Every constructor appends one node and returns its id; a node may only name
+// children that already exist, so children always have smaller ids than their
+// parents. `finish(root)` keeps the nodes reachable from `root` (in order),
+// packs everything into the tree's single block and leaves the builder empty
+// for reuse. Nodes that ended up unused (replaced while rewriting, say) are
+// dropped there.
+//
+//     ExprBuilder b;
+//     NodeId sum = b.func("SUM", {b.ref(SheetSpec::current(), RefArea::cell({0, 0})), b.number(2)});
+//     Expr tree = b.finish(sum);
+//
+// `node(id)` gives a read-only view of a node already built; such views stay
+// valid while the builder lives, even as it grows, until `finish` or `clear`.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "formula/expr.h"
+
+namespace calvix::formula {
+
+class ExprBuilder {
+public:
+    ExprBuilder() noexcept { sync(); }
+    ExprBuilder(const ExprBuilder&) = delete;
+    ExprBuilder& operator=(const ExprBuilder&) = delete;
+
+    // Capacity hints: expected node count and characters of names.
+    void reserve(std::size_t nodes, std::size_t chars);
+
+    // Leaves.
+    NodeId number(double value);
+    NodeId text(std::string_view characters);
+    NodeId text(Value shared_text);  // a Text value: its characters are shared
+    NodeId boolean(bool value);
+    NodeId error(ErrorKind kind);
+    NodeId missing();
+    NodeId name(std::string_view text);
+    NodeId ref(const SheetSpec& sheet, const RefArea& area);
+    NodeId ref(SheetSpec::Kind kind, std::string_view name, std::string_view last, const RefArea& area);
+    // A reference with the sheet part of `like` (an Expr::Ref of any tree or
+    // of this builder) and a new area.
+    NodeId ref_like(Node like, const RefArea& area);
+    NodeId struct_ref(const StructRef& record);
+    NodeId struct_ref(const StructRefView& record);
+
+    // Inner nodes. `elements` is row-major, rows * cols long, rows, cols >= 1.
+    NodeId array(std::uint32_t rows, std::uint32_t cols, std::span<const NodeId> elements);
+    NodeId unary(UnaryOp op, NodeId operand);
+    NodeId binary(BinaryOp op, NodeId left, NodeId right);
+    NodeId func(std::string_view name, std::span<const NodeId> args);
+    NodeId func(std::string_view name, std::initializer_list<NodeId> args) {
+        return func(name, std::span<const NodeId>(args.begin(), args.size()));
+    }
+    NodeId call(NodeId callee, std::span<const NodeId> args);
+    NodeId call(NodeId callee, std::initializer_list<NodeId> args) {
+        return call(callee, std::span<const NodeId>(args.begin(), args.size()));
+    }
+    NodeId paren(NodeId inner);
+
+    // A node of the same kind and payload as `original` (of any tree, or of
+    // this builder) whose children are `children`, given in the order of
+    // Node::child (the number must match `original.child_count()`; for an
+    // array, rows and columns are kept). A leaf is copied as it is.
+    NodeId rebuild(Node original, std::span<const NodeId> children);
+    // A deep copy of the subtree under `from` (of any tree or of this builder),
+    // without recursion.
+    NodeId copy(Node from);
+
+    // A view of a node built so far.
+    Node node(NodeId id) const noexcept { return Node(&store_, id); }
+    std::size_t size() const noexcept { return nodes_.size(); }
+
+    // Seals the tree rooted at `root` (an id of this builder) and empties the
+    // builder.
+    Expr finish(NodeId root);
+    void clear() noexcept;
+
+private:
+    NodeId push(const detail::NodeRec& rec);
+    std::uint32_t add_chars(std::string_view s);
+    std::uint32_t add_slots(std::span<const NodeId> ids);
+    std::uint16_t add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last);
+    void sync() noexcept;
+
+    std::vector<detail::NodeRec> nodes_;
+    std::vector<NodeId> slots_;
+    std::vector<Value> texts_;
+    std::vector<detail::SheetRec> sheets_;
+    std::vector<detail::StructRec> structs_;
+    std::vector<StructSpecial> specials_;
+    std::string chars_;
+    detail::Store store_;
+};
+
+}  // namespace calvix::formula
