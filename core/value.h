@@ -6,11 +6,15 @@
 // reference count, so copying a Value never copies characters or elements and
 // a Value may be handed to another thread. Payloads never change after
 // construction; code that needs a different text or array builds a new one.
+//
+// The conversions to number, logical and text are members here; their bodies
+// live in value_convert.cpp. Ordering of values is compare_values.h.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,6 +144,29 @@ public:
     // -0, NaN equals nothing), byte equality of texts, element-wise equality
     // of arrays of the same shape.
     bool eq(const Value& other) const noexcept;
+
+    // Conversions. Each gives the converted value or an error kind, which
+    // callers normally return as an Error value; nothing here fails in any
+    // other way. An Array converts as its first element (looked into
+    // repeatedly when that is an array too); an array without elements
+    // converts as Empty does.
+    //
+    // Empty 0, Number itself, Bool 1 or 0, Text trimmed of white space and
+    // read as a number, percent, currency, fraction, time or date in the
+    // given date system (true: 1904), else #VALUE!; an Error its own kind.
+    std::expected<double, ErrorKind> to_number(bool date1904) const;
+    std::expected<double, ErrorKind> to_number_1900() const { return to_number(false); }
+    // Empty false, Number true unless 0 (NaN is true), Bool itself, Text
+    // exactly TRUE or FALSE in any ASCII case (nothing trimmed), other text
+    // #VALUE!; an Error its own kind.
+    std::expected<bool, ErrorKind> to_bool() const noexcept;
+    // Empty "", Number its General text, Text a copy, Bool "TRUE"/"FALSE";
+    // an Error its own kind, not its literal.
+    std::expected<std::string, ErrorKind> to_text() const;
+    // The text a value is reported back as: an Error its literal ("#N/A"),
+    // anything else its to_text, or "" when that fails (an array whose first
+    // element is an error).
+    std::string display_text() const;
 
     // Bytes of heap storage that this value holds (text or array payloads,
     // recursively), for memory accounting.

@@ -1,0 +1,43 @@
+// core/compare_values.h — the one order of values used by comparison
+// operators, sorting and lookups, and its case-insensitive text rule.
+//
+// Kinds rank Number < Text < Bool < Error < Empty < Array, except that Empty
+// against a Number, Text or Bool counts as 0, the empty text or false. Two
+// numbers that agree to within 1e-13 of the larger magnitude are compared
+// after rounding both to 15 significant digits. Texts compare by the full
+// Unicode lowercase mapping of each character, code point by code point,
+// a proper prefix first. False before true; errors by kind number; any two
+// arrays are Equal.
+//
+// NOT a strict weak order, so never hand it to std::sort, std::set or any
+// algorithm that assumes one (their behaviour is undefined and may read out
+// of bounds):
+//   - the numeric tolerance is not transitive: a ~ b and b ~ c while a < c;
+//   - a NaN is Equal to every number and yet numbers differ among themselves;
+//   - Empty equals 0, "" and false, which are unequal to each other, and it
+//     sorts between the negative and the positive numbers yet after every
+//     error.
+// Anything that sorts with it must use a stable merge sort
+// (std::stable_sort), which stays well defined and keeps equal values in
+// their input order.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/value.h"
+
+namespace calvix {
+
+// The outcome of a comparison; the numbers are the usual -1, 0, +1.
+enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
+
+// The order of a against b (see above). Never fails.
+Ordering compare_values(const Value& a, const Value& b) noexcept;
+
+// Two texts by their character-by-character full lowercase mappings, code
+// point by code point; a text that ends first is Less. Invalid UTF-8 bytes
+// sort after every character and stay distinct from each other.
+Ordering compare_text_ci(std::string_view a, std::string_view b) noexcept;
+
+}  // namespace calvix
