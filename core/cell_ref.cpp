@@ -2,18 +2,15 @@
 // and writing cell references, whole-column and whole-row ranges.
 #include "core/cell_ref.h"
 
-#include "core/limits.h"
-#include "core/unicode.h"
-
 #include <algorithm>
 #include <charconv>
+
+#include "core/limits.h"
+#include "core/unicode.h"
 
 namespace calvix {
 
 namespace {
-
-bool is_ascii_letter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // The 1-based bijective base-26 value of one to kMaxColLetters ASCII letters
 // (the caller has checked the count and that each is a letter).

@@ -52,11 +52,11 @@ std::string column_letters(std::uint32_t col);
 
 // One A1 cell reference read from the start of a text.
 struct CellRefPrefix {
-    std::uint32_t col = 0;       // 0-based
-    std::uint32_t row = 0;       // 0-based
-    bool col_absolute = false;   // a dollar sign stood before the letters
-    bool row_absolute = false;   // a dollar sign stood before the digits
-    std::string_view rest;       // the text after the reference (views the input)
+    std::uint32_t col = 0;      // 0-based
+    std::uint32_t row = 0;      // 0-based
+    bool col_absolute = false;  // a dollar sign stood before the letters
+    bool row_absolute = false;  // a dollar sign stood before the digits
+    std::string_view rest;      // the text after the reference (views the input)
 };
 
 // Reads one A1 cell reference at the very start of `text`, skipping nothing:

@@ -2,9 +2,9 @@
 // its look-ups in both directions.
 #include "core/function_names.h"
 
-#include "core/name_compare.h"
-
 #include <array>
+
+#include "core/name_compare.h"
 
 namespace calvix {
 

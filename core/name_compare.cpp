@@ -2,10 +2,10 @@
 // path on raw bytes and a Unicode case-fold path for other texts.
 #include "core/name_compare.h"
 
-#include "core/unicode.h"
-
 #include <cstdint>
 #include <cstring>
+
+#include "core/unicode.h"
 
 namespace calvix {
 
@@ -31,7 +31,9 @@ std::uint64_t lower_word(std::uint64_t w) noexcept {
     return w | (upper >> 2);  // 0x80 >> 2 is the case bit 0x20
 }
 
-char lower_byte(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
+char lower_byte(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
+}
 
 // Two 16-byte blocks equal after A–Z lowering.
 bool block16_equal(const char* a, const char* b) noexcept {
@@ -60,7 +62,7 @@ bool equal_lowered(const char* a, const char* b, std::size_t n) noexcept {
 // Walks the case fold of a text code point by code point: the full lowercase
 // mapping of each character, then ß → ss, ς → σ, ſ → s.
 class FoldedCodePoints {
-public:
+  public:
     explicit FoldedCodePoints(std::string_view text) noexcept : lower_(text) {}
 
     bool next(char32_t& out) noexcept {
@@ -87,7 +89,7 @@ public:
         return true;
     }
 
-private:
+  private:
     LowercaseCodePoints lower_;
     bool second_s_ = false;
 };

@@ -10,8 +10,6 @@ namespace calvix {
 
 namespace {
 
-bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
 bool all_ascii_digits(std::string_view s) noexcept {
     for (char c : s) {
         if (!is_ascii_digit(c)) return false;

@@ -10,13 +10,19 @@ namespace calvix {
 
 namespace {
 
-bool is_continuation(unsigned char b) noexcept { return (b & 0xC0) == 0x80; }
+bool is_continuation(unsigned char b) noexcept {
+    return (b & 0xC0) == 0x80;
+}
 
 constexpr Utf8Char kInvalid{kReplacementChar, 1, false};
 
-bool in_unicode_range(char32_t cp) noexcept { return cp <= kMaxCodePoint; }
+bool in_unicode_range(char32_t cp) noexcept {
+    return cp <= kMaxCodePoint;
+}
 
-bool is_surrogate(char32_t cp) noexcept { return cp >= 0xD800 && cp <= 0xDFFF; }
+bool is_surrogate(char32_t cp) noexcept {
+    return cp >= 0xD800 && cp <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -157,7 +163,8 @@ LowercaseMapping lowercase_full_non_ascii(char32_t cp) noexcept {
         m.size = 2;
         return m;
     }
-    m.cps[0] = in_unicode_range(cp) ? static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp))) : cp;
+    m.cps[0] =
+        in_unicode_range(cp) ? static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp))) : cp;
     m.size = 1;
     return m;
 }
@@ -173,7 +180,8 @@ std::string lowercase_full(std::string_view text) {
     while (pos < text.size()) {
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
-            out.push_back((byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + 0x20) : text[pos]);
+            out.push_back((byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + 0x20)
+                                                       : text[pos]);
             ++pos;
             continue;
         }

@@ -67,6 +67,16 @@ void append_utf8(std::string& out, char32_t cp);
 bool is_ascii(std::string_view text) noexcept;
 
 // ---------------------------------------------------------------------------
+// ASCII classes (for the A1 and R1C1 grammars, which accept ASCII only)
+
+constexpr bool is_ascii_letter(char32_t c) noexcept {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool is_ascii_digit(char32_t c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+// ---------------------------------------------------------------------------
 // Character properties (Unicode sense; code points outside the Unicode range
 // have none of them)
 
@@ -83,9 +93,7 @@ bool is_numeric(char32_t cp) noexcept;
 
 // A letter or digit in the Unicode sense: alphabetic or numeric.
 inline bool is_alphanumeric(char32_t cp) noexcept {
-    if (cp < 0x80) {
-        return (cp >= '0' && cp <= '9') || ((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z');
-    }
+    if (cp < 0x80) return is_ascii_digit(cp) || is_ascii_letter(cp);
     return is_alphabetic(cp) || is_numeric(cp);
 }
 
@@ -133,7 +141,7 @@ std::string lowercase_full(std::string_view text);
 //     char32_t c;
 //     while (it.next(c)) { ... }
 class LowercaseCodePoints {
-public:
+  public:
     static constexpr char32_t kInvalidByteBase = 0x110000;
 
     explicit LowercaseCodePoints(std::string_view text) noexcept : text_(text) {}
@@ -157,7 +165,7 @@ public:
     // True when nothing is left to yield.
     bool done() const noexcept { return pending_pos_ >= pending_.size && pos_ >= text_.size(); }
 
-private:
+  private:
     bool next_non_ascii(char32_t& out) noexcept;
 
     std::string_view text_;

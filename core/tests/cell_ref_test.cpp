@@ -2,12 +2,12 @@
 // cells and ranges.
 #include "core/cell_ref.h"
 
-#include "core/limits.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "core/limits.h"
 
 namespace calvix {
 namespace {
@@ -18,8 +18,15 @@ TEST(ColumnLettersTest, BijectiveBase26) {
         std::string_view letters;
     };
     const Case cases[] = {
-        {0, "A"},    {25, "Z"},    {26, "AA"},  {51, "AZ"},          {52, "BA"},
-        {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}, {16384, "XFE"},  // past the grid still converts
+        {0, "A"},
+        {25, "Z"},
+        {26, "AA"},
+        {51, "AZ"},
+        {52, "BA"},
+        {701, "ZZ"},
+        {702, "AAA"},
+        {16383, "XFD"},
+        {16384, "XFE"},  // past the grid still converts
         {4294967295u, "MWLQKWV"},
     };
     for (const Case& c : cases) EXPECT_EQ(column_letters(c.col), c.letters) << c.col;

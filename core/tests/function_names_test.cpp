@@ -11,10 +11,10 @@ struct Pair {
     std::string_view english, spanish;
 };
 constexpr Pair kPairs[] = {
-    {"SUM", "SUMA"},   {"AVERAGE", "PROMEDIO"}, {"IF", "SI"},          {"COUNT", "CONTAR"},
+    {"SUM", "SUMA"},       {"AVERAGE", "PROMEDIO"},  {"IF", "SI"},           {"COUNT", "CONTAR"},
     {"SUMIF", "SUMAR.SI"}, {"COUNTIF", "CONTAR.SI"}, {"VLOOKUP", "BUSCARV"}, {"TODAY", "HOY"},
-    {"NPV", "VNA"},    {"IRR", "TIR"},          {"PMT", "PAGO"},       {"PV", "VA"},
-    {"FV", "VF"},      {"TRUE", "VERDADERO"},   {"FALSE", "FALSO"},
+    {"NPV", "VNA"},        {"IRR", "TIR"},           {"PMT", "PAGO"},        {"PV", "VA"},
+    {"FV", "VF"},          {"TRUE", "VERDADERO"},    {"FALSE", "FALSO"},
 };
 
 TEST(FunctionNamesTest, EveryPairTranslatesBothWays) {
@@ -32,13 +32,20 @@ TEST(FunctionNamesTest, ToLocal) {
         std::string_view name, local;
     };
     const Case cases[] = {
-        {true, "sum", "SUMA"},        {true, "Sum", "SUMA"},       {true, "countif", "CONTAR.SI"},
-        {true, "SUMIFS", "SUMIFS"},   {true, "MAX", "MAX"},        {true, "BUSCARV", "BUSCARV"},
+        {true, "sum", "SUMA"},
+        {true, "Sum", "SUMA"},
+        {true, "countif", "CONTAR.SI"},
+        {true, "SUMIFS", "SUMIFS"},
+        {true, "MAX", "MAX"},
+        {true, "BUSCARV", "BUSCARV"},
         {true, "S\xC3\x9CM", "S\xC3\x9CM"},
-        {true, "SUM ", "SUM "},       {false, "sum", "sum"},       {false, "MAX", "MAX"},
+        {true, "SUM ", "SUM "},
+        {false, "sum", "sum"},
+        {false, "MAX", "MAX"},
         {false, "countif", "countif"},
     };
-    for (const Case& c : cases) EXPECT_EQ(to_local_function_name(c.spanish, c.name), c.local) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(to_local_function_name(c.spanish, c.name), c.local) << c.name;
 }
 
 TEST(FunctionNamesTest, ToEnglish) {
@@ -47,10 +54,11 @@ TEST(FunctionNamesTest, ToEnglish) {
         std::string_view name, english;
     };
     const Case cases[] = {
-        {true, "buscarv", "VLOOKUP"}, {true, "Verdadero", "TRUE"}, {true, "SUM", "SUM"},
-        {true, "contar.si", "COUNTIF"}, {true, "SUMA", "SUM"},      {false, "buscarv", "buscarv"},
+        {true, "buscarv", "VLOOKUP"},   {true, "Verdadero", "TRUE"}, {true, "SUM", "SUM"},
+        {true, "contar.si", "COUNTIF"}, {true, "SUMA", "SUM"},       {false, "buscarv", "buscarv"},
     };
-    for (const Case& c : cases) EXPECT_EQ(to_english_function_name(c.spanish, c.name), c.english) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(to_english_function_name(c.spanish, c.name), c.english) << c.name;
 }
 
 TEST(FunctionNamesTest, LocalBoolWord) {
@@ -59,8 +67,9 @@ TEST(FunctionNamesTest, LocalBoolWord) {
         std::optional<bool> value;
     };
     const Case cases[] = {
-        {"verdadero", true}, {"VERDADERO", true},     {"Falso", false},        {"VERDAD", std::nullopt},
-        {"FALSE", std::nullopt}, {"TRUE", std::nullopt}, {"FALSOS", std::nullopt}, {"", std::nullopt},
+        {"verdadero", true},      {"VERDADERO", true},     {"Falso", false},
+        {"VERDAD", std::nullopt}, {"FALSE", std::nullopt}, {"TRUE", std::nullopt},
+        {"FALSOS", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(local_bool_word(c.word), c.value) << c.word;
 }

@@ -13,11 +13,14 @@ TEST(EqIgnoreCaseTest, Cases) {
         std::string_view a, b;
         bool equal;
     };
-    const std::string_view sharp_s = "\xC3\x9F";          // ß
+    const std::string_view sharp_s = "\xC3\x9F";              // ß
     const std::string_view capital_sharp_s = "\xE1\xBA\x9E";  // ẞ
     const Case cases[] = {
         {"Sheet1", "SHEET1", true},
-        {"STRASSE", "Stra\xC3\x9F" "e", true},
+        {"STRASSE",
+         "Stra\xC3\x9F"
+         "e",
+         true},
         {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x82", true},  // ΣΑΣ and σας
         {"", "", true},
         {"Sheet1", "Sheet1 ", false},
@@ -28,13 +31,13 @@ TEST(EqIgnoreCaseTest, Cases) {
         {"SS", capital_sharp_s, true},
         {"ss", capital_sharp_s, true},
         {sharp_s, capital_sharp_s, true},
-        {"\xC5\xBF", "S", true},                      // long s
-        {"\xC4\xB0", "i\xCC\x87", true},              // İ and i + combining dot
+        {"\xC5\xBF", "S", true},          // long s
+        {"\xC4\xB0", "i\xCC\x87", true},  // İ and i + combining dot
         {"\xC4\xB0", "i", false},
         {"\xC3\x84pfel", "\xC3\xA4PFEL", true},
         {"\xC3\x84pfel", "\xC3\xA4PFELS", false},
         {"S", "s\xC3\x9F", false},
-        {"@", "`", false},         // neighbours of A–Z are not letters
+        {"@", "`", false},  // neighbours of A–Z are not letters
         {"[", "{", false},
         {"Z", "z", true},
         {"A", "a", true},
@@ -88,7 +91,9 @@ TEST(EqIgnoreAsciiCaseTest, OnlyAsciiLettersFold) {
     EXPECT_TRUE(eq_ignore_ascii_case("Data", "DATA"));
     EXPECT_TRUE(eq_ignore_ascii_case("\xC3\xA9t\xC3\xA9", "\xC3\xA9T\xC3\xA9"));
     EXPECT_FALSE(eq_ignore_ascii_case("\xC3\xA9", "\xC3\x89"));  // é and É
-    EXPECT_FALSE(eq_ignore_ascii_case("STRASSE", "Stra\xC3\x9F" "e"));
+    EXPECT_FALSE(eq_ignore_ascii_case("STRASSE",
+                                      "Stra\xC3\x9F"
+                                      "e"));
     // High bytes in a 16-byte block must not turn into letters.
     const std::string high(16, '\xC1'), letter(16, '\xE1');
     EXPECT_FALSE(eq_ignore_ascii_case(high, letter));

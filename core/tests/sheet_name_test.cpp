@@ -34,10 +34,14 @@ TEST(SheetNameTest, NeedsQuotes) {
         {"RC3", true},
         {"true", true},
         {"FALSE", true},
-        {"Sheet\xC2\xA0" "1", true},  // no-break space
-        {"Bad\xFF", true},            // invalid UTF-8
+        {"Sheet\xC2\xA0"
+         "1",
+         true},             // no-break space
+        {"Bad\xFF", true},  // invalid UTF-8
         {"Sheet1", false},
-        {"Donn\xC3\xA9" "es_2024", false},
+        {"Donn\xC3\xA9"
+         "es_2024",
+         false},
         {"R2D2", false},
         {"C3PO", false},
         {"TRUE1", false},
@@ -76,12 +80,12 @@ TEST(SheetNameTest, Unquote) {
     const Case cases[] = {
         {" 'My Sheet' ", "My Sheet"},
         {"  Sheet1\t", "Sheet1"},
-        {"'", "'"},            // one character: not quoted
+        {"'", "'"},  // one character: not quoted
         {"'abc", "'abc"},
         {"abc'", "abc'"},
-        {"'a'b'", "a'b"},      // a lone inner apostrophe stays
+        {"'a'b'", "a'b"},  // a lone inner apostrophe stays
         {"'a''''b'", "a''b"},
-        {"' x '", " x "},      // nothing inside the apostrophes is trimmed
+        {"' x '", " x "},  // nothing inside the apostrophes is trimmed
     };
     for (const Case& c : cases) EXPECT_EQ(unquote_sheet_name(c.text), c.name) << c.text;
 }
@@ -93,12 +97,9 @@ TEST(SheetNameTest, SplitPrefix) {
         std::string_view rest;
     };
     const Case cases[] = {
-        {"'It''s'!A1", "It's", "A1"},
-        {"'A!B'!C1", "A!B", "C1"},
-        {"A1", std::nullopt, "A1"},
-        {"Sheet1!A1:B2", "Sheet1", "A1:B2"},
-        {" Data !  B2 ", "Data", "  B2 "},
-        {"!A1", "", "A1"},
+        {"'It''s'!A1", "It's", "A1"},      {"'A!B'!C1", "A!B", "C1"},
+        {"A1", std::nullopt, "A1"},        {"Sheet1!A1:B2", "Sheet1", "A1:B2"},
+        {" Data !  B2 ", "Data", "  B2 "}, {"!A1", "", "A1"},
         {"Sheet1!", "Sheet1", ""},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,12 @@ TEST(Utf8Test, DecodesWellFormedSequences) {
         std::uint8_t length;
     };
     const Case cases[] = {
-        {"A", U'A', 1},          {"\xC3\xA9", 0xE9, 2},         {"\xE2\x82\xAC", 0x20AC, 3},
-        {"\xF0\x9F\x98\x80", 0x1F600, 4}, {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4}, {"\xED\x9F\xBF", 0xD7FF, 3},
+        {"A", U'A', 1},
+        {"\xC3\xA9", 0xE9, 2},
+        {"\xE2\x82\xAC", 0x20AC, 3},
+        {"\xF0\x9F\x98\x80", 0x1F600, 4},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+        {"\xED\x9F\xBF", 0xD7FF, 3},
     };
     for (const Case& c : cases) {
         const Utf8Char d = decode_utf8_at(c.text, 0);
@@ -55,7 +59,8 @@ TEST(Utf8Test, MalformedBytesReadAsReplacementOneByteAtATime) {
         "\xF5\x80\x80\x80",  // lead byte out of range
         "\xC3",              // truncated
         "\xE2\x82",          // truncated
-        "\xE2\x82" "A",      // continuation missing
+        "\xE2\x82"
+        "A",  // continuation missing
     };
     for (std::string_view text : cases) {
         const Utf8Char d = decode_utf8_at(text, 0);
@@ -79,7 +84,9 @@ TEST(Utf8Test, EncodingReplacesNonScalarValues) {
 }
 
 TEST(Utf8Test, NextCodePointWalksMixedText) {
-    const std::string_view text = "a\xC3\xA9\xFF" "b";
+    const std::string_view text =
+        "a\xC3\xA9\xFF"
+        "b";
     std::size_t pos = 0;
     std::vector<char32_t> got;
     while (pos < text.size()) got.push_back(next_code_point(text, pos));
@@ -102,15 +109,31 @@ TEST(PropertiesTest, ClassifiesCharacters) {
         bool white, alpha, numeric;
     };
     const Case cases[] = {
-        {U' ', true, false, false},     {U'\t', true, false, false},   {U'\r', true, false, false},
-        {0x0B, true, false, false},     {0x85, true, false, false},    {0xA0, true, false, false},
-        {0x2003, true, false, false},   {0x2028, true, false, false},  {0x3000, true, false, false},
+        {U' ', true, false, false},
+        {U'\t', true, false, false},
+        {U'\r', true, false, false},
+        {0x0B, true, false, false},
+        {0x85, true, false, false},
+        {0xA0, true, false, false},
+        {0x2003, true, false, false},
+        {0x2028, true, false, false},
+        {0x3000, true, false, false},
         {0x200B, false, false, false},  // zero-width space is not White_Space
-        {U'a', false, true, false},     {U'Z', false, true, false},    {0xE9, false, true, false},
-        {0x3A3, false, true, false},    {0x4E2D, false, true, false},  {0x2160, false, true, true},
-        {U'7', false, false, true},     {0x663, false, false, true},   {0xB2, false, false, true},
-        {0xBD, false, false, true},     {U'_', false, false, false},   {U'.', false, false, false},
-        {U'-', false, false, false},    {U'\'', false, false, false},  {0x110000, false, false, false},
+        {U'a', false, true, false},
+        {U'Z', false, true, false},
+        {0xE9, false, true, false},
+        {0x3A3, false, true, false},
+        {0x4E2D, false, true, false},
+        {0x2160, false, true, true},
+        {U'7', false, false, true},
+        {0x663, false, false, true},
+        {0xB2, false, false, true},
+        {0xBD, false, false, true},
+        {U'_', false, false, false},
+        {U'.', false, false, false},
+        {U'-', false, false, false},
+        {U'\'', false, false, false},
+        {0x110000, false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(is_white_space(c.cp), c.white) << std::hex << uint32_t(c.cp);
@@ -126,9 +149,18 @@ TEST(LowercaseTest, MapsSingleCharacters) {
         std::u32string lower;
     };
     const std::vector<Case> cases = {
-        {U'A', U"a"},       {U'z', U"z"},          {U'@', U"@"},          {0xC4, U"\u00E4"},
-        {0xDF, U"\u00DF"},  {0x1E9E, U"\u00DF"},   {0x130, U"i\u0307"},   {0x3A3, U"\u03C3"},
-        {0x3C2, U"\u03C2"}, {0x41A, U"\u043A"},    {0x212A, U"k"},        {0x10400, U"\U00010428"},
+        {U'A', U"a"},
+        {U'z', U"z"},
+        {U'@', U"@"},
+        {0xC4, U"\u00E4"},
+        {0xDF, U"\u00DF"},
+        {0x1E9E, U"\u00DF"},
+        {0x130, U"i\u0307"},
+        {0x3A3, U"\u03C3"},
+        {0x3C2, U"\u03C2"},
+        {0x41A, U"\u043A"},
+        {0x212A, U"k"},
+        {0x10400, U"\U00010428"},
         {0x110000, std::u32string(1, char32_t(0x110000))},
     };
     for (const Case& c : cases) {
@@ -171,10 +203,16 @@ TEST(LowercaseTest, LowercasesTexts) {
     const Case cases[] = {
         {"", ""},
         {"Sheet1 ABC xyz", "sheet1 abc xyz"},
-        {"STRASSE Stra\xC3\x9F" "e", "strasse stra\xC3\x9F" "e"},
-        {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},                          // İ gives two characters
-        {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x83"},          // ΣΑΣ, each Σ on its own
-        {"A\xFF" "B", "a\xFF" "b"},                                        // invalid byte kept
+        {"STRASSE Stra\xC3\x9F"
+         "e",
+         "strasse stra\xC3\x9F"
+         "e"},
+        {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},                   // İ gives two characters
+        {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x83"},  // ΣΑΣ, each Σ on its own
+        {"A\xFF"
+         "B",
+         "a\xFF"
+         "b"},  // invalid byte kept
     };
     for (const Case& c : cases) EXPECT_EQ(lowercase_full(c.text), c.lower) << c.text;
 }
@@ -199,9 +237,11 @@ TEST(TrimTest, TrimsUnicodeWhiteSpaceAtBothEnds) {
         {"  ", "", "", ""},
         {"abc", "abc", "abc", "abc"},
         {" \t a b \r\n", "a b", "a b \r\n", " \t a b"},
-        {"\xC2\xA0x\xE3\x80\x80", "x", "x\xE3\x80\x80", "\xC2\xA0x"},  // no-break and ideographic space
-        {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx", "\xE2\x80\x8Bx", "\xE2\x80\x8Bx"},  // zero-width space stays
-        {"x\xC2", "x\xC2", "x\xC2", "x\xC2"},                              // truncated tail stays
+        {"\xC2\xA0x\xE3\x80\x80", "x", "x\xE3\x80\x80",
+         "\xC2\xA0x"},  // no-break and ideographic space
+        {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx", "\xE2\x80\x8Bx",
+         "\xE2\x80\x8Bx"},                     // zero-width space stays
+        {"x\xC2", "x\xC2", "x\xC2", "x\xC2"},  // truncated tail stays
     };
     for (const Case& c : cases) {
         EXPECT_EQ(trim_white_space(c.text), c.both) << testing::PrintToString(c.text);
