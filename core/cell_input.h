@@ -13,18 +13,10 @@
 #include <string_view>
 
 #include "core/clock.h"
+#include "core/number_text.h"
 #include "core/value.h"
 
 namespace calvix {
-
-// A number read from text and the format code its spelling implies (none for
-// a plain number). The number is always finite.
-struct NumberText {
-    double number = 0;
-    std::optional<std::string_view> format;
-
-    friend bool operator==(const NumberText&, const NumberText&) = default;
-};
 
 // The value of a typed cell entry and its implied format.
 struct CellInput {
