@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,14 +23,21 @@ namespace calvix::numfmt {
 // section of kind Number.
 SectionText render_number_section(const FormatSection& section, double x);
 
-// Working state of one rendering, indexed by token position.
+// Working state of one rendering, indexed by token position: what each token
+// shows, the text put just before it, and for Literal tokens an optional
+// replacement. There is one slot more than there are tokens (for text after
+// the last token).
 struct NumberSectionWork {
-    explicit NumberSectionWork(std::size_t token_count)
-        : output(token_count), prefix(token_count + 1), replacement(token_count) {}
+    struct Slot {
+        std::string output;       // Digit, DecimalPoint, Exponent, FractionBar, Denominator
+        std::string prefix;       // put just before the token
+        std::string replacement;  // Literal tokens, when `replaced`
+        bool replaced = false;
+    };
 
-    std::vector<std::string> output;  // what a placeholder, point, bar … shows
-    std::vector<std::string> prefix;  // text just before the token at a position
-    std::vector<std::optional<std::string>> replacement;  // for Literal tokens
+    explicit NumberSectionWork(std::size_t token_count) : slots(token_count + 1) {}
+
+    std::vector<Slot> slots;
 };
 
 // Positions of the Digit tokens among tokens[first, last).
@@ -42,9 +49,8 @@ std::vector<std::size_t> placeholder_indices(const std::vector<FormatToken>& tok
 // takes all digits that remain. With `grouping` a "," stands after every
 // third digit from the right; with `force_zero` the rightmost placeholder
 // shows "0" when it gets no digit, whatever its character.
-void fill_placeholders(const std::vector<FormatToken>& tokens,
-                       const std::vector<std::size_t>& placeholders, std::string_view digits,
-                       bool grouping, bool force_zero, NumberSectionWork& work);
+void fill_placeholders(const std::vector<FormatToken>& tokens, std::span<const std::size_t> placeholders,
+                       std::string_view digits, bool grouping, bool force_zero, NumberSectionWork& work);
 
 // Blanks tokens[first, last): Literal tokens get a replacement text, Digit,
 // FractionBar and Denominator tokens an output text — one space per character

@@ -1,0 +1,273 @@
+// numfmt/number_section.cpp — a number through a Number section: scaling,
+// the decimal and exponent forms, and assembling the text.
+#include "numfmt/number_section.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "core/unicode.h"
+#include "numfmt/decimal_digits.h"
+#include "numfmt/fraction_form.h"
+#include "numfmt/limits.h"
+
+namespace calvix::numfmt {
+
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Percent signs multiply by 100 each, scaling commas divide by 1000 each; the
+// factors are applied in exact steps, so that "0%" of 0.07 is exactly 7.
+double scale(const FormatSection& section, double x) {
+    if (section.percent_count > 0 && !section.has_exponent) {
+        for (std::uint32_t p = std::min(section.percent_count, kMaxPercentScaling); p > 0;) {
+            const std::uint32_t step = std::min<std::uint32_t>(p, 11);
+            x *= kExactPow10[2 * step];
+            p -= step;
+        }
+    }
+    for (std::uint32_t s = std::min(section.scale_count, kMaxThousandsScaling); s > 0;) {
+        const std::uint32_t step = std::min<std::uint32_t>(s, 7);
+        x /= kExactPow10[3 * step];
+        s -= step;
+    }
+    return std::isfinite(x) ? x : DBL_MAX;
+}
+
+std::optional<std::size_t> find_token(const std::vector<FormatToken>& tokens, TokenKind kind) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind == kind) return i;
+    }
+    return std::nullopt;
+}
+
+// The placeholders (positions, in order) that lie in [first, last).
+std::span<const std::size_t> within(std::span<const std::size_t> all, std::size_t first, std::size_t last) {
+    const auto b = std::lower_bound(all.begin(), all.end(), first);
+    const auto e = std::lower_bound(b, all.end(), last);
+    return all.subspan(static_cast<std::size_t>(b - all.begin()), static_cast<std::size_t>(e - b));
+}
+
+std::string grouped(std::string_view digits) {
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string decimal_text(unsigned long long v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// The exponent letter, sign and digits; the mantissa comes back in `mantissa`.
+void render_exponent(const FormatSection& section, double x, std::size_t q, std::size_t int_count,
+                     std::size_t dec_count, std::span<const std::size_t> exps, FixedResult& mantissa,
+                     NumberSectionWork& work) {
+    const auto g = static_cast<std::int32_t>(std::max<std::size_t>(int_count, 1));
+    std::int32_t shown = 0;
+    if (x != 0) {
+        const DigitRecord record = significant_digits(x);
+        const std::int32_t e = record.exponent;
+        const std::int32_t r = ((e % g) + g) % g;
+        mantissa = fixed_digits(record, r, dec_count);
+        shown = e - r;
+        if (mantissa.integer.size() > static_cast<std::size_t>(g)) {  // rounding carried
+            shown += g;
+            mantissa = fixed_digits(record, e - shown, dec_count);
+        }
+    } else {
+        mantissa.integer.assign(int_count, '0');
+        mantissa.decimals.assign(dec_count, '0');
+    }
+    if (mantissa.integer.empty() && mantissa.decimals.find_first_not_of('0') == std::string::npos) shown = 0;
+
+    const FormatToken& token = section.tokens[q];
+    const std::string_view sign = shown < 0 ? "-" : token.plus ? "+" : "";
+    const std::string digits = decimal_text(static_cast<unsigned long long>(shown < 0 ? -static_cast<long long>(shown) : shown));
+    std::string& out = work.slots[q].output;
+    out = token.upper ? "E" : "e";
+    if (exps.empty()) {
+        out += sign;
+        out += digits;
+    } else {
+        work.slots[exps.front()].prefix = sign;
+        fill_placeholders(section.tokens, exps, digits, false, false, work);
+    }
+}
+
+bool render_decimal_form(const FormatSection& section, double x, NumberSectionWork& work) {
+    const std::vector<FormatToken>& tokens = section.tokens;
+    const std::size_t n = tokens.size();
+    const std::optional<std::size_t> p = find_token(tokens, TokenKind::DecimalPoint);
+    const std::optional<std::size_t> q = find_token(tokens, TokenKind::Exponent);
+    const std::vector<std::size_t> all = placeholder_indices(tokens, 0, n);
+    const std::size_t int_end = p ? *p : q ? *q : n;
+    const auto ints = within(all, 0, int_end);
+    const auto decs = p ? within(all, *p + 1, q ? *q : n) : std::span<const std::size_t>();
+
+    FixedResult digits;
+    if (q) {
+        render_exponent(section, x, *q, ints.size(), decs.size(), within(all, *q + 1, n), digits, work);
+    } else {
+        digits = fixed_text(x, decs.size());
+    }
+
+    fill_placeholders(tokens, ints, digits.integer, section.grouping, false, work);
+    if (ints.empty() && !digits.integer.empty() && (p || q)) {
+        work.slots[p ? *p : *q].prefix = section.grouping ? grouped(digits.integer) : digits.integer;
+    }
+
+    const std::size_t last_nonzero = digits.decimals.find_last_not_of('0');
+    for (std::size_t i = 0; i < decs.size(); ++i) {
+        std::string& out = work.slots[decs[i]].output;
+        if (last_nonzero != std::string::npos && i <= last_nonzero) {
+            out.assign(1, digits.decimals[i]);
+        } else if (tokens[decs[i]].ch == U'0') {
+            out = "0";
+        } else if (tokens[decs[i]].ch == U'?') {
+            out = " ";
+        }
+    }
+    if (p) work.slots[*p].output = ".";
+    return !has_nonzero_digit(digits.integer, digits.decimals);
+}
+
+SectionText assemble(const FormatSection& section, const NumberSectionWork& work) {
+    SectionText out;
+    const std::vector<FormatToken>& tokens = section.tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const FormatToken& t = tokens[i];
+        const NumberSectionWork::Slot& slot = work.slots[i];
+        out.text += slot.prefix;
+        switch (t.kind) {
+            case TokenKind::Literal:
+                out.text += slot.replaced ? slot.replacement : t.text;
+                break;
+            case TokenKind::Percent:
+                out.text += '%';
+                break;
+            case TokenKind::Digit:
+            case TokenKind::DecimalPoint:
+            case TokenKind::Exponent:
+            case TokenKind::FractionBar:
+            case TokenKind::Denominator:
+                out.text += slot.output;
+                break;
+            case TokenKind::FillChar:
+                if (out.fill_char < 0) {
+                    out.fill_char = static_cast<std::int32_t>(t.ch);
+                    out.fill_pos = out.text.size();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    out.text += work.slots[tokens.size()].prefix;
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::size_t> placeholder_indices(const std::vector<FormatToken>& tokens, std::size_t first,
+                                             std::size_t last) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = first; i < last && i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Digit) out.push_back(i);
+    }
+    return out;
+}
+
+void fill_placeholders(const std::vector<FormatToken>& tokens, std::span<const std::size_t> placeholders,
+                       std::string_view digits, bool grouping, bool force_zero, NumberSectionWork& work) {
+    std::size_t j = 0;  // digits (and filled places) so far, from the right
+    std::size_t remaining = digits.size();
+    auto separator_due = [&] { return grouping && j > 0 && j % 3 == 0; };
+    for (std::size_t pi = placeholders.size(); pi-- > 0;) {
+        const std::size_t index = placeholders[pi];
+        std::string& out = work.slots[index].output;
+        out.clear();
+        if (remaining > 0) {
+            const std::size_t take = pi == 0 ? remaining : 1;
+            // Built right to left, then turned around.
+            for (std::size_t t = 0; t < take; ++t) {
+                if (separator_due()) out += ',';
+                out += digits[remaining - 1 - t];
+                ++j;
+            }
+            std::reverse(out.begin(), out.end());
+            remaining -= take;
+            continue;
+        }
+        const char32_t ch = tokens[index].ch;
+        const bool rightmost = pi + 1 == placeholders.size();
+        if (ch == U'0' || (force_zero && rightmost)) {
+            out = "0";
+            if (separator_due()) out += ',';
+            ++j;
+        } else if (ch == U'?') {
+            out = " ";
+            if (separator_due()) out += ' ';
+            ++j;
+        }
+    }
+}
+
+void blank_tokens(const std::vector<FormatToken>& tokens, std::size_t first, std::size_t last, bool spaces,
+                  NumberSectionWork& work) {
+    for (std::size_t i = first; i < last && i < tokens.size(); ++i) {
+        const FormatToken& t = tokens[i];
+        NumberSectionWork::Slot& slot = work.slots[i];
+        switch (t.kind) {
+            case TokenKind::Literal: {
+                std::size_t chars = 0;
+                for (std::size_t pos = 0; pos < t.text.size(); ++chars) next_code_point(t.text, pos);
+                slot.replacement.assign(spaces ? chars : 0, ' ');
+                slot.replaced = true;
+                break;
+            }
+            case TokenKind::Digit:
+            case TokenKind::FractionBar:
+                slot.output.assign(spaces ? 1 : 0, ' ');
+                break;
+            case TokenKind::Denominator:
+                slot.output.assign(spaces ? t.text.size() : 0, ' ');
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool has_nonzero_digit(std::string_view integer_digits, std::string_view decimal_digits) noexcept {
+    return integer_digits.find_first_not_of('0') != std::string_view::npos ||
+           decimal_digits.find_first_not_of('0') != std::string_view::npos;
+}
+
+SectionText render_number_section(const FormatSection& section, double x) {
+    x = scale(section, std::fabs(x));
+    NumberSectionWork work(section.tokens.size());
+    bool all_zero = false;
+    if (section.is_fraction) {
+        render_fraction_form(section, x, work);
+    } else {
+        all_zero = render_decimal_form(section, x, work);
+    }
+    SectionText out = assemble(section, work);
+    out.all_zero = all_zero;
+    return out;
+}
+
+}  // namespace calvix::numfmt
