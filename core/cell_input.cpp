@@ -5,7 +5,6 @@
 
 #include "core/date_text.h"
 #include "core/number_text_detail.h"
-#include "core/unicode.h"
 
 namespace calvix {
 
@@ -64,7 +63,7 @@ std::optional<NumberText> parse_number_text(std::string_view s, bool date1904, c
 }
 
 std::optional<double> parse_plain_number(std::string_view text) {
-    const std::string_view s = trim_white_space(text);
+    const std::string_view s = detail::trim(text);
     std::optional<NumberText> n;
     if (const auto inner = strip_accounting_parens(s)) {
         n = read_accounting(*inner, [](std::string_view u) { return parse_decimal_number(u); });
@@ -80,7 +79,7 @@ CellInput parse_cell_input(std::string_view text, bool date1904, const Clock& cl
     // A leading apostrophe keeps whatever follows as text, untrimmed.
     if (text.front() == '\'') return {Value::text_from_str(text.substr(1)), std::nullopt};
 
-    const std::string_view s = trim_white_space(text);
+    const std::string_view s = detail::trim(text);
     if (equals_ascii_ci(s, "TRUE")) return {Value::boolean(true), std::nullopt};
     if (equals_ascii_ci(s, "FALSE")) return {Value::boolean(false), std::nullopt};
     if (const auto error = parse_error_literal(s)) return {Value::error(*error), std::nullopt};

@@ -9,7 +9,6 @@
 
 #include "core/date_serial.h"
 #include "core/number_text_detail.h"
-#include "core/unicode.h"
 
 namespace calvix {
 
@@ -102,15 +101,18 @@ Attempt checked(bool date1904, std::optional<std::int64_t> year, std::int64_t mo
     return decided;
 }
 
-// Splits at every character of `separators`, keeping empty parts; false when
+bool is_date_separator(char c) noexcept { return c == '/' || c == '-' || c == '.'; }
+bool is_word_separator(char c) noexcept { return c == ' ' || c == ','; }
+
+// Splits at every separator character, keeping empty parts; false when
 // there are more than N parts.
-template <std::size_t N>
-bool split_parts(std::string_view t, std::string_view separators, std::array<std::string_view, N>& parts,
+template <std::size_t N, typename IsSeparator>
+bool split_parts(std::string_view t, IsSeparator is_separator, std::array<std::string_view, N>& parts,
                  std::size_t& count) {
     count = 0;
     std::size_t start = 0;
     while (true) {
-        const std::size_t at = t.find_first_of(separators, start);
+        const std::size_t at = detail::find_char_if(t, is_separator, start);
         if (count == N) return false;
         parts[count++] = t.substr(start, at == std::string_view::npos ? at : at - start);
         if (at == std::string_view::npos) return true;
@@ -156,11 +158,11 @@ Attempt read_words(std::string_view t, bool date1904) {
     std::size_t count = 0;
     std::size_t i = 0;
     while (i < t.size()) {
-        if (t[i] == ' ' || t[i] == ',') {
+        if (is_word_separator(t[i])) {
             ++i;
             continue;
         }
-        const std::size_t end = std::min(t.find_first_of(" ,", i), t.size());
+        const std::size_t end = std::min(detail::find_char_if(t, is_word_separator, i), t.size());
         if (count == 3) return kNoMatch;
         w[count++] = t.substr(i, end - i);
         i = end;
@@ -184,7 +186,7 @@ Attempt read_words(std::string_view t, bool date1904) {
 }  // namespace
 
 std::optional<TimeText> parse_time_text(std::string_view t) {
-    t = trim_white_space(t);
+    t = detail::trim(t);
 
     enum class Suffix { None, Am, Pm };
     struct SuffixForm {
@@ -202,11 +204,11 @@ std::optional<TimeText> parse_time_text(std::string_view t) {
             break;
         }
     }
-    if (suffix != Suffix::None) t = trim_white_space(t);
+    if (suffix != Suffix::None) t = detail::trim(t);
 
     std::array<std::string_view, 3> parts;
     std::size_t count = 0;
-    if (!split_parts(t, ":", parts, count)) return std::nullopt;
+    if (!split_parts(t, [](char c) { return c == ':'; }, parts, count)) return std::nullopt;
     if (count == 1 && suffix == Suffix::None) return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
         if (parts[i].empty() || parts[i].front() == '+') return std::nullopt;
@@ -249,13 +251,13 @@ std::string_view time_text_format(const TimeText& time) noexcept {
 }
 
 std::optional<DateText> parse_date_text(std::string_view t, bool date1904, const Clock& clock) {
-    t = trim_white_space(t);
+    t = detail::trim(t);
     while (!t.empty() && t.back() == ',') t.remove_suffix(1);
 
     std::array<std::string_view, 3> parts;
     std::size_t count = 0;
-    if (split_parts(t, "/-.", parts, count) && count >= 2) {
-        for (std::size_t i = 0; i < count; ++i) parts[i] = trim_white_space(parts[i]);
+    if (split_parts(t, is_date_separator, parts, count) && count >= 2) {
+        for (std::size_t i = 0; i < count; ++i) parts[i] = detail::trim(parts[i]);
         const Attempt a = count == 2 ? read_two_parts(parts, date1904, clock) : read_three_parts(parts, date1904);
         if (a.decided) return a.date;
     }
@@ -264,11 +266,12 @@ std::optional<DateText> parse_date_text(std::string_view t, bool date1904, const
 }
 
 std::optional<DateText> parse_date_time_text(std::string_view s, bool date1904, const Clock& clock) {
-    s = trim_white_space(s);
-    for (std::size_t blank = s.find(' '); blank != std::string_view::npos; blank = s.find(' ', blank + 1)) {
+    s = detail::trim(s);
+    for (std::size_t blank = detail::find_char(s, ' '); blank != std::string_view::npos;
+         blank = detail::find_char(s, ' ', blank + 1)) {
         const std::string_view right = s.substr(blank + 1);
         if (right.empty() || right.size() > kMaxTimePartBytes || !detail::is_ascii_digit(right.front()) ||
-            right.find(':') == std::string_view::npos) {
+            detail::find_char(right, ':') == std::string_view::npos) {
             continue;
         }
         const auto date = parse_date_text(s.substr(0, blank), date1904, clock);
@@ -296,7 +299,7 @@ std::optional<int> parse_month_name(std::string_view t) noexcept {
 }
 
 std::optional<double> parse_seconds_text(std::string_view t) noexcept {
-    const std::size_t dot = t.find('.');
+    const std::size_t dot = detail::find_char(t, '.');
     if (!detail::all_ascii_digits(t.substr(0, dot))) return std::nullopt;
     if (dot != std::string_view::npos && !detail::all_ascii_digits(t.substr(dot + 1))) return std::nullopt;
     return detail::read_float(t);

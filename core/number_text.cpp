@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "core/number_text_detail.h"
-#include "core/unicode.h"
 
 namespace calvix {
 
@@ -92,15 +91,15 @@ std::optional<NumberText> parse_decimal_number(std::string_view v) {
     bool negative = false;
     if (v.front() == '-') {
         negative = true;
-        v = trim_white_space_start(v.substr(1));
+        v = detail::trim_start(v.substr(1));
     } else if (v.front() == '+') {
-        v = trim_white_space_start(v.substr(1));
+        v = detail::trim_start(v.substr(1));
     }
 
     bool currency = false;
     if (!v.empty() && v.front() == '$') {
         currency = true;
-        v = trim_white_space_start(v.substr(1));
+        v = detail::trim_start(v.substr(1));
         if (!negative && !v.empty() && v.front() == '-') {
             negative = true;
             v.remove_prefix(1);
@@ -110,7 +109,7 @@ std::optional<NumberText> parse_decimal_number(std::string_view v) {
     bool percent = false;
     if (!v.empty() && v.back() == '%') {
         percent = true;
-        v = trim_white_space_end(v.substr(0, v.size() - 1));
+        v = detail::trim_end(v.substr(0, v.size() - 1));
     }
     if ((currency && percent) || v.empty()) return std::nullopt;
 
@@ -118,14 +117,14 @@ std::optional<NumberText> parse_decimal_number(std::string_view v) {
     // groups of 1 to 3 digits, then groups of exactly 3. The joined text goes
     // into a small buffer; very long texts fall back to a string.
     detail::SmallText joined;
-    const bool grouped = v.find(',') != std::string_view::npos;
+    const bool grouped = detail::find_char(v, ',') != std::string_view::npos;
     if (grouped) {
-        const std::size_t dot = v.find('.');
+        const std::size_t dot = detail::find_char(v, '.');
         const std::string_view int_part = v.substr(0, dot);
         std::size_t start = 0;
         bool first = true;
         while (true) {
-            const std::size_t comma = int_part.find(',', start);
+            const std::size_t comma = detail::find_char(int_part, ',', start);
             const std::string_view group = int_part.substr(start, comma == std::string_view::npos ? comma : comma - start);
             if (first ? (group.empty() || group.size() > 3) : group.size() != 3) return std::nullopt;
             joined.append(group);
@@ -137,8 +136,12 @@ std::optional<NumberText> parse_decimal_number(std::string_view v) {
         v = joined.view();
     }
 
+    bool has_dot = false;
+    bool has_exponent = false;
     for (char c : v) {
         if (!is_number_char(c)) return std::nullopt;
+        has_dot |= c == '.';
+        has_exponent |= c == 'e' || c == 'E';
     }
     if (!detail::is_ascii_digit(v.front()) && v.front() != '.') return std::nullopt;
 
@@ -148,13 +151,12 @@ std::optional<NumberText> parse_decimal_number(std::string_view v) {
     if (percent) x /= 100;
     if (negative) x = detail::negate(x);
 
-    const bool has_dot = v.find('.') != std::string_view::npos;
     NumberText result{x, std::nullopt};
     if (currency) {
         result.format = has_dot ? kFormatCurrencyDecimals : kFormatCurrency;
     } else if (percent) {
         result.format = has_dot ? kFormatPercentDecimals : kFormatPercent;
-    } else if (v.find_first_of("eE") != std::string_view::npos) {
+    } else if (has_exponent) {
         result.format = kFormatScientific;
     } else if (grouped) {
         result.format = has_dot ? kFormatThousandsDecimals : kFormatThousands;
@@ -163,15 +165,15 @@ std::optional<NumberText> parse_decimal_number(std::string_view v) {
 }
 
 std::optional<NumberText> parse_mixed_fraction(std::string_view s) {
-    const std::size_t space = s.find(' ');
+    const std::size_t space = detail::find_char(s, ' ');
     if (space == std::string_view::npos) return std::nullopt;
     std::string_view whole = s.substr(0, space);
-    const std::string_view rest = trim_white_space(s.substr(space + 1));
+    const std::string_view rest = detail::trim(s.substr(space + 1));
 
     const bool negative = !whole.empty() && whole.front() == '-';
     while (!whole.empty() && whole.front() == '-') whole.remove_prefix(1);
 
-    const std::size_t slash = rest.find('/');
+    const std::size_t slash = detail::find_char(rest, '/');
     if (slash == std::string_view::npos) return std::nullopt;
     const std::string_view numerator = rest.substr(0, slash);
     const std::string_view denominator = rest.substr(slash + 1);
@@ -194,14 +196,14 @@ std::optional<std::string> strip_accounting_parens(std::string_view s) {
     bool dollar = false;
     if (!s.empty() && s.front() == '$') {
         dollar = true;
-        s = trim_white_space_start(s.substr(1));
+        s = detail::trim_start(s.substr(1));
     }
     if (s.size() <= 1 || s.front() != '(') return std::nullopt;
 
     bool percent = false;
     std::string_view inner;
     if (s.back() == '%') {
-        inner = trim_white_space_end(s.substr(1, s.size() - 2));
+        inner = detail::trim_end(s.substr(1, s.size() - 2));
         if (inner.empty() || inner.back() != ')') return std::nullopt;
         inner.remove_suffix(1);
         percent = true;
@@ -209,7 +211,7 @@ std::optional<std::string> strip_accounting_parens(std::string_view s) {
         if (s.back() != ')') return std::nullopt;
         inner = s.substr(1, s.size() - 2);
     }
-    inner = trim_white_space(inner);
+    inner = detail::trim(inner);
 
     std::string out;
     out.reserve(inner.size() + 2);
@@ -220,7 +222,7 @@ std::optional<std::string> strip_accounting_parens(std::string_view s) {
 }
 
 bool accounting_inner_ok(std::string_view inner) noexcept {
-    if (!inner.empty() && inner.front() == '$') inner = trim_white_space_start(inner.substr(1));
+    if (!inner.empty() && inner.front() == '$') inner = detail::trim_start(inner.substr(1));
     return inner.empty() || (inner.front() != '(' && inner.front() != '+' && inner.front() != '-');
 }
 

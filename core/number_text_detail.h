@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/unicode.h"
+
 namespace calvix::detail {
 
 inline bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
@@ -16,6 +18,34 @@ inline bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 inline bool all_ascii_digits(std::string_view t) noexcept {
     return !t.empty() && std::all_of(t.begin(), t.end(), is_ascii_digit);
 }
+
+// The position of the first character at or after `start` for which `pred`
+// holds, or npos. Typed texts are short: a plain loop beats a library call per
+// character (as find_first_of makes) and even a single memchr call.
+template <typename Pred>
+std::size_t find_char_if(std::string_view t, Pred pred, std::size_t start = 0) noexcept {
+    for (std::size_t i = start; i < t.size(); ++i) {
+        if (pred(t[i])) return i;
+    }
+    return std::string_view::npos;
+}
+inline std::size_t find_char(std::string_view t, char c, std::size_t start = 0) noexcept {
+    return find_char_if(t, [c](char x) { return x == c; }, start);
+}
+
+// Trimming of Unicode white space with an inline test for the common case:
+// an ASCII character above the blank at the edge cannot be white space.
+inline bool plainly_not_space(char c) noexcept {
+    const auto b = static_cast<unsigned char>(c);
+    return b > ' ' && b < 0x80;
+}
+inline std::string_view trim_start(std::string_view t) noexcept {
+    return (t.empty() || plainly_not_space(t.front())) ? t : trim_white_space_start(t);
+}
+inline std::string_view trim_end(std::string_view t) noexcept {
+    return (t.empty() || plainly_not_space(t.back())) ? t : trim_white_space_end(t);
+}
+inline std::string_view trim(std::string_view t) noexcept { return trim_end(trim_start(t)); }
 
 // The negated number; zero stays +0 so that a typed "-0" or "(0)" never
 // leaves a negative zero in a cell.
