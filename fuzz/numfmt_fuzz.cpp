@@ -1,0 +1,125 @@
+// fuzz/numfmt_fuzz.cpp — libFuzzer target of the number-format engine: the
+// input is a format code; it is compiled (directly and through the cache) and
+// a spread of values (zero, signs, huge, tiny, non-finite, dates, text,
+// booleans, errors, arrays) is rendered through it, through each of its
+// sections on their own and through the TEXT core, in both date systems.
+//
+// Rendering must stay bounded whatever the code asks for: every text is
+// checked against a size bound that grows only with the code's length.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value.h"
+#include "numfmt/format_cache.h"
+#include "numfmt/number_format.h"
+#include "numfmt/number_section.h"
+#include "numfmt/render_date.h"
+#include "numfmt/render_number.h"
+#include "numfmt/rendered_text.h"
+#include "numfmt/text_function.h"
+
+namespace {
+
+using namespace calvix;
+using namespace calvix::numfmt;
+
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+constexpr double kNumbers[] = {
+    0.0, -0.0, 1, -1, 0.5, -0.5, 0.4, 2.675, 1.005, 1234.5678, -1234.5678, 1.0 / 3, 0.999999,
+    1e15, 1000000000000005.0, 123456789012345678.0, 1e300, -1e300, kMax, -kMax, 1e-300, 5e-324,
+    -5e-324, 45306.75, 45306.999994, 2958465.999999, 2958466, 2957003.5, 3.14159265, 86399.6 / 86400,
+    std::numeric_limits<double>::quiet_NaN(), kInf, -kInf,
+};
+
+// A text longer than this cannot come from a code of `code_bytes` bytes: it
+// allows for every digit of the largest double, its grouping commas, the
+// widest placeholder and date outputs and the code's own literal text, each
+// repeated once per character of the code.
+std::size_t text_bound(std::size_t code_bytes) { return 2048 + 400 * (code_bytes + 1); }
+
+void check(std::string_view text, std::size_t code_bytes) {
+    if (text.size() > text_bound(code_bytes)) std::abort();
+}
+
+void check(const RenderedText& r, std::size_t code_bytes) {
+    check(r.text, code_bytes);
+    if (r.has_fill() && r.fill_pos > r.text.size()) std::abort();
+}
+
+void render_sections(const NumberFormat& format, std::size_t code_bytes) {
+    for (const FormatSection& section : format.sections) {
+        check(render_text_section(section, "text"), code_bytes);
+        for (double x : kNumbers) {
+            const double magnitude = std::fabs(x);
+            switch (section.kind) {
+                case SectionKind::Number: {
+                    if (!std::isfinite(magnitude)) break;
+                    const SectionText shown = render_number_section(section, magnitude);
+                    check(shown.text, code_bytes);
+                    break;
+                }
+                case SectionKind::DateTime:
+                    for (bool date1904 : {false, true}) {
+                        if (const auto shown = render_date_section(section, magnitude, date1904)) {
+                            check(shown->text, code_bytes);
+                        }
+                    }
+                    break;
+                case SectionKind::General:
+                    if (!std::isfinite(magnitude)) break;
+                    for (std::size_t budget : {0, 1, 5, 10, 11, 40}) {
+                        check(render_general_section(section, magnitude, budget).text, code_bytes);
+                    }
+                    break;
+                case SectionKind::Text: break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view code(reinterpret_cast<const char*>(data), size);
+    const NumberFormatPtr format = compile_number_format(code);
+    const NumberFormatPtr cached = compile_number_format_cached(code);
+    if (!format || !cached || format->code != code || cached->code != code) std::abort();
+    if (format->sections.size() > 4 || format->number_section_count > format->sections.size()) std::abort();
+    (void)format->category();
+
+    std::vector<Value> values;
+    for (double x : kNumbers) values.push_back(Value::number(x));
+    values.push_back(Value::text_from_str("abc"));
+    values.push_back(Value::text_from_str(" 1,234.5 "));
+    values.push_back(Value::text_from_str("1/15/2024"));
+    values.push_back(Value::text_from_str(code));
+    values.push_back(Value::boolean(true));
+    values.push_back(Value::error(ErrorKind::Div0));
+    values.push_back(Value::empty());
+    values.push_back(Value::from_array(Array::row_of({Value::number(-2.5), Value::text_from_str("x")})));
+    values.push_back(Value::from_array(Array{}));
+
+    for (bool date1904 : {false, true}) {
+        for (const Value& value : values) {
+            check(format->render(value, date1904), size);
+            if (value.is_number() && std::isfinite(value.as_number())) {
+                const RenderedNumber shown = format->render_number(value.as_number(), date1904);
+                check(shown.rendered, size);
+                if (shown.rendered.text != cached->render_number(value.as_number(), date1904).rendered.text) {
+                    std::abort();
+                }
+            }
+            if (const auto text = format_with_code(value, code, date1904)) check(*text, size);
+        }
+    }
+    render_sections(*format, size);
+    return 0;
+}
