@@ -1,0 +1,32 @@
+// formula/lexer.h — lex_formula: formula text cut into tokens, in the standard
+// convention (decimal point, "," between arguments) or the localized one
+// (decimal comma, ";" between arguments, "\" between array columns).
+//
+// The lexer knows spelling only: it never looks up names, sheets, tables or
+// functions. It makes one pass over the text, looking a few characters ahead
+// except when it scans a bracket or the word after a colon. parse_formula
+// calls it once per formula; the formula editor uses the tokens' kinds and
+// byte ranges directly.
+#pragma once
+
+#include <expected>
+#include <string_view>
+#include <vector>
+
+#include "formula/parse_error.h"
+#include "formula/token.h"
+
+namespace calvix::formula {
+
+// The tokens of `text` (UTF-8, without its leading "="), ending with one Eof
+// token at the text's length; or the first error, with its byte position.
+std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text, bool localized);
+
+// Whether a word has the shape of one piece of an A1 reference, ASCII letter
+// case ignored: an optional "$", then a column (one to three letters), a cell
+// (one to three letters, an optional "$", digits) or a row (digits). No range
+// check is made: "$XFD", "b7", "$B$7", "12" are pieces; "A$", "ABCD1", "$$1"
+// and "$" are not.
+bool looks_like_ref_part(std::string_view word) noexcept;
+
+}  // namespace calvix::formula

@@ -1,0 +1,38 @@
+// formula/structured_ref.h — reading structured references (Sales[Amount],
+// Sales[[#Headers],[Q1]:[Q4]], [@Amount]) into their StructRef records.
+//
+// Only the syntax is settled here; whether the table and its columns exist is
+// decided when the formula is evaluated. Column names are written with the
+// apostrophe as escape character: '[ '] '' and '# stand for [ ] ' and #.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formula/expr.h"
+
+namespace calvix::formula {
+
+// Reads the bracket text of a structured reference (what lies between its
+// outer brackets, escapes still in it) written after `table` (empty when no
+// table name was written). Fails with one of the messages
+// "unexpected `…` in structured reference", "unclosed `[` in structured
+// reference" and "a structured reference names at most two columns".
+std::expected<StructRef, std::string> parse_structured_ref(std::string_view table, std::string_view bracket_text);
+
+// The column name written as `written`: each apostrophe dropped and the
+// character after it kept (a final apostrophe is dropped); fails when an
+// unescaped "[" or "]" is in it.
+std::expected<std::string, std::string> unescape_struct_name(std::string_view written);
+
+// The special item named by `text` (surrounding white space and ASCII letter
+// case ignored): "#All", "#Data", "#Headers", "#Totals", "#This Row".
+std::optional<StructSpecial> struct_special(std::string_view text) noexcept;
+
+// The written form of a special item: "#All", "#Data", "#Headers", "#Totals",
+// "#This Row".
+std::string_view struct_special_text(StructSpecial special) noexcept;
+
+}  // namespace calvix::formula
