@@ -18,8 +18,9 @@
 //     sorts between the negative and the positive numbers yet after every
 //     error.
 // Anything that sorts with it must use a stable merge sort
-// (std::stable_sort), which stays well defined and keeps equal values in
-// their input order.
+// (std::stable_sort): a merge never steps outside the range whatever the
+// comparator answers, and values found Equal keep their input order, which
+// sorting and lookups rely on.
 #pragma once
 
 #include <cstdint>

@@ -5,14 +5,25 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace calvix {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+double reference_round_15(double x) {
+    char buf[64];
+    auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+    double r = 0;
+    if (std::from_chars(buf, end, r).ec != std::errc()) r = std::copysign(std::numeric_limits<double>::max(), x);
+    return r;
+}
 
 struct GeneralCase {
     double x;
@@ -77,10 +88,27 @@ TEST(FormatGeneralTest, PlainAndScientificBoundaries) {
     for (const auto& c : cases) EXPECT_EQ(format_general(c.x), c.text) << c.text;
 }
 
-TEST(FormatGeneralTest, AgreesWithFixedNotationOverAWideSweep) {
-    // The reference: fixed notation with 14 - floor(log10 |x|) decimals,
-    // stripped. Exact powers of ten are compared with integers so the
-    // reference is not itself off by one near 10^k.
+// The reference forms, built straight from fixed-precision <charconv> text:
+// plain with 14 - floor(log10 |x|) decimals (powers of ten checked exactly
+// so the reference is not off by one near 10^k) or scientific with 15
+// digits, and 15-digit rounding by writing 14 decimals and reading back.
+std::string reference_general(double x) {
+    double b = std::fabs(x);
+    char buf[400];
+    if (b >= 1e-9 && b < 1e15 && reference_round_15(b) < 1e15) {
+        int e = static_cast<int>(std::floor(std::log10(b)));
+        if (std::pow(10.0, e + 1) <= b) ++e;
+        if (std::pow(10.0, e) > b) --e;
+        auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 14 - e).ptr;
+        return strip_trailing_zeros(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+    }
+    return format_scientific(x, 15);
+}
+
+// Doubles of every magnitude from random bit patterns, plus the hard cases
+// for a 15-digit cut: the doubles nearest to a 16-digit midpoint such as
+// 1.234567890123455 and their neighbours a few ulps away.
+void sweep_numbers(std::vector<double>& xs) {
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     auto next = [&] {
         state ^= state << 13;
@@ -88,18 +116,44 @@ TEST(FormatGeneralTest, AgreesWithFixedNotationOverAWideSweep) {
         state ^= state << 17;
         return state;
     };
+    for (int i = 0; i < 100000; ++i) {
+        std::uint64_t bits = next();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x) && x != 0) xs.push_back(x);
+    }
     for (int i = 0; i < 20000; ++i) {
-        double mantissa = static_cast<double>(next() >> 11) / static_cast<double>(1ull << 53);
-        int exponent = static_cast<int>(next() % 24) - 9;
-        double x = (1 + 9 * mantissa) * std::pow(10.0, exponent);
-        if (x < 1e-9 || x >= 1e14) continue;
-        char buf[128];
-        int e = static_cast<int>(std::floor(std::log10(x)));
-        if (std::pow(10.0, e + 1) <= x) ++e;
-        auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 14 - e).ptr;
-        std::string expected = strip_trailing_zeros(std::string_view(buf, static_cast<std::size_t>(end - buf)));
-        ASSERT_EQ(format_general(x), expected) << buf;
-        ASSERT_EQ(format_general(-x), "-" + expected);
+        // 15 random digits, a 5, and a random exponent.
+        std::string text = std::to_string(100000000000000ull + next() % 900000000000000ull) + "5e" +
+                           std::to_string(static_cast<int>(next() % 600) - 315);
+        double mid = 0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), mid).ec, std::errc()) << text;
+        double down = mid, up = mid;
+        xs.push_back(mid);
+        for (int k = 0; k < 3; ++k) {
+            down = std::nextafter(down, 0.0);
+            up = std::nextafter(up, kInf);
+            xs.push_back(down);
+            xs.push_back(-up);
+        }
+    }
+    // Near the plain range's ends and the powers of ten.
+    for (double edge : {1e-9, 1e15, 1.0, 10.0, 1e-5, 1e14, 999999999999999.5}) {
+        double lo = edge, hi = edge;
+        for (int k = 0; k < 40; ++k) {
+            xs.push_back(lo = std::nextafter(lo, 0.0));
+            xs.push_back(hi = std::nextafter(hi, kInf));
+        }
+    }
+}
+
+TEST(FormatGeneralTest, AgreesWithFixedPrecisionTextEverywhere) {
+    std::vector<double> xs;
+    sweep_numbers(xs);
+    ASSERT_FALSE(HasFatalFailure());
+    for (double x : xs) {
+        ASSERT_EQ(format_general(x), reference_general(x)) << format_scientific(x, 17);
+        ASSERT_EQ(round_15_significant(x), reference_round_15(x)) << format_scientific(x, 17);
     }
 }
 
