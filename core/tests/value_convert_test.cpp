@@ -26,38 +26,48 @@ Value nested(Value inner, int depth) {
     return inner;
 }
 
-TEST(ToNumberTest, NonTextKinds) {
-    struct Case {
-        const char* what;
-        Value v;
-        double expected;
-    };
-    const Case cases[] = {
-        {"Empty", Value(), 0},
-        {"Number", num(-2.5), -2.5},
-        {"true", Value::boolean(true), 1},
-        {"false", Value::boolean(false), 0},
-        {"array of 7 and text", arr({num(7), txt("x")}), 7},
-        {"array of true", arr({Value::boolean(true)}), 1},
-        {"empty array", empty_array(), 0},
-        {"deeply nested array", nested(num(4), 1000), 4},
-    };
+// One row of a conversion table: a value and what it must convert to.
+template <class T>
+struct Case {
+    const char* what;
+    Value v;
+    T expected;
+};
+
+// Checks that `convert` succeeds on every row with the expected result.
+template <class T, class Convert>
+void expect_converts(const std::vector<Case<T>>& cases, Convert convert) {
     for (const auto& c : cases) {
-        auto n = c.v.to_number(false);
-        ASSERT_TRUE(n.has_value()) << c.what;
-        EXPECT_EQ(*n, c.expected) << c.what;
+        auto got = convert(c.v);
+        ASSERT_TRUE(got.has_value()) << c.what;
+        EXPECT_EQ(*got, c.expected) << c.what;
     }
+}
+
+TEST(ToNumberTest, NonTextKinds) {
+    expect_converts<double>(
+        {
+            {"Empty", Value(), 0},
+            {"Number", num(-2.5), -2.5},
+            {"true", Value::boolean(true), 1},
+            {"false", Value::boolean(false), 0},
+            {"array of 7 and text", arr({num(7), txt("x")}), 7},
+            {"array of true", arr({Value::boolean(true)}), 1},
+            {"empty array", empty_array(), 0},
+            {"deeply nested array", nested(num(4), 1000), 4},
+        },
+        [](const Value& v) { return v.to_number(false); });
     EXPECT_EQ(err(ErrorKind::Ref).to_number(false).error(), ErrorKind::Ref);
     EXPECT_EQ(arr({err(ErrorKind::NA), num(1)}).to_number_1900().error(), ErrorKind::NA);
 }
 
 TEST(ToNumberTest, TextsInBothDateSystems) {
-    struct Case {
+    struct TextCase {
         std::string_view text;
         double in1900;
         double in1904;
     };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {" 12 ", 12, 12},
         {"1,234.5", 1234.5, 1234.5},
         {"$1,000", 1000, 1000},
@@ -104,33 +114,25 @@ TEST(TextToNumber1900Test, ReadsTrimmedNumbersOnly) {
 }
 
 TEST(ToBoolTest, Values) {
-    struct Case {
-        const char* what;
-        Value v;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"Empty", Value(), false},
-        {"0", num(0), false},
-        {"-0", num(-0.0), false},
-        {"0.0001", num(0.0001), true},
-        {"-3", num(-3), true},
-        {"NaN", num(std::numeric_limits<double>::quiet_NaN()), true},
-        {"Bool true", Value::boolean(true), true},
-        {"Bool false", Value::boolean(false), false},
-        {"text true", txt("true"), true},
-        {"text False", txt("False"), false},
-        {"text TRUE", txt("TRUE"), true},
-        {"text fAlSe", txt("fAlSe"), false},
-        {"empty array", empty_array(), false},
-        {"array of text TRUE", arr({txt("TRUE"), num(0)}), true},
-        {"nested array of 0", nested(num(0), 3), false},
-    };
-    for (const auto& c : cases) {
-        auto b = c.v.to_bool();
-        ASSERT_TRUE(b.has_value()) << c.what;
-        EXPECT_EQ(*b, c.expected) << c.what;
-    }
+    expect_converts<bool>(
+        {
+            {"Empty", Value(), false},
+            {"0", num(0), false},
+            {"-0", num(-0.0), false},
+            {"0.0001", num(0.0001), true},
+            {"-3", num(-3), true},
+            {"NaN", num(std::numeric_limits<double>::quiet_NaN()), true},
+            {"Bool true", Value::boolean(true), true},
+            {"Bool false", Value::boolean(false), false},
+            {"text true", txt("true"), true},
+            {"text False", txt("False"), false},
+            {"text TRUE", txt("TRUE"), true},
+            {"text fAlSe", txt("fAlSe"), false},
+            {"empty array", empty_array(), false},
+            {"array of text TRUE", arr({txt("TRUE"), num(0)}), true},
+            {"nested array of 0", nested(num(0), 3), false},
+        },
+        [](const Value& v) { return v.to_bool(); });
 }
 
 TEST(ToBoolTest, Failures) {
@@ -144,40 +146,27 @@ TEST(ToBoolTest, Failures) {
 }
 
 TEST(ToTextTest, Values) {
-    struct Case {
-        const char* what;
-        Value v;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Empty", Value(), ""},
-        {"0.1 + 0.2", num(0.1 + 0.2), "0.3"},
-        {"1/3", num(1.0 / 3), "0.333333333333333"},
-        {"1e15", num(1e15), "1E+15"},
-        {"NaN", num(std::numeric_limits<double>::quiet_NaN()), "0"},
-        {"Bool true", Value::boolean(true), "TRUE"},
-        {"Bool false", Value::boolean(false), "FALSE"},
-        {"Text", txt(" Mixed Case "), " Mixed Case "},
-        {"array of 5", arr({num(5), txt("x")}), "5"},
-        {"empty array", empty_array(), ""},
-        {"nested array of text", nested(txt("deep"), 2), "deep"},
-    };
-    for (const auto& c : cases) {
-        auto t = c.v.to_text();
-        ASSERT_TRUE(t.has_value()) << c.what;
-        EXPECT_EQ(*t, c.expected) << c.what;
-    }
+    expect_converts<std::string>(
+        {
+            {"Empty", Value(), ""},
+            {"0.1 + 0.2", num(0.1 + 0.2), "0.3"},
+            {"1/3", num(1.0 / 3), "0.333333333333333"},
+            {"1e15", num(1e15), "1E+15"},
+            {"NaN", num(std::numeric_limits<double>::quiet_NaN()), "0"},
+            {"Bool true", Value::boolean(true), "TRUE"},
+            {"Bool false", Value::boolean(false), "FALSE"},
+            {"Text", txt(" Mixed Case "), " Mixed Case "},
+            {"array of 5", arr({num(5), txt("x")}), "5"},
+            {"empty array", empty_array(), ""},
+            {"nested array of text", nested(txt("deep"), 2), "deep"},
+        },
+        [](const Value& v) { return v.to_text(); });
     EXPECT_EQ(err(ErrorKind::Div0).to_text().error(), ErrorKind::Div0);
     EXPECT_EQ(arr({err(ErrorKind::Name)}).to_text().error(), ErrorKind::Name);
 }
 
 TEST(DisplayTextTest, Values) {
-    struct Case {
-        const char* what;
-        Value v;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const Case<const char*> cases[] = {
         {"Error NA", err(ErrorKind::NA), "#N/A"},
         {"Error GettingData", err(ErrorKind::GettingData), "#GETTING_DATA"},
         {"1x1 array of NA", arr({err(ErrorKind::NA)}), ""},
