@@ -1,0 +1,564 @@
+// formula/parser.cpp — the formula parser: precedence climbing over the
+// lexer's tokens, building the tree bottom-up in one ExprBuilder.
+//
+// Failures are recorded in the Parser and signalled by kFailed, so that the
+// hot path carries plain node ids. The recursion (parse_binary → parse_primary
+// → parse_binary) is bounded by kMaxNestingDepth; operator chains of one
+// precedence loop inside one parse_binary call.
+#include "formula/parser.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "core/function_names.h"
+#include "core/limits.h"
+#include "core/name_compare.h"
+#include "formula/expr_builder.h"
+#include "formula/lexer.h"
+#include "formula/limits.h"
+#include "formula/structured_ref.h"
+
+namespace calvix::formula {
+
+namespace {
+
+constexpr NodeId kFailed = 0xFFFFFFFFu;
+
+bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char upper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool starts_with_ignore_case(std::string_view text, std::string_view upper_prefix) noexcept {
+    if (text.size() < upper_prefix.size()) return false;
+    for (std::size_t i = 0; i < upper_prefix.size(); ++i) {
+        if (upper(text[i]) != upper_prefix[i]) return false;
+    }
+    return true;
+}
+
+std::string ascii_upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upper(c);
+    return out;
+}
+
+// The number of Unicode characters of a UTF-8 text (each byte that does not
+// continue a sequence starts one).
+std::size_t char_count(std::string_view s) noexcept {
+    std::size_t n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// A column part of a whole-column reference: some "$", then one to three
+// letters naming a column up to XFD.
+std::optional<std::pair<std::uint32_t, bool>> parse_col_part(std::string_view s) noexcept {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == '$') ++i;
+    const bool abs = i > 0;
+    const std::size_t letters = s.size() - i;
+    if (letters < 1 || letters > 3) return std::nullopt;
+    std::uint32_t col = 0;
+    for (; i < s.size(); ++i) {
+        if (!is_ascii_letter(s[i])) return std::nullopt;
+        col = col * 26 + static_cast<std::uint32_t>(upper(s[i]) - 'A' + 1);
+    }
+    if (col > kMaxCols) return std::nullopt;
+    return std::pair{col - 1, abs};
+}
+
+// A row part of a whole-row reference: some "$", then a decimal row number
+// from 1 to the last row.
+std::optional<std::pair<std::uint32_t, bool>> parse_row_part(std::string_view s) noexcept {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == '$') ++i;
+    const bool abs = i > 0;
+    if (i == s.size()) return std::nullopt;
+    std::uint64_t row = 0;
+    for (; i < s.size(); ++i) {
+        if (!is_digit(s[i])) return std::nullopt;
+        row = row * 10 + static_cast<std::uint64_t>(s[i] - '0');
+        if (row > kMaxRows) return std::nullopt;
+    }
+    if (row < 1) return std::nullopt;
+    return std::pair{static_cast<std::uint32_t>(row - 1), abs};
+}
+
+// The whole word as one A1 cell, or none.
+std::optional<CellAddr> whole_cell(std::string_view word) noexcept {
+    const auto p = parse_cell_ref_prefix(word);
+    if (!p || !p->rest.empty()) return std::nullopt;
+    return CellAddr{p->row, p->col, p->row_absolute, p->col_absolute};
+}
+
+// Whether the rest of a "_xleta." word, stored alone as an Expr::Name and
+// written back as it is, reads as that same name again: it must start like a
+// word and not read as a cell or a boolean.
+bool reads_back_as_name(std::string_view name) noexcept {
+    if (name.empty()) return false;
+    const char first = name.front();
+    if (is_digit(first) || first == '.') return false;
+    if (whole_cell(name)) return false;
+    return name != "TRUE" && name != "FALSE";
+}
+
+// Binding power of a binary operator token, or 0 when the token is none.
+struct BinaryInfo {
+    int precedence = 0;
+    BinaryOp op = BinaryOp::Add;
+};
+
+BinaryInfo binary_info(const Token& t) noexcept {
+    switch (t.kind) {
+        case TokenKind::Op: {
+            const std::string_view s = t.text;
+            if (s.size() == 1) {
+                switch (s[0]) {
+                    case '=': return {10, BinaryOp::Eq};
+                    case '<': return {10, BinaryOp::Lt};
+                    case '>': return {10, BinaryOp::Gt};
+                    case '&': return {20, BinaryOp::Concat};
+                    case '+': return {30, BinaryOp::Add};
+                    case '-': return {30, BinaryOp::Sub};
+                    case '*': return {40, BinaryOp::Mul};
+                    case '/': return {40, BinaryOp::Div};
+                    case '^': return {50, BinaryOp::Pow};
+                    default: return {};
+                }
+            }
+            if (s == "<>") return {10, BinaryOp::Ne};
+            if (s == "<=") return {10, BinaryOp::Le};
+            if (s == ">=") return {10, BinaryOp::Ge};
+            return {};
+        }
+        case TokenKind::Comma: return {80, BinaryOp::Union};
+        case TokenKind::Space: return {85, BinaryOp::Intersect};
+        case TokenKind::Colon: return {90, BinaryOp::Range};
+        default: return {};
+    }
+}
+
+bool is_op(const Token& t, char c) noexcept { return t.kind == TokenKind::Op && t.text.size() == 1 && t.text[0] == c; }
+
+class Parser {
+public:
+    Parser(std::vector<Token> tokens, bool localized) : tokens_(std::move(tokens)), localized_(localized) {
+        builder_.reserve(tokens_.size() + 1, 64);
+    }
+
+    std::expected<Expr, ParseError> run(bool union_at_top) {
+        const NodeId root = parse_binary(0, union_at_top);
+        if (root == kFailed) return std::unexpected(std::move(error_));
+        if (cur().kind != TokenKind::Eof) {
+            fail("unexpected " + token_description(cur()));
+            return std::unexpected(std::move(error_));
+        }
+        return builder_.finish(root);
+    }
+
+private:
+    const Token& cur() const noexcept { return tokens_[pos_ < tokens_.size() ? pos_ : tokens_.size() - 1]; }
+    const Token& peek(std::size_t ahead) const noexcept {
+        const std::size_t i = pos_ + ahead;
+        return tokens_[i < tokens_.size() ? i : tokens_.size() - 1];
+    }
+    // The position of an error: the start of the first token not consumed,
+    // 0 when all of them (Eof included) have been.
+    NodeId fail(std::string message) {
+        if (!failed_) {
+            failed_ = true;
+            error_.message = std::move(message);
+            error_.position = pos_ < tokens_.size() ? tokens_[pos_].start : 0;
+        }
+        return kFailed;
+    }
+    NodeId fail_at(std::string message, std::uint64_t position) {
+        fail(std::move(message));
+        error_.position = position;
+        return kFailed;
+    }
+    NodeId too_deep() { return fail("formula is nested too deeply"); }
+
+    NodeId parse_binary(int min, bool union_flag) {
+        if (++depth_ > kMaxNestingDepth) return too_deep();
+        NodeId left = parse_primary(union_flag);
+        if (left == kFailed) return kFailed;
+        std::size_t postfix = 0;  // postfix operators and calls applied here
+        for (;;) {
+            const Token& t = cur();
+            if (is_op(t, '%') && min <= 70) {
+                if (depth_ + postfix + 1 > kMaxNestingDepth) return too_deep();
+                ++pos_;
+                ++postfix;
+                left = builder_.unary(UnaryOp::Percent, left);
+                continue;
+            }
+            if (t.kind == TokenKind::LParen && is_callee(left)) {
+                if (depth_ + postfix + 1 > kMaxNestingDepth) return too_deep();
+                ++pos_;
+                ++postfix;
+                const std::size_t base = scratch_.size();
+                if (!parse_args()) return kFailed;
+                left = builder_.call(left, std::span(scratch_).subspan(base));
+                scratch_.resize(base);
+                continue;
+            }
+            if (t.kind == TokenKind::Trim) {
+                if (min > 90) break;
+                const UnaryOp op = trim_op(t.trim);
+                ++pos_;
+                const NodeId right = parse_binary(91, union_flag);
+                if (right == kFailed) return kFailed;
+                left = builder_.unary(op, make_binary(BinaryOp::Range, left, right));
+                continue;
+            }
+            const BinaryInfo info = binary_info(t);
+            if (info.precedence == 0 || info.precedence < min) break;
+            if (t.kind == TokenKind::Comma && !union_flag) break;
+            ++pos_;
+            const NodeId right = parse_binary(info.precedence + 1, union_flag);
+            if (right == kFailed) return kFailed;
+            left = make_binary(info.op, left, right);
+        }
+        --depth_;
+        return left;
+    }
+
+    bool is_callee(NodeId id) const noexcept {
+        const ExprKind k = builder_.node(id).kind();
+        return k == ExprKind::Name || k == ExprKind::Func || k == ExprKind::Call || k == ExprKind::Paren;
+    }
+
+    NodeId make_binary(BinaryOp op, NodeId left, NodeId right) {
+        if (op == BinaryOp::Range) {
+            const Node l = builder_.node(left);
+            const Node r = builder_.node(right);
+            if (l.is(ExprKind::Ref) && r.is(ExprKind::Ref) && l.area_kind() == RefArea::Cell &&
+                r.area_kind() == RefArea::Cell && r.sheet_kind() == SheetSpec::Current) {
+                return builder_.ref_like(l, RefArea::area(l.area().start, r.area().start));
+            }
+        }
+        return builder_.binary(op, left, right);
+    }
+
+    NodeId parse_primary(bool union_flag) {
+        const Token& t = take();
+        switch (t.kind) {
+            case TokenKind::Number: return builder_.number(t.number);
+            case TokenKind::Text: return builder_.text(t.text);
+            case TokenKind::Bool: return builder_.boolean(t.boolean);
+            case TokenKind::Error: return builder_.error(t.error);
+            case TokenKind::Word:
+                if (cur().kind == TokenKind::Struct && !whole_cell(t.text)) {
+                    const Token& s = cur();
+                    ++pos_;
+                    return struct_ref(t.text, s, true);
+                }
+                return parse_ref_or_name(SheetSpec::Current, {}, {}, t.text);
+            case TokenKind::Sheet: {
+                const SheetSpec::Kind kind = t.has_last ? SheetSpec::Span : SheetSpec::Named;
+                const Token& next = take();
+                if (next.kind == TokenKind::Error && next.error == ErrorKind::Ref) return builder_.error(ErrorKind::Ref);
+                if (next.kind == TokenKind::Word) return parse_ref_or_name(kind, t.text, t.last, next.text);
+                return fail("expected a reference after the sheet name, found " + token_description(next));
+            }
+            case TokenKind::Func: return parse_function(t.text);
+            case TokenKind::Struct: return struct_ref({}, t, false);
+            case TokenKind::Op:
+                if (t.text == "+" || t.text == "-" || t.text == "@") {
+                    const UnaryOp op = t.text == "+"   ? UnaryOp::Plus
+                                       : t.text == "-" ? UnaryOp::Neg
+                                                       : UnaryOp::ImplicitIntersection;
+                    const NodeId operand = parse_binary(op == UnaryOp::ImplicitIntersection ? 95 : 60, union_flag);
+                    if (operand == kFailed) return kFailed;
+                    return builder_.unary(op, operand);
+                }
+                break;
+            case TokenKind::LParen: {
+                const NodeId inner = parse_binary(0, true);
+                if (inner == kFailed) return kFailed;
+                if (cur().kind != TokenKind::RParen) {
+                    return fail("expected `)`, found " + token_description(cur()));
+                }
+                ++pos_;
+                return builder_.paren(inner);
+            }
+            case TokenKind::LBrace: return parse_array();
+            default: break;
+        }
+        return fail("unexpected " + token_description(t));
+    }
+
+    NodeId struct_ref(std::string_view table, const Token& s, bool with_table) {
+        auto record = parse_structured_ref(table, s.text);
+        if (!record) {
+            if (with_table) return fail_at(std::move(record.error()), s.start);
+            return fail(std::move(record.error()));
+        }
+        return builder_.struct_ref(*record);
+    }
+
+    NodeId parse_function(std::string_view written) {
+        const std::string name = normalize_func_name(written);
+        const std::size_t base = scratch_.size();
+        if (!parse_args()) return kFailed;
+        const std::span<const NodeId> args = std::span(scratch_).subspan(base);
+        NodeId result;
+        if (args.size() == 1 && name == "SINGLE") {
+            result = builder_.unary(UnaryOp::ImplicitIntersection, args[0]);
+        } else if (args.size() == 1 && name == "_TRO_LEADING") {
+            result = builder_.unary(UnaryOp::TrimLeading, args[0]);
+        } else if (args.size() == 1 && name == "_TRO_TRAILING") {
+            result = builder_.unary(UnaryOp::TrimTrailing, args[0]);
+        } else if (args.size() == 1 && name == "_TRO_ALL") {
+            result = builder_.unary(UnaryOp::TrimAll, args[0]);
+        } else if (args.size() == 1 && name == "ANCHORARRAY" && builder_.node(args[0]).is(ExprKind::Ref) &&
+                   builder_.node(args[0]).area_kind() == RefArea::Cell) {
+            result = builder_.unary(UnaryOp::Spill, args[0]);
+        } else {
+            result = builder_.func(name, args);
+        }
+        scratch_.resize(base);
+        return result;
+    }
+
+    // Reads an argument list whose "(" is consumed, pushing the argument ids
+    // onto scratch_.
+    bool parse_args() {
+        if (cur().kind == TokenKind::RParen) {
+            ++pos_;
+            return true;
+        }
+        const std::size_t base = scratch_.size();
+        for (;;) {
+            NodeId arg;
+            if (cur().kind == TokenKind::Comma || cur().kind == TokenKind::RParen) {
+                arg = builder_.missing();
+            } else {
+                arg = parse_binary(0, false);
+                if (arg == kFailed) return false;
+            }
+            scratch_.push_back(arg);
+            const Token& t = take();
+            if (t.kind == TokenKind::Comma) continue;
+            if (t.kind == TokenKind::RParen) {
+                if (scratch_.size() - base > kMaxCallArgs) {
+                    fail("too many arguments");
+                    return false;
+                }
+                return true;
+            }
+            fail("expected `,` or `)`, found " + token_description(t));
+            return false;
+        }
+    }
+
+    // Consumes the current token (the end counts as consumed too).
+    const Token& take() noexcept {
+        const Token& t = cur();
+        pos_ = t.kind == TokenKind::Eof ? tokens_.size() : pos_ + 1;
+        return t;
+    }
+
+    NodeId parse_array() {
+        const std::size_t base = scratch_.size();
+        std::size_t first_row = 0;  // length of the first row, once ended
+        std::size_t row_len = 0;
+        std::size_t rows = 1;
+        bool ragged = false;
+        for (;;) {
+            const Token& t = take();
+            NodeId element;
+            switch (t.kind) {
+                case TokenKind::Number: element = builder_.number(t.number); break;
+                case TokenKind::Text: element = builder_.text(t.text); break;
+                case TokenKind::Bool: element = builder_.boolean(t.boolean); break;
+                case TokenKind::Error: element = builder_.error(t.error); break;
+                case TokenKind::Word:
+                    if (localized_) {
+                        if (const auto b = local_bool_word(t.text)) {
+                            element = builder_.boolean(*b);
+                            break;
+                        }
+                    }
+                    return fail("array constants may only contain constants, found " + token_description(t));
+                case TokenKind::Op:
+                    if (t.text == "-" || t.text == "+") {
+                        const Token& n = take();
+                        if (n.kind != TokenKind::Number) {
+                            return fail("expected a number in array, found " + token_description(n));
+                        }
+                        element = builder_.number(t.text == "-" ? -n.number : n.number);
+                        break;
+                    }
+                    [[fallthrough]];
+                default: return fail("array constants may only contain constants, found " + token_description(t));
+            }
+            scratch_.push_back(element);
+            ++row_len;
+            const Token& sep = take();
+            if (sep.kind == TokenKind::Comma) continue;
+            if (sep.kind == TokenKind::Semicolon || sep.kind == TokenKind::RBrace) {
+                if (rows == 1) first_row = row_len;
+                else if (row_len != first_row) ragged = true;
+                if (sep.kind == TokenKind::RBrace) break;
+                ++rows;
+                row_len = 0;
+                continue;
+            }
+            return fail("expected `,`, `;` or `}`, found " + token_description(sep));
+        }
+        if (ragged) return fail("array rows must have the same length");
+        const NodeId id = builder_.array(static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(first_row),
+                                         std::span(scratch_).subspan(base));
+        scratch_.resize(base);
+        return id;
+    }
+
+    // Reads `word` (after a sheet part of `kind`) as a reference or a name.
+    // The current token is the one after the word.
+    NodeId parse_ref_or_name(SheetSpec::Kind kind, std::string_view sheet, std::string_view last,
+                             std::string_view word) {
+        const Token& next = cur();
+        const bool ranged = next.kind == TokenKind::Colon || next.kind == TokenKind::Trim;
+        const auto wrap = [&](NodeId ref) {
+            return next.kind == TokenKind::Trim ? builder_.unary(trim_op(next.trim), ref) : ref;
+        };
+        if (const auto cell = whole_cell(word)) {
+            if (ranged && peek(1).kind == TokenKind::Word) {
+                if (const auto second = whole_cell(peek(1).text)) {
+                    const Token& op = next;
+                    pos_ += 2;
+                    const NodeId ref = builder_.ref(kind, sheet, last, RefArea::area(*cell, *second));
+                    return op.kind == TokenKind::Trim ? builder_.unary(trim_op(op.trim), ref) : ref;
+                }
+            }
+            const NodeId ref = builder_.ref(kind, sheet, last, RefArea::cell(*cell));
+            if (is_op(next, '#')) {
+                ++pos_;
+                return builder_.unary(UnaryOp::Spill, ref);
+            }
+            return ref;
+        }
+        if (ranged) {
+            std::string digits;
+            std::string_view second;
+            const Token& after = peek(1);
+            if (after.kind == TokenKind::Word) {
+                second = after.text;
+            } else if (after.kind == TokenKind::Number && after.number >= 1 && after.number <= 1e15 &&
+                       std::floor(after.number) == after.number) {
+                digits = std::to_string(static_cast<std::uint64_t>(after.number));
+                second = digits;
+            }
+            if (!second.empty()) {
+                std::optional<RefArea> area;
+                const auto c1 = parse_col_part(word);
+                const auto c2 = c1 ? parse_col_part(second) : std::nullopt;
+                if (c1 && c2) {
+                    area = RefArea::cols(c1->first, c2->first, c1->second, c2->second);
+                } else {
+                    const auto r1 = parse_row_part(word);
+                    const auto r2 = r1 ? parse_row_part(second) : std::nullopt;
+                    if (r1 && r2) area = RefArea::rows(r1->first, r2->first, r1->second, r2->second);
+                }
+                if (area) {
+                    pos_ += 2;
+                    return wrap(builder_.ref(kind, sheet, last, *area));
+                }
+            }
+        }
+        switch (kind) {
+            case SheetSpec::Named: {
+                std::string text(sheet);
+                text += '!';
+                text += word;
+                return builder_.name(text);
+            }
+            case SheetSpec::Span: return fail("invalid 3-D reference");
+            case SheetSpec::Current: break;
+        }
+        if (is_digit(word.front())) return fail("unexpected `" + std::string(word) + "`");
+        if (word.size() > 7 && starts_with_ignore_case(word, "_XLETA.")) {
+            // Next to a ":" the bare rest could pair up into a column or row
+            // range when written back (SUM:A), so the prefix stays there.
+            const auto is_range_op = [](const Token& t) {
+                return t.kind == TokenKind::Colon || t.kind == TokenKind::Trim;
+            };
+            const bool beside_range = ranged || (pos_ >= 2 && is_range_op(tokens_[pos_ - 2]));
+            const std::string rest = ascii_upper(word.substr(7));
+            if (!beside_range && reads_back_as_name(rest)) return builder_.name(rest);
+        }
+        return builder_.name(word);
+    }
+
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+    std::size_t depth_ = 0;
+    bool localized_;
+    bool failed_ = false;
+    ParseError error_;
+    ExprBuilder builder_;
+    std::vector<NodeId> scratch_;  // arguments and array elements being read
+};
+
+// The whitespace filter: a Space token stays (as the intersection operator)
+// only between an Error, Word, Struct or ")" and an Error, Word, Sheet,
+// function or "(".
+void drop_spaces(std::vector<Token>& tokens) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Space) {
+            if (out == 0 || i + 1 >= tokens.size()) continue;
+            const TokenKind before = tokens[out - 1].kind;
+            const TokenKind after = tokens[i + 1].kind;
+            const bool left_ok = before == TokenKind::Error || before == TokenKind::Word ||
+                                 before == TokenKind::Struct || before == TokenKind::RParen;
+            const bool right_ok = after == TokenKind::Error || after == TokenKind::Word || after == TokenKind::Sheet ||
+                                  after == TokenKind::Func || after == TokenKind::LParen;
+            if (!left_ok || !right_ok) continue;
+        }
+        if (out != i) tokens[out] = std::move(tokens[i]);
+        ++out;
+    }
+    tokens.resize(out);
+}
+
+}  // namespace
+
+std::string normalize_func_name(std::string_view name) {
+    std::string upper_name = ascii_upper(name);
+    std::string_view rest = upper_name;
+    // A prefix goes only when what remains can still be written as a
+    // function name on its own.
+    const auto strip = [&rest](std::size_t n) {
+        const std::string_view tail = rest.substr(n);
+        const bool starts_like_word = !tail.empty() && !is_digit(tail.front()) &&
+                                      !(tail.front() == '.' && tail.size() > 1 && is_digit(tail[1]));
+        if (starts_like_word) rest = tail;
+    };
+    if (rest.starts_with("_XLFN._XLWS.")) {
+        strip(12);
+    } else if (rest.starts_with("_XLFN.") || rest.starts_with("_XLWS.")) {
+        strip(6);
+    }
+    if (rest.starts_with("_XLUDF.")) return "_xludf." + std::string(rest.substr(7));
+    return std::string(rest);
+}
+
+std::expected<Expr, ParseError> parse_formula(std::string_view text, bool localized, bool union_at_top) {
+    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    if (text.size() > kMaxFormulaChars && char_count(text) > kMaxFormulaChars) {
+        return std::unexpected(
+            ParseError{"formula is longer than " + std::to_string(kMaxFormulaChars) + " characters", 0});
+    }
+    auto tokens = lex_formula(text, localized);
+    if (!tokens) return std::unexpected(std::move(tokens.error()));
+    drop_spaces(*tokens);
+    return Parser(std::move(*tokens), localized).run(union_at_top);
+}
+
+}  // namespace calvix::formula
