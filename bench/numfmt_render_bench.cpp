@@ -20,8 +20,8 @@ using namespace calvix::numfmt;
 // The codes a workbook uses most: General, plain and grouped numbers,
 // percents, scientific, accounting with a currency, a fraction, dates, times,
 // elapsed time and a timestamp with milliseconds.
-const std::vector<std::string>& common_codes() {
-    static const std::vector<std::string> codes = {
+std::vector<std::string> common_codes() {
+    return {
         "General",
         "0",
         "0.00",
@@ -38,21 +38,19 @@ const std::vector<std::string>& common_codes() {
         "[h]:mm:ss",
         "yyyy-mm-dd hh:mm:ss.000",
     };
-    return codes;
 }
 
 // Values of the kinds these codes meet: amounts of every size and sign,
 // ratios, and date serials with times of day.
-const std::vector<double>& sample_values() {
-    static const std::vector<double> values = {
+std::vector<double> sample_values() {
+    return {
         0, 1, -1, 42, 1234.5678, -98765.4321, 0.125, 0.075, 3.14159265358979, 1234567.89,
         45306.75, 45000.123456, 36526.5, 0.999, 12.5, -0.333333,
     };
-    return values;
 }
 
 void BM_RenderNumber(benchmark::State& state) {
-    const std::vector<std::string>& codes = common_codes();
+    const std::vector<std::string> codes = common_codes();
     std::vector<Value> values;
     for (double x : sample_values()) values.push_back(Value::number(x));
     for (const std::string& code : codes) compile_number_format_cached(code);  // warm the cache
@@ -73,7 +71,7 @@ void BM_RenderNumber(benchmark::State& state) {
 BENCHMARK(BM_RenderNumber);
 
 void BM_CompileFormat(benchmark::State& state) {
-    const std::vector<std::string>& codes = common_codes();
+    const std::vector<std::string> codes = common_codes();
     std::size_t compiled = 0;
     for (auto _ : state) {
         for (const std::string& code : codes) {

@@ -49,9 +49,12 @@ void check(std::string_view text, std::size_t code_bytes) {
     if (text.size() > text_bound(code_bytes)) std::abort();
 }
 
-void check(const RenderedText& r, std::size_t code_bytes) {
-    check(r.text, code_bytes);
-    if (r.has_fill() && r.fill_pos > r.text.size()) std::abort();
+// A rendering (RenderedText or SectionText): bounded text, and a fill
+// position inside it.
+template <class Rendering>
+void check(const Rendering& r, std::size_t code_bytes) {
+    check(std::string_view(r.text), code_bytes);
+    if (r.fill_char != -1 && r.fill_pos > r.text.size()) std::abort();
 }
 
 void render_sections(const NumberFormat& format, std::size_t code_bytes) {
@@ -62,21 +65,20 @@ void render_sections(const NumberFormat& format, std::size_t code_bytes) {
             switch (section.kind) {
                 case SectionKind::Number: {
                     if (!std::isfinite(magnitude)) break;
-                    const SectionText shown = render_number_section(section, magnitude);
-                    check(shown.text, code_bytes);
+                    check(render_number_section(section, magnitude), code_bytes);
                     break;
                 }
                 case SectionKind::DateTime:
                     for (bool date1904 : {false, true}) {
                         if (const auto shown = render_date_section(section, magnitude, date1904)) {
-                            check(shown->text, code_bytes);
+                            check(*shown, code_bytes);
                         }
                     }
                     break;
                 case SectionKind::General:
                     if (!std::isfinite(magnitude)) break;
                     for (std::size_t budget : {0, 1, 5, 10, 11, 40}) {
-                        check(render_general_section(section, magnitude, budget).text, code_bytes);
+                        check(render_general_section(section, magnitude, budget), code_bytes);
                     }
                     break;
                 case SectionKind::Text: break;
@@ -117,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::abort();
                 }
             }
-            if (const auto text = format_with_code(value, code, date1904)) check(*text, size);
+            if (const auto text = format_with_code(value, code, date1904)) check(std::string_view(*text), size);
         }
     }
     render_sections(*format, size);

@@ -89,6 +89,19 @@ std::int64_t saturating_total_ms(std::int64_t days, std::int64_t ms) noexcept {
     return total;
 }
 
+// A month or weekday name written with `count` (3 or more) letters: three
+// letters give the short name, five the initial (months only), others the
+// full name.
+void append_name(std::string& out, std::string_view name, unsigned count, bool has_initial_form) {
+    if (count == 3) {
+        out.append(name.substr(0, 3));
+    } else if (count == 5 && has_initial_form) {
+        out.append(name.substr(0, 1));
+    } else {
+        out.append(name);
+    }
+}
+
 // The year as two digits, 00 to 99.
 void append_two_digit_year(std::string& out, std::int32_t year) {
     std::int32_t yy = year % 100;
@@ -185,21 +198,15 @@ std::optional<SectionText> render_date_section(const FormatSection& section, dou
                     case DatePartKind::Month:
                         if (count <= 2) {
                             append_padded_integer(text, date.month, count);
-                        } else if (count == 3) {
-                            text.append(month_name(date.month).substr(0, 3));
-                        } else if (count == 5) {
-                            text.append(month_name(date.month).substr(0, 1));
                         } else {
-                            text.append(month_name(date.month));
+                            append_name(text, month_name(date.month), count, true);
                         }
                         break;
                     case DatePartKind::Day:
                         if (count <= 2) {
                             append_padded_integer(text, date.day, count);
-                        } else if (count == 3) {
-                            text.append(weekday_name(date.weekday).substr(0, 3));
                         } else {
-                            text.append(weekday_name(date.weekday));
+                            append_name(text, weekday_name(date.weekday), count, false);
                         }
                         break;
                     case DatePartKind::Hour: append_padded_integer(text, hour, count); break;
