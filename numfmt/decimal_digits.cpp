@@ -6,8 +6,10 @@
 // double whose shortest form has at most 15 digits, those digits are also its
 // 15-digit rounding (the double lies within half an ulp of them, far less
 // than half a unit of the 15th digit, and the 16th-digit rule lands on them
-// from either side). Everything else asks for 16 digits, and for 30 and 800
-// only when the 16th digit is exactly 5.
+// from either side). The same holds for any decimal of at most 15 digits
+// that rounds to the double, which plain arithmetic finds for most numbers
+// people type. Everything else asks for 16 digits, and for 30 and 800 only
+// when the 16th digit is exactly 5.
 #include "numfmt/decimal_digits.h"
 
 #include <algorithm>
@@ -63,6 +65,29 @@ DigitRecord record_from_ascii(const char* digits, int count, int exponent) {
     }
     r.exponent = exponent;
     return r;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The cheapest case: ax is the double nearest to y / 10^d for an integer y
+// of at most 15 digits and d ≤ 22 (amounts and typed numbers almost always
+// are). Then y's digits are a ≤ 15-digit decimal that rounds to ax, which is
+// also ax's 15-digit rounding (see the file comment). Both the product and
+// the quotient below are correctly rounded, so the check is exact.
+bool short_decimal_digits(double ax, DigitRecord& out) {
+    for (int d = 0; d <= 22; ++d) {
+        const double y = ax * kExactPow10[d];
+        if (y >= 1e15) return false;
+        if (y != std::floor(y) || y / kExactPow10[d] != ax) continue;
+        char digits[24];
+        const auto res = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(y));
+        const auto count = static_cast<int>(res.ptr - digits);
+        out = record_from_ascii(digits, count, count - 1 - d);
+        return true;
+    }
+    return false;
 }
 
 // Adds one unit in the last place of the record's 15 digits; 9…9 becomes 1
@@ -121,6 +146,8 @@ DigitRecord significant_digits(double x) {
 
     char digits[kExpansionBuffer];
     if (ax >= DBL_MIN) {
+        DigitRecord r;
+        if (short_decimal_digits(ax, r)) return r;
         int exponent = 0;
         const int count = shortest_digits(ax, digits, exponent);
         if (count <= kSignificantDigits) return record_from_ascii(digits, count, exponent);

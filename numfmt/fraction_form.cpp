@@ -51,7 +51,7 @@ bool any_placeholder(const std::vector<FormatToken>& tokens, std::span<const std
 
 bool shows_digit(const NumberSectionWork& work, std::span<const std::size_t> positions) {
     return std::any_of(positions.begin(), positions.end(), [&](std::size_t i) {
-        const std::string& s = work.slots[i].output;
+        const std::string_view s = work.output(i);
         return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     });
 }
@@ -64,12 +64,11 @@ void place_denominator(const std::vector<FormatToken>& tokens, std::span<const s
                                                               [&](std::size_t i) { return tokens[i].ch == U'0'; }));
     if (digits.size() < zeros) digits.insert(0, zeros - digits.size(), '0');
     for (std::size_t i = 0; i < den.size(); ++i) {
-        std::string& out = work.slots[den[i]].output;
         if (i < digits.size()) {
-            out = i + 1 == den.size() ? digits.substr(i) : digits.substr(i, 1);
+            work.set_output(den[i], std::string_view(digits).substr(i, i + 1 == den.size() ? std::string_view::npos : 1));
         } else {
             const char32_t ch = tokens[den[i]].ch;
-            out = ch == U'0' ? "0" : ch == U'?' ? " " : "";
+            work.set_output(den[i], ch == U'0' ? "0" : ch == U'?' ? " " : "");
         }
     }
 }
@@ -116,12 +115,13 @@ void render_fraction_form(const FormatSection& section, double x, NumberSectionW
     if (bar == n) return;
 
     // Placeholders, as positions: [integer …][numerator run] / [denominator run].
-    const std::vector<std::size_t> all = placeholder_indices(tokens, 0, n);
+    PlaceholderPositions all;
+    placeholder_indices(tokens, 0, n, all);
     const auto before_bar = static_cast<std::size_t>(std::lower_bound(all.begin(), all.end(), bar) - all.begin());
     if (before_bar == 0) return;  // an accepted bar always has a digit before it
     std::size_t num_first = before_bar - 1;
     while (num_first > 0 && all[num_first - 1] + 1 == all[num_first]) --num_first;
-    const std::span<const std::size_t> all_span(all);
+    const std::span<const std::size_t> all_span = all.span();
     const auto ints = all_span.subspan(0, num_first);
     const auto num = all_span.subspan(num_first, before_bar - num_first);
 
@@ -188,9 +188,9 @@ void render_fraction_form(const FormatSection& section, double x, NumberSectionW
     }
 
     fill_placeholders(tokens, num, fixed_text(numerator, 0).integer, false, true, work);
-    work.slots[bar].output = "/";
+    work.set_output(bar, "/");
     if (fixed) {
-        work.slots[bar + 1].output = u64_text(denominator);
+        work.set_output(bar + 1, u64_text(denominator));
     } else {
         place_denominator(tokens, den, u64_text(denominator), work);
     }

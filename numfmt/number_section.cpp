@@ -96,13 +96,15 @@ void render_exponent(const FormatSection& section, double x, std::size_t q, std:
     const FormatToken& token = section.tokens[q];
     const std::string_view sign = shown < 0 ? "-" : token.plus ? "+" : "";
     const std::string digits = decimal_text(static_cast<unsigned long long>(shown < 0 ? -static_cast<long long>(shown) : shown));
-    std::string& out = work.slots[q].output;
-    out = token.upper ? "E" : "e";
+    const std::size_t start = work.store().size();
+    work.store() += token.upper ? 'E' : 'e';
     if (exps.empty()) {
-        out += sign;
-        out += digits;
+        work.store() += sign;
+        work.store() += digits;
+        work.set_output_since(q, start);
     } else {
-        work.slots[exps.front()].prefix = sign;
+        work.set_output_since(q, start);
+        work.set_prefix(exps.front(), sign);
         fill_placeholders(section.tokens, exps, digits, false, false, work);
     }
 }
@@ -112,7 +114,9 @@ bool render_decimal_form(const FormatSection& section, double x, NumberSectionWo
     const std::size_t n = tokens.size();
     const std::optional<std::size_t> p = find_token(tokens, TokenKind::DecimalPoint);
     const std::optional<std::size_t> q = find_token(tokens, TokenKind::Exponent);
-    const std::vector<std::size_t> all = placeholder_indices(tokens, 0, n);
+    PlaceholderPositions positions;
+    placeholder_indices(tokens, 0, n, positions);
+    const std::span<const std::size_t> all = positions.span();
     const std::size_t int_end = p ? *p : q ? *q : n;
     const auto ints = within(all, 0, int_end);
     const auto decs = p ? within(all, *p + 1, q ? *q : n) : std::span<const std::size_t>();
@@ -126,21 +130,20 @@ bool render_decimal_form(const FormatSection& section, double x, NumberSectionWo
 
     fill_placeholders(tokens, ints, digits.integer, section.grouping, false, work);
     if (ints.empty() && !digits.integer.empty() && (p || q)) {
-        work.slots[p ? *p : *q].prefix = section.grouping ? grouped(digits.integer) : digits.integer;
+        work.set_prefix(p ? *p : *q, section.grouping ? grouped(digits.integer) : digits.integer);
     }
 
     const std::size_t last_nonzero = digits.decimals.find_last_not_of('0');
     for (std::size_t i = 0; i < decs.size(); ++i) {
-        std::string& out = work.slots[decs[i]].output;
         if (last_nonzero != std::string::npos && i <= last_nonzero) {
-            out.assign(1, digits.decimals[i]);
+            work.set_output(decs[i], std::string_view(digits.decimals).substr(i, 1));
         } else if (tokens[decs[i]].ch == U'0') {
-            out = "0";
+            work.set_output(decs[i], "0");
         } else if (tokens[decs[i]].ch == U'?') {
-            out = " ";
+            work.set_output(decs[i], " ");
         }
     }
-    if (p) work.slots[*p].output = ".";
+    if (p) work.set_output(*p, ".");
     return !has_nonzero_digit(digits.integer, digits.decimals);
 }
 
@@ -149,11 +152,10 @@ SectionText assemble(const FormatSection& section, const NumberSectionWork& work
     const std::vector<FormatToken>& tokens = section.tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const FormatToken& t = tokens[i];
-        const NumberSectionWork::Slot& slot = work.slots[i];
-        out.text += slot.prefix;
+        out.text += work.prefix(i);
         switch (t.kind) {
             case TokenKind::Literal:
-                out.text += slot.replaced ? slot.replacement : t.text;
+                out.text += work.replacement(i).value_or(t.text);
                 break;
             case TokenKind::Percent:
                 out.text += '%';
@@ -163,7 +165,7 @@ SectionText assemble(const FormatSection& section, const NumberSectionWork& work
             case TokenKind::Exponent:
             case TokenKind::FractionBar:
             case TokenKind::Denominator:
-                out.text += slot.output;
+                out.text += work.output(i);
                 break;
             case TokenKind::FillChar:
                 if (out.fill_char < 0) {
@@ -175,19 +177,17 @@ SectionText assemble(const FormatSection& section, const NumberSectionWork& work
                 break;
         }
     }
-    out.text += work.slots[tokens.size()].prefix;
+    out.text += work.prefix(tokens.size());
     return out;
 }
 
 }  // namespace
 
-std::vector<std::size_t> placeholder_indices(const std::vector<FormatToken>& tokens, std::size_t first,
-                                             std::size_t last) {
-    std::vector<std::size_t> out;
+void placeholder_indices(const std::vector<FormatToken>& tokens, std::size_t first, std::size_t last,
+                         PlaceholderPositions& out) {
     for (std::size_t i = first; i < last && i < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::Digit) out.push_back(i);
     }
-    return out;
 }
 
 void fill_placeholders(const std::vector<FormatToken>& tokens, std::span<const std::size_t> placeholders,
@@ -195,33 +195,32 @@ void fill_placeholders(const std::vector<FormatToken>& tokens, std::span<const s
     std::size_t j = 0;  // digits (and filled places) so far, from the right
     std::size_t remaining = digits.size();
     auto separator_due = [&] { return grouping && j > 0 && j % 3 == 0; };
+    std::string& store = work.store();
     for (std::size_t pi = placeholders.size(); pi-- > 0;) {
         const std::size_t index = placeholders[pi];
-        std::string& out = work.slots[index].output;
-        out.clear();
+        const std::size_t start = store.size();
         if (remaining > 0) {
             const std::size_t take = pi == 0 ? remaining : 1;
             // Built right to left, then turned around.
             for (std::size_t t = 0; t < take; ++t) {
-                if (separator_due()) out += ',';
-                out += digits[remaining - 1 - t];
+                if (separator_due()) store += ',';
+                store += digits[remaining - 1 - t];
                 ++j;
             }
-            std::reverse(out.begin(), out.end());
+            std::reverse(store.begin() + static_cast<std::ptrdiff_t>(start), store.end());
             remaining -= take;
-            continue;
+        } else {
+            const char32_t ch = tokens[index].ch;
+            const bool rightmost = pi + 1 == placeholders.size();
+            if (ch == U'0' || (force_zero && rightmost)) {
+                store += separator_due() ? "0," : "0";
+                ++j;
+            } else if (ch == U'?') {
+                store += separator_due() ? "  " : " ";
+                ++j;
+            }
         }
-        const char32_t ch = tokens[index].ch;
-        const bool rightmost = pi + 1 == placeholders.size();
-        if (ch == U'0' || (force_zero && rightmost)) {
-            out = "0";
-            if (separator_due()) out += ',';
-            ++j;
-        } else if (ch == U'?') {
-            out = " ";
-            if (separator_due()) out += ' ';
-            ++j;
-        }
+        work.set_output_since(index, start);
     }
 }
 
@@ -229,21 +228,19 @@ void blank_tokens(const std::vector<FormatToken>& tokens, std::size_t first, std
                   NumberSectionWork& work) {
     for (std::size_t i = first; i < last && i < tokens.size(); ++i) {
         const FormatToken& t = tokens[i];
-        NumberSectionWork::Slot& slot = work.slots[i];
         switch (t.kind) {
             case TokenKind::Literal: {
                 std::size_t chars = 0;
                 for (std::size_t pos = 0; pos < t.text.size(); ++chars) next_code_point(t.text, pos);
-                slot.replacement.assign(spaces ? chars : 0, ' ');
-                slot.replaced = true;
+                work.set_replacement(i, std::string(spaces ? chars : 0, ' '));
                 break;
             }
             case TokenKind::Digit:
             case TokenKind::FractionBar:
-                slot.output.assign(spaces ? 1 : 0, ' ');
+                work.set_output(i, spaces ? " " : "");
                 break;
             case TokenKind::Denominator:
-                slot.output.assign(spaces ? t.text.size() : 0, ' ');
+                work.set_output(i, std::string(spaces ? t.text.size() : 0, ' '));
                 break;
             default:
                 break;

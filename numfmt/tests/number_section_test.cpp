@@ -185,33 +185,51 @@ TEST(NumberSectionTest, NegativeInputShowsItsMagnitude) {
 
 TEST(NumberSectionTest, Helpers) {
     const FormatSection s = section_of("#,##0.0 ?/?");  // the bar after a point is literal text
-    EXPECT_EQ(placeholder_indices(s.tokens, 0, s.tokens.size()).size(), 7u);
+    PlaceholderPositions positions;
+    placeholder_indices(s.tokens, 0, s.tokens.size(), positions);
+    EXPECT_EQ(positions.size(), 7u);
+    PlaceholderPositions tail;
+    placeholder_indices(s.tokens, 5, s.tokens.size(), tail);
+    EXPECT_EQ(tail.size(), 3u);
 
     const FormatSection g = section_of("?,??0");
     NumberSectionWork work(g.tokens.size());
-    const std::vector<std::size_t> all = placeholder_indices(g.tokens, 0, g.tokens.size());
-    fill_placeholders(g.tokens, all, "12345", true, false, work);
-    EXPECT_EQ(work.slots[0].output, "12,");
-    EXPECT_EQ(work.slots[1].output, "3");
-    EXPECT_EQ(work.slots[3].output, "5");
-    fill_placeholders(g.tokens, all, "", false, true, work);
-    EXPECT_EQ(work.slots[0].output, " ");
-    EXPECT_EQ(work.slots[3].output, "0");
+    PlaceholderPositions all;
+    placeholder_indices(g.tokens, 0, g.tokens.size(), all);
+    fill_placeholders(g.tokens, all.span(), "12345", true, false, work);
+    EXPECT_EQ(work.output(0), "12,");
+    EXPECT_EQ(work.output(1), "3");
+    EXPECT_EQ(work.output(3), "5");
+    fill_placeholders(g.tokens, all.span(), "", false, true, work);
+    EXPECT_EQ(work.output(0), " ");
+    EXPECT_EQ(work.output(3), "0");
+    fill_placeholders(g.tokens, all.span(), "", true, false, work);
+    EXPECT_EQ(work.output(0), "  ");  // a space in place of the comma as well
 
     const FormatSection f = section_of("0 \"\xC3\xA9x\"?/8");
     NumberSectionWork blank(f.tokens.size());
+    EXPECT_FALSE(blank.replacement(1));
     blank_tokens(f.tokens, 1, f.tokens.size(), true, blank);
-    EXPECT_EQ(blank.slots[1].replacement, "   ");  // three characters, four bytes
-    EXPECT_TRUE(blank.slots[1].replaced);
-    EXPECT_EQ(blank.slots[2].output, " ");
-    EXPECT_EQ(blank.slots[3].output, " ");
-    EXPECT_EQ(blank.slots[4].output, " ");
+    EXPECT_EQ(blank.replacement(1), "   ");  // three characters, four bytes
+    EXPECT_EQ(blank.output(2), " ");
+    EXPECT_EQ(blank.output(3), " ");
+    EXPECT_EQ(blank.output(4), " ");
     blank_tokens(f.tokens, 1, f.tokens.size(), false, blank);
-    EXPECT_EQ(blank.slots[1].replacement, "");
+    EXPECT_EQ(blank.replacement(1), "");
+    EXPECT_EQ(blank.output(4), "");
 
     EXPECT_FALSE(has_nonzero_digit("000", "00"));
     EXPECT_TRUE(has_nonzero_digit("", "01"));
     EXPECT_FALSE(has_nonzero_digit("", ""));
+}
+
+TEST(NumberSectionTest, ManyTokensLeaveTheInlineStore) {
+    // More tokens and placeholders than the working lists hold inline.
+    const std::string code = std::string(40, '0') + "." + std::string(40, '#');
+    EXPECT_EQ(render(code, 1.5).text, std::string(39, '0') + "1.5");
+    std::string spaced;
+    for (int i = 0; i < 30; ++i) spaced += "0 ";
+    EXPECT_EQ(render(spaced, 123).text.substr(52), "0 1 2 3 ");
 }
 
 }  // namespace
