@@ -112,14 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bool date1904 : {false, true}) {
         for (const Value& value : values) {
             check(format->render(value, date1904), size);
-            if (value.is_number() && std::isfinite(value.as_number())) {
-                const RenderedNumber shown = format->render_number(value.as_number(), date1904);
-                check(shown.rendered, size);
-                if (shown.rendered.text != cached->render_number(value.as_number(), date1904).rendered.text) {
-                    std::abort();
-                }
-            }
             if (const auto text = format_with_code(value, code, date1904)) check(std::string_view(*text), size);
+        }
+    }
+    // The cached format is the same format.
+    for (double x : kNumbers) {
+        if (!std::isfinite(x)) continue;
+        const RenderedNumber direct = format->render_number(x, false);
+        const RenderedNumber through_cache = cached->render_number(x, false);
+        if (direct.rendered != through_cache.rendered || direct.date_overflow != through_cache.date_overflow) {
+            std::abort();
         }
     }
     render_sections(*format, size);
