@@ -18,8 +18,6 @@ namespace {
 constexpr std::array<std::string_view, 8> kColourNames = {
     "black", "blue", "cyan", "green", "magenta", "red", "white", "yellow"};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 std::string ascii_lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
@@ -35,7 +33,7 @@ std::optional<std::uint8_t> read_colour_index(std::string_view rest) {
     if (rest.empty()) return std::nullopt;
     unsigned value = 0;
     for (char c : rest) {
-        if (!is_digit(c)) return std::nullopt;
+        if (!is_ascii_digit(c)) return std::nullopt;
         value = value * 10 + static_cast<unsigned>(c - '0');
         if (value > 255) return std::nullopt;
     }
@@ -95,7 +93,7 @@ std::optional<double> read_condition_number(std::string_view text) {
     // underflow when the value leaves the range of a double.
     long long first_nonzero = 0;
     bool seen_nonzero = false;
-    while (i < n && is_digit(text[i])) {
+    while (i < n && is_ascii_digit(text[i])) {
         if (text[i] != '0' && !seen_nonzero) {
             seen_nonzero = true;
             first_nonzero = 0;
@@ -106,7 +104,7 @@ std::optional<double> read_condition_number(std::string_view text) {
     }
     if (i < n && text[i] == '.') {
         ++i;
-        while (i < n && is_digit(text[i])) {
+        while (i < n && is_ascii_digit(text[i])) {
             if (!seen_nonzero) {
                 --first_nonzero;
                 if (text[i] != '0') {
@@ -129,7 +127,7 @@ std::optional<double> read_condition_number(std::string_view text) {
             ++i;
         }
         const std::size_t exp_start = i;
-        while (i < n && is_digit(text[i])) {
+        while (i < n && is_ascii_digit(text[i])) {
             if (exponent < 1000000) exponent = exponent * 10 + (text[i] - '0');
             ++i;
         }

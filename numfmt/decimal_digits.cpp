@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "numfmt/digit_text.h"
 #include "numfmt/limits.h"
 
 namespace calvix::numfmt {
@@ -67,10 +68,6 @@ DigitRecord record_from_ascii(const char* digits, int count, int exponent) {
     return r;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The cheapest case: ax is the double nearest to y / 10^d for an integer y
 // of at most 15 digits and d ≤ 22 (amounts and typed numbers almost always
 // are). Then y's digits are a ≤ 15-digit decimal that rounds to ax, which is
@@ -78,9 +75,9 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // the quotient below are correctly rounded, so the check is exact.
 bool short_decimal_digits(double ax, DigitRecord& out) {
     for (int d = 0; d <= 22; ++d) {
-        const double y = ax * kExactPow10[d];
+        const double y = ax * kExactPow10[static_cast<std::size_t>(d)];
         if (y >= 1e15) return false;
-        if (y != std::floor(y) || y / kExactPow10[d] != ax) continue;
+        if (y != std::floor(y) || y / kExactPow10[static_cast<std::size_t>(d)] != ax) continue;
         char digits[24];
         const auto res = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(y));
         const auto count = static_cast<int>(res.ptr - digits);

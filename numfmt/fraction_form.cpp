@@ -3,12 +3,12 @@
 #include "numfmt/fraction_form.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
 #include "numfmt/decimal_digits.h"
+#include "numfmt/digit_text.h"
 #include "numfmt/limits.h"
 
 namespace calvix::numfmt {
@@ -37,12 +37,6 @@ std::uint64_t read_denominator(const std::string& digits) {
 std::string integer_text(double whole) {
     if (whole < 1) return {};
     return fixed_text(whole, 0).integer;
-}
-
-std::string u64_text(std::uint64_t v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
 }
 
 bool any_placeholder(const std::vector<FormatToken>& tokens, std::span<const std::size_t> positions, char32_t ch) {
@@ -190,9 +184,9 @@ void render_fraction_form(const FormatSection& section, double x, NumberSectionW
     fill_placeholders(tokens, num, fixed_text(numerator, 0).integer, false, true, work);
     work.set_output(bar, "/");
     if (fixed) {
-        work.set_output(bar + 1, u64_text(denominator));
+        work.set_output(bar + 1, unsigned_text(denominator));
     } else {
-        place_denominator(tokens, den, u64_text(denominator), work);
+        place_denominator(tokens, den, unsigned_text(denominator), work);
     }
 }
 

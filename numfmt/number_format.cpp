@@ -4,22 +4,13 @@
 
 #include <array>
 
+#include "core/name_compare.h"
 #include "core/unicode.h"
 #include "numfmt/limits.h"
 
 namespace calvix::numfmt {
 
 namespace {
-
-bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-        if (c != b[i]) return false;
-    }
-    return true;
-}
 
 // True when the code has at least `limit` characters (Unicode scalar values;
 // an invalid byte counts as one). Only codes of at least `limit` bytes can.
@@ -57,7 +48,7 @@ constexpr std::array<std::string_view, 4> kSpecialCodes = {
 
 NumberFormatPtr compile_number_format(std::string_view code) {
     const std::string_view t = trim_white_space(code);
-    if (t.empty() || equals_ignore_ascii_case(t, "general") || t == "checkbox") return make_general(code);
+    if (t.empty() || eq_ignore_ascii_case(t, "general") || t == "checkbox") return make_general(code);
     if (has_at_least_chars(code, kMaxFormatCodeChars)) return make_general(code);
 
     auto format = std::make_shared<NumberFormat>();

@@ -3,25 +3,19 @@
 #include "numfmt/number_section.h"
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "core/unicode.h"
 #include "numfmt/decimal_digits.h"
+#include "numfmt/digit_text.h"
 #include "numfmt/fraction_form.h"
 #include "numfmt/limits.h"
 
 namespace calvix::numfmt {
 
 namespace {
-
-// Powers of ten that a double holds exactly.
-constexpr std::array<double, 23> kExactPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Percent signs multiply by 100 each, scaling commas divide by 1000 each; the
 // factors are applied in exact steps, so that "0%" of 0.07 is exactly 7.
@@ -65,12 +59,6 @@ std::string grouped(std::string_view digits) {
     return out;
 }
 
-std::string decimal_text(unsigned long long v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
-
 // The exponent letter, sign and digits; the mantissa comes back in `mantissa`.
 void render_exponent(const FormatSection& section, double x, std::size_t q, std::size_t int_count,
                      std::size_t dec_count, std::span<const std::size_t> exps, FixedResult& mantissa,
@@ -95,7 +83,7 @@ void render_exponent(const FormatSection& section, double x, std::size_t q, std:
 
     const FormatToken& token = section.tokens[q];
     const std::string_view sign = shown < 0 ? "-" : token.plus ? "+" : "";
-    const std::string digits = decimal_text(static_cast<unsigned long long>(shown < 0 ? -static_cast<long long>(shown) : shown));
+    const std::string digits = unsigned_text(static_cast<std::uint64_t>(shown < 0 ? -static_cast<std::int64_t>(shown) : shown));
     const std::size_t start = work.store().size();
     work.store() += token.upper ? 'E' : 'e';
     if (exps.empty()) {
