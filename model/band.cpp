@@ -1,0 +1,144 @@
+// model/band.cpp — finding, storing and taking cells in a band's leaves.
+#include "model/band.h"
+
+#include <iterator>
+#include <utility>
+
+namespace calvix::model {
+
+namespace detail {
+
+std::uint32_t BandLeaf::lower_bound(std::uint64_t key) const noexcept {
+    std::uint32_t lo = 0;
+    std::uint32_t hi = size();
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (this->key(mid) < key) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+}  // namespace detail
+
+Band::Pos Band::locate(std::uint64_t key) const noexcept {
+    if (leaves_.empty()) return {};
+    const auto li = static_cast<std::uint32_t>(leaves_.floor(key));
+    return {li, leaves_.items[li]->lower_bound(key)};
+}
+
+Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
+    Pos at = locate(key);
+    if (at.leaf < leaf_count() && at.slot == leaves_.items[at.leaf]->size()) at = {at.leaf + 1, 0};
+    return at;
+}
+
+const Cell* Band::find(std::uint32_t row, std::uint32_t col) const noexcept {
+    const std::uint64_t k = key(row, col);
+    const Pos at = locate(k);
+    if (at.leaf >= leaf_count()) return nullptr;
+    const Leaf& leaf = *leaves_.items[at.leaf];
+    if (at.slot == leaf.size() || leaf.key(at.slot) != k) return nullptr;
+    return &leaf.slots[at.slot];
+}
+
+Cell* Band::find_mut(std::uint32_t row, std::uint32_t col) {
+    if (!find(row, col)) return nullptr;
+    const Pos at = locate(key(row, col));
+    return &leaves_.items[at.leaf].make_mut().slots[at.slot];
+}
+
+bool Band::row_held_besides(Pos at, std::uint8_t row) const noexcept {
+    // The slot just before `at`, then the slot at `at`.
+    if (at.slot > 0) {
+        if (leaves_.items[at.leaf]->rows[at.slot - 1] == row) return true;
+    } else if (at.leaf > 0 && leaves_.items[at.leaf - 1]->rows.back() == row) {
+        return true;
+    }
+    if (at.leaf < leaf_count() && at.slot < leaves_.items[at.leaf]->size()) {
+        return leaves_.items[at.leaf]->rows[at.slot] == row;
+    }
+    return at.leaf + 1 < leaf_count() && leaves_.items[at.leaf + 1]->rows.front() == row;
+}
+
+bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
+    const std::uint64_t k = key(row, col);
+    const auto row8 = static_cast<std::uint8_t>(row);
+    if (leaves_.empty()) {
+        Rc<Leaf> leaf = Rc<Leaf>::make();
+        Leaf& fresh = leaf.make_mut();
+        fresh.slots.emplace_back(std::move(cell), col);
+        fresh.rows.push_back(row8);
+        leaves_.insert(0, k, std::move(leaf));
+        count_ = row_count_ = 1;
+        return true;
+    }
+    Pos at = locate(k);
+    {
+        const Leaf& leaf = *leaves_.items[at.leaf];
+        if (at.slot < leaf.size() && leaf.key(at.slot) == k) {
+            static_cast<Cell&>(leaves_.items[at.leaf].make_mut().slots[at.slot]) = std::move(cell);
+            return false;
+        }
+    }
+    if (!row_held_besides(at, row8)) ++row_count_;
+    ++count_;
+
+    if (leaves_.items[at.leaf]->size() == kLeafCells) {
+        if (at.slot == kLeafCells && at.leaf + 1 == leaf_count()) {
+            // Appending past a full last leaf (the usual order of a fill):
+            // start a new leaf rather than leave two half-full ones behind.
+            Rc<Leaf> leaf = Rc<Leaf>::make();
+            Leaf& fresh = leaf.make_mut();
+            fresh.slots.emplace_back(std::move(cell), col);
+            fresh.rows.push_back(row8);
+            leaves_.insert(at.leaf + 1, k, std::move(leaf));
+            return true;
+        }
+        Leaf& full = leaves_.items[at.leaf].make_mut();
+        const std::uint32_t half = kLeafCells / 2;
+        Rc<Leaf> tail = Rc<Leaf>::make();
+        Leaf& upper = tail.make_mut();
+        upper.slots.assign(std::make_move_iterator(full.slots.begin() + half),
+                           std::make_move_iterator(full.slots.end()));
+        upper.rows.assign(full.rows.begin() + half, full.rows.end());
+        full.slots.erase(full.slots.begin() + half, full.slots.end());
+        full.rows.erase(full.rows.begin() + half, full.rows.end());
+        leaves_.insert(at.leaf + 1, upper.key(0), std::move(tail));
+        if (at.slot > half) at = {at.leaf + 1, at.slot - half};
+    }
+    Leaf& leaf = leaves_.items[at.leaf].make_mut();
+    leaf.slots.emplace(leaf.slots.begin() + at.slot, std::move(cell), col);
+    leaf.rows.insert(leaf.rows.begin() + at.slot, row8);
+    if (at.slot == 0) leaves_.keys[at.leaf] = k;
+    return true;
+}
+
+std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
+    if (!find(row, col)) return std::nullopt;
+    Pos at = locate(key(row, col));
+    Leaf& leaf = leaves_.items[at.leaf].make_mut();
+    std::optional<Cell> out(std::in_place, std::move(static_cast<Cell&>(leaf.slots[at.slot])));
+    leaf.slots.erase(leaf.slots.begin() + at.slot);
+    leaf.rows.erase(leaf.rows.begin() + at.slot);
+    if (leaf.slots.empty()) {
+        leaves_.erase(at.leaf);
+        at.slot = 0;
+    } else if (at.slot == 0) {
+        leaves_.keys[at.leaf] = leaf.key(0);
+    }
+    if (!row_held_besides(at, static_cast<std::uint8_t>(row))) --row_count_;
+    --count_;
+    return out;
+}
+
+bool Band::shares_leaf(std::uint32_t i, const Band& other) const noexcept {
+    const std::uint64_t first = leaves_.keys[i];
+    const std::size_t j = other.leaves_.lower(first);
+    return j < other.leaves_.size() && other.leaves_.keys[j] == first && other.leaves_.items[j].same(leaves_.items[i]);
+}
+
+}  // namespace calvix::model

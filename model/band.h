@@ -1,0 +1,158 @@
+// model/band.h — Band: the cells of 64 consecutive rows of a sheet, the unit
+// in which the cell store shares cells between workbook versions and copies
+// them on first write.
+//
+// Layout. A band keeps its cells in row-major order (by row, then column) in
+// a list of leaves of at most 256 cells each; every leaf is held through its
+// own reference-counted handle. A cell record sits in a leaf slot with its
+// column in the record's tail padding and its row (0 to 63 within the band) in
+// a one-byte array beside the slots, so a numeric cell costs 33 bytes and a
+// band of 64 cells lives in a handful of allocations.
+//
+// Sharing. A band held by several stores is never changed. A store that must
+// change one makes its own copy first (Rc::make_mut); that copy shares every
+// leaf with the original, and the write then copies the one leaf it changes.
+// So writing one cell of a wide band copies one leaf of cells, not the band's
+// 64 rows, and two versions of a band that differ in one cell still share all
+// their other leaves (which the comparisons of store versions use).
+//
+// Rows are numbered within the band here; the cell store adds the band's first
+// row. Everything in this header runs on the engine's thread.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/cell.h"
+#include "model/rc.h"
+
+namespace calvix::model {
+
+namespace detail {
+
+// A cell in a leaf: the record itself, and its column in the record's padding.
+struct BandSlot : Cell {
+    BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)), col(column) {}
+    std::uint32_t col;
+};
+static_assert(sizeof(BandSlot) == sizeof(Cell), "the column must fit in the cell's tail padding");
+
+// Up to kLeafCells cells of one band in row-major order.
+struct BandLeaf {
+    std::vector<BandSlot> slots;
+    std::vector<std::uint8_t> rows;  // the row within the band of each slot
+
+    std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }
+    std::uint64_t key(std::size_t i) const noexcept { return (std::uint64_t(rows[i]) << 32) | slots[i].col; }
+    // The first slot whose key is not below `key`.
+    std::uint32_t lower_bound(std::uint64_t key) const noexcept;
+};
+
+// The children of one level of the store's tree, sorted by key; each key is
+// the least key found under its child. Children are shared handles.
+template <class Key, class Child>
+struct KeyedChildren {
+    std::vector<Key> keys;
+    std::vector<Rc<Child>> items;
+
+    std::size_t size() const noexcept { return keys.size(); }
+    bool empty() const noexcept { return keys.empty(); }
+    // The first child whose key is not below `key`.
+    std::size_t lower(Key key) const noexcept {
+        return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+    }
+    // The last child whose key is not above `key`; 0 when `key` precedes
+    // every child. Requires a child.
+    std::size_t floor(Key key) const noexcept {
+        const std::size_t i = static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.end(), key) - keys.begin());
+        return i == 0 ? 0 : i - 1;
+    }
+    void insert(std::size_t at, Key key, Rc<Child> child) {
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), key);
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+    }
+    void erase(std::size_t at) {
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(at));
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    // Moves the children from `from` on into `tail` (which must be empty).
+    void split_into(std::size_t from, KeyedChildren& tail) {
+        const auto at = static_cast<std::ptrdiff_t>(from);
+        tail.keys.assign(keys.begin() + at, keys.end());
+        tail.items.assign(std::make_move_iterator(items.begin() + at), std::make_move_iterator(items.end()));
+        keys.erase(keys.begin() + at, keys.end());
+        items.erase(items.begin() + at, items.end());
+    }
+};
+
+}  // namespace detail
+
+class Band {
+public:
+    static constexpr std::uint32_t kShift = 6;
+    static constexpr std::uint32_t kRows = 1u << kShift;
+    static constexpr std::uint32_t kRowMask = kRows - 1;
+    static constexpr std::uint32_t kLeafCells = 256;
+
+    using Leaf = detail::BandLeaf;
+
+    // The band number of a sheet row, and the first row of a band.
+    static constexpr std::uint32_t number_of(std::uint32_t row) noexcept { return row >> kShift; }
+    static constexpr std::uint32_t first_row(std::uint32_t number) noexcept { return number << kShift; }
+    // The order of cells inside a band: row within the band, then column.
+    static constexpr std::uint64_t key(std::uint32_t row_in_band, std::uint32_t col) noexcept {
+        return (std::uint64_t(row_in_band) << 32) | col;
+    }
+
+    std::uint32_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    // The number of rows holding at least one cell.
+    std::uint32_t row_count() const noexcept { return row_count_; }
+
+    // The cell at (row within the band, column), or none. Never copies.
+    const Cell* find(std::uint32_t row, std::uint32_t col) const noexcept;
+    // Write access to an existing cell; makes its leaf private first. None
+    // (and nothing copied) when no cell is there.
+    Cell* find_mut(std::uint32_t row, std::uint32_t col);
+    // Stores the cell, replacing one already there; true when it is new.
+    bool put(std::uint32_t row, std::uint32_t col, Cell&& cell);
+    // Takes the cell out; none (and nothing copied) when no cell is there.
+    std::optional<Cell> take(std::uint32_t row, std::uint32_t col);
+
+    // A position inside the band: a leaf and a slot in it. The end position
+    // is (leaf_count(), 0).
+    struct Pos {
+        std::uint32_t leaf = 0;
+        std::uint32_t slot = 0;
+    };
+    // The first position whose key is not below `key`.
+    Pos lower_bound(std::uint64_t key) const noexcept;
+
+    std::uint32_t leaf_count() const noexcept { return static_cast<std::uint32_t>(leaves_.size()); }
+    const Leaf& leaf(std::uint32_t i) const noexcept { return *leaves_.items[i]; }
+    // True when leaf `i` of this band is the very same leaf as one of
+    // `other`'s (so its cells are stored alike in both).
+    bool shares_leaf(std::uint32_t i, const Band& other) const noexcept;
+
+    // Calls fn(row within band, column, const Cell&) for every cell in order.
+    template <class F>
+    void for_each(F&& fn) const {
+        for (const auto& leaf : leaves_.items) {
+            for (std::uint32_t i = 0; i < leaf->size(); ++i) fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col, static_cast<const Cell&>(leaf->slots[i]));
+        }
+    }
+
+private:
+    // The leaf that holds (or would hold) `key`, with the key's slot in it.
+    Pos locate(std::uint64_t key) const noexcept;
+    bool row_held_besides(Pos at, std::uint8_t row) const noexcept;
+
+    detail::KeyedChildren<std::uint64_t, Leaf> leaves_;
+    std::uint32_t count_ = 0;
+    std::uint32_t row_count_ = 0;
+};
+
+}  // namespace calvix::model

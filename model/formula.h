@@ -1,0 +1,58 @@
+// model/formula.h — Formula: the record of a cell's formula (its stored text,
+// the parsed tree kept beside it, the array block and the dynamic-array flag)
+// and FormulaPtr, the shared handle through which cells hold it.
+//
+// A formula is made once (from text or from a tree), has its `array` and
+// `dynamic` fields set by its maker, and is then shared by reference count and
+// never changed: cells, bands and workbook versions copy the handle, not the
+// record, and an edit that changes a formula puts a new record in the cell.
+// The tree is parsed when the formula is made so that recalculation and the
+// file writers never parse the text again; it is not part of the saved record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/cell_ref.h"
+#include "formula/expr.h"
+#include "model/rc.h"
+
+namespace calvix::model {
+
+struct Formula {
+    // The formula text in the stored syntax, without the "=" of entered text.
+    std::string text;
+    // The parsed tree of `text`; absent when the text did not parse or the
+    // record was read back without one.
+    std::optional<formula::Expr> parsed_tree;
+    // The block an array formula fills as one formula; absent otherwise.
+    std::optional<RangeRef> array;
+    // A dynamic-array formula, whose array result spills next to it.
+    bool dynamic = false;
+
+    // A formula from entered or read text. One leading "=" is dropped, then
+    // the rest is parsed in the stored syntax: on success `text` is the
+    // printed form of the tree (so spacing and function-name case follow the
+    // printer) and the tree is kept; on failure `text` is the text after the
+    // "=" exactly as given and there is no tree. Never fails.
+    static Formula from_text(std::string_view text);
+    // A formula holding `tree`, with `text` its printed form.
+    static Formula from_tree(formula::Expr tree);
+
+    // The tree: another reference to the kept one, else the text parsed anew
+    // (not stored: a caller that asks again parses again), or none when the
+    // text does not parse.
+    std::optional<formula::Expr> tree() const;
+
+    // Equality of the saved fields and of the trees: the same `dynamic` flag,
+    // the same text byte for byte, trees both absent or both present and
+    // structurally equal, and the same array block. A formula with a tree and
+    // an otherwise equal one without are not equal.
+    bool eq(const Formula& other) const;
+};
+
+// A shared, immutable formula; the empty handle stands for "no formula".
+using FormulaPtr = Rc<const Formula>;
+
+}  // namespace calvix::model
