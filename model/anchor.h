@@ -43,9 +43,9 @@ concept SheetGeometry = requires(const G& g, std::uint32_t i) {
 };
 
 struct Anchor {
-    CellRef cell;    // the cell whose top-left corner the object is placed from
-    float dx = 0;    // offset of the object's left edge from that corner
-    float dy = 0;    // offset of the object's top edge from that corner
+    CellRef cell;  // the cell whose top-left corner the object is placed from
+    float dx = 0;  // offset of the object's left edge from that corner
+    float dy = 0;  // offset of the object's top edge from that corner
     float width = 0;
     float height = 0;
     AnchorMode mode = AnchorMode::MoveAndSize;

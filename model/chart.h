@@ -50,13 +50,32 @@ enum class ChartKind : std::uint8_t {
     Combo,
 };
 constexpr EnumNames<26> enum_names(ChartKind) noexcept {
-    return {"ColumnClustered", "ColumnStacked", "ColumnStacked100", "BarClustered",
-            "BarStacked",      "BarStacked100", "Line",             "LineMarkers",
-            "LineStacked",     "Pie",           "Doughnut",         "Area",
-            "AreaStacked",     "AreaStacked100", "Scatter",         "ScatterLines",
-            "Bubble",          "Radar",         "Histogram",        "Waterfall",
-            "Funnel",          "Treemap",       "Sunburst",         "BoxWhisker",
-            "Stock",           "Combo"};
+    return {"ColumnClustered",
+            "ColumnStacked",
+            "ColumnStacked100",
+            "BarClustered",
+            "BarStacked",
+            "BarStacked100",
+            "Line",
+            "LineMarkers",
+            "LineStacked",
+            "Pie",
+            "Doughnut",
+            "Area",
+            "AreaStacked",
+            "AreaStacked100",
+            "Scatter",
+            "ScatterLines",
+            "Bubble",
+            "Radar",
+            "Histogram",
+            "Waterfall",
+            "Funnel",
+            "Treemap",
+            "Sunburst",
+            "BoxWhisker",
+            "Stock",
+            "Combo"};
 }
 static_assert(names_cover(ChartKind::Combo));
 
@@ -70,7 +89,9 @@ using LegendPosition = LegendPos;  // the name the file formats use
 
 // How a box-and-whisker series computes its quartiles.
 enum class QuartileMethod : std::uint8_t { Exclusive, Inclusive };
-constexpr EnumNames<2> enum_names(QuartileMethod) noexcept { return {"Exclusive", "Inclusive"}; }
+constexpr EnumNames<2> enum_names(QuartileMethod) noexcept {
+    return {"Exclusive", "Inclusive"};
+}
 static_assert(names_cover(QuartileMethod::Inclusive));
 
 enum class LineDash : std::uint8_t {
@@ -139,8 +160,8 @@ static_assert(names_cover(TrendlineKind::Kind::MovingAverage));
 struct Trendline {
     TrendlineKind kind;
     std::optional<std::string> name;
-    double forward = 0;   // how far the line extends beyond the data
-    double backward = 0;  // how far it extends before it
+    double forward = 0;               // how far the line extends beyond the data
+    double backward = 0;              // how far it extends before it
     std::optional<double> intercept;  // a fixed intercept
     bool display_equation = false;
     bool display_r_squared = false;
@@ -160,7 +181,7 @@ struct Series {
     std::string values;                     // reference or formula text
     std::optional<std::string> bubble_sizes;
     std::optional<Color> color;
-    bool secondary = false;  // plotted against the secondary value axis
+    bool secondary = false;         // plotted against the secondary value axis
     std::optional<ChartKind> kind;  // the series' own type in a combination chart
     bool smooth = false;
     QuartileMethod quartiles = QuartileMethod::Exclusive;

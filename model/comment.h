@@ -27,8 +27,8 @@ struct NoteCorner {
 };
 
 struct NoteBox {
-    NoteCorner from;  // top-left corner
-    NoteCorner to;    // bottom-right corner
+    NoteCorner from;                                   // top-left corner
+    NoteCorner to;                                     // bottom-right corner
     std::optional<std::pair<double, double>> size_pt;  // width and height in points
 
     friend bool operator==(const NoteBox&, const NoteBox&) = default;
@@ -38,10 +38,10 @@ struct NoteBox {
 using CommentReply = std::pair<std::string, SharedText>;
 
 struct Comment {
-    std::string author;  // of the note, or of the comment that opens the thread
-    SharedText text;     // the note's text or the opening comment's
+    std::string author;                 // of the note, or of the comment that opens the thread
+    SharedText text;                    // the note's text or the opening comment's
     std::vector<CommentReply> replies;  // in order
-    bool threaded = false;  // a threaded comment; false for a note
+    bool threaded = false;              // a threaded comment; false for a note
     bool resolved = false;
     bool visible = false;  // the note's box shows all the time
     // The date-time stamps of the entries as read from a file, the opening

@@ -86,10 +86,10 @@ struct CfRule {
         IconSet,
     };
     friend constexpr EnumNames<18> enum_names(Kind) noexcept {
-        return {"CellIs",    "Expression", "ContainsText", "NotContainsText", "BeginsWith",
-                "EndsWith",  "Blanks",     "NoBlanks",     "Errors",          "NoErrors",
-                "Duplicate", "Unique",     "Top10",        "AboveAverage",    "TimePeriod",
-                "ColorScale", "DataBar",   "IconSet"};
+        return {"CellIs",     "Expression", "ContainsText", "NotContainsText", "BeginsWith",
+                "EndsWith",   "Blanks",     "NoBlanks",     "Errors",          "NoErrors",
+                "Duplicate",  "Unique",     "Top10",        "AboveAverage",    "TimePeriod",
+                "ColorScale", "DataBar",    "IconSet"};
     }
 
     // The value compares with `a` (and `b` for Between and NotBetween) as

@@ -17,7 +17,16 @@
 namespace calvix::model {
 
 // What an entry must be.
-enum class ValidationKind : std::uint8_t { Any, Whole, Decimal, List, Date, Time, TextLength, Custom };
+enum class ValidationKind : std::uint8_t {
+    Any,
+    Whole,
+    Decimal,
+    List,
+    Date,
+    Time,
+    TextLength,
+    Custom
+};
 constexpr EnumNames<8> enum_names(ValidationKind) noexcept {
     return {"Any", "Whole", "Decimal", "List", "Date", "Time", "TextLength", "Custom"};
 }
@@ -36,7 +45,7 @@ struct Validation {
     std::vector<RangeRef> ranges;  // the cells the rule applies to
     ValidationKind kind = ValidationKind::Any;
     RuleOperator op = RuleOperator::Between;
-    std::string f1;                // first formula or value; a List's source
+    std::string f1;                 // first formula or value; a List's source
     std::optional<std::string> f2;  // second operand of Between and NotBetween
     bool allow_blank = false;
     bool in_cell_dropdown = false;

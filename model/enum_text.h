@@ -37,7 +37,9 @@ using EnumNames = std::array<std::string_view, N>;
 
 // An enumeration with a name table declared beside it.
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { enum_names(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    enum_names(e);
+};
 
 // The number of variants.
 template <NamedEnum E>

@@ -18,7 +18,9 @@
 namespace calvix::model {
 
 enum class PageOrientation : std::uint8_t { Portrait, Landscape };
-constexpr EnumNames<2> enum_names(PageOrientation) noexcept { return {"Portrait", "Landscape"}; }
+constexpr EnumNames<2> enum_names(PageOrientation) noexcept {
+    return {"Portrait", "Landscape"};
+}
 static_assert(names_cover(PageOrientation::Landscape));
 
 // Page margins in inches.

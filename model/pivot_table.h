@@ -17,12 +17,16 @@
 namespace calvix::model {
 
 enum class PivotLayout : std::uint8_t { Compact, Outline, Tabular };
-constexpr EnumNames<3> enum_names(PivotLayout) noexcept { return {"Compact", "Outline", "Tabular"}; }
+constexpr EnumNames<3> enum_names(PivotLayout) noexcept {
+    return {"Compact", "Outline", "Tabular"};
+}
 static_assert(names_cover(PivotLayout::Tabular));
 
 // How a row or column field orders its items.
 enum class PivotSort : std::uint8_t { Asc, Desc, None };
-constexpr EnumNames<3> enum_names(PivotSort) noexcept { return {"Asc", "Desc", "None"}; }
+constexpr EnumNames<3> enum_names(PivotSort) noexcept {
+    return {"Asc", "Desc", "None"};
+}
 static_assert(names_cover(PivotSort::None));
 
 // How a field groups date items.
@@ -65,8 +69,12 @@ enum class ShowAs : std::uint8_t {
     Rank,
 };
 constexpr EnumNames<6> enum_names(ShowAs) noexcept {
-    return {"Normal",           "PercentOfGrandTotal", "PercentOfColumnTotal",
-            "PercentOfRowTotal", "RunningTotal",        "Rank"};
+    return {"Normal",
+            "PercentOfGrandTotal",
+            "PercentOfColumnTotal",
+            "PercentOfRowTotal",
+            "RunningTotal",
+            "Rank"};
 }
 static_assert(names_cover(ShowAs::Rank));
 using ShowValuesAs = ShowAs;  // the name the file formats use
@@ -119,7 +127,7 @@ struct PivotTable {
     std::string name = "PivotTable1";
     // A range reference such as "Sheet1!$A$1:$E$200", or a table name.
     std::string source;
-    CellRef anchor;  // the report's top-left cell
+    CellRef anchor;                   // the report's top-left cell
     std::vector<PivotField> rows;     // outermost first
     std::vector<PivotField> columns;  // outermost first
     std::vector<PivotValue> values;

@@ -21,8 +21,8 @@ enum class RuleOperator : std::uint8_t {
     LessOrEqual,
 };
 constexpr EnumNames<8> enum_names(RuleOperator) noexcept {
-    return {"Between", "NotBetween",     "Equal",      "NotEqual",
-            "Greater", "Less", "GreaterOrEqual", "LessOrEqual"};
+    return {"Between", "NotBetween", "Equal",          "NotEqual",
+            "Greater", "Less",       "GreaterOrEqual", "LessOrEqual"};
 }
 static_assert(names_cover(RuleOperator::LessOrEqual));
 

@@ -33,12 +33,16 @@ static_assert(names_cover(ShapeKind::Ink));
 
 // Horizontal alignment of a shape's text.
 enum class ShapeTextAlign : std::uint8_t { Left, Center, Right };
-constexpr EnumNames<3> enum_names(ShapeTextAlign) noexcept { return {"Left", "Center", "Right"}; }
+constexpr EnumNames<3> enum_names(ShapeTextAlign) noexcept {
+    return {"Left", "Center", "Right"};
+}
 static_assert(names_cover(ShapeTextAlign::Right));
 
 // Vertical placement of a shape's text.
 enum class ShapeTextAnchor : std::uint8_t { Top, Middle, Bottom };
-constexpr EnumNames<3> enum_names(ShapeTextAnchor) noexcept { return {"Top", "Middle", "Bottom"}; }
+constexpr EnumNames<3> enum_names(ShapeTextAnchor) noexcept {
+    return {"Top", "Middle", "Bottom"};
+}
 static_assert(names_cover(ShapeTextAnchor::Bottom));
 
 // Optional fields are absent unless set; a default-constructed format sets

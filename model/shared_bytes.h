@@ -16,12 +16,13 @@
 namespace calvix::model {
 
 class SharedBytes {
-public:
+  public:
     // No bytes (no allocation).
     SharedBytes() noexcept = default;
     explicit SharedBytes(std::vector<std::uint8_t> bytes)
-        : rep_(bytes.empty() ? nullptr
-                             : std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {}
+        : rep_(bytes.empty()
+                   ? nullptr
+                   : std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {}
     explicit SharedBytes(std::span<const std::uint8_t> bytes)
         : SharedBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end())) {}
 
@@ -33,12 +34,12 @@ public:
     // True when both share one storage (or both are empty).
     bool same(const SharedBytes& other) const noexcept { return rep_ == other.rep_; }
     bool eq(const SharedBytes& other) const noexcept {
-        return same(other) || (size() == other.size() && std::equal(view().begin(), view().end(),
-                                                                    other.view().begin()));
+        return same(other) || (size() == other.size() &&
+                               std::equal(view().begin(), view().end(), other.view().begin()));
     }
     friend bool operator==(const SharedBytes& a, const SharedBytes& b) noexcept { return a.eq(b); }
 
-private:
+  private:
     std::shared_ptr<const std::vector<std::uint8_t>> rep_;
 };
 

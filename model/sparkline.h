@@ -12,7 +12,9 @@
 namespace calvix::model {
 
 enum class SparklineKind : std::uint8_t { Line, Column, WinLoss };
-constexpr EnumNames<3> enum_names(SparklineKind) noexcept { return {"Line", "Column", "WinLoss"}; }
+constexpr EnumNames<3> enum_names(SparklineKind) noexcept {
+    return {"Line", "Column", "WinLoss"};
+}
 static_assert(names_cover(SparklineKind::WinLoss));
 
 // Several sparklines may read the same source; each belongs to its own cell.

@@ -35,8 +35,8 @@ enum class TotalsFunction : std::uint8_t {
     Custom,
 };
 constexpr EnumNames<10> enum_names(TotalsFunction) noexcept {
-    return {"None", "Average", "Count", "CountNums", "Max",
-            "Min",  "Sum",     "StdDev", "Var",      "Custom"};
+    return {"None", "Average", "Count",  "CountNums", "Max",
+            "Min",  "Sum",     "StdDev", "Var",       "Custom"};
 }
 static_assert(names_cover(TotalsFunction::Custom));
 

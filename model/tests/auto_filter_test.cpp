@@ -37,9 +37,9 @@ TEST(AutoFilterTest, OffsetZeroIsTheFirstColumnOfTheRange) {
     filter.range = RangeRef{{4, 3}, {40, 6}};  // D5:G41
     filter.criteria = {{0, east}, {2, top}};
     EXPECT_EQ(filter.criterion_for_column(3), &filter.criteria[0].second);  // D
-    EXPECT_EQ(filter.criterion_for_column(4), nullptr);                      // E: no entry
+    EXPECT_EQ(filter.criterion_for_column(4), nullptr);                     // E: no entry
     EXPECT_EQ(filter.criterion_for_column(5), &filter.criteria[1].second);  // F
-    EXPECT_EQ(filter.criterion_for_column(0), nullptr);  // left of the range
+    EXPECT_EQ(filter.criterion_for_column(0), nullptr);                     // left of the range
     EXPECT_EQ(filter.criterion_for_column(2), nullptr);
 
     // The same list on a range starting at column A.

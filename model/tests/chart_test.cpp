@@ -14,21 +14,44 @@ namespace {
 using TK = TrendlineKind;
 
 static_assert(std::is_same_v<LegendPosition, LegendPos>);
+static_assert(std::is_empty_v<TK::Linear> && std::is_empty_v<TK::Exponential> &&
+                  std::is_empty_v<TK::Logarithmic> && std::is_empty_v<TK::Power>,
+              "only Polynomial and MovingAverage carry a number");
 static_assert(std::is_same_v<decltype(Chart::legend), LegendPos>,
               "no legend is the position None, not an absent value");
 
 TEST(ChartTest, EnumerationNames) {
-    testing::expect_enum_names<ChartKind>(
-        {"ColumnClustered", "ColumnStacked", "ColumnStacked100", "BarClustered", "BarStacked",
-         "BarStacked100", "Line", "LineMarkers", "LineStacked", "Pie", "Doughnut", "Area",
-         "AreaStacked", "AreaStacked100", "Scatter", "ScatterLines", "Bubble", "Radar",
-         "Histogram", "Waterfall", "Funnel", "Treemap", "Sunburst", "BoxWhisker", "Stock",
-         "Combo"});
+    testing::expect_enum_names<ChartKind>({"ColumnClustered",
+                                           "ColumnStacked",
+                                           "ColumnStacked100",
+                                           "BarClustered",
+                                           "BarStacked",
+                                           "BarStacked100",
+                                           "Line",
+                                           "LineMarkers",
+                                           "LineStacked",
+                                           "Pie",
+                                           "Doughnut",
+                                           "Area",
+                                           "AreaStacked",
+                                           "AreaStacked100",
+                                           "Scatter",
+                                           "ScatterLines",
+                                           "Bubble",
+                                           "Radar",
+                                           "Histogram",
+                                           "Waterfall",
+                                           "Funnel",
+                                           "Treemap",
+                                           "Sunburst",
+                                           "BoxWhisker",
+                                           "Stock",
+                                           "Combo"});
     testing::expect_enum_names<LegendPos>({"None", "Bottom", "Top", "Left", "Right"});
     testing::expect_enum_names<QuartileMethod>({"Exclusive", "Inclusive"});
-    testing::expect_enum_names<LineDash>({"Solid", "Dot", "Dash", "LgDash", "DashDot",
-                                          "LgDashDot", "LgDashDotDot", "SysDash", "SysDot",
-                                          "SysDashDot", "SysDashDotDot"});
+    testing::expect_enum_names<LineDash>({"Solid", "Dot", "Dash", "LgDash", "DashDot", "LgDashDot",
+                                          "LgDashDotDot", "SysDash", "SysDot", "SysDashDot",
+                                          "SysDashDotDot"});
     testing::expect_enum_names<TK::Kind>(
         {"Linear", "Exponential", "Logarithmic", "Polynomial", "Power", "MovingAverage"});
 }
@@ -58,7 +81,6 @@ TEST(ChartTest, TrendlineKindsKeepTheirNumbers) {
                               TK::Kind::Power};
     for (std::size_t i = 0; i < std::size(plain); ++i) {
         EXPECT_EQ(plain[i].kind(), kinds[i]);
-        EXPECT_TRUE(std::is_empty_v<std::decay_t<decltype(std::get<0>(TK{}.data))>>);
     }
 }
 

@@ -14,8 +14,12 @@
 namespace calvix::model {
 namespace {
 
-CfValueKind percent(double p) { return CfValueKind{CfValueKind::Percent{p}}; }
-CfValueKind number(double x) { return CfValueKind{CfValueKind::Number{x}}; }
+CfValueKind percent(double p) {
+    return CfValueKind{CfValueKind::Percent{p}};
+}
+CfValueKind number(double x) {
+    return CfValueKind{CfValueKind::Number{x}};
+}
 
 std::vector<CfValueKind> percents(std::initializer_list<double> ps) {
     std::vector<CfValueKind> out;
@@ -26,17 +30,20 @@ std::vector<CfValueKind> percents(std::initializer_list<double> ps) {
 TEST(ConditionalFormatTest, RuleKindNames) {
     testing::expect_enum_names<CfRule::Kind>(
         {"CellIs", "Expression", "ContainsText", "NotContainsText", "BeginsWith", "EndsWith",
-         "Blanks", "NoBlanks", "Errors", "NoErrors", "Duplicate", "Unique", "Top10",
-         "AboveAverage", "TimePeriod", "ColorScale", "DataBar", "IconSet"});
+         "Blanks", "NoBlanks", "Errors", "NoErrors", "Duplicate", "Unique", "Top10", "AboveAverage",
+         "TimePeriod", "ColorScale", "DataBar", "IconSet"});
     testing::expect_enum_names<CfValueKind::Kind>(
         {"Min", "Max", "Number", "Percent", "Percentile", "Formula"});
 }
 
 TEST(ConditionalFormatTest, ValueKindAlternativesFollowTheirNames) {
     const CfValueKind kinds[] = {
-        CfValueKind{CfValueKind::Min{}},       CfValueKind{CfValueKind::Max{}},
-        number(5),                             percent(50),
-        CfValueKind{CfValueKind::Percentile{90}}, CfValueKind{CfValueKind::Formula{"$A$1"}},
+        CfValueKind{CfValueKind::Min{}},
+        CfValueKind{CfValueKind::Max{}},
+        number(5),
+        percent(50),
+        CfValueKind{CfValueKind::Percentile{90}},
+        CfValueKind{CfValueKind::Formula{"$A$1"}},
     };
     for (std::size_t i = 0; i < std::size(kinds); ++i) {
         EXPECT_EQ(enum_index(kinds[i].kind()), i);
@@ -79,11 +86,25 @@ TEST(ConditionalFormatTest, IconCountFromTheFirstCharacter) {
         std::size_t count;
     };
     const Case cases[] = {
-        {"3Arrows", 3},   {"4Rating", 4},   {"5Quarters", 5}, {"0x", 3},    {"1", 3},
-        {"2Stars", 3},    {"3", 3},         {"4", 4},         {"5", 5},     {"6Flags", 5},
-        {"9Anything", 5}, {"Arrows", 3},    {"x4", 3},        {" 4Rating", 3}, {"/", 3},
-        {":", 3},         {"\xEF\xBC\x94", 3},  // a full-width 4 is no ASCII digit
-        {"", 3},          {std::nullopt, 3},
+        {"3Arrows", 3},
+        {"4Rating", 4},
+        {"5Quarters", 5},
+        {"0x", 3},
+        {"1", 3},
+        {"2Stars", 3},
+        {"3", 3},
+        {"4", 4},
+        {"5", 5},
+        {"6Flags", 5},
+        {"9Anything", 5},
+        {"Arrows", 3},
+        {"x4", 3},
+        {" 4Rating", 3},
+        {"/", 3},
+        {":", 3},
+        {"\xEF\xBC\x94", 3},  // a full-width 4 is no ASCII digit
+        {"", 3},
+        {std::nullopt, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(icon_set_count(c.set), c.count) << (c.set ? *c.set : "(none)");

@@ -18,8 +18,7 @@ TEST(DataValidationTest, EnumerationNames) {
     testing::expect_enum_names<ValidationKind>(
         {"Any", "Whole", "Decimal", "List", "Date", "Time", "TextLength", "Custom"});
     testing::expect_enum_names<RuleOperator>({"Between", "NotBetween", "Equal", "NotEqual",
-                                              "Greater", "Less", "GreaterOrEqual",
-                                              "LessOrEqual"});
+                                              "Greater", "Less", "GreaterOrEqual", "LessOrEqual"});
     testing::expect_enum_names<ErrorStyle>({"Stop", "Warning", "Information"});
 }
 

@@ -15,20 +15,30 @@ namespace calvix::model {
 namespace {
 
 enum class Fruit : std::uint8_t { Apple, Pear, Quince };
-constexpr EnumNames<3> enum_names(Fruit) noexcept { return {"Apple", "Pear", "Quince"}; }
+constexpr EnumNames<3> enum_names(Fruit) noexcept {
+    return {"Apple", "Pear", "Quince"};
+}
 static_assert(names_cover(Fruit::Quince));
 
 // A second enumeration sharing one name with the first.
 enum class Tree : std::uint8_t { Oak, Pear };
-constexpr EnumNames<2> enum_names(Tree) noexcept { return {"Oak", "Pear"}; }
+constexpr EnumNames<2> enum_names(Tree) noexcept {
+    return {"Oak", "Pear"};
+}
 
 // Faulty tables that names_cover must refuse.
 enum class Short : std::uint8_t { A, B, C };
-constexpr EnumNames<2> enum_names(Short) noexcept { return {"A", "B"}; }
+constexpr EnumNames<2> enum_names(Short) noexcept {
+    return {"A", "B"};
+}
 enum class Twice : std::uint8_t { A, B };
-constexpr EnumNames<2> enum_names(Twice) noexcept { return {"A", "A"}; }
+constexpr EnumNames<2> enum_names(Twice) noexcept {
+    return {"A", "A"};
+}
 enum class Blank : std::uint8_t { A, B };
-constexpr EnumNames<2> enum_names(Blank) noexcept { return {"A", ""}; }
+constexpr EnumNames<2> enum_names(Blank) noexcept {
+    return {"A", ""};
+}
 enum class Unnamed : std::uint8_t { A };
 
 static_assert(!names_cover(Short::C), "a missing name");
@@ -52,8 +62,8 @@ TEST(EnumTextTest, NamesAndNumbersBothWays) {
 }
 
 TEST(EnumTextTest, NamesMatchExactly) {
-    const std::string_view refused[] = {"apple", "APPLE", "Apple ", " Apple", "App", "Apples",
-                                        "", "0", "Oak"};
+    const std::string_view refused[] = {"apple",  "APPLE", "Apple ", " Apple", "App",
+                                        "Apples", "",      "0",      "Oak"};
     for (const std::string_view text : refused) {
         EXPECT_EQ(enum_from_text<Fruit>(text), std::nullopt) << '"' << text << '"';
     }
@@ -71,7 +81,9 @@ TEST(EnumTextTest, AShownNameBelongsToEachEnumerationSeparately) {
 }
 
 enum class Shape : std::uint8_t { Dot, Box };
-constexpr EnumNames<2> enum_names(Shape) noexcept { return {"Dot", "Box"}; }
+constexpr EnumNames<2> enum_names(Shape) noexcept {
+    return {"Dot", "Box"};
+}
 struct Box {
     int side = 0;
 };

@@ -28,8 +28,8 @@ TEST(PageSetupTest, NewSheetDefaults) {
     EXPECT_FALSE(p.print_area || p.title_rows || p.title_cols || p.fit_to);
     EXPECT_FALSE(p.gridlines || p.headings || p.center_h || p.center_v);
     EXPECT_TRUE(p.row_breaks.empty() && p.col_breaks.empty());
-    for (const std::string* text : {&p.header, &p.footer, &p.first_header, &p.first_footer,
-                                    &p.even_header, &p.even_footer}) {
+    for (const std::string* text :
+         {&p.header, &p.footer, &p.first_header, &p.first_footer, &p.even_header, &p.even_footer}) {
         EXPECT_TRUE(text->empty());
     }
     EXPECT_FALSE(p.different_first || p.different_odd_even);

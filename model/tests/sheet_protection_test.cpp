@@ -50,8 +50,8 @@ TEST(SheetProtectionTest, StoredHashOnly) {
     const SheetProtection p = protection(std::nullopt, stored_hash("s\xC3\xA9same"));
     EXPECT_TRUE(p.has_password());
     EXPECT_TRUE(p.check_password("s\xC3\xA9same").has_value());
-    for (const std::string_view typed : {"", "sesame", "S\xC3\xA9same", "s\xC3\xA9same ",
-                                         "s\xC3\xA9sam"}) {
+    for (const std::string_view typed :
+         {"", "sesame", "S\xC3\xA9same", "s\xC3\xA9same ", "s\xC3\xA9sam"}) {
         const auto r = p.check_password(typed);
         ASSERT_FALSE(r.has_value()) << typed;
         EXPECT_EQ(r.error(), "The password you supplied is not correct.");
@@ -65,7 +65,8 @@ TEST(SheetProtectionTest, TheBasisIsNotThePublishedOne) {
     EXPECT_NE(kStoredSheetHashBasis, kPublishedBasis);
     // A hash made with the published basis does not unprotect.
     std::uint64_t published = kPublishedBasis;
-    for (const unsigned char b : std::string_view("abc")) published = (published ^ b) * 0x100000001b3ULL;
+    for (const unsigned char b : std::string_view("abc"))
+        published = (published ^ b) * 0x100000001b3ULL;
     EXPECT_FALSE(protection(std::nullopt, published).check_password("abc").has_value());
     EXPECT_TRUE(protection(std::nullopt, stored_hash("abc")).check_password("abc").has_value());
 }

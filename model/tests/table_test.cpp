@@ -17,8 +17,8 @@ namespace calvix::model {
 namespace {
 
 TEST(TableTest, TotalsFunctionNames) {
-    testing::expect_enum_names<TotalsFunction>({"None", "Average", "Count", "CountNums", "Max",
-                                                "Min", "Sum", "StdDev", "Var", "Custom"});
+    testing::expect_enum_names<TotalsFunction>(
+        {"None", "Average", "Count", "CountNums", "Max", "Min", "Sum", "StdDev", "Var", "Custom"});
 }
 
 Table table_with_columns(std::vector<std::string> names) {
@@ -33,8 +33,10 @@ Table table_with_columns(std::vector<std::string> names) {
 }
 
 TEST(TableTest, ColumnIndexFoldsAsciiLettersOnly) {
-    const Table t = table_with_columns(
-        {"Region", "Amount", "\xC3\x84rger", "\xC3\xA4rger", "Qty 2", "amount", "Stra\xC3\x9F" "e"});
+    const Table t =
+        table_with_columns({"Region", "Amount", "\xC3\x84rger", "\xC3\xA4rger", "Qty 2", "amount",
+                            "Stra\xC3\x9F"
+                            "e"});
     struct Case {
         std::string_view name;
         std::optional<std::size_t> index;
@@ -46,11 +48,13 @@ TEST(TableTest, ColumnIndexFoldsAsciiLettersOnly) {
         {"aMoUnT", 1},
         {"region", 0},
         {"QTY 2", 4},
-        {"\xC3\x84rger", 2},  // Ärger exactly
-        {"\xC3\xA4rger", 3},  // ärger is its own column: Ä does not fold
-        {"\xC3\x84RGER", 2},  // the ASCII tail folds
+        {"\xC3\x84rger", 2},        // Ärger exactly
+        {"\xC3\xA4rger", 3},        // ärger is its own column: Ä does not fold
+        {"\xC3\x84RGER", 2},        // the ASCII tail folds
         {"STRASSE", std::nullopt},  // no Unicode folding: ß is not SS
-        {"STRA\xC3\x9F" "E", 6},
+        {"STRA\xC3\x9F"
+         "E",
+         6},
         {"Amount ", std::nullopt},
         {"Amoun", std::nullopt},
         {"", std::nullopt},
