@@ -106,8 +106,7 @@ void append_name(std::string& out, std::string_view name, unsigned count, bool h
 void append_two_digit_year(std::string& out, std::int32_t year) {
     std::int32_t yy = year % 100;
     if (yy < 0) yy += 100;
-    out.push_back(static_cast<char>('0' + yy / 10));
-    out.push_back(static_cast<char>('0' + yy % 10));
+    append_padded_integer(out, yy, 2);
 }
 
 void append_sub_second(std::string& out, std::int64_t millis, unsigned count) {
@@ -124,6 +123,13 @@ void append_sub_second(std::string& out, std::int64_t millis, unsigned count) {
 }  // namespace
 
 void append_padded_integer(std::string& out, std::int64_t value, unsigned count) {
+    // Clock and calendar fields are small: write them without <charconv>.
+    if (value >= 0 && value < 100 && count <= 2) {
+        const char pair[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+        const bool two = value >= 10 || count == 2;
+        out.append(two ? pair : pair + 1, two ? 2 : 1);
+        return;
+    }
     char buffer[24];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)ec;  // 24 characters hold any 64-bit integer
@@ -179,7 +185,6 @@ std::optional<SectionText> render_date_section(const FormatSection& section, dou
     }
 
     SectionText out;
-    out.text.reserve(32);
     std::string& text = out.text;
     for (const FormatToken& token : section.tokens) {
         switch (token.kind) {

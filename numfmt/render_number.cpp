@@ -36,12 +36,38 @@ RenderedText from_section(SectionText&& section_text, FormatColor colour, bool i
 
 // A number shown by the General format: the whole number with its sign in
 // the General width, no colour.
-RenderedNumber render_general_number(double x) {
-    RenderedNumber out;
+RenderedText render_general_number(double x) {
+    RenderedText out;
     std::optional<std::string> text = format_general_fit(x, kGeneralWidth);
-    out.rendered.text = text ? std::move(*text) : std::string(kNumberSigns);
-    out.rendered.is_number = true;
+    out.text = text ? std::move(*text) : std::string(kNumberSigns);
+    out.is_number = true;
     return out;
+}
+
+// What a date section shows for a number it cannot show.
+RenderedText date_overflow(FormatColor colour, bool& overflow) {
+    overflow = true;
+    RenderedText out;
+    out.text = kNumberSigns;
+    out.colour = colour;
+    out.is_number = true;
+    return out;
+}
+
+// x through a Number, Text or General section, without the minus sign.
+SectionText render_plain_section(const FormatSection& section, double x, bool minus) {
+    switch (section.kind) {
+        case SectionKind::Number: return render_number_section(section, std::fabs(x));
+        case SectionKind::Text: {
+            // '@' shows the number's General text, sign included.
+            const std::optional<std::string> general = format_general_fit(x, kGeneralWidth);
+            return render_text_section(section, general ? std::string_view(*general) : std::string_view{});
+        }
+        case SectionKind::General:
+            return render_general_section(section, std::fabs(x), minus ? kGeneralWidth - 1 : kGeneralWidth);
+        case SectionKind::DateTime: break;
+    }
+    return {};
 }
 
 // The index of the section that shows x among the n number sections (it may
@@ -62,6 +88,36 @@ std::size_t choose_section(const NumberFormat& format, std::size_t n, double x) 
         return c1->holds(x) ? 1 : 2;
     }
     return c1->holds(x) ? 1 : 0;
+}
+
+// A finite number through the format; `overflow` is set when a date section
+// could not show it. Shared by render and render_number so that render
+// builds its result in place.
+RenderedText render_finite(const NumberFormat& format, double x, bool date1904, bool& overflow) {
+    const std::size_t n = format.number_section_count;
+    if (format.is_general || n == 0 || n > format.sections.size()) return render_general_number(x);
+
+    const std::size_t index = choose_section(format, n, x);
+    if (index >= n) return render_general_number(x);
+    const FormatSection& section = format.sections[index];
+
+    // Only a lone number section shows a minus sign; with several, the
+    // section written for the value carries its own.
+    const bool minus = n == 1 && x < 0;
+    if (section.kind == SectionKind::DateTime) {
+        // A date or time has no minus sign: a negative number cannot show.
+        if (minus) return date_overflow(section.colour, overflow);
+        std::optional<SectionText> date = render_date_section(section, std::fabs(x), date1904);
+        if (!date) return date_overflow(section.colour, overflow);
+        return from_section(std::move(*date), section.colour, true);
+    }
+    SectionText shown = render_plain_section(section, x, minus);
+    // No minus sign before digits that are all zero ("-0.00").
+    if (minus && section.kind != SectionKind::Text && !shown.all_zero) {
+        shown.text.insert(shown.text.begin(), '-');
+        if (shown.fill_char != -1) ++shown.fill_pos;
+    }
+    return from_section(std::move(shown), section.colour, true);
 }
 
 }  // namespace
@@ -99,47 +155,9 @@ SectionText render_general_section(const FormatSection& section, double x, std::
 }
 
 RenderedNumber NumberFormat::render_number(double x, bool date1904) const {
-    const std::size_t n = number_section_count;
-    if (is_general || n == 0 || n > sections.size()) return render_general_number(x);
-
-    const std::size_t index = choose_section(*this, n, x);
-    if (index >= n) return render_general_number(x);
-    const FormatSection& section = sections[index];
-
-    const bool minus = n == 1 && x < 0;
-    const double magnitude = std::fabs(x);
-    SectionText shown;
-    switch (section.kind) {
-        case SectionKind::Number: shown = render_number_section(section, magnitude); break;
-        case SectionKind::DateTime: {
-            std::optional<SectionText> date;
-            if (!minus) date = render_date_section(section, magnitude, date1904);
-            if (!date) {
-                RenderedNumber overflow;
-                overflow.rendered.text = kNumberSigns;
-                overflow.rendered.colour = section.colour;
-                overflow.rendered.is_number = true;
-                overflow.date_overflow = true;
-                return overflow;
-            }
-            shown = std::move(*date);
-            break;
-        }
-        case SectionKind::Text: {
-            const std::optional<std::string> general = format_general_fit(x, kGeneralWidth);
-            shown = render_text_section(section, general ? std::string_view(*general) : std::string_view{});
-            break;
-        }
-        case SectionKind::General:
-            shown = render_general_section(section, magnitude, minus ? kGeneralWidth - 1 : kGeneralWidth);
-            break;
-    }
-    if (minus && section.kind != SectionKind::Text && !shown.all_zero) {
-        shown.text.insert(shown.text.begin(), '-');
-        if (shown.fill_char != -1) ++shown.fill_pos;
-    }
-    RenderedNumber out;
-    out.rendered = from_section(std::move(shown), section.colour, true);
+    bool overflow = false;
+    RenderedNumber out{render_finite(*this, x, date1904, overflow), false};
+    out.date_overflow = overflow;
     return out;
 }
 
@@ -148,7 +166,8 @@ RenderedText NumberFormat::render(const Value& value, bool date1904) const {
         case ValueKind::Number: {
             const double x = value.as_number();
             if (!std::isfinite(x)) return plain_text(error_literal(ErrorKind::Num));
-            return render_number(x, date1904).rendered;
+            bool overflow = false;
+            return render_finite(*this, x, date1904, overflow);
         }
         case ValueKind::Text:
             if (text_section && *text_section < sections.size()) {
