@@ -1,0 +1,777 @@
+// formula/printer.cpp — printing Expr trees as canonical formula text, with an
+// explicit work stack instead of recursion.
+//
+// The printer pops work items (a node to print, or a fixed text to append) off
+// a stack; printing a node appends its own leading text and pushes the rest in
+// reverse order. A left spine of thousands of binary operators thus costs two
+// stack entries per operator on the heap and no call stack at all.
+//
+// Each node item carries its context: what stands directly before its text and
+// the precedence of the operator directly after it. The context exists because
+// a few renderings, harmless elsewhere, read back differently next to certain
+// neighbours:
+//   - `A1#` right after `B1:` is swallowed into the range B1:A1, and before an
+//     intersection space the `#` makes the lexer drop the space;
+//   - `@x` before `:` would take the range into its operand, after an
+//     intersection space the lexer drops the space, and `@-x` before `%`, `,`
+//     or a space hands that operator to the minus (which reads its operand at
+//     a lower precedence than `@`);
+//   - a trim operator right of a `:` binds the wrong way.
+// In those places the equivalent function form (ANCHORARRAY, SINGLE, _TRO_…)
+// is written; it parses back to the very same node.
+#include "formula/printer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "core/general_format.h"
+#include "core/name_compare.h"
+#include "core/sheet_name.h"
+#include "core/unicode.h"
+#include "formula/parser.h"
+#include "formula/structured_ref.h"
+
+namespace calvix::formula {
+
+namespace {
+
+// What stands before a node's text.
+enum : std::uint8_t {
+    kAfterCell = 1,   // "<cell>:" (a leading cell would join that range)
+    kAfterSpace = 2,  // an intersection space
+    kTight = 4,       // the node is the right operand of a range, read above
+                      // the range's precedence
+};
+
+// The parser's precedence of the operators that matter after a node.
+constexpr std::uint8_t kPrecSign = 60;  // operand of prefix - and +
+constexpr std::uint8_t kPrecPercent = 70;
+constexpr std::uint8_t kPrecUnion = 80;
+constexpr std::uint8_t kPrecIntersect = 85;
+constexpr std::uint8_t kPrecRange = 90;
+constexpr std::uint8_t kPrecAt = 95;  // operand of prefix @
+
+std::uint8_t binary_precedence(BinaryOp op) noexcept {
+    switch (op) {
+        case BinaryOp::Eq:
+        case BinaryOp::Ne:
+        case BinaryOp::Lt:
+        case BinaryOp::Gt:
+        case BinaryOp::Le:
+        case BinaryOp::Ge: return 10;
+        case BinaryOp::Concat: return 20;
+        case BinaryOp::Add:
+        case BinaryOp::Sub: return 30;
+        case BinaryOp::Mul:
+        case BinaryOp::Div: return 40;
+        case BinaryOp::Pow: return 50;
+        case BinaryOp::Union: return kPrecUnion;
+        case BinaryOp::Intersect: return kPrecIntersect;
+        case BinaryOp::Range: return kPrecRange;
+    }
+    return 0;
+}
+
+// A node's context: `lead` flags for what stands before its text, and `trail`,
+// the precedence of the operator right after it (0: none, or a closing
+// parenthesis or separator).
+struct Ctx {
+    std::uint8_t lead = 0;
+    std::uint8_t trail = 0;
+};
+
+std::string_view trim_text(TrimKind k) noexcept {
+    switch (k) {
+        case TrimKind::Leading: return ".:";
+        case TrimKind::Trailing: return ":.";
+        case TrimKind::All: return ".:.";
+    }
+    return ".:";
+}
+
+// The function that reads back as the trim operator of kind k.
+std::string_view trim_function(TrimKind k) noexcept {
+    switch (k) {
+        case TrimKind::Leading: return "_TRO_LEADING(";
+        case TrimKind::Trailing: return "_TRO_TRAILING(";
+        case TrimKind::All: return "_TRO_ALL(";
+    }
+    return "_TRO_ALL(";
+}
+
+// The closing arguments of TRIMRANGE for trim kind k (1, 2, 3 twice).
+std::string_view trimrange_tail(TrimKind k) noexcept {
+    switch (k) {
+        case TrimKind::Leading: return ",1,1)";
+        case TrimKind::Trailing: return ",2,2)";
+        case TrimKind::All: return ",3,3)";
+    }
+    return ",3,3)";
+}
+
+void append_uint(std::string& out, std::uint64_t n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
+}
+
+void append_number(std::string& out, double x) {
+    // Whole numbers below 1e15 are their digits in General; skip the general
+    // formatter (and its temporary text) for them.
+    if (std::abs(x) < 1e15 && x == std::trunc(x)) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x));
+        out.append(buf, r.ptr);
+        return;
+    }
+    out += format_general(x);
+}
+
+// `s` with every occurrence of `q` doubled.
+void append_doubling(std::string& out, std::string_view s, char q) {
+    for (;;) {
+        const std::size_t at = s.find(q);
+        if (at == std::string_view::npos) {
+            out.append(s);
+            return;
+        }
+        out.append(s.substr(0, at + 1));
+        out += q;
+        s.remove_prefix(at + 1);
+    }
+}
+
+void append_sheet_name(std::string& out, std::string_view name) {
+    if (!sheet_name_needs_quotes(name)) {
+        out.append(name);
+        return;
+    }
+    out += '\'';
+    append_doubling(out, name, '\'');
+    out += '\'';
+}
+
+void append_sheet_prefix(std::string& out, SheetSpec::Kind kind, std::string_view name, std::string_view last) {
+    switch (kind) {
+        case SheetSpec::Current: return;
+        case SheetSpec::Named: append_sheet_name(out, name); break;
+        case SheetSpec::Span:
+            if (sheet_name_needs_quotes(name) || sheet_name_needs_quotes(last)) {
+                out += '\'';
+                append_doubling(out, name, '\'');
+                out += ':';
+                append_doubling(out, last, '\'');
+                out += '\'';
+            } else {
+                out.append(name);
+                out += ':';
+                out.append(last);
+            }
+            break;
+    }
+    out += '!';
+}
+
+void append_cell(std::string& out, const CellAddr& c) {
+    if (c.col_abs) out += '$';
+    out += column_letters(c.col);
+    if (c.row_abs) out += '$';
+    append_uint(out, std::uint64_t(c.row) + 1);
+}
+
+// A reference; `sep` stands between the two parts of a range (":" or a trim
+// operator).
+void append_ref(std::string& out, Node ref, std::string_view sep = ":") {
+    append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last());
+    const RefArea a = ref.area();
+    switch (a.kind) {
+        case RefArea::Cell: append_cell(out, a.start); break;
+        case RefArea::Area:
+            append_cell(out, a.start);
+            out.append(sep);
+            append_cell(out, a.end);
+            break;
+        case RefArea::Rows:
+            if (a.first_abs) out += '$';
+            append_uint(out, std::uint64_t(a.first) + 1);
+            out.append(sep);
+            if (a.last_abs) out += '$';
+            append_uint(out, std::uint64_t(a.last) + 1);
+            break;
+        case RefArea::Cols:
+            if (a.first_abs) out += '$';
+            out += column_letters(a.first);
+            out.append(sep);
+            if (a.last_abs) out += '$';
+            out += column_letters(a.last);
+            break;
+    }
+}
+
+// Where the sheet part of a stored name ends: the last "!" outside square
+// brackets (inside them an apostrophe escapes the next character), or npos.
+std::size_t name_sheet_split(std::string_view text) noexcept {
+    if (text.find('!') == std::string_view::npos) return std::string_view::npos;
+    std::size_t split = std::string_view::npos;
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (depth > 0 && c == '\'') {
+            ++i;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            if (depth > 0) --depth;
+        } else if (c == '!' && depth == 0) {
+            split = i;
+        }
+    }
+    return split;
+}
+
+void append_name(std::string& out, std::string_view text) {
+    const std::size_t split = name_sheet_split(text);
+    if (split == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    append_sheet_name(out, text.substr(0, split));
+    out.append(text.substr(split));
+}
+
+void append_escaped_struct_name(std::string& out, std::string_view name) {
+    for (const char c : name) {
+        switch (c) {
+            case '\'': out += "''"; break;
+            case '[':
+            case ']':
+            case '#':
+                out += '\'';
+                out += c;
+                break;
+            default: out += c;
+        }
+    }
+}
+
+bool has_edge_white_space(std::string_view s) noexcept {
+    return !s.empty() && trim_white_space(s).size() != s.size();
+}
+
+// Whether a this-row column must be written `[@[name]]` rather than `[@name]`.
+bool this_row_needs_brackets(std::string_view col) noexcept {
+    // Leading or trailing white space would be trimmed away when read back
+    // from the short form, so it needs the brackets as well.
+    return col.find_first_of(" #',:[]") != std::string_view::npos || has_edge_white_space(col);
+}
+
+void append_struct_ref(std::string& out, const StructRefView& s, bool shorthand) {
+    out.append(s.table);
+    const bool this_row_only = s.specials.size() == 1 && s.specials[0] == StructSpecial::ThisRow;
+    if (!s.first_col) {
+        if (s.specials.empty()) {
+            out += "[]";
+            return;
+        }
+        if (this_row_only && shorthand) {
+            out += "[@]";
+            return;
+        }
+        if (s.specials.size() == 1) {
+            out += '[';
+            out.append(struct_special_text(s.specials[0]));
+            out += ']';
+            return;
+        }
+    } else if (!s.last_col) {
+        const std::string_view col = *s.first_col;
+        if (s.specials.empty()) {
+            // An empty name, or one starting with "@", would read back as no
+            // column or as a this-row reference without the inner brackets.
+            const bool inner = col.empty() || col.front() == '@' || has_edge_white_space(col);
+            out += inner ? "[[" : "[";
+            append_escaped_struct_name(out, col);
+            out += inner ? "]]" : "]";
+            return;
+        }
+        // `[@]` and `[@[]]` both mean "no column": an empty name takes the
+        // general form below.
+        if (this_row_only && shorthand && !col.empty()) {
+            const bool inner = this_row_needs_brackets(col);
+            out += inner ? "[@[" : "[@";
+            append_escaped_struct_name(out, col);
+            out += inner ? "]]" : "]";
+            return;
+        }
+    }
+    out += '[';
+    bool first = true;
+    for (const StructSpecial sp : s.specials) {
+        if (!first) out += ',';
+        first = false;
+        out += '[';
+        out.append(struct_special_text(sp));
+        out += ']';
+    }
+    if (s.first_col) {
+        if (!first) out += ',';
+        out += '[';
+        append_escaped_struct_name(out, *s.first_col);
+        out += ']';
+        if (s.last_col) {
+            out += ":[";
+            append_escaped_struct_name(out, *s.last_col);
+            out += ']';
+        }
+    }
+    out += ']';
+}
+
+bool is_range(Node n) noexcept { return n.is(ExprKind::Binary) && n.binary_op() == BinaryOp::Range; }
+bool is_cell_ref(Node n) noexcept { return n.is(ExprKind::Ref) && n.area_kind() == RefArea::Cell; }
+
+// Whether `x`, written after a prefix "@", is read back as the whole operand
+// (the operand of "@" is read above every binary and postfix operator).
+bool reads_after_at(Node x) noexcept {
+    switch (x.kind()) {
+        case ExprKind::Binary: return false;
+        case ExprKind::Unary: {
+            const UnaryOp op = x.unary_op();
+            if (op == UnaryOp::Percent) return false;
+            return !is_trim(op) || !is_range(x.operand());
+        }
+        default: return true;
+    }
+}
+
+// Whether a Spill over `x` is written in its function form in context `c`.
+bool spill_as_function(Node x, Ctx c) noexcept {
+    if (x.is(ExprKind::Error)) return false;
+    if (c.trail == kPrecIntersect) return true;
+    return (c.lead & kAfterCell) && x.is(ExprKind::Ref) && x.sheet_kind() == SheetSpec::Current;
+}
+
+// Whether a trim over the reference `x` is written in its function form.
+bool trim_ref_as_function(Node x, Ctx c) noexcept {
+    return (c.lead & kAfterCell) && x.sheet_kind() == SheetSpec::Current;
+}
+
+// Whether a run of prefix operators starting at `x` holds a - or +, whose
+// operand reaches over every operator of precedence 60 or more.
+bool has_sign_prefix(Node x) noexcept {
+    while (x.is(ExprKind::Unary)) {
+        const UnaryOp op = x.unary_op();
+        if (op == UnaryOp::Neg || op == UnaryOp::Plus) return true;
+        if (op != UnaryOp::ImplicitIntersection) return false;
+        x = x.operand();
+    }
+    return false;
+}
+
+// Whether an implicit intersection over `x` is written SINGLE(x) in context
+// `c` rather than @x.
+bool at_as_function(Node x, Ctx c) noexcept {
+    if ((c.lead & kAfterSpace) || c.trail == kPrecRange || !reads_after_at(x)) return true;
+    return c.trail >= kPrecSign && c.trail < kPrecAt && has_sign_prefix(x);
+}
+
+// The leaf whose text ends the text of `n` when `n` stands before a ":"; a
+// node of another kind (Func, Paren, …) when the text ends in punctuation.
+// `via_trim` tells that the leaf is the end of a trimmed range.
+Node rightmost_leaf(Node n, bool& via_trim) noexcept {
+    via_trim = false;
+    for (;;) {
+        if (n.is(ExprKind::Binary)) {
+            n = n.right();
+        } else if (n.is(ExprKind::Unary)) {
+            const UnaryOp op = n.unary_op();
+            const Node x = n.operand();
+            if (op == UnaryOp::Neg || op == UnaryOp::Plus) {
+                n = x;
+            } else if (is_trim(op) && (x.is(ExprKind::Error) || (x.is(ExprKind::Ref) && !is_cell_ref(x)))) {
+                via_trim = x.is(ExprKind::Ref);
+                return x;
+            } else {
+                return n;
+            }
+        } else {
+            return n;
+        }
+    }
+}
+
+// The leaf whose text starts the text of `n` printed in context `c`, or a node
+// of another kind when the text starts with punctuation or a function name.
+Node leftmost_leaf(Node n, Ctx c) noexcept {
+    for (;;) {
+        Ctx inner{static_cast<std::uint8_t>(c.lead & ~kTight), 0};
+        if (n.is(ExprKind::Binary)) {
+            inner.trail = binary_precedence(n.binary_op());
+            n = n.left();
+        } else if (n.is(ExprKind::Call)) {
+            n = n.callee();
+        } else if (n.is(ExprKind::Unary)) {
+            const UnaryOp op = n.unary_op();
+            const Node x = n.operand();
+            if (op == UnaryOp::Percent) {
+                inner.trail = kPrecPercent;
+                n = x;
+            } else if (op == UnaryOp::Spill) {
+                if (spill_as_function(x, c)) return n;
+                n = x;
+            } else if (is_trim(op)) {
+                if (x.is(ExprKind::Error)) return x;
+                if (x.is(ExprKind::Ref) && !is_cell_ref(x) && !trim_ref_as_function(x, c)) return x;
+                return n;
+            } else {
+                return n;
+            }
+        } else {
+            return n;
+        }
+        c = inner;
+    }
+}
+
+bool is_word_leaf(Node n) noexcept {
+    return n.is(ExprKind::Ref) || n.is(ExprKind::Bool) || (n.is(ExprKind::Name) && !n.name().empty());
+}
+
+bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Whether text starting with `s` would, after digits and ":", make the lexer
+// read those digits as the first row of a row range: an optional ".", an
+// optional "$", then a digit.
+bool starts_like_row_part(std::string_view s) noexcept {
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '.') ++i;
+    if (i < s.size() && s[i] == '$') ++i;
+    return i < s.size() && is_ascii_digit(s[i]);
+}
+
+// The sheet name that the text of `leaf` starts with when written unquoted
+// (the lexer could join it to a word before ":"), or nothing.
+std::optional<std::string_view> unquoted_leading_sheet(Node leaf) {
+    std::string_view sheet;
+    if (leaf.is(ExprKind::Ref)) {
+        if (leaf.sheet_kind() != SheetSpec::Named) return std::nullopt;
+        sheet = leaf.sheet_name();
+    } else if (leaf.is(ExprKind::Name)) {
+        const std::string_view text = leaf.name();
+        const std::size_t split = name_sheet_split(text);
+        if (split == std::string_view::npos) return std::nullopt;
+        sheet = text.substr(0, split);
+    } else {
+        return std::nullopt;
+    }
+    if (sheet_name_needs_quotes(sheet)) return std::nullopt;
+    return sheet;
+}
+
+struct Item {
+    const char* text;     // a fixed text to append, or nullptr for a node
+    std::uint32_t value;  // the text's length, or the node's id
+    Ctx ctx;              // the context of a node
+};
+
+class Printer {
+public:
+    Printer(std::string& out, const detail::Store* store) : out_(out), store_(store) {}
+
+    void print(NodeId root, Ctx c) {
+        push_node(root, c);
+        drain();
+    }
+
+private:
+    void drain() {
+        while (!stack_.empty()) {
+            const Item it = stack_.back();
+            stack_.pop_back();
+            if (it.text) {
+                out_.append(it.text, it.value);
+            } else {
+                node(Node(store_, it.value), it.ctx);
+            }
+        }
+    }
+
+    void push_node(NodeId id, Ctx c) { stack_.push_back({nullptr, id, c}); }
+    void push_node(Node n, Ctx c) { push_node(n.id(), c); }
+    void push_text(std::string_view s) {
+        if (!s.empty()) stack_.push_back({s.data(), static_cast<std::uint32_t>(s.size()), {}});
+    }
+    // `name(` x `)` (the name's text includes the parenthesis).
+    void function_form(std::string_view name_paren, Node x) {
+        out_.append(name_paren);
+        push_text(")");
+        push_node(x, {});
+    }
+    // The arguments from child `first` on and the closing parenthesis.
+    void push_args(Node n, std::uint32_t first) {
+        push_text(")");
+        for (std::uint32_t i = n.child_count(); i-- > first;) {
+            push_node(n.child(i), {});
+            if (i > first) push_text(",");
+        }
+    }
+
+    void node(Node n, Ctx c);
+    void unary(Node n, Ctx c);
+    void trim(Node n, Ctx c);
+    void range(Node left, Node right, std::string_view sep, Ctx c, bool spaced);
+
+    std::string& out_;
+    const detail::Store* store_;
+    std::vector<Item> stack_;
+};
+
+void Printer::node(Node n, Ctx c) {
+    switch (n.kind()) {
+        case ExprKind::Number: append_number(out_, n.number()); return;
+        case ExprKind::Text:
+            out_ += '"';
+            append_doubling(out_, n.text(), '"');
+            out_ += '"';
+            return;
+        case ExprKind::Bool: out_ += n.boolean() ? "TRUE" : "FALSE"; return;
+        case ExprKind::Error: out_ += error_literal(n.error()); return;
+        case ExprKind::Array: {
+            out_ += '{';
+            push_text("}");
+            const std::uint32_t rows = n.array_rows();
+            const std::uint32_t cols = n.array_cols();
+            for (std::uint32_t r = rows; r-- > 0;) {
+                for (std::uint32_t col = cols; col-- > 0;) {
+                    push_node(n.element(r, col), {});
+                    if (col > 0) push_text(",");
+                }
+                if (r > 0) push_text(";");
+            }
+            return;
+        }
+        case ExprKind::Ref: append_ref(out_, n); return;
+        case ExprKind::Name: append_name(out_, n.name()); return;
+        case ExprKind::StructRef: append_struct_ref(out_, n.struct_ref(), true); return;
+        case ExprKind::Unary: unary(n, c); return;
+        case ExprKind::Binary: {
+            const BinaryOp op = n.binary_op();
+            if (op == BinaryOp::Range) {
+                range(n.left(), n.right(), ":", c, true);
+                return;
+            }
+            const std::uint8_t lead = c.lead & ~kTight;
+            const std::uint8_t after_op = op == BinaryOp::Intersect ? kAfterSpace : 0;
+            push_node(n.right(), {after_op, c.trail});
+            push_text(binary_op_text(op));
+            push_node(n.left(), {lead, binary_precedence(op)});
+            return;
+        }
+        case ExprKind::Func:
+            out_.append(n.name());
+            out_ += '(';
+            push_args(n, 0);
+            return;
+        case ExprKind::Call:
+            push_args(n, 1);
+            push_text("(");
+            push_node(n.callee(), {static_cast<std::uint8_t>(c.lead & ~kTight), 0});
+            return;
+        case ExprKind::Missing: return;
+        case ExprKind::Paren:
+            out_ += '(';
+            push_text(")");
+            push_node(n.inner(), {});
+            return;
+    }
+}
+
+void Printer::unary(Node n, Ctx c) {
+    const UnaryOp op = n.unary_op();
+    const Node x = n.operand();
+    switch (op) {
+        case UnaryOp::Neg:
+        case UnaryOp::Plus:
+            out_ += op == UnaryOp::Neg ? '-' : '+';
+            push_node(x, {0, c.trail});
+            return;
+        case UnaryOp::Percent:
+            push_text("%");
+            push_node(x, {static_cast<std::uint8_t>(c.lead & ~kTight), kPrecPercent});
+            return;
+        case UnaryOp::ImplicitIntersection:
+            if (at_as_function(x, c)) {
+                function_form("SINGLE(", x);
+            } else {
+                out_ += '@';
+                push_node(x, {0, c.trail});
+            }
+            return;
+        case UnaryOp::Spill:
+            if (x.is(ExprKind::Error)) {
+                // A spilled reference that became #REF! is written #REF!.
+                push_node(x, c);
+            } else if (spill_as_function(x, c)) {
+                function_form("ANCHORARRAY(", x);
+            } else {
+                push_text("#");
+                push_node(x, {static_cast<std::uint8_t>(c.lead & ~kTight), 0});
+            }
+            return;
+        default: trim(n, c); return;
+    }
+}
+
+void Printer::trim(Node n, Ctx c) {
+    const TrimKind k = trim_kind(n.unary_op());
+    const Node x = n.operand();
+    if (x.is(ExprKind::Error)) {
+        push_node(x, c);
+        return;
+    }
+    if (x.is(ExprKind::Ref) && !is_cell_ref(x)) {
+        if (trim_ref_as_function(x, c)) {
+            function_form(trim_function(k), x);
+        } else {
+            append_ref(out_, x, trim_text(k));
+        }
+        return;
+    }
+    if (is_range(x)) {
+        // The operator form binds at the range's precedence, so it cannot
+        // stand on either side of another ":" (its ends would join that
+        // range); and the lexer may split it differently from what the two
+        // sides suggest (a name before ".:", a quoted sheet after ":."). This
+        // form is rare: write it, read it back and keep it only when it gives
+        // what the function form gives.
+        if (!(c.lead & (kTight | kAfterCell)) && c.trail != kPrecRange) {
+            std::string candidate;
+            Printer sub(candidate, store_);
+            sub.range(x.left(), x.right(), trim_text(k), c, false);
+            sub.drain();
+            std::string exact(trim_function(k));
+            Printer(exact, store_).print(x.id(), {});
+            exact += ')';
+            const auto back = parse_formula(candidate);
+            const auto meant = parse_formula(exact);
+            if (back && meant && Expr::eq(*back, *meant)) {
+                out_ += candidate;
+                return;
+            }
+        }
+        function_form(trim_function(k), x);
+        return;
+    }
+    out_ += "TRIMRANGE(";
+    push_text(trimrange_tail(k));
+    push_node(x, {});
+}
+
+void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spaced) {
+    const Ctx lc{static_cast<std::uint8_t>(c.lead & ~kTight), kPrecRange};
+    Ctx rc{kTight, c.trail};
+    bool via_trim = false;
+    const Node lt = rightmost_leaf(left, via_trim);
+    if (!via_trim && is_cell_ref(lt)) rc.lead |= kAfterCell;
+
+    std::string_view before, after;
+    if (spaced) {
+        // Where the lexer would glue the two sides together across the ":",
+        // blanks keep them apart; they are dropped again when read back.
+        const Node rl = leftmost_leaf(right, rc);
+        std::string rl_text;
+        if (rl.is(ExprKind::Number) || rl.is(ExprKind::Ref) || rl.is(ExprKind::Name)) rl_text = formula_text(rl);
+        if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
+            const std::string lt_text = formula_text(lt);
+            bool split = false;
+            if (lt.is(ExprKind::Number)) {
+                // 1:3 would be read as the rows 1 to 3.
+                split = lt_text.find_first_not_of("0123456789") == std::string::npos && starts_like_row_part(rl_text);
+            } else {
+                // A word ending in "." before ":" reads as a trim operator; a
+                // word before ":Data!" reads as the 3-D sheet span
+                // word:Data, except after the same sheet (Data!A1:Data!C3).
+                split = lt_text.back() == '.';
+                if (!split) {
+                    if (const auto sheet = unquoted_leading_sheet(rl)) {
+                        const bool same_sheet = !via_trim && is_cell_ref(lt) &&
+                                                lt.sheet_kind() == SheetSpec::Named &&
+                                                eq_ignore_case(lt.sheet_name(), *sheet);
+                        split = !same_sheet;
+                    }
+                }
+            }
+            if (split) before = " ";
+        }
+        // ":." followed by a letter is the trailing trim operator.
+        if (!rl_text.empty() && rl_text.front() == '.') after = " ";
+    }
+    push_node(right, rc);
+    push_text(after);
+    push_text(sep);
+    push_text(before);
+    push_node(left, lc);
+}
+
+}  // namespace
+
+void write_formula(std::string& out, Node node) {
+    Printer p(out, node.store());
+    p.print(node.id(), {});
+}
+
+void write_formula(std::string& out, const Expr& tree) {
+    if (tree.empty()) return;
+    write_formula(out, tree.root());
+}
+
+std::string formula_text(const Expr& tree) {
+    std::string out;
+    write_formula(out, tree);
+    return out;
+}
+
+std::string formula_text(Node node) {
+    std::string out;
+    write_formula(out, node);
+    return out;
+}
+
+std::string write_sheet_prefix(const SheetSpec& sheet) {
+    std::string out;
+    append_sheet_prefix(out, sheet.kind, sheet.name, sheet.last);
+    return out;
+}
+
+std::string write_sheet_prefix(Node ref) {
+    std::string out;
+    append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last());
+    return out;
+}
+
+std::string write_struct_ref(const StructRefView& ref, bool this_row_shorthand) {
+    std::string out;
+    append_struct_ref(out, ref, this_row_shorthand);
+    return out;
+}
+
+std::string write_struct_ref(const StructRef& ref, bool this_row_shorthand) {
+    StructRefView v;
+    v.table = ref.table;
+    v.specials = ref.specials;
+    if (ref.first_col) v.first_col = *ref.first_col;
+    if (ref.last_col) v.last_col = *ref.last_col;
+    return write_struct_ref(v, this_row_shorthand);
+}
+
+std::string escape_struct_name(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    append_escaped_struct_name(out, name);
+    return out;
+}
+
+}  // namespace calvix::formula

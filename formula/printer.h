@@ -1,0 +1,52 @@
+// formula/printer.h — the formula printer: an Expr tree back to canonical
+// formula text (A1 notation, standard separators, no leading "=").
+//
+// The printer is the one source of stored formula text: a formula is kept as
+// the printed text of its parsed tree, and formulas whose references were
+// rewritten are stored as the print of the new tree. It adds nothing that the
+// tree does not hold: no parentheses (grouping comes from Expr::Paren nodes
+// and the tree's shape) and no spaces besides the intersection operator. For
+// every text the parser accepts, printing the tree and parsing the print gives
+// the same tree and the same print; the few places where a literal rendering
+// would read back differently (an `@` or `#` the lexer would glue to its
+// neighbour, a trim operator the lexer would split) are written in their
+// equivalent function form (SINGLE, ANCHORARRAY, _TRO_…) instead.
+//
+// Printing never fails and never recurses: the tree is walked with an explicit
+// stack, so a chain of thousands of operators prints on a small thread stack.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formula/expr.h"
+
+namespace calvix::formula {
+
+// Appends the text of `tree` (or of the subtree under `node`) to `out`.
+void write_formula(std::string& out, const Expr& tree);
+void write_formula(std::string& out, Node node);
+
+// A new text holding `write_formula` of the tree.
+std::string formula_text(const Expr& tree);
+std::string formula_text(Node node);
+
+// The sheet part of a reference with its "!": empty for SheetSpec::Current;
+// `quote_sheet_name(name)!` for Named; `first:last!` for Span, wrapped in one
+// pair of apostrophes (inner apostrophes doubled) when either name needs
+// quotes ('Jan 1:Mar'!).
+std::string write_sheet_prefix(const SheetSpec& sheet);
+// The same for the sheet part of an Expr::Ref node.
+std::string write_sheet_prefix(Node ref);
+
+// The text of a structured reference: the table name, then the bracket part.
+// `this_row_shorthand` writes this-row references as `[@Col]` / `[@]` (the
+// formula text); off, they take the long `[#This Row]` form (files).
+std::string write_struct_ref(const StructRef& ref, bool this_row_shorthand);
+std::string write_struct_ref(const StructRefView& ref, bool this_row_shorthand);
+
+// A column name with the structured-reference escapes put in: ' doubled, then
+// [ ] and # each preceded by an apostrophe.
+std::string escape_struct_name(std::string_view name);
+
+}  // namespace calvix::formula

@@ -1,0 +1,335 @@
+// formula/tests/printer_test.cpp — tests of the formula printer: the text of
+// every node kind, sheet prefixes, structured references, and the places
+// where a literal rendering would read back differently.
+#include "formula/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "formula/expr_builder.h"
+#include "formula/parser.h"
+#include "formula/tests/expr_dump.h"
+
+namespace calvix::formula {
+namespace {
+
+using testing::dump;
+
+Expr parse_ok(std::string_view text, bool union_at_top = false) {
+    auto e = parse_formula(text, false, union_at_top);
+    EXPECT_TRUE(e.has_value()) << text << ": " << (e ? "" : e.error().message);
+    return e ? *e : Expr();
+}
+
+struct TextCase {
+    const char* input;
+    const char* printed;
+};
+
+// Parses each input, prints it, and checks the print and that the print reads
+// back as the same tree.
+void check_prints(std::initializer_list<TextCase> cases, bool union_at_top = false) {
+    for (const TextCase& c : cases) {
+        const Expr e = parse_ok(c.input, union_at_top);
+        if (e.empty()) continue;
+        const std::string printed = formula_text(e);
+        EXPECT_EQ(printed, c.printed) << c.input;
+        const auto back = parse_formula(printed, false, union_at_top);
+        ASSERT_TRUE(back.has_value()) << printed << ": " << back.error().message;
+        EXPECT_EQ(dump(*back), dump(e)) << c.input << " printed as " << printed;
+    }
+}
+
+CellAddr cell(std::uint32_t row, std::uint32_t col, bool row_abs = false, bool col_abs = false) {
+    return {row, col, row_abs, col_abs};
+}
+
+TEST(PrinterTest, CanonicalTextOfParsedFormulas) {
+    check_prints({
+        {"=1+2", "1+2"},
+        {"A1 + B1", "A1+B1"},
+        {"SUM( A1 , 2 )", "SUM(A1,2)"},
+        {"sum(a1:b2)", "SUM(A1:B2)"},
+        {"_xlfn.XLOOKUP(A1,B:B,C:C)", "XLOOKUP(A1,B:B,C:C)"},
+        {"_xludf.myfunc(1)", "_xludf.MYFUNC(1)"},
+        {"(1+2)*3", "(1+2)*3"},
+        {"-2^2", "-2^2"},
+        {"2^-1", "2^-1"},
+        {"+-A1%%", "+-A1%%"},
+        {"@A1:B9", "@A1:B9"},
+        {"A1#", "A1#"},
+        {"A1:B9 B2:C3", "A1:B9 B2:C3"},
+        {"Rate (A1)", "Rate (A1)"},
+        {"(A1,B1)", "(A1,B1)"},
+        {"A1&\"x\"<>B1", "A1&\"x\"<>B1"},
+        {"1<=2", "1<=2"},
+        {"IF(A1,,2)", "IF(A1,,2)"},
+        {"F(,)", "F(,)"},
+        {"SUM()", "SUM()"},
+        {"LAMBDA(x,x*2)(5)", "LAMBDA(x,x*2)(5)"},
+        {"(A1)(2)", "(A1)(2)"},
+        {"{1,-5;\"x\",TRUE}", "{1,-5;\"x\",TRUE}"},
+        {"{#n/a,false}", "{#N/A,FALSE}"},
+        {"true", "TRUE"},
+        {"#div/0!", "#DIV/0!"},
+        {"$a$1:b$2", "$A$1:B$2"},
+        {"D9:B3", "D9:B3"},
+        {"3:3", "3:3"},
+        {"$2:5", "$2:5"},
+        {"a:c", "A:C"},
+        {"$A:C", "$A:C"},
+        {"xfd1048576", "XFD1048576"},
+        {"'Data'!A1", "Data!A1"},
+        {"'My Sheet'!A1", "'My Sheet'!A1"},
+        {"'It''s'!A1", "'It''s'!A1"},
+        {"'Jan 1:Mar'!A1", "'Jan 1:Mar'!A1"},
+        {"Jan:Mar!A1", "Jan:Mar!A1"},
+        {"'Jan:Mar'!A1", "Jan:Mar!A1"},
+        {"Data!3:3", "Data!3:3"},
+        {"Sheet1!A1:Sheet1!C3", "Sheet1!A1:Sheet1!C3"},
+        {"Data!#REF!", "#REF!"},
+        {"Data!Rate", "Data!Rate"},
+        {"'My Data'!Rate", "'My Data'!Rate"},
+        {"'2024'!Total", "'2024'!Total"},
+        {"_xleta.sum", "SUM"},
+        {"A1.:B9", "A1.:B9"},
+        {"A1:.B9", "A1:.B9"},
+        {"A1.:.B9", "A1.:.B9"},
+        {"$2.:$9", "$2.:$9"},
+        {"Data!A:.C", "Data!A:.C"},
+        {"A1.:.INDEX(B:B,9)", "A1.:.INDEX(B:B,9)"},
+        {"_TRO_LEADING(A1:B9)", "A1.:B9"},
+        {"ANCHORARRAY(A1)", "A1#"},
+        {"SINGLE(A1:A9)", "@A1:A9"},
+        {"Sales[[#This Row],Amount]", "Sales[@Amount]"},
+        {"\"a\"\"b\"", "\"a\"\"b\""},
+        {"\"\"", "\"\""},
+        {".5", "0.5"},
+        {"1e20", "1E+20"},
+        {"1.5e-10", "1.5E-10"},
+        {"100", "100"},
+    });
+}
+
+TEST(PrinterTest, UnionAtTheTop) { check_prints({{"A1,B1:C2", "A1,B1:C2"}}, true); }
+
+TEST(PrinterTest, NumbersPrintInGeneralForm) {
+    ExprBuilder b;
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1234567890123456, "0.123456789012346"},
+        {1e20, "1E+20"},
+        {1.5e-10, "1.5E-10"},
+        {0.25, "0.25"},
+        {100, "100"},
+        {0, "0"},
+        {-0.0, "0"},
+        {123456789012345.6, "123456789012346"},
+        {1e15, "1E+15"},
+        {999999999999999, "999999999999999"},
+        {-2.5, "-2.5"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formula_text(b.finish(b.number(c.value))), c.text) << c.value;
+    }
+}
+
+TEST(PrinterTest, TreesBuiltByCodeKeepTheirShape) {
+    ExprBuilder b;
+    // Without a paren node the printer adds none.
+    NodeId sum = b.binary(BinaryOp::Add, b.number(1), b.number(2));
+    EXPECT_EQ(formula_text(b.finish(b.binary(BinaryOp::Mul, sum, b.number(3)))), "1+2*3");
+    sum = b.binary(BinaryOp::Add, b.number(1), b.number(2));
+    EXPECT_EQ(formula_text(b.finish(b.binary(BinaryOp::Mul, b.paren(sum), b.number(3)))), "(1+2)*3");
+
+    EXPECT_EQ(formula_text(b.finish(b.text("a\"b"))), "\"a\"\"b\"");
+    EXPECT_EQ(formula_text(b.finish(b.text(""))), "\"\"");
+
+    const NodeId elems[] = {b.number(1), b.number(-5), b.text("x"), b.boolean(true)};
+    EXPECT_EQ(formula_text(b.finish(b.array(2, 2, elems))), "{1,-5;\"x\",TRUE}");
+
+    const RefArea a1 = RefArea::cell(cell(0, 0));
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::named("My Sheet"), a1))), "'My Sheet'!A1");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("Jan 1", "Mar"), a1))), "'Jan 1:Mar'!A1");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("Jan", "Mar"), a1))), "Jan:Mar!A1");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("It's", "Mar"), a1))), "'It''s:Mar'!A1");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::rows(2, 2, false, false)))), "3:3");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::cols(0, 2, false, false)))), "A:C");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::area(cell(8, 3), cell(2, 1))))), "D9:B3");
+
+    // A spilled reference that became #REF! is written #REF!, never #REF!#.
+    EXPECT_EQ(formula_text(b.finish(b.unary(UnaryOp::Spill, b.error(ErrorKind::Ref)))), "#REF!");
+
+    const NodeId area = b.ref(SheetSpec::current(), RefArea::area(cell(0, 0), cell(8, 1)));
+    EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::Leading), area))), "A1.:B9");
+    const NodeId index = b.func("INDEX", {b.ref(SheetSpec::current(), RefArea::cols(1, 1, false, false)), b.number(9)});
+    const NodeId range = b.binary(BinaryOp::Range, b.ref(SheetSpec::current(), RefArea::cell(cell(0, 0))), index);
+    EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::All), range))), "A1.:.INDEX(B:B,9)");
+    EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::Trailing), b.name("Data")))), "TRIMRANGE(Data,2,2)");
+    EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::All), b.error(ErrorKind::Ref)))), "#REF!");
+
+    EXPECT_EQ(formula_text(b.finish(b.name("2024!Total"))), "'2024'!Total");
+    EXPECT_EQ(formula_text(b.finish(b.name("My Data!Rate"))), "'My Data'!Rate");
+    EXPECT_EQ(formula_text(b.finish(b.name("Budget!Rate"))), "Budget!Rate");
+    EXPECT_EQ(formula_text(b.finish(b.name("Rate"))), "Rate");
+    EXPECT_EQ(formula_text(b.finish(b.name(""))), "");
+    EXPECT_EQ(formula_text(b.finish(b.func("IF", {b.ref(SheetSpec::current(), a1), b.missing(), b.number(2)}))),
+              "IF(A1,,2)");
+    EXPECT_EQ(formula_text(b.finish(b.func("SUM", std::span<const NodeId>()))), "SUM()");
+}
+
+TEST(PrinterTest, ErrorLiterals) {
+    const char* literals[] = {"#NULL!",  "#DIV/0!", "#VALUE!",        "#REF!",   "#NAME?", "#NUM!",
+                              "#N/A",    "#GETTING_DATA", "#SPILL!", "#CALC!",  "#CIRC!"};
+    ExprBuilder b;
+    for (int k = 0; k < kErrorKindCount; ++k) {
+        EXPECT_EQ(formula_text(b.finish(b.error(static_cast<ErrorKind>(k)))), literals[k]);
+    }
+}
+
+TEST(PrinterTest, WritesAppendToTheBuffer) {
+    std::string out = "=";
+    write_formula(out, parse_ok("SUM(A1)"));
+    EXPECT_EQ(out, "=SUM(A1)");
+}
+
+TEST(PrinterTest, SheetPrefixes) {
+    const struct {
+        SheetSpec sheet;
+        const char* text;
+    } cases[] = {
+        {SheetSpec::current(), ""},
+        {SheetSpec::named("Data"), "Data!"},
+        {SheetSpec::named("My Data"), "'My Data'!"},
+        {SheetSpec::named("It's"), "'It''s'!"},
+        {SheetSpec::named("A1"), "'A1'!"},
+        {SheetSpec::named("TRUE"), "'TRUE'!"},
+        {SheetSpec::named(""), "''!"},
+        {SheetSpec::span("Jan", "Mar"), "Jan:Mar!"},
+        {SheetSpec::span("Jan 1", "Mar"), "'Jan 1:Mar'!"},
+        {SheetSpec::span("Jan", "Mar's"), "'Jan:Mar''s'!"},
+        {SheetSpec::span("R1C1", "Mar"), "'R1C1:Mar'!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(write_sheet_prefix(c.sheet), c.text) << c.text;
+}
+
+TEST(PrinterTest, EscapesStructuredReferenceNames) {
+    const TextCase cases[] = {
+        {"a'b", "a''b"}, {"[x]", "'[x']"}, {"#n", "'#n"}, {"'[", "'''["}, {"plain", "plain"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escape_struct_name(c.input), c.printed) << c.input;
+}
+
+StructRef sref(std::string table, std::vector<StructSpecial> specials, std::optional<std::string> first = {},
+               std::optional<std::string> last = {}) {
+    return StructRef{std::move(table), std::move(specials), std::move(first), std::move(last)};
+}
+
+TEST(PrinterTest, StructuredReferences) {
+    using S = StructSpecial;
+    const struct {
+        StructRef ref;
+        bool shorthand;
+        const char* text;
+    } cases[] = {
+        {sref("Sales", {}), true, "Sales[]"},
+        {sref("Sales", {}, "Amount"), true, "Sales[Amount]"},
+        {sref("Sales", {}, "a'b"), true, "Sales[a''b]"},
+        {sref("Sales", {}, "[x]"), true, "Sales['[x']]"},
+        {sref("Sales", {}, "#n"), true, "Sales['#n]"},
+        {sref("Sales", {}, " Amount"), true, "Sales[[ Amount]]"},
+        {sref("Sales", {}, "Amount "), true, "Sales[[Amount ]]"},
+        {sref("Sales", {S::Totals}), true, "Sales[#Totals]"},
+        {sref("Sales", {S::ThisRow}), true, "Sales[@]"},
+        {sref("Sales", {S::ThisRow}), false, "Sales[#This Row]"},
+        {sref("", {S::ThisRow}, "Amount"), true, "[@Amount]"},
+        {sref("Sales", {S::ThisRow}, "Amount"), false, "Sales[[#This Row],[Amount]]"},
+        {sref("Sales", {S::ThisRow}, "Unit Price"), true, "Sales[@[Unit Price]]"},
+        {sref("", {S::ThisRow}, "a,b"), true, "[@[a,b]]"},
+        {sref("", {S::ThisRow}, "a:b"), true, "[@[a:b]]"},
+        {sref("", {S::ThisRow}, "#x"), true, "[@['#x]]"},
+        {sref("Sales", {S::Headers, S::Data}), true, "Sales[[#Headers],[#Data]]"},
+        {sref("Sales", {}, "Jan", "Mar"), true, "Sales[[Jan]:[Mar]]"},
+        {sref("Sales", {S::All}, "Jan", "Mar"), true, "Sales[[#All],[Jan]:[Mar]]"},
+        {sref("Sales", {S::Headers}, "Q1"), true, "Sales[[#Headers],[Q1]]"},
+        {sref("Sales", {S::Data, S::Data}), true, "Sales[[#Data],[#Data]]"},
+        {sref("Sales", {S::ThisRow}, "A", "B"), true, "Sales[[#This Row],[A]:[B]]"},
+        // A last column without a first one is not written.
+        {sref("Sales", {}, std::nullopt, "B"), true, "Sales[]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(write_struct_ref(c.ref, c.shorthand), c.text) << c.text;
+}
+
+// Column names that the short forms would lose: they keep their brackets.
+TEST(PrinterTest, StructuredReferencesThatNeedTheLongerForm) {
+    using S = StructSpecial;
+    const struct {
+        StructRef ref;
+        const char* text;
+    } cases[] = {
+        {sref("Sales", {}, ""), "Sales[[]]"},
+        {sref("Sales", {}, "@x"), "Sales[[@x]]"},
+        {sref("Sales", {S::ThisRow}, ""), "Sales[[#This Row],[]]"},
+        {sref("Sales", {S::ThisRow}, "\tx"), "Sales[@[\tx]]"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = write_struct_ref(c.ref, true);
+        EXPECT_EQ(text, c.text);
+        const auto back = parse_formula(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        ASSERT_TRUE(back->root().is(ExprKind::StructRef)) << text;
+        EXPECT_EQ(back->root().struct_ref().to_owned(), c.ref) << text;
+    }
+}
+
+// Renderings that would read back as something else next to their neighbours
+// take the equivalent function form, or a blank that the parser drops.
+TEST(PrinterTest, NeighboursThatWouldGlueTogether) {
+    check_prints({
+        // "@" takes the least operand; a wider one keeps its function form.
+        {"SINGLE(A1+B1)", "SINGLE(A1+B1)"},
+        {"SINGLE(A1%)", "SINGLE(A1%)"},
+        {"SINGLE(A1 B1)", "SINGLE(A1 B1)"},
+        {"SINGLE(-A1)", "@-A1"},
+        {"SINGLE(A1)+1", "@A1+1"},
+        {"SINGLE(A1):B1", "SINGLE(A1):B1"},
+        {"A1 SINGLE(B1)", "A1 SINGLE(B1)"},
+        // A1# right of B1: would be read as B1:A1 followed by "#".
+        {"B1:ANCHORARRAY(A1)", "B1:ANCHORARRAY(A1)"},
+        {"x:ANCHORARRAY(A1)", "x:A1#"},
+        {"ANCHORARRAY(A1) B1", "ANCHORARRAY(A1) B1"},
+        {"A1 ANCHORARRAY(B1)", "A1 B1#"},
+        // A trim operator right of ":" binds to the wrong side.
+        {"A1:_TRO_ALL(B1:C2)", "A1:_TRO_ALL(B1:C2)"},
+        {"x:_TRO_ALL(A1:INDEX(B:B,2))", "x:_TRO_ALL(A1:INDEX(B:B,2))"},
+        {"_TRO_LEADING(Data:INDEX(B:B,2))", "_TRO_LEADING(Data:INDEX(B:B,2))"},
+        {"_TRO_TRAILING(A1:'Data'!B2)", "_TRO_TRAILING(A1 :Data!B2)"},
+        {"_TRO_LEADING(A1:'Data'!B2)", "_TRO_LEADING(A1 :Data!B2)"},
+        {"_TRO_LEADING(Data!A1:INDEX(B:B,2))", "Data!A1.:INDEX(B:B,2)"},
+        // Blanks the parser drops keep the lexer from joining the sides.
+        {"1 :3", "1 :3"},
+        {"A1:'Data'!B2", "A1 :Data!B2"},
+        {"x:'Data'!Rate", "x :Data!Rate"},
+        {"Data!A:B:'Data'!C1", "Data!A:B :Data!C1"},
+        {"A1: .x", "A1: .x"},
+        {"A1. :B2", "A1. :B2"},
+        {"A1:'Data'!B2#", "A1 :Data!B2#"},
+    });
+}
+
+TEST(PrinterTest, TrimOverAnErrorIsTheErrorAlone) {
+    // The one parsed form whose print reads back as another tree: the trim
+    // of an error literal is the error itself.
+    const Expr e = parse_ok("_TRO_ALL(#REF!)");
+    EXPECT_EQ(dump(e), "(trim.all #REF!)");
+    EXPECT_EQ(formula_text(e), "#REF!");
+}
+
+}  // namespace
+}  // namespace calvix::formula
