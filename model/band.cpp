@@ -107,7 +107,8 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         upper.rows.assign(full.rows.begin() + half, full.rows.end());
         full.slots.erase(full.slots.begin() + half, full.slots.end());
         full.rows.erase(full.rows.begin() + half, full.rows.end());
-        leaves_.insert(at.leaf + 1, upper.key(0), std::move(tail));
+        const std::uint64_t upper_first = upper.key(0);
+        leaves_.insert(at.leaf + 1, upper_first, std::move(tail));
         if (at.slot > half) at = {at.leaf + 1, at.slot - half};
     }
     Leaf& leaf = leaves_.items[at.leaf].make_mut();

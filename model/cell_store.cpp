@@ -186,7 +186,8 @@ Band& CellStore::own_band(std::uint32_t number) {
         }
         const std::size_t half = detail::kPageBands / 2;
         page->split_into(half, tail.make_mut());
-        index.insert(pi + 1, tail->keys.front(), std::move(tail));
+        const std::uint32_t tail_first = tail->keys.front();
+        index.insert(pi + 1, tail_first, std::move(tail));
         if (bi > half) {
             pi += 1;
             bi -= half;

@@ -1,0 +1,356 @@
+// model/tests/cell_store_test.cpp — storing, replacing and removing cells,
+// bands of 64 rows, the walks, extent and column runs, the rebuild that drops
+// cells outside the grid, and the sharing of bands between versions.
+#include "model/cell_store.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "cell_store_fixture.h"
+#include "core/limits.h"
+
+namespace calvix::model {
+namespace {
+
+using testing::num;
+using testing::shared_bands;
+using testing::styled;
+using testing::text;
+using testing::with_formula;
+
+std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> walk(const CellStore& store, const RangeRef& range) {
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> seen;
+    for (const StoredCell& c : store.range_iter(range)) seen.emplace_back(c.row, c.col, c.cell.value.as_number());
+    return seen;
+}
+
+// A store with one numeric cell in each of the first `bands` bands, and a few
+// more in band 0.
+CellStore banded_store(std::uint32_t bands) {
+    CellStore store;
+    for (std::uint32_t b = 0; b < bands; ++b) store.set(b * 64 + 3, 2, num(b));
+    store.set(0, 0, text("first"));
+    store.set(1, 1, with_formula("=A1&\"!\""));
+    return store;
+}
+
+TEST(CellStoreTest, BlankCellOnEmptyPositionCreatesNothing) {
+    CellStore store;
+    store.set(5, 5, Cell{});
+    EXPECT_EQ(store.len(), 0u);
+    EXPECT_TRUE(store.band_numbers().empty());
+    EXPECT_FALSE(store.extent().has_value());
+}
+
+TEST(CellStoreTest, SetAddsOrReplaces) {
+    CellStore store;
+    store.set(2, 3, num(1));
+    EXPECT_EQ(store.len(), 1u);
+    store.set(2, 3, num(2));
+    EXPECT_EQ(store.len(), 1u);
+    EXPECT_EQ(store.get(2, 3)->value.as_number(), 2);
+    store.set(2, 4, num(3));
+    EXPECT_EQ(store.len(), 2u);
+    // Storing a blank cell over a stored one removes it.
+    store.set(2, 3, Cell{});
+    EXPECT_EQ(store.len(), 1u);
+    EXPECT_EQ(store.get(2, 3), nullptr);
+}
+
+TEST(CellStoreTest, HasContent) {
+    CellStore store;
+    store.set(0, 0, num(0));
+    store.set(0, 1, styled(5));
+    store.set(0, 2, with_formula("=1/0"));  // a formula whose value is still Empty
+    store.set(0, 3, text(""));
+    struct Case {
+        std::uint32_t col;
+        bool stored;
+        bool content;
+    };
+    for (const Case c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, true}, Case{3, true, true},
+                         Case{4, false, false}}) {
+        EXPECT_EQ(store.get(0, c.col) != nullptr, c.stored) << c.col;
+        EXPECT_EQ(store.has_content(0, c.col), c.content) << c.col;
+    }
+    EXPECT_EQ(store.get(0, 1)->style, 5u);
+}
+
+TEST(CellStoreTest, RemovingLastCellOfRowRemovesItsBand) {
+    CellStore store;
+    store.set(70, 4, num(9));
+    EXPECT_EQ(store.band_numbers(), std::vector<std::uint32_t>{1});
+    EXPECT_FALSE(store.remove(70, 5).has_value());
+    EXPECT_EQ(store.len(), 1u);
+    const auto removed = store.remove(70, 4);
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_EQ(removed->value.as_number(), 9);
+    EXPECT_EQ(store.len(), 0u);
+    EXPECT_TRUE(store.band_numbers().empty());
+    EXPECT_FALSE(store.extent().has_value());
+}
+
+TEST(CellStoreTest, BandsHold64Rows) {
+    CellStore store;
+    store.set(63, 0, num(1));
+    store.set(64, 0, num(2));
+    store.set(UINT32_MAX, UINT32_MAX, num(3));  // stored, though past the grid
+    EXPECT_EQ(store.band_numbers(), (std::vector<std::uint32_t>{0, 1, UINT32_MAX >> 6}));
+    EXPECT_EQ(walk(store, {{60, 0}, {63, 10}}), (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{{63, 0, 1}}));
+    EXPECT_EQ(walk(store, {{64, 0}, {UINT32_MAX, UINT32_MAX}}),
+              (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{{64, 0, 2}, {UINT32_MAX, UINT32_MAX, 3}}));
+}
+
+TEST(CellStoreTest, RangeIterKeepsToTheRectangle) {
+    // Wide rows spread over several leaves, and several bands.
+    CellStore store;
+    for (std::uint32_t r = 0; r < 200; r += 3) {
+        for (std::uint32_t c = 0; c < 700; c += 2) store.set(r, c, num(r * 1000 + c));
+    }
+    for (const RangeRef range : {RangeRef{{0, 0}, {199, 699}}, RangeRef{{5, 101}, {130, 103}},
+                                 RangeRef{{63, 500}, {64, 699}}, RangeRef{{1, 0}, {2, 699}},
+                                 RangeRef{{150, 698}, {400, 5000}}, RangeRef{{10, 0}, {10, 0}}}) {
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> expected;
+        for (std::uint32_t r = range.start.row; r <= std::min(range.end.row, 199u); ++r) {
+            for (std::uint32_t c = range.start.col; c <= std::min(range.end.col, 699u); ++c) {
+                if (r % 3 == 0 && c % 2 == 0) expected.emplace_back(r, c, r * 1000 + c);
+            }
+        }
+        EXPECT_EQ(walk(store, range), expected) << range.to_a1();
+    }
+}
+
+TEST(CellStoreTest, RowRange) {
+    CellStore store;
+    for (std::uint32_t c = 0; c < 600; c += 5) store.set(7, c, num(c));
+    store.set(6, 50, num(-1));
+    store.set(8, 50, num(-1));
+    std::vector<std::uint32_t> cols;
+    for (const RowCell& c : store.row_range(7, 48, 72)) {
+        cols.push_back(c.col);
+        EXPECT_EQ(c.cell.value.as_number(), c.col);
+    }
+    EXPECT_EQ(cols, (std::vector<std::uint32_t>{50, 55, 60, 65, 70}));
+    EXPECT_EQ(store.row_range(9, 0, UINT32_MAX).begin(), std::default_sentinel);
+    std::size_t whole_row = 0;
+    for (const RowCell& c : store.row_range(7, 0, UINT32_MAX)) whole_row += c.col % 5 == 0;
+    EXPECT_EQ(whole_row, 120u);
+}
+
+TEST(CellStoreTest, Extent) {
+    CellStore store;
+    store.set(3, 5, num(1));
+    store.set(10, 2, num(2));
+    store.set(200, 7, num(3));
+    EXPECT_EQ(store.extent(), (RangeRef{{3, 2}, {200, 7}}));
+    store.set(0, 9, styled(1));
+    EXPECT_EQ(store.extent(), (RangeRef{{0, 2}, {200, 9}}));
+}
+
+TEST(CellStoreTest, ColumnRunEnd) {
+    CellStore store;
+    for (std::uint32_t r = 5; r <= 70; ++r) store.set(r, 2, num(r));
+    CellStore with_gap = store;
+    with_gap.set(9, 2, styled(4));
+    CellStore with_empty_formula = store;
+    with_empty_formula.set(12, 2, with_formula("=A1"));
+    struct Case {
+        const CellStore* store;
+        std::uint32_t start, end;
+        ColumnRun expected;
+    };
+    const Case cases[] = {
+        {&store, 5, kLastRow, {true, 70}},  // crosses from band 0 into band 1
+        {&store, 5, 40, {true, 40}},
+        {&store, 64, 64, {true, 64}},
+        {&store, 63, 200, {true, 70}},
+        {&store, 4, kLastRow, {false, 0}},
+        {&store, 71, kLastRow, {false, 0}},
+        {&store, 40, 39, {false, 0}},
+        {&with_gap, 5, kLastRow, {true, 8}},
+        {&with_gap, 9, kLastRow, {false, 0}},
+        {&with_empty_formula, 5, kLastRow, {true, 11}},
+    };
+    for (const Case& c : cases) {
+        const ColumnRun run = c.store->column_run_end(c.start, 2, c.end);
+        EXPECT_EQ(run.found, c.expected.found) << c.start << ".." << c.end;
+        if (run.found) {
+            EXPECT_EQ(run.last_row, c.expected.last_row) << c.start << ".." << c.end;
+        }
+    }
+    CellStore last_rows;
+    last_rows.set(kLastRow - 1, 0, num(1));
+    last_rows.set(kLastRow, 0, num(1));
+    last_rows.set(UINT32_MAX, 0, num(1));
+    EXPECT_EQ(last_rows.column_run_end(kLastRow - 1, 0, kLastRow), (ColumnRun{true, kLastRow}));
+    EXPECT_EQ(last_rows.column_run_end(UINT32_MAX, 0, UINT32_MAX), (ColumnRun{true, UINT32_MAX}));
+}
+
+TEST(CellStoreTest, DropOutsideGrid) {
+    CellStore store;
+    store.set(0, kMaxCols, num(1));
+    store.set(kMaxRows, 0, num(2));
+    store.set(kLastRow, kLastCol, num(3));
+    store.set(5, 5, with_formula("=B2"));
+    store.set(6, 6, num(4));
+    store.get_mut(6, 6)->value = Value();  // left blank through write access
+    const CellStore before = store;
+    EXPECT_EQ(store.drop_outside_grid(), 2u);
+    EXPECT_EQ(store.len(), 2u);
+    EXPECT_EQ(store.get(kLastRow, kLastCol)->value.as_number(), 3);
+    EXPECT_TRUE(store.get(5, 5)->formula.same(before.get(5, 5)->formula));
+    EXPECT_EQ(store.get(6, 6), nullptr);
+    EXPECT_EQ(store.get(0, kMaxCols), nullptr);
+    EXPECT_EQ(store.band_numbers(), (std::vector<std::uint32_t>{0, kLastRow >> 6}));
+    // The version it was rebuilt from keeps its cells.
+    EXPECT_EQ(before.len(), 5u);
+    EXPECT_EQ(CellStore().drop_outside_grid(), 0u);
+}
+
+TEST(CellStoreTest, TakeRange) {
+    CellStore store = banded_store(4);
+    const CellStore before = store;
+    EXPECT_TRUE(store.take_range({{4, 0}, {60, 100}}).empty());
+    EXPECT_EQ(shared_bands(store, before).size(), 4u);
+
+    const auto taken = store.take_range({{0, 0}, {67, 1}});
+    std::vector<CellRef> positions;
+    for (const auto& [at, cell] : taken) positions.push_back(at);
+    EXPECT_EQ(positions, (std::vector<CellRef>{{0, 0}, {1, 1}}));
+    EXPECT_EQ(taken[0].second.value.as_text(), "first");
+    EXPECT_EQ(store.len(), before.len() - 2);
+    const auto more = store.take_range({{0, 0}, {200, 2}});
+    EXPECT_EQ(more.size(), 4u);
+    EXPECT_TRUE(store.empty());
+    EXPECT_TRUE(store.band_numbers().empty());
+}
+
+TEST(CellStoreTest, WriteCopiesOnlyTheBandWritten) {
+    const CellStore original = banded_store(300);  // several pages of bands
+    CellStore copy = original;
+    EXPECT_EQ(shared_bands(original, copy).size(), 300u);
+
+    copy.set(7 * 64 + 3, 2, num(-7));
+    EXPECT_NE(copy.band(7), original.band(7));
+    EXPECT_EQ(original.get(7 * 64 + 3, 2)->value.as_number(), 7);
+    EXPECT_EQ(copy.get(7 * 64 + 3, 2)->value.as_number(), -7);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t b = 0; b < 300; ++b) {
+        if (b != 7) expected.push_back(b);
+    }
+    EXPECT_EQ(shared_bands(original, copy), expected);
+
+    // A new band in one version leaves every band of the other shared.
+    copy.set(5000 * 64, 0, num(1));
+    EXPECT_EQ(shared_bands(original, copy), expected);
+    EXPECT_EQ(original.band(5000), nullptr);
+
+    // Removing copies only that band; removing its last cell drops it from
+    // that version alone.
+    copy.remove(9 * 64 + 3, 2);
+    expected.erase(std::find(expected.begin(), expected.end(), 9u));
+    EXPECT_EQ(shared_bands(original, copy), expected);
+    EXPECT_EQ(copy.band(9), nullptr);
+    EXPECT_NE(original.band(9), nullptr);
+    EXPECT_EQ(original.len(), 302u);
+    EXPECT_EQ(copy.len(), 302u);
+}
+
+TEST(CellStoreTest, GetMutWritesIntoAPrivateBand) {
+    const CellStore original = banded_store(3);
+    CellStore copy = original;
+    Cell* cell = copy.get_mut(64 + 3, 2);
+    ASSERT_NE(cell, nullptr);
+    cell->value = Value::number(100);
+    cell->style = 9;
+    EXPECT_EQ(copy.len(), original.len());
+    EXPECT_EQ(original.get(64 + 3, 2)->value.as_number(), 1);
+    EXPECT_EQ(original.get(64 + 3, 2)->style, 0u);
+    EXPECT_EQ(copy.get(64 + 3, 2)->style, 9u);
+    EXPECT_EQ(shared_bands(original, copy), (std::vector<std::uint32_t>{0, 2}));
+}
+
+TEST(CellStoreTest, ReadsAndMissesCopyNothing) {
+    const CellStore original = banded_store(200);
+    CellStore copy = original;
+    const Cell* text_cell = original.get(0, 0);
+    const Cell* formula_cell = original.get(1, 1);
+
+    // Misses: nothing stored at these positions.
+    EXPECT_EQ(copy.get_mut(5, 5), nullptr);
+    EXPECT_EQ(copy.get_mut(64 * 1000, 0), nullptr);
+    EXPECT_FALSE(copy.remove(64 + 4, 2).has_value());
+    copy.set(2 * 64, 9, Cell{});
+    EXPECT_TRUE(copy.take_range({{10, 0}, {20, 100}}).empty());
+    // Reads of every kind.
+    std::size_t seen = 0;
+    for (const StoredCell& c : copy.range_iter({{0, 0}, {kLastRow, kLastCol}})) seen += c.cell.style + 1;
+    for (const RowCell& c : copy.row_range(1, 0, 10)) seen += c.col;
+    EXPECT_EQ(seen, 202u + 1u);
+    EXPECT_TRUE(copy.extent().has_value());
+    EXPECT_TRUE(copy.has_content(0, 0));
+    EXPECT_TRUE(copy.column_run_end(3, 2, 3).found);
+
+    EXPECT_EQ(shared_bands(original, copy).size(), 200u);
+    // Both versions read the very same cell records.
+    EXPECT_EQ(copy.get(0, 0), text_cell);
+    EXPECT_EQ(copy.get(1, 1), formula_cell);
+    // Shared payloads were never counted again: one cell record holds them.
+    EXPECT_EQ(text_cell->value.use_count(), 1u);
+    EXPECT_EQ(formula_cell->formula.use_count(), 1u);
+}
+
+TEST(CellStoreTest, CopiedBandSharesPayloads) {
+    const CellStore original = banded_store(2);
+    CellStore copy = original;
+    copy.set(5, 5, num(5));  // band 0 is copied
+    EXPECT_NE(copy.band(0), original.band(0));
+    EXPECT_TRUE(copy.get(0, 0)->value.same_storage(original.get(0, 0)->value));
+    EXPECT_TRUE(copy.get(1, 1)->formula.same(original.get(1, 1)->formula));
+    EXPECT_EQ(original.get(1, 1)->formula.use_count(), 2u);
+}
+
+TEST(CellStoreTest, RandomEditsOnSharedVersions) {
+    std::mt19937 rng(20240611);
+    std::vector<testing::ModelStore> versions(4);
+    for (int round = 0; round < 8; ++round) {
+        testing::random_edits(rng, versions, 6000);
+        for (const auto& v : versions) testing::expect_holds(v);
+    }
+}
+
+// Runs `fn` on a thread with a small stack.
+void on_small_stack(void (*fn)()) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, [](void* f) -> void* {
+        reinterpret_cast<void (*)()>(f)();
+        return nullptr;
+    }, reinterpret_cast<void*>(fn)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST(CellStoreTest, HugeStoresAndFormulasAreFreedWithoutDeepRecursion) {
+    on_small_stack([] {
+        std::string chain = "=1";
+        while (chain.size() + 2 < 8000) chain += "+1";
+        CellStore store;
+        for (std::uint32_t r = 0; r < 100000; ++r) store.set(r * 7, r % 50, num(r));
+        store.set(3, 3, with_formula(chain));
+        EXPECT_GT(store.get(3, 3)->formula->parsed_tree->node_count(), 7000u);
+        CellStore copy = store;
+        copy.set(10, 10, num(1));
+        store = CellStore();
+    });
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace calvix::model
