@@ -240,6 +240,13 @@ TEST(RenderNumberTest, NonNumbersTakeNoColourUnlessATextSectionShowsThem) {
     EXPECT_TRUE(render(code, Value::error(ErrorKind::Ref)).colour.is_none());
     EXPECT_TRUE(render(code, Value::number(kInf)).colour.is_none());
     EXPECT_TRUE(render("[Red]0", Value::text_from_str("t")).colour.is_none());
+
+    // A text section's fill stays with the text it shows.
+    const RenderedText filled = render("0;@*-", Value::text_from_str("abc"));
+    EXPECT_EQ(filled.text, "abc");
+    EXPECT_EQ(filled.fill_char, '-');
+    EXPECT_EQ(filled.fill_pos, 3u);
+    EXPECT_FALSE(filled.is_number);
 }
 
 TEST(RenderNumberTest, TextSectionRenderer) {
