@@ -56,7 +56,6 @@ void ExprBuilder::sync() noexcept {
 
 void ExprBuilder::reserve(std::size_t nodes, std::size_t chars) {
     nodes_.reserve(nodes);
-    slots_.reserve(nodes);
     chars_.reserve(chars);
     sync();
 }
@@ -69,12 +68,14 @@ void ExprBuilder::clear() noexcept {
     structs_.clear();
     specials_.clear();
     chars_.clear();
+    child_refs_ = 0;
     sync();
 }
 
 NodeId ExprBuilder::push(const NodeRec& rec) {
     const auto id = to_u32(nodes_.size());
-    nodes_.push_back(rec);
+    const NodeRec copy = rec;  // rec may live in nodes_ itself
+    nodes_.push_back(copy);
     store_.nodes = nodes_.data();
     return id;
 }
@@ -84,9 +85,9 @@ std::uint32_t ExprBuilder::add_chars(std::string_view s) {
     if (s.empty()) return off;
     if (points_into(s.data(), chars_.data(), chars_.size())) {
         const std::string copy(s);  // appending may move the pool under s
-        chars_.append(copy);
+        chars_.append(copy.data(), copy.size());
     } else {
-        chars_.append(s);
+        chars_.append(s.data(), s.size());
     }
     to_u32(chars_.size());  // offsets stay 32-bit
     store_.chars = chars_.data();
@@ -97,9 +98,9 @@ std::uint32_t ExprBuilder::add_slots(std::span<const NodeId> ids) {
     const auto off = to_u32(slots_.size());
     if (points_into(ids.data(), slots_.data(), slots_.size() * sizeof(NodeId))) {
         const std::vector<NodeId> copy(ids.begin(), ids.end());
-        slots_.insert(slots_.end(), copy.begin(), copy.end());
+        slots_.append(copy.data(), copy.size());
     } else {
-        slots_.insert(slots_.end(), ids.begin(), ids.end());
+        slots_.append(ids.data(), ids.size());
     }
     store_.slots = slots_.data();
     return off;
@@ -253,7 +254,12 @@ NodeId ExprBuilder::struct_ref(const StructRefView& record) {
     t = stable(t, table);
     if (record.first_col) f = stable(*record.first_col, first);
     if (record.last_col) l = stable(*record.last_col, last);
-    const std::vector<StructSpecial> specials(record.specials.begin(), record.specials.end());
+    std::span<const StructSpecial> specials = record.specials;
+    detail::SmallVec<StructSpecial, 8> specials_copy;
+    if (points_into(specials.data(), specials_.data(), specials_.size())) {
+        specials_copy.append(specials.data(), specials.size());
+        specials = specials_copy;
+    }
 
     detail::StructRec s{};
     s.table_len = to_u32(t.size());
@@ -266,7 +272,7 @@ NodeId ExprBuilder::struct_ref(const StructRefView& record) {
     s.last_off = add_chars(l);
     s.specials_off = to_u32(specials_.size());
     s.specials_len = to_u32(specials.size());
-    specials_.insert(specials_.end(), specials.begin(), specials.end());
+    specials_.append(specials.data(), specials.size());
     store_.specials = specials_.data();
 
     NodeRec r = make_rec(ExprKind::StructRef);
@@ -285,12 +291,14 @@ NodeId ExprBuilder::array(std::uint32_t rows, std::uint32_t cols, std::span<cons
     r.a = rows;
     r.b = cols;
     r.c = add_slots(elements);
+    child_refs_ += elements.size();
     return push(r);
 }
 
 NodeId ExprBuilder::unary(UnaryOp op, NodeId operand) {
     NodeRec r = make_rec(ExprKind::Unary, static_cast<std::uint8_t>(op));
     r.a = operand;
+    child_refs_ += 1;
     return push(r);
 }
 
@@ -298,6 +306,7 @@ NodeId ExprBuilder::binary(BinaryOp op, NodeId left, NodeId right) {
     NodeRec r = make_rec(ExprKind::Binary, static_cast<std::uint8_t>(op));
     r.a = left;
     r.b = right;
+    child_refs_ += 2;
     return push(r);
 }
 
@@ -307,6 +316,7 @@ NodeId ExprBuilder::func(std::string_view name, std::span<const NodeId> args) {
     r.b = to_u32(name.size());
     r.a = add_chars(name);
     r.c = add_slots(args);
+    child_refs_ += args.size();
     return push(r);
 }
 
@@ -315,12 +325,14 @@ NodeId ExprBuilder::call(NodeId callee, std::span<const NodeId> args) {
     r.small = to_u16(args.size(), "too many arguments in one call");
     r.a = callee;
     r.c = add_slots(args);
+    child_refs_ += 1 + args.size();
     return push(r);
 }
 
 NodeId ExprBuilder::paren(NodeId inner) {
     NodeRec r = make_rec(ExprKind::Paren);
     r.a = inner;
+    child_refs_ += 1;
     return push(r);
 }
 
@@ -386,21 +398,12 @@ NodeId ExprBuilder::copy(Node from) {
 
 Expr ExprBuilder::finish(NodeId root) {
     if (root >= nodes_.size()) throw std::out_of_range("ExprBuilder::finish: no such root");
-    // Every node must be reachable from the root, and the root must come last;
-    // otherwise copy the reachable part into a fresh builder first.
-    bool compact = root + 1 == nodes_.size();
-    if (compact) {
-        std::vector<bool> seen(nodes_.size(), false);
-        seen[root] = true;
-        for (NodeId id = root + 1; id-- > 0;) {
-            if (!seen[id]) {
-                compact = false;
-                break;
-            }
-            const Node n(&store_, id);
-            for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i) seen[n.child(i).id()] = true;
-        }
-    }
+    // Nodes are never shared by two parents while a tree is built, so when
+    // the root comes last and every other node is someone's child (as many
+    // child links as nodes but one), no node is left over. Otherwise copy
+    // the reachable part into a fresh builder first. (A builder user who
+    // links one node twice only keeps a little garbage.)
+    const bool compact = root + 1 == nodes_.size() && child_refs_ + 1 == nodes_.size();
     if (!compact) {
         ExprBuilder packed;
         packed.reserve(nodes_.size(), chars_.size());
@@ -425,10 +428,15 @@ Expr ExprBuilder::finish(NodeId root) {
     copy_region(block->store.slots, slots_.data(), slots_.size() * sizeof(NodeId));
     copy_region(block->store.sheets, sheets_.data(), sheets_.size() * sizeof(detail::SheetRec));
     copy_region(block->store.structs, structs_.data(), structs_.size() * sizeof(detail::StructRec));
-    copy_region(block->store.specials, specials_.data(), specials_.size());
+    copy_region(block->store.specials, specials_.data(), specials_.size() * sizeof(StructSpecial));
     copy_region(block->store.chars, chars_.data(), chars_.size());
-    auto* texts = const_cast<Value*>(block->store.texts);
-    for (std::size_t i = 0; i < texts_.size(); ++i) new (&texts[i]) Value(std::move(texts_[i]));
+    // The texts move over byte for byte (a Value holds no pointer into
+    // itself); the builder then forgets them without releasing.
+    if (texts_.size()) {
+        std::memcpy(static_cast<void*>(const_cast<Value*>(block->store.texts)), static_cast<const void*>(texts_.data()),
+                    texts_.size() * sizeof(Value));
+        texts_.forget();
+    }
     clear();
     return Expr(block);
 }

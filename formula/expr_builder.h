@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "formula/expr.h"
+#include "formula/small_vec.h"
 
 namespace calvix::formula {
 
@@ -89,13 +90,15 @@ private:
     std::uint16_t add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last);
     void sync() noexcept;
 
-    std::vector<detail::NodeRec> nodes_;
-    std::vector<NodeId> slots_;
-    std::vector<Value> texts_;
-    std::vector<detail::SheetRec> sheets_;
-    std::vector<detail::StructRec> structs_;
-    std::vector<StructSpecial> specials_;
-    std::string chars_;
+    // The usual sizes of one formula stay inside the builder (about 1.5 KB).
+    detail::SmallVec<detail::NodeRec, 48> nodes_;
+    detail::SmallVec<NodeId, 32> slots_;
+    detail::SmallRelocVec<Value, 8> texts_;
+    detail::SmallVec<detail::SheetRec, 4> sheets_;
+    detail::SmallVec<detail::StructRec, 2> structs_;
+    detail::SmallVec<StructSpecial, 8> specials_;
+    detail::SmallVec<char, 128> chars_;
+    std::size_t child_refs_ = 0;  // child links made so far (see finish)
     detail::Store store_;
 };
 

@@ -2,20 +2,44 @@
 // rule that applies at each position making one token.
 #include "formula/lexer.h"
 
+#include <array>
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <string>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "formula/lexer_core.h"
 
 namespace calvix::formula {
 
 namespace {
 
+using detail::RawToken;
+using detail::RawTokens;
+using detail::TextRange;
+
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_blank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// ASCII identifier characters: letters, digits and $ . ? \ _.
+constexpr auto kIdentChar = [] {
+    std::array<bool, 128> t{};
+    for (int c = '0'; c <= '9'; ++c) t[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = t[c - 32] = true;
+    for (const char c : {'$', '.', '?', '\\', '_'}) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
+// ASCII characters that can only start a word: letters, "$", "_" and "?".
+constexpr auto kWordStart = [] {
+    std::array<bool, 128> t = kIdentChar;
+    for (int c = '0'; c <= '9'; ++c) t[c] = false;
+    t['.'] = t['\\'] = false;
+    return t;
+}();
 
 // Case-insensitive ASCII prefix test.
 bool starts_with_ignore_case(std::string_view text, std::string_view prefix) noexcept {
@@ -28,6 +52,22 @@ bool starts_with_ignore_case(std::string_view text, std::string_view prefix) noe
     return true;
 }
 
+// Token kinds around a blank that make it the intersection operator.
+constexpr auto kIntersectLeft = [] {
+    std::array<bool, 19> t{};
+    for (const TokenKind k : {TokenKind::Error, TokenKind::Word, TokenKind::Struct, TokenKind::RParen}) {
+        t[static_cast<int>(k)] = true;
+    }
+    return t;
+}();
+constexpr auto kIntersectRight = [] {
+    std::array<bool, 19> t{};
+    for (const TokenKind k : {TokenKind::Error, TokenKind::Word, TokenKind::Sheet, TokenKind::Func, TokenKind::LParen}) {
+        t[static_cast<int>(k)] = true;
+    }
+    return t;
+}();
+
 std::string message_with(std::string_view head, std::string_view inner) {
     std::string m(head);
     m += '`';
@@ -38,19 +78,19 @@ std::string message_with(std::string_view head, std::string_view inner) {
 
 class Lexer {
 public:
-    Lexer(std::string_view text, bool localized) : text_(text), localized_(localized) {
-        tokens_.reserve(text.size() / 2 + 2);
+    Lexer(std::string_view text, bool localized, bool filter_spaces, RawTokens& out)
+        : text_(text), localized_(localized), filter_spaces_(filter_spaces), out_(out) {
+        out_.source = text;
+        out_.side.clear();
+        out_.tokens.clear();
     }
 
-    std::expected<std::vector<Token>, ParseError> run() {
+    std::optional<ParseError> run() {
         while (pos_ < text_.size()) {
-            if (!step()) return std::unexpected(std::move(error_));
+            if (!step()) return std::move(error_);
         }
-        Token eof;
-        eof.kind = TokenKind::Eof;
-        eof.start = eof.end = text_.size();
-        tokens_.push_back(std::move(eof));
-        return std::move(tokens_);
+        emit(TokenKind::Eof, text_.size(), text_.size());
+        return std::nullopt;
     }
 
 private:
@@ -64,55 +104,85 @@ private:
         return false;
     }
 
-    Token& emit(TokenKind kind, std::size_t start, std::size_t end) {
-        Token& t = tokens_.emplace_back();
+    [[gnu::always_inline]] RawToken& emit(TokenKind kind, std::size_t start, std::size_t end) {
+        if (filter_spaces_ && !out_.tokens.empty() && out_.tokens.back().kind == TokenKind::Space) {
+            // A blank stays, as the intersection operator, only between an
+            // error, word, structured reference or ")" and an error, word,
+            // sheet, function or "(".
+            const std::size_t n = out_.tokens.size();
+            const bool left_ok = n >= 2 && kIntersectLeft[static_cast<int>(out_.tokens[n - 2].kind)];
+            if (!left_ok || !kIntersectRight[static_cast<int>(kind)]) out_.tokens.pop_back();
+        }
+        RawToken& t = out_.tokens.push_back(RawToken{});
         t.kind = kind;
-        t.start = start;
-        t.end = end;
+        t.start = static_cast<std::uint32_t>(start);
+        t.end = static_cast<std::uint32_t>(end);
+        return t;
+    }
+    static TextRange range(std::size_t off, std::size_t len) {
+        return TextRange{static_cast<std::uint32_t>(off), static_cast<std::uint32_t>(len), false};
+    }
+    RawToken& emit_text(TokenKind kind, std::size_t start, std::size_t end, std::size_t off, std::size_t len) {
+        RawToken& t = emit(kind, start, end);
+        t.text = range(off, len);
         return t;
     }
 
-    // Length of the identifier character at byte i (0 when there is none
-    // there). Inside braces the array column separator is not one.
-    std::size_t ident_char_at(std::size_t i) const noexcept {
-        if (i >= text_.size()) return 0;
-        const char c = text_[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            if (brace_depth_ > 0 && c == column_sep()) return 0;
-            return (is_digit(c) || is_ascii_letter(c) || c == '$' || c == '.' || c == '?' || c == '\\' || c == '_')
-                       ? 1
-                       : 0;
-        }
-        const Utf8Char ch = decode_utf8_at(text_, i);
-        return ch.valid && is_alphanumeric(ch.cp) ? ch.length : 0;
-    }
-
+    // The end of the run of identifier characters starting at byte i. Inside
+    // braces the array column separator ends it.
     std::size_t ident_run_end(std::size_t i) const noexcept {
-        while (std::size_t len = ident_char_at(i)) i += len;
+        const char stop = brace_depth_ > 0 ? column_sep() : '\0';
+        while (i < text_.size()) {
+            const auto u = static_cast<unsigned char>(text_[i]);
+            if (u < 0x80) {
+                if (!kIdentChar[u] || static_cast<char>(u) == stop) break;
+                ++i;
+                continue;
+            }
+            const Utf8Char ch = decode_utf8_at(text_, i);
+            if (!ch.valid || !is_alphanumeric(ch.cp)) break;
+            i += ch.length;
+        }
         return i;
     }
 
     bool step() {
         const std::size_t start = pos_;
         const char c = text_[pos_];
-        if (is_blank(c)) {
-            while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
-            emit(TokenKind::Space, start, pos_);
-            return true;
-        }
-        if (c == '"') return lex_quoted_text();
-        if (c == '\'') return lex_quoted_sheet();
-        if (c == '#') return lex_hash();
-        if (c == '.' && at(pos_ + 1) == ':') {
-            const char after = at(pos_ + 3);
-            const bool all = at(pos_ + 2) == '.' && (after == '$' || is_digit(after) || is_ascii_letter(after));
-            pos_ += all ? 3 : 2;
-            emit(TokenKind::Trim, start, pos_).trim = all ? TrimKind::All : TrimKind::Leading;
-            return true;
-        }
-        if (is_digit(c) || (c == decimal_sep() && is_digit(at(pos_ + 1)))) return lex_number();
+        // Letters, "$", "_" and "?" always start a word.
+        if (static_cast<unsigned char>(c) < 0x80 && kWordStart[static_cast<unsigned char>(c)]) return lex_word();
         switch (c) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+                while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
+                emit(TokenKind::Space, start, pos_);
+                return true;
+            case '"': return lex_quoted_text();
+            case '\'': return lex_quoted_sheet();
+            case '#': return lex_hash();
+            case '.':
+                if (at(pos_ + 1) == ':') {
+                    const char after = at(pos_ + 3);
+                    const bool all = at(pos_ + 2) == '.' && (after == '$' || is_digit(after) || is_ascii_letter(after));
+                    pos_ += all ? 3 : 2;
+                    emit(TokenKind::Trim, start, pos_).flag =
+                        static_cast<std::uint8_t>(all ? TrimKind::All : TrimKind::Leading);
+                    return true;
+                }
+                if (!localized_ && is_digit(at(pos_ + 1))) return lex_number();
+                return lex_word();
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9': return lex_number();
             case '(': return simple(TokenKind::LParen);
             case ')': return simple(TokenKind::RParen);
             case '{':
@@ -121,16 +191,15 @@ private:
             case '}':
                 if (brace_depth_ > 0) --brace_depth_;
                 return simple(TokenKind::RBrace);
-            default: break;
-        }
-        if (localized_) {
-            if (c == ';') return simple(brace_depth_ > 0 ? TokenKind::Semicolon : TokenKind::Comma);
-            if (c == '\\' && brace_depth_ > 0) return simple(TokenKind::Comma);
-        } else {
-            if (c == ',') return simple(TokenKind::Comma);
-            if (c == ';') return simple(TokenKind::Semicolon);
-        }
-        switch (c) {
+            case ',':
+                if (!localized_) return simple(TokenKind::Comma);
+                if (is_digit(at(pos_ + 1))) return lex_number();
+                return fail(message_with("unexpected character ", ","), pos_);
+            case ';':
+                return simple(localized_ && brace_depth_ == 0 ? TokenKind::Comma : TokenKind::Semicolon);
+            case '\\':
+                if (localized_ && brace_depth_ > 0) return simple(TokenKind::Comma);
+                return lex_word();
             case '%':
             case '&':
             case '*':
@@ -146,7 +215,7 @@ private:
                 const char after = at(pos_ + 2);
                 if (at(pos_ + 1) == '.' && (after == '$' || is_digit(after) || is_ascii_letter(after))) {
                     pos_ += 2;
-                    emit(TokenKind::Trim, start, pos_).trim = TrimKind::Trailing;
+                    emit(TokenKind::Trim, start, pos_).flag = static_cast<std::uint8_t>(TrimKind::Trailing);
                     return true;
                 }
                 return simple(TokenKind::Colon);
@@ -154,8 +223,8 @@ private:
             case '[': return lex_struct();
             default: break;
         }
-        if (ident_char_at(pos_) > 0) return lex_word();
         const Utf8Char ch = decode_utf8_at(text_, pos_);
+        if (ch.valid && is_alphanumeric(ch.cp)) return lex_word();
         std::string shown;
         if (ch.valid) {
             shown.assign(text_.substr(pos_, ch.length));
@@ -172,58 +241,70 @@ private:
     }
 
     bool op(std::size_t length) {
-        emit(TokenKind::Op, pos_, pos_ + length).text.assign(text_.substr(pos_, length));
+        emit_text(TokenKind::Op, pos_, pos_ + length, pos_, length);
         pos_ += length;
         return true;
     }
 
     // Reads a literal between `quote` characters, a doubled quote standing for
-    // one; false when it is not closed. pos_ ends after the closing quote.
-    bool read_quoted(char quote, std::string& out) {
-        std::size_t i = pos_ + 1;
+    // one; none when it is not closed. pos_ ends after the closing quote. The
+    // characters are a range of the text when nothing was doubled, otherwise
+    // they are copied, undoubled, into the side buffer.
+    std::optional<TextRange> read_quoted(char quote) {
+        const std::size_t open = pos_;
+        std::size_t q = text_.find(quote, open + 1);
+        if (q == std::string_view::npos) return std::nullopt;
+        if (at(q + 1) != quote) {
+            pos_ = q + 1;
+            return range(open + 1, q - open - 1);
+        }
+        std::string& side = out_.side;
+        const std::size_t off = side.size();
+        std::size_t i = open + 1;
         for (;;) {
-            const std::size_t q = text_.find(quote, i);
-            if (q == std::string_view::npos) return false;
-            out.append(text_.substr(i, q - i));
+            side.append(text_.substr(i, q - i));
             if (at(q + 1) == quote) {
-                out += quote;
+                side += quote;
                 i = q + 2;
+                q = text_.find(quote, i);
+                if (q == std::string_view::npos) return std::nullopt;
                 continue;
             }
             pos_ = q + 1;
-            return true;
+            return TextRange{static_cast<std::uint32_t>(off), static_cast<std::uint32_t>(side.size() - off), true};
         }
     }
 
     bool lex_quoted_text() {
         const std::size_t start = pos_;
-        std::string value;
-        if (!read_quoted('"', value)) return fail("unterminated text", start);
-        emit(TokenKind::Text, start, pos_).text = std::move(value);
+        const auto value = read_quoted('"');
+        if (!value) return fail("unterminated text", start);
+        emit(TokenKind::Text, start, pos_).text = *value;
         return true;
     }
 
     bool lex_quoted_sheet() {
         const std::size_t start = pos_;
-        std::string name;
-        if (!read_quoted('\'', name)) return fail("unterminated sheet name", start);
-        if (at(pos_) != '!' || pos_ >= text_.size()) return fail("expected ! after sheet name", pos_);
+        const auto name = read_quoted('\'');
+        if (!name) return fail("unterminated sheet name", start);
+        if (pos_ >= text_.size() || text_[pos_] != '!') return fail("expected ! after sheet name", pos_);
         ++pos_;
-        Token& t = emit(TokenKind::Sheet, start, pos_);
-        const std::size_t colon = name.find(':');
-        if (colon == std::string::npos) {
-            t.text = std::move(name);
-        } else {
-            t.text = name.substr(0, colon);
-            t.last = name.substr(colon + 1);
-            t.has_last = true;
+        RawToken& t = emit(TokenKind::Sheet, start, pos_);
+        const std::size_t colon = out_.view(*name).find(':');
+        t.text = *name;
+        if (colon != std::string_view::npos) {
+            t.text.len = static_cast<std::uint32_t>(colon);
+            t.last = *name;
+            t.last.off += static_cast<std::uint32_t>(colon + 1);
+            t.last.len -= static_cast<std::uint32_t>(colon + 1);
+            t.flag = 1;
         }
         return true;
     }
 
     bool lex_hash() {
         const std::size_t start = pos_;
-        if (!tokens_.empty() && tokens_.back().kind == TokenKind::Word && tokens_.back().end == start) {
+        if (!out_.tokens.empty() && out_.tokens.back().kind == TokenKind::Word && out_.tokens.back().end == start) {
             return op(1);
         }
         const std::string_view rest = text_.substr(pos_);
@@ -233,7 +314,7 @@ private:
             const std::string_view literal = error_literal(kind);
             if (starts_with_ignore_case(rest, literal)) {
                 pos_ += literal.size();
-                emit(TokenKind::Error, start, pos_).error = kind;
+                emit(TokenKind::Error, start, pos_).flag = static_cast<std::uint8_t>(kind);
                 return true;
             }
         }
@@ -253,13 +334,14 @@ private:
                 if (at(j) == '.') ++j;
                 if (at(j) == '$') ++j;
                 if (is_digit(at(j))) {
-                    emit(TokenKind::Word, start, i).text.assign(text_.substr(start, i - start));
+                    emit_text(TokenKind::Word, start, i, start, i - start);
                     pos_ = i;
                     return true;
                 }
             }
         }
-        if (at(i) == decimal_sep()) {
+        const char sep = decimal_sep();
+        if (at(i) == sep) {
             ++i;
             while (is_digit(at(i))) ++i;
         }
@@ -272,18 +354,26 @@ private:
             }
         }
         const std::string_view written = text_.substr(start, i - start);
-        std::string digits(written);
-        if (localized_) {
+        double value = 0;
+        std::errc ec;
+        const char* end;
+        if (sep == ',' && written.find(',') != std::string_view::npos) {
+            std::string digits(written);
             for (char& ch : digits) {
                 if (ch == ',') ch = '.';
             }
+            const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            ec = r.ec;
+            end = written.data() + (r.ptr - digits.data());
+        } else {
+            const auto r = std::from_chars(written.data(), written.data() + written.size(), value);
+            ec = r.ec;
+            end = r.ptr;
         }
-        double value = 0;
-        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (ec == std::errc::result_out_of_range) {
-            if (overflows(digits)) return fail(message_with("number too large ", written), start);
+            if (overflows(written)) return fail(message_with("number too large ", written), start);
             value = 0;  // below the smallest float: reads as zero
-        } else if (ec != std::errc() || ptr != digits.data() + digits.size()) {
+        } else if (ec != std::errc() || end != written.data() + written.size()) {
             return fail(message_with("bad number ", written), start);
         }
         if (!std::isfinite(value)) return fail(message_with("number too large ", written), start);
@@ -311,7 +401,7 @@ private:
             if (neg) exponent = -exponent;
         }
         long long magnitude = 0;
-        const std::size_t dot = mantissa.find('.');
+        const std::size_t dot = mantissa.find_first_of(".,");
         const std::string_view whole = mantissa.substr(0, dot);
         const std::size_t first = whole.find_first_not_of('0');
         if (first != std::string_view::npos) {
@@ -331,12 +421,12 @@ private:
         const char next = at(end);
         if (next == '(') {
             pos_ = end + 1;
-            emit(TokenKind::Func, start, pos_).text.assign(run);
+            emit_text(TokenKind::Func, start, pos_, start, end - start);
             return true;
         }
         if (next == '!') {
             pos_ = end + 1;
-            emit(TokenKind::Sheet, start, pos_).text.assign(run);
+            emit_text(TokenKind::Sheet, start, pos_, start, end - start);
             return true;
         }
         if (next == ':') {
@@ -344,35 +434,38 @@ private:
             const std::string_view second = text_.substr(end + 1, second_end - end - 1);
             if (!second.empty() && at(second_end) == '!' && !keeps_range(run, second)) {
                 pos_ = second_end + 1;
-                Token& t = emit(TokenKind::Sheet, start, pos_);
-                t.text.assign(run);
-                t.last.assign(second);
-                t.has_last = true;
+                RawToken& t = emit_text(TokenKind::Sheet, start, pos_, start, end - start);
+                t.last = range(end + 1, second.size());
+                t.flag = 1;
                 return true;
             }
         }
-        if (at(end) != '[' && (eq_ignore_ascii_case(run, "TRUE") || eq_ignore_ascii_case(run, "FALSE"))) {
+        if (next != '[' && ((run.size() == 4 && (run[0] | 0x20) == 't' && eq_ignore_ascii_case(run, "TRUE")) ||
+                            (run.size() == 5 && (run[0] | 0x20) == 'f' && eq_ignore_ascii_case(run, "FALSE")))) {
             pos_ = end;
-            emit(TokenKind::Bool, start, end).boolean = run.size() == 4;
+            emit(TokenKind::Bool, start, end).flag = run.size() == 4 ? 1 : 0;
             return true;
         }
         if (next == ':' && run.size() >= 2 && run.back() == '.' &&
             looks_like_ref_part(run.substr(0, run.size() - 1))) {
             pos_ = end - 1;
-            emit(TokenKind::Word, start, pos_).text.assign(run.substr(0, run.size() - 1));
+            emit_text(TokenKind::Word, start, pos_, start, pos_ - start);
             return true;
         }
         pos_ = end;
-        emit(TokenKind::Word, start, end).text.assign(run);
+        emit_text(TokenKind::Word, start, end, start, end - start);
         return true;
     }
 
     // In Sheet1!A1:Sheet1!C3 the A1 is the range's first corner, not the
     // first sheet of a span named A1:Sheet1.
     bool keeps_range(std::string_view run, std::string_view second) const {
-        if (tokens_.empty() || !looks_like_ref_part(run)) return false;
-        const Token& prev = tokens_.back();
-        return prev.kind == TokenKind::Sheet && !prev.has_last && eq_ignore_case(prev.text, second);
+        if (out_.tokens.empty() || !looks_like_ref_part(run)) return false;
+        // The token just before: a blank in between (even one the space
+        // filter dropped) breaks the adjacency.
+        const RawToken& prev = out_.tokens.back();
+        return prev.kind == TokenKind::Sheet && prev.flag == 0 && prev.end == pos_ &&
+               eq_ignore_case(out_.text(prev), second);
     }
 
     bool lex_struct() {
@@ -386,7 +479,7 @@ private:
                 ++depth;
             } else if (c == ']' && --depth == 0) {
                 pos_ = i + 1;
-                emit(TokenKind::Struct, start, pos_).text.assign(text_.substr(start + 1, i - start - 1));
+                emit_text(TokenKind::Struct, start, pos_, start + 1, i - start - 1);
                 return true;
             }
         }
@@ -395,9 +488,10 @@ private:
 
     std::string_view text_;
     bool localized_;
+    bool filter_spaces_;
+    RawTokens& out_;
     std::size_t pos_ = 0;
     std::size_t brace_depth_ = 0;
-    std::vector<Token> tokens_;
     ParseError error_;
 };
 
@@ -422,8 +516,47 @@ bool looks_like_ref_part(std::string_view w) noexcept {
     return digits > 0 && i == w.size();
 }
 
+namespace detail {
+
+Token RawTokens::to_token(const RawToken& r) const {
+    Token t;
+    t.kind = r.kind;
+    t.start = r.start;
+    t.end = r.end;
+    switch (r.kind) {
+        case TokenKind::Number: t.number = r.number; break;
+        case TokenKind::Bool: t.boolean = r.flag != 0; break;
+        case TokenKind::Error: t.error = static_cast<ErrorKind>(r.flag); break;
+        case TokenKind::Trim: t.trim = static_cast<TrimKind>(r.flag); break;
+        case TokenKind::Sheet:
+            t.text = text(r);
+            t.has_last = r.flag != 0;
+            if (t.has_last) t.last = last(r);
+            break;
+        case TokenKind::Text:
+        case TokenKind::Word:
+        case TokenKind::Func:
+        case TokenKind::Struct:
+        case TokenKind::Op: t.text = text(r); break;
+        default: break;
+    }
+    return t;
+}
+
+std::optional<ParseError> lex_raw(std::string_view text, bool localized, bool filter_spaces, RawTokens& out) {
+    if (text.size() >= 0xFFFFFFFFu) return ParseError{"formula is too long to read", 0};
+    return Lexer(text, localized, filter_spaces, out).run();
+}
+
+}  // namespace detail
+
 std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text, bool localized) {
-    return Lexer(text, localized).run();
+    detail::RawTokens raw;
+    if (auto error = detail::lex_raw(text, localized, false, raw)) return std::unexpected(std::move(*error));
+    std::vector<Token> tokens;
+    tokens.reserve(raw.tokens.size());
+    for (const detail::RawToken& t : raw.tokens) tokens.push_back(raw.to_token(t));
+    return tokens;
 }
 
 }  // namespace calvix::formula

@@ -17,6 +17,7 @@
 #include "core/name_compare.h"
 #include "formula/expr_builder.h"
 #include "formula/lexer.h"
+#include "formula/lexer_core.h"
 #include "formula/limits.h"
 #include "formula/structured_ref.h"
 
@@ -37,6 +38,13 @@ bool starts_with_ignore_case(std::string_view text, std::string_view upper_prefi
         if (upper(text[i]) != upper_prefix[i]) return false;
     }
     return true;
+}
+
+bool has_lower(std::string_view s) noexcept {
+    for (const char c : s) {
+        if (c >= 'a' && c <= 'z') return true;
+    }
+    return false;
 }
 
 std::string ascii_upper(std::string_view s) {
@@ -89,6 +97,8 @@ std::optional<std::pair<std::uint32_t, bool>> parse_row_part(std::string_view s)
 
 // The whole word as one A1 cell, or none.
 std::optional<CellAddr> whole_cell(std::string_view word) noexcept {
+    // A cell is at most "$XFD$1048576" and ends with a digit.
+    if (word.empty() || word.size() > 12 || !is_digit(word.back())) return std::nullopt;
     const auto p = parse_cell_ref_prefix(word);
     if (!p || !p->rest.empty()) return std::nullopt;
     return CellAddr{p->row, p->col, p->row_absolute, p->col_absolute};
@@ -111,10 +121,10 @@ struct BinaryInfo {
     BinaryOp op = BinaryOp::Add;
 };
 
-BinaryInfo binary_info(const Token& t) noexcept {
+BinaryInfo binary_info(const detail::RawTokens& raw, const detail::RawToken& t) noexcept {
     switch (t.kind) {
         case TokenKind::Op: {
-            const std::string_view s = t.text;
+            const std::string_view s = raw.text(t);
             if (s.size() == 1) {
                 switch (s[0]) {
                     case '=': return {10, BinaryOp::Eq};
@@ -141,11 +151,12 @@ BinaryInfo binary_info(const Token& t) noexcept {
     }
 }
 
-bool is_op(const Token& t, char c) noexcept { return t.kind == TokenKind::Op && t.text.size() == 1 && t.text[0] == c; }
+using detail::RawToken;
+using detail::RawTokens;
 
 class Parser {
 public:
-    Parser(std::vector<Token> tokens, bool localized) : tokens_(std::move(tokens)), localized_(localized) {
+    Parser(RawTokens& raw, bool localized) : raw_(raw), tokens_(raw.tokens), localized_(localized) {
         builder_.reserve(tokens_.size() + 1, 64);
     }
 
@@ -153,15 +164,20 @@ public:
         const NodeId root = parse_binary(0, union_at_top);
         if (root == kFailed) return std::unexpected(std::move(error_));
         if (cur().kind != TokenKind::Eof) {
-            fail("unexpected " + token_description(cur()));
+            fail("unexpected " + describe(cur()));
             return std::unexpected(std::move(error_));
         }
         return builder_.finish(root);
     }
 
 private:
-    const Token& cur() const noexcept { return tokens_[pos_ < tokens_.size() ? pos_ : tokens_.size() - 1]; }
-    const Token& peek(std::size_t ahead) const noexcept {
+    const RawToken& cur() const noexcept { return tokens_[pos_ < tokens_.size() ? pos_ : tokens_.size() - 1]; }
+    std::string_view text(const RawToken& t) const noexcept { return raw_.text(t); }
+    std::string describe(const RawToken& t) const { return raw_.describe(t); }
+    bool is_op(const RawToken& t, char c) const noexcept {
+        return t.kind == TokenKind::Op && t.text.len == 1 && raw_.text(t)[0] == c;
+    }
+    const RawToken& peek(std::size_t ahead) const noexcept {
         const std::size_t i = pos_ + ahead;
         return tokens_[i < tokens_.size() ? i : tokens_.size() - 1];
     }
@@ -188,7 +204,7 @@ private:
         if (left == kFailed) return kFailed;
         std::size_t postfix = 0;  // postfix operators and calls applied here
         for (;;) {
-            const Token& t = cur();
+            const RawToken& t = cur();
             if (is_op(t, '%') && min <= 70) {
                 if (depth_ + postfix + 1 > kMaxNestingDepth) return too_deep();
                 ++pos_;
@@ -202,20 +218,20 @@ private:
                 ++postfix;
                 const std::size_t base = scratch_.size();
                 if (!parse_args()) return kFailed;
-                left = builder_.call(left, std::span(scratch_).subspan(base));
+                left = builder_.call(left, std::span<const NodeId>(scratch_).subspan(base));
                 scratch_.resize(base);
                 continue;
             }
             if (t.kind == TokenKind::Trim) {
                 if (min > 90) break;
-                const UnaryOp op = trim_op(t.trim);
+                const UnaryOp op = trim_op(static_cast<TrimKind>(t.flag));
                 ++pos_;
                 const NodeId right = parse_binary(91, union_flag);
                 if (right == kFailed) return kFailed;
                 left = builder_.unary(op, make_binary(BinaryOp::Range, left, right));
                 continue;
             }
-            const BinaryInfo info = binary_info(t);
+            const BinaryInfo info = binary_info(raw_, t);
             if (info.precedence == 0 || info.precedence < min) break;
             if (t.kind == TokenKind::Comma && !union_flag) break;
             ++pos_;
@@ -245,32 +261,36 @@ private:
     }
 
     NodeId parse_primary(bool union_flag) {
-        const Token& t = take();
+        const RawToken& t = take();
         switch (t.kind) {
             case TokenKind::Number: return builder_.number(t.number);
-            case TokenKind::Text: return builder_.text(t.text);
-            case TokenKind::Bool: return builder_.boolean(t.boolean);
-            case TokenKind::Error: return builder_.error(t.error);
+            case TokenKind::Text: return builder_.text(text(t));
+            case TokenKind::Bool: return builder_.boolean(t.flag != 0);
+            case TokenKind::Error: return builder_.error(static_cast<ErrorKind>(t.flag));
             case TokenKind::Word:
-                if (cur().kind == TokenKind::Struct && !whole_cell(t.text)) {
-                    const Token& s = cur();
+                if (cur().kind == TokenKind::Struct && !whole_cell(text(t))) {
+                    const RawToken& s = cur();
                     ++pos_;
-                    return struct_ref(t.text, s, true);
+                    return struct_ref(text(t), s, true);
                 }
-                return parse_ref_or_name(SheetSpec::Current, {}, {}, t.text);
+                return parse_ref_or_name(SheetSpec::Current, {}, {}, text(t));
             case TokenKind::Sheet: {
-                const SheetSpec::Kind kind = t.has_last ? SheetSpec::Span : SheetSpec::Named;
-                const Token& next = take();
-                if (next.kind == TokenKind::Error && next.error == ErrorKind::Ref) return builder_.error(ErrorKind::Ref);
-                if (next.kind == TokenKind::Word) return parse_ref_or_name(kind, t.text, t.last, next.text);
-                return fail("expected a reference after the sheet name, found " + token_description(next));
+                const SheetSpec::Kind kind = t.flag ? SheetSpec::Span : SheetSpec::Named;
+                const RawToken& next = take();
+                if (next.kind == TokenKind::Error && static_cast<ErrorKind>(next.flag) == ErrorKind::Ref) {
+                    return builder_.error(ErrorKind::Ref);
+                }
+                if (next.kind == TokenKind::Word) {
+                    return parse_ref_or_name(kind, text(t), t.flag ? raw_.last(t) : std::string_view(), text(next));
+                }
+                return fail("expected a reference after the sheet name, found " + describe(next));
             }
-            case TokenKind::Func: return parse_function(t.text);
+            case TokenKind::Func: return parse_function(text(t));
             case TokenKind::Struct: return struct_ref({}, t, false);
             case TokenKind::Op:
-                if (t.text == "+" || t.text == "-" || t.text == "@") {
-                    const UnaryOp op = t.text == "+"   ? UnaryOp::Plus
-                                       : t.text == "-" ? UnaryOp::Neg
+                if (is_op(t, '+') || is_op(t, '-') || is_op(t, '@')) {
+                    const UnaryOp op = is_op(t, '+')   ? UnaryOp::Plus
+                                       : is_op(t, '-') ? UnaryOp::Neg
                                                        : UnaryOp::ImplicitIntersection;
                     const NodeId operand = parse_binary(op == UnaryOp::ImplicitIntersection ? 95 : 60, union_flag);
                     if (operand == kFailed) return kFailed;
@@ -281,7 +301,7 @@ private:
                 const NodeId inner = parse_binary(0, true);
                 if (inner == kFailed) return kFailed;
                 if (cur().kind != TokenKind::RParen) {
-                    return fail("expected `)`, found " + token_description(cur()));
+                    return fail("expected `)`, found " + describe(cur()));
                 }
                 ++pos_;
                 return builder_.paren(inner);
@@ -289,23 +309,29 @@ private:
             case TokenKind::LBrace: return parse_array();
             default: break;
         }
-        return fail("unexpected " + token_description(t));
+        return fail("unexpected " + describe(t));
     }
 
-    NodeId struct_ref(std::string_view table, const Token& s, bool with_table) {
-        auto record = parse_structured_ref(table, s.text);
-        if (!record) {
-            if (with_table) return fail_at(std::move(record.error()), s.start);
-            return fail(std::move(record.error()));
+    NodeId struct_ref(std::string_view table, const RawToken& s, bool with_table) {
+        detail::StructRefParts parts;
+        if (auto error = detail::read_structured_ref(text(s), parts)) {
+            if (with_table) return fail_at(std::move(*error), s.start);
+            return fail(std::move(*error));
         }
-        return builder_.struct_ref(*record);
+        return builder_.struct_ref(parts.view(table));
     }
 
     NodeId parse_function(std::string_view written) {
-        const std::string name = normalize_func_name(written);
+        // Most names are written in upper case without a prefix already.
+        std::string normalized;
+        std::string_view name = written;
+        if (!written.empty() && (written.front() == '_' || has_lower(written))) {
+            normalized = normalize_func_name(written);
+            name = normalized;
+        }
         const std::size_t base = scratch_.size();
         if (!parse_args()) return kFailed;
-        const std::span<const NodeId> args = std::span(scratch_).subspan(base);
+        const std::span<const NodeId> args = std::span<const NodeId>(scratch_).subspan(base);
         NodeId result;
         if (args.size() == 1 && name == "SINGLE") {
             result = builder_.unary(UnaryOp::ImplicitIntersection, args[0]);
@@ -342,7 +368,7 @@ private:
                 if (arg == kFailed) return false;
             }
             scratch_.push_back(arg);
-            const Token& t = take();
+            const RawToken& t = take();
             if (t.kind == TokenKind::Comma) continue;
             if (t.kind == TokenKind::RParen) {
                 if (scratch_.size() - base > kMaxCallArgs) {
@@ -351,14 +377,14 @@ private:
                 }
                 return true;
             }
-            fail("expected `,` or `)`, found " + token_description(t));
+            fail("expected `,` or `)`, found " + describe(t));
             return false;
         }
     }
 
     // Consumes the current token (the end counts as consumed too).
-    const Token& take() noexcept {
-        const Token& t = cur();
+    const RawToken& take() noexcept {
+        const RawToken& t = cur();
         pos_ = t.kind == TokenKind::Eof ? tokens_.size() : pos_ + 1;
         return t;
     }
@@ -370,36 +396,36 @@ private:
         std::size_t rows = 1;
         bool ragged = false;
         for (;;) {
-            const Token& t = take();
+            const RawToken& t = take();
             NodeId element;
             switch (t.kind) {
                 case TokenKind::Number: element = builder_.number(t.number); break;
-                case TokenKind::Text: element = builder_.text(t.text); break;
-                case TokenKind::Bool: element = builder_.boolean(t.boolean); break;
-                case TokenKind::Error: element = builder_.error(t.error); break;
+                case TokenKind::Text: element = builder_.text(text(t)); break;
+                case TokenKind::Bool: element = builder_.boolean(t.flag != 0); break;
+                case TokenKind::Error: element = builder_.error(static_cast<ErrorKind>(t.flag)); break;
                 case TokenKind::Word:
                     if (localized_) {
-                        if (const auto b = local_bool_word(t.text)) {
+                        if (const auto b = local_bool_word(text(t))) {
                             element = builder_.boolean(*b);
                             break;
                         }
                     }
-                    return fail("array constants may only contain constants, found " + token_description(t));
+                    return fail("array constants may only contain constants, found " + describe(t));
                 case TokenKind::Op:
-                    if (t.text == "-" || t.text == "+") {
-                        const Token& n = take();
+                    if (is_op(t, '-') || is_op(t, '+')) {
+                        const RawToken& n = take();
                         if (n.kind != TokenKind::Number) {
-                            return fail("expected a number in array, found " + token_description(n));
+                            return fail("expected a number in array, found " + describe(n));
                         }
-                        element = builder_.number(t.text == "-" ? -n.number : n.number);
+                        element = builder_.number(is_op(t, '-') ? -n.number : n.number);
                         break;
                     }
                     [[fallthrough]];
-                default: return fail("array constants may only contain constants, found " + token_description(t));
+                default: return fail("array constants may only contain constants, found " + describe(t));
             }
             scratch_.push_back(element);
             ++row_len;
-            const Token& sep = take();
+            const RawToken& sep = take();
             if (sep.kind == TokenKind::Comma) continue;
             if (sep.kind == TokenKind::Semicolon || sep.kind == TokenKind::RBrace) {
                 if (rows == 1) first_row = row_len;
@@ -409,11 +435,11 @@ private:
                 row_len = 0;
                 continue;
             }
-            return fail("expected `,`, `;` or `}`, found " + token_description(sep));
+            return fail("expected `,`, `;` or `}`, found " + describe(sep));
         }
         if (ragged) return fail("array rows must have the same length");
         const NodeId id = builder_.array(static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(first_row),
-                                         std::span(scratch_).subspan(base));
+                                         std::span<const NodeId>(scratch_).subspan(base));
         scratch_.resize(base);
         return id;
     }
@@ -422,18 +448,16 @@ private:
     // The current token is the one after the word.
     NodeId parse_ref_or_name(SheetSpec::Kind kind, std::string_view sheet, std::string_view last,
                              std::string_view word) {
-        const Token& next = cur();
+        const RawToken& next = cur();
         const bool ranged = next.kind == TokenKind::Colon || next.kind == TokenKind::Trim;
         const auto wrap = [&](NodeId ref) {
-            return next.kind == TokenKind::Trim ? builder_.unary(trim_op(next.trim), ref) : ref;
+            return next.kind == TokenKind::Trim ? builder_.unary(trim_op(static_cast<TrimKind>(next.flag)), ref) : ref;
         };
         if (const auto cell = whole_cell(word)) {
             if (ranged && peek(1).kind == TokenKind::Word) {
-                if (const auto second = whole_cell(peek(1).text)) {
-                    const Token& op = next;
+                if (const auto second = whole_cell(text(peek(1)))) {
                     pos_ += 2;
-                    const NodeId ref = builder_.ref(kind, sheet, last, RefArea::area(*cell, *second));
-                    return op.kind == TokenKind::Trim ? builder_.unary(trim_op(op.trim), ref) : ref;
+                    return wrap(builder_.ref(kind, sheet, last, RefArea::area(*cell, *second)));
                 }
             }
             const NodeId ref = builder_.ref(kind, sheet, last, RefArea::cell(*cell));
@@ -446,9 +470,9 @@ private:
         if (ranged) {
             std::string digits;
             std::string_view second;
-            const Token& after = peek(1);
+            const RawToken& after = peek(1);
             if (after.kind == TokenKind::Word) {
-                second = after.text;
+                second = text(after);
             } else if (after.kind == TokenKind::Number && after.number >= 1 && after.number <= 1e15 &&
                        std::floor(after.number) == after.number) {
                 digits = std::to_string(static_cast<std::uint64_t>(after.number));
@@ -485,7 +509,7 @@ private:
         if (word.size() > 7 && starts_with_ignore_case(word, "_XLETA.")) {
             // Next to a ":" the bare rest could pair up into a column or row
             // range when written back (SUM:A), so the prefix stays there.
-            const auto is_range_op = [](const Token& t) {
+            const auto is_range_op = [](const RawToken& t) {
                 return t.kind == TokenKind::Colon || t.kind == TokenKind::Trim;
             };
             const bool beside_range = ranged || (pos_ >= 2 && is_range_op(tokens_[pos_ - 2]));
@@ -495,37 +519,16 @@ private:
         return builder_.name(word);
     }
 
-    std::vector<Token> tokens_;
+    const RawTokens& raw_;
+    const detail::SmallVec<RawToken, 48>& tokens_;
     std::size_t pos_ = 0;
     std::size_t depth_ = 0;
     bool localized_;
     bool failed_ = false;
     ParseError error_;
     ExprBuilder builder_;
-    std::vector<NodeId> scratch_;  // arguments and array elements being read
+    detail::SmallVec<NodeId, 32> scratch_;  // arguments and array elements being read
 };
-
-// The whitespace filter: a Space token stays (as the intersection operator)
-// only between an Error, Word, Struct or ")" and an Error, Word, Sheet,
-// function or "(".
-void drop_spaces(std::vector<Token>& tokens) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::Space) {
-            if (out == 0 || i + 1 >= tokens.size()) continue;
-            const TokenKind before = tokens[out - 1].kind;
-            const TokenKind after = tokens[i + 1].kind;
-            const bool left_ok = before == TokenKind::Error || before == TokenKind::Word ||
-                                 before == TokenKind::Struct || before == TokenKind::RParen;
-            const bool right_ok = after == TokenKind::Error || after == TokenKind::Word || after == TokenKind::Sheet ||
-                                  after == TokenKind::Func || after == TokenKind::LParen;
-            if (!left_ok || !right_ok) continue;
-        }
-        if (out != i) tokens[out] = std::move(tokens[i]);
-        ++out;
-    }
-    tokens.resize(out);
-}
 
 }  // namespace
 
@@ -555,10 +558,9 @@ std::expected<Expr, ParseError> parse_formula(std::string_view text, bool locali
         return std::unexpected(
             ParseError{"formula is longer than " + std::to_string(kMaxFormulaChars) + " characters", 0});
     }
-    auto tokens = lex_formula(text, localized);
-    if (!tokens) return std::unexpected(std::move(tokens.error()));
-    drop_spaces(*tokens);
-    return Parser(std::move(*tokens), localized).run(union_at_top);
+    detail::RawTokens raw;
+    if (auto error = detail::lex_raw(text, localized, true, raw)) return std::unexpected(std::move(*error));
+    return Parser(raw, localized).run(union_at_top);
 }
 
 }  // namespace calvix::formula

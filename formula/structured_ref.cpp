@@ -50,115 +50,131 @@ std::optional<StructSpecial> struct_special(std::string_view text) noexcept {
     return std::nullopt;
 }
 
-std::expected<std::string, std::string> unescape_struct_name(std::string_view written) {
-    std::string name;
-    name.reserve(written.size());
+namespace {
+
+// Unescapes `written` into `out`; false when an unescaped bracket is in it.
+bool unescape_into(std::string_view written, std::string& out) {
+    out.clear();
+    out.reserve(written.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
         const char c = written[i];
         if (c == '\'') {
-            if (++i < written.size()) name += written[i];
+            if (++i < written.size()) out += written[i];
         } else if (c == '[' || c == ']') {
-            return std::unexpected(unexpected_text(written));
+            return false;
         } else {
-            name += c;
+            out += c;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> unescape_struct_name(std::string_view written) {
+    std::string name;
+    if (!unescape_into(written, name)) return std::unexpected(unexpected_text(written));
     return name;
 }
 
-std::expected<StructRef, std::string> parse_structured_ref(std::string_view table, std::string_view bracket_text) {
-    StructRef ref;
-    ref.table = std::string(table);
-    const std::string_view t = trim_white_space(bracket_text);
-    if (t.empty()) return ref;
+namespace detail {
 
-    std::vector<std::string> columns;
+StructRefView StructRefParts::view(std::string_view table) const noexcept {
+    StructRefView v;
+    v.table = table;
+    v.specials = specials;
+    if (has_first) v.first_col = first_col;
+    if (has_last) v.last_col = last_col;
+    return v;
+}
+
+std::optional<std::string> read_structured_ref(std::string_view bracket_text, StructRefParts& out) {
+    const std::string_view t = trim_white_space(bracket_text);
+    if (t.empty()) return std::nullopt;
+
     if (t.front() == '@') {
-        ref.specials.push_back(StructSpecial::ThisRow);
+        out.specials.push_back(StructSpecial::ThisRow);
         std::string_view rest = trim_white_space(t.substr(1));
         if (!rest.empty() && rest != "[]") {
             if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);
-            auto name = unescape_struct_name(rest);
-            if (!name) return std::unexpected(std::move(name.error()));
-            ref.first_col = std::move(*name);
+            if (!unescape_into(rest, out.first_col)) return unexpected_text(rest);
+            out.has_first = true;
         }
-        return ref;
+        return std::nullopt;
     }
     if (t.front() != '[') {
         if (auto special = struct_special(t)) {
-            ref.specials.push_back(*special);
-            return ref;
+            out.specials.push_back(*special);
+            return std::nullopt;
         }
-        auto name = unescape_struct_name(bracket_text);
-        if (!name) return std::unexpected(std::move(name.error()));
-        ref.first_col = std::move(*name);
-        return ref;
+        if (!unescape_into(bracket_text, out.first_col)) return unexpected_text(bracket_text);
+        out.has_first = true;
+        return std::nullopt;
     }
 
-    // A list of bracketed items.
-    std::vector<std::string> items;
-    std::string separator;
-    std::string item;
+    // A list of bracketed items, each the text between its brackets (escapes
+    // and inner brackets kept), read character by character with a depth.
+    SmallVec<std::string_view, 8> items;
+    std::size_t sep_start = 0;  // where the text at depth 0 began
+    std::size_t item_start = 0;
     int depth = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char c = t[i];
         if (depth == 0) {
             if (c == '[') {
-                const std::string_view sep = trim_white_space(separator);
-                if (!sep.empty() && sep != "," && sep != ":") return std::unexpected(unexpected_text(sep));
-                separator.clear();
-                item.clear();
+                const std::string_view sep = trim_white_space(t.substr(sep_start, i - sep_start));
+                if (!sep.empty() && sep != "," && sep != ":") return unexpected_text(sep);
                 depth = 1;
+                item_start = i + 1;
             } else if (c == ']') {
-                return std::unexpected(unexpected_text("]"));
-            } else {
-                separator += c;
+                return unexpected_text("]");
             }
             continue;
         }
         if (c == '\'') {
-            item += c;
-            if (i + 1 < t.size()) item += t[++i];
+            ++i;  // the next character is taken as it is
         } else if (c == '[') {
             ++depth;
-            item += c;
-        } else if (c == ']') {
-            if (--depth == 0) {
-                items.push_back(std::move(item));
-                item.clear();
-            } else {
-                item += c;
-            }
-        } else {
-            item += c;
+        } else if (c == ']' && --depth == 0) {
+            items.push_back(t.substr(item_start, i - item_start));
+            sep_start = i + 1;
         }
     }
-    if (depth > 0) return std::unexpected(std::string("unclosed `[` in structured reference"));
+    if (depth > 0) return std::string("unclosed `[` in structured reference");
 
-    for (const std::string& it : items) {
-        if (auto special = struct_special(it)) {
-            ref.specials.push_back(*special);
+    std::size_t columns = 0;
+    std::string extra;  // columns past the second are still checked
+    for (const std::string_view item : items) {
+        if (auto special = struct_special(item)) {
+            out.specials.push_back(*special);
             continue;
         }
-        auto name = unescape_struct_name(it);
-        if (!name) return std::unexpected(std::move(name.error()));
-        columns.push_back(std::move(*name));
+        std::string& into = columns == 0 ? out.first_col : columns == 1 ? out.last_col : extra;
+        if (!unescape_into(item, into)) return unexpected_text(item);
+        ++columns;
     }
 
-    const std::string_view trailing = trim_white_space(separator);
+    const std::string_view trailing = trim_white_space(t.substr(sep_start));
     if (!trailing.empty()) {
         const std::string_view bare = trailing.front() == ',' ? trim_white_space(trailing.substr(1)) : "";
-        const bool this_row_only = ref.specials.size() == 1 && ref.specials[0] == StructSpecial::ThisRow;
-        if (!is_bare_column(bare) || !this_row_only || !columns.empty()) {
-            return std::unexpected(unexpected_text(trailing));
-        }
-        columns.emplace_back(bare);
+        const bool this_row_only = out.specials.size() == 1 && out.specials[0] == StructSpecial::ThisRow;
+        if (!is_bare_column(bare) || !this_row_only || columns != 0) return unexpected_text(trailing);
+        out.first_col.assign(bare);
+        columns = 1;
     }
 
-    if (columns.size() > 2) return std::unexpected(std::string("a structured reference names at most two columns"));
-    if (!columns.empty()) ref.first_col = std::move(columns[0]);
-    if (columns.size() == 2) ref.last_col = std::move(columns[1]);
-    return ref;
+    if (columns > 2) return std::string("a structured reference names at most two columns");
+    out.has_first = columns >= 1;
+    out.has_last = columns == 2;
+    return std::nullopt;
+}
+
+}  // namespace detail
+
+std::expected<StructRef, std::string> parse_structured_ref(std::string_view table, std::string_view bracket_text) {
+    detail::StructRefParts parts;
+    if (auto error = detail::read_structured_ref(bracket_text, parts)) return std::unexpected(std::move(*error));
+    return parts.view(table).to_owned();
 }
 
 }  // namespace calvix::formula

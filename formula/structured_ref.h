@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "formula/expr.h"
+#include "formula/small_vec.h"
 
 namespace calvix::formula {
 
@@ -34,5 +35,25 @@ std::optional<StructSpecial> struct_special(std::string_view text) noexcept;
 // The written form of a special item: "#All", "#Data", "#Headers", "#Totals",
 // "#This Row".
 std::string_view struct_special_text(StructSpecial special) noexcept;
+
+namespace detail {
+
+// The parts of a structured reference as the parser reads them, without the
+// allocations of a StructRef record for the usual sizes.
+struct StructRefParts {
+    SmallVec<StructSpecial, 8> specials;
+    std::string first_col;
+    std::string last_col;
+    bool has_first = false;
+    bool has_last = false;
+
+    StructRefView view(std::string_view table) const noexcept;
+};
+
+// parse_structured_ref into `out` (which must be fresh); the failure message,
+// or none.
+std::optional<std::string> read_structured_ref(std::string_view bracket_text, StructRefParts& out);
+
+}  // namespace detail
 
 }  // namespace calvix::formula
