@@ -1,0 +1,219 @@
+// model/tests/shift_test.cpp — moving cells for inserted and deleted rows,
+// columns and cells: where cells land, which are dropped at the grid's edges,
+// and which bands are left shared.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "cell_store_fixture.h"
+#include "core/limits.h"
+#include "model/cell_store.h"
+
+namespace calvix::model {
+namespace {
+
+using testing::num;
+using testing::shared_bands;
+using testing::with_formula;
+
+// The numbers stored, by position.
+std::map<CellRef, double> numbers(const CellStore& store) {
+    std::map<CellRef, double> out;
+    for (const StoredCell& c : store.range_iter({{0, 0}, {UINT32_MAX, UINT32_MAX}})) {
+        out[{c.row, c.col}] = c.cell.value.as_number();
+    }
+    return out;
+}
+
+TEST(ShiftTest, RowsMoveFromTheGivenRow) {
+    CellStore store;
+    store.set(4, 0, num(4));
+    store.set(5, 0, num(5));
+    store.set(6, 0, num(6));
+    store.shift_rows(5, 3);
+    EXPECT_EQ(numbers(store), (std::map<CellRef, double>{{{4, 0}, 4}, {{8, 0}, 5}, {{9, 0}, 6}}));
+    EXPECT_EQ(store.len(), 3u);
+    store.shift_rows(0, -4);
+    EXPECT_EQ(numbers(store), (std::map<CellRef, double>{{{0, 0}, 4}, {{4, 0}, 5}, {{5, 0}, 6}}));
+}
+
+TEST(ShiftTest, CellsPushedOffTheGridAreDropped) {
+    struct Case {
+        const char* name;
+        CellRef at;
+        std::function<void(CellStore&)> shift;
+    };
+    const Case cases[] = {
+        {"last row down", {kLastRow, 0}, [](CellStore& s) { s.shift_rows(0, 1); }},
+        {"last column right", {0, kLastCol}, [](CellStore& s) { s.shift_columns(kLastCol, 1); }},
+        {"column 4 left by 10", {0, 4}, [](CellStore& s) { s.shift_columns(4, -10); }},
+        {"row 2 up by 3", {2, 7}, [](CellStore& s) { s.shift_rows(1, -3); }},
+        {"block down past the grid", {kLastRow - 1, 3}, [](CellStore& s) { s.shift_rows_in_columns(3, 3, 0, 2); }},
+        {"row 3 right by a whole grid", {3, 0}, [](CellStore& s) { s.shift_columns_in_rows(3, 3, 0, kMaxCols); }},
+        {"huge delta", {9, 9}, [](CellStore& s) { s.shift_rows(0, INT64_MAX); }},
+        {"huge negative delta", {9, 9}, [](CellStore& s) { s.shift_columns(0, INT64_MIN); }},
+    };
+    for (const Case& c : cases) {
+        CellStore store;
+        store.set(c.at.row, c.at.col, num(1));
+        store.set(100, 100, num(2));  // never moves in these cases: it stays or is dropped
+        const std::uint64_t before = store.len();
+        c.shift(store);
+        EXPECT_EQ(store.get(c.at.row, c.at.col), nullptr) << c.name;
+        EXPECT_LE(store.len(), before - 1) << c.name;
+        for (const StoredCell& cell : store.range_iter({{0, 0}, {UINT32_MAX, UINT32_MAX}})) {
+            EXPECT_NE(cell.cell.value.as_number(), 1) << c.name;
+        }
+    }
+}
+
+TEST(ShiftTest, MovedCellReplacesOneThatStayed) {
+    CellStore store;
+    store.set(0, 1, num(1));
+    store.set(0, 3, num(3));
+    store.shift_columns(3, -2);
+    EXPECT_EQ(numbers(store), (std::map<CellRef, double>{{{0, 1}, 3}}));
+    EXPECT_EQ(store.len(), 1u);
+}
+
+TEST(ShiftTest, MovingCellsNeverOverwriteEachOther) {
+    CellStore store;
+    for (std::uint32_t r = 0; r < 10; ++r) store.set(r, 0, num(r));
+    CellStore down = store;
+    down.shift_rows(0, 1);
+    CellStore up = store;
+    up.shift_rows(1, -1);
+    std::map<CellRef, double> expected_down;
+    std::map<CellRef, double> expected_up;
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        expected_down[{r + 1, 0}] = r;
+        if (r > 0) expected_up[{r - 1, 0}] = r;
+    }
+    EXPECT_EQ(numbers(down), expected_down);
+    EXPECT_EQ(numbers(up), expected_up);
+}
+
+TEST(ShiftTest, BlockOfColumnsMovesDown) {
+    CellStore store;
+    for (std::uint32_t c = 0; c < 8; ++c) {
+        store.set(9, c, num(c));
+        store.set(10, c, num(100 + c));
+        store.set(200, c, num(200 + c));
+    }
+    store.shift_rows_in_columns(5, 2, 10, 1);  // columns in either order
+    for (std::uint32_t c = 0; c < 8; ++c) {
+        const bool moved = c >= 2 && c <= 5;
+        EXPECT_EQ(store.get(9, c)->value.as_number(), c);
+        EXPECT_EQ(store.get(moved ? 11 : 10, c)->value.as_number(), 100 + c);
+        EXPECT_EQ(store.get(moved ? 201 : 200, c)->value.as_number(), 200 + c);
+        EXPECT_EQ(store.get(10, c) != nullptr, !moved);
+    }
+    EXPECT_EQ(store.len(), 24u);
+}
+
+TEST(ShiftTest, BlockOfRowsMovesLeft) {
+    CellStore store;
+    for (std::uint32_t r = 0; r < 6; ++r) {
+        store.set(r, 1, num(r * 10 + 1));
+        store.set(r, 4, num(r * 10 + 4));
+    }
+    store.shift_columns_in_rows(4, 2, 3, -3);  // rows 2 to 4, from column 3 on
+    for (std::uint32_t r = 0; r < 6; ++r) {
+        const bool moved = r >= 2 && r <= 4;
+        EXPECT_EQ(store.get(r, 1)->value.as_number(), moved ? r * 10 + 4 : r * 10 + 1) << r;
+        EXPECT_EQ(store.get(r, 4) != nullptr, !moved) << r;
+    }
+    EXPECT_EQ(store.len(), 9u);
+}
+
+TEST(ShiftTest, AtOnePastTheLastRowMeansTheLastRowAlone) {
+    CellStore store;
+    store.set(kLastRow - 1, 0, num(1));
+    store.set(kLastRow, 0, num(2));
+    store.shift_rows_in_columns(0, 0, kMaxRows, -1);
+    EXPECT_EQ(numbers(store), (std::map<CellRef, double>{{{kLastRow - 1, 0}, 2}}));
+}
+
+TEST(ShiftTest, MovedFormulaKeepsItsRecord) {
+    CellStore store;
+    store.set(3, 3, with_formula("=A1+B2", Value::number(5)));
+    const FormulaPtr formula = store.get(3, 3)->formula;
+    store.shift_rows(0, 70);
+    store.shift_columns(0, 2);
+    const Cell* moved = store.get(73, 5);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(moved->formula.same(formula));
+    EXPECT_EQ(moved->formula->text, "A1+B2");
+    EXPECT_EQ(moved->value.as_number(), 5);
+}
+
+TEST(ShiftTest, BandsWithoutMovingCellsStayShared) {
+    CellStore store;
+    for (std::uint32_t b = 0; b < 10; ++b) store.set(b * 64, b == 3 ? 60 : 1, num(b));
+    const CellStore before = store;
+
+    store.shift_rows(20 * 64, 5);  // beyond every stored row
+    EXPECT_EQ(shared_bands(before, store).size(), 10u);
+    store.shift_columns(50, 1);  // only band 3 holds a cell at column 50 or beyond
+    EXPECT_EQ(shared_bands(before, store), (std::vector<std::uint32_t>{0, 1, 2, 4, 5, 6, 7, 8, 9}));
+    store.shift_rows_in_columns(0, 5, 7 * 64, 1);
+    EXPECT_EQ(shared_bands(before, store), (std::vector<std::uint32_t>{0, 1, 2, 4, 5, 6}));
+}
+
+// Each shift on random stores against the same shift done on a plain map.
+TEST(ShiftTest, RandomShiftsMatchAPlainMap) {
+    std::mt19937 rng(77);
+    std::vector<testing::ModelStore> versions(2);
+    testing::random_edits(rng, versions, 20000);
+    struct Shift {
+        bool rows;  // moves rows (else columns)
+        RangeRef block;
+        std::int64_t delta;
+    };
+    const Shift shifts[] = {
+        {true, {{70, 0}, {UINT32_MAX, UINT32_MAX}}, 3},
+        {true, {{20, 0}, {UINT32_MAX, UINT32_MAX}}, -65},
+        {false, {{0, 7}, {UINT32_MAX, UINT32_MAX}}, 130},
+        {false, {{0, 150}, {UINT32_MAX, UINT32_MAX}}, -149},
+        {true, {{50, 3}, {kLastRow, 250}}, 64},
+        {false, {{10, 40}, {100, kLastCol}}, -39},
+        {true, {{0, 0}, {kLastRow, 299}}, -1},
+    };
+    for (const Shift& s : shifts) {
+        for (testing::ModelStore& v : versions) {
+            if (s.rows && s.block.start.col == 0 && s.block.end.col == UINT32_MAX) {
+                v.store.shift_rows(s.block.start.row, s.delta);
+            } else if (!s.rows && s.block.start.row == 0 && s.block.end.row == UINT32_MAX) {
+                v.store.shift_columns(s.block.start.col, s.delta);
+            } else if (s.rows) {
+                v.store.shift_rows_in_columns(s.block.end.col, s.block.start.col, s.block.start.row, s.delta);
+            } else {
+                v.store.shift_columns_in_rows(s.block.end.row, s.block.start.row, s.block.start.col, s.delta);
+            }
+            std::vector<std::pair<CellRef, Cell>> moving;
+            for (auto it = v.cells.begin(); it != v.cells.end();) {
+                const CellRef at = it->first;
+                if (at.row >= s.block.start.row && at.row <= s.block.end.row && at.col >= s.block.start.col &&
+                    at.col <= s.block.end.col) {
+                    moving.emplace_back(at, it->second);
+                    it = v.cells.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (auto& [at, cell] : moving) {
+                const std::int64_t moved = std::int64_t(s.rows ? at.row : at.col) + s.delta;
+                if (moved < 0 || moved > (s.rows ? kLastRow : kLastCol)) continue;
+                const CellRef to = s.rows ? CellRef{std::uint32_t(moved), at.col} : CellRef{at.row, std::uint32_t(moved)};
+                v.cells[to] = cell;
+            }
+            testing::expect_holds(v);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvix::model

@@ -1,0 +1,224 @@
+// model/tests/store_diff_test.cpp — the positions two versions of a store
+// differ in, and the bytes one version holds beyond another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "cell_store_fixture.h"
+#include "formula/walk.h"
+#include "model/cell_store.h"
+
+namespace calvix::model {
+namespace {
+
+using testing::num;
+using testing::styled;
+using testing::text;
+using testing::with_formula;
+
+using Refs = std::vector<CellRef>;
+
+// The comparison walked the plain way: every band of both, skipping only
+// bands that are the same object, looking each position up in the other.
+Refs plain_diff(const CellStore& a, const CellStore& b) {
+    std::set<std::uint32_t> numbers;
+    for (std::uint32_t n : a.band_numbers()) numbers.insert(n);
+    for (std::uint32_t n : b.band_numbers()) numbers.insert(n);
+    Refs out;
+    for (std::uint32_t n : numbers) {
+        if (a.band(n) == b.band(n)) continue;
+        const RangeRef rows{{n * 64, 0}, {n * 64 + 63, UINT32_MAX}};
+        for (const StoredCell& c : a.range_iter(rows)) {
+            const Cell* other = b.get(c.row, c.col);
+            if (!other || !c.cell.eq(*other)) out.push_back({c.row, c.col});
+        }
+        for (const StoredCell& c : b.range_iter(rows)) {
+            if (!a.get(c.row, c.col)) out.push_back({c.row, c.col});
+        }
+    }
+    return out;
+}
+
+// The byte estimate computed the plain way, cell by cell.
+std::uint64_t plain_unshared_bytes(const CellStore& mine, const CellStore& other) {
+    std::uint64_t total = 0;
+    for (std::uint32_t n : mine.band_numbers()) {
+        if (mine.band(n) == other.band(n)) continue;
+        total += 24;
+        std::set<std::uint32_t> rows;
+        for (const StoredCell& c : mine.range_iter({{n * 64, 0}, {n * 64 + 63, UINT32_MAX}})) {
+            rows.insert(c.row);
+            total += 68;
+            const Cell* o = other.band(n) ? other.get(c.row, c.col) : nullptr;
+            if (c.cell.formula && !(o && o->formula.same(c.cell.formula))) {
+                std::uint64_t nodes = 0;
+                formula::visit(*c.cell.formula->parsed_tree, [&](formula::Node) { ++nodes; });
+                total += c.cell.formula->text.size() + 56 + 96 * nodes;
+            }
+            if (c.cell.value.is_text() && !(o && o->value.same_storage(c.cell.value))) {
+                total += c.cell.value.as_text().size();
+            }
+        }
+        total += 28 * rows.size();
+    }
+    return total;
+}
+
+TEST(StoreDiffTest, SharedCopyHasNoDifference) {
+    CellStore a;
+    for (std::uint32_t r = 0; r < 5000; r += 7) a.set(r, r % 13, num(r));
+    const CellStore b = a;
+    EXPECT_TRUE(CellStore::diff(a, b).empty());
+    EXPECT_EQ(a.unshared_bytes(b), 0u);
+    EXPECT_EQ(b.unshared_bytes(a), 0u);
+    EXPECT_TRUE(CellStore::diff(CellStore(), CellStore()).empty());
+}
+
+TEST(StoreDiffTest, OneChangedCellAfterItsBandWasCopied) {
+    CellStore a;
+    for (std::uint32_t c = 0; c < 10; ++c) a.set(3, c, num(1));
+    CellStore b = a;
+    b.set(3, 4, num(2));
+    EXPECT_EQ(CellStore::diff(a, b), (Refs{{3, 4}}));
+    EXPECT_EQ(CellStore::diff(b, a), (Refs{{3, 4}}));
+}
+
+TEST(StoreDiffTest, OrderWithinAndAcrossBands) {
+    CellStore a;
+    a.set(5, 1, num(1));
+    a.set(9, 9, num(9));
+    a.set(70, 0, num(70));
+    a.set(200, 3, num(200));
+    CellStore b = a;
+    b.set(5, 1, num(2));  // changed
+    b.set(2, 2, num(3));  // added in band 0: after the changes of band 0
+    b.remove(9, 9);       // vanished
+    b.set(64, 8, num(4));  // added in band 1
+    b.remove(200, 3);      // band 3 gone from b
+    b.set(300, 0, num(5));  // band 4 only in b
+    EXPECT_EQ(CellStore::diff(a, b), (Refs{{5, 1}, {9, 9}, {2, 2}, {64, 8}, {200, 3}, {300, 0}}));
+    EXPECT_EQ(CellStore::diff(b, a), (Refs{{2, 2}, {5, 1}, {9, 9}, {64, 8}, {200, 3}, {300, 0}}));
+}
+
+TEST(StoreDiffTest, WhatCountsAsChanged) {
+    const FormulaPtr with_tree = FormulaPtr::make(Formula::from_text("=A1+1"));
+    Formula bare = *with_tree;
+    bare.parsed_tree.reset();
+    struct Case {
+        const char* name;
+        Cell before;
+        Cell after;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"style only", num(1, 2), num(1, 3), true},
+        {"zero and minus zero", num(0), num(-0.0), false},
+        {"letter case", text("abc"), text("ABC"), true},
+        {"equal texts, separate storage", text("abc"), text("abc"), false},
+        {"number and text", num(1), text("1"), true},
+        {"style-only cell", styled(4), styled(4), false},
+        {"tree and no tree", Cell{Value(), with_tree, 0}, Cell{Value(), FormulaPtr::make(bare), 0}, true},
+        {"equal formula records", with_formula("=A1+1"), with_formula("=a1 + 1"), false},
+        {"formula and none", with_formula("=2", Value::number(2)), num(2), true},
+        {"formula value", with_formula("=2", Value::number(2)), with_formula("=2", Value::number(3)), true},
+    };
+    for (const Case& c : cases) {
+        CellStore a;
+        a.set(1, 1, c.before);
+        a.set(1, 2, num(0));
+        CellStore b = a;
+        b.set(1, 1, c.after);
+        EXPECT_EQ(CellStore::diff(a, b), (c.listed ? Refs{{1, 1}} : Refs{})) << c.name;
+    }
+}
+
+TEST(StoreDiffTest, UnsharedBytesOfSingleCells) {
+    Formula bare = Formula::from_text("=A1+1");
+    bare.parsed_tree.reset();
+    struct Case {
+        const char* name;
+        Cell cell;
+        std::uint64_t bytes;
+    };
+    const Case cases[] = {
+        {"number", num(1), 120},
+        {"text abc", text("abc"), 123},
+        {"style only", styled(2), 120},
+        {"formula with its tree of 3 nodes", with_formula("=A1+1"), 120 + 4 + 56 + 3 * 96},
+        {"formula without a tree", Cell{Value(), FormulaPtr::make(bare), 0}, 120 + 4 + 56},
+        {"2 x 2 array", Cell{Value::from_array(*Array::from_vec(2, 2, {num(1).value, num(2).value, num(3).value, num(4).value})), {}, 0},
+         120 + 4 * 24 + 40},
+    };
+    for (const Case& c : cases) {
+        CellStore store;
+        store.set(10, 10, c.cell);
+        EXPECT_EQ(store.unshared_bytes(CellStore()), c.bytes) << c.name;
+        EXPECT_EQ(CellStore().unshared_bytes(store), 0u) << c.name;
+    }
+}
+
+TEST(StoreDiffTest, UnsharedBytesSkipPayloadsTheOtherVersionShares) {
+    CellStore a;
+    a.set(0, 0, with_formula("=A1+1"));
+    a.set(0, 1, text("abc"));
+    a.set(1, 0, num(1));
+    CellStore b = a;
+    b.set(1, 0, num(2));  // band 0 is no longer shared, its payloads still are
+    const std::uint64_t fixed = 24 + 2 * 28 + 3 * 68;
+    EXPECT_EQ(a.unshared_bytes(b), fixed);
+    // An equal formula in a record of its own counts; so does an equal text
+    // in storage of its own.
+    b.set(0, 0, with_formula("=A1+1"));
+    b.set(0, 1, text("abc"));
+    EXPECT_EQ(a.unshared_bytes(b), fixed + 4 + 56 + 3 * 96 + 3);
+    // A band the other store lacks counts whole.
+    a.set(64, 0, text("xy"));
+    EXPECT_EQ(a.unshared_bytes(b), fixed + 4 + 56 + 3 * 96 + 3 + 24 + 28 + 68 + 2);
+}
+
+TEST(StoreDiffTest, WideBandWithOneChangedLeaf) {
+    CellStore a;
+    for (std::uint32_t r = 0; r < 64; ++r) {
+        for (std::uint32_t c = 0; c < 100; ++c) a.set(r, c, text("t"));
+    }
+    CellStore b = a;
+    b.set(40, 50, text("changed"));
+    EXPECT_EQ(CellStore::diff(a, b), (Refs{{40, 50}}));
+    EXPECT_EQ(b.unshared_bytes(a), 24 + 64 * 28 + 6400 * 68 + 7u);
+    EXPECT_EQ(a.unshared_bytes(b), 24 + 64 * 28 + 6400 * 68 + 1u);
+}
+
+// The shortcuts (shared pages, bands and leaves) against the plain walk, on
+// versions that share parts in every way random edits leave them.
+TEST(StoreDiffTest, RandomVersionsMatchThePlainWalk) {
+    std::mt19937 rng(5150);
+    std::vector<testing::ModelStore> versions(4);
+    for (int round = 0; round < 6; ++round) {
+        testing::random_edits(rng, versions, 4000);
+        for (const auto& a : versions) {
+            for (const auto& b : versions) {
+                EXPECT_EQ(CellStore::diff(a.store, b.store), plain_diff(a.store, b.store));
+                EXPECT_EQ(a.store.unshared_bytes(b.store), plain_unshared_bytes(a.store, b.store));
+                // The listed positions are exactly where the contents differ.
+                std::set<CellRef> expected;
+                for (const auto& [at, cell] : a.cells) {
+                    const auto it = b.cells.find(at);
+                    if (it == b.cells.end() || !it->second.eq(cell)) expected.insert(at);
+                }
+                for (const auto& [at, cell] : b.cells) {
+                    if (!a.cells.contains(at)) expected.insert(at);
+                }
+                const Refs listed = CellStore::diff(a.store, b.store);
+                EXPECT_EQ(std::set<CellRef>(listed.begin(), listed.end()), expected);
+                EXPECT_EQ(listed.size(), expected.size());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvix::model
