@@ -128,21 +128,18 @@ struct TrendlineKind {
         return {"Linear", "Exponential", "Logarithmic", "Polynomial", "Power", "MovingAverage"};
     }
 
-    struct Linear {
-        friend bool operator==(const Linear&, const Linear&) = default;
+    // The kinds that carry nothing.
+    template <Kind K>
+    struct Plain {
+        friend bool operator==(const Plain&, const Plain&) = default;
     };
-    struct Exponential {
-        friend bool operator==(const Exponential&, const Exponential&) = default;
-    };
-    struct Logarithmic {
-        friend bool operator==(const Logarithmic&, const Logarithmic&) = default;
-    };
+    using Linear = Plain<Kind::Linear>;
+    using Exponential = Plain<Kind::Exponential>;
+    using Logarithmic = Plain<Kind::Logarithmic>;
+    using Power = Plain<Kind::Power>;
     struct Polynomial {
         std::uint8_t order = 0;  // the chart commands accept 2 to 6
         friend bool operator==(const Polynomial&, const Polynomial&) = default;
-    };
-    struct Power {
-        friend bool operator==(const Power&, const Power&) = default;
     };
     struct MovingAverage {
         std::uint32_t period = 0;  // the chart commands accept 2 to 255

@@ -31,25 +31,24 @@ struct CfValueKind {
         return {"Min", "Max", "Number", "Percent", "Percentile", "Formula"};
     }
 
-    struct Min {  // the lowest value of the ranges
-        friend bool operator==(const Min&, const Min&) = default;
+    // The variants that carry nothing, and those that carry one number.
+    template <Kind K>
+    struct Bound {
+        friend bool operator==(const Bound&, const Bound&) = default;
     };
-    struct Max {  // the highest value of the ranges
-        friend bool operator==(const Max&, const Max&) = default;
-    };
-    struct Number {  // that number
+    template <Kind K>
+    struct Amount {
         double value = 0;
-        friend bool operator==(const Number&, const Number&) = default;
+        friend bool operator==(const Amount&, const Amount&) = default;
     };
-    struct Percent {  // that percentage of the way from the lowest to the highest
-        double value = 0;
-        friend bool operator==(const Percent&, const Percent&) = default;
-    };
-    struct Percentile {  // that percentile of the values
-        double value = 0;
-        friend bool operator==(const Percentile&, const Percentile&) = default;
-    };
-    struct Formula {  // the value of the formula
+    using Min = Bound<Kind::Min>;         // the lowest value of the ranges
+    using Max = Bound<Kind::Max>;         // the highest value of the ranges
+    using Number = Amount<Kind::Number>;  // that number
+    // That percentage of the way from the lowest to the highest value.
+    using Percent = Amount<Kind::Percent>;
+    using Percentile = Amount<Kind::Percentile>;  // that percentile of the values
+    // The value of the formula.
+    struct Formula {
         std::string text;
         friend bool operator==(const Formula&, const Formula&) = default;
     };
@@ -109,52 +108,29 @@ struct CfRule {
     };
     // The four text conditions: contains, does not contain, begins with,
     // ends with `text`.
-    struct ContainsText {
+    template <Kind K>
+    struct TextMatch {
         std::string text;
         Style style;
-        friend bool operator==(const ContainsText&, const ContainsText&) = default;
+        friend bool operator==(const TextMatch&, const TextMatch&) = default;
     };
-    struct NotContainsText {
-        std::string text;
+    using ContainsText = TextMatch<Kind::ContainsText>;
+    using NotContainsText = TextMatch<Kind::NotContainsText>;
+    using BeginsWith = TextMatch<Kind::BeginsWith>;
+    using EndsWith = TextMatch<Kind::EndsWith>;
+    // The conditions without parameters: blank, not blank, an error, not an
+    // error; occurring more than once or once in the format's ranges.
+    template <Kind K>
+    struct StyleOnly {
         Style style;
-        friend bool operator==(const NotContainsText&, const NotContainsText&) = default;
+        friend bool operator==(const StyleOnly&, const StyleOnly&) = default;
     };
-    struct BeginsWith {
-        std::string text;
-        Style style;
-        friend bool operator==(const BeginsWith&, const BeginsWith&) = default;
-    };
-    struct EndsWith {
-        std::string text;
-        Style style;
-        friend bool operator==(const EndsWith&, const EndsWith&) = default;
-    };
-    // Blank, not blank, an error, not an error; occurring more than once or
-    // once in the format's ranges.
-    struct Blanks {
-        Style style;
-        friend bool operator==(const Blanks&, const Blanks&) = default;
-    };
-    struct NoBlanks {
-        Style style;
-        friend bool operator==(const NoBlanks&, const NoBlanks&) = default;
-    };
-    struct Errors {
-        Style style;
-        friend bool operator==(const Errors&, const Errors&) = default;
-    };
-    struct NoErrors {
-        Style style;
-        friend bool operator==(const NoErrors&, const NoErrors&) = default;
-    };
-    struct Duplicate {
-        Style style;
-        friend bool operator==(const Duplicate&, const Duplicate&) = default;
-    };
-    struct Unique {
-        Style style;
-        friend bool operator==(const Unique&, const Unique&) = default;
-    };
+    using Blanks = StyleOnly<Kind::Blanks>;
+    using NoBlanks = StyleOnly<Kind::NoBlanks>;
+    using Errors = StyleOnly<Kind::Errors>;
+    using NoErrors = StyleOnly<Kind::NoErrors>;
+    using Duplicate = StyleOnly<Kind::Duplicate>;
+    using Unique = StyleOnly<Kind::Unique>;
     // Among the `rank` highest (lowest when `bottom`) values of the ranges,
     // or that percentage of them when `percent`.
     struct Top10 {
