@@ -66,16 +66,14 @@ struct FilterCriterion {
         bool above = false;
         friend bool operator==(const AboveAverage&, const AboveAverage&) = default;
     };
-    // Cells with this fill colour.
-    struct FillColor {
+    // Cells with this fill colour, and cells with this font colour.
+    template <Kind K>
+    struct ColorMatch {
         Color color;
-        friend bool operator==(const FillColor&, const FillColor&) = default;
+        friend bool operator==(const ColorMatch&, const ColorMatch&) = default;
     };
-    // Cells with this font colour.
-    struct FontColor {
-        Color color;
-        friend bool operator==(const FontColor&, const FontColor&) = default;
-    };
+    using FillColor = ColorMatch<Kind::FillColor>;
+    using FontColor = ColorMatch<Kind::FontColor>;
     // Cells showing icon `id` of the conditional-format icon set named `set`.
     struct Icon {
         std::string set;
