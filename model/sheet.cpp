@@ -1,0 +1,43 @@
+// model/sheet.cpp — Sheet: the new sheet's defaults, the copy, and the sizes
+// and positions of its rows and columns.
+#include "model/sheet.h"
+
+#include "model/geometry.h"
+
+namespace calvix::model {
+
+Sheet::Sheet(std::string sheet_name) : name(std::move(sheet_name)) {}
+
+SheetPtr Sheet::clone() const { return SheetPtr::make(*this); }
+
+namespace {
+
+const LineInfo* find_line(const LineMap& lines, std::uint32_t index) noexcept {
+    const auto it = lines.find(index);
+    return it == lines.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+float Sheet::row_height(std::uint32_t row) const noexcept {
+    return line_size(find_line(*rows, row), default_row_height);
+}
+
+float Sheet::col_width(std::uint32_t col) const noexcept {
+    return line_size(find_line(*cols, col), default_col_width);
+}
+
+bool Sheet::row_hidden(std::uint32_t row) const noexcept {
+    const LineInfo* info = find_line(*rows, row);
+    return info && info->hidden;
+}
+
+double Sheet::row_top(std::uint32_t row) const noexcept {
+    return line_offset(row, default_row_height, *rows);
+}
+
+double Sheet::col_left(std::uint32_t col) const noexcept {
+    return line_offset(col, default_col_width, *cols);
+}
+
+}  // namespace calvix::model

@@ -1,0 +1,216 @@
+// model/sheet.h — Sheet: one worksheet of a workbook (its name, cells,
+// pictures in cells, columns and rows, merged ranges, view settings and every
+// object and rule on it), with its cell operations and its geometry.
+//
+// Sharing. A workbook version holds each sheet through a SheetPtr; versions
+// that did not change a sheet share it. A command writes only after obtaining
+// write access through its own handle (`SheetPtr::make_mut`): a sheet held by
+// that handle alone is changed in place, a shared one is copied first. Copying
+// a sheet is cheap whatever it holds: the cell store shares its bands, and
+// every map and list is a Cow (model/cow.h) shared until one copy writes to
+// it. Nothing is copied element by element until it is written.
+//
+// Invariants kept by the operations in model/sheet_cells.cpp:
+//   - a key of `cell_pictures` names a stored cell position; writing a cell's
+//     value or removing or taking the cell removes the picture there, and only
+//     `set_cell_style` leaves it in place;
+//   - objects on the sheet refer to cells by position only.
+//
+// The runtime maps `spill_values` and `spill_ranges` are filled by the
+// calculation engine, never written to a file, and empty on a new or loaded
+// sheet until the next recalculation.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "core/value.h"
+#include "model/auto_filter.h"
+#include "model/cell.h"
+#include "model/cell_picture.h"
+#include "model/cell_store.h"
+#include "model/chart.h"
+#include "model/color.h"
+#include "model/comment.h"
+#include "model/conditional_format.h"
+#include "model/cow.h"
+#include "model/data_validation.h"
+#include "model/edit_range.h"
+#include "model/enum_text.h"
+#include "model/hyperlink.h"
+#include "model/line_info.h"
+#include "model/page_setup.h"
+#include "model/picture.h"
+#include "model/pivot_table.h"
+#include "model/rc.h"
+#include "model/shape.h"
+#include "model/sheet_protection.h"
+#include "model/slicer.h"
+#include "model/sparkline.h"
+#include "model/table.h"
+
+namespace calvix::model {
+
+enum class SheetVisibility : std::uint8_t { Visible, Hidden, VeryHidden };
+constexpr EnumNames<3> enum_names(SheetVisibility) noexcept {
+    return {"Visible", "Hidden", "VeryHidden"};
+}
+static_assert(names_cover(SheetVisibility::VeryHidden));
+
+enum class SheetView : std::uint8_t { Normal, PageLayout, PageBreakPreview };
+constexpr EnumNames<3> enum_names(SheetView) noexcept {
+    return {"normal", "pageLayout", "pageBreakPreview"};
+}
+static_assert(names_cover(SheetView::PageBreakPreview));
+
+// Ranges ordered by start row, start column, end row, end column.
+struct RangeOrder {
+    bool operator()(const RangeRef& a, const RangeRef& b) const noexcept {
+        return std::pair(a.start, a.end) < std::pair(b.start, b.end);
+    }
+};
+
+// Maps keyed by cell position, ordered by row, then column.
+using CellPictureMap = std::map<CellRef, CellPicturePtr>;
+using CommentMap = std::map<CellRef, Comment>;
+using HyperlinkMap = std::map<CellRef, Hyperlink>;
+using SpillValues = std::map<CellRef, Value>;
+// Each spill range (anchor included) → the anchor cell of its formula.
+using SpillRanges = std::map<RangeRef, CellRef, RangeOrder>;
+
+struct Sheet;
+// The shared handle through which workbook versions hold a sheet.
+using SheetPtr = Rc<Sheet>;
+
+struct Sheet {
+    // -- Declared fields, in order ------------------------------------------
+    std::string name;
+    CellStore cells;
+    Cow<CellPictureMap> cell_pictures;
+    Cow<LineMap> cols;
+    Cow<LineMap> rows;
+    float default_col_width = 64.0f;   // pixels
+    float default_row_height = 20.0f;  // pixels (15 points)
+    Cow<std::vector<RangeRef>> merges;
+    // The first cell of the scrolling pane: (row, column).
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze;
+    std::optional<Color> tab_color;
+    SheetVisibility visibility = SheetVisibility::Visible;
+    bool show_gridlines = true;
+    bool show_headings = true;
+    bool show_formulas = false;
+    bool show_zeros = true;
+    bool show_outline_symbols = true;
+    bool summary_below = true;
+    bool summary_right = true;
+    bool right_to_left = false;
+    std::uint16_t zoom = 100;  // percent
+    Cow<std::vector<CondFormat>> cond_formats;
+    Cow<std::vector<Validation>> validations;
+    Cow<std::vector<Table>> tables;
+    Cow<std::optional<AutoFilter>> autofilter;
+    Cow<CommentMap> comments;
+    Cow<HyperlinkMap> hyperlinks;
+    Cow<std::vector<Chart>> charts;
+    Cow<std::vector<Image>> images;
+    Cow<std::vector<Shape>> shapes;
+    Cow<std::vector<Sparkline>> sparklines;
+    Cow<std::vector<Slicer>> slicers;
+    Cow<std::vector<PivotTable>> pivots;
+    Cow<std::optional<SheetProtection>> protection;  // present while protected
+    Cow<std::vector<EditRange>> edit_ranges;
+    Cow<PrintSettings> print;  // the default page setup when never written
+    CellRef view_active;
+    CellRef view_top_left;
+    SheetView view = SheetView::Normal;
+
+    // -- Runtime fields (never saved) ----------------------------------------
+    Cow<SpillValues> spill_values;
+    Cow<SpillRanges> spill_ranges;
+
+    // A new sheet named `name` with every default.
+    explicit Sheet(std::string name);
+
+    // A new shared handle to a copy of this sheet; the copy shares every
+    // band and every map and list with this one until one of them writes.
+    SheetPtr clone() const;
+
+    // -- Geometry (pixels at 96 per inch) -------------------------------------
+
+    // 0 for a hidden row, else its own height when set, else the default.
+    float row_height(std::uint32_t row) const noexcept;
+    float col_width(std::uint32_t col) const noexcept;
+    // The row's `hidden` flag; false without an entry.
+    bool row_hidden(std::uint32_t row) const noexcept;
+    // The distance from the sheet's top edge to the row's top.
+    double row_top(std::uint32_t row) const noexcept;
+    // The distance from the sheet's left edge to the column's left.
+    double col_left(std::uint32_t col) const noexcept;
+
+    // -- Reading cells --------------------------------------------------------
+
+    // The value shown at (row, col): the stored value when not Empty; Empty
+    // for a formula cell whose result is Empty; else a spilled value; else
+    // Empty. Text and array payloads are shared, not copied.
+    Value value_at(std::uint32_t row, std::uint32_t col) const;
+    // The same rule, by reference; none where value_at gives Empty for want
+    // of any value.
+    const Value* value_ref_at(std::uint32_t row, std::uint32_t col) const noexcept;
+    // The anchor of the spill range covering the cell; none for the anchor
+    // itself and for cells outside every spill range.
+    std::optional<CellRef> spill_anchor(std::uint32_t row, std::uint32_t col) const noexcept;
+    // The stored cells' extent widened by every spill range; none when there
+    // are neither.
+    std::optional<RangeRef> used_range() const noexcept;
+    // The effective style: the stored cell's (even 0), else the row's when
+    // set, else the column's (0 when its entry has none), else 0.
+    std::uint32_t style_at(std::uint32_t row, std::uint32_t col) const noexcept;
+
+    // -- Writing cells (needs write access to the sheet) ----------------------
+
+    // Stores the cell (a blank one removes the position) and removes any
+    // picture there.
+    void set_cell(std::uint32_t row, std::uint32_t col, Cell cell);
+    // Stores {value, no formula, the effective style before the change} and
+    // removes any picture there.
+    void set_value(std::uint32_t row, std::uint32_t col, Value value);
+    // Gives the position a style, keeping value, formula and picture.
+    void set_cell_style(std::uint32_t row, std::uint32_t col, std::uint32_t style);
+    // Removes the cell and any picture; returns the cell, or none.
+    std::optional<Cell> remove_cell(std::uint32_t row, std::uint32_t col);
+    // Takes out the cells inside `range` (row-major, with their positions);
+    // the pictures inside are dropped, not returned.
+    std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
+    // Places a picture in the cell: the cell holds #VALUE! with the effective
+    // style, and an earlier picture there is released.
+    void set_cell_picture(std::uint32_t row, std::uint32_t col, CellPicturePtr picture);
+
+    // -- Lookups by cell ------------------------------------------------------
+
+    // The first table in list order whose range holds the cell, or none.
+    const Table* table_at(std::uint32_t row, std::uint32_t col) const noexcept;
+    // The first merged range in list order holding the cell, or none.
+    std::optional<RangeRef> merge_at(std::uint32_t row, std::uint32_t col) const noexcept;
+    // True when the row is hidden and lies in the filtered data rows of the
+    // auto filter or of a table with a filter (as opposed to hidden by hand).
+    bool row_filtered(std::uint32_t row) const noexcept;
+    // True when the grid shows a filter drop-down in the cell.
+    bool has_filter_button(std::uint32_t row, std::uint32_t col) const noexcept;
+    // The last row of the unbroken run of filled cells (stored or spilled
+    // non-Empty values) down column `col` from `first`, at most `last`;
+    // first − 1 when `first` is not filled (0 when first is 0), and first − 1
+    // when last < first.
+    std::uint32_t column_run_end(std::uint32_t col, std::uint32_t first, std::uint32_t last) const noexcept;
+
+private:
+    // Removes the picture at the position, copying the picture map only when
+    // one is there.
+    void drop_picture(std::uint32_t row, std::uint32_t col);
+};
+
+}  // namespace calvix::model
