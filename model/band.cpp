@@ -76,7 +76,9 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         count_ = row_count_ = 1;
         return true;
     }
-    Pos at = locate(k);
+    // Cells mostly arrive in order: a key past the last one needs no search.
+    const Leaf& last = *leaves_.items.back();
+    Pos at = last.key(last.size() - 1) < k ? Pos{leaf_count() - 1, last.size()} : locate(k);
     {
         const Leaf& leaf = *leaves_.items[at.leaf];
         if (at.slot < leaf.size() && leaf.key(at.slot) == k) {

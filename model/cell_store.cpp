@@ -164,16 +164,28 @@ ColumnRun CellStore::column_run_end(std::uint32_t start_row, std::uint32_t col, 
 Band& CellStore::own_band(std::uint32_t number) {
     if (!index_) index_ = Rc<detail::BandIndex>::make();
     detail::BandIndex& index = index_.make_mut();
+    // Writes come in runs into one band: try where the last write went.
+    if (hint_page_ < index.size()) {
+        const detail::BandPage& page = *index.items[hint_page_];
+        if (hint_band_ < page.size() && page.keys[hint_band_] == number) {
+            return index.items[hint_page_].make_mut().items[hint_band_].make_mut();
+        }
+    }
     if (index.empty()) {
         Rc<detail::BandPage> page = Rc<detail::BandPage>::make();
         page.make_mut().insert(0, number, Rc<Band>::make());
         index.insert(0, number, std::move(page));
+        hint_page_ = hint_band_ = 0;
         return index.items[0].make_mut().items[0].make_mut();
     }
     std::size_t pi = index.floor(number);
     detail::BandPage* page = &index.items[pi].make_mut();
     std::size_t bi = page->lower(number);
-    if (bi < page->size() && page->keys[bi] == number) return page->items[bi].make_mut();
+    if (bi < page->size() && page->keys[bi] == number) {
+        hint_page_ = pi;
+        hint_band_ = bi;
+        return page->items[bi].make_mut();
+    }
 
     if (page->size() == detail::kPageBands) {
         Rc<detail::BandPage> tail = Rc<detail::BandPage>::make();
@@ -182,6 +194,8 @@ Band& CellStore::own_band(std::uint32_t number) {
             // start a new page.
             tail.make_mut().insert(0, number, Rc<Band>::make());
             index.insert(pi + 1, number, std::move(tail));
+            hint_page_ = pi + 1;
+            hint_band_ = 0;
             return index.items[pi + 1].make_mut().items[0].make_mut();
         }
         const std::size_t half = detail::kPageBands / 2;
@@ -196,6 +210,8 @@ Band& CellStore::own_band(std::uint32_t number) {
     }
     page->insert(bi, number, Rc<Band>::make());
     if (bi == 0) index.keys[pi] = number;
+    hint_page_ = pi;
+    hint_band_ = bi;
     return page->items[bi].make_mut();
 }
 

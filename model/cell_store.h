@@ -246,6 +246,10 @@ private:
 
     Rc<detail::BandIndex> index_;
     std::uint64_t len_ = 0;
+    // Where own_band last found its band (page, band within page); checked
+    // against the band numbers before use, so it is never wrong, only stale.
+    std::size_t hint_page_ = 0;
+    std::size_t hint_band_ = 0;
 };
 
 }  // namespace calvix::model

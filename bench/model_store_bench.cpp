@@ -1,0 +1,131 @@
+// bench/model_store_bench.cpp — the cell store at a million cells: filling
+// it (time and the bytes per cell the allocator hands out), walking it row by
+// row, and making a new version by a copy and one write.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/cell_store.h"
+
+namespace {
+
+using calvix::RangeRef;
+using calvix::Value;
+using calvix::model::Cell;
+using calvix::model::CellStore;
+using calvix::model::StoredCell;
+
+// The shapes of a million cells: 1,000 x 1,000 and 1,000,000 x 1.
+struct Shape {
+    std::uint32_t rows;
+    std::uint32_t cols;
+};
+Shape shape_of(const benchmark::State& state) {
+    return {static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1))};
+}
+
+// Bytes the allocator has handed out and not had back (small and mapped).
+std::uint64_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Short texts shared by many cells, as a file's shared strings are.
+std::vector<Value> text_pool() {
+    std::vector<Value> pool;
+    for (int i = 0; i < 1000; ++i) pool.push_back(Value::text_from_string("item " + std::to_string(i)));
+    return pool;
+}
+
+CellStore fill(Shape shape, const std::vector<Value>* texts) {
+    CellStore store;
+    std::uint64_t i = 0;
+    for (std::uint32_t r = 0; r < shape.rows; ++r) {
+        for (std::uint32_t c = 0; c < shape.cols; ++c, ++i) {
+            Value v = texts ? (*texts)[i % texts->size()] : Value::number(static_cast<double>(i));
+            store.set(r, c, Cell{std::move(v), {}, 0});
+        }
+    }
+    return store;
+}
+
+// Filling a new store with 1M cells in row order; items = cells. Argument 2
+// chooses numbers (0) or short shared texts (1). bytes_per_cell is what the
+// allocator holds for the filled store (texts included) divided by the cells.
+void BM_StoreFill(benchmark::State& state) {
+    const Shape shape = shape_of(state);
+    const bool texts = state.range(2) == 1;
+    const std::uint64_t cells = std::uint64_t(shape.rows) * shape.cols;
+    double bytes_per_cell = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = heap_in_use();
+        const std::vector<Value> pool = texts ? text_pool() : std::vector<Value>();
+        CellStore store = fill(shape, texts ? &pool : nullptr);
+        benchmark::DoNotOptimize(store.len());
+        state.PauseTiming();
+        bytes_per_cell = static_cast<double>(heap_in_use() - before) / static_cast<double>(cells);
+        if (store.len() != cells) state.SkipWithError("wrong number of cells");
+        store = CellStore();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cells));
+    state.counters["bytes_per_cell"] = bytes_per_cell;
+}
+BENCHMARK(BM_StoreFill)
+    ->Args({1000, 1000, 0})
+    ->Args({1000000, 1, 0})
+    ->Args({1000, 1000, 1})
+    ->Args({1000000, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Walking every cell of the filled store in row-major order; items = cells.
+void BM_StoreRead(benchmark::State& state) {
+    const Shape shape = shape_of(state);
+    const CellStore store = fill(shape, nullptr);
+    const RangeRef all{{0, 0}, {shape.rows - 1, shape.cols - 1}};
+    for (auto _ : state) {
+        double sum = 0;
+        std::uint64_t seen = 0;
+        for (const StoredCell& c : store.range_iter(all)) {
+            sum += c.cell.value.as_number();
+            ++seen;
+        }
+        benchmark::DoNotOptimize(sum);
+        if (seen != store.len()) state.SkipWithError("walk missed cells");
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * store.len()));
+}
+BENCHMARK(BM_StoreRead)->Args({1000, 1000})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+
+// A new version of the filled store: a copy, one write into a shared band,
+// and the copy let go again; items = copies. fill_ms is the time the fill
+// took, fill_over_clone how many copies with a write cost as much.
+void BM_CloneAndWrite(benchmark::State& state) {
+    const Shape shape = shape_of(state);
+    const auto start = std::chrono::steady_clock::now();
+    const CellStore store = fill(shape, nullptr);
+    const std::chrono::duration<double> fill_time = std::chrono::steady_clock::now() - start;
+    std::uint32_t i = 0;
+    const auto loop_start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        CellStore version = store;
+        const std::uint32_t row = (i * 7919u) % shape.rows;
+        const std::uint32_t col = (i * 31u) % shape.cols;
+        version.set(row, col, Cell{Value::number(-1), {}, 0});
+        benchmark::DoNotOptimize(version.len());
+        ++i;
+    }
+    const std::chrono::duration<double> loop_time = std::chrono::steady_clock::now() - loop_start;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["fill_ms"] = fill_time.count() * 1e3;
+    state.counters["fill_over_clone"] = fill_time.count() / (loop_time.count() / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_CloneAndWrite)->Args({1000, 1000})->Args({1000000, 1})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
