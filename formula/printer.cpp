@@ -21,6 +21,7 @@
 // is written; it parses back to the very same node.
 #include "formula/printer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -79,8 +80,8 @@ std::uint8_t binary_precedence(BinaryOp op) noexcept {
 // the precedence of the operator right after it (0: none, or a closing
 // parenthesis or separator).
 struct Ctx {
-    std::uint8_t lead = 0;
-    std::uint8_t trail = 0;
+    std::uint8_t lead;
+    std::uint8_t trail;
 };
 
 std::string_view trim_text(TrimKind k) noexcept {
@@ -112,26 +113,95 @@ std::string_view trimrange_tail(TrimKind k) noexcept {
     return ",3,3)";
 }
 
-void append_uint(std::string& out, std::uint64_t n) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, r.ptr);
-}
+// The output text with a small buffer in front: formula text is written in
+// many pieces of a few characters, and each append to a std::string checks
+// capacity and writes a terminator; the buffer takes the pieces and goes to
+// the text in a few large appends.
+class Sink {
+public:
+    explicit Sink(std::string& text) noexcept : text_(text) {}
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    ~Sink() { flush(); }
 
-void append_number(std::string& out, double x) {
-    // Whole numbers below 1e15 are their digits in General; skip the general
-    // formatter (and its temporary text) for them.
-    if (std::abs(x) < 1e15 && x == std::trunc(x)) {
+    Sink& operator+=(char c) {
+        if (used_ == kSize) flush();
+        buf_[used_++] = c;
+        return *this;
+    }
+    Sink& operator+=(std::string_view s) {
+        append(s);
+        return *this;
+    }
+    [[gnu::always_inline]] void append(std::string_view s) {
+        if (s.size() <= kSize - used_) [[likely]] {
+            // Most pieces are a few characters: a byte loop beats a call.
+            char* d = buf_ + used_;
+            for (const char c : s) *d++ = c;
+            used_ += s.size();
+            return;
+        }
+        append_long(s);
+    }
+    void append(const char* p, std::size_t n) { append(std::string_view(p, n)); }
+    void flush() {
+        text_.append(buf_, used_);
+        used_ = 0;
+    }
+
+private:
+    void append_long(std::string_view s) {
+        flush();
+        if (s.size() > kSize) {
+            text_.append(s);
+            return;
+        }
+        std::memcpy(buf_, s.data(), s.size());
+        used_ = s.size();
+    }
+
+    static constexpr std::size_t kSize = 256;
+    std::string& text_;
+    std::size_t used_ = 0;
+    char buf_[kSize];
+};
+
+void append_number(Sink& out, double x) {
+    // Whole numbers below 1e15 are their digits in General.
+    const double b = std::abs(x);
+    if (b < 1e15 && x == std::trunc(x)) {
         char buf[24];
         const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x));
-        out.append(buf, r.ptr);
+        out.append(buf, static_cast<std::size_t>(r.ptr - buf));
         return;
     }
-    out += format_general(x);
+    // In General's plain range, a number whose shortest round-trip decimal
+    // has at most 15 significant digits is written as exactly that decimal:
+    // rounding the binary value to 15 digits lands on it, since the two are
+    // closer than half a unit of the 15th digit.
+    if (b >= 1e-9 && b < 1e15) {
+        char buf[48];
+        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            int significant = 0;
+            bool leading = true;
+            for (const char* p = buf; p != r.ptr; ++p) {
+                if (*p < '0' || *p > '9') continue;
+                if (leading && *p == '0') continue;
+                leading = false;
+                ++significant;
+            }
+            if (significant <= 15) {
+                out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+                return;
+            }
+        }
+    }
+    out += std::string_view(format_general(x));
 }
 
 // `s` with every occurrence of `q` doubled.
-void append_doubling(std::string& out, std::string_view s, char q) {
+void append_doubling(Sink& out, std::string_view s, char q) {
     for (;;) {
         const std::size_t at = s.find(q);
         if (at == std::string_view::npos) {
@@ -144,7 +214,7 @@ void append_doubling(std::string& out, std::string_view s, char q) {
     }
 }
 
-void append_sheet_name(std::string& out, std::string_view name) {
+void append_sheet_name(Sink& out, std::string_view name) {
     if (!sheet_name_needs_quotes(name)) {
         out.append(name);
         return;
@@ -154,7 +224,7 @@ void append_sheet_name(std::string& out, std::string_view name) {
     out += '\'';
 }
 
-void append_sheet_prefix(std::string& out, SheetSpec::Kind kind, std::string_view name, std::string_view last) {
+void append_sheet_prefix(Sink& out, SheetSpec::Kind kind, std::string_view name, std::string_view last) {
     switch (kind) {
         case SheetSpec::Current: return;
         case SheetSpec::Named: append_sheet_name(out, name); break;
@@ -175,40 +245,74 @@ void append_sheet_prefix(std::string& out, SheetSpec::Kind kind, std::string_vie
     out += '!';
 }
 
-void append_cell(std::string& out, const CellAddr& c) {
-    if (c.col_abs) out += '$';
-    out += column_letters(c.col);
-    if (c.row_abs) out += '$';
-    append_uint(out, std::uint64_t(c.row) + 1);
-}
+// The area part of a reference, built in place and appended at once (the
+// longest, two corners of any 32-bit coordinates, takes 41 characters).
+class AreaText {
+public:
+    void put(char c) noexcept { *p_++ = c; }
+    void put(std::string_view s) noexcept {
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+    }
+    void dollar(bool on) noexcept {
+        if (on) *p_++ = '$';
+    }
+    // The letters of a 0-based column (bijective base 26: A, Z, AA, XFD).
+    void column(std::uint32_t col) noexcept {
+        char tmp[8];
+        char* q = tmp + sizeof tmp;
+        std::uint64_t n = std::uint64_t(col) + 1;
+        while (n > 0) {
+            --n;
+            *--q = static_cast<char>('A' + n % 26);
+            n /= 26;
+        }
+        put(std::string_view(q, static_cast<std::size_t>(tmp + sizeof tmp - q)));
+    }
+    // A 0-based row as its 1-based number.
+    void row(std::uint32_t r) noexcept { p_ = std::to_chars(p_, buf_ + sizeof buf_, std::uint64_t(r) + 1).ptr; }
+    void cell(const CellAddr& c) noexcept {
+        dollar(c.col_abs);
+        column(c.col);
+        dollar(c.row_abs);
+        row(c.row);
+    }
+    void append_to(Sink& out) const { out.append(buf_, static_cast<std::size_t>(p_ - buf_)); }
 
-// A reference; `sep` stands between the two parts of a range (":" or a trim
-// operator).
-void append_ref(std::string& out, Node ref, std::string_view sep = ":") {
+private:
+    char buf_[64];
+    char* p_ = buf_;
+};
+
+// A reference; `sep` (":" or a trim operator) stands between the two parts
+// of a range.
+void append_ref(Sink& out, Node ref, std::string_view sep = ":") {
     append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last());
     const RefArea a = ref.area();
+    AreaText t;
     switch (a.kind) {
-        case RefArea::Cell: append_cell(out, a.start); break;
+        case RefArea::Cell: t.cell(a.start); break;
         case RefArea::Area:
-            append_cell(out, a.start);
-            out.append(sep);
-            append_cell(out, a.end);
+            t.cell(a.start);
+            t.put(sep);
+            t.cell(a.end);
             break;
         case RefArea::Rows:
-            if (a.first_abs) out += '$';
-            append_uint(out, std::uint64_t(a.first) + 1);
-            out.append(sep);
-            if (a.last_abs) out += '$';
-            append_uint(out, std::uint64_t(a.last) + 1);
+            t.dollar(a.first_abs);
+            t.row(a.first);
+            t.put(sep);
+            t.dollar(a.last_abs);
+            t.row(a.last);
             break;
         case RefArea::Cols:
-            if (a.first_abs) out += '$';
-            out += column_letters(a.first);
-            out.append(sep);
-            if (a.last_abs) out += '$';
-            out += column_letters(a.last);
+            t.dollar(a.first_abs);
+            t.column(a.first);
+            t.put(sep);
+            t.dollar(a.last_abs);
+            t.column(a.last);
             break;
     }
+    t.append_to(out);
 }
 
 // Where the sheet part of a stored name ends: the last "!" outside square
@@ -232,7 +336,7 @@ std::size_t name_sheet_split(std::string_view text) noexcept {
     return split;
 }
 
-void append_name(std::string& out, std::string_view text) {
+void append_name(Sink& out, std::string_view text) {
     const std::size_t split = name_sheet_split(text);
     if (split == std::string_view::npos) {
         out.append(text);
@@ -242,7 +346,7 @@ void append_name(std::string& out, std::string_view text) {
     out.append(text.substr(split));
 }
 
-void append_escaped_struct_name(std::string& out, std::string_view name) {
+void append_escaped_struct_name(Sink& out, std::string_view name) {
     for (const char c : name) {
         switch (c) {
             case '\'': out += "''"; break;
@@ -268,7 +372,7 @@ bool this_row_needs_brackets(std::string_view col) noexcept {
     return col.find_first_of(" #',:[]") != std::string_view::npos || has_edge_white_space(col);
 }
 
-void append_struct_ref(std::string& out, const StructRefView& s, bool shorthand) {
+void append_struct_ref(Sink& out, const StructRefView& s, bool shorthand) {
     out.append(s.table);
     const bool this_row_only = s.specials.size() == 1 && s.specials[0] == StructSpecial::ThisRow;
     if (!s.first_col) {
@@ -474,62 +578,112 @@ std::optional<std::string_view> unquoted_leading_sheet(Node leaf) {
 struct Item {
     const char* text;     // a fixed text to append, or nullptr for a node
     std::uint32_t value;  // the text's length, or the node's id
+    std::uint32_t index;  // kStart, or the child at which a node goes on
     Ctx ctx;              // the context of a node
 };
+constexpr std::uint32_t kStart = 0xFFFFFFFFu;
 
+// The work stack: a few dozen items inline (a typical formula never needs
+// more), the rest on the heap.
+class ItemStack {
+public:
+    ItemStack() = default;
+    ItemStack(const ItemStack&) = delete;
+    ItemStack& operator=(const ItemStack&) = delete;
+
+    bool empty() const noexcept { return size_ == 0; }
+    void push(const Item& it) {
+        if (size_ == capacity_) grow();
+        data_[size_++] = it;
+    }
+    Item pop() noexcept { return data_[--size_]; }
+
+private:
+    void grow() {
+        std::vector<Item> bigger(capacity_ * 2);
+        std::copy(data_, data_ + size_, bigger.begin());
+        heap_ = std::move(bigger);
+        data_ = heap_.data();
+        capacity_ = heap_.size();
+    }
+
+    static constexpr std::size_t kInline = 32;
+    Item inline_[kInline];
+    Item* data_ = inline_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = kInline;
+    std::vector<Item> heap_;
+};
+
+bool is_leaf(Node n) noexcept {
+    switch (n.kind()) {
+        case ExprKind::Array:
+        case ExprKind::Unary:
+        case ExprKind::Binary:
+        case ExprKind::Func:
+        case ExprKind::Call:
+        case ExprKind::Paren: return false;
+        default: return true;
+    }
+}
+
+// The printer proper. Children are printed in order: a leaf child at once; at
+// the first child that is not a leaf, the parent is put back on the stack to
+// go on after it ("resume" items), then the child.
 class Printer {
 public:
     Printer(std::string& out, const detail::Store* store) : out_(out), store_(store) {}
 
+    void flush() { out_.flush(); }
+
     void print(NodeId root, Ctx c) {
         push_node(root, c);
         drain();
+        out_.flush();
     }
 
 private:
     void drain() {
         while (!stack_.empty()) {
-            const Item it = stack_.back();
-            stack_.pop_back();
+            const Item it = stack_.pop();
             if (it.text) {
                 out_.append(it.text, it.value);
-            } else {
+            } else if (it.index == kStart) {
                 node(Node(store_, it.value), it.ctx);
+            } else {
+                resume(Node(store_, it.value), it.index, it.ctx);
             }
         }
     }
 
-    void push_node(NodeId id, Ctx c) { stack_.push_back({nullptr, id, c}); }
+    void push_node(NodeId id, Ctx c) { stack_.push({nullptr, id, kStart, c}); }
     void push_node(Node n, Ctx c) { push_node(n.id(), c); }
+    void push_resume(Node n, std::uint32_t index, Ctx c) { stack_.push({nullptr, n.id(), index, c}); }
     void push_text(std::string_view s) {
-        if (!s.empty()) stack_.push_back({s.data(), static_cast<std::uint32_t>(s.size()), {}});
+        if (!s.empty()) stack_.push({s.data(), static_cast<std::uint32_t>(s.size()), 0, {0, 0}});
     }
     // `name(` x `)` (the name's text includes the parenthesis).
     void function_form(std::string_view name_paren, Node x) {
         out_.append(name_paren);
         push_text(")");
-        push_node(x, {});
-    }
-    // The arguments from child `first` on and the closing parenthesis.
-    void push_args(Node n, std::uint32_t first) {
-        push_text(")");
-        for (std::uint32_t i = n.child_count(); i-- > first;) {
-            push_node(n.child(i), {});
-            if (i > first) push_text(",");
-        }
+        push_node(x, {0, 0});
     }
 
     void node(Node n, Ctx c);
+    void leaf(Node n);
+    void resume(Node n, std::uint32_t index, Ctx c);
+    void items(Node n, std::uint32_t from, Ctx c);
+    void binary_rest(Node n, Ctx c);
     void unary(Node n, Ctx c);
     void trim(Node n, Ctx c);
     void range(Node left, Node right, std::string_view sep, Ctx c, bool spaced);
 
-    std::string& out_;
+    Sink out_;
     const detail::Store* store_;
-    std::vector<Item> stack_;
+    ItemStack stack_;
 };
 
-void Printer::node(Node n, Ctx c) {
+void Printer::leaf(Node n) {
     switch (n.kind()) {
         case ExprKind::Number: append_number(out_, n.number()); return;
         case ExprKind::Text:
@@ -539,53 +693,109 @@ void Printer::node(Node n, Ctx c) {
             return;
         case ExprKind::Bool: out_ += n.boolean() ? "TRUE" : "FALSE"; return;
         case ExprKind::Error: out_ += error_literal(n.error()); return;
-        case ExprKind::Array: {
-            out_ += '{';
-            push_text("}");
-            const std::uint32_t rows = n.array_rows();
-            const std::uint32_t cols = n.array_cols();
-            for (std::uint32_t r = rows; r-- > 0;) {
-                for (std::uint32_t col = cols; col-- > 0;) {
-                    push_node(n.element(r, col), {});
-                    if (col > 0) push_text(",");
-                }
-                if (r > 0) push_text(";");
-            }
-            return;
-        }
         case ExprKind::Ref: append_ref(out_, n); return;
         case ExprKind::Name: append_name(out_, n.name()); return;
         case ExprKind::StructRef: append_struct_ref(out_, n.struct_ref(), true); return;
+        default: return;  // Missing: nothing
+    }
+}
+
+void Printer::node(Node n, Ctx c) {
+    switch (n.kind()) {
+        case ExprKind::Array:
+            out_ += '{';
+            items(n, 0, c);
+            return;
         case ExprKind::Unary: unary(n, c); return;
         case ExprKind::Binary: {
-            const BinaryOp op = n.binary_op();
-            if (op == BinaryOp::Range) {
+            if (n.binary_op() == BinaryOp::Range) {
                 range(n.left(), n.right(), ":", c, true);
                 return;
             }
-            const std::uint8_t lead = c.lead & ~kTight;
-            const std::uint8_t after_op = op == BinaryOp::Intersect ? kAfterSpace : 0;
-            push_node(n.right(), {after_op, c.trail});
-            push_text(binary_op_text(op));
-            push_node(n.left(), {lead, binary_precedence(op)});
+            const Node left = n.left();
+            if (is_leaf(left)) {
+                leaf(left);
+                binary_rest(n, c);
+            } else {
+                push_resume(n, 1, c);
+                push_node(left, {static_cast<std::uint8_t>(c.lead & ~kTight), binary_precedence(n.binary_op())});
+            }
             return;
         }
         case ExprKind::Func:
-            out_.append(n.name());
+            out_ += n.name();
             out_ += '(';
-            push_args(n, 0);
+            items(n, 0, c);
             return;
+        case ExprKind::Call: {
+            const Node callee = n.callee();
+            if (is_leaf(callee)) {
+                leaf(callee);
+                resume(n, 1, c);
+            } else {
+                push_resume(n, 1, c);
+                push_node(callee, {static_cast<std::uint8_t>(c.lead & ~kTight), 0});
+            }
+            return;
+        }
+        case ExprKind::Paren: {
+            out_ += '(';
+            const Node inner = n.inner();
+            if (is_leaf(inner)) {
+                leaf(inner);
+                out_ += ')';
+            } else {
+                push_text(")");
+                push_node(inner, {0, 0});
+            }
+            return;
+        }
+        default: leaf(n); return;
+    }
+}
+
+void Printer::resume(Node n, std::uint32_t index, Ctx c) {
+    switch (n.kind()) {
+        case ExprKind::Binary: binary_rest(n, c); return;
         case ExprKind::Call:
-            push_args(n, 1);
-            push_text("(");
-            push_node(n.callee(), {static_cast<std::uint8_t>(c.lead & ~kTight), 0});
+            if (index == 1) out_ += '(';
+            items(n, index, c);
             return;
-        case ExprKind::Missing: return;
-        case ExprKind::Paren:
-            out_ += '(';
-            push_text(")");
-            push_node(n.inner(), {});
-            return;
+        default: items(n, index, c); return;
+    }
+}
+
+// The children of an array, a function or a call from child `from` on, with
+// their separators and the closing bracket.
+void Printer::items(Node n, std::uint32_t from, Ctx c) {
+    const std::uint32_t count = n.child_count();
+    const bool array = n.is(ExprKind::Array);
+    const std::uint32_t first = n.is(ExprKind::Call) ? 1 : 0;
+    const std::uint32_t cols = array ? n.array_cols() : 0;
+    for (std::uint32_t i = from; i < count; ++i) {
+        if (i > first) out_ += array && i % cols == 0 ? ';' : ',';
+        const Node x = n.child(i);
+        if (is_leaf(x)) {
+            leaf(x);
+            continue;
+        }
+        push_resume(n, i + 1, c);
+        push_node(x, {0, 0});
+        return;
+    }
+    out_ += array ? '}' : ')';
+}
+
+// The operator and the right operand of a binary node (not a range).
+void Printer::binary_rest(Node n, Ctx c) {
+    const BinaryOp op = n.binary_op();
+    out_ += binary_op_text(op);
+    const Node right = n.right();
+    if (is_leaf(right)) {
+        leaf(right);
+    } else {
+        const std::uint8_t lead = op == BinaryOp::Intersect ? std::uint8_t(kAfterSpace) : std::uint8_t(0);
+        push_node(right, {lead, c.trail});
     }
 }
 
@@ -652,8 +862,9 @@ void Printer::trim(Node n, Ctx c) {
             Printer sub(candidate, store_);
             sub.range(x.left(), x.right(), trim_text(k), c, false);
             sub.drain();
+            sub.flush();
             std::string exact(trim_function(k));
-            Printer(exact, store_).print(x.id(), {});
+            Printer(exact, store_).print(x.id(), {0, 0});
             exact += ')';
             const auto back = parse_formula(candidate);
             const auto meant = parse_formula(exact);
@@ -667,7 +878,7 @@ void Printer::trim(Node n, Ctx c) {
     }
     out_ += "TRIMRANGE(";
     push_text(trimrange_tail(k));
-    push_node(x, {});
+    push_node(x, {0, 0});
 }
 
 void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spaced) {
@@ -720,7 +931,7 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spa
 
 void write_formula(std::string& out, Node node) {
     Printer p(out, node.store());
-    p.print(node.id(), {});
+    p.print(node.id(), {0, 0});
 }
 
 void write_formula(std::string& out, const Expr& tree) {
@@ -740,22 +951,31 @@ std::string formula_text(Node node) {
     return out;
 }
 
+namespace {
+
+// The text that `write(sink)` writes.
+template <class Write>
+std::string text_of(Write&& write) {
+    std::string text;
+    {
+        Sink out(text);
+        write(out);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string write_sheet_prefix(const SheetSpec& sheet) {
-    std::string out;
-    append_sheet_prefix(out, sheet.kind, sheet.name, sheet.last);
-    return out;
+    return text_of([&](Sink& out) { append_sheet_prefix(out, sheet.kind, sheet.name, sheet.last); });
 }
 
 std::string write_sheet_prefix(Node ref) {
-    std::string out;
-    append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last());
-    return out;
+    return text_of([&](Sink& out) { append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last()); });
 }
 
 std::string write_struct_ref(const StructRefView& ref, bool this_row_shorthand) {
-    std::string out;
-    append_struct_ref(out, ref, this_row_shorthand);
-    return out;
+    return text_of([&](Sink& out) { append_struct_ref(out, ref, this_row_shorthand); });
 }
 
 std::string write_struct_ref(const StructRef& ref, bool this_row_shorthand) {
@@ -768,10 +988,7 @@ std::string write_struct_ref(const StructRef& ref, bool this_row_shorthand) {
 }
 
 std::string escape_struct_name(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    append_escaped_struct_name(out, name);
-    return out;
+    return text_of([&](Sink& out) { append_escaped_struct_name(out, name); });
 }
 
 }  // namespace calvix::formula

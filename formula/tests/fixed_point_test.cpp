@@ -529,23 +529,16 @@ private:
     bool union_at_top_;
 };
 
-// A tree whose print is known to read back as another tree: numbers with more
-// than 15 significant digits, and trims of anything but a range or a reference
-// (written as TRIMRANGE, or as the error alone).
+// A tree whose print is known to read back as another tree: one with a
+// number of more than 15 significant digits, which the print rounds.
 bool has_lossy_node(const Expr& e) {
     bool lossy = false;
     visit(e, [&lossy](Node n) {
-        if (n.is(ExprKind::Number)) {
-            const std::string t = formula_text(n);
-            double back = 0;
-            std::from_chars(t.data(), t.data() + t.size(), back);
-            if (back != n.number()) lossy = true;
-        } else if (n.is(ExprKind::Unary) && is_trim(n.unary_op())) {
-            const Node x = n.operand();
-            const bool range = x.is(ExprKind::Binary) && x.binary_op() == BinaryOp::Range;
-            const bool area = x.is(ExprKind::Ref) && x.area_kind() != RefArea::Cell;
-            if (!range && !area) lossy = true;
-        }
+        if (!n.is(ExprKind::Number)) return;
+        const std::string t = formula_text(n);
+        double back = 0;
+        std::from_chars(t.data(), t.data() + t.size(), back);
+        if (back != n.number()) lossy = true;
     });
     return lossy;
 }

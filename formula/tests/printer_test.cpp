@@ -323,12 +323,15 @@ TEST(PrinterTest, NeighboursThatWouldGlueTogether) {
     });
 }
 
-TEST(PrinterTest, TrimOverAnErrorIsTheErrorAlone) {
-    // The one parsed form whose print reads back as another tree: the trim
-    // of an error literal is the error itself.
-    const Expr e = parse_ok("_TRO_ALL(#REF!)");
-    EXPECT_EQ(dump(e), "(trim.all #REF!)");
-    EXPECT_EQ(formula_text(e), "#REF!");
+TEST(PrinterTest, TrimFunctionsOverOtherOperandsStayCalls) {
+    // Only a range or a reference to more than one cell makes a trim
+    // operator; over anything else _TRO_… is an ordinary call.
+    check_prints({
+        {"_TRO_ALL(#REF!)", "_TRO_ALL(#REF!)"},
+        {"_TRO_TRAILING(Data)", "_TRO_TRAILING(Data)"},
+        {"_xlfn._TRO_LEADING(A1)", "_TRO_LEADING(A1)"},
+        {"_TRO_ALL(A1:B2)", "A1.:.B2"},
+    });
 }
 
 }  // namespace
