@@ -335,11 +335,11 @@ private:
         NodeId result;
         if (args.size() == 1 && name == "SINGLE") {
             result = builder_.unary(UnaryOp::ImplicitIntersection, args[0]);
-        } else if (args.size() == 1 && name == "_TRO_LEADING") {
+        } else if (args.size() == 1 && name == "_TRO_LEADING" && trimmable(args[0])) {
             result = builder_.unary(UnaryOp::TrimLeading, args[0]);
-        } else if (args.size() == 1 && name == "_TRO_TRAILING") {
+        } else if (args.size() == 1 && name == "_TRO_TRAILING" && trimmable(args[0])) {
             result = builder_.unary(UnaryOp::TrimTrailing, args[0]);
-        } else if (args.size() == 1 && name == "_TRO_ALL") {
+        } else if (args.size() == 1 && name == "_TRO_ALL" && trimmable(args[0])) {
             result = builder_.unary(UnaryOp::TrimAll, args[0]);
         } else if (args.size() == 1 && name == "ANCHORARRAY" && builder_.node(args[0]).is(ExprKind::Ref) &&
                    builder_.node(args[0]).area_kind() == RefArea::Cell) {
@@ -349,6 +349,16 @@ private:
         }
         scratch_.resize(base);
         return result;
+    }
+
+    // Whether a trim operator may stand over the node: a reference to more
+    // than one cell or a range between two expressions. Over anything else
+    // the _TRO_ function stays an ordinary call, whose text reads back the
+    // same.
+    bool trimmable(NodeId id) const noexcept {
+        const Node n = builder_.node(id);
+        return (n.is(ExprKind::Ref) && n.area_kind() != RefArea::Cell) ||
+               (n.is(ExprKind::Binary) && n.binary_op() == BinaryOp::Range);
     }
 
     // Reads an argument list whose "(" is consumed, pushing the argument ids
@@ -539,8 +549,7 @@ std::string normalize_func_name(std::string_view name) {
     // function name on its own.
     const auto strip = [&rest](std::size_t n) {
         const std::string_view tail = rest.substr(n);
-        const bool starts_like_word = !tail.empty() && !is_digit(tail.front()) &&
-                                      !(tail.front() == '.' && tail.size() > 1 && is_digit(tail[1]));
+        const bool starts_like_word = !tail.empty() && !is_digit(tail.front()) && tail.front() != '.';
         if (starts_like_word) rest = tail;
     };
     if (rest.starts_with("_XLFN._XLWS.")) {

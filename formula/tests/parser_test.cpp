@@ -126,6 +126,10 @@ TEST(ParserTest, LiteralsNamesAndCalls) {
         {"_TRO_ALL(A1:B9)", "(trim.all ref(A1:B9))"},
         {"_TRO_LEADING(A1:B9)", "(trim.leading ref(A1:B9))"},
         {"_TRO_TRAILING(A1:B9)", "(trim.trailing ref(A1:B9))"},
+        {"_TRO_ALL(A1:INDEX(B:B,2))", "(trim.all (: ref(A1) (INDEX: ref(cols B:B) 2)))"},
+        // A trim operator stands only over a range; otherwise the call stays.
+        {"_TRO_ALL(A1)", "(_TRO_ALL: ref(A1))"},
+        {"_TRO_LEADING(Data)", "(_TRO_LEADING: name(Data))"},
         {"LAMBDA(x,x*2)(5)", "(call (LAMBDA: name(x) (* name(x) 2)): 5)"},
         {"(A1)(2)", "(call (paren ref(A1)): 2)"},
         {"f(1)(2)(3)", "(call (call (F: 1): 2): 3)"},
@@ -308,6 +312,7 @@ TEST(ParserTest, FunctionNamesAreNormalised) {
         // A prefix stays when nothing that can stand alone would be left.
         {"_xlfn.", "_XLFN."},
         {"_xlfn.1a", "_XLFN.1A"},
+        {"_xlws..b", "_XLWS..B"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(normalize_func_name(in), out) << in;
 }
