@@ -33,6 +33,7 @@
 #include "core/sheet_name.h"
 #include "core/unicode.h"
 #include "formula/parser.h"
+#include "formula/qualified_name.h"
 #include "formula/structured_ref.h"
 
 namespace calvix::formula {
@@ -84,34 +85,19 @@ struct Ctx {
     std::uint8_t trail;
 };
 
-std::string_view trim_text(TrimKind k) noexcept {
-    switch (k) {
-        case TrimKind::Leading: return ".:";
-        case TrimKind::Trailing: return ":.";
-        case TrimKind::All: return ".:.";
-    }
-    return ".:";
-}
-
-// The function that reads back as the trim operator of kind k.
-std::string_view trim_function(TrimKind k) noexcept {
-    switch (k) {
-        case TrimKind::Leading: return "_TRO_LEADING(";
-        case TrimKind::Trailing: return "_TRO_TRAILING(";
-        case TrimKind::All: return "_TRO_ALL(";
-    }
-    return "_TRO_ALL(";
-}
-
-// The closing arguments of TRIMRANGE for trim kind k (1, 2, 3 twice).
-std::string_view trimrange_tail(TrimKind k) noexcept {
-    switch (k) {
-        case TrimKind::Leading: return ",1,1)";
-        case TrimKind::Trailing: return ",2,2)";
-        case TrimKind::All: return ",3,3)";
-    }
-    return ",3,3)";
-}
+// How each trim kind is written: its operator, the function that reads back
+// as the operator, and the closing arguments of TRIMRANGE (1, 2 or 3 twice).
+struct TrimSpelling {
+    std::string_view op;
+    std::string_view function;
+    std::string_view trimrange_tail;
+};
+constexpr TrimSpelling kTrimSpellings[] = {
+    {".:", "_TRO_LEADING(", ",1,1)"},
+    {":.", "_TRO_TRAILING(", ",2,2)"},
+    {".:.", "_TRO_ALL(", ",3,3)"},
+};
+const TrimSpelling& spelling(TrimKind k) noexcept { return kTrimSpellings[static_cast<int>(k) % 3]; }
 
 // The output text with a small buffer in front: formula text is written in
 // many pieces of a few characters, and each append to a std::string checks
@@ -315,29 +301,8 @@ void append_ref(Sink& out, Node ref, std::string_view sep = ":") {
     t.append_to(out);
 }
 
-// Where the sheet part of a stored name ends: the last "!" outside square
-// brackets (inside them an apostrophe escapes the next character), or npos.
-std::size_t name_sheet_split(std::string_view text) noexcept {
-    if (text.find('!') == std::string_view::npos) return std::string_view::npos;
-    std::size_t split = std::string_view::npos;
-    std::size_t depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (depth > 0 && c == '\'') {
-            ++i;
-        } else if (c == '[') {
-            ++depth;
-        } else if (c == ']') {
-            if (depth > 0) --depth;
-        } else if (c == '!' && depth == 0) {
-            split = i;
-        }
-    }
-    return split;
-}
-
 void append_name(Sink& out, std::string_view text) {
-    const std::size_t split = name_sheet_split(text);
+    const std::size_t split = qualified_name_split(text);
     if (split == std::string_view::npos) {
         out.append(text);
         return;
@@ -565,7 +530,7 @@ std::optional<std::string_view> unquoted_leading_sheet(Node leaf) {
         sheet = leaf.sheet_name();
     } else if (leaf.is(ExprKind::Name)) {
         const std::string_view text = leaf.name();
-        const std::size_t split = name_sheet_split(text);
+        const std::size_t split = qualified_name_split(text);
         if (split == std::string_view::npos) return std::nullopt;
         sheet = text.substr(0, split);
     } else {
@@ -844,9 +809,9 @@ void Printer::trim(Node n, Ctx c) {
     }
     if (x.is(ExprKind::Ref) && !is_cell_ref(x)) {
         if (trim_ref_as_function(x, c)) {
-            function_form(trim_function(k), x);
+            function_form(spelling(k).function, x);
         } else {
-            append_ref(out_, x, trim_text(k));
+            append_ref(out_, x, spelling(k).op);
         }
         return;
     }
@@ -860,10 +825,10 @@ void Printer::trim(Node n, Ctx c) {
         if (!(c.lead & (kTight | kAfterCell)) && c.trail != kPrecRange) {
             std::string candidate;
             Printer sub(candidate, store_);
-            sub.range(x.left(), x.right(), trim_text(k), c, false);
+            sub.range(x.left(), x.right(), spelling(k).op, c, false);
             sub.drain();
             sub.flush();
-            std::string exact(trim_function(k));
+            std::string exact(spelling(k).function);
             Printer(exact, store_).print(x.id(), {0, 0});
             exact += ')';
             const auto back = parse_formula(candidate);
@@ -873,11 +838,11 @@ void Printer::trim(Node n, Ctx c) {
                 return;
             }
         }
-        function_form(trim_function(k), x);
+        function_form(spelling(k).function, x);
         return;
     }
     out_ += "TRIMRANGE(";
-    push_text(trimrange_tail(k));
+    push_text(spelling(k).trimrange_tail);
     push_node(x, {0, 0});
 }
 

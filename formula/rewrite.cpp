@@ -12,6 +12,7 @@
 
 #include "core/limits.h"
 #include "core/name_compare.h"
+#include "formula/qualified_name.h"
 #include "formula/walk.h"
 
 namespace calvix::formula {
@@ -151,41 +152,18 @@ Expr offset_refs_wrapping(Expr tree, std::uint32_t dr, std::uint32_t dc) {
 // ---------------------------------------------------------------------------
 // Sheets
 
-namespace {
-
-// The sheet part of a stored sheet-qualified name (My Data!Rate): the text
-// before its last "!" outside square brackets.
-std::optional<std::size_t> name_sheet_end(std::string_view text) noexcept {
-    std::optional<std::size_t> split;
-    std::size_t depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (depth > 0 && c == '\'') {
-            ++i;
-        } else if (c == '[') {
-            ++depth;
-        } else if (c == ']') {
-            if (depth > 0) --depth;
-        } else if (c == '!' && depth == 0) {
-            split = i;
-        }
-    }
-    return split;
-}
-
-}  // namespace
-
 Expr rename_sheet_refs(Expr tree, std::string_view old_name, std::string_view new_name) {
     return transform(std::move(tree), [old_name, new_name](Node n) -> std::optional<Change> {
         if (n.is(ExprKind::Name)) {
             // Only the sheet part of the stored text is looked at, so that a
             // name on sheet "A!B" is not taken for one on sheet "A".
             const std::string_view text = n.name();
-            if (text.find('!') == std::string_view::npos) return std::nullopt;
-            const std::optional<std::size_t> split = name_sheet_end(text);
-            if (!split || !eq_ignore_ascii_case(text.substr(0, *split), old_name)) return std::nullopt;
+            const std::size_t split = qualified_name_split(text);
+            if (split == std::string_view::npos || !eq_ignore_ascii_case(text.substr(0, split), old_name)) {
+                return std::nullopt;
+            }
             std::string renamed(new_name);
-            renamed.append(text.substr(*split));
+            renamed.append(text.substr(split));
             if (renamed == text) return std::nullopt;
             return Change::renamed(std::move(renamed));
         }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "core/general_format.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/tests/expr_dump.h"
@@ -137,6 +139,30 @@ TEST(PrinterTest, NumbersPrintInGeneralForm) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formula_text(b.finish(b.number(c.value))), c.text) << c.value;
+    }
+}
+
+// Numbers take a faster path than the general formatter where that gives the
+// same text; check that it does over many values of every magnitude.
+TEST(PrinterTest, NumbersMatchTheGeneralFormatter) {
+    ExprBuilder b;
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        double x = 0;
+        switch (i % 4) {
+            case 0: x = std::bit_cast<double>(next()); break;  // any bits
+            case 1: x = static_cast<double>(next() % 100000000) / std::pow(10.0, double(next() % 20)); break;
+            case 2: x = static_cast<double>(next() >> 11) * 0x1p-53 * std::pow(10.0, double(next() % 40) - 20); break;
+            default: x = std::nextafter(static_cast<double>(next() % 1000000) / 1000, 1e300); break;
+        }
+        if (!std::isfinite(x)) continue;
+        EXPECT_EQ(formula_text(b.finish(b.number(x))), format_general(x)) << x;
     }
 }
 
