@@ -15,4 +15,29 @@ inline constexpr std::uint32_t kMaxSpinCount = 10'000'000;
 inline constexpr std::uint32_t kNewHashSpinCount = 100'000;
 static_assert(kNewHashSpinCount <= kMaxSpinCount, "new hashes must verify");
 
+// Macro definitions. A definition arrives from files, the clipboard and
+// agents, and every field is shown in the macro editor and copied into run
+// reports, so each has a ceiling well above any hand-made macro. Texts are
+// counted in characters (Unicode scalar values), command ids in bytes.
+inline constexpr std::uint32_t kMacroNameChars = 255;
+inline constexpr std::uint32_t kMacroDescriptionChars = 4096;
+inline constexpr std::uint32_t kMacroShortcutChars = 64;
+// Reference texts: the output anchor, a Repeat's range, an If's cell and an
+// input's default range.
+inline constexpr std::uint32_t kMacroReferenceChars = 1024;
+inline constexpr std::uint32_t kMacroPermissions = 256;
+inline constexpr std::uint32_t kCommandIdBytes = 255;
+// How much of a refused command id its message repeats.
+inline constexpr std::uint32_t kCommandIdEchoChars = 64;
+inline constexpr std::uint32_t kMacroInputs = 64;
+inline constexpr std::uint32_t kInputNameChars = 255;
+// Steps in one definition, nested ones included: the runtime, the debugger
+// and the editor walk the whole tree, and the editor shows every step.
+inline constexpr std::uint32_t kMacroSteps = 10'000;
+// Repeat and If steps inside one another: the runtime and the editor descend
+// through nested blocks, so their depth stays small and fixed.
+inline constexpr std::uint32_t kMacroNesting = 4;
+// A step note, a Stop message and an If value's compact JSON text.
+inline constexpr std::uint32_t kStepTextChars = 4096;
+
 }  // namespace calvix::model
