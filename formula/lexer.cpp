@@ -24,18 +24,27 @@ bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_blank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// ASCII identifier characters: letters, digits and $ . ? \ _.
+// ASCII identifier characters: letters, digits and $ . ? \ _ (bytes of
+// other characters are looked at one by one).
 constexpr auto kIdentChar = [] {
-    std::array<bool, 128> t{};
+    std::array<bool, 256> t{};
     for (int c = '0'; c <= '9'; ++c) t[c] = true;
     for (int c = 'a'; c <= 'z'; ++c) t[c] = t[c - 32] = true;
     for (const char c : {'$', '.', '?', '\\', '_'}) t[static_cast<unsigned char>(c)] = true;
     return t;
 }();
 
+// The same inside braces in the localized convention, where "\" separates
+// array columns.
+constexpr auto kIdentCharInBraces = [] {
+    std::array<bool, 256> t = kIdentChar;
+    t['\\'] = false;
+    return t;
+}();
+
 // ASCII characters that can only start a word: letters, "$", "_" and "?".
 constexpr auto kWordStart = [] {
-    std::array<bool, 128> t = kIdentChar;
+    std::array<bool, 256> t = kIdentChar;
     for (int c = '0'; c <= '9'; ++c) t[c] = false;
     t['.'] = t['\\'] = false;
     return t;
@@ -96,8 +105,6 @@ public:
 private:
     char at(std::size_t i) const noexcept { return i < text_.size() ? text_[i] : '\0'; }
     char decimal_sep() const noexcept { return localized_ ? ',' : '.'; }
-    // The array column separator inside braces.
-    char column_sep() const noexcept { return localized_ ? '\\' : ','; }
 
     bool fail(std::string message, std::size_t position) {
         error_ = ParseError{std::move(message), position};
@@ -105,24 +112,32 @@ private:
     }
 
     [[gnu::always_inline]] RawToken& emit(TokenKind kind, std::size_t start, std::size_t end) {
-        if (filter_spaces_ && !out_.tokens.empty() && out_.tokens.back().kind == TokenKind::Space) {
-            // A blank stays, as the intersection operator, only between an
-            // error, word, structured reference or ")" and an error, word,
-            // sheet, function or "(".
-            const std::size_t n = out_.tokens.size();
-            const bool left_ok = n >= 2 && kIntersectLeft[static_cast<int>(out_.tokens[n - 2].kind)];
-            if (!left_ok || !kIntersectRight[static_cast<int>(kind)]) out_.tokens.pop_back();
-        }
+        if (space_end_ != 0) flush_space(kind);
         RawToken& t = out_.tokens.push_back(RawToken{});
         t.kind = kind;
         t.start = static_cast<std::uint32_t>(start);
         t.end = static_cast<std::uint32_t>(end);
         return t;
     }
+
+    // A run of blanks waits until the token after it is known: with the
+    // space filter it stays, as the intersection operator, only between an
+    // error, word, structured reference or ")" and an error, word, sheet,
+    // function or "(".
+    void flush_space(TokenKind next) {
+        const std::size_t start = space_start_, end = space_end_;
+        space_end_ = 0;
+        if (filter_spaces_) {
+            const bool left_ok = !out_.tokens.empty() && kIntersectLeft[static_cast<int>(out_.tokens.back().kind)];
+            if (!left_ok || !kIntersectRight[static_cast<int>(next)]) return;
+        }
+        emit(TokenKind::Space, start, end);
+    }
+
     static TextRange range(std::size_t off, std::size_t len) {
         return TextRange{static_cast<std::uint32_t>(off), static_cast<std::uint32_t>(len), false};
     }
-    RawToken& emit_text(TokenKind kind, std::size_t start, std::size_t end, std::size_t off, std::size_t len) {
+    [[gnu::always_inline]] RawToken& emit_text(TokenKind kind, std::size_t start, std::size_t end, std::size_t off, std::size_t len) {
         RawToken& t = emit(kind, start, end);
         t.text = range(off, len);
         return t;
@@ -131,33 +146,31 @@ private:
     // The end of the run of identifier characters starting at byte i. Inside
     // braces the array column separator ends it.
     std::size_t ident_run_end(std::size_t i) const noexcept {
-        const char stop = brace_depth_ > 0 ? column_sep() : '\0';
-        while (i < text_.size()) {
-            const auto u = static_cast<unsigned char>(text_[i]);
-            if (u < 0x80) {
-                if (!kIdentChar[u] || static_cast<char>(u) == stop) break;
-                ++i;
-                continue;
-            }
+        const bool* table = (brace_depth_ > 0 && localized_) ? kIdentCharInBraces.data() : kIdentChar.data();
+        const char* p = text_.data();
+        const std::size_t n = text_.size();
+        for (;;) {
+            while (i < n && table[static_cast<unsigned char>(p[i])]) ++i;
+            if (i >= n || static_cast<unsigned char>(p[i]) < 0x80) return i;
             const Utf8Char ch = decode_utf8_at(text_, i);
-            if (!ch.valid || !is_alphanumeric(ch.cp)) break;
+            if (!ch.valid || !is_alphanumeric(ch.cp)) return i;
             i += ch.length;
         }
-        return i;
     }
 
-    bool step() {
+    [[gnu::always_inline]] bool step() {
         const std::size_t start = pos_;
         const char c = text_[pos_];
         // Letters, "$", "_" and "?" always start a word.
-        if (static_cast<unsigned char>(c) < 0x80 && kWordStart[static_cast<unsigned char>(c)]) return lex_word();
+        if (kWordStart[static_cast<unsigned char>(c)]) return lex_word();
         switch (c) {
             case ' ':
             case '\t':
             case '\n':
             case '\r':
                 while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
-                emit(TokenKind::Space, start, pos_);
+                space_start_ = start;
+                space_end_ = pos_;  // never 0: the run has at least one blank
                 return true;
             case '"': return lex_quoted_text();
             case '\'': return lex_quoted_sheet();
@@ -340,20 +353,40 @@ private:
                 }
             }
         }
+        const std::size_t int_end = i;
         const char sep = decimal_sep();
+        std::size_t frac_end = i;
         if (at(i) == sep) {
             ++i;
             while (is_digit(at(i))) ++i;
+            frac_end = i;
         }
+        bool has_exponent = false;
         if (at(i) == 'e' || at(i) == 'E') {
             std::size_t j = i + 1;
             if (at(j) == '+' || at(j) == '-') ++j;
             if (is_digit(at(j))) {
                 while (is_digit(at(j))) ++j;
                 i = j;
+                has_exponent = true;
             }
         }
         const std::string_view written = text_.substr(start, i - start);
+        // Most numbers have few digits and no exponent: their digits make an
+        // exact integer and the decimal places an exact power of ten, and one
+        // division of exact doubles rounds correctly.
+        const std::size_t frac_digits = frac_end > int_end ? frac_end - int_end - 1 : 0;
+        if (!has_exponent && (int_end - start) + frac_digits <= 15) {
+            static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            std::uint64_t mantissa = 0;
+            for (std::size_t k = start; k < frac_end; ++k) {
+                if (k != int_end) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text_[k] - '0');
+            }
+            pos_ = i;
+            emit(TokenKind::Number, start, i).number = static_cast<double>(mantissa) / kPow10[frac_digits];
+            return true;
+        }
         double value = 0;
         std::errc ec;
         const char* end;
@@ -490,6 +523,8 @@ private:
     bool localized_;
     bool filter_spaces_;
     RawTokens& out_;
+    std::size_t space_start_ = 0;  // a pending run of blanks, when space_end_ != 0
+    std::size_t space_end_ = 0;
     std::size_t pos_ = 0;
     std::size_t brace_depth_ = 0;
     ParseError error_;

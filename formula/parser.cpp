@@ -171,7 +171,9 @@ public:
     }
 
 private:
-    const RawToken& cur() const noexcept { return tokens_[pos_ < tokens_.size() ? pos_ : tokens_.size() - 1]; }
+    // The current token; once the end has been consumed it stays the
+    // current token (pos_ never passes it) and eof_taken_ is set.
+    const RawToken& cur() const noexcept { return tokens_[pos_]; }
     std::string_view text(const RawToken& t) const noexcept { return raw_.text(t); }
     std::string describe(const RawToken& t) const { return raw_.describe(t); }
     bool is_op(const RawToken& t, char c) const noexcept {
@@ -187,7 +189,7 @@ private:
         if (!failed_) {
             failed_ = true;
             error_.message = std::move(message);
-            error_.position = pos_ < tokens_.size() ? tokens_[pos_].start : 0;
+            error_.position = eof_taken_ ? 0 : tokens_[pos_].start;
         }
         return kFailed;
     }
@@ -260,7 +262,7 @@ private:
         return builder_.binary(op, left, right);
     }
 
-    NodeId parse_primary(bool union_flag) {
+    [[gnu::always_inline]] NodeId parse_primary(bool union_flag) {
         const RawToken& t = take();
         switch (t.kind) {
             case TokenKind::Number: return builder_.number(t.number);
@@ -394,8 +396,12 @@ private:
 
     // Consumes the current token (the end counts as consumed too).
     const RawToken& take() noexcept {
-        const RawToken& t = cur();
-        pos_ = t.kind == TokenKind::Eof ? tokens_.size() : pos_ + 1;
+        const RawToken& t = tokens_[pos_];
+        if (t.kind == TokenKind::Eof) {
+            eof_taken_ = true;
+        } else {
+            ++pos_;
+        }
         return t;
     }
 
@@ -532,6 +538,7 @@ private:
     const RawTokens& raw_;
     const detail::SmallVec<RawToken, 48>& tokens_;
     std::size_t pos_ = 0;
+    bool eof_taken_ = false;
     std::size_t depth_ = 0;
     bool localized_;
     bool failed_ = false;
