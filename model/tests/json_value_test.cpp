@@ -4,7 +4,6 @@
 #include "model/json_value.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cmath>
 #include <functional>
@@ -12,10 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "model/tests/small_stack.h"
+
 namespace calvix::model {
 namespace {
 
 using nlohmann::json;
+using testing::run_on_small_stack;
 
 TEST(JsonValueTest, NullNeedsNoData) {
     const JsonValue none;
@@ -112,28 +114,6 @@ TEST(JsonValueTest, EqualityFollowsTheJsonLibrary) {
     EXPECT_NE(JsonValue(json{{"a", 1}}), JsonValue(json{{"a", 2}}));
     EXPECT_NE(JsonValue(json{{"a", 1}}), JsonValue(json{{"a", 1}, {"b", 1}}));
     EXPECT_NE(JsonValue(json::array({json::array()})), JsonValue(json::array({1})));
-}
-
-// AddressSanitizer makes every frame several times larger; scale the stack
-// with it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStackScale = 4;
-#else
-constexpr std::size_t kStackScale = 1;
-#endif
-
-void run_on_small_stack(const std::function<void()>& body) {
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, 64 * 1024 * kStackScale), 0);
-    pthread_t thread;
-    const auto start = [](void* p) -> void* {
-        (*static_cast<const std::function<void()>*>(p))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, start, const_cast<std::function<void()>*>(&body)), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attr);
 }
 
 // Arrays and objects nested `depth` levels deep, a number at the bottom.

@@ -4,7 +4,6 @@
 #include "model/macro_step.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cstdint>
 #include <functional>
@@ -13,11 +12,13 @@
 #include <vector>
 
 #include "model/tests/enum_names_check.h"
+#include "model/tests/small_stack.h"
 
 namespace calvix::model {
 namespace {
 
 using testing::expect_enum_names;
+using testing::run_on_small_stack;
 
 Step command(std::string id) {
     return Step(StepKind::Command{std::move(id), JsonValue()});
@@ -113,30 +114,6 @@ TEST(MacroStepTest, CopiesAreDeepAndCompareByContent) {
     EXPECT_EQ(target, original);
     target = command("x");
     EXPECT_EQ(target, command("x"));
-}
-
-// AddressSanitizer makes every frame several times larger; scale the stack
-// with it. Even scaled, it is far below what one frame per level would need.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStackScale = 4;
-#else
-constexpr std::size_t kStackScale = 1;
-#endif
-constexpr std::size_t kSmallStack = 64 * 1024 * kStackScale;
-
-// Runs `body` on a new thread with a stack of kSmallStack bytes.
-void run_on_small_stack(const std::function<void()>& body) {
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, kSmallStack), 0);
-    pthread_t thread;
-    const auto start = [](void* p) -> void* {
-        (*static_cast<const std::function<void()>*>(p))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, start, const_cast<std::function<void()>*>(&body)), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attr);
 }
 
 // Repeat and If steps alternating `depth` levels deep, each level also
