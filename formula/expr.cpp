@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -20,45 +21,30 @@ std::size_t align_up(std::size_t n, std::size_t a) { return (n + a - 1) & ~(a - 
 
 Block* allocate_block(const BlockCounts& c) {
     static_assert(alignof(Value) <= alignof(std::max_align_t));
-    std::size_t off = align_up(sizeof(Block), alignof(Value));
-    const std::size_t texts = off;
-    off += c.texts * sizeof(Value);
-    off = align_up(off, alignof(NodeRec));
-    const std::size_t nodes = off;
-    off += c.nodes * sizeof(NodeRec);
-    off = align_up(off, alignof(SheetRec));
-    const std::size_t sheets = off;
-    off += c.sheets * sizeof(SheetRec);
-    off = align_up(off, alignof(StructRec));
-    const std::size_t structs = off;
-    off += c.structs * sizeof(StructRec);
-    off = align_up(off, alignof(std::uint32_t));
-    const std::size_t slots = off;
-    off += c.slots * sizeof(std::uint32_t);
-    const std::size_t specials = off;
-    off += c.specials;
-    const std::size_t chars = off;
-    off += c.chars;
-    const std::size_t bytes = align_up(off, alignof(Block));
+    static_assert(sizeof(Value) % alignof(NodeRec) == 0 && sizeof(NodeRec) % alignof(std::uint32_t) == 0);
+    // texts | nodes | slots | sheets | chars: no padding is needed between them.
+    const std::size_t texts = align_up(sizeof(Block), alignof(Value));
+    const std::size_t nodes = texts + c.texts * sizeof(Value);
+    const std::size_t slots = nodes + c.nodes * sizeof(NodeRec);
+    const std::size_t sheets = slots + c.slots * sizeof(std::uint32_t);
+    const std::size_t chars = sheets + c.sheets * sizeof(SheetRec);
+    const std::size_t bytes = align_up(chars + c.chars, alignof(Block));
+    if (bytes > 0xFFFFFFFFu) throw std::length_error("expression tree too large");
 
     char* raw = static_cast<char*>(::operator new(bytes));
     auto* block = new (raw) Block();
     block->bytes = static_cast<std::uint32_t>(bytes);
-    block->node_count = static_cast<std::uint32_t>(c.nodes);
-    block->text_count = static_cast<std::uint32_t>(c.texts);
     block->store.texts = reinterpret_cast<const Value*>(raw + texts);
     block->store.nodes = reinterpret_cast<const NodeRec*>(raw + nodes);
-    block->store.sheets = reinterpret_cast<const SheetRec*>(raw + sheets);
-    block->store.structs = reinterpret_cast<const StructRec*>(raw + structs);
     block->store.slots = reinterpret_cast<const std::uint32_t*>(raw + slots);
-    block->store.specials = reinterpret_cast<const StructSpecial*>(raw + specials);
+    block->store.sheets = reinterpret_cast<const SheetRec*>(raw + sheets);
     block->store.chars = raw + chars;
     return block;
 }
 
 void Block::destroy(Block* block) noexcept {
     auto* texts = const_cast<Value*>(block->store.texts);
-    for (std::uint32_t i = 0; i < block->text_count; ++i) texts[i].~Value();
+    for (std::uint32_t i = 0, n = block->text_count(); i < n; ++i) texts[i].~Value();
     block->~Block();
     ::operator delete(static_cast<void*>(block));
 }
@@ -137,10 +123,12 @@ RefArea Node::area() const noexcept {
 }
 
 StructRefView Node::struct_ref() const noexcept {
-    const detail::StructRec& s = store_->structs[rec().a];
+    detail::StructRec s;
+    std::memcpy(&s, store_->slots + rec().a, sizeof s);
     StructRefView v;
     v.table = chars(s.table_off, s.table_len);
-    v.specials = std::span<const StructSpecial>(store_->specials + s.specials_off, s.specials_len);
+    v.specials = std::span<const StructSpecial>(reinterpret_cast<const StructSpecial*>(store_->chars + s.specials_off),
+                                                s.specials_len);
     if (s.has_first) v.first_col = chars(s.first_off, s.first_len);
     if (s.has_last) v.last_col = chars(s.last_off, s.last_len);
     return v;
@@ -175,14 +163,14 @@ void Expr::release() noexcept {
     block_ = nullptr;
 }
 
-Node Expr::root() const noexcept { return Node(&block_->store, block_->node_count - 1); }
+Node Expr::root() const noexcept { return Node(&block_->store, block_->node_count() - 1); }
 
-std::size_t Expr::node_count() const noexcept { return block_ ? block_->node_count : 0; }
+std::size_t Expr::node_count() const noexcept { return block_ ? block_->node_count() : 0; }
 
 std::size_t Expr::heap_bytes() const noexcept {
     if (!block_) return 0;
     std::size_t bytes = block_->bytes;
-    for (std::uint32_t i = 0; i < block_->text_count; ++i) bytes += block_->store.texts[i].heap_bytes();
+    for (std::uint32_t i = 0, n = block_->text_count(); i < n; ++i) bytes += block_->store.texts[i].heap_bytes();
     return bytes;
 }
 
@@ -207,11 +195,9 @@ Expr Expr::clone() const {
     copy->store.slots = rebase(src->store.slots);
     copy->store.texts = rebase(src->store.texts);
     copy->store.sheets = rebase(src->store.sheets);
-    copy->store.structs = rebase(src->store.structs);
-    copy->store.specials = rebase(src->store.specials);
     copy->store.chars = rebase(src->store.chars);
     auto* texts = const_cast<Value*>(copy->store.texts);
-    for (std::uint32_t i = 0; i < src->text_count; ++i) new (&texts[i]) Value(src->store.texts[i]);
+    for (std::uint32_t i = 0, n = src->text_count(); i < n; ++i) new (&texts[i]) Value(src->store.texts[i]);
     return Expr(copy);
 }
 

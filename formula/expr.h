@@ -212,15 +212,15 @@ using NodeId = std::uint32_t;
 
 namespace detail {
 
-// One node in 16 bytes. Field use by kind (off/len index the char pool, `slots`
-// the child-list array):
+// One node in 16 bytes. Field use by kind (off/len index the char pool,
+// `slots` the word array that holds child lists and record words):
 //   Number   b,c: the double's bits          Text   a: index into texts
 //   Bool     op: 0/1                         Error  op: ErrorKind
 //   Array    a: rows, b: cols, c: slots (rows*cols element ids)
 //   Ref      op: area kind | sheet kind<<2 | flags<<4, small: sheet entry,
 //            a: start row / first row, b: end row / last row,
 //            c: start col | end col<<16 (Cols: first | last<<16)
-//   Name     a: off, b: len                  StructRef  a: index into structs
+//   Name     a: off, b: len                  StructRef  a: slots (a StructRec)
 //   Unary    op, a: operand                  Binary op, a: left, b: right
 //   Func     a: name off, b: name len, c: slots, small: argc
 //   Call     a: callee, c: slots, small: argc
@@ -245,13 +245,16 @@ struct SheetRec {
     std::uint32_t name_off, name_len, last_off, last_len;
 };
 
+// The words of a structured reference in the slot array; its special items
+// are bytes of the char pool.
 struct StructRec {
     std::uint32_t table_off, table_len;
     std::uint32_t first_off, first_len;
     std::uint32_t last_off, last_len;
     std::uint32_t specials_off, specials_len;
-    std::uint8_t has_first, has_last;
+    std::uint32_t has_first, has_last;
 };
+inline constexpr std::size_t kStructRecWords = sizeof(StructRec) / sizeof(std::uint32_t);
 
 // Where the arrays of one tree (or of a builder) are. Node holds a pointer to
 // this, so a builder can grow its arrays without invalidating Node views.
@@ -260,8 +263,6 @@ struct Store {
     const std::uint32_t* slots = nullptr;
     const Value* texts = nullptr;
     const SheetRec* sheets = nullptr;
-    const StructRec* structs = nullptr;
-    const StructSpecial* specials = nullptr;
     const char* chars = nullptr;
 };
 

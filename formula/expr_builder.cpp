@@ -49,8 +49,6 @@ void ExprBuilder::sync() noexcept {
     store_.slots = slots_.data();
     store_.texts = texts_.data();
     store_.sheets = sheets_.data();
-    store_.structs = structs_.data();
-    store_.specials = specials_.data();
     store_.chars = chars_.data();
 }
 
@@ -65,8 +63,6 @@ void ExprBuilder::clear() noexcept {
     slots_.clear();
     texts_.clear();
     sheets_.clear();
-    structs_.clear();
-    specials_.clear();
     chars_.clear();
     child_refs_ = 0;
     sync();
@@ -256,7 +252,7 @@ NodeId ExprBuilder::struct_ref(const StructRefView& record) {
     if (record.last_col) l = stable(*record.last_col, last);
     std::span<const StructSpecial> specials = record.specials;
     detail::SmallVec<StructSpecial, 8> specials_copy;
-    if (points_into(specials.data(), specials_.data(), specials_.size())) {
+    if (points_into(specials.data(), chars_.data(), chars_.size())) {
         specials_copy.append(specials.data(), specials.size());
         specials = specials_copy;
     }
@@ -270,15 +266,13 @@ NodeId ExprBuilder::struct_ref(const StructRefView& record) {
     s.first_off = add_chars(f);
     s.last_len = to_u32(l.size());
     s.last_off = add_chars(l);
-    s.specials_off = to_u32(specials_.size());
     s.specials_len = to_u32(specials.size());
-    specials_.append(specials.data(), specials.size());
-    store_.specials = specials_.data();
+    s.specials_off = add_chars(std::string_view(reinterpret_cast<const char*>(specials.data()), specials.size()));
+    std::uint32_t words[detail::kStructRecWords];
+    std::memcpy(words, &s, sizeof s);
 
     NodeRec r = make_rec(ExprKind::StructRef);
-    r.a = to_u32(structs_.size());
-    structs_.push_back(s);
-    store_.structs = structs_.data();
+    r.a = add_slots(words);
     return push(r);
 }
 
@@ -417,8 +411,6 @@ Expr ExprBuilder::finish(NodeId root) {
     counts.slots = slots_.size();
     counts.texts = texts_.size();
     counts.sheets = sheets_.size();
-    counts.structs = structs_.size();
-    counts.specials = specials_.size();
     counts.chars = chars_.size();
     detail::Block* block = detail::allocate_block(counts);
     auto copy_region = [](const void* dst, const void* src, std::size_t bytes) {
@@ -427,8 +419,6 @@ Expr ExprBuilder::finish(NodeId root) {
     copy_region(block->store.nodes, nodes_.data(), nodes_.size() * sizeof(NodeRec));
     copy_region(block->store.slots, slots_.data(), slots_.size() * sizeof(NodeId));
     copy_region(block->store.sheets, sheets_.data(), sheets_.size() * sizeof(detail::SheetRec));
-    copy_region(block->store.structs, structs_.data(), structs_.size() * sizeof(detail::StructRec));
-    copy_region(block->store.specials, specials_.data(), specials_.size() * sizeof(StructSpecial));
     copy_region(block->store.chars, chars_.data(), chars_.size());
     // The texts move over byte for byte (a Value holds no pointer into
     // itself); the builder then forgets them without releasing.

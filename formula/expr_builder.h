@@ -95,8 +95,6 @@ private:
     detail::SmallVec<NodeId, 32> slots_;
     detail::SmallRelocVec<Value, 8> texts_;
     detail::SmallVec<detail::SheetRec, 4> sheets_;
-    detail::SmallVec<detail::StructRec, 2> structs_;
-    detail::SmallVec<StructSpecial, 8> specials_;
     detail::SmallVec<char, 128> chars_;
     std::size_t child_refs_ = 0;  // child links made so far (see finish)
     detail::Store store_;
