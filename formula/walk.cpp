@@ -12,8 +12,9 @@ namespace calvix::formula {
 // Rewriting
 
 NodeId RewriteContext::take(Node n) {
-    if (n.store() != source_) return n.id();  // already in the builder
-    return copy_subtree(n.id());
+    if (n.store() == source_) return copy_subtree(n.id());
+    if (n.store() == builder_.node(0).store()) return n.id();  // already in the builder
+    return builder_.copy(n);                                   // a node of another tree
 }
 
 NodeId RewriteContext::copy_subtree(NodeId top) {

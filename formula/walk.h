@@ -94,7 +94,8 @@ public:
     // Where replacement nodes are built (`builder().error(ErrorKind::Ref)`).
     ExprBuilder& builder() noexcept { return builder_; }
     // The id, in the builder, of a node the callback was shown or one of its
-    // descendants; a node still in the original tree is copied over (once).
+    // descendants; a node still in the original tree is copied over (once),
+    // and so is a node of any other tree.
     NodeId take(Node n);
 
 private:

@@ -102,6 +102,15 @@ TEST(WalkTest, RewriteReplacesNodesAndKeepsTheRest) {
     }
 }
 
+TEST(WalkTest, ReplacementsMayComeFromAnotherTree) {
+    const Expr part = parse("SUM(1,\"t\")");
+    const Expr after = rewrite(parse("x+x*2"), [&part](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
+        if (n.is(ExprKind::Name)) return ctx.take(part.root());
+        return std::nullopt;
+    });
+    EXPECT_EQ(formula_text(after), "SUM(1,\"t\")+SUM(1,\"t\")*2");
+}
+
 TEST(WalkTest, RewriteSharesTheCharactersOfTexts) {
     const Expr before = parse("IF(B1,\"a long text that is shared\",A1)");
     const Value& text = before.root().arg(1).text_value();
