@@ -89,7 +89,6 @@ AxisOffsets axis_offsets(const LineMap& lines, float default_size, std::uint32_t
     table.default_ = d;
     table.count_ = count;
     table.entries_.reserve(lines.size());
-    table.starts_.reserve(lines.size());
     table.indices_.reserve(lines.size());
     double pos = 0.0;
     std::uint64_t next = 0;
@@ -97,35 +96,64 @@ AxisOffsets axis_offsets(const LineMap& lines, float default_size, std::uint32_t
         pos += static_cast<double>(k - next) * d;
         const double size = entry_size(info, d);
         table.entries_.push_back(AxisEntry{pos, k, size});
-        table.starts_.push_back(pos);
         table.indices_.push_back(k);
         pos += size;
         next = std::uint64_t(k) + 1;
+    }
+    // The buckets (see the header). Entries past 2^32 − 1 of them cannot
+    // come from a sheet; the table then simply searches without buckets.
+    const std::size_t n = table.entries_.size();
+    if (n > 0 && n < std::numeric_limits<std::uint32_t>::max() && pos > 0.0) {
+        table.entries_end_ = pos;
+        table.bucket_width_ = pos / static_cast<double>(n);
+        table.first_.resize(n + 1);
+        std::size_t j = 0;
+        for (std::size_t b = 0; b < n; ++b) {
+            const double bound = static_cast<double>(b) * table.bucket_width_;
+            while (j < n && table.entries_[j].start <= bound) ++j;
+            table.first_[b] = static_cast<std::uint32_t>(j);
+        }
+        table.first_[n] = static_cast<std::uint32_t>(n);
     }
     return table;
 }
 
 namespace {
 
-// The number of leading elements of the ascending `v` that are <= key, with
-// a binary search whose steps are conditional moves rather than branches.
-template <class T>
-std::size_t count_not_above(const std::vector<T>& v, T key) noexcept {
-    std::size_t n = v.size();
+// The number of leading elements of the ascending range [first, first + n)
+// whose key is <= `key`, by a binary search whose steps are conditional moves
+// rather than branches.
+template <class T, class Key>
+std::size_t count_not_above(const T* first, std::size_t n, double key, Key key_of) noexcept {
     if (n == 0) return 0;
-    const T* base = v.data();
+    const T* base = first;
     while (n > 1) {
         const std::size_t half = n / 2;
-        base = base[half] <= key ? base + half : base;
+        base = key_of(base[half]) <= key ? base + half : base;
         n -= half;
     }
-    return static_cast<std::size_t>(base - v.data()) + (*base <= key ? 1 : 0);
+    return static_cast<std::size_t>(base - first) + (key_of(*base) <= key ? 1 : 0);
 }
 
 }  // namespace
 
+std::size_t AxisOffsets::entries_up_to(double p) const noexcept {
+    const auto start_of = [](const AxisEntry& e) { return e.start; };
+    if (first_.empty()) return count_not_above(entries_.data(), entries_.size(), p, start_of);
+    if (p >= entries_end_) return entries_.size();
+    // The bucket of p, made exact against the bounds as computed when built.
+    const std::size_t buckets = first_.size() - 1;
+    auto b = static_cast<std::size_t>(p / bucket_width_);
+    if (b >= buckets) b = buckets - 1;
+    while (b > 0 && static_cast<double>(b) * bucket_width_ > p) --b;
+    while (b + 1 < buckets && static_cast<double>(b + 1) * bucket_width_ <= p) ++b;
+    const std::size_t lo = first_[b];
+    return lo + count_not_above(entries_.data() + lo, first_[b + 1] - lo, p, start_of);
+}
+
 double AxisOffsets::offset_of(std::uint32_t i) const noexcept {
-    const std::size_t n = count_not_above(indices_, i);
+    const std::size_t n = count_not_above(indices_.data(), indices_.size(), static_cast<double>(i),
+                                          [](std::uint32_t k) { return static_cast<double>(k); });
     if (n == 0) return static_cast<double>(i) * default_;
     const AxisEntry& e = entries_[n - 1];
     if (e.index == i) return e.start;
@@ -134,7 +162,7 @@ double AxisOffsets::offset_of(std::uint32_t i) const noexcept {
 
 std::uint32_t AxisOffsets::index_at(double p) const noexcept {
     if (!(p > 0.0) || count_ == 0) return 0;
-    const std::size_t n = count_not_above(starts_, p);
+    const std::size_t n = entries_up_to(p);
     if (n == 0) return among_defaults(0, 0.0, p, default_, count_);
     const AxisEntry& e = entries_[n - 1];
     const double end = e.start + e.size;

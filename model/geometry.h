@@ -15,6 +15,7 @@
 // axes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,10 +64,21 @@ public:
 private:
     friend AxisOffsets axis_offsets(const LineMap& lines, float default_size, std::uint32_t count);
 
+    // The number of entries whose start is at most `p`.
+    std::size_t entries_up_to(double p) const noexcept;
+
     std::vector<AxisEntry> entries_;
-    // The entries' starts and indices again, packed for the binary searches.
-    std::vector<double> starts_;
+    // The entries' indices again, packed for the binary search of offset_of.
     std::vector<std::uint32_t> indices_;
+    // Buckets of equal width over the positions the entries span: bucket b
+    // covers [b × width, (b + 1) × width), and first_[b] counts the entries
+    // starting at or before b × width, so a position's answer lies between
+    // first_[b] and first_[b + 1]. One bucket per entry keeps that span short
+    // for any ordinary mix of sizes; a binary search inside it keeps the
+    // worst case logarithmic.
+    std::vector<std::uint32_t> first_;
+    double bucket_width_ = 0;
+    double entries_end_ = 0;  // the end of the last entry
     double default_ = 0;
     std::uint32_t count_ = 0;
 };
