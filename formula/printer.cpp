@@ -1,10 +1,13 @@
 // formula/printer.cpp — printing Expr trees as canonical formula text, with an
 // explicit work stack instead of recursion.
 //
-// The printer pops work items (a node to print, or a fixed text to append) off
-// a stack; printing a node appends its own leading text and pushes the rest in
-// reverse order. A left spine of thousands of binary operators thus costs two
-// stack entries per operator on the heap and no call stack at all.
+// The printer pops work items off a stack: a node to print, a node to go on
+// with after one of its children, or a fixed text. Children are printed in
+// order, leaves at once; at a child that is not a leaf the parent is pushed
+// back (to go on after it) and then the child. A left spine of thousands of
+// binary operators thus costs one stack entry per operator on the heap and no
+// call stack at all. The text goes through a small buffer, since it is
+// written in many pieces of a few characters.
 //
 // Each node item carries its context: what stands directly before its text and
 // the precedence of the operator directly after it. The context exists because
@@ -27,7 +30,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/cell_ref.h"
 #include "core/general_format.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
