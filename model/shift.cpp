@@ -3,8 +3,8 @@
 //
 // Every shift takes all moving cells out before putting any back, so moving
 // cells never overwrite one another in either direction. New coordinates are
-// signed 64-bit sums: they never wrap, and a cell pushed off either edge of
-// the grid is dropped.
+// the old ones plus a signed 64-bit delta, checked so that they never wrap; a
+// cell pushed off either edge of the grid is dropped.
 #include "model/cell_store.h"
 
 #include <algorithm>
@@ -23,8 +23,11 @@ constexpr std::uint32_t kNoLimit = std::numeric_limits<std::uint32_t>::max();
 void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t delta) {
     const std::int64_t limit = move_rows ? kLastRow : kLastCol;
     for (auto& [at, cell] : take_range(block)) {
-        const std::int64_t moved = std::int64_t(move_rows ? at.row : at.col) + delta;
-        if (moved < 0 || moved > limit) continue;
+        // Compared before adding, so that even the extreme deltas cannot
+        // overflow the sum.
+        const std::int64_t from = move_rows ? at.row : at.col;
+        if (delta < -from || delta > limit - from) continue;
+        const std::int64_t moved = from + delta;
         if (move_rows) {
             set(static_cast<std::uint32_t>(moved), at.col, std::move(cell));
         } else {
