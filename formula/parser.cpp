@@ -112,6 +112,7 @@ bool reads_back_as_name(std::string_view name) noexcept {
     const char first = name.front();
     if (is_digit(first) || first == '.') return false;
     if (whole_cell(name)) return false;
+    if (starts_with_ignore_case(name, "_XLETA.")) return false;  // it would lose that prefix too
     return name != "TRUE" && name != "FALSE";
 }
 

@@ -324,6 +324,7 @@ TEST(ParserTest, FunctionValueNamesKeepTheirPrefixWhenTheRestWouldReadOtherwise)
         {"_xleta.a1", "name(_xleta.a1)"},
         {"_xleta.true", "name(_xleta.true)"},
         {"_xleta.1x", "name(_xleta.1x)"},
+        {"_xleta._xleta.sum", "name(_xleta._xleta.sum)"},
         {"_xleta.sum:A", "(: name(_xleta.sum) name(A))"},
         {"A:_xleta.sum", "(: name(A) name(_xleta.sum))"},
     });
