@@ -286,19 +286,22 @@ void append_ref(Sink& out, Node ref, std::string_view sep = ":") {
             t.cell(a.end);
             break;
         case RefArea::Rows:
-            t.dollar(a.first_abs);
-            t.row(a.first);
+        case RefArea::Cols: {
+            // Both parts are always written (3:3, A:A).
+            const bool rows = a.kind == RefArea::Rows;
+            const auto part = [&t, rows](std::uint32_t v, bool absolute) {
+                t.dollar(absolute);
+                if (rows) {
+                    t.row(v);
+                } else {
+                    t.column(v);
+                }
+            };
+            part(a.first, a.first_abs);
             t.put(sep);
-            t.dollar(a.last_abs);
-            t.row(a.last);
+            part(a.last, a.last_abs);
             break;
-        case RefArea::Cols:
-            t.dollar(a.first_abs);
-            t.column(a.first);
-            t.put(sep);
-            t.dollar(a.last_abs);
-            t.column(a.last);
-            break;
+        }
     }
     t.append_to(out);
 }
