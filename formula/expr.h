@@ -2,13 +2,15 @@
 // fourteen node kinds, with the records its nodes carry (SheetSpec, RefArea,
 // CellAddr, StructRef) and the operator codes.
 //
-// Layout. A finished tree lives in ONE heap block: a small header, an array of
-// 16-byte node records, the child lists (32-bit node ids), the text literals
-// (shared `Value`s), the sheet parts of references, the structured-reference
-// records and one pool of characters for names. Children always have smaller
-// ids than their parents, and the root is the last node. This buys:
-//   - about 16 to 24 bytes per node, one allocation per tree (plus one per text
-//     literal, whose characters are shared by reference count);
+// Layout. A finished tree lives in ONE heap block: a 48-byte header, the text
+// literals (shared `Value`s), an array of 16-byte node records, the slot words
+// (child lists as 32-bit node ids, and structured-reference records), the
+// sheet parts of references and one pool of characters for names. Children
+// always have smaller ids than their parents, and the root is the last node.
+// This buys:
+//   - about 34 bytes per node for typical formulas, text literals included,
+//     and one allocation per tree (plus one per text literal, whose
+//     characters are shared by reference count);
 //   - destruction, copying and comparison without any recursion: freeing a
 //     tree releases its text literals in a flat loop and frees one block, so a
 //     left spine of thousands of `Expr::Binary` nodes costs no stack at all.
