@@ -44,6 +44,8 @@ bool points_into(const void* p, const void* begin, std::size_t size) {
 
 }  // namespace
 
+void ExprBuilder::too_many_nodes() { throw std::length_error("expression tree too large"); }
+
 void ExprBuilder::sync() noexcept {
     store_.nodes = nodes_.data();
     store_.slots = slots_.data();
@@ -68,13 +70,6 @@ void ExprBuilder::clear() noexcept {
     sync();
 }
 
-NodeId ExprBuilder::push(const NodeRec& rec) {
-    const auto id = to_u32(nodes_.size());
-    const NodeRec copy = rec;  // rec may live in nodes_ itself
-    nodes_.push_back(copy);
-    store_.nodes = nodes_.data();
-    return id;
-}
 
 std::uint32_t ExprBuilder::add_chars(std::string_view s) {
     const auto off = to_u32(chars_.size());
@@ -130,13 +125,6 @@ std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name
 // ---------------------------------------------------------------------------
 // Leaves
 
-NodeId ExprBuilder::number(double value) {
-    NodeRec r = make_rec(ExprKind::Number);
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    r.b = static_cast<std::uint32_t>(bits);
-    r.c = static_cast<std::uint32_t>(bits >> 32);
-    return push(r);
-}
 
 NodeId ExprBuilder::text(std::string_view characters) { return text(Value::text_from_str(characters)); }
 
@@ -149,13 +137,6 @@ NodeId ExprBuilder::text(Value shared_text) {
     return push(r);
 }
 
-NodeId ExprBuilder::boolean(bool value) { return push(make_rec(ExprKind::Bool, value ? 1 : 0)); }
-
-NodeId ExprBuilder::error(ErrorKind kind) {
-    return push(make_rec(ExprKind::Error, static_cast<std::uint8_t>(kind)));
-}
-
-NodeId ExprBuilder::missing() { return push(make_rec(ExprKind::Missing)); }
 
 NodeId ExprBuilder::name(std::string_view text) {
     NodeRec r = make_rec(ExprKind::Name);
@@ -289,20 +270,7 @@ NodeId ExprBuilder::array(std::uint32_t rows, std::uint32_t cols, std::span<cons
     return push(r);
 }
 
-NodeId ExprBuilder::unary(UnaryOp op, NodeId operand) {
-    NodeRec r = make_rec(ExprKind::Unary, static_cast<std::uint8_t>(op));
-    r.a = operand;
-    child_refs_ += 1;
-    return push(r);
-}
 
-NodeId ExprBuilder::binary(BinaryOp op, NodeId left, NodeId right) {
-    NodeRec r = make_rec(ExprKind::Binary, static_cast<std::uint8_t>(op));
-    r.a = left;
-    r.b = right;
-    child_refs_ += 2;
-    return push(r);
-}
 
 NodeId ExprBuilder::func(std::string_view name, std::span<const NodeId> args) {
     NodeRec r = make_rec(ExprKind::Func);
@@ -323,12 +291,6 @@ NodeId ExprBuilder::call(NodeId callee, std::span<const NodeId> args) {
     return push(r);
 }
 
-NodeId ExprBuilder::paren(NodeId inner) {
-    NodeRec r = make_rec(ExprKind::Paren);
-    r.a = inner;
-    child_refs_ += 1;
-    return push(r);
-}
 
 NodeId ExprBuilder::rebuild(Node original, std::span<const NodeId> children) {
     if (children.size() != original.child_count()) throw std::invalid_argument("rebuild: wrong number of children");

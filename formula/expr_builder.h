@@ -16,6 +16,8 @@
 // valid while the builder lives, even as it grows, until `finish` or `clear`.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -36,12 +38,18 @@ public:
     void reserve(std::size_t nodes, std::size_t chars);
 
     // Leaves.
-    NodeId number(double value);
+    NodeId number(double value) {
+        detail::NodeRec r = leaf(ExprKind::Number);
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        r.b = static_cast<std::uint32_t>(bits);
+        r.c = static_cast<std::uint32_t>(bits >> 32);
+        return push(r);
+    }
     NodeId text(std::string_view characters);
     NodeId text(Value shared_text);  // a Text value: its characters are shared
-    NodeId boolean(bool value);
-    NodeId error(ErrorKind kind);
-    NodeId missing();
+    NodeId boolean(bool value) { return push(leaf(ExprKind::Bool, value ? 1 : 0)); }
+    NodeId error(ErrorKind kind) { return push(leaf(ExprKind::Error, static_cast<std::uint8_t>(kind))); }
+    NodeId missing() { return push(leaf(ExprKind::Missing)); }
     NodeId name(std::string_view text);
     NodeId ref(const SheetSpec& sheet, const RefArea& area);
     NodeId ref(SheetSpec::Kind kind, std::string_view name, std::string_view last, const RefArea& area);
@@ -53,8 +61,19 @@ public:
 
     // Inner nodes. `elements` is row-major, rows * cols long, rows, cols >= 1.
     NodeId array(std::uint32_t rows, std::uint32_t cols, std::span<const NodeId> elements);
-    NodeId unary(UnaryOp op, NodeId operand);
-    NodeId binary(BinaryOp op, NodeId left, NodeId right);
+    NodeId unary(UnaryOp op, NodeId operand) {
+        detail::NodeRec r = leaf(ExprKind::Unary, static_cast<std::uint8_t>(op));
+        r.a = operand;
+        child_refs_ += 1;
+        return push(r);
+    }
+    NodeId binary(BinaryOp op, NodeId left, NodeId right) {
+        detail::NodeRec r = leaf(ExprKind::Binary, static_cast<std::uint8_t>(op));
+        r.a = left;
+        r.b = right;
+        child_refs_ += 2;
+        return push(r);
+    }
     NodeId func(std::string_view name, std::span<const NodeId> args);
     NodeId func(std::string_view name, std::initializer_list<NodeId> args) {
         return func(name, std::span<const NodeId>(args.begin(), args.size()));
@@ -63,7 +82,12 @@ public:
     NodeId call(NodeId callee, std::initializer_list<NodeId> args) {
         return call(callee, std::span<const NodeId>(args.begin(), args.size()));
     }
-    NodeId paren(NodeId inner);
+    NodeId paren(NodeId inner) {
+        detail::NodeRec r = leaf(ExprKind::Paren);
+        r.a = inner;
+        child_refs_ += 1;
+        return push(r);
+    }
 
     // A node of the same kind and payload as `original` (of any tree, or of
     // this builder) whose children are `children`, given in the order of
@@ -84,7 +108,22 @@ public:
     void clear() noexcept;
 
 private:
-    NodeId push(const detail::NodeRec& rec);
+    static detail::NodeRec leaf(ExprKind kind, std::uint8_t op = 0) noexcept {
+        detail::NodeRec r{};
+        r.kind = kind;
+        r.op = op;
+        return r;
+    }
+    // Appends a node record (which may be a record of this builder).
+    NodeId push(const detail::NodeRec& rec) {
+        if (nodes_.size() >= 0xFFFFFFFFu) too_many_nodes();
+        const detail::NodeRec copy = rec;
+        const auto id = static_cast<NodeId>(nodes_.size());
+        nodes_.push_back(copy);
+        store_.nodes = nodes_.data();
+        return id;
+    }
+    [[noreturn]] static void too_many_nodes();
     std::uint32_t add_chars(std::string_view s);
     std::uint32_t add_slots(std::span<const NodeId> ids);
     std::uint16_t add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last);
