@@ -9,10 +9,11 @@
 //
 // Two ways to ask. The free functions below walk the map (cost grows with the
 // entries before the line or position): for single questions. AxisOffsets is
-// built once from the map and answers both directions by binary search over
-// its entries: for callers that ask many positions (the grid's layout, page
-// layout, printing). Both give the same answers; tests check that over random
-// axes.
+// built once from the map (linear time) and answers both directions in
+// logarithmic time at worst (line to position by binary search; position to
+// line through a bucket table, usually in constant time): for callers that
+// ask many positions (the grid's layout, page layout, printing). Both give
+// the same answers; tests check that over random axes.
 #pragma once
 
 #include <cstddef>
