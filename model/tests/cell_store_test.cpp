@@ -4,13 +4,13 @@
 #include "model/cell_store.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <random>
 #include <tuple>
 #include <vector>
 
 #include "cell_store_fixture.h"
+#include "small_stack.h"
 #include "core/limits.h"
 
 namespace calvix::model {
@@ -323,22 +323,8 @@ TEST(CellStoreTest, RandomEditsOnSharedVersions) {
     }
 }
 
-// Runs `fn` on a thread with a small stack.
-void on_small_stack(void (*fn)()) {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attr, [](void* f) -> void* {
-        reinterpret_cast<void (*)()>(f)();
-        return nullptr;
-    }, reinterpret_cast<void*>(fn)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-}
-
 TEST(CellStoreTest, HugeStoresAndFormulasAreFreedWithoutDeepRecursion) {
-    on_small_stack([] {
+    testing::run_on_small_stack([] {
         std::string chain = "=1";
         while (chain.size() + 2 < 8000) chain += "+1";
         CellStore store;
@@ -349,7 +335,6 @@ TEST(CellStoreTest, HugeStoresAndFormulasAreFreedWithoutDeepRecursion) {
         copy.set(10, 10, num(1));
         store = CellStore();
     });
-    SUCCEED();
 }
 
 }  // namespace
