@@ -7,9 +7,8 @@
 // in a large sheet, that leaves one leaf of one band to look into.
 #include "model/cell_store.h"
 
-#include <limits>
-
 #include "formula/walk.h"
+#include "model/saturating.h"
 
 namespace calvix::model {
 
@@ -75,28 +74,24 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
     }
 }
 
-constexpr std::uint64_t kMaxBytes = std::numeric_limits<std::uint64_t>::max();
-
-void add_saturating(std::uint64_t& total, std::uint64_t amount) noexcept {
-    total = amount > kMaxBytes - total ? kMaxBytes : total + amount;
-}
-
 // The bytes a formula record holds: its text, a fixed 56, and 96 per node
 // of its tree, every node counted once per visit.
 std::uint64_t formula_bytes(const Formula& formula) {
     std::uint64_t nodes = 0;
     if (formula.parsed_tree) formula::visit(*formula.parsed_tree, [&](formula::Node) { ++nodes; });
-    return formula.text.size() + 56 + 96 * nodes;
+    return saturating_add(formula.text.size() + 56, saturating_mul(96, nodes));
 }
 
 // The bytes of `cell` that `other` (the cell at the same position in the
 // other version, if any) does not hold as the same shared records.
 std::uint64_t payload_bytes(const Cell& cell, const Cell* other) {
     std::uint64_t bytes = 0;
-    if (cell.formula && !(other && other->formula.same(cell.formula))) bytes += formula_bytes(*cell.formula);
+    if (cell.formula && !(other && other->formula.same(cell.formula))) bytes = formula_bytes(*cell.formula);
     const bool same_payload = other && other->value.same_storage(cell.value);
-    if (cell.value.is_text() && !same_payload) bytes += cell.value.as_text().size();
-    if (cell.value.is_array() && !same_payload) bytes += 24 * std::uint64_t(cell.value.as_array().data.size()) + 40;
+    if (cell.value.is_text() && !same_payload) bytes = saturating_add(bytes, cell.value.as_text().size());
+    if (cell.value.is_array() && !same_payload) {
+        bytes = saturating_add(bytes, saturating_add(saturating_mul(24, cell.value.as_array().data.size()), 40));
+    }
     return bytes;
 }
 
@@ -125,13 +120,11 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
     std::uint64_t total = 0;
     for_each_unshared_band(index_.get(), other.index_.get(), [&](std::uint32_t, const Band* mine, const Band* theirs) {
         if (!mine) return;
-        add_saturating(total, 24);
-        add_saturating(total, 28 * std::uint64_t(mine->row_count()));
-        add_saturating(total, 68 * std::uint64_t(mine->size()));
+        total = saturating_add(total, 24 + 28 * std::uint64_t(mine->row_count()) + 68 * std::uint64_t(mine->size()));
         // Cells in leaves both bands share hold the same records: they add
         // nothing beyond the fixed amounts above.
         for_each_unshared_cell(*mine, theirs, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            add_saturating(total, payload_bytes(cell, theirs ? theirs->find(row, col) : nullptr));
+            total = saturating_add(total, payload_bytes(cell, theirs ? theirs->find(row, col) : nullptr));
         });
     });
     return total;
