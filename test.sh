@@ -11,6 +11,10 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 install_deps
 
+# Let ccache share hits between checkouts in different folders (CI builds a
+# fresh clone): paths below the repository are hashed relative to it.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+
 jobs=${JOBS:-$(nproc)}
 passed=0
 failed=0
