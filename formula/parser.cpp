@@ -122,10 +122,11 @@ struct BinaryInfo {
     BinaryOp op = BinaryOp::Add;
 };
 
-BinaryInfo binary_info(const detail::RawTokens& raw, const detail::RawToken& t) noexcept {
+[[gnu::always_inline]] inline BinaryInfo binary_info(const detail::RawTokens& raw, const detail::RawToken& t) noexcept {
     switch (t.kind) {
         case TokenKind::Op: {
-            const std::string_view s = raw.text(t);
+            // Operators are always ranges of the source text.
+            const std::string_view s = raw.source.substr(t.text.off, t.text.len);
             if (s.size() == 1) {
                 switch (s[0]) {
                     case '=': return {10, BinaryOp::Eq};
@@ -178,7 +179,7 @@ private:
     std::string_view text(const RawToken& t) const noexcept { return raw_.text(t); }
     std::string describe(const RawToken& t) const { return raw_.describe(t); }
     bool is_op(const RawToken& t, char c) const noexcept {
-        return t.kind == TokenKind::Op && t.text.len == 1 && raw_.text(t)[0] == c;
+        return t.kind == TokenKind::Op && t.text.len == 1 && raw_.source[t.text.off] == c;
     }
     const RawToken& peek(std::size_t ahead) const noexcept {
         const std::size_t i = pos_ + ahead;
