@@ -44,6 +44,10 @@ bool CellCursor::open_band() noexcept {
 }
 
 void CellCursor::seek(std::uint64_t key) noexcept {
+    if (key == 0) {  // the band's first cell: no search
+        load_leaf(0, 0);
+        return;
+    }
     const Band::Pos at = band_ptr_->lower_bound(key);
     load_leaf(at.leaf, at.slot);
 }
