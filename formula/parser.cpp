@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_ref.h"
 #include "core/function_names.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
@@ -96,12 +95,44 @@ std::optional<std::pair<std::uint32_t, bool>> parse_row_part(std::string_view s)
 }
 
 // The whole word as one A1 cell, or none.
-std::optional<CellAddr> whole_cell(std::string_view word) noexcept {
-    // A cell is at most "$XFD$1048576" and ends with a digit.
-    if (word.empty() || word.size() > 12 || !is_digit(word.back())) return std::nullopt;
-    const auto p = parse_cell_ref_prefix(word);
-    if (!p || !p->rest.empty()) return std::nullopt;
-    return CellAddr{p->row, p->col, p->row_absolute, p->col_absolute};
+// The whole word as one A1 cell, or none: the reading of
+// parse_cell_ref_prefix (an optional "$", one to three letters naming A to
+// XFD, an optional "$", one to seven digits naming 1 to 1,048,576) with
+// nothing left over. It runs for every word of every formula, so it is
+// written out here for whole words rather than going through the prefix
+// reader and its rest.
+std::optional<CellAddr> whole_cell(std::string_view w) noexcept {
+    const std::size_t n = w.size();
+    if (n < 2 || n > 12) return std::nullopt;
+    CellAddr a;
+    std::size_t i = 0;
+    if (w[0] == '$') {
+        a.col_abs = true;
+        i = 1;
+    }
+    std::uint32_t col = 0;
+    const std::size_t letters_start = i;
+    for (; i < n; ++i) {
+        const char c = static_cast<char>(w[i] | 0x20);
+        if (c < 'a' || c > 'z') break;
+        if (i - letters_start == 3) return std::nullopt;
+        col = col * 26 + static_cast<std::uint32_t>(c - 'a' + 1);
+    }
+    if (i == letters_start || col > kMaxCols) return std::nullopt;
+    if (i < n && w[i] == '$') {
+        a.row_abs = true;
+        ++i;
+    }
+    if (i == n || n - i > 7) return std::nullopt;
+    std::uint32_t row = 0;
+    for (; i < n; ++i) {
+        if (!is_digit(w[i])) return std::nullopt;
+        row = row * 10 + static_cast<std::uint32_t>(w[i] - '0');
+    }
+    if (row < 1 || row > kMaxRows) return std::nullopt;
+    a.row = row - 1;
+    a.col = col - 1;
+    return a;
 }
 
 // Whether the rest of a "_xleta." word, stored alone as an Expr::Name and
