@@ -1,0 +1,289 @@
+// calc/operators.cpp — operator semantics on values and their broadcasting.
+//
+// The arithmetic steps are plain functions; numeric coercion is written once
+// (numeric_operands) and every arithmetic operator hands its step to it. The
+// broadcasting loops take the step as a template argument, so that the common
+// case, two numbers meeting, runs the step inline without any call, branch on
+// the operator or allocation per element; everything else falls back to the
+// scalar rules of binary_op.
+#include "calc/operators.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/broadcast.h"
+#include "calc/limits.h"
+#include "core/compare_values.h"
+#include "numfmt/text_function.h"
+
+namespace calvix::calc {
+
+namespace {
+
+Value error_value(ErrorKind kind) noexcept { return Value::error(kind); }
+
+// A finished arithmetic result: not finite gives #NUM!; adding +0 turns a
+// negative zero into zero and leaves every other number as it is.
+inline Value finish(double x) noexcept {
+    if (!std::isfinite(x)) return error_value(ErrorKind::Num);
+    return Value::number(x + 0.0);
+}
+
+inline Value add_step(double x, double y) noexcept { return finish(x + y); }
+inline Value sub_step(double x, double y) noexcept { return finish(x - y); }
+inline Value mul_step(double x, double y) noexcept { return finish(x * y); }
+inline Value div_step(double x, double y) noexcept {
+    if (y == 0) return error_value(ErrorKind::Div0);
+    return finish(x / y);
+}
+inline Value pow_step(double x, double y) noexcept {
+    if (x == 0) {
+        if (y == 0) return error_value(ErrorKind::Num);
+        if (y < 0) return error_value(ErrorKind::Div0);
+        if (y > 0) return Value::number(0);
+        return error_value(ErrorKind::Num);  // a NaN exponent
+    }
+    return finish(std::pow(x, y));
+}
+
+// Comparison outcomes that give TRUE, per comparison operator.
+bool comparison_holds(BinaryOp op, Ordering order) noexcept {
+    switch (op) {
+        case BinaryOp::Eq: return order == Ordering::Equal;
+        case BinaryOp::Ne: return order != Ordering::Equal;
+        case BinaryOp::Lt: return order == Ordering::Less;
+        case BinaryOp::Gt: return order == Ordering::Greater;
+        case BinaryOp::Le: return order != Ordering::Greater;
+        case BinaryOp::Ge: return order != Ordering::Less;
+        default: return false;
+    }
+}
+
+// The scalar an array operand stands for: its first element, looked into
+// again while that is an array; nullptr for an array without elements.
+const Value* first_scalar(const Value& v) noexcept {
+    const Value* p = &v;
+    while (p->is_array()) {
+        const Array& a = p->as_array();
+        if (a.data.empty()) return nullptr;
+        p = &a.data.front();
+    }
+    return p;
+}
+
+// The text of one side of a concatenation. Text is viewed in place; other
+// values are written into `scratch`, which the view then points into.
+std::expected<std::string_view, ErrorKind> concat_piece(const Value& v, std::string& scratch) {
+    const Value* s = first_scalar(v);
+    if (s == nullptr) return std::string_view();
+    if (s->is_text()) return s->as_text();
+    auto text = s->to_text();
+    if (!text) return std::unexpected(text.error());
+    scratch = std::move(*text);
+    return std::string_view(scratch);
+}
+
+Value concatenate(const Value& left, const Value& right) {
+    std::string left_scratch;
+    std::string right_scratch;
+    const auto l = concat_piece(left, left_scratch);
+    if (!l) return error_value(l.error());
+    const auto r = concat_piece(right, right_scratch);
+    if (!r) return error_value(r.error());
+    if (l->size() + r->size() > kMaxJoinBytes) return error_value(ErrorKind::Value);
+    std::string joined;
+    joined.reserve(l->size() + r->size());
+    joined.append(*l);
+    joined.append(*r);
+    return Value::text_from_string(std::move(joined));
+}
+
+// One broadcast element of an arithmetic operator: two numbers go straight
+// to the step, anything else through the full scalar rules.
+template <ArithmeticStep Step>
+struct ArithmeticElement {
+    bool date1904;
+    Value operator()(const Value& l, const Value& r) const {
+        if (l.is_number() && r.is_number()) [[likely]]
+            return Step(l.as_number(), r.as_number());
+        if (l.is_error()) return l;
+        if (r.is_error()) return r;
+        return numeric_operands(l, r, date1904, Step);
+    }
+};
+
+struct ScalarElement {
+    BinaryOp op;
+    bool date1904;
+    Value operator()(const Value& l, const Value& r) const { return binary_op(op, l, r, date1904); }
+};
+
+// The scalar step of a unary operator on a non-array value.
+Value unary_scalar(const Value& v, UnaryStep step, bool keep_text, bool date1904) {
+    switch (v.kind()) {
+        case ValueKind::Number: return step(v.as_number());
+        case ValueKind::Error: return v;
+        case ValueKind::Empty: return step(0);
+        case ValueKind::Bool: return step(v.as_bool() ? 1 : 0);
+        case ValueKind::Text: {
+            if (keep_text) return v;
+            auto number = v.to_number(date1904);
+            if (!number) return error_value(number.error());
+            return step(*number);
+        }
+        case ValueKind::Array: break;
+    }
+    return error_value(ErrorKind::Value);
+}
+
+}  // namespace
+
+Value op_add(double x, double y) noexcept { return add_step(x, y); }
+Value op_sub(double x, double y) noexcept { return sub_step(x, y); }
+Value op_mul(double x, double y) noexcept { return mul_step(x, y); }
+Value op_div(double x, double y) noexcept { return div_step(x, y); }
+Value op_pow(double x, double y) noexcept { return pow_step(x, y); }
+
+Value op_neg(double x) noexcept { return finish(-x); }
+Value op_plus(double x) noexcept { return finish(x); }
+Value op_percent(double x) noexcept { return finish(x / 100); }
+
+Value numeric_operands(const Value& left, const Value& right, bool date1904, ArithmeticStep step) {
+    // Both sides are always read, and the left failure wins.
+    const auto l = left.to_number(date1904);
+    const auto r = right.to_number(date1904);
+    if (!l) return error_value(l.error());
+    if (!r) return error_value(r.error());
+    return step(*l, *r);
+}
+
+Value binary_op(BinaryOp op, const Value& left, const Value& right, bool date1904) {
+    if (left.is_error()) return left;
+    if (right.is_error()) return right;
+    switch (op) {
+        case BinaryOp::Add: return numeric_operands(left, right, date1904, op_add);
+        case BinaryOp::Sub: return numeric_operands(left, right, date1904, op_sub);
+        case BinaryOp::Mul: return numeric_operands(left, right, date1904, op_mul);
+        case BinaryOp::Div: return numeric_operands(left, right, date1904, op_div);
+        case BinaryOp::Pow: return numeric_operands(left, right, date1904, op_pow);
+        case BinaryOp::Concat: return concatenate(left, right);
+        case BinaryOp::Eq:
+        case BinaryOp::Ne:
+        case BinaryOp::Lt:
+        case BinaryOp::Gt:
+        case BinaryOp::Le:
+        case BinaryOp::Ge: return Value::boolean(comparison_holds(op, compare_values(left, right)));
+        case BinaryOp::Range:
+        case BinaryOp::Union:
+        case BinaryOp::Intersect: break;
+    }
+    return error_value(ErrorKind::Value);
+}
+
+Value broadcast_binary(BinaryOp op, const Value& left, const Value& right, bool date1904) {
+    if (!left.is_array() && !right.is_array()) return binary_op(op, left, right, date1904);
+    switch (op) {
+        case BinaryOp::Add: return broadcast_pair(left, right, ArithmeticElement<add_step>{date1904});
+        case BinaryOp::Sub: return broadcast_pair(left, right, ArithmeticElement<sub_step>{date1904});
+        case BinaryOp::Mul: return broadcast_pair(left, right, ArithmeticElement<mul_step>{date1904});
+        case BinaryOp::Div: return broadcast_pair(left, right, ArithmeticElement<div_step>{date1904});
+        case BinaryOp::Pow: return broadcast_pair(left, right, ArithmeticElement<pow_step>{date1904});
+        default: return broadcast_pair(left, right, ScalarElement{op, date1904});
+    }
+}
+
+Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool date1904) {
+    if (!operand.is_array()) return unary_scalar(operand, step, keep_text, date1904);
+
+    // Nested arrays are mapped with an explicit stack of the arrays being
+    // built, so that no nesting depth can exhaust the call stack.
+    struct Frame {
+        const Array* source;
+        std::size_t next;
+        std::vector<Value> out;
+    };
+    std::vector<Frame> stack;
+    const auto open = [&stack](const Array& a) {
+        Frame f{&a, 0, {}};
+        f.out.reserve(a.data.size());
+        stack.push_back(std::move(f));
+    };
+    open(operand.as_array());
+    for (;;) {
+        Frame& top = stack.back();
+        const std::vector<Value>& src = top.source->data;
+        while (top.next < src.size() && !src[top.next].is_array()) {
+            top.out.push_back(unary_scalar(src[top.next], step, keep_text, date1904));
+            ++top.next;
+        }
+        if (top.next < src.size()) {
+            open(src[top.next].as_array());  // may move `top`; not used again
+            continue;
+        }
+        Value done = Value::from_array(Array{top.source->rows, top.source->cols, std::move(top.out)});
+        stack.pop_back();
+        if (stack.empty()) return done;
+        stack.back().out.push_back(std::move(done));
+        ++stack.back().next;
+    }
+}
+
+Value format_text_value(const Value& value, const Value& format_text, bool date1904) {
+    if (value.is_error()) return value;
+    auto code = format_text.to_text();
+    if (!code) return error_value(code.error());
+    auto text = numfmt::format_with_code(value, *code, date1904);
+    if (!text) return error_value(text.error());
+    return Value::text_from_string(std::move(*text));
+}
+
+Value broadcast_text_format(const Value& value, const Value& format_text, bool date1904) {
+    const auto step = [date1904](const Value& v, const Value& f) { return format_text_value(v, f, date1904); };
+    if (!value.is_array() && !format_text.is_array()) return step(value, format_text);
+    return broadcast_pair(value, format_text, step);
+}
+
+Value broadcast_if(const Array& condition, const Value& if_true, const Value& if_false) {
+    std::size_t rows = condition.rows;
+    std::size_t cols = condition.cols;
+    for (const Value* branch : {&if_true, &if_false}) {
+        if (!branch->is_array()) continue;
+        rows = broadcast_dim(rows, branch->as_array().rows);
+        cols = broadcast_dim(cols, branch->as_array().cols);
+    }
+    const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
+    if (!cells) return error_value(ErrorKind::Num);
+
+    const Value not_available = error_value(ErrorKind::NA);
+    const BroadcastReader cond(condition, not_available);
+    const BroadcastReader yes(if_true, not_available);
+    const BroadcastReader no(if_false, not_available);
+    std::vector<Value> out;
+    out.reserve(*cells);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < cols; ++c) {
+            const auto truth = cond.at(r, c).to_bool();
+            if (!truth)
+                out.push_back(error_value(truth.error()));
+            else
+                out.push_back(*truth ? yes.at(r, c) : no.at(r, c));
+        }
+    }
+    return Value::from_array(Array{rows, cols, std::move(out)});
+}
+
+std::optional<Value> single_value(Value value) {
+    if (!value.is_array()) return value;
+    const Array& a = value.as_array();
+    if (a.data.empty()) return Value();
+    if (a.data.size() > 1) return std::nullopt;
+    return a.data.front();
+}
+
+void append_text(std::string& buffer, std::string_view text) {
+    buffer.reserve(buffer.size() + text.size());
+    buffer.append(text);
+}
+
+}  // namespace calvix::calc
