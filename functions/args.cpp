@@ -1,0 +1,141 @@
+// functions/args.cpp — the argument readers and collectors.
+#include "functions/args.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/value_convert.h"
+#include "functions/limits.h"
+
+namespace calvix::functions {
+
+namespace {
+
+std::expected<double, ErrorKind> number_at(Args args, std::size_t pos, std::optional<double> fallback) {
+    if (pos >= args.size()) {
+        if (fallback) return *fallback;
+        return std::unexpected(ErrorKind::Value);
+    }
+    return args[pos].value.to_number_1900();
+}
+
+std::expected<bool, ErrorKind> bool_at(Args args, std::size_t pos, std::optional<bool> fallback) {
+    if (pos >= args.size()) {
+        if (fallback) return *fallback;
+        return std::unexpected(ErrorKind::Value);
+    }
+    return args[pos].value.to_bool();
+}
+
+// The plain aggregates count only numbers among cells and array elements;
+// the "A" aggregates also count text there as 0 and logicals as 1 or 0.
+// Written text and logicals count the same for both.
+enum class Counting { Plain, A };
+
+// Appends the countable elements of an array; the first error element stops.
+std::optional<ErrorKind> add_array_numbers(const Array& array, Counting counting, std::vector<double>& out) {
+    const bool a = counting == Counting::A;
+    for (const Value& e : array.data) {
+        switch (e.kind()) {
+            case ValueKind::Number: out.push_back(e.as_number()); break;
+            case ValueKind::Error: return e.as_error();
+            case ValueKind::Text:
+                if (a) out.push_back(0.0);
+                break;
+            case ValueKind::Bool:
+                if (a) out.push_back(e.as_bool() ? 1.0 : 0.0);
+                break;
+            case ValueKind::Empty:
+            case ValueKind::Array: break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::expected<std::vector<double>, ErrorKind> collect(Args args, Counting counting) {
+    std::vector<double> out;
+    for (const FunctionArg& arg : args) {
+        const Value& v = arg.value;
+        switch (v.kind()) {
+            case ValueKind::Number: out.push_back(v.as_number()); break;
+            case ValueKind::Error: return std::unexpected(v.as_error());
+            case ValueKind::Empty: break;
+            case ValueKind::Text:
+                if (!arg.from_reference) {
+                    std::optional<double> n = text_to_number_1900(v.as_text());
+                    if (!n) return std::unexpected(ErrorKind::Value);
+                    out.push_back(*n);
+                } else if (counting == Counting::A) {
+                    out.push_back(0.0);
+                }
+                break;
+            case ValueKind::Bool:
+                if (!arg.from_reference || counting == Counting::A) out.push_back(v.as_bool() ? 1.0 : 0.0);
+                break;
+            case ValueKind::Array:
+                if (auto e = add_array_numbers(v.as_array(), counting, out)) return std::unexpected(*e);
+                break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::expected<double, ErrorKind> arg_number(Args args, std::size_t pos) { return number_at(args, pos, std::nullopt); }
+
+std::expected<double, ErrorKind> arg_number_or(Args args, std::size_t pos, double fallback) {
+    return number_at(args, pos, fallback);
+}
+
+std::expected<std::int64_t, ErrorKind> arg_int(Args args, std::size_t pos) {
+    std::expected<double, ErrorKind> x = number_at(args, pos, std::nullopt);
+    if (!x) return std::unexpected(x.error());
+    if (!std::isfinite(*x) || std::fabs(*x) > kMaxExactWhole) return std::unexpected(ErrorKind::Num);
+    return static_cast<std::int64_t>(std::trunc(*x));
+}
+
+std::expected<bool, ErrorKind> arg_bool(Args args, std::size_t pos) { return bool_at(args, pos, std::nullopt); }
+
+std::expected<bool, ErrorKind> arg_bool_or(Args args, std::size_t pos, bool fallback) {
+    return bool_at(args, pos, fallback);
+}
+
+std::expected<std::string, ErrorKind> arg_text(Args args, std::size_t pos) {
+    if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
+    return args[pos].value.to_text();
+}
+
+std::expected<std::vector<double>, ErrorKind> value_numbers(const Value& value) {
+    // One written argument, counted as the plain aggregates count it: a
+    // written text is parsed, a logical is 1 or 0.
+    FunctionArg arg{value, false};
+    return collect(Args(&arg, 1), Counting::Plain);
+}
+
+std::expected<std::vector<double>, ErrorKind> collect_numbers(Args args) { return collect(args, Counting::Plain); }
+
+std::expected<std::vector<double>, ErrorKind> collect_numbers_a(Args args) { return collect(args, Counting::A); }
+
+std::vector<Value> flatten_args(Args args) {
+    std::size_t total = 0;
+    for (const FunctionArg& arg : args) total += arg.value.is_array() ? arg.value.as_array().data.size() : 1;
+    std::vector<Value> out;
+    out.reserve(total);
+    for (const FunctionArg& arg : args) {
+        if (arg.value.is_array()) {
+            const std::vector<Value>& data = arg.value.as_array().data;
+            out.insert(out.end(), data.begin(), data.end());
+        } else {
+            out.push_back(arg.value);
+        }
+    }
+    return out;
+}
+
+ArrayView value_as_array(const Value& value) {
+    if (value.is_array()) return ArrayView(value);
+    return ArrayView(Value::from_array(Array::single(value)));
+}
+
+}  // namespace calvix::functions

@@ -1,0 +1,155 @@
+// functions/catalogue.cpp — building the catalogue from the family sections,
+// checking it, and finding entries by name.
+#include "functions/catalogue.h"
+
+#include <array>
+#include <charconv>
+#include <stdexcept>
+#include <utility>
+
+#include "core/unicode.h"
+#include "functions/limits.h"
+#include "functions/single_cell_flags.h"
+
+namespace calvix::functions {
+
+namespace {
+
+using SectionBuilder = std::vector<FunctionSpec> (*)();
+
+struct Section {
+    std::string_view title;
+    // The family's table of rows; null while the family is not in the
+    // library yet, so its section is empty.
+    SectionBuilder build;
+};
+
+// The sections in catalogue order. Positions in the catalogue follow this
+// order, and the function list shows entries in it.
+constexpr std::array<Section, 11> kSections{{
+    {"math and trigonometry", nullptr},
+    {"statistical", nullptr},
+    {"exponential-smoothing forecasts", nullptr},
+    {"text", nullptr},
+    {"date and time", nullptr},
+    {"lookup and reference", nullptr},
+    {"dynamic arrays", nullptr},
+    {"financial", nullptr},
+    {"information, logical, web and cube", nullptr},
+    {"engineering", nullptr},
+    {"database", nullptr},
+}};
+
+constexpr std::string_view kPrefixes[] = {"_XLFN.", "_XLWS."};
+constexpr std::size_t kPrefixLength = 6;
+
+bool starts_with_prefix(std::string_view name) noexcept {
+    if (name.size() < kPrefixLength) return false;
+    for (std::string_view prefix : kPrefixes) {
+        bool same = true;
+        for (std::size_t i = 0; i < kPrefixLength && same; ++i) {
+            char c = name[i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            same = c == prefix[i];
+        }
+        if (same) return true;
+    }
+    return false;
+}
+
+// Trimming decodes UTF-8 from both ends; a name that starts and ends with a
+// visible ASCII character (nearly every name) needs none of it.
+std::string_view trim_name(std::string_view name) noexcept {
+    if (!name.empty()) {
+        unsigned char first = static_cast<unsigned char>(name.front());
+        unsigned char last = static_cast<unsigned char>(name.back());
+        if (first > ' ' && first < 0x80 && last > ' ' && last < 0x80) return name;
+    }
+    return trim_white_space(name);
+}
+
+bool is_name_char(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'; }
+
+std::string number_text(std::uint64_t n) {
+    std::array<char, 24> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), n);
+    return std::string(buf.data(), end);
+}
+
+std::string quoted(std::string_view name) { return "`" + std::string(name) + "`"; }
+
+}  // namespace
+
+FunctionCatalogue FunctionCatalogue::from_entries(std::vector<FunctionSpec> entries) {
+    FunctionCatalogue catalogue;
+    catalogue.index_ = NameIndex(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        catalogue.index_.insert(entries[i].name, static_cast<std::uint32_t>(i));
+    }
+    catalogue.entries_ = std::move(entries);
+    return catalogue;
+}
+
+const FunctionSpec* FunctionCatalogue::find(std::string_view name) const noexcept {
+    name = trim_name(name);
+    while (starts_with_prefix(name)) name.remove_prefix(kPrefixLength);
+    std::optional<std::uint32_t> position = index_.find(name);
+    if (!position) return nullptr;
+    return &entries_[*position];
+}
+
+FunctionCatalogue build_function_catalogue() {
+    std::vector<FunctionSpec> entries;
+    for (const Section& section : kSections) {
+        if (section.build == nullptr) continue;
+        std::vector<FunctionSpec> rows = section.build();
+        entries.reserve(entries.size() + rows.size());
+        for (FunctionSpec& row : rows) entries.push_back(std::move(row));
+    }
+    for (FunctionSpec& entry : entries) entry.single_cell_flags = single_cell_flags_for(entry.name);
+
+    std::vector<std::string> problems = catalogue_problems(entries);
+    if (!problems.empty()) {
+        std::string message = "the function catalogue is inconsistent:";
+        for (const std::string& p : problems) message += " " + p;
+        throw std::logic_error(message);
+    }
+    return FunctionCatalogue::from_entries(std::move(entries));
+}
+
+const FunctionCatalogue& function_catalogue_init() {
+    // Built once, under the guard of a function-local static; immutable
+    // afterwards and shared read-only by every thread.
+    static const FunctionCatalogue catalogue = build_function_catalogue();
+    return catalogue;
+}
+
+const FunctionSpec* find_function(std::string_view name) { return function_catalogue_init().find(name); }
+
+std::vector<std::string> catalogue_problems(std::span<const FunctionSpec> entries) {
+    std::vector<std::string> problems;
+    NameIndex seen(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const FunctionSpec& e = entries[i];
+        const std::string at = "function " + quoted(e.name) + " at position " + number_text(i);
+        bool valid_name = !e.name.empty();
+        for (char c : e.name) valid_name = valid_name && is_name_char(c);
+        if (!valid_name) problems.push_back(at + " is not named in upper-case letters, digits and dots.");
+        if (valid_name && !seen.insert(e.name, static_cast<std::uint32_t>(i))) {
+            problems.push_back(at + " repeats the name of position " + number_text(*seen.find(e.name)) + ".");
+        }
+        if (e.arg_kinds.empty()) problems.push_back(at + " has no argument kinds.");
+        if (e.implementation == nullptr) problems.push_back(at + " has no implementation.");
+        if (e.min_args > e.max_args) {
+            problems.push_back(at + " takes at least " + number_text(e.min_args) + " arguments but at most " +
+                               number_text(e.max_args) + ".");
+        }
+        if (e.min_args > kMaxCallArgs) {
+            problems.push_back(at + " needs " + number_text(e.min_args) + " arguments, more than a call can have (" +
+                               number_text(kMaxCallArgs) + ").");
+        }
+    }
+    return problems;
+}
+
+}  // namespace calvix::functions

@@ -1,0 +1,30 @@
+// functions/limits.h — the ceilings of worksheet-function calls and results,
+// each with its reason. Every file of the function library takes them from here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace calvix::functions {
+
+// A call takes at most 255 arguments, whatever its entry's own maximum: the
+// file formats store the argument count in one byte.
+inline constexpr std::size_t kMaxCallArgs = 255;
+
+// The maximum arity that means "no limit" (SUM, CONCAT and the like).
+inline constexpr std::uint32_t kUnlimitedArgs = std::numeric_limits<std::uint32_t>::max();
+
+// An array result (lifted or built) holds at most ten million cells, so one
+// call cannot exhaust memory; a larger shape is #NUM!.
+inline constexpr std::size_t kMaxResultCells = 10'000'000;
+
+// A text result holds at most 32,767 characters (Unicode scalar values), the
+// most a cell can hold; a longer one is #VALUE!.
+inline constexpr std::size_t kMaxTextChars = 32'767;
+
+// arg_int reads whole numbers only up to 2^53 in magnitude: beyond it doubles
+// no longer hold every whole number, so a count or code would be ambiguous.
+inline constexpr double kMaxExactWhole = 9007199254740992.0;
+
+}  // namespace calvix::functions
