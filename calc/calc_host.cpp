@@ -1,0 +1,292 @@
+// calc/calc_host.cpp — CalcHost: cell reads, on-demand evaluation through
+// the memo, circular references, deferral and retry of deep chains,
+// finishing values (array results, spills), the random source, and the
+// formula map of a whole workbook.
+#include "calc/calc_host.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "calc/eval_context.h"
+#include "calc/evaluator.h"
+#include "calc/limits.h"
+#include "core/limits.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+// One step of evaluate_cell_deep: a cell to evaluate and the cells of
+// abandoned chains that wait for it.
+struct DeepItem {
+    CellKey key;
+    std::vector<CellKey> waiting;
+};
+
+// GROUPBY and PIVOTBY keep the Empty elements of their results.
+bool keeps_empty_elements(const formula::Expr& tree) {
+    if (tree.empty()) return false;
+    const formula::Node root = tree.root();
+    return root.is(formula::ExprKind::Func) && (root.name() == "GROUPBY" || root.name() == "PIVOTBY");
+}
+
+// An array with every Empty element made 0; the array itself when it has
+// none (or when the copy cannot be built).
+Value zero_empty_elements(const Value& array_value) {
+    const Array& a = array_value.as_array();
+    if (std::none_of(a.data.begin(), a.data.end(), [](const Value& v) { return v.is_empty(); })) return array_value;
+    std::vector<Value> values;
+    values.reserve(a.data.size());
+    for (const Value& v : a.data) values.push_back(v.is_empty() ? Value::number(0) : v);
+    std::optional<Array> zeroed = Array::from_vec(a.rows, a.cols, std::move(values));
+    if (!zeroed) return array_value;
+    return Value::from_array(std::move(*zeroed));
+}
+
+}  // namespace
+
+CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_map, std::uint64_t& random,
+                   double now)
+    : workbook_(&workbook),
+      formulas(&formula_map),
+      random_state(&random),
+      now_(now),
+      memo(formula_map.size()),
+      pending(formula_map.size()) {
+    formula_map.for_each([this](const CellKey& key, const FormulaEntry&) { pending.insert(key); });
+}
+
+Value CalcHost::stored_value(const CellKey& key) const {
+    if (key.sheet >= workbook_->sheets.size()) return Value();
+    return workbook_->sheet(key.sheet).value_at(key.row, key.col);
+}
+
+Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    const CellKey key{sheet, row, col};
+    if (const Value* done = memo.find(key)) {
+        if (iterative && provisional.contains(key)) read_provisional = true;
+        return *done;
+    }
+    if (pending.contains(key)) return evaluate_cell(key);
+    return read_outside_pass(key);
+}
+
+// A cell that is not a formula cell of the pass: an array spilled in this
+// pass over it, else what the workbook stores.
+Value CalcHost::read_outside_pass(const CellKey& key) {
+    if (!spills.empty()) {
+        for (auto it = spills.lower_bound(CellKey{key.sheet, 0, 0}); it != spills.end() && it->first.sheet == key.sheet;
+             ++it) {
+            const CellKey& anchor = it->first;
+            if (anchor.row > key.row) break;  // anchors are ordered by row
+            const Array& a = it->second.as_array();
+            if (key.row - anchor.row >= a.rows || key.col < anchor.col || key.col - anchor.col >= a.cols) continue;
+            if (iterative && provisional.contains(anchor)) read_provisional = true;
+            const std::size_t index = std::size_t(key.row - anchor.row) * a.cols + (key.col - anchor.col);
+            return index < a.data.size() ? a.data[index] : Value();
+        }
+    }
+    return stored_value(key);
+}
+
+Value CalcHost::evaluate_cell(const CellKey& key) {
+    if (const Value* done = memo.find(key)) {
+        if (iterative && provisional.contains(key)) read_provisional = true;
+        return *done;
+    }
+    const FormulaEntry* entry = formulas->find(key);
+    if (entry == nullptr) return stored_value(key);
+    if (deferred) {
+        // The chain is unwinding: nothing new starts. A cell met at the depth
+        // limit is remembered so that the retry evaluates it too.
+        if (depth >= kMaxCellDepth && !in_progress.contains(key) && !waiting.contains(key))
+            depth_deferred.push_back(key);
+        return Value::error(ErrorKind::Calc);
+    }
+    if (in_progress.contains(key) || waiting.contains(key)) return circular_read(key);
+    if (depth >= kMaxCellDepth) {
+        deferred = key;
+        return Value::error(ErrorKind::Calc);
+    }
+    return evaluate_formula(key, *entry);
+}
+
+Value CalcHost::circular_read(const CellKey& key) {
+    cycle_seen = true;
+    if (!iterative) {
+        if (circular_set.insert(key).second) circular_cells.push_back(key);
+        return Value::error(ErrorKind::Circ);
+    }
+    read_provisional = true;
+    const auto found = std::find(eval_stack.rbegin(), eval_stack.rend(), key);
+    if (found != eval_stack.rend()) {
+        for (auto it = found.base() - 1; it != eval_stack.end(); ++it) cycle_members.insert(*it);
+    } else {
+        cycle_members.insert(key);
+    }
+    const Value* before = previous.find(key);
+    Value value = before != nullptr ? *before : stored_value(key);
+    if (value.is_empty() || (value.is_error() && value.as_error() == ErrorKind::Circ)) return Value::number(0);
+    return value;
+}
+
+Value CalcHost::evaluate_formula(const CellKey& key, const FormulaEntry& entry) {
+    if (depth == 0) stack_mark = current_stack_position();
+    in_progress.insert(key);
+    ++depth;
+    const bool saved_provisional = std::exchange(read_provisional, false);
+    if (iterative) eval_stack.push_back(key);
+    const bool saved_overflow = std::exchange(stack_overflowed, false);
+
+    Value value;
+    if (entry.tree.empty()) {
+        value = Value::error(ErrorKind::Name);  // the formula text did not parse
+    } else {
+        EvalContext ctx(*this, key.sheet, key.row, key.col);
+        value = eval_value(ctx, entry.tree.root());
+    }
+
+    const bool tripped = depth >= 2 && stack_overflowed;
+    stack_overflowed = saved_overflow;
+    if (tripped || deferred) {
+        // Cut off: the value is dropped and the cell stays pending.
+        if (!deferred) {
+            deferred = key;
+        } else {
+            abandoned.push_back(key);
+        }
+        --depth;
+        in_progress.erase(key);
+        if (iterative && !eval_stack.empty()) eval_stack.pop_back();
+        read_provisional = saved_provisional;
+        return Value::error(ErrorKind::Calc);
+    }
+
+    if (entry.array) value = fit_array_result(value, *entry.array);
+    --depth;
+    in_progress.erase(key);
+    pending.erase(key);
+    if (iterative) {
+        if (!eval_stack.empty()) eval_stack.pop_back();
+        if (read_provisional) {
+            provisional.insert(key);
+        } else {
+            provisional.erase(key);
+        }
+    }
+    // A cell that read a provisional value makes the cells above it in the
+    // chain provisional too.
+    read_provisional = read_provisional || saved_provisional;
+    return finish_value(key, entry, std::move(value));
+}
+
+Value CalcHost::finish_value(const CellKey& key, const FormulaEntry& entry, Value value) {
+    if (value.is_empty()) value = Value::number(0);
+    if (value.is_array()) {
+        if (!keeps_empty_elements(entry.tree)) value = zero_empty_elements(value);
+        const Array& a = value.as_array();
+        Value own = a.data.empty() ? Value() : a.data.front();
+        spills.insert_or_assign(key, std::move(value));
+        value = std::move(own);
+    }
+    if (const auto spill = spills.find(key); spill != spills.end()) {
+        const Array& a = spill->second.as_array();
+        if (spill_blocked(*workbook_, *formulas, key, a.rows, a.cols)) {
+            spills.erase(spill);
+            value = Value::error(ErrorKind::Spill);
+        }
+    }
+    memo.insert_or_assign(key, value);
+    return value;
+}
+
+void CalcHost::evaluate_cell_deep(const CellKey& key) {
+    std::vector<DeepItem> work;
+    work.push_back(DeepItem{key, {}});
+    while (!work.empty()) {
+        (void)evaluate_cell(work.back().key);
+        const std::optional<CellKey> cut = std::exchange(deferred, std::nullopt);
+        if (cut) {
+            DeepItem& top = work.back();
+            for (const CellKey& k : abandoned) {
+                waiting.insert(k);
+                top.waiting.push_back(k);
+            }
+            abandoned.clear();
+            const std::vector<CellKey> starts = std::exchange(depth_deferred, {});
+            CellSet pushed;
+            for (const CellKey& k : starts)
+                if (k != *cut && pushed.insert(k).second) work.push_back(DeepItem{k, {}});
+            work.push_back(DeepItem{*cut, {}});  // evaluated first
+        } else {
+            work.pop_back();
+            if (!work.empty()) {
+                for (const CellKey& k : work.back().waiting) waiting.erase(k);
+                work.back().waiting.clear();
+            }
+        }
+    }
+}
+
+double CalcHost::random_unit() {
+    std::uint64_t x = *random_state;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    *random_state = x;
+    return double((x * 0x2545F4914F6CDD1Dull) >> 11) * 0x1.0p-53;
+}
+
+std::optional<std::uintptr_t> CalcHost::stack_base() const {
+    if (depth >= 2) return stack_mark;
+    return std::nullopt;
+}
+
+Value fit_array_result(const Value& value, const RangeRef& range) {
+    const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
+    const std::uint64_t n = rows * cols;
+    if (n > kMaxArrayFormulaCells) return Value::error(ErrorKind::Num);
+    std::vector<Value> values;
+    if (value.is_array()) {
+        const Array& src = value.as_array();
+        if (n == 1) return src.data.empty() ? Value() : src.data.front();
+        values.reserve(n);
+        for (std::uint64_t i = 0; i < rows; ++i)
+            for (std::uint64_t j = 0; j < cols; ++j) {
+                const std::uint64_t sr = src.rows == 1 ? 0 : i;
+                const std::uint64_t sc = src.cols == 1 ? 0 : j;
+                const std::uint64_t index = sr * src.cols + sc;
+                const bool inside = sr < src.rows && sc < src.cols && index < src.data.size();
+                values.push_back(inside ? src.data[index] : Value::error(ErrorKind::NA));
+            }
+    } else {
+        if (n == 1) return value;
+        values.assign(n, value);
+    }
+    std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
+    if (!array) return Value::error(ErrorKind::Value);
+    return Value::from_array(std::move(*array));
+}
+
+FormulaMap collect_formulas(const model::Workbook& workbook) {
+    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+    std::size_t count = 0;
+    for (const model::SheetPtr& sheet : workbook.sheets)
+        for (const model::StoredCell& c : sheet->cells.range_iter(grid))
+            if (c.cell.has_formula()) ++count;
+    FormulaMap map(count);
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
+        for (const model::StoredCell& c : workbook.sheet(s).cells.range_iter(grid)) {
+            if (!c.cell.has_formula()) continue;
+            const model::Formula& f = *c.cell.formula;
+            FormulaEntry entry;
+            if (std::optional<formula::Expr> tree = f.parsed_tree ? f.parsed_tree : f.tree()) entry.tree = std::move(*tree);
+            entry.array = f.array;
+            map.insert(CellKey{s, c.row, c.col}, std::move(entry));
+        }
+    return map;
+}
+
+}  // namespace calvix::calc

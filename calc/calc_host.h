@@ -1,0 +1,141 @@
+// calc/calc_host.h — CalcHost: the EvalHost of one recalculation pass or one
+// evaluate-only call. It evaluates formula cells on demand and remembers
+// their values in the CellMemo, detects circular references, bounds the
+// nesting of cell evaluations (deferring deep chains and retrying them),
+// records the arrays formulas spill and decides whether a spill is blocked.
+//
+// A pass hands the host the formula cells it must evaluate (`formulas`). A
+// formula that reads one of them not yet evaluated gets it evaluated first,
+// recursively, so every formula cell is evaluated at most once per pass. At
+// most kMaxCellDepth cell evaluations nest: the next one is cut off (#CALC!,
+// never memoised), the chain unwinds, and evaluate_cell_deep resumes from the
+// cut-off cell, so a chain of any length turns into shallow walks whose
+// memoised results carry each retry further.
+//
+// Single-threaded; the host borrows the workbook, the formula map and the
+// random state from its creator for its whole life and is dropped at the end
+// of the pass, after the creator has taken what it needs.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "calc/cell_key.h"
+#include "calc/cell_memo.h"
+#include "calc/eval_host.h"
+#include "core/cell_ref.h"
+#include "core/value.h"
+#include "formula/expr.h"
+
+namespace calvix::model {
+struct Workbook;
+}
+
+namespace calvix::calc {
+
+// One formula cell a pass must evaluate: its parsed tree (empty when the text
+// did not parse: the cell evaluates to #NAME?) and, for a legacy array
+// formula, the fixed block its result is fitted to.
+struct FormulaEntry {
+    formula::Expr tree;
+    std::optional<RangeRef> array;
+};
+using FormulaMap = CellTable<FormulaEntry>;
+
+// Every formula cell of the workbook, for a full pass.
+FormulaMap collect_formulas(const model::Workbook& workbook);
+
+// Anchors and their arrays, in CellKey order (the first anchor found that
+// covers a cell is the first in this order).
+using SpillMap = std::map<CellKey, Value>;
+
+class CalcHost final : public EvalHost {
+public:
+    // A host over `workbook` for the formula cells of `formulas`; `random_state`
+    // is advanced in place; `now` is the NOW serial of the pass.
+    CalcHost(const model::Workbook& workbook, const FormulaMap& formulas, std::uint64_t& random_state,
+             double now);
+
+    // -- EvalHost --
+    const model::Workbook& workbook() const override { return *workbook_; }
+    Value read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
+    double now_serial() const override { return now_; }
+    double random_unit() override;
+    void note_volatile() override {}
+    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
+    std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) override;
+    std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override;
+    bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) override;
+    std::optional<std::uintptr_t> stack_base() const override;
+    void note_stack_overflow() override { stack_overflowed = true; }
+
+    // The value of one cell for the evaluation: memoised, stored, or the
+    // formula evaluated now (#CALC! when cut off by the deferral mechanism,
+    // #CIRC! across a circular reference).
+    Value evaluate_cell(const CellKey& key);
+    // Evaluates one cell to completion through deferral and retry; its value
+    // lands in `memo`.
+    void evaluate_cell_deep(const CellKey& key);
+
+    // The stored value of a cell as the workbook holds it (Empty for a sheet
+    // index out of range).
+    Value stored_value(const CellKey& key) const;
+
+    // -- State (read and taken by the recalculation driver, the iteration
+    //    passes and the range reads) --
+    const model::Workbook* workbook_;
+    const FormulaMap* formulas;
+    std::uint64_t* random_state;
+    double now_;
+
+    CellMemo memo;
+    CellSet pending;
+    CellSet in_progress;
+    SpillMap spills;
+    std::map<std::uint64_t, std::optional<RangeRef>> used_ranges;
+
+    // Deferral.
+    std::optional<CellKey> deferred;
+    std::vector<CellKey> abandoned;
+    std::vector<CellKey> depth_deferred;
+    CellSet waiting;
+
+    // Circular references, non-iterative mode: each cell read across one,
+    // once, in the order found.
+    CellSet circular_set;
+    std::vector<CellKey> circular_cells;
+
+    // Circular references, iterative mode.
+    std::vector<CellKey> eval_stack;
+    CellSet cycle_members;
+    CellSet provisional;
+    CellMemo previous;
+
+    std::uint64_t depth = 0;
+    std::uintptr_t stack_mark = 0;
+
+    bool cycle_seen = false;
+    bool iterative = false;
+    bool read_provisional = false;
+    bool stack_overflowed = false;
+
+private:
+    Value circular_read(const CellKey& key);
+    Value evaluate_formula(const CellKey& key, const FormulaEntry& entry);
+    Value finish_value(const CellKey& key, const FormulaEntry& entry, Value value);
+    Value read_outside_pass(const CellKey& key);
+};
+
+// The result of a legacy array formula fitted to its block: one cell takes
+// the first element; a larger block repeats a single row or column and fills
+// positions beyond the result with #N/A; a scalar fills the block; more than
+// kMaxArrayFormulaCells cells is #NUM!.
+Value fit_array_result(const Value& value, const RangeRef& range);
+
+// True when an array of rows x cols anchored at `anchor` cannot spill there.
+bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas, const CellKey& anchor,
+                   std::uint64_t rows, std::uint64_t cols);
+
+}  // namespace calvix::calc

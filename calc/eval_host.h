@@ -1,0 +1,63 @@
+// calc/eval_host.h — EvalHost: the one door through which formula evaluation
+// reaches the workbook (cells, ranges, the NOW serial, random numbers and the
+// stack guard).
+//
+// The expression walk never touches the workbook itself: every operation
+// below goes through the host held in the EvalContext. CalcHost
+// (calc/calc_host.h) is the implementation for recalculation passes and
+// evaluate-only calls; a test may bring its own. Every operation may be
+// re-entered: reading a cell may evaluate its formula, which reads cells
+// through the same host while the outer read is still under way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "core/value.h"
+#include "formula/walk.h"
+
+namespace calvix::model {
+struct Workbook;
+}
+
+namespace calvix::calc {
+
+// A visitor of cell values: returns true to go on, false to stop.
+using ValueVisitor = formula::FunctionRef<bool(const Value&)>;
+
+class EvalHost {
+public:
+    virtual ~EvalHost() = default;
+
+    // The workbook being evaluated.
+    virtual const model::Workbook& workbook() const = 0;
+    // The value of a cell as this evaluation sees it: a formula cell of the
+    // pass is evaluated first; a sheet index out of range reads Empty.
+    virtual Value read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) = 0;
+    // The NOW serial fixed for the pass.
+    virtual double now_serial() const = 0;
+    // The next draw of the random source, in [0, 1).
+    virtual double random_unit() = 0;
+    // Told when a volatile function (RAND, NOW, OFFSET, INDIRECT …) is
+    // evaluated.
+    virtual void note_volatile() = 0;
+    // The rectangle the array of the anchor cell spills over, or none.
+    virtual std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) = 0;
+    // The values of a rectangle, row-major (callers keep its size in bounds).
+    virtual std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) = 0;
+    // The extent of the sheet's stored cells and spills, or none.
+    virtual std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) = 0;
+    // Feeds the values of the stored cells of a rectangle to the visitor;
+    // false when the walk cannot be done that way (the caller then reads the
+    // rectangle with read_range instead).
+    virtual bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) = 0;
+    // Where the stack guard of a nested evaluation counts from (a stack
+    // address), or none for an evaluation that starts afresh.
+    virtual std::optional<std::uintptr_t> stack_base() const = 0;
+    // Told when the stack guard trips.
+    virtual void note_stack_overflow() = 0;
+};
+
+}  // namespace calvix::calc

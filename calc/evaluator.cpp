@@ -1,0 +1,182 @@
+// calc/evaluator.cpp — the expression walk: the two guards, the literal and
+// array-constant nodes, the dispatch of every other node kind, turning
+// operands into values, bare names and materialising areas.
+#include "calc/evaluator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "calc/call_eval.h"
+#include "calc/limits.h"
+#include "calc/operator_eval.h"
+#include "calc/reference_eval.h"
+#include "core/limits.h"
+#include "core/name_compare.h"
+#include "core/sheet_name.h"
+#include "formula/parser.h"
+#include "formula/rewrite.h"
+#include "formula/walk.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+using formula::ExprKind;
+using formula::Node;
+
+namespace {
+
+Value number_literal(double x) {
+    if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
+    return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
+}
+
+Value array_constant(EvalContext& ctx, Node node) {
+    const std::uint32_t rows = node.array_rows();
+    const std::uint32_t cols = node.array_cols();
+    std::vector<Value> values;
+    values.reserve(std::size_t(rows) * cols);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c) values.push_back(eval_value(ctx, node.element(r, c)));
+    std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
+    if (!array) return Value::error(ErrorKind::Value);
+    return Value::from_array(std::move(*array));
+}
+
+Operand apply_callee(EvalContext& ctx, Node call) {
+    Operand callee = eval_expr(ctx, call.callee());
+    if (callee.is_lambda()) {
+        const LambdaPtr lambda = callee.lambda();  // keeps it alive during the application
+        return apply_lambda_to_exprs(ctx, *lambda, call);
+    }
+    if (callee.is_error()) return callee;
+    return Operand::error(ErrorKind::Value);
+}
+
+Operand eval_node(EvalContext& ctx, Node node) {
+    switch (node.kind()) {
+        case ExprKind::Number: return number_literal(node.number());
+        case ExprKind::Text: return Value(node.text_value());
+        case ExprKind::Bool: return Value::boolean(node.boolean());
+        case ExprKind::Error: return Value::error(node.error());
+        case ExprKind::Array: return array_constant(ctx, node);
+        case ExprKind::Ref: {
+            std::expected<AreaList, ErrorKind> areas = eval_reference_node(ctx, node);
+            if (!areas) return Operand::error(areas.error());
+            return Operand(std::move(*areas));
+        }
+        case ExprKind::Name: return resolve_name(ctx, node.name());
+        case ExprKind::StructRef: return eval_structured_reference(ctx, node);
+        case ExprKind::Unary: return eval_unary_node(ctx, node.unary_op(), node.operand());
+        case ExprKind::Binary: return eval_binary_node(ctx, node.binary_op(), node.left(), node.right());
+        case ExprKind::Func: return eval_call(ctx, node);
+        case ExprKind::Call: return apply_callee(ctx, node);
+        case ExprKind::Missing: return Value();
+        case ExprKind::Paren: return eval_expr(ctx, node.inner());
+    }
+    return Operand::error(ErrorKind::Value);
+}
+
+// A defined name's formula evaluated at the context's cell.
+Operand eval_defined_name(EvalContext& ctx, const model::DefinedName& name) {
+    std::expected<formula::Expr, formula::ParseError> parsed =
+        formula::parse_formula(name.formula, /*localized=*/false, /*union_at_top=*/true);
+    if (!parsed) return Operand::error(ErrorKind::Name);
+    formula::Expr tree = std::move(*parsed);
+    // Relative parts are relative to A1 and follow the formula's cell,
+    // wrapping round at the grid's edge.
+    if (formula::has_relative_refs(tree)) tree = formula::offset_refs_wrapping(std::move(tree), ctx.row, ctx.col);
+    if (!name.scope) return eval_expr(ctx, tree.root());
+    const std::uint64_t saved = ctx.sheet;
+    ctx.sheet = *name.scope;
+    Operand result = eval_expr(ctx, tree.root());
+    ctx.sheet = saved;
+    return result;
+}
+
+// The data rows of a table, or #NAME? when it has none.
+Operand table_data(const model::Workbook& wb, const model::TableLocation& at) {
+    if (at.sheet >= wb.sheets.size()) return Operand::error(ErrorKind::Name);
+    const std::vector<model::Table>& tables = *wb.sheet(at.sheet).tables;
+    if (at.table >= tables.size()) return Operand::error(ErrorKind::Name);
+    const model::Table& table = tables[at.table];
+    const auto rows = table.data_rows();
+    if (!rows) return Operand::error(ErrorKind::Name);
+    return AreaList{Area{rows->first, table.range.start.col, rows->second, table.range.end.col, at.sheet}};
+}
+
+}  // namespace
+
+Operand eval_expr(EvalContext& ctx, Node node) {
+    const std::uintptr_t here = current_stack_position();
+    if (ctx.depth == 0) {
+        const std::optional<std::uintptr_t> base = ctx.host->stack_base();
+        ctx.stack_origin = base ? *base : here;
+    }
+    const std::uintptr_t used = here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
+    if (used > kStackGuardBytes) {
+        ctx.host->note_stack_overflow();
+        return Operand::error(ErrorKind::Num);
+    }
+    if (ctx.depth >= kMaxExprDepth) return Operand::error(ErrorKind::Num);
+    ++ctx.depth;
+    Operand result = eval_node(ctx, node);
+    --ctx.depth;
+    return result;
+}
+
+Value eval_value(EvalContext& ctx, Node node) { return Operand::to_value(ctx, eval_expr(ctx, node)); }
+
+Value Operand::to_value(EvalContext& ctx, Operand operand) {
+    switch (operand.kind()) {
+        case Kind::Value: return std::move(operand.value());
+        case Kind::Ref:
+            if (operand.areas().size() == 1) return materialise_area(ctx, operand.areas().front());
+            return Value::error(ErrorKind::Value);
+        case Kind::Lambda: return Value::error(ErrorKind::Calc);
+    }
+    return Value::error(ErrorKind::Value);
+}
+
+Operand resolve_name(EvalContext& ctx, std::string_view name) {
+    for (std::size_t i = ctx.scopes.size(); i-- > 0;)
+        if (eq_ignore_case(ctx.scopes[i].name, name)) return ctx.scopes[i].value;
+
+    const model::Workbook& wb = ctx.host->workbook();
+    std::uint64_t lookup_sheet = ctx.sheet;
+    if (const std::size_t bang = name.find('!'); bang != std::string_view::npos) {
+        const std::optional<std::size_t> sheet = wb.sheet_index(unquote_sheet_name(name.substr(0, bang)));
+        if (!sheet) return Operand::error(ErrorKind::Name);
+        lookup_sheet = *sheet;
+        name = name.substr(bang + 1);
+    }
+    if (const model::DefinedName* defined = wb.find_name(name, lookup_sheet)) return eval_defined_name(ctx, *defined);
+    if (const std::optional<model::TableLocation> table = wb.find_table(name)) return table_data(wb, *table);
+    return Operand::error(ErrorKind::Name);
+}
+
+Value materialise_area(EvalContext& ctx, const Area& area) {
+    if (area.is_cell()) return ctx.host->read_cell(area.sheet, area.start_row, area.start_col);
+    Area a = area;
+    const std::uint64_t cells = a.cells();
+    const bool to_last_row = a.end_row == kLastRow;
+    const bool as_is = to_last_row ? cells < 16'385
+                                   : (cells < 16'385 || (cells < 1'048'577 && a.end_col != kLastCol));
+    if (!as_is && a.sheet < ctx.host->workbook().sheets.size()) {
+        if (const std::optional<RangeRef> used = ctx.host->sheet_used_range(a.sheet)) {
+            a.end_row = std::clamp(used->end.row, a.start_row, a.end_row);
+            a.end_col = std::clamp(used->end.col, a.start_col, a.end_col);
+        } else {
+            a.end_row = a.start_row;
+            a.end_col = a.start_col;
+        }
+    }
+    if (a.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
+    std::optional<Array> array = Array::from_vec(a.rows(), a.cols(), ctx.host->read_range(a.sheet, a.range()));
+    if (!array) return Value::error(ErrorKind::Value);
+    return Value::from_array(std::move(*array));
+}
+
+}  // namespace calvix::calc

@@ -1,0 +1,63 @@
+// calc/limits.h — the limits of formula evaluation, each with its reason.
+// Every file of the calculation engine takes these numbers from here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace calvix::calc {
+
+// Nested expression evaluations within one formula evaluation (every node
+// counts, also those of a defined name's formula and of a LAMBDA body met on
+// the way). Deeper nesting gives #NUM!. It bounds the walk's recursion; chains
+// of one operator are walked with a list and do not nest.
+inline constexpr std::uint64_t kMaxExprDepth = 400;
+
+// Bytes of machine stack one evaluation may use, counted from the start of
+// the outermost cell evaluation; beyond it #NUM! (and the cell chain is
+// deferred). 896 KiB leaves room under the 1 MiB stacks that some platforms
+// give their threads by default.
+inline constexpr std::size_t kStackGuardBytes = 917'504;
+
+// The stack given to every thread that the program creates to evaluate
+// formulas. It must exceed the guard by a wide margin: the guard is checked
+// once per node, so one activation past the bound still runs, and the
+// caller's own frames sit below the point where the guard starts counting.
+// Sanitizer builds make frames several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::size_t kEvalThreadStackBytes = 64u << 20;
+#else
+inline constexpr std::size_t kEvalThreadStackBytes = 16u << 20;
+#endif
+static_assert(kEvalThreadStackBytes >= 8 * kStackGuardBytes, "the evaluation stack must dwarf the guard");
+
+// Nested cell evaluations (a formula reading a formula cell not yet
+// evaluated, which reads another …). The 65th is deferred and the chain
+// retried from there, so chains of any length never nest deeper than this.
+inline constexpr std::uint64_t kMaxCellDepth = 64;
+
+// Nested LAMBDA applications within one evaluation (#NUM! beyond), and
+// LAMBDA applications in all within one evaluation (#CALC! beyond): a
+// runaway recursion ends instead of running for hours.
+inline constexpr std::uint64_t kMaxLambdaDepth = 140;
+inline constexpr std::uint64_t kLambdaBudget = 16'000'000;
+
+// Cells in a materialised range or a broadcast result (#NUM! beyond),
+// checked before anything is allocated: 16 million Values are 256 MB.
+inline constexpr std::uint64_t kMaxRangeCells = 16'000'000;
+
+// Cells in the result of an operator applied element by element.
+inline constexpr std::uint64_t kMaxBroadcastCells = kMaxRangeCells;
+
+// Bytes of a text built by appending (the & operator): twice the 32,767
+// characters a cell holds, in UTF-16 code units' worth of bytes, so joining
+// never builds texts no cell could show.
+inline constexpr std::size_t kMaxJoinBytes = 131'068;
+
+// A legacy array formula fills at most this many cells (#NUM! beyond).
+inline constexpr std::uint64_t kMaxArrayFormulaCells = kMaxRangeCells;
+
+// Recalculation passes per command (spills that move make another pass).
+inline constexpr int kMaxPasses = 8;
+
+}  // namespace calvix::calc
