@@ -66,8 +66,7 @@ void ExprBuilder::clear() noexcept {
     texts_.clear();
     sheets_.clear();
     chars_.clear();
-    child_refs_ = 0;
-    sync();
+    child_refs_ = 0;  // the arrays keep their storage, so the store stays right
 }
 
 

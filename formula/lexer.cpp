@@ -25,26 +25,33 @@ bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= '
 bool is_blank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // ASCII identifier characters: letters, digits and $ . ? \ _ (bytes of
-// other characters are looked at one by one).
+// other characters are looked at one by one). Lower-case letters are marked
+// kLower as well, so that a word's scan also tells whether it has any.
+constexpr std::uint8_t kIdent = 1;
+constexpr std::uint8_t kLower = 2;
 constexpr auto kIdentChar = [] {
-    std::array<bool, 256> t{};
-    for (int c = '0'; c <= '9'; ++c) t[c] = true;
-    for (int c = 'a'; c <= 'z'; ++c) t[c] = t[c - 32] = true;
-    for (const char c : {'$', '.', '?', '\\', '_'}) t[static_cast<unsigned char>(c)] = true;
+    std::array<std::uint8_t, 256> t{};
+    for (int c = '0'; c <= '9'; ++c) t[c] = kIdent;
+    for (int c = 'a'; c <= 'z'; ++c) {
+        t[c] = kIdent | kLower;
+        t[c - 32] = kIdent;
+    }
+    for (const char c : {'$', '.', '?', '\\', '_'}) t[static_cast<unsigned char>(c)] = kIdent;
     return t;
 }();
 
 // The same inside braces in the localized convention, where "\" separates
 // array columns.
 constexpr auto kIdentCharInBraces = [] {
-    std::array<bool, 256> t = kIdentChar;
-    t['\\'] = false;
+    std::array<std::uint8_t, 256> t = kIdentChar;
+    t['\\'] = 0;
     return t;
 }();
 
 // ASCII characters that can only start a word: letters, "$", "_" and "?".
 constexpr auto kWordStart = [] {
-    std::array<bool, 256> t = kIdentChar;
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = kIdentChar[c] != 0;
     for (int c = '0'; c <= '9'; ++c) t[c] = false;
     t['.'] = t['\\'] = false;
     return t;
@@ -145,12 +152,17 @@ private:
 
     // The end of the run of identifier characters starting at byte i. Inside
     // braces the array column separator ends it.
-    std::size_t ident_run_end(std::size_t i) const noexcept {
-        const bool* table = (brace_depth_ > 0 && localized_) ? kIdentCharInBraces.data() : kIdentChar.data();
+    // `lower` gains kLower when the run holds an ASCII lower-case letter.
+    std::size_t ident_run_end(std::size_t i, std::uint8_t& lower) const noexcept {
+        const std::uint8_t* table = (brace_depth_ > 0 && localized_) ? kIdentCharInBraces.data() : kIdentChar.data();
         const char* p = text_.data();
         const std::size_t n = text_.size();
         for (;;) {
-            while (i < n && table[static_cast<unsigned char>(p[i])]) ++i;
+            std::uint8_t v;
+            while (i < n && (v = table[static_cast<unsigned char>(p[i])]) != 0) {
+                lower |= v;
+                ++i;
+            }
             if (i >= n || static_cast<unsigned char>(p[i]) < 0x80) return i;
             const Utf8Char ch = decode_utf8_at(text_, i);
             if (!ch.valid || !is_alphanumeric(ch.cp)) return i;
@@ -253,8 +265,10 @@ private:
         return true;
     }
 
+    // An operator token; its flag is the operator's code (op_code).
     bool op(std::size_t length) {
         emit_text(TokenKind::Op, pos_, pos_ + length, pos_, length);
+        out_.tokens.back().flag = detail::op_code(text_.substr(pos_, length));
         pos_ += length;
         return true;
     }
@@ -449,12 +463,15 @@ private:
 
     bool lex_word() {
         const std::size_t start = pos_;
-        const std::size_t end = ident_run_end(pos_);
+        std::uint8_t lower = 0;
+        const std::size_t end = ident_run_end(pos_, lower);
         const std::string_view run = text_.substr(start, end - start);
         const char next = at(end);
         if (next == '(') {
             pos_ = end + 1;
             emit_text(TokenKind::Func, start, pos_, start, end - start);
+            // Whether the name needs normalising (lower case or a prefix).
+            out_.tokens.back().flag = (lower & kLower) || run.front() == '_' ? 1 : 0;
             return true;
         }
         if (next == '!') {
@@ -463,7 +480,8 @@ private:
             return true;
         }
         if (next == ':') {
-            const std::size_t second_end = ident_run_end(end + 1);
+            std::uint8_t ignored = 0;
+            const std::size_t second_end = ident_run_end(end + 1, ignored);
             const std::string_view second = text_.substr(end + 1, second_end - end - 1);
             if (!second.empty() && at(second_end) == '!' && !keeps_range(run, second)) {
                 pos_ = second_end + 1;

@@ -30,7 +30,8 @@ struct TextRange {
 struct RawToken {
     TokenKind kind = TokenKind::Eof;
     // Bool: the value; Error: the ErrorKind; Trim: the TrimKind; Sheet: 1 for
-    // a span with a last name.
+    // a span with a last name; Op: op_code of the operator; Func: 1 when the
+    // name has lower-case letters or starts with "_" (needs normalising).
     std::uint8_t flag = 0;
     std::uint32_t start = 0;
     std::uint32_t end = 0;
@@ -38,6 +39,14 @@ struct RawToken {
     TextRange text;  // Text, Word, Func, Struct, Op, Sheet (name)
     TextRange last;  // Sheet with flag 1
 };
+
+// A one-byte code for an operator text: the character itself for the
+// one-character operators, and kOpLe, kOpNe, kOpGe for "<=", "<>", ">=".
+inline constexpr std::uint8_t kOpLe = 1, kOpNe = 2, kOpGe = 3;
+constexpr std::uint8_t op_code(std::string_view op) noexcept {
+    if (op.size() == 2) return op == "<=" ? kOpLe : op == "<>" ? kOpNe : kOpGe;
+    return static_cast<std::uint8_t>(op[0]);
+}
 
 struct RawTokens {
     std::string_view source;

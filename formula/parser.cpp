@@ -39,13 +39,6 @@ bool starts_with_ignore_case(std::string_view text, std::string_view upper_prefi
     return true;
 }
 
-bool has_lower(std::string_view s) noexcept {
-    for (const char c : s) {
-        if (c >= 'a' && c <= 'z') return true;
-    }
-    return false;
-}
-
 std::string ascii_upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = upper(c);
@@ -153,30 +146,24 @@ struct BinaryInfo {
     BinaryOp op = BinaryOp::Add;
 };
 
-[[gnu::always_inline]] inline BinaryInfo binary_info(const detail::RawTokens& raw, const detail::RawToken& t) noexcept {
+[[gnu::always_inline]] inline BinaryInfo binary_info(const detail::RawToken& t) noexcept {
     switch (t.kind) {
-        case TokenKind::Op: {
-            // Operators are always ranges of the source text.
-            const std::string_view s = raw.source.substr(t.text.off, t.text.len);
-            if (s.size() == 1) {
-                switch (s[0]) {
-                    case '=': return {10, BinaryOp::Eq};
-                    case '<': return {10, BinaryOp::Lt};
-                    case '>': return {10, BinaryOp::Gt};
-                    case '&': return {20, BinaryOp::Concat};
-                    case '+': return {30, BinaryOp::Add};
-                    case '-': return {30, BinaryOp::Sub};
-                    case '*': return {40, BinaryOp::Mul};
-                    case '/': return {40, BinaryOp::Div};
-                    case '^': return {50, BinaryOp::Pow};
-                    default: return {};
-                }
+        case TokenKind::Op:
+            switch (t.flag) {
+                case '=': return {10, BinaryOp::Eq};
+                case '<': return {10, BinaryOp::Lt};
+                case '>': return {10, BinaryOp::Gt};
+                case detail::kOpNe: return {10, BinaryOp::Ne};
+                case detail::kOpLe: return {10, BinaryOp::Le};
+                case detail::kOpGe: return {10, BinaryOp::Ge};
+                case '&': return {20, BinaryOp::Concat};
+                case '+': return {30, BinaryOp::Add};
+                case '-': return {30, BinaryOp::Sub};
+                case '*': return {40, BinaryOp::Mul};
+                case '/': return {40, BinaryOp::Div};
+                case '^': return {50, BinaryOp::Pow};
+                default: return {};
             }
-            if (s == "<>") return {10, BinaryOp::Ne};
-            if (s == "<=") return {10, BinaryOp::Le};
-            if (s == ">=") return {10, BinaryOp::Ge};
-            return {};
-        }
         case TokenKind::Comma: return {80, BinaryOp::Union};
         case TokenKind::Space: return {85, BinaryOp::Intersect};
         case TokenKind::Colon: return {90, BinaryOp::Range};
@@ -210,7 +197,7 @@ private:
     std::string_view text(const RawToken& t) const noexcept { return raw_.text(t); }
     std::string describe(const RawToken& t) const { return raw_.describe(t); }
     bool is_op(const RawToken& t, char c) const noexcept {
-        return t.kind == TokenKind::Op && t.text.len == 1 && raw_.source[t.text.off] == c;
+        return t.kind == TokenKind::Op && t.flag == static_cast<std::uint8_t>(c);
     }
     const RawToken& peek(std::size_t ahead) const noexcept {
         const std::size_t i = pos_ + ahead;
@@ -266,7 +253,7 @@ private:
                 left = builder_.unary(op, make_binary(BinaryOp::Range, left, right));
                 continue;
             }
-            const BinaryInfo info = binary_info(raw_, t);
+            const BinaryInfo info = binary_info(t);
             if (info.precedence == 0 || info.precedence < min) break;
             if (t.kind == TokenKind::Comma && !union_flag) break;
             ++pos_;
@@ -320,7 +307,7 @@ private:
                 }
                 return fail("expected a reference after the sheet name, found " + describe(next));
             }
-            case TokenKind::Func: return parse_function(text(t));
+            case TokenKind::Func: return parse_function(text(t), t.flag != 0);
             case TokenKind::Struct: return struct_ref({}, t, false);
             case TokenKind::Op:
                 if (is_op(t, '+') || is_op(t, '-') || is_op(t, '@')) {
@@ -356,11 +343,11 @@ private:
         return builder_.struct_ref(parts.view(table));
     }
 
-    NodeId parse_function(std::string_view written) {
+    NodeId parse_function(std::string_view written, bool needs_normalizing) {
         // Most names are written in upper case without a prefix already.
         std::string normalized;
         std::string_view name = written;
-        if (!written.empty() && (written.front() == '_' || has_lower(written))) {
+        if (needs_normalizing) {
             normalized = normalize_func_name(written);
             name = normalized;
         }
