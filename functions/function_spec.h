@@ -14,6 +14,7 @@
 #include "core/value.h"
 #include "functions/eval_context.h"
 #include "functions/function_arg.h"
+#include "functions/limits.h"
 
 namespace calvix::functions {
 
@@ -65,7 +66,7 @@ struct FunctionSpec {
     // One sentence of help text.
     std::string_view description;
     std::uint32_t min_args = 0;
-    // kUnlimitedArgs (limits.h) means no limit.
+    // kUnlimitedArgs means no limit.
     std::uint32_t max_args = 0;
     FunctionImpl implementation = nullptr;
     FunctionCategory category = FunctionCategory::MathTrig;

@@ -1,0 +1,46 @@
+// functions/tests/fn_test_values.h — short builders of values and arguments
+// for the function-library tests, and a context that counts calls.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value.h"
+#include "functions/eval_context.h"
+#include "functions/function_arg.h"
+
+namespace calvix::functions::testing {
+
+inline Value num(double x) { return Value::number(x); }
+inline Value txt(std::string_view s) { return Value::text_from_str(s); }
+inline Value boolean(bool b) { return Value::boolean(b); }
+inline Value err(ErrorKind e) { return Value::error(e); }
+
+// A rows x cols array of the values, row-major.
+inline Value arr(std::size_t rows, std::size_t cols, std::vector<Value> values) {
+    return Value::from_array(*Array::from_vec(rows, cols, std::move(values)));
+}
+
+// An argument written in the formula, and one read from cells.
+inline FunctionArg written(Value v) { return FunctionArg{std::move(v), false}; }
+inline FunctionArg cells(Value v) { return FunctionArg{std::move(v), true}; }
+
+// A context that answers like the plain one and counts the calls it serves,
+// so an implementation can report how often it ran.
+class CountingContext final : public EvalContext {
+public:
+    bool is_1904() const override { return false; }
+    double now() const override { return 0.0; }
+    double random_number() override { return 0.5; }
+    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&, std::uint64_t) override {
+        return std::nullopt;
+    }
+    bool has_callable() const override { return false; }
+    std::optional<Value> apply_callable(const Value&) override { return std::nullopt; }
+
+    int calls = 0;
+};
+
+}  // namespace calvix::functions::testing
