@@ -4,8 +4,14 @@
 
 #include <vector>
 
+#include "calc/calc_host.h"
+#include "calc/eval_context.h"
+#include "calc/evaluator.h"
 #include "calc/operators.h"
 #include "core/value.h"
+#include "formula/parser.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
 
 namespace {
 
@@ -32,8 +38,31 @@ void BM_Broadcast_Arrays(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(kElements));
 }
 
+// A1:A1000000*2 in B1: the column read through the evaluation host, then
+// multiplied element by element.
+void BM_Broadcast_Range(benchmark::State& state) {
+    calvix::model::Workbook book = calvix::model::Workbook::new_workbook();
+    calvix::model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kElements; ++r) sheet.set_value(r, 0, Value::number(double(r) + 0.5));
+    const calvix::calc::FormulaMap formulas;
+    std::uint64_t random_state = 1;
+    const auto tree = calvix::formula::parse_formula("A1:A1000000*2");
+    if (!tree) {
+        state.SkipWithError("formula did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        calvix::calc::CalcHost host(book, formulas, random_state, 0.0);
+        calvix::calc::EvalContext ctx(host, 0, 0, 1);
+        Value product = calvix::calc::eval_value(ctx, tree->root());
+        benchmark::DoNotOptimize(product);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kElements));
+}
+
 }  // namespace
 
 BENCHMARK(BM_Broadcast_Arrays)->Name("BM_Broadcast/array_plus_array")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Broadcast_Range)->Name("BM_Broadcast/range_times_2")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
