@@ -1,0 +1,133 @@
+// calc/range_read.cpp — CalcHost's range reads: a rectangle turned into its
+// values with this pass's arrays laid over it, the walk over the stored cells
+// of a rectangle that aggregates use instead of a list, and the used range
+// that clips whole rows and columns.
+#include "calc/range_read.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+// A formula cell met while walking a rectangle: its place in the row-major
+// list and its position. Evaluated after the walk, in walk order.
+struct FormulaSpot {
+    std::size_t pos;
+    std::uint32_t row;
+    std::uint32_t col;
+};
+
+// The cells of an array anchored at `anchor` (rows × cols) that fall inside
+// `range`, or none.
+std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols,
+                                      const RangeRef& range) {
+    const std::uint64_t last_row = std::uint64_t{anchor.row} + std::max<std::uint64_t>(rows, 1) - 1;
+    const std::uint64_t last_col = std::uint64_t{anchor.col} + std::max<std::uint64_t>(cols, 1) - 1;
+    if (anchor.row > range.end.row || last_row < range.start.row) return std::nullopt;
+    if (anchor.col > range.end.col || last_col < range.start.col) return std::nullopt;
+    return RangeRef{{std::max(anchor.row, range.start.row), std::max(anchor.col, range.start.col)},
+                    {static_cast<std::uint32_t>(std::min<std::uint64_t>(last_row, range.end.row)),
+                     static_cast<std::uint32_t>(std::min<std::uint64_t>(last_col, range.end.col))}};
+}
+
+}  // namespace
+
+bool has_spilled_value_in(const model::Sheet& sheet, const RangeRef& range) {
+    bool found = false;
+    for_each_spilled_value(sheet, range, [&](CellRef, const Value&) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+std::pair<std::uint64_t, std::uint64_t> result_shape(const Value& result) noexcept {
+    if (!result.is_array()) return {1, 1};
+    const Array& a = result.as_array();
+    return {a.rows, a.cols};
+}
+
+std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& range) {
+    const std::size_t width = std::size_t{range.end.col} - range.start.col + 1;
+    const std::size_t height = std::size_t{range.end.row} - range.start.row + 1;
+    std::vector<Value> out(height * width);
+    if (sheet >= workbook_->sheets.size()) return out;
+    const model::Sheet& s = workbook_->sheet(sheet);
+    const auto pos_of = [&](std::uint32_t r, std::uint32_t c) {
+        return std::size_t{r - range.start.row} * width + (c - range.start.col);
+    };
+
+    // Stored cells first; formula cells wait until the walk is over, since
+    // evaluating one re-enters the host.
+    std::vector<FormulaSpot> formulas_met;
+    for (const model::StoredCell sc : s.cells.range_iter(range)) {
+        const std::size_t pos = pos_of(sc.row, sc.col);
+        if (sc.cell.has_formula()) {
+            formulas_met.push_back({pos, sc.row, sc.col});
+        } else {
+            out[pos] = sc.cell.value;
+        }
+    }
+    for_each_spilled_value(s, range, [&](CellRef at, const Value& v) {
+        Value& slot = out[pos_of(at.row, at.col)];
+        if (slot.is_empty()) slot = v;
+        return true;
+    });
+    for (const FormulaSpot& f : formulas_met) out[f.pos] = read_cell(sheet, f.row, f.col);
+
+    // Arrays of this pass replace whatever was there; with two over one cell
+    // the later anchor in CellKey order wins.
+    bool reads_provisional = false;
+    for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
+        const auto [rows, cols] = result_shape(result);
+        const std::optional<RangeRef> part = array_overlap(anchor, rows, cols, range);
+        if (!part) continue;
+        if (iterative && provisional.contains(anchor)) reads_provisional = true;
+        if (!result.is_array()) continue;
+        const Array& a = result.as_array();
+        for (std::uint32_t r = part->start.row;; ++r) {
+            for (std::uint32_t c = part->start.col;; ++c) {
+                if (r != anchor.row || c != anchor.col) {
+                    const std::size_t index = std::size_t{r - anchor.row} * a.cols + (c - anchor.col);
+                    if (index < a.data.size()) out[pos_of(r, c)] = a.data[index];
+                }
+                if (c == part->end.col) break;
+            }
+            if (r == part->end.row) break;
+        }
+    }
+    if (reads_provisional) read_provisional = true;
+    return out;
+}
+
+bool CalcHost::visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) {
+    if (sheet >= workbook_->sheets.size()) return false;
+    const model::Sheet& s = workbook_->sheet(sheet);
+    // Evaluate every formula inside first, so that every array they make is
+    // known before deciding whether stored cells alone tell the whole story.
+    for (const model::StoredCell sc : s.cells.range_iter(range)) {
+        if (sc.cell.has_formula()) read_cell(sheet, sc.row, sc.col);
+    }
+    if (!pass_spills_on(spills, sheet).empty()) return false;
+    if (has_spilled_value_in(s, range)) return false;
+    for (const model::StoredCell sc : s.cells.range_iter(range)) {
+        const bool go_on = sc.cell.has_formula() ? visitor(read_cell(sheet, sc.row, sc.col)) : visitor(sc.cell.value);
+        if (!go_on) break;
+    }
+    return true;
+}
+
+std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {
+    const auto cached = used_ranges.find(sheet);
+    if (cached != used_ranges.end()) return cached->second;
+    std::optional<RangeRef> used;
+    if (sheet < workbook_->sheets.size()) used = workbook_->sheet(sheet).used_range();
+    used_ranges.emplace(sheet, used);
+    return used;
+}
+
+}  // namespace calvix::calc

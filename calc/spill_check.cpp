@@ -1,0 +1,119 @@
+// calc/spill_check.cpp — the extent of an array from its anchor, the tests
+// of that extent against the grid, merged ranges, tables and stored cells,
+// and the two decisions built on them: whether a new array may spill
+// (spill_blocked) and which rectangle an anchor's array covers now
+// (CalcHost::spill_range, for the spill-reference operator).
+#include "calc/spill_check.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "calc/calc_host.h"
+#include "calc/range_read.h"
+#include "core/limits.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+// start + (count − 1), counting 0 as 1, saturating at the largest u32.
+std::uint32_t last_index(std::uint32_t start, std::uint64_t count) noexcept {
+    constexpr std::uint64_t kTop = std::numeric_limits<std::uint32_t>::max();
+    const std::uint64_t span = count == 0 ? 0 : count - 1;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(kTop, std::uint64_t{start} + std::min(span, kTop)));
+}
+
+}  // namespace
+
+RangeRef spill_extent(CellRef anchor, std::uint64_t rows, std::uint64_t cols) noexcept {
+    return RangeRef{anchor, CellRef{last_index(anchor.row, rows), last_index(anchor.col, cols)}};
+}
+
+bool extent_off_grid(const RangeRef& extent) noexcept {
+    return extent.end.row > kLastRow || extent.end.col > kLastCol;
+}
+
+bool ranges_overlap(const RangeRef& a, const RangeRef& b) noexcept {
+    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
+           b.start.col <= a.end.col;
+}
+
+bool range_holds(const RangeRef& range, CellRef cell) noexcept {
+    return cell.row >= range.start.row && cell.row <= range.end.row && cell.col >= range.start.col &&
+           cell.col <= range.end.col;
+}
+
+bool extent_meets_merge(const model::Sheet& sheet, const RangeRef& extent) noexcept {
+    return std::ranges::any_of(*sheet.merges, [&](const RangeRef& m) { return ranges_overlap(m, extent); });
+}
+
+bool extent_occupied(const model::Sheet& sheet, const RangeRef& extent, CellRef anchor) noexcept {
+    for (const model::StoredCell sc : sheet.cells.range_iter(extent)) {
+        if (sc.row == anchor.row && sc.col == anchor.col) continue;
+        if (!sc.cell.value.is_empty() || sc.cell.has_formula()) return true;
+    }
+    return false;
+}
+
+std::optional<RangeRef> stored_spill_range(const model::Sheet& sheet, CellRef anchor) noexcept {
+    // A spill range starts at its anchor, so the ranges of this anchor sit
+    // together where the ordered map keeps the ranges starting there.
+    const model::SpillRanges& ranges = *sheet.spill_ranges;
+    for (auto it = ranges.lower_bound(RangeRef{anchor, anchor}); it != ranges.end() && it->first.start == anchor;
+         ++it) {
+        if (it->second == anchor) return it->first;
+    }
+    return std::nullopt;
+}
+
+bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas, const CellKey& anchor,
+                   std::uint64_t rows, std::uint64_t cols) {
+    if (anchor.sheet >= workbook.sheets.size()) return false;
+    const model::Sheet& sheet = workbook.sheet(anchor.sheet);
+    const CellRef at{anchor.row, anchor.col};
+    const std::optional<RangeRef> own = stored_spill_range(sheet, at);
+    const RangeRef extent = spill_extent(at, rows, cols);
+    if (extent_off_grid(extent)) return true;
+    if (extent_meets_merge(sheet, extent)) return true;
+    // An array formula inside a table never spills, not even a 1 x 1 array.
+    if (sheet.table_at(anchor.row, anchor.col) != nullptr) return true;
+    if (extent_occupied(sheet, extent, at)) return true;
+
+    // Values spilled earlier by another anchor block the array, unless that
+    // anchor is recalculated in this pass: its array is about to be replaced.
+    bool blocked = false;
+    for_each_spilled_value(sheet, extent, [&](CellRef cell, const Value&) {
+        if (own && range_holds(*own, cell)) return true;
+        for (const auto& [range, other] : *sheet.spill_ranges) {
+            if (!range_holds(range, cell)) continue;
+            if (formulas.empty() || !formulas.contains(CellKey{anchor.sheet, other.row, other.col})) {
+                blocked = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    return blocked;
+}
+
+std::optional<RangeRef> CalcHost::spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    const CellKey key{sheet, row, col};
+    if (!pending.contains(key) && !memo.contains(key)) {
+        // A cell this pass does not recalculate: its spill as stored.
+        if (sheet >= workbook_->sheets.size()) return std::nullopt;
+        return stored_spill_range(workbook_->sheet(sheet), CellRef{row, col});
+    }
+    evaluate_cell(key);
+    const auto found = spills.find(key);
+    if (found == spills.end() || sheet >= workbook_->sheets.size()) return std::nullopt;
+    const model::Sheet& s = workbook_->sheet(sheet);
+    const auto [rows, cols] = result_shape(found->second);
+    const RangeRef extent = spill_extent(CellRef{row, col}, rows, cols);
+    if (extent_off_grid(extent) || extent_occupied(s, extent, CellRef{row, col}) || extent_meets_merge(s, extent)) {
+        return std::nullopt;
+    }
+    return extent;
+}
+
+}  // namespace calvix::calc
