@@ -25,7 +25,9 @@ struct Section {
 };
 
 // The sections in catalogue order. Positions in the catalogue follow this
-// order, and the function list shows entries in it.
+// order, and the function list shows entries in it. A family joins the
+// library by putting its section builder (declared in its own catalogue.h)
+// in its row here.
 constexpr std::array<Section, 11> kSections{{
     {"math and trigonometry", nullptr},
     {"statistical", nullptr},

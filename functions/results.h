@@ -27,6 +27,9 @@ public:
     FnResult(ErrorKind kind) noexcept : value_(Value::error(kind)) {}
     FnResult(double number) noexcept : value_(Value::number(number)) {}
     FnResult(std::unexpected<ErrorKind> failure) noexcept : value_(Value::error(failure.error())) {}
+    // A logical result is Value::boolean; a bare bool would silently become
+    // the number 1 or 0 through the double constructor.
+    FnResult(bool) = delete;
 
     const Value& value() const& noexcept { return value_; }
     Value&& value() && noexcept { return std::move(value_); }
