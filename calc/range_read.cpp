@@ -83,6 +83,7 @@ std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& ran
     // the later anchor in CellKey order wins.
     bool reads_provisional = false;
     for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
+        if (anchor.row > range.end.row) break;  // anchors come row by row
         const auto [rows, cols] = result_shape(result);
         const std::optional<RangeRef> part = array_overlap(anchor, rows, cols, range);
         if (!part) continue;

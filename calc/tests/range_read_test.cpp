@@ -67,6 +67,23 @@ TEST(ReadRange, LaterAnchorWinsWhereArraysOverlap) {
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("A1:B2"))), (Texts{"", "1", "5", "6"}));
 }
 
+TEST(ReadRange, WholeColumnOverASparseColumn) {
+    model::Workbook book = testing::book({"Sheet1"});
+    put(book, 0, "B2", 1);
+    put_formula(book, 0, "B900000", "=B2+1");
+    put_spilled(book, 0, "B1048576", 5);
+    put(book, 0, "C3", 9);  // beside the column
+    Pass pass(book);
+    const std::vector<Value> column = pass.host.read_range(0, range("B:B"));
+    ASSERT_EQ(column.size(), std::size_t{kMaxRows});
+    std::size_t filled = 0;
+    for (const Value& v : column) filled += v.is_empty() ? 0 : 1;
+    EXPECT_EQ(filled, 3u);
+    EXPECT_EQ(testing::value_text(column[1]), "1");
+    EXPECT_EQ(testing::value_text(column[899999]), "2");
+    EXPECT_EQ(testing::value_text(column[kLastRow]), "5");
+}
+
 TEST(ReadRange, SheetOutOfRangeGivesEmptyValues) {
     model::Workbook book = testing::book({"Sheet1"});
     put(book, 0, "A1", 1);
