@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "calc/spill_check.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -25,13 +26,10 @@ struct FormulaSpot {
 // `range`, or none.
 std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols,
                                       const RangeRef& range) {
-    const std::uint64_t last_row = std::uint64_t{anchor.row} + std::max<std::uint64_t>(rows, 1) - 1;
-    const std::uint64_t last_col = std::uint64_t{anchor.col} + std::max<std::uint64_t>(cols, 1) - 1;
-    if (anchor.row > range.end.row || last_row < range.start.row) return std::nullopt;
-    if (anchor.col > range.end.col || last_col < range.start.col) return std::nullopt;
-    return RangeRef{{std::max(anchor.row, range.start.row), std::max(anchor.col, range.start.col)},
-                    {static_cast<std::uint32_t>(std::min<std::uint64_t>(last_row, range.end.row)),
-                     static_cast<std::uint32_t>(std::min<std::uint64_t>(last_col, range.end.col))}};
+    const RangeRef extent = spill_extent(CellRef{anchor.row, anchor.col}, rows, cols);
+    if (!ranges_overlap(extent, range)) return std::nullopt;
+    return RangeRef{{std::max(extent.start.row, range.start.row), std::max(extent.start.col, range.start.col)},
+                    {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
 }
 
 }  // namespace

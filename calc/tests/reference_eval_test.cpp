@@ -154,6 +154,27 @@ TEST_F(StructuredRef, RowsAndColumnsSelected) {
     }
 }
 
+TEST_F(StructuredRef, ReadThroughTheEvaluator) {
+    for (std::uint32_t r = 0; r < 4; ++r) testing::put(book, 1, "D" + std::to_string(r + 3), 10.0 * (r + 1));
+    testing::put(book, 1, "D2", Value::text_from_str("Amount"));
+    testing::Pass pass(book);
+    const auto value_at = [&](std::string_view text, std::string_view at) {
+        const CellRef c = testing::cell(at);
+        EvalContext ctx(pass.host, 1, c.row, c.col);
+        const Parsed f(text);
+        return eval_value(ctx, f.root());
+    };
+    EXPECT_EQ(testing::value_text(value_at("=Sales[@Amount]", "H5")), "30");
+    EXPECT_EQ(testing::value_text(value_at("=Sales[[#Headers],[Amount]]", "H9")), "Amount");
+    const Value column = value_at("=Sales[Amount]", "A1");
+    ASSERT_TRUE(column.is_array());
+    EXPECT_EQ(column.as_array().rows, 4u);
+    EXPECT_EQ(testing::value_text(column.as_array().at(3, 0)), "40");
+    // A 3-D reference has one area per sheet, so it has no single value.
+    EXPECT_EQ(testing::value_text(value_at("=Sheet1:Sheet2!D3", "A1")), "#VALUE!");
+    EXPECT_EQ(testing::value_text(value_at("=Sheet2:Sheet2!D3", "A1")), "10");
+}
+
 TEST_F(StructuredRef, RowsAreCheckedBeforeColumns) {
     const Parsed f("=Sales[[#This Row],[Nope]]");
     const auto outside = structured_ref_area(book, f.root().struct_ref(), 1, 20, 0);
