@@ -46,7 +46,7 @@ constexpr std::string_view kPrefixes[] = {"_XLFN.", "_XLWS."};
 constexpr std::size_t kPrefixLength = 6;
 
 bool starts_with_prefix(std::string_view name) noexcept {
-    if (name.size() < kPrefixLength) return false;
+    if (name.size() < kPrefixLength || name.front() != '_') return false;
     for (std::string_view prefix : kPrefixes) {
         bool same = true;
         for (std::size_t i = 0; i < kPrefixLength && same; ++i) {

@@ -1,69 +1,141 @@
-// functions/name_index.cpp — the open-addressing name index.
+// functions/name_index.cpp — the word-wise name index.
 #include "functions/name_index.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace calvix::functions {
 
 namespace {
 
-constexpr char ascii_upper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
-// FNV-1a over the upper-cased bytes.
-std::uint64_t upper_hash(std::string_view name) noexcept {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(ascii_upper(c));
-        h *= 1099511628211ull;
-    }
-    return h;
+// Eight bytes at once: every byte a–z loses its 0x20 bit; all other bytes,
+// including those of multi-byte characters, stay as they are.
+constexpr std::uint64_t upper_word(std::uint64_t w) noexcept {
+    const std::uint64_t low7 = w & ~kHighBits;
+    const std::uint64_t at_least_a = low7 + (0x80 - 'a') * kOnes;
+    const std::uint64_t above_z = low7 + (0x80 - 'z' - 1) * kOnes;
+    const std::uint64_t lower = (at_least_a ^ above_z) & ~w & kHighBits;
+    return w ^ (lower >> 2);
 }
 
-bool equals_upper(std::string_view name, std::string_view upper) noexcept {
-    if (name.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (ascii_upper(name[i]) != upper[i]) return false;
+constexpr unsigned char ascii_upper(char c) noexcept {
+    const auto u = static_cast<unsigned char>(c);
+    return static_cast<unsigned char>(u >= 'a' && u <= 'z' ? u - 32 : u);
+}
+
+}  // namespace
+
+namespace {
+
+std::uint64_t load64(const char* p) noexcept {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+std::uint64_t load32(const char* p) noexcept {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// The n bytes at p (n below 8) as the low bytes of a word, read without
+// touching memory beyond them: two overlapping 4-byte loads, or three single
+// bytes. Overlapping bytes hold the same values, so OR joins them.
+std::uint64_t load_short(const char* p, std::size_t n) noexcept {
+    if (n >= 4) return load32(p) | (load32(p + n - 4) << (8 * (n - 4)));
+    if (n == 0) return 0;
+    const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+    return byte(0) | byte(n >> 1) | byte(n - 1);
+}
+
+// The first 32 bytes of a name as upper-case words, zero padded. Loads go
+// straight to registers: building the words in a byte buffer first would
+// stall every wide load on the narrow stores before it.
+std::array<std::uint64_t, 4> key_words(std::string_view name) noexcept {
+    std::array<std::uint64_t, 4> words{};
+    const char* p = name.data();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t start = 8 * i;
+        if (start >= name.size()) break;
+        const std::size_t n = name.size() - start;
+        words[i] = upper_word(n >= 8 ? load64(p + start) : load_short(p + start, n));
+    }
+    return words;
+}
+
+std::uint64_t hash_words(const std::array<std::uint64_t, 4>& w, std::size_t size) noexcept {
+    std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^
+                      (w[2] * 0x165667B19E3779F9ull) ^ (w[3] * 0xD6E8FEB86659FD93ull) ^ size;
+    h ^= h >> 32;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// Bytes beyond the first 32, compared ignoring ASCII letter case.
+bool tail_equal(std::string_view name, std::string_view upper) noexcept {
+    for (std::size_t i = 32; i < name.size(); ++i) {
+        if (ascii_upper(name[i]) != static_cast<unsigned char>(upper[i])) return false;
     }
     return true;
 }
 
 }  // namespace
 
-NameIndex::NameIndex(std::size_t count) : slots_(std::bit_ceil(count * 2 + 2)) {}
+NameIndex::NameIndex(std::size_t count) : slots_(std::bit_ceil(count * 2 + 2)) { keys_.reserve(count); }
 
 bool NameIndex::insert(std::string_view upper_name, std::uint32_t position) {
-    if (upper_name.empty()) return false;  // an empty name marks a free slot
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    const std::uint64_t h = upper_hash(upper_name);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-        Slot& slot = slots_[i];
-        if (slot.name.empty()) {
-            slot = Slot{upper_name, h, position};
-            ++count_;
-            return true;
-        }
-        if (slot.hash == h && slot.name == upper_name) return false;
+    if (upper_name.empty()) return false;
+    const Words words = key_words(upper_name);
+    const std::uint64_t hash = hash_words(words, upper_name.size());
+    if (lookup(words, upper_name, hash)) return false;
+    keys_.push_back(Key{words, upper_name, position});
+    if (keys_.size() * 2 > slots_.size()) {
+        grow();  // places every key, the new one included
+    } else {
+        place(hash, static_cast<std::uint32_t>(keys_.size()));
     }
+    return true;
 }
 
 std::optional<std::uint32_t> NameIndex::find(std::string_view name) const noexcept {
-    if (slots_.empty() || name.empty()) return std::nullopt;
-    const std::uint64_t h = upper_hash(name);
+    if (name.empty()) return std::nullopt;
+    const Words words = key_words(name);
+    return lookup(words, name, hash_words(words, name.size()));
+}
+
+std::optional<std::uint32_t> NameIndex::lookup(const Words& words, std::string_view name,
+                                               std::uint64_t hash) const noexcept {
+    if (slots_.empty()) return std::nullopt;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.name.empty()) return std::nullopt;
-        if (slot.hash == h && equals_upper(name, slot.name)) return slot.position;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot slot = slots_[i];
+        if (slot.key == 0) return std::nullopt;
+        if (slot.tag != tag) continue;
+        const Key& key = keys_[slot.key - 1];
+        const std::uint64_t diff = (key.words[0] ^ words[0]) | (key.words[1] ^ words[1]) |
+                                   (key.words[2] ^ words[2]) | (key.words[3] ^ words[3]) |
+                                   (key.name.size() ^ name.size());
+        if (diff == 0 && (name.size() <= 32 || tail_equal(name, key.name))) return key.position;
     }
 }
 
+void NameIndex::place(std::uint64_t hash, std::uint32_t key) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].key != 0) i = (i + 1) & mask;
+    slots_[i] = Slot{static_cast<std::uint32_t>(hash >> 32), key};
+}
+
 void NameIndex::grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-    count_ = 0;
-    for (const Slot& slot : old) {
-        if (!slot.name.empty()) insert(slot.name, slot.position);
+    slots_.assign(std::max<std::size_t>(16, std::bit_ceil(keys_.size() * 2 + 2)), Slot{});
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        place(hash_words(keys_[k].words, keys_[k].name.size()), static_cast<std::uint32_t>(k + 1));
     }
 }
 

@@ -1,11 +1,17 @@
 // functions/name_index.h — NameIndex, the hash index from an upper-case
 // function name to its catalogue position.
 //
-// Open addressing over a power-of-two table kept at most half full. Lookups
-// fold ASCII a–z to upper case as they hash and compare, so a caller never
-// copies the name. Names are views of static catalogue texts.
+// Every name is the evaluator's first question about a call, so lookups are
+// built to take no data-dependent branches on the common path: a name's
+// first 32 bytes are loaded as four words, folded to upper case eight bytes
+// at a time (ASCII letters only), hashed and compared word by word. The probe
+// table is open addressing over a power-of-two array kept at most half full;
+// it holds only small slots pointing into the list of keys. Names longer
+// than 32 bytes also compare their remaining bytes. Names are views of
+// static catalogue texts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,25 +26,34 @@ public:
     explicit NameIndex(std::size_t count);
 
     // Adds name → position unless the name is present; false when it was
-    // (the first position given for a name keeps it).
+    // (the first position given for a name keeps it) or the name is empty.
     bool insert(std::string_view upper_name, std::uint32_t position);
 
     // The position of the name, ASCII letter case ignored.
     std::optional<std::uint32_t> find(std::string_view name) const noexcept;
 
-    std::size_t size() const noexcept { return count_; }
+    std::size_t size() const noexcept { return keys_.size(); }
 
 private:
+    static constexpr std::size_t kKeyWords = 4;
+    using Words = std::array<std::uint64_t, kKeyWords>;
+
+    struct Key {
+        Words words;             // the first 32 bytes, upper case, zero padded
+        std::string_view name;   // the whole name, upper case
+        std::uint32_t position;
+    };
     struct Slot {
-        std::string_view name;  // empty: free
-        std::uint64_t hash = 0;
-        std::uint32_t position = 0;
+        std::uint32_t tag = 0;   // high bits of the hash
+        std::uint32_t key = 0;   // index into keys_ plus one; 0: free
     };
 
+    std::optional<std::uint32_t> lookup(const Words& words, std::string_view name, std::uint64_t hash) const noexcept;
+    void place(std::uint64_t hash, std::uint32_t key);
     void grow();
 
+    std::vector<Key> keys_;
     std::vector<Slot> slots_;
-    std::size_t count_ = 0;
 };
 
 }  // namespace calvix::functions

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <thread>
@@ -91,6 +92,30 @@ TEST(FunctionCatalogue, IndexHoldsManyNames) {
         EXPECT_EQ(static_cast<std::size_t>(found - c.entries().data()), i);
     }
     EXPECT_EQ(c.find("F2000"), nullptr);
+}
+
+TEST(FunctionCatalogue, NamesOfEveryLengthFoldAndDiffer) {
+    // Lengths 1 to 40 cover partial and whole words of the index and the
+    // bytes beyond its first 32.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.0123456789QRSTU";
+    std::vector<std::string> names;
+    for (std::size_t n = 1; n <= 40; ++n) names.push_back(letters.substr(0, n));
+    std::vector<FunctionSpec> entries;
+    for (const std::string& n : names) entries.push_back(entry(n));
+    const FunctionCatalogue c = FunctionCatalogue::from_entries(std::move(entries));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string lower = names[i];
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        SCOPED_TRACE(lower);
+        ASSERT_NE(c.find(lower), nullptr);
+        EXPECT_EQ(c.find(lower)->name, names[i]);
+        for (std::size_t at : {std::size_t{0}, lower.size() / 2, lower.size() - 1}) {
+            std::string changed = lower;
+            changed[at] = '@';
+            EXPECT_EQ(c.find(changed), nullptr);
+        }
+        EXPECT_EQ(c.find(lower + "@"), nullptr);
+    }
 }
 
 TEST(FunctionCatalogue, ProblemsOfTheTables) {
