@@ -60,36 +60,27 @@ bool comparison_holds(BinaryOp op, Ordering order) noexcept {
     }
 }
 
-// The scalar an array operand stands for: its first element, looked into
-// again while that is an array; nullptr for an array without elements.
-const Value* first_scalar(const Value& v) noexcept {
-    const Value* p = &v;
-    while (p->is_array()) {
-        const Array& a = p->as_array();
-        if (a.data.empty()) return nullptr;
-        p = &a.data.front();
-    }
-    return p;
-}
-
-// The text of one side of a concatenation. Text is viewed in place; other
-// values are written into `scratch`, which the view then points into.
-std::expected<std::string_view, ErrorKind> concat_piece(const Value& v, std::string& scratch) {
-    const Value* s = first_scalar(v);
-    if (s == nullptr) return std::string_view();
-    if (s->is_text()) return s->as_text();
-    auto text = s->to_text();
+// The text of one side of a concatenation: an array by its first element
+// (looked into again while that is an array), held in `scalar`. Text is
+// viewed in place; other values are written into `scratch`.
+std::expected<std::string_view, ErrorKind> concat_piece(const Value& v, Value& scalar, std::string& scratch) {
+    scalar = v;
+    while (scalar.is_array()) scalar = scalar.to_scalar();
+    if (scalar.is_text()) return scalar.as_text();
+    auto text = scalar.to_text();
     if (!text) return std::unexpected(text.error());
     scratch = std::move(*text);
     return std::string_view(scratch);
 }
 
 Value concatenate(const Value& left, const Value& right) {
+    Value left_scalar;
+    Value right_scalar;
     std::string left_scratch;
     std::string right_scratch;
-    const auto l = concat_piece(left, left_scratch);
+    const auto l = concat_piece(left, left_scalar, left_scratch);
     if (!l) return error_value(l.error());
-    const auto r = concat_piece(right, right_scratch);
+    const auto r = concat_piece(right, right_scalar, right_scratch);
     if (!r) return error_value(r.error());
     if (l->size() + r->size() > kMaxJoinBytes) return error_value(ErrorKind::Value);
     std::string joined;

@@ -51,6 +51,10 @@ std::string show(const Value& v) {
     return out + "}";
 }
 
+void expect_same(const Value& got, const Value& want, const char* what) {
+    EXPECT_TRUE(got.eq(want)) << what << ": got " << show(got) << ", want " << show(want);
+}
+
 struct BinaryCase {
     const char* what;
     BinaryOp op;
@@ -60,10 +64,7 @@ struct BinaryCase {
 };
 
 void check_binary(const std::vector<BinaryCase>& cases) {
-    for (const auto& c : cases) {
-        const Value got = broadcast_binary(c.op, c.left, c.right, false);
-        EXPECT_TRUE(got.eq(c.expected)) << c.what << ": got " << show(got) << ", want " << show(c.expected);
-    }
+    for (const auto& c : cases) expect_same(broadcast_binary(c.op, c.left, c.right, false), c.expected, c.what);
 }
 
 TEST(Operators, ArithmeticCoercesTextBoolAndEmpty) {
@@ -339,10 +340,7 @@ TEST(Unary, Operators) {
          arr(2, 2, {num(0.01), num(0.02), num(0.03), num(0.04)})},
         {"non-finite result", num(1e308), [](double x) { return op_mul(x, 10); }, false, kNum},
     };
-    for (const auto& c : cases) {
-        const Value got = apply_unary(c.operand, c.step, c.keep_text, false);
-        EXPECT_TRUE(got.eq(c.expected)) << c.what << ": got " << show(got) << ", want " << show(c.expected);
-    }
+    for (const auto& c : cases) expect_same(apply_unary(c.operand, c.step, c.keep_text, false), c.expected, c.what);
 }
 
 TEST(TextOverArrays, FormatsEachElement) {
@@ -363,10 +361,7 @@ TEST(TextOverArrays, FormatsEachElement) {
         {"pairs padded with #N/A", row({num(1), num(2), num(3)}), row({txt("0"), txt("0.0")}),
          row({txt("1"), txt("2.0"), kNA})},
     };
-    for (const auto& c : cases) {
-        const Value got = broadcast_text_format(c.value, c.format, false);
-        EXPECT_TRUE(got.eq(c.expected)) << c.what << ": got " << show(got) << ", want " << show(c.expected);
-    }
+    for (const auto& c : cases) expect_same(broadcast_text_format(c.value, c.format, false), c.expected, c.what);
     EXPECT_TRUE(format_text_value(num(2), txt("0%"), false).eq(txt("200%")));
 }
 
@@ -395,10 +390,7 @@ TEST(IfOverArrays, PicksEachBranchElement) {
          arr(3, 2, {num(1), num(5), num(2), num(6), kNA, num(7)})},
         {"branch errors are taken as they are", row({t, f}), kRef, num(0), row({kRef, num(0)})},
     };
-    for (const auto& c : cases) {
-        const Value got = broadcast_if(c.condition.as_array(), c.yes, c.no);
-        EXPECT_TRUE(got.eq(c.expected)) << c.what << ": got " << show(got) << ", want " << show(c.expected);
-    }
+    for (const auto& c : cases) expect_same(broadcast_if(c.condition.as_array(), c.yes, c.no), c.expected, c.what);
 }
 
 TEST(SingleValue, OneCellOrNone) {
