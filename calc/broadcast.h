@@ -79,23 +79,26 @@ Value broadcast_pair(const Value& left, const Value& right, Step&& step) {
     if (!cells) return Value::error(ErrorKind::Num);
 
     std::vector<Value> out;
-    out.reserve(*cells);
     const bool left_linear = la == nullptr || fills_shape(*la, rows, cols, *cells);
     const bool right_linear = ra == nullptr || fills_shape(*ra, rows, cols, *cells);
     if (left_linear && right_linear) {
-        // Same shapes, or an array against a scalar: one straight pass.
+        // Same shapes, or an array against a scalar: one straight pass over
+        // Empty slots, each overwritten in place.
+        out.resize(*cells);
+        Value* o = out.data();
         if (la && ra) {
             const Value* l = la->data.data();
             const Value* r = ra->data.data();
-            for (std::size_t i = 0; i < *cells; ++i) out.push_back(step(l[i], r[i]));
+            for (std::size_t i = 0; i < *cells; ++i) o[i] = step(l[i], r[i]);
         } else if (la) {
             const Value* l = la->data.data();
-            for (std::size_t i = 0; i < *cells; ++i) out.push_back(step(l[i], right));
+            for (std::size_t i = 0; i < *cells; ++i) o[i] = step(l[i], right);
         } else {
             const Value* r = ra->data.data();
-            for (std::size_t i = 0; i < *cells; ++i) out.push_back(step(left, r[i]));
+            for (std::size_t i = 0; i < *cells; ++i) o[i] = step(left, r[i]);
         }
     } else {
+        out.reserve(*cells);
         const Value not_available = Value::error(ErrorKind::NA);
         const BroadcastReader lr(left, not_available);
         const BroadcastReader rr(right, not_available);
