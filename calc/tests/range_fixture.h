@@ -18,7 +18,7 @@
 #include "formula/parser.h"
 #include "model/workbook.h"
 
-namespace calvix::calc::testing {
+namespace calvix::calc::range_testing {
 
 inline CellRef cell(std::string_view a1) {
     const std::optional<CellRef> c = parse_cell_ref(a1);
@@ -125,4 +125,4 @@ inline std::vector<std::string> value_texts(const std::vector<Value>& values) {
     return out;
 }
 
-}  // namespace calvix::calc::testing
+}  // namespace calvix::calc::range_testing

@@ -14,16 +14,16 @@
 namespace calvix::calc {
 namespace {
 
-using testing::Pass;
-using testing::put;
-using testing::put_formula;
-using testing::put_spilled;
-using testing::range;
-using testing::value_texts;
+using range_testing::Pass;
+using range_testing::put;
+using range_testing::put_formula;
+using range_testing::put_spilled;
+using range_testing::range;
+using range_testing::value_texts;
 using Texts = std::vector<std::string>;
 
 TEST(ReadRange, StoredFormulaAndSpilledValues) {
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     put(book, 0, "A1", 1);
     put_formula(book, 0, "B1", "=A1*2");
     put_spilled(book, 0, "B2", 7);
@@ -34,9 +34,9 @@ TEST(ReadRange, StoredFormulaAndSpilledValues) {
 }
 
 TEST(ReadRange, ArrayOfThePassReplacesStoredSpills) {
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     put_formula(book, 0, "C1", "={10;20;30}");
-    testing::put_spill_range(book, 0, "C1:C2");
+    range_testing::put_spill_range(book, 0, "C1:C2");
     put_spilled(book, 0, "C2", 99);
     Pass pass(book);
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("C1:C3"))), (Texts{"10", "20", "30"}));
@@ -45,7 +45,7 @@ TEST(ReadRange, ArrayOfThePassReplacesStoredSpills) {
 }
 
 TEST(ReadRange, ArrayAnchoredOutsideTheRectangleIsSeen) {
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     put_formula(book, 0, "A1", "={1,2,3;4,5,6}");
     Pass pass(book);
     pass.host.read_cell(0, 0, 0);
@@ -57,7 +57,7 @@ TEST(ReadRange, ArrayAnchoredOutsideTheRectangleIsSeen) {
 TEST(ReadRange, LaterAnchorWinsWhereArraysOverlap) {
     // B1 spills down into B2, A2 spills right into B2: neither anchor lies in
     // the other's extent, so both spill; the later anchor (A2) wins.
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     put_formula(book, 0, "B1", "={1;2}");
     put_formula(book, 0, "A2", "={5,6}");
     Pass pass(book);
@@ -68,7 +68,7 @@ TEST(ReadRange, LaterAnchorWinsWhereArraysOverlap) {
 }
 
 TEST(ReadRange, WholeColumnOverASparseColumn) {
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     put(book, 0, "B2", 1);
     put_formula(book, 0, "B900000", "=B2+1");
     put_spilled(book, 0, "B1048576", 5);
@@ -79,20 +79,20 @@ TEST(ReadRange, WholeColumnOverASparseColumn) {
     std::size_t filled = 0;
     for (const Value& v : column) filled += v.is_empty() ? 0 : 1;
     EXPECT_EQ(filled, 3u);
-    EXPECT_EQ(testing::value_text(column[1]), "1");
-    EXPECT_EQ(testing::value_text(column[899999]), "2");
-    EXPECT_EQ(testing::value_text(column[kLastRow]), "5");
+    EXPECT_EQ(range_testing::value_text(column[1]), "1");
+    EXPECT_EQ(range_testing::value_text(column[899999]), "2");
+    EXPECT_EQ(range_testing::value_text(column[kLastRow]), "5");
 }
 
 TEST(ReadRange, SheetOutOfRangeGivesEmptyValues) {
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     put(book, 0, "A1", 1);
     Pass pass(book);
     EXPECT_EQ(value_texts(pass.host.read_range(3, range("A1:C2"))), Texts(6, ""));
 }
 
 TEST(ReadRange, ProvisionalArrayMarksTheRead) {
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     Pass pass(book);
     CalcHost& host = pass.host;
     host.iterative = true;
@@ -107,11 +107,11 @@ TEST(ReadRange, ProvisionalArrayMarksTheRead) {
 // Column A of a sheet with a few stored cells far apart.
 class VisitRange : public ::testing::Test {
 protected:
-    VisitRange() : book(testing::book({"Sheet1", "Sheet2"})) {
+    VisitRange() : book(range_testing::book({"Sheet1", "Sheet2"})) {
         put(book, 0, "A1", 1);
         put(book, 0, "A5", Value::text_from_str("x"));
         put_formula(book, 0, "A7", "=A1+1");
-        testing::put_style(book, 0, "A9");
+        range_testing::put_style(book, 0, "A9");
         put(book, 0, "A1000000", 3);
         put(book, 0, "B3", 100);
     }
@@ -120,7 +120,7 @@ protected:
     Texts visit(Pass& pass, std::uint64_t sheet = 0, std::string_view where = "A:A") {
         Texts seen;
         const bool done = pass.host.visit_range_values(sheet, range(where), [&](const Value& v) {
-            seen.push_back(testing::value_text(v));
+            seen.push_back(range_testing::value_text(v));
             return true;
         });
         if (!done) return {"declined"};
@@ -167,7 +167,7 @@ TEST_F(VisitRange, VisitorStopsTheWalk) {
     Pass pass(book);
     Texts seen;
     const bool done = pass.host.visit_range_values(0, range("A:B"), [&](const Value& v) {
-        seen.push_back(testing::value_text(v));
+        seen.push_back(range_testing::value_text(v));
         return !v.is_error();
     });
     EXPECT_TRUE(done);
@@ -180,7 +180,7 @@ TEST_F(VisitRange, SheetOutOfRangeDeclines) {
 }
 
 TEST(SheetUsedRange, ComputedOncePerSheet) {
-    model::Workbook book = testing::book({"Sheet1", "Empty"});
+    model::Workbook book = range_testing::book({"Sheet1", "Empty"});
     put(book, 0, "B2", 1);
     put(book, 0, "D9", 1);
     Pass pass(book);
@@ -194,9 +194,9 @@ TEST(SheetUsedRange, ComputedOncePerSheet) {
 }
 
 TEST(SheetUsedRange, WidenedByStoredSpills) {
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     put(book, 0, "B2", 1);
-    testing::put_spill_range(book, 0, "C3:C8");
+    range_testing::put_spill_range(book, 0, "C3:C8");
     Pass pass(book);
     EXPECT_EQ(pass.host.sheet_used_range(0), range("B2:C8"));
 }

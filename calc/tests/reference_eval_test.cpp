@@ -17,14 +17,14 @@
 namespace calvix::calc {
 namespace {
 
-using testing::area_text;
-using testing::Parsed;
+using range_testing::area_text;
+using range_testing::Parsed;
 
 // The areas of a reference as "sheet!A1" texts, or the error's literal.
 std::vector<std::string> areas_of(const model::Workbook& book, std::string_view text, std::uint64_t sheet,
                                   std::string_view at = "A1") {
-    testing::Pass pass(book);
-    const CellRef c = testing::cell(at);
+    range_testing::Pass pass(book);
+    const CellRef c = range_testing::cell(at);
     EvalContext ctx(pass.host, sheet, c.row, c.col);
     const Parsed f(text);
     const Operand result = eval_expr(ctx, f.root());
@@ -43,7 +43,7 @@ struct RefCase {
 };
 
 TEST(ReferenceEval, RectanglesAndSheets) {
-    const model::Workbook book = testing::book({"Sheet1", "Sheet2", "Sheet3", "Data"});
+    const model::Workbook book = range_testing::book({"Sheet1", "Sheet2", "Sheet3", "Data"});
     const RefCase cases[] = {
         {"=B3", 0, {"0!B3"}},
         {"=C5:A1", 0, {"0!A1:C5"}},
@@ -65,7 +65,7 @@ TEST(ReferenceEval, RectanglesAndSheets) {
 }
 
 TEST(ReferenceEval, WholeColumnAndRowSpanTheGrid) {
-    const model::Workbook book = testing::book({"Sheet1"});
+    const model::Workbook book = range_testing::book({"Sheet1"});
     const Parsed col("=D:B");
     auto areas = reference_areas(book, col.root(), 0);
     ASSERT_TRUE(areas.has_value());
@@ -82,11 +82,11 @@ TEST(ReferenceEval, WholeColumnAndRowSpanTheGrid) {
 // neither; Hollow has a header and a totals row and no data row.
 class StructuredRef : public ::testing::Test {
 protected:
-    StructuredRef() : book(testing::book({"Sheet1", "Sheet2"})) {
-        testing::put_table(book, 1, "Sales", "B2:E7", true, true, {"Region", "Product", "Amount", "Qty"});
-        testing::put_table(book, 0, "Plain", "A1:B4", true, false, {"Key", "Amount"});
-        testing::put_table(book, 0, "Bare", "D1:E3", false, false, {"X", "Y"});
-        testing::put_table(book, 0, "Hollow", "G1:H2", true, true, {"P", "Q"});
+    StructuredRef() : book(range_testing::book({"Sheet1", "Sheet2"})) {
+        range_testing::put_table(book, 1, "Sales", "B2:E7", true, true, {"Region", "Product", "Amount", "Qty"});
+        range_testing::put_table(book, 0, "Plain", "A1:B4", true, false, {"Key", "Amount"});
+        range_testing::put_table(book, 0, "Bare", "D1:E3", false, false, {"X", "Y"});
+        range_testing::put_table(book, 0, "Hollow", "G1:H2", true, true, {"P", "Q"});
     }
     model::Workbook book;
 };
@@ -155,24 +155,24 @@ TEST_F(StructuredRef, RowsAndColumnsSelected) {
 }
 
 TEST_F(StructuredRef, ReadThroughTheEvaluator) {
-    for (std::uint32_t r = 0; r < 4; ++r) testing::put(book, 1, "D" + std::to_string(r + 3), 10.0 * (r + 1));
-    testing::put(book, 1, "D2", Value::text_from_str("Amount"));
-    testing::Pass pass(book);
+    for (std::uint32_t r = 0; r < 4; ++r) range_testing::put(book, 1, "D" + std::to_string(r + 3), 10.0 * (r + 1));
+    range_testing::put(book, 1, "D2", Value::text_from_str("Amount"));
+    range_testing::Pass pass(book);
     const auto value_at = [&](std::string_view text, std::string_view at) {
-        const CellRef c = testing::cell(at);
+        const CellRef c = range_testing::cell(at);
         EvalContext ctx(pass.host, 1, c.row, c.col);
         const Parsed f(text);
         return eval_value(ctx, f.root());
     };
-    EXPECT_EQ(testing::value_text(value_at("=Sales[@Amount]", "H5")), "30");
-    EXPECT_EQ(testing::value_text(value_at("=Sales[[#Headers],[Amount]]", "H9")), "Amount");
+    EXPECT_EQ(range_testing::value_text(value_at("=Sales[@Amount]", "H5")), "30");
+    EXPECT_EQ(range_testing::value_text(value_at("=Sales[[#Headers],[Amount]]", "H9")), "Amount");
     const Value column = value_at("=Sales[Amount]", "A1");
     ASSERT_TRUE(column.is_array());
     EXPECT_EQ(column.as_array().rows, 4u);
-    EXPECT_EQ(testing::value_text(column.as_array().at(3, 0)), "40");
+    EXPECT_EQ(range_testing::value_text(column.as_array().at(3, 0)), "40");
     // A 3-D reference has one area per sheet, so it has no single value.
-    EXPECT_EQ(testing::value_text(value_at("=Sheet1:Sheet2!D3", "A1")), "#VALUE!");
-    EXPECT_EQ(testing::value_text(value_at("=Sheet2:Sheet2!D3", "A1")), "10");
+    EXPECT_EQ(range_testing::value_text(value_at("=Sheet1:Sheet2!D3", "A1")), "#VALUE!");
+    EXPECT_EQ(range_testing::value_text(value_at("=Sheet2:Sheet2!D3", "A1")), "10");
 }
 
 TEST_F(StructuredRef, RowsAreCheckedBeforeColumns) {
@@ -194,7 +194,7 @@ TEST_F(StructuredRef, NamelessReferenceOnSheetOutOfRange) {
 
 TEST_F(StructuredRef, ColumnListLongerThanTheRangeFindsNothingPastIt) {
     // A damaged table naming more columns than its range holds.
-    testing::put_table(book, 0, "Odd", "J1:J3", true, false, {"One", "Two"});
+    range_testing::put_table(book, 0, "Odd", "J1:J3", true, false, {"One", "Two"});
     EXPECT_EQ(areas_of(book, "=Odd[One]", 0), std::vector<std::string>{"0!J2:J3"});
     EXPECT_EQ(areas_of(book, "=Odd[Two]", 0), std::vector<std::string>{"#REF!"});
 }

@@ -16,11 +16,11 @@
 namespace calvix::calc {
 namespace {
 
-using testing::cell;
-using testing::Pass;
-using testing::put;
-using testing::put_formula;
-using testing::range;
+using range_testing::cell;
+using range_testing::Pass;
+using range_testing::put;
+using range_testing::put_formula;
+using range_testing::range;
 
 TEST(SpillExtent, SizesCountAtLeastOneAndSaturate) {
     constexpr std::uint32_t kTop = std::numeric_limits<std::uint32_t>::max();
@@ -38,18 +38,18 @@ TEST(SpillExtent, SizesCountAtLeastOneAndSaturate) {
 // earlier spill of A20 over A20:A22 and one of C20 over C20:D20.
 class SpillBlocked : public ::testing::Test {
 protected:
-    SpillBlocked() : book(testing::book({"Sheet1"})) {
+    SpillBlocked() : book(range_testing::book({"Sheet1"})) {
         book.sheet_mut(0).merges.write().push_back(range("H1:I2"));
-        testing::put_table(book, 0, "T", "K1:L4", true, false, {"A", "B"});
-        testing::put_style(book, 0, "B5");
+        range_testing::put_table(book, 0, "T", "K1:L4", true, false, {"A", "B"});
+        range_testing::put_style(book, 0, "B5");
         put(book, 0, "C7", 1);
         put_formula(book, 0, "A20", "={1;2;3}");
-        testing::put_spill_range(book, 0, "A20:A22");
-        testing::put_spilled(book, 0, "A21", 2);
-        testing::put_spilled(book, 0, "A22", 3);
+        range_testing::put_spill_range(book, 0, "A20:A22");
+        range_testing::put_spilled(book, 0, "A21", 2);
+        range_testing::put_spilled(book, 0, "A22", 3);
         put(book, 0, "C20", 9);  // an anchor whose formula was removed since
-        testing::put_spill_range(book, 0, "C20:D20");
-        testing::put_spilled(book, 0, "D20", 4);
+        range_testing::put_spill_range(book, 0, "C20:D20");
+        range_testing::put_spilled(book, 0, "D20", 4);
     }
 
     bool blocked(const FormulaMap& formulas, std::string_view anchor, std::uint64_t rows, std::uint64_t cols,
@@ -109,11 +109,11 @@ TEST_F(SpillBlocked, EarlierSpillBlocksUnlessItsAnchorIsRecalculated) {
 }
 
 TEST(SpillRange, OfFormulaCellsAndStoredSpills) {
-    model::Workbook book = testing::book({"Sheet1"});
+    model::Workbook book = range_testing::book({"Sheet1"});
     put_formula(book, 0, "A1", "={1,2;3,4;5,6}");
     put_formula(book, 0, "D1", "=1+1");
     put(book, 0, "F1", 1);
-    testing::put_spill_range(book, 0, "F1:F4");
+    range_testing::put_spill_range(book, 0, "F1:F4");
     put_formula(book, 0, "H1", "={1;2}");
     put(book, 0, "H2", 5);  // blocks H1's array
     Pass pass(book);
@@ -126,7 +126,7 @@ TEST(SpillRange, OfFormulaCellsAndStoredSpills) {
     EXPECT_EQ(host.spill_range(4, 0, 5), std::nullopt);
     // Asking evaluated the formula cells of the pass.
     EXPECT_TRUE(host.memo.contains(CellKey{0, 0, 3}));
-    EXPECT_EQ(testing::value_text(*host.memo.find(CellKey{0, 0, 7})), "#SPILL!");
+    EXPECT_EQ(range_testing::value_text(*host.memo.find(CellKey{0, 0, 7})), "#SPILL!");
 }
 
 }  // namespace
