@@ -480,6 +480,8 @@ private:
         return id;
     }
 
+    NodeId unexpected_word(std::string_view word) { return fail("unexpected `" + std::string(word) + "`"); }
+
     // Reads `word` (after a sheet part of `kind`) as a reference or a name.
     // The current token is the one after the word.
     NodeId parse_ref_or_name(SheetSpec::Kind kind, std::string_view sheet, std::string_view last,
@@ -533,6 +535,9 @@ private:
         }
         switch (kind) {
             case SheetSpec::Named: {
+                // A digit-initial word is no name with or without a sheet part:
+                // no text would read back as it (Data!51 alone is a number).
+                if (is_digit(word.front())) return unexpected_word(word);
                 std::string text(sheet);
                 text += '!';
                 text += word;
@@ -541,7 +546,7 @@ private:
             case SheetSpec::Span: return fail("invalid 3-D reference");
             case SheetSpec::Current: break;
         }
-        if (is_digit(word.front())) return fail("unexpected `" + std::string(word) + "`");
+        if (is_digit(word.front())) return unexpected_word(word);
         if (word.size() > 7 && starts_with_ignore_case(word, "_XLETA.")) {
             // Next to a ":" the bare rest could pair up into a column or row
             // range when written back (SUM:A), so the prefix stays there.

@@ -316,6 +316,17 @@ void append_name(Sink& out, std::string_view text) {
     out.append(text.substr(split));
 }
 
+// A function name as stored. One whose text begins with a file-format prefix
+// (_XLFN._XLFN.X is stored as _XLFN.X, since reading takes off one prefix) gets
+// one more in front, which reading takes off again.
+void append_function_name(Sink& out, std::string_view name) {
+    const auto has_prefix = [name](std::string_view prefix) {
+        return name.size() >= prefix.size() && eq_ignore_ascii_case(name.substr(0, prefix.size()), prefix);
+    };
+    if (has_prefix("_XLFN.") || has_prefix("_XLWS.")) out += "_XLWS.";
+    out.append(name);
+}
+
 void append_escaped_struct_name(Sink& out, std::string_view name) {
     for (const char c : name) {
         switch (c) {
@@ -426,6 +437,24 @@ bool spill_as_function(Node x, Ctx c) noexcept {
     if (x.is(ExprKind::Error)) return false;
     if (c.trail == kPrecIntersect) return true;
     return (c.lead & kAfterCell) && x.is(ExprKind::Ref) && x.sheet_kind() == SheetSpec::Current;
+}
+
+// Whether the text of `x` holds a union's comma outside any brackets: a
+// union that is not under a parenthesis, a call or an array constant.
+bool exposes_union(Node x) {
+    std::vector<Node> pending{x};
+    while (!pending.empty()) {
+        const Node n = pending.back();
+        pending.pop_back();
+        if (n.is(ExprKind::Binary)) {
+            if (n.binary_op() == BinaryOp::Union) return true;
+            pending.push_back(n.left());
+            pending.push_back(n.right());
+        } else if (n.is(ExprKind::Unary)) {
+            pending.push_back(n.operand());
+        }
+    }
+    return false;
 }
 
 // Whether a trim over the reference `x` is written in its function form.
@@ -693,7 +722,7 @@ void Printer::node(Node n, Ctx c) {
             return;
         }
         case ExprKind::Func:
-            out_ += n.name();
+            append_function_name(out_, n.name());
             out_ += '(';
             items(n, 0, c);
             return;
@@ -826,19 +855,27 @@ void Printer::trim(Node n, Ctx c) {
         // range); and the lexer may split it differently from what the two
         // sides suggest (a name before ".:", a quoted sheet after ":."). This
         // form is rare: write it, read it back and keep it only when it gives
-        // what the function form gives.
-        if (!(c.lead & (kTight | kAfterCell)) && c.trail != kPrecRange) {
+        // the same trim over what the range alone reads back as. A union with
+        // its comma in the open (x,y%.:z, read where the union is allowed)
+        // cannot go into the function form at all, where the comma would
+        // separate arguments: it takes the operator form wherever it stands,
+        // with blanks where the lexer would glue the operator to a side.
+        const bool union_inside = exposes_union(x);
+        if ((!(c.lead & (kTight | kAfterCell)) && c.trail != kPrecRange) || union_inside) {
             std::string candidate;
             Printer sub(candidate, store_);
-            sub.range(x.left(), x.right(), spelling(k).op, c, false);
+            sub.range(x.left(), x.right(), spelling(k).op, c, union_inside);
             sub.drain();
             sub.flush();
-            std::string exact(spelling(k).function);
-            Printer(exact, store_).print(x.id(), {0, 0});
-            exact += ')';
-            const auto back = parse_formula(candidate);
-            const auto meant = parse_formula(exact);
-            if (back && meant && Expr::eq(*back, *meant)) {
+            std::string alone = "(";
+            Printer(alone, store_).print(x.id(), {0, 0});
+            alone += ')';
+            const auto back = parse_formula(candidate, false, true);
+            const auto meant = parse_formula(alone, false, true);
+            const bool same = back && meant && meant->root().is(ExprKind::Paren) &&
+                              back->root().is(ExprKind::Unary) && back->root().unary_op() == n.unary_op() &&
+                              Expr::eq(back->root().operand(), meant->root().inner());
+            if (same) {
                 out_ += candidate;
                 return;
             }
@@ -865,7 +902,11 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spa
         const Node rl = leftmost_leaf(right, rc);
         std::string rl_text;
         if (rl.is(ExprKind::Number) || rl.is(ExprKind::Ref) || rl.is(ExprKind::Name)) rl_text = formula_text(rl);
-        if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
+        if (sep != ":") {
+            // A trim operator: a word or a number before it would take in
+            // its "." (2.:x, Rate.:x) or its ":" (2:.3, x:.y!A1).
+            if (is_word_leaf(lt) || lt.is(ExprKind::Number)) before = " ";
+        } else if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
             const std::string lt_text = formula_text(lt);
             bool split = false;
             if (lt.is(ExprKind::Number)) {

@@ -12,8 +12,9 @@
 namespace calvix::formula {
 
 // The position of the "!" that ends the sheet part of a stored name text: the
-// last "!" outside square brackets (brackets nest; inside them an apostrophe
-// makes the next character ordinary). npos when the text has none.
+// last "!" of the text. The name part is one word of identifier characters,
+// which holds no "!" and no bracket, while a quoted sheet name may hold both
+// ('a[1!'!Rate is stored as a[1!!Rate). npos when the text has none.
 std::size_t qualified_name_split(std::string_view text) noexcept;
 
 }  // namespace calvix::formula

@@ -543,27 +543,10 @@ bool has_lossy_node(const Expr& e) {
     return lossy;
 }
 
-// A sheet-qualified name whose name part begins with a digit: the parser takes
-// `Data!51` as a name only when a ":" and something that is no row number
-// follow (`Data!51:'x y'!A1`), and no text prints it back that way.
-bool has_unwritable_name(const Expr& e) {
-    bool found = false;
-    visit(e, [&found](Node n) {
-        if (!n.is(ExprKind::Name)) return;
-        const std::string_view text = n.name();
-        const std::size_t bang = text.rfind('!');
-        if (bang != std::string_view::npos && bang + 1 < text.size() && text[bang + 1] >= '0' && text[bang + 1] <= '9') {
-            found = true;
-        }
-    });
-    return found;
-}
-
 struct Tally {
     std::size_t generated = 0;
     std::size_t accepted = 0;
     std::size_t lossy = 0;
-    std::size_t unwritable = 0;
 };
 
 // Checks the fixed point for one text; false (with a message) on failure.
@@ -573,10 +556,6 @@ struct Tally {
     const auto first = parse_formula(text, localized, union_at_top);
     if (!first) return ::testing::AssertionSuccess();
     ++tally.accepted;
-    if (has_unwritable_name(*first)) {
-        ++tally.unwritable;
-        return ::testing::AssertionSuccess();
-    }
     const std::string print1 = formula_text(*first);
     const auto second = parse_formula(print1, false, union_at_top);
     if (!second) {
@@ -619,9 +598,7 @@ void run_generated(std::uint64_t seed, bool localized, bool union_at_top, std::s
     // The property is only as strong as the share of texts the parser takes.
     EXPECT_GE(tally.accepted * 100, tally.generated * 90) << tally.accepted << " of " << tally.generated;
     EXPECT_LE(tally.lossy * 100, tally.accepted * 10) << tally.lossy << " lossy of " << tally.accepted;
-    EXPECT_LE(tally.unwritable * 1000, tally.accepted) << tally.unwritable << " unwritable of " << tally.accepted;
-    std::printf("%zu generated, %zu accepted, %zu lossy, %zu unwritable\n", tally.generated, tally.accepted,
-                tally.lossy, tally.unwritable);
+    std::printf("%zu generated, %zu accepted, %zu lossy\n", tally.generated, tally.accepted, tally.lossy);
 }
 
 TEST(FixedPointTest, GeneratedFormulas) { run_generated(0x5EED0001, false, false, 20000); }
@@ -641,12 +618,20 @@ TEST(FixedPointTest, CornerCases) {
         "'A:Data'!B1",   "Data!A1:'A:Data'!B1", "Sales[[@x]]",       "Sales[[#This Row],[]]", "Sales[[]]",
         "'My Data'!Rate:'Data'!Rate", "x:Data!A1#", "SINGLE(A1#)",     "@A1#",              "-A1:B2%",
         "A1:B1:C1",      "(A1):(B1)",         "A1:B1 C1:D1%",        "{1,2;3,4}",         "{-0}",
+        "'A[1'!x",       "'a]!'!x:y",         "(VLO,FN%.:1.81)",     "(a,b%.:c.:d)",
     };
     Tally tally;
     for (const char* t : texts) {
         EXPECT_TRUE(check_fixed_point(t, false, false, tally));
     }
     EXPECT_EQ(tally.accepted, std::size(texts));
+
+    const char* with_union[] = {"VLO,FN%.:1.81", "a,b%%:.c", "x y,z%.:.A1:B2"};
+    Tally union_tally;
+    for (const char* t : with_union) {
+        EXPECT_TRUE(check_fixed_point(t, false, true, union_tally));
+    }
+    EXPECT_EQ(union_tally.accepted, std::size(with_union));
 }
 
 }  // namespace

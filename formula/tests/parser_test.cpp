@@ -226,6 +226,9 @@ TEST(ParserTest, MessagesAndPositions) {
         {"{SUM(1)}", "array constants may only contain constants, found Func(\"SUM\")", 5},
         {"Jan:Mar!Rate", "invalid 3-D reference", 12},
         {"1:0", "unexpected `1`", 1},
+        // Row digits that make no row range are no name after a sheet part either.
+        {"Data!51:0", "unexpected `51`", 7},
+        {"'It''s'!51:$76:Sheet1!$96:21", "unexpected `51`", 10},
         {"A1:B2#", "unexpected Op(\"#\")", 5},
         {"A1*/2", "unexpected Op(\"/\")", 4},
         {"A1[x]", "unexpected Struct(\"x\")", 2},

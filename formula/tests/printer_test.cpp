@@ -57,6 +57,11 @@ TEST(PrinterTest, CanonicalTextOfParsedFormulas) {
         {"sum(a1:b2)", "SUM(A1:B2)"},
         {"_xlfn.XLOOKUP(A1,B:B,C:C)", "XLOOKUP(A1,B:B,C:C)"},
         {"_xludf.myfunc(1)", "_xludf.MYFUNC(1)"},
+        // Reading takes off one file-format prefix; a name that keeps one is
+        // written with another in front.
+        {"_xlfn._XLFN.SINJLE(A2:A9)", "_XLWS._XLFN.SINJLE(A2:A9)"},
+        {"_xlws._xlws.f(1)", "_XLWS._XLWS.F(1)"},
+        {"_xlfn._xlfn._xlws.f(1)", "_XLWS._XLFN._XLWS.F(1)"},
         {"(1+2)*3", "(1+2)*3"},
         {"-2^2", "-2^2"},
         {"2^-1", "2^-1"},
@@ -96,6 +101,10 @@ TEST(PrinterTest, CanonicalTextOfParsedFormulas) {
         {"Data!Rate", "Data!Rate"},
         {"'My Data'!Rate", "'My Data'!Rate"},
         {"'2024'!Total", "'2024'!Total"},
+        // The sheet part of a name ends at its last "!", brackets or not.
+        {"'A[1'!x", "'A[1'!x"},
+        {"'a[1!'!Rate", "'a[1!'!Rate"},
+        {"'x]!y'!Rate", "'x]!y'!Rate"},
         {"_xleta.sum", "SUM"},
         {"A1.:B9", "A1.:B9"},
         {"A1:.B9", "A1:.B9"},
@@ -116,7 +125,23 @@ TEST(PrinterTest, CanonicalTextOfParsedFormulas) {
     });
 }
 
-TEST(PrinterTest, UnionAtTheTop) { check_prints({{"A1,B1:C2", "A1,B1:C2"}}, true); }
+TEST(PrinterTest, UnionAtTheTop) {
+    check_prints(
+        {
+            {"A1,B1:C2", "A1,B1:C2"},
+            // A trim over a range whose left side holds a union keeps its
+            // operator form: in the function form the comma would separate
+            // arguments.
+            {"VLO,FN%.:1.81", "VLO,FN%.:1.81"},
+            {"_TRO_ALL(A1:B2),C3%:.D4", "A1.:.B2,C3%:.D4"},
+            {"a,b%.:INDEX(c,1).:d", "a,b%.:INDEX(c,1).:d"},
+            // A union under a minus on the right; blanks keep the number and
+            // the reference from taking in the "." of the operator.
+            {"1,2 .:-EE5.:-E:E5,3", "1,2 .:-EE5 .:-E:E5,3"},
+        },
+        true);
+    check_prints({{"(VLO,FN%.:1.81)", "(VLO,FN%.:1.81)"}, {"SUM((a b,c%.:.z))", "SUM((a b,c%.:.z))"}});
+}
 
 TEST(PrinterTest, NumbersPrintInGeneralForm) {
     ExprBuilder b;
