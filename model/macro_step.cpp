@@ -58,6 +58,11 @@ bool shallow_equal(const Step& a, const Step& b) {
 
 }  // namespace
 
+StepKind::StepKind(Command command) noexcept : data(std::move(command)) {}
+StepKind::StepKind(Repeat repeat) noexcept : data(std::move(repeat)) {}
+StepKind::StepKind(If test) noexcept : data(std::move(test)) {}
+StepKind::StepKind(Stop stop) noexcept : data(std::move(stop)) {}
+
 Step::Step(const Step& other, ShallowTag)
     : kind(shallow_kind(other.kind)), enabled(other.enabled), breakpoint(other.breakpoint), note(other.note) {}
 

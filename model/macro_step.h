@@ -80,10 +80,12 @@ struct StepKind {
         friend bool operator==(const Stop&, const Stop&) = default;
     };
 
-    StepKind(Command command) noexcept : data(std::move(command)) {}
-    StepKind(Repeat repeat) noexcept : data(std::move(repeat)) {}
-    StepKind(If test) noexcept : data(std::move(test)) {}
-    StepKind(Stop stop) noexcept : data(std::move(stop)) {}
+    // Defined out of line: building the variant instantiates its destructor,
+    // which needs `Step` complete (Repeat and If hold lists of steps).
+    StepKind(Command command) noexcept;
+    StepKind(Repeat repeat) noexcept;
+    StepKind(If test) noexcept;
+    StepKind(Stop stop) noexcept;
 
     Kind kind() const noexcept { return variant_kind<Kind>(data); }
 
