@@ -52,9 +52,16 @@ CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_ma
       formulas(&formula_map),
       random_state(&random),
       now_(now),
-      memo(formula_map.size()),
-      pending(formula_map.size()) {
-    formula_map.for_each([this](const CellKey& key, const FormulaEntry&) { pending.insert(key); });
+      slot_flags(formula_map),
+      memo(slot_flags),
+      pending(slot_flags, kSlotPending),
+      in_progress(slot_flags, kSlotInProgress),
+      waiting(slot_flags, kSlotWaiting),
+      circular_set(slot_flags, kSlotCircular),
+      cycle_members(slot_flags, kSlotCycleMember),
+      provisional(slot_flags, kSlotProvisional) {
+    for (std::size_t s = 0; s < formula_map.capacity(); ++s)
+        if (formula_map.key_at(s).sheet != FormulaMap::kFreeSheet) pending.insert_slot(s);
 }
 
 Value CalcHost::stored_value(const CellKey& key) const {
@@ -64,11 +71,16 @@ Value CalcHost::stored_value(const CellKey& key) const {
 
 Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     const CellKey key{sheet, row, col};
-    if (const Value* done = memo.find(key)) {
-        if (iterative && provisional.contains(key)) read_provisional = true;
+    const std::size_t slot = formulas->slot_of(key);
+    if (slot == FormulaMap::npos) {
+        if (memo.find_other(key) != nullptr || pending.contains_other(key)) return evaluate_at(key, slot);
+        return read_outside_pass(key);
+    }
+    if (const Value* done = memo.find_slot(slot)) {
+        if (iterative && provisional.contains_slot(slot)) read_provisional = true;
         return *done;
     }
-    if (pending.contains(key)) return evaluate_cell(key);
+    if (pending.contains_slot(slot)) return evaluate_at(key, slot);
     return read_outside_pass(key);
 }
 
@@ -90,32 +102,41 @@ Value CalcHost::read_outside_pass(const CellKey& key) {
     return stored_value(key);
 }
 
-Value CalcHost::evaluate_cell(const CellKey& key) {
-    if (const Value* done = memo.find(key)) {
-        if (iterative && provisional.contains(key)) read_provisional = true;
+Value CalcHost::evaluate_cell(const CellKey& key) { return evaluate_at(key, formulas->slot_of(key)); }
+
+Value CalcHost::evaluate_at(const CellKey& key, std::size_t slot) {
+    if (slot == FormulaMap::npos) {
+        // Not a formula cell of the pass: the memo may still hold it when a
+        // caller put it there; otherwise the stored value, not memoised.
+        if (const Value* done = memo.find_other(key)) {
+            if (iterative && provisional.contains(key)) read_provisional = true;
+            return *done;
+        }
+        return stored_value(key);
+    }
+    if (const Value* done = memo.find_slot(slot)) {
+        if (iterative && provisional.contains_slot(slot)) read_provisional = true;
         return *done;
     }
-    const FormulaEntry* entry = formulas->find(key);
-    if (entry == nullptr) return stored_value(key);
     if (deferred) {
         // The chain is unwinding: nothing new starts. A cell met at the depth
         // limit is remembered so that the retry evaluates it too.
-        if (depth >= kMaxCellDepth && !in_progress.contains(key) && !waiting.contains(key))
+        if (depth >= kMaxCellDepth && !in_progress.contains_slot(slot) && !waiting.contains_slot(slot))
             depth_deferred.push_back(key);
         return Value::error(ErrorKind::Calc);
     }
-    if (in_progress.contains(key) || waiting.contains(key)) return circular_read(key);
+    if (in_progress.contains_slot(slot) || waiting.contains_slot(slot)) return circular_read(key, slot);
     if (depth >= kMaxCellDepth) {
         deferred = key;
         return Value::error(ErrorKind::Calc);
     }
-    return evaluate_formula(key, *entry);
+    return evaluate_formula(key, slot);
 }
 
-Value CalcHost::circular_read(const CellKey& key) {
+Value CalcHost::circular_read(const CellKey& key, std::size_t slot) {
     cycle_seen = true;
     if (!iterative) {
-        if (circular_set.insert(key).second) circular_cells.push_back(key);
+        if (circular_set.insert_slot(slot)) circular_cells.push_back(key);
         return Value::error(ErrorKind::Circ);
     }
     read_provisional = true;
@@ -123,7 +144,7 @@ Value CalcHost::circular_read(const CellKey& key) {
     if (found != eval_stack.rend()) {
         for (auto it = found.base() - 1; it != eval_stack.end(); ++it) cycle_members.insert(*it);
     } else {
-        cycle_members.insert(key);
+        cycle_members.insert_slot(slot);
     }
     const Value* before = previous.find(key);
     Value value = before != nullptr ? *before : stored_value(key);
@@ -131,9 +152,10 @@ Value CalcHost::circular_read(const CellKey& key) {
     return value;
 }
 
-Value CalcHost::evaluate_formula(const CellKey& key, const FormulaEntry& entry) {
+Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
+    const FormulaEntry& entry = formulas->value_at(slot);
     if (depth == 0) stack_mark = current_stack_position();
-    in_progress.insert(key);
+    in_progress.insert_slot(slot);
     ++depth;
     const bool saved_provisional = std::exchange(read_provisional, false);
     if (iterative) eval_stack.push_back(key);
@@ -157,7 +179,7 @@ Value CalcHost::evaluate_formula(const CellKey& key, const FormulaEntry& entry) 
             abandoned.push_back(key);
         }
         --depth;
-        in_progress.erase(key);
+        in_progress.erase_slot(slot);
         if (iterative && !eval_stack.empty()) eval_stack.pop_back();
         read_provisional = saved_provisional;
         return Value::error(ErrorKind::Calc);
@@ -165,47 +187,55 @@ Value CalcHost::evaluate_formula(const CellKey& key, const FormulaEntry& entry) 
 
     if (entry.array) value = fit_array_result(value, *entry.array);
     --depth;
-    in_progress.erase(key);
-    pending.erase(key);
+    in_progress.erase_slot(slot);
+    pending.erase_slot(slot);
     if (iterative) {
         if (!eval_stack.empty()) eval_stack.pop_back();
         if (read_provisional) {
-            provisional.insert(key);
+            provisional.insert_slot(slot);
         } else {
-            provisional.erase(key);
+            provisional.erase_slot(slot);
         }
     }
     // A cell that read a provisional value makes the cells above it in the
     // chain provisional too.
     read_provisional = read_provisional || saved_provisional;
-    return finish_value(key, entry, std::move(value));
+    return finish_value(key, slot, std::move(value));
 }
 
-Value CalcHost::finish_value(const CellKey& key, const FormulaEntry& entry, Value value) {
+Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) {
     if (value.is_empty()) value = Value::number(0);
     if (value.is_array()) {
-        if (!keeps_empty_elements(entry.tree)) value = zero_empty_elements(value);
+        if (!keeps_empty_elements(formulas->value_at(slot).tree)) value = zero_empty_elements(value);
         const Array& a = value.as_array();
         Value own = a.data.empty() ? Value() : a.data.front();
         spills.insert_or_assign(key, std::move(value));
         value = std::move(own);
     }
-    if (const auto spill = spills.find(key); spill != spills.end()) {
-        const Array& a = spill->second.as_array();
-        if (spill_blocked(*workbook_, *formulas, key, a.rows, a.cols)) {
-            spills.erase(spill);
-            value = Value::error(ErrorKind::Spill);
+    if (!spills.empty()) {
+        if (const auto spill = spills.find(key); spill != spills.end()) {
+            const Array& a = spill->second.as_array();
+            if (spill_blocked(*workbook_, *formulas, key, a.rows, a.cols)) {
+                spills.erase(spill);
+                value = Value::error(ErrorKind::Spill);
+            }
         }
     }
-    memo.insert_or_assign(key, value);
+    memo.assign_slot(slot, value);
     return value;
 }
 
 void CalcHost::evaluate_cell_deep(const CellKey& key) {
+    // Most cells finish at the first attempt: the work stack is made only
+    // when a chain was cut off.
+    (void)evaluate_cell(key);
+    if (!deferred) return;
     std::vector<DeepItem> work;
     work.push_back(DeepItem{key, {}});
+    bool first = true;
     while (!work.empty()) {
-        (void)evaluate_cell(work.back().key);
+        if (!first) (void)evaluate_cell(work.back().key);
+        first = false;
         const std::optional<CellKey> cut = std::exchange(deferred, std::nullopt);
         if (cut) {
             DeepItem& top = work.back();

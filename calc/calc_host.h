@@ -35,15 +35,6 @@ struct Workbook;
 
 namespace calvix::calc {
 
-// One formula cell a pass must evaluate: its parsed tree (empty when the text
-// did not parse: the cell evaluates to #NAME?) and, for a legacy array
-// formula, the fixed block its result is fitted to.
-struct FormulaEntry {
-    formula::Expr tree;
-    std::optional<RangeRef> array;
-};
-using FormulaMap = CellTable<FormulaEntry>;
-
 // Every formula cell of the workbook, for a full pass.
 FormulaMap collect_formulas(const model::Workbook& workbook);
 
@@ -57,6 +48,9 @@ public:
     // is advanced in place; `now` is the NOW serial of the pass.
     CalcHost(const model::Workbook& workbook, const FormulaMap& formulas, std::uint64_t& random_state,
              double now);
+    // The per-pass tables refer to each other: the host stays where it was made.
+    CalcHost(const CalcHost&) = delete;
+    CalcHost& operator=(const CalcHost&) = delete;
 
     // -- EvalHost --
     const model::Workbook& workbook() const override { return *workbook_; }
@@ -90,9 +84,12 @@ public:
     std::uint64_t* random_state;
     double now_;
 
+    // The flag byte per formula slot under memo and the sets below.
+    SlotFlags slot_flags;
+
     CellMemo memo;
-    CellSet pending;
-    CellSet in_progress;
+    SlotSet pending;
+    SlotSet in_progress;
     SpillMap spills;
     std::map<std::uint64_t, std::optional<RangeRef>> used_ranges;
 
@@ -100,18 +97,18 @@ public:
     std::optional<CellKey> deferred;
     std::vector<CellKey> abandoned;
     std::vector<CellKey> depth_deferred;
-    CellSet waiting;
+    SlotSet waiting;
 
     // Circular references, non-iterative mode: each cell read across one,
     // once, in the order found.
-    CellSet circular_set;
+    SlotSet circular_set;
     std::vector<CellKey> circular_cells;
 
     // Circular references, iterative mode.
     std::vector<CellKey> eval_stack;
-    CellSet cycle_members;
-    CellSet provisional;
-    CellMemo previous;
+    SlotSet cycle_members;
+    SlotSet provisional;
+    CellTable<Value> previous;
 
     std::uint64_t depth = 0;
     std::uintptr_t stack_mark = 0;
@@ -122,9 +119,10 @@ public:
     bool stack_overflowed = false;
 
 private:
-    Value circular_read(const CellKey& key);
-    Value evaluate_formula(const CellKey& key, const FormulaEntry& entry);
-    Value finish_value(const CellKey& key, const FormulaEntry& entry, Value value);
+    Value evaluate_at(const CellKey& key, std::size_t slot);
+    Value circular_read(const CellKey& key, std::size_t slot);
+    Value evaluate_formula(const CellKey& key, std::size_t slot);
+    Value finish_value(const CellKey& key, std::size_t slot, Value value);
     Value read_outside_pass(const CellKey& key);
 };
 

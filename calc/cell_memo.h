@@ -1,6 +1,7 @@
 // calc/cell_memo.h — CellTable, the flat hash table keyed by CellKey under
-// every per-pass table of the engine, and its two uses: CellMemo (the values
-// of the formula cells evaluated in a pass) and CellSet.
+// the per-pass tables of the engine, CellSet, and the tables kept beside the
+// slots of a pass's formula map: CellMemo (the values of the formula cells
+// evaluated in a pass) and SlotSet (pending, in progress, waiting …).
 //
 // A recalculation pass fills one entry per formula cell, often millions, and
 // looks entries up several times per cell, so the table is one flat array of
@@ -20,11 +21,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "calc/cell_key.h"
+#include "core/cell_ref.h"
 #include "core/value.h"
+#include "formula/expr.h"
 
 namespace calvix::calc {
 
@@ -51,13 +55,26 @@ public:
         if (want > slots_.size()) rehash(want);
     }
 
-    const V* find(const CellKey& key) const noexcept {
-        if (size_ == 0) return nullptr;
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+    // The position of the key's slot (below `capacity`), or npos. Positions
+    // stay valid until the table grows, so state kept beside the slots
+    // (CellMemo, SlotSet) needs no hashing of its own.
+    std::size_t slot_of(const CellKey& key) const noexcept {
+        if (size_ == 0) return npos;
         for (std::size_t i = home(key);; i = next(i)) {
             const Slot& s = slots_[i];
-            if (s.key.sheet == kFreeSheet) return nullptr;
-            if (s.key == key) return &s.value;
+            if (s.key.sheet == kFreeSheet) return npos;
+            if (s.key == key) return i;
         }
+    }
+    std::size_t capacity() const noexcept { return slots_.size(); }
+    const CellKey& key_at(std::size_t slot) const noexcept { return slots_[slot].key; }
+    const V& value_at(std::size_t slot) const noexcept { return slots_[slot].value; }
+
+    const V* find(const CellKey& key) const noexcept {
+        const std::size_t i = slot_of(key);
+        return i == npos ? nullptr : &slots_[i].value;
     }
     V* find(const CellKey& key) noexcept {
         return const_cast<V*>(static_cast<const CellTable*>(this)->find(key));
@@ -143,12 +160,19 @@ private:
         [[no_unique_address]] V value{};
     };
 
-    static std::size_t capacity_for(std::size_t n) noexcept { return n + n / 7 + 1; }
+    // Never below kRun slots, so a home position needs one wrap at most.
+    static std::size_t capacity_for(std::size_t n) noexcept { return std::max<std::size_t>(kRun, n + n / 7 + 1); }
 
+    // Runs of kRun rows of one column hash alike and take neighbouring home
+    // slots, so walking down a column of formulas (the common shape) touches
+    // a few cache lines per run instead of one per cell.
+    static constexpr std::uint32_t kRun = 16;
     std::size_t home(const CellKey& key) const noexcept {
+        const CellKey run{key.sheet, key.row / kRun, key.col};
         const unsigned __int128 scaled =
-            static_cast<unsigned __int128>(hash_cell_key(key)) * static_cast<unsigned __int128>(slots_.size());
-        return static_cast<std::size_t>(scaled >> 64);
+            static_cast<unsigned __int128>(hash_cell_key(run)) * static_cast<unsigned __int128>(slots_.size());
+        const std::size_t h = static_cast<std::size_t>(scaled >> 64) + key.row % kRun;
+        return h >= slots_.size() ? h - slots_.size() : h;
     }
     std::size_t next(std::size_t i) const noexcept { return i + 1 == slots_.size() ? 0 : i + 1; }
 
@@ -173,9 +197,186 @@ private:
     std::size_t size_ = 0;
 };
 
-// The finished values of the formula cells evaluated in one pass.
-using CellMemo = CellTable<Value>;
 // A set of cells.
 using CellSet = CellTable<NoValue>;
+
+// One formula cell a pass must evaluate: its parsed tree (empty when the text
+// did not parse: the cell evaluates to #NAME?) and, for a legacy array
+// formula, the fixed block its result is fitted to.
+struct FormulaEntry {
+    formula::Expr tree;
+    std::optional<RangeRef> array;
+};
+using FormulaMap = CellTable<FormulaEntry>;
+
+// Nearly every key the per-pass tables hold is a formula cell of the pass, so
+// their state lives beside the formula map's slots: one byte of flags per
+// slot, shared by all the sets (one cache line serves them all), and one
+// Value per slot for the memo. A key outside the formula map goes to a small
+// hash table of its own. The formula map must not change while these live.
+class SlotFlags {
+public:
+    explicit SlotFlags(const FormulaMap& formulas) : formulas_(&formulas), bits_(formulas.capacity(), 0) {}
+    const FormulaMap& formulas() const noexcept { return *formulas_; }
+    std::uint8_t& at(std::size_t slot) noexcept { return bits_[slot]; }
+    std::uint8_t at(std::size_t slot) const noexcept { return bits_[slot]; }
+    std::size_t bytes() const noexcept { return bits_.capacity(); }
+
+private:
+    const FormulaMap* formulas_;
+    std::vector<std::uint8_t> bits_;
+};
+
+// The flag bits of a formula slot.
+enum SlotFlag : std::uint8_t {
+    kSlotMemo = 1,
+    kSlotPending = 2,
+    kSlotInProgress = 4,
+    kSlotWaiting = 8,
+    kSlotProvisional = 16,
+    kSlotCycleMember = 32,
+    kSlotCircular = 64,
+};
+
+// A set of cells kept as one flag bit of the formula slots.
+class SlotSet {
+public:
+    static constexpr std::size_t npos = FormulaMap::npos;
+
+    SlotSet(SlotFlags& flags, SlotFlag bit) noexcept : flags_(&flags), bit_(bit) {}
+    SlotSet(const SlotSet&) = delete;
+    SlotSet& operator=(const SlotSet&) = delete;
+
+    std::size_t size() const noexcept { return count_ + extra_.size(); }
+    bool empty() const noexcept { return size() == 0; }
+
+    bool contains_slot(std::size_t slot) const noexcept { return (flags_->at(slot) & bit_) != 0; }
+    // True when the cell was not in the set.
+    bool insert_slot(std::size_t slot) noexcept {
+        std::uint8_t& b = flags_->at(slot);
+        if (b & bit_) return false;
+        b |= bit_;
+        ++count_;
+        return true;
+    }
+    bool erase_slot(std::size_t slot) noexcept {
+        std::uint8_t& b = flags_->at(slot);
+        if (!(b & bit_)) return false;
+        b &= static_cast<std::uint8_t>(~bit_);
+        --count_;
+        return true;
+    }
+
+    bool contains(const CellKey& key) const noexcept {
+        const std::size_t s = flags_->formulas().slot_of(key);
+        return s != npos ? contains_slot(s) : extra_.contains(key);
+    }
+    // For a key known to have no formula slot.
+    bool contains_other(const CellKey& key) const noexcept { return !extra_.empty() && extra_.contains(key); }
+    bool insert(const CellKey& key) {
+        const std::size_t s = flags_->formulas().slot_of(key);
+        return s != npos ? insert_slot(s) : extra_.insert(key).second;
+    }
+    bool erase(const CellKey& key) noexcept {
+        const std::size_t s = flags_->formulas().slot_of(key);
+        return s != npos ? erase_slot(s) : extra_.erase(key);
+    }
+
+    // The keys in CellKey order.
+    std::vector<CellKey> sorted_keys() const {
+        std::vector<CellKey> keys = extra_.sorted_keys();
+        const FormulaMap& f = flags_->formulas();
+        if (count_ > 0)
+            for (std::size_t s = 0; s < f.capacity(); ++s)
+                if (contains_slot(s)) keys.push_back(f.key_at(s));
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+private:
+    SlotFlags* flags_;
+    SlotFlag bit_;
+    std::size_t count_ = 0;
+    CellSet extra_;
+};
+
+// The finished values of the formula cells evaluated in one pass.
+class CellMemo {
+public:
+    static constexpr std::size_t npos = FormulaMap::npos;
+
+    explicit CellMemo(SlotFlags& flags) : flags_(&flags), values_(flags.formulas().capacity()) {}
+    CellMemo(const CellMemo&) = delete;
+    CellMemo& operator=(const CellMemo&) = delete;
+
+    std::size_t size() const noexcept { return count_ + extra_.size(); }
+    bool empty() const noexcept { return size() == 0; }
+    // Bytes the memo takes: a Value and its share of the flag byte per
+    // formula slot, and the table of other keys.
+    std::size_t bytes() const noexcept {
+        return values_.capacity() * sizeof(Value) + flags_->bytes() + extra_.bytes();
+    }
+
+    const Value* find_slot(std::size_t slot) const noexcept {
+        return (flags_->at(slot) & kSlotMemo) ? &values_[slot] : nullptr;
+    }
+    void assign_slot(std::size_t slot, Value value) noexcept {
+        std::uint8_t& b = flags_->at(slot);
+        if (!(b & kSlotMemo)) {
+            b |= kSlotMemo;
+            ++count_;
+        }
+        values_[slot] = std::move(value);
+    }
+    bool erase_slot(std::size_t slot) noexcept {
+        std::uint8_t& b = flags_->at(slot);
+        if (!(b & kSlotMemo)) return false;
+        b &= static_cast<std::uint8_t>(~kSlotMemo);
+        values_[slot] = Value();
+        --count_;
+        return true;
+    }
+
+    const Value* find(const CellKey& key) const noexcept {
+        const std::size_t s = flags_->formulas().slot_of(key);
+        return s != npos ? find_slot(s) : extra_.find(key);
+    }
+    Value* find(const CellKey& key) noexcept {
+        return const_cast<Value*>(static_cast<const CellMemo*>(this)->find(key));
+    }
+    bool contains(const CellKey& key) const noexcept { return find(key) != nullptr; }
+    // For a key known to have no formula slot.
+    const Value* find_other(const CellKey& key) const noexcept {
+        return extra_.empty() ? nullptr : extra_.find(key);
+    }
+    void insert_or_assign(const CellKey& key, Value value) {
+        const std::size_t s = flags_->formulas().slot_of(key);
+        if (s != npos) {
+            assign_slot(s, std::move(value));
+        } else {
+            extra_.insert_or_assign(key, std::move(value));
+        }
+    }
+    bool erase(const CellKey& key) noexcept {
+        const std::size_t s = flags_->formulas().slot_of(key);
+        return s != npos ? erase_slot(s) : extra_.erase(key);
+    }
+
+    // Calls fn(key, value) for every entry (not in a stable order).
+    template <class F>
+    void for_each(F&& fn) const {
+        const FormulaMap& f = flags_->formulas();
+        if (count_ > 0)
+            for (std::size_t s = 0; s < f.capacity(); ++s)
+                if (const Value* v = find_slot(s)) fn(f.key_at(s), *v);
+        extra_.for_each(fn);
+    }
+
+private:
+    SlotFlags* flags_;
+    std::vector<Value> values_;
+    std::size_t count_ = 0;
+    CellTable<Value> extra_;
+};
 
 }  // namespace calvix::calc

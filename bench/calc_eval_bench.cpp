@@ -1,0 +1,77 @@
+// bench/calc_eval_bench.cpp — evaluating a million-cell dependency chain
+// through the cell memo, in dependency order and from its far end (where
+// every step needs the deferral and retry of deep chains).
+//
+// A1 = 1, A(n) = A(n-1) + 1. The workbook and its formula map are built once;
+// each iteration times a fresh host (the per-pass tables) and the evaluation
+// of every cell. Reported: cells per second, the memo's bytes per evaluated
+// cell, and the last cell's value (1,000,000 when operators and references
+// are in place).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "calc/calc_host.h"
+#include "calc/eval_thread.h"
+#include "model/workbook.h"
+
+namespace {
+
+using namespace calvix;
+using calc::CalcHost;
+using calc::CellKey;
+
+constexpr std::uint32_t kRows = 1'000'000;
+
+const model::Workbook& chain_workbook() {
+    static const model::Workbook wb = [] {
+        model::Workbook w = model::Workbook::new_workbook();
+        model::Sheet& sheet = w.sheet_mut(0);
+        sheet.set_value(0, 0, Value::number(1));
+        for (std::uint32_t r = 1; r < kRows; ++r) {
+            model::Cell cell;
+            cell.formula =
+                model::FormulaPtr::make(model::Formula::from_text("=A" + std::to_string(r) + "+1"));
+            sheet.set_cell(r, 0, std::move(cell));
+        }
+        return w;
+    }();
+    return wb;
+}
+
+void run_chain(benchmark::State& state, bool reverse) {
+    const model::Workbook& wb = chain_workbook();
+    const calc::FormulaMap formulas = calc::collect_formulas(wb);
+    double memo_bytes = 0, last = 0;
+    for (auto _ : state) {
+        // Deep chains go to a thread with the evaluation stack, as the
+        // program's own evaluation threads do.
+        const auto done = calc::run_on_eval_stack([&] {
+            std::uint64_t random_state = 0x123456789ABCDEF0ull;
+            CalcHost host(wb, formulas, random_state, 45000.0);
+            if (reverse) {
+                host.evaluate_cell_deep(CellKey{0, kRows - 1, 0});
+            } else {
+                for (std::uint32_t r = 1; r < kRows; ++r) host.evaluate_cell_deep(CellKey{0, r, 0});
+            }
+            const Value* v = host.memo.find(CellKey{0, kRows - 1, 0});
+            last = v != nullptr && v->is_number() ? v->as_number() : -1;
+            memo_bytes = double(host.memo.bytes()) / double(host.memo.size());
+        });
+        if (!done) state.SkipWithError(done.error().c_str());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * (kRows - 1));
+    state.counters["memo_bytes_per_cell"] = memo_bytes;
+    state.counters["last_value"] = last;
+}
+
+void BM_EvalChainForward(benchmark::State& state) { run_chain(state, false); }
+void BM_EvalChainReverse(benchmark::State& state) { run_chain(state, true); }
+
+BENCHMARK(BM_EvalChainForward)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvalChainReverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
