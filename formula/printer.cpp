@@ -855,27 +855,27 @@ void Printer::trim(Node n, Ctx c) {
         // range); and the lexer may split it differently from what the two
         // sides suggest (a name before ".:", a quoted sheet after ":."). This
         // form is rare: write it, read it back and keep it only when it gives
-        // the same trim over what the range alone reads back as. A union with
-        // its comma in the open (x,y%.:z, read where the union is allowed)
-        // cannot go into the function form at all, where the comma would
-        // separate arguments: it takes the operator form wherever it stands,
-        // with blanks where the lexer would glue the operator to a side.
-        const bool union_inside = exposes_union(x);
-        if ((!(c.lead & (kTight | kAfterCell)) && c.trail != kPrecRange) || union_inside) {
+        // what the function form gives. A union with its comma in the open
+        // (x,y%.:z, read where the union is allowed) cannot go into the
+        // function form at all, where the comma would separate arguments: it
+        // takes the operator form wherever it stands, with blanks where the
+        // lexer would glue the operator to a side.
+        if (exposes_union(x)) {
+            range(x.left(), x.right(), spelling(k).op, c, true);
+            return;
+        }
+        if (!(c.lead & (kTight | kAfterCell)) && c.trail != kPrecRange) {
             std::string candidate;
             Printer sub(candidate, store_);
-            sub.range(x.left(), x.right(), spelling(k).op, c, union_inside);
+            sub.range(x.left(), x.right(), spelling(k).op, c, false);
             sub.drain();
             sub.flush();
-            std::string alone = "(";
-            Printer(alone, store_).print(x.id(), {0, 0});
-            alone += ')';
-            const auto back = parse_formula(candidate, false, true);
-            const auto meant = parse_formula(alone, false, true);
-            const bool same = back && meant && meant->root().is(ExprKind::Paren) &&
-                              back->root().is(ExprKind::Unary) && back->root().unary_op() == n.unary_op() &&
-                              Expr::eq(back->root().operand(), meant->root().inner());
-            if (same) {
+            std::string exact(spelling(k).function);
+            Printer(exact, store_).print(x.id(), {0, 0});
+            exact += ')';
+            const auto back = parse_formula(candidate);
+            const auto meant = parse_formula(exact);
+            if (back && meant && Expr::eq(*back, *meant)) {
                 out_ += candidate;
                 return;
             }

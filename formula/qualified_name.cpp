@@ -3,6 +3,8 @@
 
 namespace calvix::formula {
 
-std::size_t qualified_name_split(std::string_view text) noexcept { return text.rfind('!'); }
+std::size_t qualified_name_split(std::string_view text) noexcept {
+    return text.rfind('!');
+}
 
 }  // namespace calvix::formula
