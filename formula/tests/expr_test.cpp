@@ -4,13 +4,12 @@
 #include "formula/expr.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 
+#include "core/tests/small_stack.h"
 #include "core/limits.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
@@ -175,24 +174,7 @@ TEST(ExprTest, MemoryPerNode) {
     EXPECT_LT(e.heap_bytes(), 40u * e.node_count());
 }
 
-// Runs `body` on a thread whose stack is 64 KiB.
-void run_on_small_stack(const std::function<void()>& body) {
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, 64 * 1024), 0);
-    pthread_t thread;
-    auto* arg = const_cast<std::function<void()>*>(&body);
-    ASSERT_EQ(pthread_create(
-                  &thread, &attr,
-                  [](void* p) -> void* {
-                      (*static_cast<std::function<void()>*>(p))();
-                      return nullptr;
-                  },
-                  arg),
-              0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-}
+using calvix::testing::run_on_small_stack;
 
 TEST(ExprTest, LongChainsOnASmallStack) {
     std::string chain = "1";

@@ -4,11 +4,10 @@
 // a 64 KiB stack: nothing may recurse along the chain.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <functional>
 #include <string>
 
+#include "core/tests/small_stack.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
@@ -22,33 +21,7 @@ namespace {
 // its own bookkeeping on the stack, so frames grow several times over; the
 // stack is scaled by the same factor there. Even scaled it stays far below
 // what one call frame per chain term (4,096 of them) would need.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStackScale = 4;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kStackScale = 4;
-#else
-constexpr std::size_t kStackScale = 1;
-#endif
-#else
-constexpr std::size_t kStackScale = 1;
-#endif
-constexpr std::size_t kSmallStack = 64 * 1024 * kStackScale;
-
-// Runs `body` to its end on a new thread whose stack is kSmallStack bytes.
-void run_on_small_stack(const std::function<void()>& body) {
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, kSmallStack), 0);
-    pthread_t thread;
-    const auto start = [](void* p) -> void* {
-        (*static_cast<const std::function<void()>*>(p))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, start, const_cast<std::function<void()>*>(&body)), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attr);
-}
+using calvix::testing::run_on_small_stack;
 
 constexpr int kTerms = 4096;
 

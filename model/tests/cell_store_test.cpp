@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cell_store_fixture.h"
-#include "small_stack.h"
+#include "core/tests/small_stack.h"
 #include "core/limits.h"
 
 namespace calvix::model {
@@ -324,7 +324,7 @@ TEST(CellStoreTest, RandomEditsOnSharedVersions) {
 }
 
 TEST(CellStoreTest, HugeStoresAndFormulasAreFreedWithoutDeepRecursion) {
-    testing::run_on_small_stack([] {
+    calvix::testing::run_on_small_stack([] {
         std::string chain = "=1";
         while (chain.size() + 2 < 8000) chain += "+1";
         CellStore store;

@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "model/tests/small_stack.h"
+#include "core/tests/small_stack.h"
 
 namespace calvix::model {
 namespace {
 
 using nlohmann::json;
-using testing::run_on_small_stack;
+using calvix::testing::run_on_small_stack;
 
 TEST(JsonValueTest, NullNeedsNoData) {
     const JsonValue none;

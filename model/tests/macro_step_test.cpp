@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "model/tests/enum_names_check.h"
-#include "model/tests/small_stack.h"
+#include "core/tests/small_stack.h"
 
 namespace calvix::model {
 namespace {
 
 using testing::expect_enum_names;
-using testing::run_on_small_stack;
+using calvix::testing::run_on_small_stack;
 
 Step command(std::string id) {
     return Step(StepKind::Command{std::move(id), JsonValue()});

@@ -1,4 +1,4 @@
-// model/tests/small_stack.h — runs a test body on a thread with a small
+// core/tests/small_stack.h — runs a test body on a thread with a small
 // stack, so that code meant to walk deep structures without recursion
 // crashes at once if it recurses after all.
 #pragma once
@@ -9,12 +9,19 @@
 #include <cstddef>
 #include <functional>
 
-namespace calvix::model::testing {
+namespace calvix::testing {
 
 // AddressSanitizer makes every frame several times larger; the stack grows
 // with it. Even scaled it stays far below what one frame per level of the
 // structures under test would need.
 #if defined(__SANITIZE_ADDRESS__)
+#define CALVIX_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CALVIX_TEST_ASAN 1
+#endif
+#endif
+#ifdef CALVIX_TEST_ASAN
 inline constexpr std::size_t kSmallStack = 4 * 64 * 1024;
 #else
 inline constexpr std::size_t kSmallStack = 64 * 1024;
@@ -35,4 +42,4 @@ inline void run_on_small_stack(const std::function<void()>& body) {
     pthread_attr_destroy(&attr);
 }
 
-}  // namespace calvix::model::testing
+}  // namespace calvix::testing
