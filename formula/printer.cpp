@@ -28,6 +28,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "core/general_format.h"
@@ -631,7 +632,9 @@ bool is_leaf(Node n) noexcept {
 // go on after it ("resume" items), then the child.
 class Printer {
 public:
-    Printer(std::string& out, const detail::Store* store) : out_(out), store_(store) {}
+    Printer(std::string& out, const detail::Store* store) : out_(out), store_(store), trims_(&own_trims_) {}
+    // A printer for a trial text, sharing the trim choices made so far.
+    Printer(std::string& out, const Printer& outer) : out_(out), store_(outer.store_), trims_(outer.trims_) {}
 
     void flush() { out_.flush(); }
 
@@ -680,6 +683,12 @@ private:
     Sink out_;
     const detail::Store* store_;
     ItemStack stack_;
+    // Whether a trim over a range was found to read back in its operator
+    // form, by node and context: each is tried once however often its
+    // subtree is printed (nested trims are printed again inside the trial
+    // texts of the outer ones, which would otherwise take exponential time).
+    std::unordered_map<std::uint64_t, bool> own_trims_;
+    std::unordered_map<std::uint64_t, bool>* trims_;
 };
 
 void Printer::leaf(Node n) {
@@ -865,19 +874,29 @@ void Printer::trim(Node n, Ctx c) {
             return;
         }
         if (!(c.lead & (kTight | kAfterCell)) && c.trail != kPrecRange) {
-            std::string candidate;
-            Printer sub(candidate, store_);
-            sub.range(x.left(), x.right(), spelling(k).op, c, false);
-            sub.drain();
-            sub.flush();
-            std::string exact(spelling(k).function);
-            Printer(exact, store_).print(x.id(), {0, 0});
-            exact += ')';
-            const auto back = parse_formula(candidate);
-            const auto meant = parse_formula(exact);
-            if (back && meant && Expr::eq(*back, *meant)) {
-                out_ += candidate;
-                return;
+            const std::uint64_t key = std::uint64_t(n.id()) << 16 | std::uint64_t(c.lead) << 8 | c.trail;
+            if (const auto known = trims_->find(key); known != trims_->end()) {
+                if (known->second) {
+                    range(x.left(), x.right(), spelling(k).op, c, false);
+                    return;
+                }
+            } else {
+                std::string candidate;
+                Printer sub(candidate, *this);
+                sub.range(x.left(), x.right(), spelling(k).op, c, false);
+                sub.drain();
+                sub.flush();
+                std::string exact(spelling(k).function);
+                Printer(exact, *this).print(x.id(), {0, 0});
+                exact += ')';
+                const auto back = parse_formula(candidate);
+                const auto meant = parse_formula(exact);
+                const bool operator_form = back && meant && Expr::eq(*back, *meant);
+                trims_->emplace(key, operator_form);
+                if (operator_form) {
+                    out_ += candidate;
+                    return;
+                }
             }
         }
         function_form(spelling(k).function, x);

@@ -374,6 +374,20 @@ TEST(PrinterTest, NeighboursThatWouldGlueTogether) {
     });
 }
 
+// Each trim over a range is tried in its operator form once: nested ones are
+// printed again inside the trial texts of the outer ones, which must not
+// multiply (60 levels would otherwise take 2^60 trial prints).
+TEST(PrinterTest, NestedTrimsPrintOnce) {
+    std::string nested, negated;
+    for (int i = 0; i < 59; ++i) {
+        nested += "(x.:";
+        negated += "x.:-";
+    }
+    nested += "(X.:Y" + std::string(60, ')');
+    negated += "y";
+    check_prints({{nested.c_str(), nested.c_str()}, {negated.c_str(), negated.c_str()}});
+}
+
 TEST(PrinterTest, TrimFunctionsOverOtherOperandsStayCalls) {
     // Only a range or a reference to more than one cell makes a trim
     // operator; over anything else _TRO_… is an ordinary call.
