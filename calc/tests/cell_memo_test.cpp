@@ -31,7 +31,9 @@ TEST(CellTableTest, AgreesWithAnOrderedMapUnderRandomChurn) {
                 const int* found = table.find(key);
                 const auto it = model.find(key);
                 ASSERT_EQ(found != nullptr, it != model.end());
-                if (found) EXPECT_EQ(*found, it->second);
+                if (found) {
+                    EXPECT_EQ(*found, it->second);
+                }
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "calc/tests/eval_fixture.h"
 #include "calc/limits.h"
@@ -249,13 +250,31 @@ void chain_names(EvalBook& book, int k) {
     book.name("Step_" + std::to_string(k), "=1");
 }
 
+// Evaluates =Step_1 and says whether the stack guard tripped on the way.
+std::pair<std::string, bool> eval_chain(EvalBook& book) {
+    auto tree = formula::parse_formula("=Step_1");
+    testing::Pass pass(book);
+    EvalContext ctx(pass.host, 0, 0, 0);
+    const Value v = eval_value(ctx, tree->root());
+    return {show(v), pass.host.stack_overflowed};
+}
+
 TEST(EvalGuardTest, AtMost400NestedEvaluations) {
     EvalBook fits;
     chain_names(fits, 399);
-    EXPECT_EQ(show(eval_at(fits, "=Step_1")), "1");
     EvalBook too_deep;
     chain_names(too_deep, 400);
-    EXPECT_EQ(show(eval_at(too_deep, "=Step_1")), "#NUM!");
+    const auto [deep_value, deep_overflow] = eval_chain(too_deep);
+    EXPECT_EQ(deep_value, "#NUM!");
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer inflates every frame several times over, so the byte
+    // guard may stop the chain first; it must then say so.
+    const auto [value, overflow] = eval_chain(fits);
+    EXPECT_TRUE(value == "1" || (value == "#NUM!" && overflow)) << value;
+#else
+    EXPECT_EQ(eval_chain(fits), (std::pair<std::string, bool>{"1", false}));
+    EXPECT_FALSE(deep_overflow);  // the depth guard, not the stack guard
+#endif
 }
 
 TEST(EvalGuardTest, StackGuardCountsFromTheHostsBase) {
