@@ -275,8 +275,18 @@ private:
 
 // A reference; `sep` (":" or a trim operator) stands between the two parts
 // of a range.
-void append_ref(Sink& out, Node ref, std::string_view sep = ":") {
-    append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last());
+// `bare`: the sheet name is written without quotes (see bare_sheet_reads_back).
+void append_ref(Sink& out, Node ref, std::string_view sep = ":", bool bare = false) {
+    if (bare) {
+        out.append(ref.sheet_name());
+        if (ref.sheet_kind() == SheetSpec::Span) {
+            out += ':';
+            out.append(ref.sheet_last());
+        }
+        out += '!';
+    } else {
+        append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last());
+    }
     const RefArea a = ref.area();
     AreaText t;
     switch (a.kind) {
@@ -307,9 +317,9 @@ void append_ref(Sink& out, Node ref, std::string_view sep = ":") {
     t.append_to(out);
 }
 
-void append_name(Sink& out, std::string_view text) {
+void append_name(Sink& out, std::string_view text, bool bare = false) {
     const std::size_t split = qualified_name_split(text);
-    if (split == std::string_view::npos) {
+    if (split == std::string_view::npos || bare) {
         out.append(text);
         return;
     }
@@ -575,6 +585,33 @@ std::optional<std::string_view> unquoted_leading_sheet(Node leaf) {
     return sheet;
 }
 
+// Whether the sheet part of `leaf` (a reference or a name with a sheet part),
+// written without quotes right after ":.", reads back as that sheet: a word
+// of ASCII identifier characters that starts with a letter or "$" and runs up
+// to the "!", or for a span two words with a ":" between them.
+bool bare_sheet_reads_back(Node leaf) {
+    const auto word = [](std::string_view w) {
+        return !w.empty() && std::ranges::all_of(w, [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_ascii_digit(c) || c == '$' || c == '.' ||
+                   c == '?' || c == '\\' || c == '_';
+        });
+    };
+    std::string_view sheet;
+    if (leaf.is(ExprKind::Ref) && leaf.sheet_kind() != SheetSpec::Current) {
+        sheet = leaf.sheet_name();
+        if (leaf.sheet_kind() == SheetSpec::Span && !word(leaf.sheet_last())) return false;
+    } else if (leaf.is(ExprKind::Name)) {
+        const std::string_view text = leaf.name();
+        const std::size_t split = qualified_name_split(text);
+        if (split == std::string_view::npos) return false;
+        sheet = text.substr(0, split);
+    } else {
+        return false;
+    }
+    return word(sheet) && !is_ascii_digit(sheet.front()) && sheet.front() != '.' && sheet.front() != '?' &&
+           sheet.front() != '\\' && sheet.front() != '_';
+}
+
 struct Item {
     const char* text;     // a fixed text to append, or nullptr for a node
     std::uint32_t value;  // the text's length, or the node's id
@@ -689,6 +726,8 @@ private:
     // texts of the outer ones, which would otherwise take exponential time).
     std::unordered_map<std::uint64_t, bool> own_trims_;
     std::unordered_map<std::uint64_t, bool>* trims_;
+    // The one leaf whose sheet name is written without quotes, or none.
+    NodeId bare_sheet_ = 0xFFFFFFFFu;
 };
 
 void Printer::leaf(Node n) {
@@ -701,8 +740,8 @@ void Printer::leaf(Node n) {
             return;
         case ExprKind::Bool: out_ += n.boolean() ? "TRUE" : "FALSE"; return;
         case ExprKind::Error: out_ += error_literal(n.error()); return;
-        case ExprKind::Ref: append_ref(out_, n); return;
-        case ExprKind::Name: append_name(out_, n.name()); return;
+        case ExprKind::Ref: append_ref(out_, n, ":", n.id() == bare_sheet_); return;
+        case ExprKind::Name: append_name(out_, n.name(), n.id() == bare_sheet_); return;
         case ExprKind::StructRef: append_struct_ref(out_, n.struct_ref(), true); return;
         default: return;  // Missing: nothing
     }
@@ -854,7 +893,7 @@ void Printer::trim(Node n, Ctx c) {
         if (trim_ref_as_function(x, c)) {
             function_form(spelling(k).function, x);
         } else {
-            append_ref(out_, x, spelling(k).op);
+            append_ref(out_, x, spelling(k).op, x.id() == bare_sheet_);
         }
         return;
     }
@@ -925,6 +964,10 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spa
             // A trim operator: a word or a number before it would take in
             // its "." (2.:x, Rate.:x) or its ":" (2:.3, x:.y!A1).
             if (is_word_leaf(lt) || lt.is(ExprKind::Number)) before = " ";
+            // ":." is the trailing trim only before a letter, a digit or a
+            // "$": a quoted sheet name after it is written bare where the
+            // lexer reads it back as the same sheet.
+            if (sep == ":." && bare_sheet_reads_back(rl)) bare_sheet_ = rl.id();
         } else if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
             const std::string lt_text = formula_text(lt);
             bool split = false;
