@@ -90,21 +90,25 @@ TEST(CalcHostTest, CircularReadInIterativeModeReadsThePreviousValue) {
     EXPECT_TRUE(pass.host.eval_stack.empty());
 }
 
-// A1 = 7, A(n) = A(n-1) down to row `rows`, or with `down` A(n) = A(n+1) and
-// the constant in the last row.
+// A1 = 1, A(n) = A(n-1) + 1 down to row `rows`, so every cell holds its row
+// number; with `down` the chain runs the other way: A(n) = A(n+1) + 1 and the
+// last row holds 1.
 EvalBook chain_book(std::uint32_t rows, bool down = false) {
     EvalBook book;
     for (std::uint32_t r = 0; r < rows; ++r) {
         const bool constant = down ? r + 1 == rows : r == 0;
-        book.set(r, 0, constant ? "7" : "=" + a1(down ? r + 1 : r - 1));
+        book.set(r, 0, constant ? "1" : "=" + a1(down ? r + 1 : r - 1) + "+1");
     }
     return book;
 }
 
-void expect_chain_done(const CalcHost& host, std::size_t formulas) {
+void expect_chain_done(const CalcHost& host, std::size_t formulas, std::uint32_t rows, bool down = false) {
     EXPECT_EQ(host.memo.size(), formulas);
     std::size_t wrong = 0;
-    host.memo.for_each([&](const CellKey&, const Value& v) { wrong += !(v.is_number() && v.as_number() == 7); });
+    host.memo.for_each([&](const CellKey& k, const Value& v) {
+        const double want = down ? rows - k.row : k.row + 1;
+        wrong += !(v.is_number() && v.as_number() == want);
+    });
     EXPECT_EQ(wrong, 0u);
     EXPECT_TRUE(host.pending.empty());
     EXPECT_TRUE(host.waiting.empty());
@@ -116,8 +120,8 @@ TEST(CalcHostDeepTest, TenThousandCellsDownFromTheTop) {
     EvalBook book = chain_book(10'000, /*down=*/true);
     ASSERT_TRUE(run_on_eval_stack([&] {
         Pass pass(book);
-        EXPECT_EQ(show(pass.deep(0, 0, 0)), "7");
-        expect_chain_done(pass.host, 9'999);
+        EXPECT_EQ(show(pass.deep(0, 0, 0)), "10000");
+        expect_chain_done(pass.host, 9'999, 10'000, /*down=*/true);
     }));
 }
 
@@ -126,8 +130,8 @@ TEST(CalcHostDeepTest, MillionCellChainFromItsFarEnd) {
     EvalBook book = chain_book(kRows);
     ASSERT_TRUE(run_on_eval_stack([&] {
         Pass pass(book);
-        EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "7");
-        expect_chain_done(pass.host, kRows - 1);
+        EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "1000000");
+        expect_chain_done(pass.host, kRows - 1, kRows);
     }));
 }
 
@@ -137,7 +141,7 @@ TEST(CalcHostDeepTest, MillionCellChainForward) {
     ASSERT_TRUE(run_on_eval_stack([&] {
         Pass pass(book);
         for (std::uint32_t r = 0; r < kRows; ++r) pass.host.evaluate_cell_deep(CellKey{0, r, 0});
-        expect_chain_done(pass.host, kRows - 1);
+        expect_chain_done(pass.host, kRows - 1, kRows);
     }));
 }
 
@@ -147,12 +151,12 @@ TEST(CalcHostDeepTest, StackGuardDefersTheChainToo) {
     EvalBook book;
     constexpr std::uint32_t kRows = 3'000;
     const std::string open(200, '('), close(200, ')');
-    book.set(0, 0, "7");
-    for (std::uint32_t r = 1; r < kRows; ++r) book.set(r, 0, "=" + open + a1(r - 1) + close);
+    book.set(0, 0, "1");
+    for (std::uint32_t r = 1; r < kRows; ++r) book.set(r, 0, "=" + open + a1(r - 1) + close + "+1");
     ASSERT_TRUE(run_on_eval_stack([&] {
         Pass pass(book);
-        EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "7");
-        expect_chain_done(pass.host, kRows - 1);
+        EXPECT_EQ(show(pass.deep(0, kRows - 1, 0)), "3000");
+        expect_chain_done(pass.host, kRows - 1, kRows);
         EXPECT_FALSE(pass.host.stack_overflowed);
     }));
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "calc/tests/eval_fixture.h"
+#include "calc/eval_thread.h"
 #include "calc/limits.h"
 #include "core/limits.h"
 #include "formula/expr_builder.h"
@@ -292,6 +293,22 @@ TEST(EvalGuardTest, StackGuardCountsFromTheHostsBase) {
     host.base.reset();
     EXPECT_EQ(show(eval_tree(host, tree)), "4");
     EXPECT_EQ(host.overflows, 1);
+}
+
+TEST(EvalChainTest, LongOperatorChainsDoNotNest) {
+    // 4,096 terms, the most the formula length allows: far past the 400
+    // nested evaluations, on a stack of its own that is no larger than any
+    // evaluation thread's.
+    std::string text = "=1";
+    for (int i = 1; i < 4096; ++i) text += i % 2 ? "+2" : "-1";
+    EvalBook book;
+    book.set(0, 0, "5");
+    std::string with_refs = "=A1";
+    for (int i = 1; i < 2000; ++i) with_refs += "+A1";
+    ASSERT_TRUE(run_on_eval_stack([&] {
+        EXPECT_EQ(show(eval_at(book, text)), "2050");  // 1 + 2,048 x 2 - 2,047
+        EXPECT_EQ(show(eval_at(book, with_refs)), "10000");
+    }));
 }
 
 }  // namespace
