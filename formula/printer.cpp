@@ -964,10 +964,10 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spa
             // A trim operator: a word or a number before it would take in
             // its "." (2.:x, Rate.:x) or its ":" (2:.3, x:.y!A1).
             if (is_word_leaf(lt) || lt.is(ExprKind::Number)) before = " ";
-            // ":." is the trailing trim only before a letter, a digit or a
-            // "$": a quoted sheet name after it is written bare where the
-            // lexer reads it back as the same sheet.
-            if (sep == ":." && bare_sheet_reads_back(rl)) bare_sheet_ = rl.id();
+            // ":." and ".:." are trim operators only before a letter, a
+            // digit or a "$": a quoted sheet name after them is written bare
+            // where the lexer reads it back as the same sheet.
+            if (sep.back() == '.' && bare_sheet_reads_back(rl)) bare_sheet_ = rl.id();
         } else if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
             const std::string lt_text = formula_text(lt);
             bool split = false;

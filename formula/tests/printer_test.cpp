@@ -138,9 +138,10 @@ TEST(PrinterTest, UnionAtTheTop) {
             // A union under a minus on the right; blanks keep the number and
             // the reference from taking in the "." of the operator.
             {"1,2 .:-EE5.:-E:E5,3", "1,2 .:-EE5 .:-E:E5,3"},
-            // ":." reads as the operator only before a letter, a digit or a
-            // "$": a sheet name that is quoted elsewhere goes bare there.
+            // ":." and ".:." read as operators only before a letter, a digit
+            // or a "$": a sheet name that is quoted elsewhere goes bare there.
             {"$2et1!$9\t,h%:.e$xt1!$l96", "'$2et1'!$9,h%:.e$xt1!$L96"},
+            {"x,h%.:.e$xt1!A1", "x,h%.:.e$xt1!A1"},
             {"a,b%:.x:.Data!A1", "a,b%:.x:.Data!A1"},
             {"a,b%:.A1!Rate", "a,b%:.A1!Rate"},
         },
