@@ -726,8 +726,12 @@ private:
     // texts of the outer ones, which would otherwise take exponential time).
     std::unordered_map<std::uint64_t, bool> own_trims_;
     std::unordered_map<std::uint64_t, bool>* trims_;
-    // The one leaf whose sheet name is written without quotes, or none.
-    NodeId bare_sheet_ = 0xFFFFFFFFu;
+    // The leaves whose sheet names are written without quotes (few: one per
+    // trim operator that needs it).
+    std::vector<NodeId> bare_sheets_;
+    bool bare_sheet(Node n) const noexcept {
+        return !bare_sheets_.empty() && std::ranges::find(bare_sheets_, n.id()) != bare_sheets_.end();
+    }
 };
 
 void Printer::leaf(Node n) {
@@ -740,8 +744,8 @@ void Printer::leaf(Node n) {
             return;
         case ExprKind::Bool: out_ += n.boolean() ? "TRUE" : "FALSE"; return;
         case ExprKind::Error: out_ += error_literal(n.error()); return;
-        case ExprKind::Ref: append_ref(out_, n, ":", n.id() == bare_sheet_); return;
-        case ExprKind::Name: append_name(out_, n.name(), n.id() == bare_sheet_); return;
+        case ExprKind::Ref: append_ref(out_, n, ":", bare_sheet(n)); return;
+        case ExprKind::Name: append_name(out_, n.name(), bare_sheet(n)); return;
         case ExprKind::StructRef: append_struct_ref(out_, n.struct_ref(), true); return;
         default: return;  // Missing: nothing
     }
@@ -893,7 +897,7 @@ void Printer::trim(Node n, Ctx c) {
         if (trim_ref_as_function(x, c)) {
             function_form(spelling(k).function, x);
         } else {
-            append_ref(out_, x, spelling(k).op, x.id() == bare_sheet_);
+            append_ref(out_, x, spelling(k).op, bare_sheet(x));
         }
         return;
     }
@@ -967,7 +971,7 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spa
             // ":." and ".:." are trim operators only before a letter, a
             // digit or a "$": a quoted sheet name after them is written bare
             // where the lexer reads it back as the same sheet.
-            if (sep.back() == '.' && bare_sheet_reads_back(rl)) bare_sheet_ = rl.id();
+            if (sep.back() == '.' && bare_sheet_reads_back(rl)) bare_sheets_.push_back(rl.id());
         } else if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
             const std::string lt_text = formula_text(lt);
             bool split = false;

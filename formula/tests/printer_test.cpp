@@ -142,6 +142,7 @@ TEST(PrinterTest, UnionAtTheTop) {
             // or a "$": a sheet name that is quoted elsewhere goes bare there.
             {"$2et1!$9\t,h%:.e$xt1!$l96", "'$2et1'!$9,h%:.e$xt1!$L96"},
             {"x,h%.:.e$xt1!A1", "x,h%.:.e$xt1!A1"},
+            {"x,h%:.e$xt1!A1,h%:.e$xt1!B1", "x,h%:.e$xt1!A1,h%:.e$xt1!B1"},
             {"a,b%:.x:.Data!A1", "a,b%:.x:.Data!A1"},
             {"a,b%:.A1!Rate", "a,b%:.A1!Rate"},
         },
