@@ -4,7 +4,8 @@
 #   2. builds (RelWithDebInfo) and runs all GoogleTest suites with ctest;
 #   3. builds and runs the same suites with AddressSanitizer + UBSan;
 #   4. with clang 19, builds the libFuzzer targets and runs each for 30 s
-#      (FUZZ_SECONDS overrides) from its seed corpus.
+#      (FUZZ_SECONDS overrides) from its seed corpus, with a fixed random seed
+#      (FUZZ_SEED overrides) so that a run's outcome can be reproduced.
 # Ends with one summary line "N passed, N failed"; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -62,7 +63,7 @@ if command -v clang++-19 >/dev/null; then
             seeds=fuzz/corpus/$name
             mkdir -p "$seeds"
             echo "fuzzing $name for ${FUZZ_SECONDS:-30} s"
-            if "$fuzzer" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
+            if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
                 -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
                 passed=$((passed + 1))
                 grep -E '^(stat::number_of_executed_units|Done)' "$work/log" || true
