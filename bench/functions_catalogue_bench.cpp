@@ -117,9 +117,9 @@ void BM_CallLookup(benchmark::State& state) {
     std::size_t found = 0;
     for (auto _ : state) {
         for (const std::string& q : asked) {
-            const FunctionSpec* spec = catalogue.find(q);
-            benchmark::DoNotOptimize(spec);
-            found += spec != nullptr;
+            const FunctionSpec* fn = catalogue.find(q);
+            benchmark::DoNotOptimize(fn);
+            found += fn != nullptr;
         }
     }
     if (found != asked.size() * static_cast<std::size_t>(state.iterations())) state.SkipWithError("a name was not found");

@@ -220,8 +220,8 @@ Expr delete_sheet_refs(Expr tree, std::string_view deleted, std::span<const std:
         }
         const std::string& f = sheets[i];
         const std::string& l = sheets[j];
-        SheetSpec spec = eq_ignore_ascii_case(f, l) ? SheetSpec::named(f) : SheetSpec::span(f, l);
-        return Change::retargeted(std::move(spec), n.area());
+        SheetSpec sheet = eq_ignore_ascii_case(f, l) ? SheetSpec::named(f) : SheetSpec::span(f, l);
+        return Change::retargeted(std::move(sheet), n.area());
     });
 }
 

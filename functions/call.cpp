@@ -20,19 +20,19 @@ namespace {
 
 // A multi-cell range read from cells, in a position whose single-cell flag
 // is set.
-bool breaks_single_cell_rule(const FunctionSpec& spec, const FunctionArg& arg, std::size_t pos) noexcept {
+bool breaks_single_cell_rule(const FunctionSpec& fn, const FunctionArg& arg, std::size_t pos) noexcept {
     return arg.from_reference && arg.value.is_array() && arg.value.as_array().data.size() > 1 &&
-           spec.single_cell_at(pos);
+           fn.single_cell_at(pos);
 }
 
 // The argument list with every argument that breaks the single-cell rule
 // replaced by #VALUE!; none when no argument does.
-std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionSpec& spec,
+std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionSpec& fn,
                                                                std::span<const FunctionArg> args) {
-    if (spec.single_cell_flags.empty()) return std::nullopt;
+    if (fn.single_cell_flags.empty()) return std::nullopt;
     std::optional<std::vector<FunctionArg>> replaced;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!breaks_single_cell_rule(spec, args[i], i)) continue;
+        if (!breaks_single_cell_rule(fn, args[i], i)) continue;
         if (!replaced) replaced.emplace(args.begin(), args.end());
         (*replaced)[i] = FunctionArg{Value::error(ErrorKind::Value), false};
     }
@@ -48,7 +48,7 @@ Value element_for(const Array& a, std::size_t r, std::size_t c) {
     return a.at(row, col).to_scalar();
 }
 
-Value lift(const FunctionSpec& spec, std::span<const FunctionArg> args, const std::vector<std::size_t>& lifted,
+Value lift(const FunctionSpec& fn, std::span<const FunctionArg> args, const std::vector<std::size_t>& lifted,
            EvalContext& context) {
     std::size_t rows = 1;
     std::size_t cols = 1;
@@ -67,7 +67,7 @@ Value lift(const FunctionSpec& spec, std::span<const FunctionArg> args, const st
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < cols; ++c) {
             for (std::size_t pos : lifted) work[pos].value = element_for(args[pos].value.as_array(), r, c);
-            Value v = spec.implementation(work, context);
+            Value v = fn.implementation(work, context);
             // An element call contributes one value: an array its first element.
             results.push_back(v.is_array() ? v.to_scalar() : std::move(v));
         }
@@ -78,19 +78,19 @@ Value lift(const FunctionSpec& spec, std::span<const FunctionArg> args, const st
 
 }  // namespace
 
-Value call_function(const FunctionSpec& spec, std::span<const FunctionArg> args, EvalContext& context) {
+Value call_function(const FunctionSpec& fn, std::span<const FunctionArg> args, EvalContext& context) {
     const std::size_t n = args.size();
-    if (n > kMaxCallArgs || n < spec.min_args || n > spec.max_args) return Value::error(ErrorKind::Value);
+    if (n > kMaxCallArgs || n < fn.min_args || n > fn.max_args) return Value::error(ErrorKind::Value);
 
-    std::optional<std::vector<FunctionArg>> checked = apply_single_cell_rule(spec, args);
+    std::optional<std::vector<FunctionArg>> checked = apply_single_cell_rule(fn, args);
     if (checked) args = *checked;
 
     std::vector<std::size_t> lifted;
     for (std::size_t i = 0; i < n; ++i) {
-        if (args[i].value.is_array() && spec.kind_at(i) == ArgKind::Scalar) lifted.push_back(i);
+        if (args[i].value.is_array() && fn.kind_at(i) == ArgKind::Scalar) lifted.push_back(i);
     }
-    if (lifted.empty()) return spec.implementation(args, context);
-    return lift(spec, args, lifted, context);
+    if (lifted.empty()) return fn.implementation(args, context);
+    return lift(fn, args, lifted, context);
 }
 
 }  // namespace calvix::functions

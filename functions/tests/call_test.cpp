@@ -67,7 +67,7 @@ std::vector<std::string> texts(const Value& v) {
 
 struct LiftCase {
     const char* what;
-    FunctionSpec spec;
+    FunctionSpec fn;
     std::vector<FunctionArg> args;
     std::size_t rows, cols;  // 0 x 0: a scalar result
     std::vector<std::string> expected;
@@ -111,7 +111,7 @@ TEST_P(Lifting, ShapesAndElements) {
     const LiftCase c = lift_cases()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(c.what);
     CountingContext ctx;
-    Value result = call_function(c.spec, c.args, ctx);
+    Value result = call_function(c.fn, c.args, ctx);
     if (c.rows == 0) {
         EXPECT_FALSE(result.is_array());
     } else {
