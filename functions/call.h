@@ -12,7 +12,7 @@
 #include "core/value.h"
 #include "functions/eval_context.h"
 #include "functions/function_arg.h"
-#include "functions/function_spec.h"
+#include "functions/catalogue_entry.h"
 
 namespace calvix::functions {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "functions/function_spec.h"
+#include "functions/catalogue_entry.h"
 #include "functions/name_index.h"
 
 namespace calvix::functions {

@@ -1,6 +1,6 @@
-// functions/function_spec.cpp — the names and interface labels of the
+// functions/catalogue_entry.cpp — the names and interface labels of the
 // function categories.
-#include "functions/function_spec.h"
+#include "functions/catalogue_entry.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-// functions/function_spec.h — FunctionSpec, one worksheet function of the
+// functions/catalogue_entry.h — FunctionSpec, one worksheet function of the
 // catalogue, with its argument kinds and category.
 //
 // A family's section builder returns its entries as a plain table of these
