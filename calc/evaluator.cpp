@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/call_eval.h"
+#include "calc/lambda_apply.h"
 #include "calc/limits.h"
 #include "calc/operator_eval.h"
 #include "calc/reference_eval.h"

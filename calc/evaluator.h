@@ -7,10 +7,9 @@
 //     (eval_reference_node, eval_structured_reference; reference_eval.cpp)
 //   - Expr::Unary and Expr::Binary   → calc/operator_eval.h
 //     (eval_unary_node, eval_binary_node; operator_eval.cpp)
-//   - Expr::Func and applying a LAMBDA value (Expr::Call) → calc/call_eval.h
-//     (eval_call, apply_lambda_to_exprs; call_eval.cpp)
-// Range reads of the host (read_range, visit_range_values, sheet_used_range,
-// spill_range, spill_blocked) are in calc/calc_host_ranges.cpp.
+//   - Expr::Func                     → calc/call_eval.h (eval_call)
+//   - applying a LAMBDA value (Expr::Call) → calc/lambda_apply.h
+//     (apply_lambda_to_exprs)
 //
 // Two guards keep any formula from exhausting the machine stack: at most
 // kMaxExprDepth nested eval_expr activations, and at most kStackGuardBytes of
