@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/information/catalogue.h"
 #include "functions/limits.h"
 #include "functions/single_cell_flags.h"
 
@@ -37,7 +38,7 @@ constexpr std::array<Section, 11> kSections{{
     {"lookup and reference", nullptr},
     {"dynamic arrays", nullptr},
     {"financial", nullptr},
-    {"information, logical, web and cube", nullptr},
+    {"information, logical, web and cube", information_section},
     {"engineering", nullptr},
     {"database", nullptr},
 }};
