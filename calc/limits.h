@@ -48,6 +48,7 @@ inline constexpr std::uint64_t kMaxRangeCells = 16'000'000;
 
 // Cells in the result of an operator applied element by element.
 inline constexpr std::uint64_t kMaxBroadcastCells = kMaxRangeCells;
+inline constexpr std::uint64_t kMaxLambdaArrayCells = kMaxRangeCells;  // MAP, MAKEARRAY results
 
 // Bytes of a text built by appending (the & operator): twice the 32,767
 // characters a cell holds, in UTF-16 code units' worth of bytes, so joining

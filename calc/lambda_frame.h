@@ -1,0 +1,44 @@
+// calc/lambda_frame.h — LambdaFrame: one LAMBDA applied again and again (by
+// MAP, REDUCE, SCAN, BYROW, BYCOL and MAKEARRAY) through a body scope built
+// once.
+//
+// The scope the body runs in is the LAMBDA's captured bindings followed by
+// one binding per parameter. A frame builds it, names and all, when it is
+// made; an application only assigns the parameters' operands and swaps the
+// scope in, so binding an argument neither allocates nor copies a name or
+// the captured scope. Each application still counts against the context's
+// LAMBDA budget and depth like any other (calc/lambda_apply.h).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "calc/eval_context.h"
+#include "calc/lambda_value.h"
+#include "calc/operand.h"
+
+namespace calvix::calc {
+
+class LambdaFrame {
+public:
+    explicit LambdaFrame(LambdaPtr lambda);
+
+    std::size_t param_count() const noexcept { return lambda_->params.size(); }
+
+    // The operand parameter `i` is bound to at the next application (it keeps
+    // the last one given until changed).
+    Operand& param(std::size_t i) noexcept { return scope_[first_param_ + i].value; }
+
+    // The LAMBDA applied to the parameters as they are bound now.
+    Operand apply(EvalContext& ctx);
+
+    // apply, with the result turned into a value.
+    Value apply_value(EvalContext& ctx);
+
+private:
+    LambdaPtr lambda_;
+    std::vector<Binding> scope_;
+    std::size_t first_param_ = 0;
+};
+
+}  // namespace calvix::calc
