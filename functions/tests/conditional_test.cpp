@@ -17,21 +17,6 @@ namespace {
 
 using namespace testing;
 
-struct Case {
-    const char* name;
-    std::vector<FunctionArg> args;
-    std::string expected;
-};
-
-void run_cases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        std::string args;
-        for (const FunctionArg& a : c.args) args += " " + show(a.value) + (a.from_reference ? "*" : "");
-        SCOPED_TRACE(std::string(c.name) + args);
-        EXPECT_EQ(show(call_named(c.name, c.args)), c.expected);
-    }
-}
-
 FunctionArg w(Value v) { return written(std::move(v)); }
 FunctionArg w(double x) { return written(num(x)); }
 FunctionArg w(bool b) { return written(boolean(b)); }
@@ -49,7 +34,7 @@ Value col(std::vector<Value> v) {
 }
 
 TEST(ConditionalFunctions, If) {
-    run_cases({
+    expect_calls({
         {"IF", {w(true), left_out()}, "0"},
         {"IF", {w(row({boolean(true)})), left_out()}, "{<empty>}"},
         {"IF", {w(false), w(1.0)}, "FALSE"},
@@ -74,7 +59,7 @@ TEST(ConditionalFunctions, If) {
 }
 
 TEST(ConditionalFunctions, Ifs) {
-    run_cases({
+    expect_calls({
         {"IFS", {w(false), w(1.0), w(true), w(2.0)}, "2"},
         {"IFS", {w(false), w(1.0)}, "#N/A"},
         {"IFS", {w(true), w(1.0), w(true)}, "#N/A"},
@@ -88,7 +73,7 @@ TEST(ConditionalFunctions, Ifs) {
 }
 
 TEST(ConditionalFunctions, IfErrorAndIfNa) {
-    run_cases({
+    expect_calls({
         {"IFERROR", {w(ErrorKind::NA), w(0.0)}, "0"},
         {"IFERROR", {w(ErrorKind::Calc), w(0.0)}, "0"},
         {"IFERROR", {w(5.0), w(0.0)}, "5"},
@@ -103,7 +88,7 @@ TEST(ConditionalFunctions, IfErrorAndIfNa) {
 }
 
 TEST(ConditionalFunctions, Switch) {
-    run_cases({
+    expect_calls({
         {"SWITCH", {w(2.0), w(1.0), w(10.0), w(2.0), w(20.0)}, "20"},
         {"SWITCH", {w(3.0), w(1.0), w(10.0), w(2.0), w(20.0)}, "#N/A"},
         {"SWITCH", {w(3.0), w(1.0), w(10.0), w(99.0)}, "99"},
@@ -131,7 +116,7 @@ TEST(ConditionalFunctions, Switch) {
 }
 
 TEST(ConditionalFunctions, Choose) {
-    run_cases({
+    expect_calls({
         {"CHOOSE", {w(2.9), w(10.0), w(20.0), w(30.0)}, "20"},
         {"CHOOSE", {w(0.0), w(10.0)}, "#VALUE!"},
         {"CHOOSE", {w(-1.0), w(10.0)}, "#VALUE!"},

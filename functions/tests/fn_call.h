@@ -1,6 +1,9 @@
 // functions/tests/fn_call.h — calling catalogue functions by name in tests,
-// and a compact text of a result that tells every kind apart.
+// a compact text of a result that tells every kind apart, and a runner for
+// tables of calls.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -46,6 +49,24 @@ inline std::string show(const Value& v) {
         case ValueKind::Error: return v.display_text();
     }
     return "?";
+}
+
+// One call of a table: the function's name, its arguments, and the result as
+// `show` writes it.
+struct CallCase {
+    const char* name;
+    std::vector<FunctionArg> args;
+    std::string expected;
+};
+
+// Checks every case, tracing the call (an argument read from cells marked *).
+inline void expect_calls(const std::vector<CallCase>& cases) {
+    for (const CallCase& c : cases) {
+        std::string args;
+        for (const FunctionArg& a : c.args) args += " " + show(a.value) + (a.from_reference ? "*" : "");
+        SCOPED_TRACE(std::string(c.name) + args);
+        EXPECT_EQ(show(call_named(c.name, c.args)), c.expected);
+    }
 }
 
 }  // namespace calvix::functions::testing

@@ -18,25 +18,10 @@ namespace {
 
 using namespace testing;
 
-struct Case {
-    const char* name;
-    std::vector<FunctionArg> args;
-    std::string expected;
-};
-
-void run_cases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        std::string args;
-        for (const FunctionArg& a : c.args) args += " " + show(a.value) + (a.from_reference ? "*" : "");
-        SCOPED_TRACE(std::string(c.name) + args);
-        EXPECT_EQ(show(call_named(c.name, c.args)), c.expected);
-    }
-}
-
 const double kTwo53 = std::ldexp(1.0, 53);
 
 TEST(ValueTests, IsFunctions) {
-    run_cases({
+    expect_calls({
         {"ISBLANK", {cells(Value())}, "TRUE"},
         {"ISBLANK", {written(txt(""))}, "FALSE"},
         {"ISBLANK", {written(num(0))}, "FALSE"},
@@ -66,7 +51,7 @@ TEST(ValueTests, IsFunctions) {
 }
 
 TEST(ValueTests, Parity) {
-    run_cases({
+    expect_calls({
         {"ISEVEN", {written(num(-2.5))}, "TRUE"},
         {"ISODD", {written(num(3.9))}, "TRUE"},
         {"ISODD", {written(num(-3))}, "TRUE"},
@@ -99,7 +84,7 @@ TEST(ValueTests, ParityOfNestedArrayReadsFirstElement) {
 }
 
 TEST(ValueTests, TypeCodes) {
-    run_cases({
+    expect_calls({
         {"TYPE", {cells(txt("a"))}, "2"},
         {"TYPE", {cells(Value())}, "1"},
         {"TYPE", {written(num(3))}, "1"},
@@ -120,17 +105,17 @@ TEST(ValueTests, ErrorTypeCodes) {
         {ErrorKind::Spill, "9"},       {ErrorKind::Calc, "14"}, {ErrorKind::Circ, "15"},
     };
     static_assert(std::size(codes) == kErrorKindCount);
-    std::vector<Case> cases;
+    std::vector<CallCase> cases;
     for (auto [kind, code] : codes) cases.push_back({"ERROR.TYPE", {written(err(kind))}, code});
     cases.push_back({"ERROR.TYPE", {written(num(5))}, "#N/A"});
     cases.push_back({"ERROR.TYPE", {cells(Value())}, "#N/A"});
     cases.push_back({"ERROR.TYPE", {written(txt("#DIV/0!"))}, "#N/A"});
     cases.push_back({"ERROR.TYPE", {written(arr(1, 2, {err(ErrorKind::Num), num(1)}))}, "{6,#N/A}"});
-    run_cases(cases);
+    expect_calls(cases);
 }
 
 TEST(ValueTests, NAndNa) {
-    run_cases({
+    expect_calls({
         {"N", {written(txt("7"))}, "0"},
         {"N", {written(boolean(true))}, "1"},
         {"N", {written(boolean(false))}, "0"},
@@ -150,7 +135,7 @@ TEST(ValueTests, NAndNa) {
 }
 
 TEST(Info, Keywords) {
-    run_cases({
+    expect_calls({
         {"INFO", {written(txt("directory"))}, "\"/\""},
         {"INFO", {written(txt("numfile"))}, "1"},
         {"INFO", {written(txt("origin"))}, "\"$A:$A$1\""},
@@ -168,7 +153,7 @@ TEST(Info, Keywords) {
 }
 
 TEST(Links, Hyperlink) {
-    run_cases({
+    expect_calls({
         {"HYPERLINK", {written(txt("#Sheet2!A1")), written(txt("Go"))}, "\"Go\""},
         {"HYPERLINK", {written(txt("#Sheet2!A1"))}, "\"#Sheet2!A1\""},
         {"HYPERLINK", {written(txt("#Sheet2!A1")), cells(Value())}, "0"},
@@ -185,7 +170,7 @@ TEST(Links, Hyperlink) {
 }
 
 TEST(Links, EncodeUrl) {
-    run_cases({
+    expect_calls({
         {"ENCODEURL", {written(txt("a b&c"))}, "\"a%20b%26c\""},
         {"ENCODEURL", {written(txt("\xC3\xA9"))}, "\"%C3%A9\""},
         {"ENCODEURL", {written(txt("-._~AZaz09"))}, "\"-._~AZaz09\""},
@@ -207,7 +192,7 @@ TEST(Unavailable, WebAndCubeGiveFixedErrors) {
     const std::vector<FunctionArg> any{written(txt("http://localhost/")), written(err(ErrorKind::Div0)),
                                        written(num(1)), written(arr(1, 2, {num(1), num(2)}))};
     auto first = [&](std::size_t n) { return std::vector<FunctionArg>(any.begin(), any.begin() + n); };
-    run_cases({
+    expect_calls({
         {"WEBSERVICE", first(1), "#VALUE!"},
         {"WEBSERVICE", {written(err(ErrorKind::NA))}, "#VALUE!"},
         {"FILTERXML", {written(txt("<a>1</a>")), written(txt("//a"))}, "#VALUE!"},

@@ -15,25 +15,10 @@ namespace {
 
 using namespace testing;
 
-struct Case {
-    const char* name;
-    std::vector<FunctionArg> args;
-    const char* expected;
-};
-
-void run_cases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        std::string args;
-        for (const FunctionArg& a : c.args) args += " " + show(a.value) + (a.from_reference ? "*" : "");
-        SCOPED_TRACE(std::string(c.name) + args);
-        EXPECT_EQ(show(call_named(c.name, c.args)), c.expected);
-    }
-}
-
 const Value kNA = err(ErrorKind::NA);
 
 TEST(LogicalFunctions, AndOrXor) {
-    run_cases({
+    expect_calls({
         {"AND", {written(boolean(true)), written(num(2))}, "TRUE"},
         {"AND", {written(boolean(true)), written(num(0))}, "FALSE"},
         {"OR", {written(boolean(false)), written(num(-0.5))}, "TRUE"},
@@ -66,7 +51,7 @@ TEST(LogicalFunctions, AndOrXor) {
 }
 
 TEST(LogicalFunctions, NotTrueFalse) {
-    run_cases({
+    expect_calls({
         {"NOT", {cells(Value())}, "TRUE"},
         {"NOT", {written(num(0.5))}, "FALSE"},
         {"NOT", {written(num(0))}, "TRUE"},
