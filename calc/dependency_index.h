@@ -1,0 +1,173 @@
+// calc/dependency_index.h — DependencyIndex: for every cell or rectangle that
+// changed, the formula cells that read it; and rebuild_dependencies, which
+// builds the index from every formula of a workbook.
+//
+// What a formula reads comes from its tree alone (calc/reference_collection.h)
+// and is filed by shape: a single cell in a hash table from the cell to its
+// readers (the common case: one hash insertion, one lookup); an area at most
+// 64 columns wide as one row span per column, in the interval index of that
+// (sheet, column); a wider area once per sheet, in the sheet's wide interval
+// index. Volatile formulas are kept in a set and join every closure.
+//
+// Storage is flat: the formula table holds each formula's areas inline (one
+// area, the common case) or in a shared pool, and the single-cell table holds
+// the first reader of a cell inline, so a formula reading one cell costs two
+// table slots and no allocation of its own.
+//
+// Results never depend on hash order: sets are walked in CellKey order, and
+// the closure comes back sorted. Nothing recurses: closures, and the cycle
+// search of rebuild_dependencies, keep their own stacks and queues.
+//
+// Used only by the thread that runs recalculation and commands; no locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "calc/cell_key.h"
+#include "calc/cell_memo.h"
+#include "calc/interval_index.h"
+#include "calc/operand.h"
+#include "core/cell_ref.h"
+
+namespace calvix::model {
+struct Workbook;
+}
+
+namespace calvix::calc {
+
+// A formula's areas split by how they are filed: single cells, column spans
+// (one per column of an area at most 64 columns wide) and wide areas; each
+// list sorted and without duplicates.
+struct ColumnSpan {
+    std::uint64_t sheet = 0;
+    std::uint32_t col = 0;
+    std::uint32_t start_row = 0;
+    std::uint32_t end_row = 0;
+
+    friend auto operator<=>(const ColumnSpan&, const ColumnSpan&) = default;
+};
+struct WideArea {
+    std::uint64_t sheet = 0;
+    Area area;
+
+    friend bool operator==(const WideArea&, const WideArea&) = default;
+};
+struct SplitReferences {
+    std::vector<CellKey> cells;
+    std::vector<ColumnSpan> columns;
+    std::vector<WideArea> wide;
+};
+// Areas of 65 columns or more are wide.
+inline constexpr std::uint32_t kMaxColumnSpanWidth = 64;
+SplitReferences split_references(std::span<const Area> areas);
+
+class DependencyIndex {
+public:
+    DependencyIndex() = default;
+
+    // -- Filing ---------------------------------------------------------------
+
+    // Files one formula under its areas (and in the volatile set when the
+    // flag is set), replacing whatever was filed for it.
+    void index_formula(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
+    // Withdraws everything filed for the cell; nothing when it is not filed.
+    void unindex_formula(const CellKey& cell);
+    // Brings the interval indexes changed since the last call into shape.
+    // Lookups are correct at any time; this only restores their speed. Run it
+    // after a batch of index_formula / unindex_formula calls.
+    void rebuild_intervals();
+    // Empties every table.
+    void clear();
+    // Makes room for `formulas` formula cells without growing.
+    void reserve(std::size_t formulas);
+
+    // -- Lookups ----------------------------------------------------------------
+
+    // True when the cell is a filed formula (a key of the precedents table).
+    bool is_formula(const CellKey& cell) const noexcept { return formulas_.contains(cell); }
+    std::size_t formula_count() const noexcept { return formulas_.size(); }
+    // Every filed formula cell, in CellKey order.
+    std::vector<CellKey> formula_cells() const { return formulas_.sorted_keys(); }
+    // The filed formula cells on `sheet` inside `range`, in CellKey order.
+    std::vector<CellKey> formula_cells_in(std::uint64_t sheet, const RangeRef& range) const;
+    // The areas filed for the cell, as collected (empty when not filed).
+    std::vector<Area> precedents_of(const CellKey& cell) const;
+    // Whether the cell is filed as volatile.
+    bool is_volatile(const CellKey& cell) const noexcept { return volatile_.contains(cell); }
+    // The volatile formula cells, in CellKey order.
+    std::vector<CellKey> volatile_cells() const { return volatile_.sorted_keys(); }
+    bool has_volatile() const noexcept { return !volatile_.empty(); }
+
+    // The formulas reading cell (sheet, row, col), appended to `out`; a
+    // formula may come more than once and in no particular order.
+    void dependents_of_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                            std::vector<CellKey>& out) const;
+    // The formulas reading any cell of `range` on `sheet`, appended to `out`
+    // (repeats possible, no particular order).
+    void dependents_of_range(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) const;
+
+    // The cells to evaluate after `seeds` changed: the seeds that are formula
+    // cells, every formula depending on a seed directly or through other
+    // formulas, and every volatile formula with its dependents; in CellKey
+    // order, without repeats. Cycles are walked once.
+    std::vector<CellKey> dependency_closure(std::span<const CellKey> seeds) const;
+
+    // Bytes held by the index's tables, for memory accounting.
+    std::size_t bytes() const noexcept;
+
+    // For tests: the interval index of a column or of a sheet's wide areas,
+    // or none.
+    const IntervalIndex* column_index(std::uint64_t sheet, std::uint32_t col) const noexcept;
+    const IntervalIndex* wide_index(std::uint64_t sheet) const noexcept;
+    // The number of distinct cells filed in the single-cell table.
+    std::size_t referenced_cell_count() const noexcept { return cell_dependents_.size(); }
+
+private:
+    // One formula's filing: its areas (the one area inline, more in the pool)
+    // and its volatile flag.
+    struct FormulaRecord {
+        Area first;
+        std::uint32_t count = 0;  // number of areas
+        std::uint32_t pool = 0;   // where the areas are in area_pool_ when count > 1
+        bool is_volatile = false;
+    };
+    // The readers of one cell: the first inline, the others in a list.
+    struct Readers {
+        CellKey first;
+        std::uint32_t more = 0;  // 1 + index into reader_lists_, 0 for none
+    };
+    using ColumnKey = std::pair<std::uint64_t, std::uint32_t>;
+
+    std::span<const Area> areas_of(const FormulaRecord& rec) const noexcept;
+    void add_reader(const CellKey& cell, const CellKey& formula);
+    void remove_reader(const CellKey& cell, const CellKey& formula);
+    template <class F>
+    void for_each_reader(const CellKey& cell, F&& fn) const;
+    void compact_pool();
+
+    CellTable<FormulaRecord> formulas_;   // precedents
+    std::vector<Area> area_pool_;
+    std::size_t pool_garbage_ = 0;
+    CellTable<Readers> cell_dependents_;
+    std::vector<std::vector<CellKey>> reader_lists_;  // each sorted
+    std::vector<std::uint32_t> free_lists_;
+    std::map<ColumnKey, IntervalIndex> column_intervals_;
+    std::map<std::uint64_t, IntervalIndex> wide_intervals_;
+    CellSet volatile_;
+    std::vector<ColumnKey> dirty_columns_;
+    std::vector<std::uint64_t> dirty_sheets_;
+};
+
+// Rebuilds `index` from every formula of the workbook (sheet by sheet, row by
+// row) and recomputes the list of circular references from the cells that
+// show #CIRC!: one cell per cycle; a cell listed before keeps its place, a
+// new cycle is listed by its first cell. With iterative calculation on the
+// list is emptied. A formula whose text does not parse is not filed.
+void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular, const model::Workbook& workbook);
+
+}  // namespace calvix::calc
