@@ -1,0 +1,288 @@
+// calc/catalogue_call.cpp — evaluating and preparing the arguments of a
+// catalogue call, the SUMIF resize, the side channels of database functions
+// and GROUPBY/PIVOTBY, and the SUM/COUNT/AVERAGE fast path.
+#include "calc/catalogue_call.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "calc/call_context.h"
+#include "calc/evaluator.h"
+#include "calc/lambda_apply.h"
+#include "core/limits.h"
+#include "functions/call.h"
+
+namespace calvix::calc {
+
+using functions::FunctionCatalogue;
+using functions::FunctionSpec;
+
+namespace {
+
+constexpr std::uint64_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
+
+// ---------------------------------------------------------------------------
+// Preparing one operand.
+
+// The values of every area of a union, in area order, an Array area by its
+// elements row-major, as one row.
+Value union_values(EvalContext& ctx, const AreaList& areas) {
+    std::vector<Value> values;
+    for (const Area& area : areas) {
+        Value v = materialise_area(ctx, area);
+        if (!v.is_array()) {
+            values.push_back(std::move(v));
+            continue;
+        }
+        const Array& a = v.as_array();
+        values.reserve(values.size() + a.data.size());
+        values.insert(values.end(), a.data.begin(), a.data.end());
+    }
+    return Value::from_array(Array::row_of(std::move(values)));
+}
+
+CallArg prepare(EvalContext& ctx, Operand operand) {
+    switch (operand.kind()) {
+        case Operand::Kind::Value: return CallArg{std::move(operand.value()), false};
+        case Operand::Kind::Lambda: return CallArg{Value::error(ErrorKind::Calc), false};
+        case Operand::Kind::Ref: break;
+    }
+    const AreaList& areas = operand.areas();
+    if (areas.empty()) return CallArg{Value::error(ErrorKind::Value), true};
+    if (areas.size() == 1) return CallArg{materialise_area(ctx, areas.front()), true};
+    return CallArg{union_values(ctx, areas), true};
+}
+
+// ---------------------------------------------------------------------------
+// SUMIF and AVERAGEIF with three arguments: the sum range takes the shape of
+// the criteria range, anchored at its own top-left cell.
+
+struct Shape {
+    std::uint64_t rows;
+    std::uint64_t cols;
+};
+
+std::optional<Shape> criteria_shape(const Operand& operand) {
+    if (operand.is_lambda()) return std::nullopt;
+    if (operand.is_ref()) {
+        if (operand.areas().size() != 1) return std::nullopt;
+        const Area& a = operand.areas().front();
+        return Shape{a.rows(), a.cols()};
+    }
+    if (operand.value().is_array()) {
+        const Array& a = operand.value().as_array();
+        return Shape{std::min<std::uint64_t>(a.rows, kMaxU32), std::min<std::uint64_t>(a.cols, kMaxU32)};
+    }
+    return Shape{1, 1};
+}
+
+// start + (count - 1), the step stopping at 0, an overflow at the u32
+// maximum, then capped at the grid's last line.
+std::uint32_t grown_end(std::uint32_t start, std::uint64_t count, std::uint32_t last) noexcept {
+    const std::uint64_t step = count == 0 ? 0 : count - 1;
+    const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(start) + step, kMaxU32);
+    return std::uint32_t(std::min<std::uint64_t>(end, last));
+}
+
+Area resized_sum_range(const Area& sum, const Shape& shape) {
+    Area a = sum;
+    a.end_row = grown_end(sum.start_row, shape.rows, kLastRow);
+    a.end_col = grown_end(sum.start_col, shape.cols, kLastCol);
+    if (a.start_row > a.end_row) std::swap(a.start_row, a.end_row);
+    if (a.start_col > a.end_col) std::swap(a.start_col, a.end_col);
+    return a;
+}
+
+// ---------------------------------------------------------------------------
+// The general path.
+
+Operand general_call(EvalContext& ctx, const FunctionSpec& fn, std::string_view name, const ArgExprs& exprs) {
+    const std::uint32_t n = exprs.size();
+    const std::uint32_t lambda_at = name == "GROUPBY" ? 2 : name == "PIVOTBY" ? 3 : kNoPosition;
+    const bool sumif_rule = (name == "SUMIF" || name == "AVERAGEIF") && n == 3;
+    const bool database = fn.category == functions::FunctionCategory::Database;
+
+    std::vector<CallArg> args;
+    args.reserve(n);
+    std::optional<Area> criteria;
+    LambdaPtr lambda;
+    std::optional<Shape> shape;
+    for (std::uint32_t j = 0; j < n; ++j) {
+        Operand operand = eval_expr(ctx, exprs[j]);
+        if (j == lambda_at && operand.is_lambda()) {
+            lambda = operand.lambda();
+            args.push_back(CallArg{Value(), false});
+            continue;
+        }
+        const bool one_area = operand.is_ref() && operand.areas().size() == 1;
+        if (database && j == 2 && one_area) criteria = operand.areas().front();
+        if (sumif_rule && j == 0) shape = criteria_shape(operand);
+        if (sumif_rule && j == 2 && shape && one_area)
+            operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
+        args.push_back(prepare(ctx, std::move(operand)));
+    }
+    CallContext host(ctx, criteria, std::move(lambda));
+    return functions::call_function(fn, args, host);
+}
+
+// ---------------------------------------------------------------------------
+// The fast path of SUM, COUNT and AVERAGE.
+
+enum class Aggregate : std::uint8_t { Sum, Count, Average };
+
+class SumCountAccumulator {
+public:
+    SumCountAccumulator(EvalContext& ctx, const FunctionCatalogue& catalogue, Aggregate kind)
+        : ctx_(ctx), kind_(kind), sum_fn_(catalogue.find("SUM")), count_fn_(catalogue.find("COUNT")) {}
+
+    // One argument's operand, area by area for a reference.
+    void add_operand(Operand operand) {
+        if (!operand.is_ref()) {
+            add_value(Operand::to_value(ctx_, std::move(operand)), false);
+            return;
+        }
+        for (const Area& area : operand.areas()) {
+            if (area.is_cell()) {
+                add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
+            } else if (!visit_area(area)) {
+                add_value(materialise_area(ctx_, area), true);
+            }
+        }
+    }
+
+    Value result() const {
+        if (stop_) return *stop_;
+        switch (kind_) {
+            case Aggregate::Count: return Value::number(double(count_));
+            case Aggregate::Sum: return finite(sum_);
+            case Aggregate::Average:
+                if (count_ == 0) return Value::error(ErrorKind::Div0);
+                return finite(sum_ / double(count_));
+        }
+        return Value::error(ErrorKind::Value);
+    }
+
+private:
+    static Value finite(double x) {
+        if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
+        return Value::number(x == 0.0 ? 0.0 : x);
+    }
+
+    void stop_with(Value error) {
+        if (!stop_) stop_ = std::move(error);
+    }
+
+    void add_count(std::uint64_t n) noexcept {
+        count_ = n > std::numeric_limits<std::uint64_t>::max() - count_ ? std::numeric_limits<std::uint64_t>::max()
+                                                                          : count_ + n;
+    }
+
+    // One value through the catalogue's SUM and COUNT, as a one-argument
+    // call each.
+    void add_value(Value value, bool from_reference) {
+        if (sum_fn_ == nullptr || count_fn_ == nullptr) {
+            stop_with(Value::error(ErrorKind::Name));
+            return;
+        }
+        const CallArg arg[1] = {CallArg{std::move(value), from_reference}};
+        CallContext host(ctx_);
+        if (kind_ != Aggregate::Count) {
+            Value s = functions::call_function(*sum_fn_, arg, host);
+            if (!s.is_number()) {
+                stop_with(std::move(s));
+                return;
+            }
+            sum_ += s.as_number();
+        }
+        if (kind_ != Aggregate::Sum) {
+            Value c = functions::call_function(*count_fn_, arg, host);
+            if (!c.is_number()) {
+                stop_with(std::move(c));
+                return;
+            }
+            add_count(whole_count(c.as_number()));
+        }
+    }
+
+    static std::uint64_t whole_count(double x) noexcept {
+        if (!(x > 0)) return 0;  // negatives and NaN
+        if (x >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+        return std::uint64_t(x);
+    }
+
+    // The stored cells of a larger area, when the host can walk them; false
+    // when it cannot (the caller materialises the area instead).
+    bool visit_area(const Area& area) {
+        std::optional<Value> area_stop;
+        const bool count_only = kind_ == Aggregate::Count;
+        const bool walked = ctx_.host->visit_range_values(area.sheet, area.range(), [&](const Value& v) {
+            if (v.is_number()) {
+                sum_ += v.as_number();
+                add_count(1);
+            } else if (v.is_error() && !count_only) {
+                area_stop = v;
+                return false;
+            }
+            return true;
+        });
+        if (walked && area_stop) stop_with(std::move(*area_stop));
+        return walked;
+    }
+
+    EvalContext& ctx_;
+    Aggregate kind_;
+    const FunctionSpec* sum_fn_;
+    const FunctionSpec* count_fn_;
+    double sum_ = 0.0;
+    std::uint64_t count_ = 0;
+    std::optional<Value> stop_;
+};
+
+std::optional<Aggregate> fast_aggregate(std::string_view canonical) noexcept {
+    if (canonical == "SUM") return Aggregate::Sum;
+    if (canonical == "COUNT") return Aggregate::Count;
+    if (canonical == "AVERAGE") return Aggregate::Average;
+    return std::nullopt;
+}
+
+Operand fast_call(EvalContext& ctx, const FunctionCatalogue& catalogue, Aggregate kind, const ArgExprs& exprs) {
+    SumCountAccumulator acc(ctx, catalogue, kind);
+    for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
+    return acc.result();
+}
+
+// A name the catalogue does not know: a LAMBDA it evaluates to is applied.
+Operand unknown_name(EvalContext& ctx, std::string_view name, const ArgExprs& exprs) {
+    Operand named = resolve_name(ctx, name);
+    if (named.is_lambda()) {
+        const LambdaPtr lambda = named.lambda();  // alive while its body runs
+        return apply_lambda_to_exprs(ctx, *lambda, exprs.call());
+    }
+    if (named.is_error()) return named;
+    return Operand::error(ErrorKind::Name);
+}
+
+}  // namespace
+
+Operand call_catalogue_function(EvalContext& ctx, const FunctionCatalogue& catalogue, std::string_view name,
+                                const ArgExprs& args) {
+    const FunctionSpec* fn = catalogue.find(name);
+    if (fn == nullptr) return unknown_name(ctx, name, args);
+    if (args.size() < fn->min_args || args.size() > fn->max_args) return Operand::error(ErrorKind::Value);
+    if (const std::optional<Aggregate> kind = fast_aggregate(fn->name)) return fast_call(ctx, catalogue, *kind, args);
+    return general_call(ctx, *fn, name, args);
+}
+
+Operand call_catalogue_function(EvalContext& ctx, std::string_view name, const ArgExprs& args) {
+    return call_catalogue_function(ctx, functions::function_catalogue_init(), name, args);
+}
+
+Operand call_catalogue_function(EvalContext& ctx, formula::Node call) {
+    return call_catalogue_function(ctx, call.name(), ArgExprs(call));
+}
+
+}  // namespace calvix::calc
