@@ -282,6 +282,12 @@ public:
         return s != npos ? erase_slot(s) : extra_.erase(key);
     }
 
+    void clear() noexcept {
+        if (count_ > 0)
+            for (std::size_t s = 0; s < flags_->formulas().capacity(); ++s) erase_slot(s);
+        extra_.clear();
+    }
+
     // The keys in CellKey order.
     std::vector<CellKey> sorted_keys() const {
         std::vector<CellKey> keys = extra_.sorted_keys();

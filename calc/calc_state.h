@@ -1,0 +1,36 @@
+// calc/calc_state.h — CalcState: what an open document keeps between
+// recalculations (the dependency index, its circular references, the random
+// state that RAND and its kin go on from, and a count of evaluated formulas).
+//
+// One per document, created with it and kept for its life; it belongs to the
+// document, not to a workbook version, so whoever puts another version in
+// place rebuilds the index (rebuild_dependencies) before the next edit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "calc/cell_key.h"
+#include "calc/dependency_index.h"
+
+namespace calvix::calc {
+
+// The random state of a new document.
+inline constexpr std::uint64_t kNewDocumentRandomState = 0x9E3779B97F4A7C15ull;
+
+struct CalcState {
+    // When set, every pass takes NOW from here instead of the clock.
+    std::optional<double> fixed_now;
+    // The document's circular references: one cell per cycle found.
+    std::vector<CellKey> circular;
+    // Which formula cells read which cells.
+    DependencyIndex deps;
+    // The generator state every pass borrows and advances.
+    std::uint64_t random_state = kNewDocumentRandomState;
+    // Formula cells evaluated by the last run, summed over its passes
+    // (iteration passes do not add to it).
+    std::uint64_t evaluated = 0;
+};
+
+}  // namespace calvix::calc

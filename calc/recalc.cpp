@@ -1,0 +1,352 @@
+// calc/recalc.cpp — the recalculation driver: full and incremental entry
+// points, the passes (evaluation, iteration, value write-back, spill
+// write-back, next seeds) and the profile lines.
+#include "calc/recalc.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "calc/calc_host.h"
+#include "calc/eval_formula.h"
+#include "calc/iterate_cycles.h"
+#include "calc/limits.h"
+#include "calc/reference_collection.h"
+#include "calc/spill_check.h"
+#include "calc/spill_write_back.h"
+#include "core/limits.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+// -- Profile lines ------------------------------------------------------------
+
+// Looked up for every line, so setting the variable while the program runs
+// takes effect at the next one.
+bool profiling() { return std::getenv("CALVIX_PROFILE") != nullptr; }
+
+// Durations are measured on the monotonic clock: the wall clock may jump and
+// reads whole milliseconds only.
+using Stopwatch = std::chrono::steady_clock;
+double millis_since(Stopwatch::time_point start) {
+    return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+}
+
+class ProfileLine {
+public:
+    ProfileLine& operator<<(std::string_view text) {
+        line_ += text;
+        return *this;
+    }
+    ProfileLine& operator<<(std::uint64_t n) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+        line_.append(buf, end);
+        return *this;
+    }
+    // Milliseconds with one decimal.
+    ProfileLine& ms(double millis) {
+        char buf[64];
+        const auto end = std::to_chars(buf, buf + sizeof buf, millis, std::chars_format::fixed, 1).ptr;
+        line_.append(buf, end);
+        return *this;
+    }
+    // One write per line, so lines of different writers never interleave.
+    ~ProfileLine() {
+        line_ += '\n';
+        std::size_t done = 0;
+        while (done < line_.size()) {
+            const ssize_t n = ::write(STDERR_FILENO, line_.data() + done, line_.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    std::string line_;
+};
+
+// -- Pass helpers -------------------------------------------------------------
+
+void sort_seeds(std::vector<CellKey>& seeds) {
+    if (!std::is_sorted(seeds.begin(), seeds.end())) std::stable_sort(seeds.begin(), seeds.end());
+}
+
+// The formula cells of the pass: every seed stored with a formula whose tree
+// is cached or parses, sharing the cached tree.
+FormulaMap pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
+    FormulaMap map(seeds.size());
+    for (const CellKey& key : seeds) {
+        if (key.sheet >= workbook.sheets.size()) continue;
+        const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+        if (cell == nullptr || !cell->has_formula()) continue;
+        const model::Formula& f = *cell->formula;
+        FormulaEntry entry;
+        if (f.parsed_tree) {
+            entry.tree = *f.parsed_tree;
+        } else if (std::optional<formula::Expr> tree = f.tree()) {
+            entry.tree = std::move(*tree);
+        } else {
+            continue;  // the text does not parse: the cell keeps its value
+        }
+        entry.array = f.array;
+        map.insert(key, std::move(entry));
+    }
+    return map;
+}
+
+// Writes a pass's value into its cell when it differs (by Value equality:
+// NaN always differs); creates no cell, touches neither formula nor style.
+void write_value(model::Workbook& workbook, const CellKey& key, const Value& value) {
+    if (key.sheet >= workbook.sheets.size()) return;
+    const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+    if (cell == nullptr || cell->value.eq(value)) return;
+    workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = value;
+}
+
+bool is_spill_error(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Spill; }
+
+// Every formula cell of the index on `sheet` up to (last_row, last_col) whose
+// value shows #SPILL!: anchors that a cleared cell may have unblocked.
+void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& deps, std::uint64_t sheet,
+                        std::uint32_t last_row, std::uint32_t last_col, std::vector<CellKey>& out) {
+    if (sheet >= workbook.sheets.size()) return;
+    const RangeRef area{{0, 0}, {std::min(last_row, kLastRow), std::min(last_col, kLastCol)}};
+    for (const model::StoredCell c : workbook.sheet(sheet).cells.range_iter(area)) {
+        if (!c.cell.has_formula() || !is_spill_error(c.cell.value)) continue;
+        const CellKey key{sheet, c.row, c.col};
+        if (deps.is_formula(key)) out.push_back(key);
+    }
+}
+
+// Appends every cell of the range, row by row.
+void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) {
+    for (std::uint64_t r = range.start.row; r <= range.end.row; ++r)
+        for (std::uint64_t c = range.start.col; c <= range.end.col; ++c)
+            out.push_back(CellKey{sheet, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)});
+}
+
+// One pass: evaluates the formula cells among `seeds` (sorted), writes the
+// values and spills back; gives the seeds of the next pass (sorted, without
+// repeats).
+std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::span<const CellKey> seeds,
+                              bool& volatile_pending, const Clock& clock) {
+    const FormulaMap formulas = pass_formulas(workbook, seeds);
+    const double now = state.fixed_now ? *state.fixed_now : current_serial(clock);
+    const Stopwatch::time_point t0 = Stopwatch::now();
+
+    SpillMap spills;
+    Stopwatch::time_point t1;
+    {
+        CalcHost host(workbook, formulas, state.random_state, now);
+        host.iterative = workbook.calc.iterative;
+        for (const CellKey& key : seeds)
+            if (host.pending.contains(key)) host.evaluate_cell_deep(key);
+        if (workbook.calc.iterative && !host.cycle_members.empty()) {
+            const std::uint32_t passes =
+                iterate_cycles(host, seeds, workbook.calc.max_iterations, workbook.calc.max_change);
+            if (profiling())
+                ProfileLine() << "  iterative calculation: " << std::uint64_t{passes} << " passes over "
+                              << std::uint64_t{host.provisional.size()} << " formulas";
+        }
+        const std::uint64_t evaluated = host.memo.size();
+        if (profiling()) (ProfileLine() << "  eval " << evaluated << " formulas ").ms(millis_since(t0)) << " ms";
+        spills = std::move(host.spills);
+        state.evaluated += evaluated;
+        t1 = Stopwatch::now();
+
+        // The circular list: the cells of this pass are listed anew.
+        if (!state.circular.empty())
+            std::erase_if(state.circular,
+                          [&](const CellKey& k) { return std::binary_search(seeds.begin(), seeds.end(), k); });
+        state.circular.insert(state.circular.end(), host.circular_cells.begin(), host.circular_cells.end());
+
+        // Values: every memo entry is a formula cell of the pass, so walking
+        // the sorted seeds visits them all, in sheet order.
+        for (std::size_t i = 0; i < seeds.size(); ++i) {
+            if (i > 0 && seeds[i - 1] == seeds[i]) continue;
+            if (const Value* v = host.memo.find(seeds[i])) write_value(workbook, seeds[i], *v);
+        }
+    }
+
+    std::vector<CellKey> next;
+    std::vector<SpillRegion> freed;
+    spill_write_back(workbook, seeds, spills, state.deps, next, freed);
+    for (const SpillRegion& region : freed)
+        spill_errors_up_to(workbook, state.deps, region.sheet, region.range.end.row, region.range.end.col, next);
+    if (!spills.empty() && volatile_pending) {
+        const std::vector<CellKey> volatiles = state.deps.volatile_cells();
+        next.insert(next.end(), volatiles.begin(), volatiles.end());
+        volatile_pending = false;
+    }
+    if (profiling()) (ProfileLine() << "  write-back ").ms(millis_since(t1)) << " ms";
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+    return next;
+}
+
+}  // namespace
+
+void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds, const Clock& clock) {
+    state.evaluated = 0;
+    bool volatile_pending = state.deps.has_volatile();
+    for (int pass = 1; !seeds.empty(); ++pass) {
+        sort_seeds(seeds);
+        std::vector<CellKey> next = run_pass(state, workbook, seeds, volatile_pending, clock);
+        if (next.empty()) break;
+        if (pass == kMaxPasses) {
+            // Not settled: the seeds left are not evaluated, and the
+            // workbook keeps the values written so far.
+            if (profiling())
+                ProfileLine() << "  not settled after " << std::uint64_t{kMaxPasses} << " passes, "
+                              << std::uint64_t{next.size()} << " seeds left";
+            break;
+        }
+        seeds = state.deps.dependency_closure(next);
+    }
+    if (workbook.calc.iterative) {
+        state.circular.clear();
+    } else {
+        std::erase_if(state.circular, [&](const CellKey& k) { return !state.deps.is_formula(k); });
+    }
+}
+
+
+namespace {
+
+// The per-sheet extent of the cells an edit left without content.
+struct Emptied {
+    std::uint32_t last_row = 0;
+    std::uint32_t last_col = 0;
+};
+
+// Files one changed cell again: its formula under what it reads, or, for a
+// cell without a formula that parses, nothing; a cell that lost its formula
+// loses its spill too (the region it covered is remembered in `cleared`).
+void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key, RefCollector& collector,
+                 std::vector<SpillRegion>& cleared) {
+    const bool sheet_exists = key.sheet < workbook.sheets.size();
+    const model::Cell* cell = sheet_exists ? workbook.sheet(key.sheet).cells.get(key.row, key.col) : nullptr;
+    if (cell != nullptr && cell->has_formula()) {
+        const model::Formula& f = *cell->formula;
+        std::optional<formula::Expr> tree = f.parsed_tree ? f.parsed_tree : f.tree();
+        if (tree) {
+            const CollectedRefs& refs = collector.collect(*tree, key.sheet, workbook.sheets);
+            state.deps.index_formula(key, refs.areas, refs.is_volatile);
+            return;
+        }
+    }
+    state.deps.unindex_formula(key);
+    if (!sheet_exists) return;
+    const CellRef at{key.row, key.col};
+    if (const std::optional<RangeRef> spill = stored_spill_range(workbook.sheet(key.sheet), at)) {
+        withdraw_spill(workbook.sheet_mut(key.sheet), *spill, at);
+        cleared.push_back(SpillRegion{key.sheet, *spill});
+    }
+    // A formula whose text does not parse shows #NAME?.
+    cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+    if (cell != nullptr && cell->has_formula() && !(cell->value.is_error() && cell->value.as_error() == ErrorKind::Name))
+        workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = Value::error(ErrorKind::Name);
+}
+
+// The cells near a changed cell whose spill state it may change: anchors of
+// spills covering it, and #SPILL! cells up to 64 rows above and 64 columns
+// to its left (which it may have been blocking).
+void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector<CellKey>& seeds) {
+    for (const auto& [range, anchor] : *sheet.spill_ranges) {
+        if (range.start.row > key.row) break;  // ranges come by start row
+        if (range_holds(range, CellRef{key.row, key.col}) && anchor != CellRef{key.row, key.col})
+            seeds.push_back(CellKey{key.sheet, anchor.row, anchor.col});
+    }
+    const RangeRef near{{key.row >= 64 ? key.row - 64 : 0, key.col >= 64 ? key.col - 64 : 0}, {key.row, key.col}};
+    for (const model::StoredCell c : sheet.cells.range_iter(near)) {
+        if ((c.row != key.row || c.col != key.col) && is_spill_error(c.cell.value))
+            seeds.push_back(CellKey{key.sheet, c.row, c.col});
+    }
+}
+
+}  // namespace
+
+void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock) {
+    rebuild_dependencies(state.deps, state.circular, workbook);
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
+        const model::Sheet& sheet = workbook.sheet(s);
+        if (sheet.spill_ranges->empty() && sheet.spill_values->empty()) continue;
+        model::Sheet& w = workbook.sheet_mut(s);
+        w.spill_ranges.reset();
+        w.spill_values.reset();
+    }
+    // Every filed formula; walking the cell stores gives them already in
+    // CellKey order.
+    std::vector<CellKey> seeds;
+    seeds.reserve(state.deps.formula_count());
+    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
+        for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(grid))
+            if (c.cell.has_formula() && state.deps.is_formula(CellKey{s, c.row, c.col}))
+                seeds.push_back(CellKey{s, c.row, c.col});
+    recalc_run(state, workbook, std::move(seeds), clock);
+}
+
+void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
+                    const Clock& clock) {
+    std::vector<SpillRegion> cleared;
+    RefCollector collector;
+    for (const CellKey& key : changed) refile_cell(state, workbook, key, collector, cleared);
+    state.deps.rebuild_intervals();
+
+    if (workbook.calc.mode == model::CalcMode::Manual) {
+        std::vector<CellKey> seeds;
+        for (const CellKey& key : changed)
+            if (state.deps.is_formula(key)) seeds.push_back(key);
+        recalc_run(state, workbook, std::move(seeds), clock);
+        return;
+    }
+
+    std::vector<CellKey> seeds(changed.begin(), changed.end());
+    std::map<std::uint64_t, Emptied> emptied;
+    for (const CellKey& key : changed) {
+        if (key.sheet >= workbook.sheets.size()) continue;
+        const model::Sheet& sheet = workbook.sheet(key.sheet);
+        spill_neighbours(sheet, key, seeds);
+        if (!sheet.cells.has_content(key.row, key.col)) {
+            auto [it, fresh] = emptied.try_emplace(key.sheet, Emptied{key.row, key.col});
+            if (!fresh) {
+                it->second.last_row = std::max(it->second.last_row, key.row);
+                it->second.last_col = std::max(it->second.last_col, key.col);
+            }
+        }
+    }
+    for (const auto& [sheet, extent] : emptied)
+        spill_errors_up_to(workbook, state.deps, sheet, extent.last_row, extent.last_col, seeds);
+    for (const CellKey& key : changed) {
+        if (key.sheet >= workbook.sheets.size()) continue;
+        if (const std::optional<RangeRef> spill = stored_spill_range(workbook.sheet(key.sheet), CellRef{key.row, key.col}))
+            append_cells(key.sheet, *spill, seeds);
+    }
+    for (const SpillRegion& region : cleared) append_cells(region.sheet, region.range, seeds);
+
+    const Stopwatch::time_point t0 = Stopwatch::now();
+    std::vector<CellKey> closure = state.deps.dependency_closure(seeds);
+    const double closure_ms = millis_since(t0);
+    const std::size_t closure_size = closure.size();
+    const Stopwatch::time_point t1 = Stopwatch::now();
+    recalc_run(state, workbook, std::move(closure), clock);
+    if (profiling())
+        (((ProfileLine() << "recalc: " << std::uint64_t{seeds.size()} << " seeds, closure "
+                         << std::uint64_t{closure_size} << " cells ")
+              .ms(closure_ms)
+          << " ms, run ")
+             .ms(millis_since(t1)))
+            << " ms";
+}
+
+}  // namespace calvix::calc
