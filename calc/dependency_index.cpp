@@ -1,22 +1,472 @@
-// calc/dependency_index.cpp — DependencyIndex and rebuild_dependencies.
+// calc/dependency_index.cpp — DependencyIndex (filing, lookups, closure) and
+// rebuild_dependencies with its search for cycles among #CIRC! cells.
 #include "calc/dependency_index.h"
+
+#include <algorithm>
+#include <cassert>
+#include <tuple>
+
+#include "calc/reference_collection.h"
+#include "formula/parser.h"
+#include "model/workbook.h"
 
 namespace calvix::calc {
 
-SplitReferences split_references(std::span<const Area>) { return {}; }
-void DependencyIndex::index_formula(const CellKey&, std::span<const Area>, bool) {}
-void DependencyIndex::unindex_formula(const CellKey&) {}
-void DependencyIndex::rebuild_intervals() {}
-void DependencyIndex::clear() {}
-void DependencyIndex::reserve(std::size_t) {}
-std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t, const RangeRef&) const { return {}; }
-std::vector<Area> DependencyIndex::precedents_of(const CellKey&) const { return {}; }
-void DependencyIndex::dependents_of_cell(std::uint64_t, std::uint32_t, std::uint32_t, std::vector<CellKey>&) const {}
-void DependencyIndex::dependents_of_range(std::uint64_t, const RangeRef&, std::vector<CellKey>&) const {}
-std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey>) const { return {}; }
-std::size_t DependencyIndex::bytes() const noexcept { return 0; }
-const IntervalIndex* DependencyIndex::column_index(std::uint64_t, std::uint32_t) const noexcept { return nullptr; }
-const IntervalIndex* DependencyIndex::wide_index(std::uint64_t) const noexcept { return nullptr; }
-void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&, const model::Workbook&) {}
+namespace {
+
+constexpr std::uint32_t kVolatileBit = 0x8000'0000u;
+
+bool is_wide(const Area& a) noexcept { return a.end_col - a.start_col >= kMaxColumnSpanWidth; }
+
+
+}  // namespace
+
+SplitReferences split_references(std::span<const Area> areas) {
+    SplitReferences out;
+    for (const Area& a : areas) {
+        if (a.is_cell()) {
+            out.cells.push_back({a.sheet, a.start_row, a.start_col});
+        } else if (is_wide(a)) {
+            out.wide.push_back({a.sheet, a});
+        } else {
+            for (std::uint32_t c = a.start_col; c <= a.end_col; ++c)
+                out.columns.push_back({a.sheet, c, a.start_row, a.end_row});
+        }
+    }
+    std::sort(out.cells.begin(), out.cells.end());
+    out.cells.erase(std::unique(out.cells.begin(), out.cells.end()), out.cells.end());
+    std::sort(out.columns.begin(), out.columns.end());
+    out.columns.erase(std::unique(out.columns.begin(), out.columns.end()), out.columns.end());
+    const auto wide_less = [](const WideArea& x, const WideArea& y) {
+        return std::tie(x.sheet, x.area.start_row, x.area.start_col, x.area.end_row, x.area.end_col) <
+               std::tie(y.sheet, y.area.start_row, y.area.start_col, y.area.end_row, y.area.end_col);
+    };
+    std::sort(out.wide.begin(), out.wide.end(), wide_less);
+    out.wide.erase(std::unique(out.wide.begin(), out.wide.end()), out.wide.end());
+    return out;
+}
+
+// -- Filing --------------------------------------------------------------------
+//
+// Every filing operation is idempotent (filing a reader twice, or withdrawing
+// one that is not filed, changes nothing), so a formula's areas are filed as
+// they come, without first splitting them into sorted lists: repeats cost a
+// lookup, not an allocation.
+
+std::span<const Area> DependencyIndex::areas_of(const FormulaRecord& rec) const noexcept {
+    const std::uint32_t n = rec.count & ~kVolatileBit;
+    if (n == 0) return {};
+    if (n == 1) return {&rec.first, 1};
+    return std::span(area_pool_).subspan(rec.pool, n);
+}
+
+void DependencyIndex::add_reader(const CellKey& cell, const CellKey& formula) {
+    auto [r, inserted] = cell_dependents_.insert(cell, Readers{formula, 0});
+    if (inserted || r->first == formula) return;
+    if (r->more == 0) {
+        std::uint32_t list;
+        if (!free_lists_.empty()) {
+            list = free_lists_.back();
+            free_lists_.pop_back();
+        } else {
+            list = static_cast<std::uint32_t>(reader_lists_.size());
+            reader_lists_.emplace_back();
+        }
+        reader_lists_[list].push_back(formula);
+        r->more = list + 1;
+        return;
+    }
+    std::vector<CellKey>& readers = reader_lists_[r->more - 1];
+    const auto at = std::lower_bound(readers.begin(), readers.end(), formula);
+    if (at == readers.end() || *at != formula) readers.insert(at, formula);
+}
+
+void DependencyIndex::remove_reader(const CellKey& cell, const CellKey& formula) {
+    Readers* r = cell_dependents_.find(cell);
+    if (r == nullptr) return;
+    if (r->more == 0) {
+        if (r->first == formula) cell_dependents_.erase(cell);
+        return;
+    }
+    std::vector<CellKey>& readers = reader_lists_[r->more - 1];
+    if (r->first == formula) {
+        r->first = readers.back();
+        readers.pop_back();
+    } else {
+        const auto at = std::lower_bound(readers.begin(), readers.end(), formula);
+        if (at == readers.end() || *at != formula) return;
+        readers.erase(at);
+    }
+    if (readers.empty()) {
+        std::vector<CellKey>().swap(readers);
+        free_lists_.push_back(r->more - 1);
+        r->more = 0;
+    }
+}
+
+template <class F>
+void DependencyIndex::for_each_reader(const CellKey& cell, F&& fn) const {
+    const Readers* r = cell_dependents_.find(cell);
+    if (r == nullptr) return;
+    fn(r->first);
+    if (r->more != 0)
+        for (const CellKey& k : reader_lists_[r->more - 1]) fn(k);
+}
+
+void DependencyIndex::index_formula(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
+    unindex_formula(cell);
+    for (const Area& a : areas) {
+        if (a.is_cell()) {
+            add_reader({a.sheet, a.start_row, a.start_col}, cell);
+        } else if (is_wide(a)) {
+            wide_intervals_[a.sheet].add({a.start_row, a.end_row, a.start_col, a.end_col, cell});
+            if (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet) dirty_sheets_.push_back(a.sheet);
+        } else {
+            for (std::uint32_t c = a.start_col; c <= a.end_col; ++c) {
+                const ColumnKey key{a.sheet, c};
+                column_intervals_[key].add({a.start_row, a.end_row, 0, 0, cell});
+                if (dirty_columns_.empty() || dirty_columns_.back() != key) dirty_columns_.push_back(key);
+            }
+        }
+    }
+    if (is_volatile) volatile_.insert(cell);
+    FormulaRecord rec;
+    rec.count = static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0);
+    if (areas.size() == 1) {
+        rec.first = areas[0];
+    } else if (areas.size() > 1) {
+        rec.pool = static_cast<std::uint32_t>(area_pool_.size());
+        area_pool_.insert(area_pool_.end(), areas.begin(), areas.end());
+    }
+    formulas_.insert_or_assign(cell, rec);
+}
+
+void DependencyIndex::unindex_formula(const CellKey& cell) {
+    const FormulaRecord* found = formulas_.find(cell);
+    if (found == nullptr) return;
+    const FormulaRecord rec = *found;
+    for (const Area& a : areas_of(rec)) {
+        if (a.is_cell()) {
+            remove_reader({a.sheet, a.start_row, a.start_col}, cell);
+        } else if (is_wide(a)) {
+            const auto it = wide_intervals_.find(a.sheet);
+            if (it == wide_intervals_.end()) continue;
+            it->second.remove({a.start_row, a.end_row, a.start_col, a.end_col, cell});
+            if (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet) dirty_sheets_.push_back(a.sheet);
+        } else {
+            for (std::uint32_t c = a.start_col; c <= a.end_col; ++c) {
+                const ColumnKey key{a.sheet, c};
+                const auto it = column_intervals_.find(key);
+                if (it == column_intervals_.end()) continue;
+                it->second.remove({a.start_row, a.end_row, 0, 0, cell});
+                if (dirty_columns_.empty() || dirty_columns_.back() != key) dirty_columns_.push_back(key);
+            }
+        }
+    }
+    if (rec.count & kVolatileBit) volatile_.erase(cell);
+    const std::uint32_t n = rec.count & ~kVolatileBit;
+    formulas_.erase(cell);
+    if (n > 1) {
+        pool_garbage_ += n;
+        if (pool_garbage_ > 4096 && pool_garbage_ * 2 > area_pool_.size()) compact_pool();
+    }
+}
+
+// Moves the live area lists to a fresh pool once more than half of it is
+// left over from withdrawn formulas.
+void DependencyIndex::compact_pool() {
+    std::vector<Area> fresh;
+    fresh.reserve(area_pool_.size() - pool_garbage_);
+    std::vector<CellKey> keys;
+    formulas_.for_each([&](const CellKey& k, const FormulaRecord& rec) {
+        if ((rec.count & ~kVolatileBit) > 1) keys.push_back(k);
+    });
+    for (const CellKey& k : keys) {
+        FormulaRecord* rec = formulas_.find(k);
+        const std::span<const Area> areas = areas_of(*rec);
+        rec->pool = static_cast<std::uint32_t>(fresh.size());
+        fresh.insert(fresh.end(), areas.begin(), areas.end());
+    }
+    area_pool_ = std::move(fresh);
+    pool_garbage_ = 0;
+}
+
+void DependencyIndex::rebuild_intervals() {
+    std::sort(dirty_columns_.begin(), dirty_columns_.end());
+    dirty_columns_.erase(std::unique(dirty_columns_.begin(), dirty_columns_.end()), dirty_columns_.end());
+    for (const ColumnKey& key : dirty_columns_) {
+        const auto it = column_intervals_.find(key);
+        if (it != column_intervals_.end() && it->second.rebuild_if_needed() == IntervalIndex::Upkeep::Drop)
+            column_intervals_.erase(it);
+    }
+    std::sort(dirty_sheets_.begin(), dirty_sheets_.end());
+    dirty_sheets_.erase(std::unique(dirty_sheets_.begin(), dirty_sheets_.end()), dirty_sheets_.end());
+    for (const std::uint64_t sheet : dirty_sheets_) {
+        const auto it = wide_intervals_.find(sheet);
+        if (it != wide_intervals_.end() && it->second.rebuild_if_needed() == IntervalIndex::Upkeep::Drop)
+            wide_intervals_.erase(it);
+    }
+    dirty_columns_.clear();
+    dirty_sheets_.clear();
+}
+
+void DependencyIndex::clear() { *this = DependencyIndex(); }
+
+void DependencyIndex::reserve(std::size_t formulas) {
+    formulas_.reserve(formulas);
+    cell_dependents_.reserve(formulas);
+}
+
+// -- Lookups ---------------------------------------------------------------------
+
+std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet, const RangeRef& range) const {
+    std::vector<CellKey> out;
+    formulas_.for_each([&](const CellKey& k, const FormulaRecord&) {
+        if (k.sheet == sheet && k.row >= range.start.row && k.row <= range.end.row && k.col >= range.start.col &&
+            k.col <= range.end.col)
+            out.push_back(k);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<Area> DependencyIndex::precedents_of(const CellKey& cell) const {
+    const FormulaRecord* rec = formulas_.find(cell);
+    if (rec == nullptr) return {};
+    const std::span<const Area> areas = areas_of(*rec);
+    return {areas.begin(), areas.end()};
+}
+
+void DependencyIndex::dependents_of_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                                         std::vector<CellKey>& out) const {
+    for_each_reader({sheet, row, col}, [&](const CellKey& k) { out.push_back(k); });
+    if (!column_intervals_.empty()) {
+        const auto it = column_intervals_.find({sheet, col});
+        if (it != column_intervals_.end())
+            it->second.query(row, row, [&](const IntervalEntry& e) { out.push_back(e.formula); });
+    }
+    if (!wide_intervals_.empty()) {
+        const auto it = wide_intervals_.find(sheet);
+        if (it != wide_intervals_.end())
+            it->second.query(row, row, [&](const IntervalEntry& e) {
+                if (e.start_col <= col && col <= e.end_col) out.push_back(e.formula);
+            });
+    }
+}
+
+// Rectangles of more than this many cells find their single-cell readers by
+// scanning the single-cell table instead of looking up every cell.
+inline constexpr std::uint64_t kCellLookupLimit = 4096;
+
+void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& range,
+                                          std::vector<CellKey>& out) const {
+    const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
+    if (rows * cols > kCellLookupLimit) {
+        std::vector<CellKey> cells;
+        cell_dependents_.for_each([&](const CellKey& k, const Readers&) {
+            if (k.sheet == sheet && k.row >= range.start.row && k.row <= range.end.row &&
+                k.col >= range.start.col && k.col <= range.end.col)
+                cells.push_back(k);
+        });
+        std::sort(cells.begin(), cells.end());
+        for (const CellKey& k : cells) for_each_reader(k, [&](const CellKey& f) { out.push_back(f); });
+    } else {
+        for (std::uint32_t r = range.start.row; r <= range.end.row; ++r)
+            for (std::uint32_t c = range.start.col; c <= range.end.col; ++c)
+                for_each_reader({sheet, r, c}, [&](const CellKey& f) { out.push_back(f); });
+    }
+    // The ordered column table is entered at the rectangle's first column,
+    // so only the columns that hold entries are visited.
+    for (auto it = column_intervals_.lower_bound({sheet, range.start.col});
+         it != column_intervals_.end() && it->first.first == sheet && it->first.second <= range.end.col; ++it)
+        it->second.query(range.start.row, range.end.row, [&](const IntervalEntry& e) { out.push_back(e.formula); });
+    const auto wide = wide_intervals_.find(sheet);
+    if (wide != wide_intervals_.end())
+        wide->second.query(range.start.row, range.end.row, [&](const IntervalEntry& e) {
+            if (e.start_col <= range.end.col && e.end_col >= range.start.col) out.push_back(e.formula);
+        });
+}
+
+std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey> seeds) const {
+    CellSet visited;
+    std::vector<CellKey> queue;  // every visited cell, in the order found
+    std::vector<CellKey> found;
+    const auto visit = [&](const CellKey& k) {
+        if (visited.insert(k).second) queue.push_back(k);
+    };
+    for (const CellKey& seed : seeds) {
+        if (is_formula(seed)) visit(seed);
+        found.clear();
+        dependents_of_cell(seed.sheet, seed.row, seed.col, found);
+        for (const CellKey& k : found) visit(k);
+    }
+    if (!volatile_.empty())
+        for (const CellKey& k : volatile_.sorted_keys()) visit(k);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        found.clear();
+        const CellKey cell = queue[head];
+        dependents_of_cell(cell.sheet, cell.row, cell.col, found);
+        for (const CellKey& k : found) visit(k);
+    }
+    if (!std::is_sorted(queue.begin(), queue.end())) std::sort(queue.begin(), queue.end());
+    return queue;
+}
+
+std::size_t DependencyIndex::bytes() const noexcept {
+    std::size_t n = sizeof(*this) + formulas_.bytes() + cell_dependents_.bytes() + volatile_.bytes() +
+                    area_pool_.capacity() * sizeof(Area) + reader_lists_.capacity() * sizeof(std::vector<CellKey>) +
+                    free_lists_.capacity() * sizeof(std::uint32_t) + dirty_columns_.capacity() * sizeof(ColumnKey) +
+                    dirty_sheets_.capacity() * sizeof(std::uint64_t);
+    for (const std::vector<CellKey>& l : reader_lists_) n += l.capacity() * sizeof(CellKey);
+    // A map node: the value and about four words of links and colour.
+    for (const auto& [key, index] : column_intervals_) n += index.bytes() + sizeof(key) + 32;
+    for (const auto& [key, index] : wide_intervals_) n += index.bytes() + sizeof(key) + 32;
+    return n;
+}
+
+const IntervalIndex* DependencyIndex::column_index(std::uint64_t sheet, std::uint32_t col) const noexcept {
+    const auto it = column_intervals_.find({sheet, col});
+    return it == column_intervals_.end() ? nullptr : &it->second;
+}
+
+const IntervalIndex* DependencyIndex::wide_index(std::uint64_t sheet) const noexcept {
+    const auto it = wide_intervals_.find(sheet);
+    return it == wide_intervals_.end() ? nullptr : &it->second;
+}
+
+// -- Rebuilding from a workbook ----------------------------------------------------
+
+namespace {
+
+// Strongly connected components of a graph given as sorted edge lists, by
+// Tarjan's algorithm with an explicit stack; component[v] numbers them.
+std::vector<std::uint32_t> strong_components(const std::vector<std::vector<std::uint32_t>>& edges) {
+    constexpr std::uint32_t kUnseen = ~0u;
+    const auto n = static_cast<std::uint32_t>(edges.size());
+    std::vector<std::uint32_t> order(n, kUnseen), low(n, 0), component(n, kUnseen);
+    std::vector<std::uint32_t> stack;
+    struct Frame {
+        std::uint32_t v;
+        std::uint32_t next_edge;
+    };
+    std::vector<Frame> calls;
+    std::uint32_t counter = 0, components = 0;
+    for (std::uint32_t root = 0; root < n; ++root) {
+        if (order[root] != kUnseen) continue;
+        calls.push_back({root, 0});
+        order[root] = low[root] = counter++;
+        stack.push_back(root);
+        while (!calls.empty()) {
+            Frame& f = calls.back();
+            const std::uint32_t v = f.v;
+            if (f.next_edge < edges[v].size()) {
+                const std::uint32_t w = edges[v][f.next_edge++];
+                if (order[w] == kUnseen) {
+                    order[w] = low[w] = counter++;
+                    stack.push_back(w);
+                    calls.push_back({w, 0});
+                } else if (component[w] == kUnseen) {
+                    low[v] = std::min(low[v], order[w]);
+                }
+                continue;
+            }
+            if (low[v] == order[v]) {
+                std::uint32_t w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    component[w] = components;
+                } while (w != v);
+                ++components;
+            }
+            calls.pop_back();
+            if (!calls.empty()) low[calls.back().v] = std::min(low[calls.back().v], low[v]);
+        }
+    }
+    return component;
+}
+
+bool shows_circ(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Circ; }
+
+}  // namespace
+
+void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular, const model::Workbook& workbook) {
+    index.clear();
+    const SheetList sheets = workbook.sheets;
+    // Sized once up front: a table grown by doubling may end up twice as
+    // large as the formulas need.
+    std::size_t formulas = 0;
+    for (const model::SheetPtr& sheet : workbook.sheets) {
+        const std::optional<RangeRef> extent = sheet->cells.extent();
+        if (!extent) continue;
+        for (const model::StoredCell& c : sheet->cells.range_iter(*extent)) formulas += c.cell.has_formula();
+    }
+    index.reserve(formulas);
+
+    RefCollector collector;
+    std::vector<CellKey> candidates;
+    for (std::uint64_t s = 0; s < workbook.sheets.size(); ++s) {
+        const model::Sheet& sheet = *workbook.sheets[s];
+        const std::optional<RangeRef> extent = sheet.cells.extent();
+        if (!extent) continue;
+        for (const model::StoredCell& c : sheet.cells.range_iter(*extent)) {
+            if (!c.cell.has_formula()) continue;
+            const model::Formula& f = *c.cell.formula;
+            const CellKey key{s, c.row, c.col};
+            if (f.parsed_tree) {
+                const CollectedRefs& refs = collector.collect(*f.parsed_tree, s, sheets);
+                index.index_formula(key, refs.areas, refs.is_volatile);
+            } else {
+                const auto parsed = formula::parse_formula(f.text);
+                if (!parsed) continue;
+                const CollectedRefs& refs = collector.collect(*parsed, s, sheets);
+                index.index_formula(key, refs.areas, refs.is_volatile);
+            }
+            if (shows_circ(c.cell.value)) candidates.push_back(key);
+        }
+    }
+    index.rebuild_intervals();
+
+    if (workbook.calc.iterative || candidates.empty()) {
+        circular.clear();
+        return;
+    }
+    // The graph among the #CIRC! cells: an edge from each to the candidates
+    // that read it.
+    CellTable<std::uint32_t> number(candidates.size());
+    for (std::uint32_t i = 0; i < candidates.size(); ++i) number.insert(candidates[i], i);
+    std::vector<std::vector<std::uint32_t>> edges(candidates.size());
+    std::vector<CellKey> found;
+    for (std::uint32_t i = 0; i < candidates.size(); ++i) {
+        found.clear();
+        index.dependents_of_cell(candidates[i].sheet, candidates[i].row, candidates[i].col, found);
+        for (const CellKey& k : found)
+            if (const std::uint32_t* j = number.find(k)) edges[i].push_back(*j);
+        std::sort(edges[i].begin(), edges[i].end());
+        edges[i].erase(std::unique(edges[i].begin(), edges[i].end()), edges[i].end());
+    }
+    const std::vector<std::uint32_t> component = strong_components(edges);
+    std::vector<std::uint32_t> members(candidates.size(), 0);
+    for (const std::uint32_t c : component) ++members[c];
+    const auto cyclic = [&](std::uint32_t i) {
+        return members[component[i]] >= 2 || std::binary_search(edges[i].begin(), edges[i].end(), i);
+    };
+    std::vector<bool> reported(candidates.size(), false);
+    std::vector<CellKey> result;
+    for (const CellKey& old : circular) {
+        const std::uint32_t* i = number.find(old);
+        if (i == nullptr || !(cyclic(*i) || index.is_volatile(old))) continue;
+        result.push_back(old);
+        reported[component[*i]] = true;
+    }
+    // Candidates were gathered sheet by sheet in row order: CellKey order.
+    for (std::uint32_t i = 0; i < candidates.size(); ++i) {
+        if (!cyclic(i) || reported[component[i]]) continue;
+        result.push_back(candidates[i]);
+        reported[component[i]] = true;
+    }
+    circular = std::move(result);
+}
 
 }  // namespace calvix::calc

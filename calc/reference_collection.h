@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -87,7 +88,6 @@ private:
     };
     CollectedRefs result_;
     std::vector<Area> base_;               // areas read by the nodes themselves
-    std::vector<std::uint32_t> base_pos_;  // each one's place in the output
     std::vector<Group> groups_;
     std::vector<formula::Node> stack_;
     std::vector<std::uint32_t> exits_;  // group index + 1 for a group's exit, 0 for a node

@@ -1,0 +1,88 @@
+// bench/calc_index_bench.cpp — building the dependency index of a
+// million-row chain, and the closure of one edited cell among a million
+// independent formulas.
+//
+// BM_BuildIndexChain: A1 = 1, A(n) = A(n-1) + 1 for a million rows; each
+// iteration runs rebuild_dependencies over the workbook (reading every
+// formula's tree, collecting its references, filing it). Reported: formula
+// cells per second and the index's bytes per formula.
+//
+// BM_ClosureOne: B(n) = A(n) * 2 for a million rows, each formula reading its
+// own input; each iteration takes the closure of one input cell (a different
+// one each time), which must cost the same whatever the sheet's size.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/dependency_index.h"
+#include "model/workbook.h"
+
+namespace {
+
+using namespace calvix;
+using calc::CellKey;
+
+constexpr std::uint32_t kRows = 1'000'000;
+
+model::Cell formula_cell(const std::string& text) {
+    model::Cell cell;
+    cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+    return cell;
+}
+
+const model::Workbook& chain_workbook() {
+    static const model::Workbook wb = [] {
+        model::Workbook w = model::Workbook::new_workbook();
+        model::Sheet& sheet = w.sheet_mut(0);
+        sheet.set_value(0, 0, Value::number(1));
+        for (std::uint32_t r = 1; r < kRows; ++r) sheet.set_cell(r, 0, formula_cell("=A" + std::to_string(r) + "+1"));
+        return w;
+    }();
+    return wb;
+}
+
+void BM_BuildIndexChain(benchmark::State& state) {
+    const model::Workbook& wb = chain_workbook();
+    calc::DependencyIndex index;
+    std::vector<CellKey> circular;
+    for (auto _ : state) {
+        calc::rebuild_dependencies(index, circular, wb);
+        benchmark::DoNotOptimize(index.formula_count());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * (kRows - 1));
+    state.counters["index_bytes_per_formula"] = double(index.bytes()) / double(index.formula_count());
+}
+BENCHMARK(BM_BuildIndexChain)->Unit(benchmark::kMillisecond);
+
+void BM_ClosureOne(benchmark::State& state) {
+    static const model::Workbook wb = [] {
+        model::Workbook w = model::Workbook::new_workbook();
+        model::Sheet& sheet = w.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            sheet.set_value(r, 0, Value::number(r));
+            sheet.set_cell(r, 1, formula_cell("=A" + std::to_string(r + 1) + "*2"));
+        }
+        return w;
+    }();
+    calc::DependencyIndex index;
+    std::vector<CellKey> circular;
+    calc::rebuild_dependencies(index, circular, wb);
+    std::uint32_t row = 0;
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        const CellKey seed{0, row, 0};
+        const std::vector<CellKey> closure = index.dependency_closure({&seed, 1});
+        cells = closure.size();
+        benchmark::DoNotOptimize(closure.data());
+        row = (row + 7919) % kRows;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    state.counters["closure_cells"] = double(cells);
+}
+BENCHMARK(BM_ClosureOne)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
