@@ -131,9 +131,18 @@ Operand by_lines(EvalContext& ctx, Node call, bool by_row) {
     return Value::from_array(by_row ? Array::column_of(std::move(results)) : Array::row_of(std::move(results)));
 }
 
-// A LAMBDA parameter's name: the name as written without the square brackets
-// that mark it optional.
-std::string_view param_name(std::string_view written) {
+// A LAMBDA parameter's name, or none when the argument is not a plain name:
+// the name without the square brackets that mark it optional. In formula
+// text "[x]" reads as a bare column reference of no table, which stands for
+// the bracketed name here.
+std::optional<std::string_view> param_name(Node param) {
+    if (param.is(ExprKind::StructRef)) {
+        const formula::StructRefView ref = param.struct_ref();
+        if (!ref.table.empty() || !ref.specials.empty() || !ref.first_col || ref.last_col) return std::nullopt;
+        return *ref.first_col;
+    }
+    if (!param.is(ExprKind::Name)) return std::nullopt;
+    std::string_view written = param.name();
     while (!written.empty() && written.front() == '[') written.remove_prefix(1);
     while (!written.empty() && written.back() == ']') written.remove_suffix(1);
     return written;
@@ -162,9 +171,9 @@ Operand eval_lambda(EvalContext& ctx, Node call) {
     auto lambda = std::make_shared<LambdaValue>();
     lambda->params.reserve(argc - 1);
     for (std::uint32_t i = 0; i + 1 < argc; ++i) {
-        const Node param = call.arg(i);
-        if (!param.is(ExprKind::Name)) return value_error();
-        lambda->params.emplace_back(param_name(param.name()));
+        const std::optional<std::string_view> name = param_name(call.arg(i));
+        if (!name) return value_error();
+        lambda->params.emplace_back(*name);
     }
     lambda->captured = ctx.scopes;
     formula::ExprBuilder b;

@@ -1,0 +1,249 @@
+// calc/tests/lambda_apply_test.cpp — applying LAMBDA values: the body's
+// scope, binding argument expressions, the depth limit and call budget,
+// self-application on the evaluation stack, bare function names taken as
+// LAMBDAs, and the reusable frame of the applying forms.
+#include "calc/lambda_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/eval_thread.h"
+#include "calc/lambda_frame.h"
+#include "calc/limits.h"
+#include "calc/tests/lambda_fixture.h"
+#include "formula/printer.h"
+#include "functions/catalogue.h"
+
+namespace calvix::calc {
+namespace {
+
+using lambda_testing::LambdaBench;
+using lambda_testing::shown;
+using testing::show;
+
+TEST(ApplyLambdaTest, BodySeesCapturedAndParametersButNotTheCallersScope) {
+    LambdaBench t;
+    t.bind("k", Value::number(10));
+    t.bind("x", Value::number(1000));  // hidden inside by the parameter x
+    const LambdaPtr f = t.lambda("LAMBDA(x,x*k+1)");
+    const LambdaPtr peek = t.lambda("LAMBDA(x,z)");
+    t.ctx().scopes.clear();
+    t.bind("z", Value::number(5));
+    t.bind("k", Value::number(-1));  // not the k that f captured
+
+    EvalContext& ctx = t.ctx();
+    EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"x", Value::number(2)}}))), "21");
+    // z exists only where peek is applied, not where it was made.
+    EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *peek, {{"x", Value()}}))), "#NAME?");
+
+    ASSERT_EQ(ctx.scopes.size(), 2u);
+    EXPECT_EQ(ctx.scopes[0].name, "z");
+    EXPECT_EQ(ctx.scopes[1].name, "k");
+    EXPECT_EQ(ctx.lambda_depth, 0u);
+    EXPECT_EQ(ctx.depth, 0u);
+    EXPECT_EQ(ctx.lambda_budget, kLambdaBudget - 2);
+}
+
+TEST(ApplyLambdaTest, DepthLimitAndBudget) {
+    const struct {
+        std::uint64_t depth;
+        std::uint64_t budget;
+        const char* result;
+        std::uint64_t budget_after;
+    } cases[] = {
+        {0, kLambdaBudget, "3", kLambdaBudget - 1},
+        {kMaxLambdaDepth - 1, 5, "3", 4},  // the 140th nested application still runs
+        {kMaxLambdaDepth, 5, "#NUM!", 5},  // the 141st does not, and costs nothing
+        {0, 1, "3", 0},
+        {0, 0, "#CALC!", 0},
+        {kMaxLambdaDepth, 0, "#NUM!", 0},  // depth is looked at first
+    };
+    for (const auto& c : cases) {
+        LambdaBench t;
+        const LambdaPtr f = t.lambda("LAMBDA(x,x+1)");
+        EvalContext& ctx = t.ctx();
+        ctx.lambda_depth = c.depth;
+        ctx.lambda_budget = c.budget;
+        EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"x", Value::number(2)}}))), c.result)
+            << c.depth << " " << c.budget;
+        EXPECT_EQ(ctx.lambda_budget, c.budget_after);
+        EXPECT_EQ(ctx.lambda_depth, c.depth);
+    }
+}
+
+TEST(ApplyLambdaTest, ArgumentExpressions) {
+    const struct {
+        const char* lambda;
+        const char* call;
+        const char* result;
+    } cases[] = {
+        {"LAMBDA(x,x*2)", "F(5)", "10"},
+        {"LAMBDA(x,x*2)", "F()", "0"},  // one parameter may be called with nothing
+        {"LAMBDA(x,x)", "F()", "<empty>"},
+        {"LAMBDA(x,y,x+y)", "F(1)", "#VALUE!"},
+        {"LAMBDA(x,y,x+y)", "F(1,2,3)", "#VALUE!"},
+        {"LAMBDA(x+1)", "F(1)", "#VALUE!"},
+        {"LAMBDA(x+1)", "F()", "#NAME?"},
+        {"LAMBDA(x,y,x)", "F(,3)", "<empty>"},  // an empty place binds Empty
+        {"LAMBDA(x,y,y)", "F(1/0,4)", "4"},     // errors only count where used
+        {"LAMBDA(x,y,x)", "F(1/0,4)", "#DIV/0!"},
+        {"LAMBDA(x,y,x-y)", "F(q,1)", "6"},  // arguments see the caller's scope
+        {"LAMBDA(a,b,c,a&b&c)", "F(\"x\",,\"z\")", "\"xz\""},
+    };
+    for (const auto& c : cases) {
+        LambdaBench t;
+        const LambdaPtr f = t.lambda(c.lambda);
+        t.bind("q", Value::number(7));
+        EvalContext& ctx = t.ctx();
+        EXPECT_EQ(shown(apply_lambda_to_exprs(ctx, *f, t.parse(c.call)), ctx), c.result) << c.lambda << " " << c.call;
+        EXPECT_EQ(ctx.scopes.size(), 1u);
+    }
+}
+
+TEST(ApplyLambdaTest, ParameterKeepsReferencesAndLambdas) {
+    LambdaBench t;
+    const LambdaPtr id = t.lambda("LAMBDA(r,r)");
+    const LambdaPtr twice = t.lambda("LAMBDA(x,x*2)");
+    t.bind("twice", twice);
+    EvalContext& ctx = t.ctx();
+
+    const Operand ref = apply_lambda_to_exprs(ctx, *id, t.parse("F(A1:A10)"));
+    ASSERT_TRUE(ref.is_ref());
+    ASSERT_EQ(ref.areas().size(), 1u);
+    EXPECT_EQ(ref.areas().front().rows(), 10u);
+
+    const Operand fn = apply_lambda_to_exprs(ctx, *id, t.parse("F(twice)"));
+    ASSERT_TRUE(fn.is_lambda());
+    EXPECT_EQ(fn.lambda().get(), twice.get());
+}
+
+TEST(ApplyLambdaTest, CalledThroughTheWalk) {
+    LambdaBench t;
+    t.bind("inc", "LAMBDA(x,x+1)");
+    const struct {
+        const char* formula;
+        const char* result;
+    } cases[] = {
+        {"(inc)(4)", "5"},
+        {"(inc)()", "1"},
+        {"(inc)(1,2)", "#VALUE!"},
+        {"(inc)((inc)((inc)(0)))", "3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(show(t.eval(c.formula)), c.result) << c.formula;
+}
+
+// LAMBDA(g, (g)(g)) applied to itself never ends on its own: the depth limit
+// (or the stack guard, where a sanitizer inflates frames) stops it, and the
+// error comes back through every level.
+TEST(ApplyLambdaTest, SelfApplicationStopsAtTheDepthLimitOnTheEvaluationStack) {
+    LambdaBench t;
+    t.bind("w", "LAMBDA(g,(g)(g))");
+    EvalContext& ctx = t.ctx();
+    const formula::Node call = t.parse("(w)(w)");
+    Value result;
+    ASSERT_TRUE(run_on_eval_stack([&] { result = eval_value(ctx, call); }).has_value());
+    EXPECT_EQ(show(result), "#NUM!");
+    EXPECT_EQ(ctx.lambda_depth, 0u);
+    EXPECT_EQ(ctx.depth, 0u);
+    EXPECT_EQ(ctx.scopes.size(), 1u);
+    EXPECT_LE(kLambdaBudget - ctx.lambda_budget, kMaxLambdaDepth);
+}
+
+TEST(ApplyLambdaTest, SelfApplicationEndsWithCalcWhenTheBudgetRunsOut) {
+    LambdaBench t;
+    t.bind("w", "LAMBDA(g,(g)(g))");
+    EvalContext& ctx = t.ctx();
+    ctx.lambda_budget = 50;
+    EXPECT_EQ(show(t.eval("(w)(w)")), "#CALC!");
+    EXPECT_EQ(ctx.lambda_budget, 0u);
+    EXPECT_EQ(ctx.lambda_depth, 0u);
+    // Never given back: the next application in the same evaluation fails too.
+    EXPECT_EQ(show(t.eval("(w)(1)")), "#CALC!");
+}
+
+TEST(FunctionNameOfTest, OnlyBareNamesOfCatalogueFunctions) {
+    ASSERT_NE(functions::find_function("ISNUMBER"), nullptr);
+    const struct {
+        const char* expr;
+        const char* name;  // "" for none
+    } cases[] = {
+        {"isnumber", "ISNUMBER"},
+        {"IsNumber", "ISNUMBER"},
+        {"NOSUCHFUNCTION", ""},
+        {"\"ISNUMBER\"", ""},
+        {"ISNUMBER(1)", ""},
+        {"1", ""},
+        {"isblank", ""},   // a scope variable of that name
+        {"ISERROR", ""},   // a defined name of that name
+    };
+    for (const auto& c : cases) {
+        LambdaBench t;
+        t.book.name("IsError", "1");
+        t.bind("IsBlank", Value::number(1));
+        const std::optional<std::string> name = function_name_of(t.ctx(), t.parse(c.expr));
+        EXPECT_EQ(name.value_or(""), c.name) << c.expr;
+    }
+}
+
+TEST(FunctionValueOfTest, BareNameBecomesSyntheticLambda) {
+    LambdaBench t;
+    const LambdaPtr fn = function_value_of(t.ctx(), t.parse("isnumber"), 2);
+    ASSERT_NE(fn, nullptr);
+    EXPECT_EQ(fn->params, (std::vector<std::string>{"_xleta.0", "_xleta.1"}));
+    EXPECT_TRUE(fn->captured.empty());
+    EXPECT_EQ(formula::formula_text(fn->body), "ISNUMBER(_xleta.0,_xleta.1)");
+}
+
+TEST(FunctionValueOfTest, OtherExpressionsAreEvaluated) {
+    LambdaBench t;
+    const LambdaPtr inc = t.lambda("LAMBDA(x,x+1)");
+    t.bind("f", inc);
+    t.bind("isnumber", inc);  // a variable hides the catalogue function
+    t.bind("n", Value::number(3));
+    EXPECT_EQ(function_value_of(t.ctx(), t.parse("f"), 1), inc);
+    EXPECT_EQ(function_value_of(t.ctx(), t.parse("(f)"), 1), inc);
+    EXPECT_EQ(function_value_of(t.ctx(), t.parse("ISNUMBER"), 1), inc);
+    EXPECT_EQ(function_value_of(t.ctx(), t.parse("n"), 1), nullptr);
+    EXPECT_EQ(function_value_of(t.ctx(), t.parse("A1"), 1), nullptr);
+    EXPECT_EQ(function_value_of(t.ctx(), t.parse("nothing_here"), 1), nullptr);
+}
+
+TEST(ArgsAsArraysTest, EveryArgumentBecomesAnArray) {
+    LambdaBench t;
+    t.book.set(0, 0, "1");
+    t.book.set(1, 1, "x");
+    const std::vector<Value> arrays = args_as_arrays(t.ctx(), t.parse("F({1,2;3,4},5,A1:B2,1/0,99)"), 4);
+    ASSERT_EQ(arrays.size(), 4u);
+    std::vector<std::string> seen;
+    for (const Value& v : arrays) {
+        ASSERT_TRUE(v.is_array());
+        seen.push_back(show(v));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"{1,2;3,4}", "{5}", "{1,<empty>;<empty>,\"x\"}", "{#DIV/0!}"}));
+}
+
+TEST(LambdaFrameTest, RebindsWithoutTouchingTheCallersScope) {
+    LambdaBench t;
+    t.bind("base", Value::number(100));
+    t.bind("b", Value::number(-5));  // captured, then hidden by the parameter b
+    LambdaFrame frame(t.lambda("LAMBDA(a,b,base+a*b)"));
+    t.ctx().scopes.clear();
+    t.bind("caller", Value::number(1));
+    EvalContext& ctx = t.ctx();
+    ASSERT_EQ(frame.param_count(), 2u);
+    std::vector<std::string> results;
+    for (int i = 1; i <= 3; ++i) {
+        frame.param(0) = Value::number(i);
+        frame.param(1) = Value::number(10);
+        results.push_back(show(frame.apply_value(ctx)));
+    }
+    EXPECT_EQ(results, (std::vector<std::string>{"110", "120", "130"}));
+    EXPECT_EQ(ctx.lambda_budget, kLambdaBudget - 3);
+    ASSERT_EQ(ctx.scopes.size(), 1u);
+    EXPECT_EQ(ctx.scopes[0].name, "caller");
+}
+
+}  // namespace
+}  // namespace calvix::calc
