@@ -14,8 +14,6 @@ namespace calvix::calc {
 
 namespace {
 
-constexpr std::uint32_t kVolatileBit = 0x8000'0000u;
-
 bool is_wide(const Area& a) noexcept { return a.end_col - a.start_col >= kMaxColumnSpanWidth; }
 
 
@@ -53,11 +51,12 @@ SplitReferences split_references(std::span<const Area> areas) {
 // they come, without first splitting them into sorted lists: repeats cost a
 // lookup, not an allocation.
 
-std::span<const Area> DependencyIndex::areas_of(const FormulaRecord& rec) const noexcept {
-    const std::uint32_t n = rec.count & ~kVolatileBit;
-    if (n == 0) return {};
-    if (n == 1) return {&rec.first, 1};
-    return std::span(area_pool_).subspan(rec.pool, n);
+std::span<const Area> DependencyIndex::areas_of(const FormulaRecord& rec, Area& one) const noexcept {
+    if (rec.count & kInlineBit) {
+        one = rec.first.unpack();
+        return {&one, 1};
+    }
+    return std::span(area_pool_).subspan(rec.pool, rec.count & kCountMask);
 }
 
 void DependencyIndex::add_reader(const CellKey& cell, const CellKey& formula) {
@@ -115,6 +114,10 @@ void DependencyIndex::for_each_reader(const CellKey& cell, F&& fn) const {
 
 void DependencyIndex::index_formula(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     unindex_formula(cell);
+    file_new(cell, areas, is_volatile);
+}
+
+void DependencyIndex::file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     for (const Area& a : areas) {
         if (a.is_cell()) {
             add_reader({a.sheet, a.start_row, a.start_col}, cell);
@@ -132,9 +135,12 @@ void DependencyIndex::index_formula(const CellKey& cell, std::span<const Area> a
     if (is_volatile) volatile_.insert(cell);
     FormulaRecord rec;
     rec.count = static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0);
-    if (areas.size() == 1) {
-        rec.first = areas[0];
-    } else if (areas.size() > 1) {
+    if (areas.size() == 1 && PackedArea::fits(areas[0])) {
+        const Area& a = areas[0];
+        rec.first = {a.start_row, a.end_row, static_cast<std::uint16_t>(a.start_col),
+                     static_cast<std::uint16_t>(a.end_col), static_cast<std::uint32_t>(a.sheet)};
+        rec.count |= kInlineBit;
+    } else if (!areas.empty()) {
         rec.pool = static_cast<std::uint32_t>(area_pool_.size());
         area_pool_.insert(area_pool_.end(), areas.begin(), areas.end());
     }
@@ -145,7 +151,8 @@ void DependencyIndex::unindex_formula(const CellKey& cell) {
     const FormulaRecord* found = formulas_.find(cell);
     if (found == nullptr) return;
     const FormulaRecord rec = *found;
-    for (const Area& a : areas_of(rec)) {
+    Area one;
+    for (const Area& a : areas_of(rec, one)) {
         if (a.is_cell()) {
             remove_reader({a.sheet, a.start_row, a.start_col}, cell);
         } else if (is_wide(a)) {
@@ -164,9 +171,9 @@ void DependencyIndex::unindex_formula(const CellKey& cell) {
         }
     }
     if (rec.count & kVolatileBit) volatile_.erase(cell);
-    const std::uint32_t n = rec.count & ~kVolatileBit;
+    const std::uint32_t n = rec.count & kCountMask;
     formulas_.erase(cell);
-    if (n > 1) {
+    if (!(rec.count & kInlineBit) && n > 0) {
         pool_garbage_ += n;
         if (pool_garbage_ > 4096 && pool_garbage_ * 2 > area_pool_.size()) compact_pool();
     }
@@ -179,11 +186,12 @@ void DependencyIndex::compact_pool() {
     fresh.reserve(area_pool_.size() - pool_garbage_);
     std::vector<CellKey> keys;
     formulas_.for_each([&](const CellKey& k, const FormulaRecord& rec) {
-        if ((rec.count & ~kVolatileBit) > 1) keys.push_back(k);
+        if (!(rec.count & kInlineBit) && (rec.count & kCountMask) > 0) keys.push_back(k);
     });
     for (const CellKey& k : keys) {
         FormulaRecord* rec = formulas_.find(k);
-        const std::span<const Area> areas = areas_of(*rec);
+        Area one;
+        const std::span<const Area> areas = areas_of(*rec, one);
         rec->pool = static_cast<std::uint32_t>(fresh.size());
         fresh.insert(fresh.end(), areas.begin(), areas.end());
     }
@@ -210,11 +218,32 @@ void DependencyIndex::rebuild_intervals() {
     dirty_sheets_.clear();
 }
 
-void DependencyIndex::clear() { *this = DependencyIndex(); }
+namespace {
 
-void DependencyIndex::reserve(std::size_t formulas) {
-    formulas_.reserve(formulas);
-    cell_dependents_.reserve(formulas);
+template <class Table>
+void clear_for(Table& table, std::size_t expected) {
+    if (table.capacity() > 2 * (expected + expected / 7 + 16)) {
+        table = Table(expected);
+    } else {
+        table.clear();
+        table.reserve(expected);
+    }
+}
+
+}  // namespace
+
+void DependencyIndex::clear(std::size_t expected_formulas) {
+    clear_for(formulas_, expected_formulas);
+    clear_for(cell_dependents_, expected_formulas);
+    area_pool_.clear();
+    pool_garbage_ = 0;
+    reader_lists_.clear();
+    free_lists_.clear();
+    column_intervals_.clear();
+    wide_intervals_.clear();
+    volatile_ = CellSet();
+    dirty_columns_.clear();
+    dirty_sheets_.clear();
 }
 
 // -- Lookups ---------------------------------------------------------------------
@@ -233,7 +262,8 @@ std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet, cons
 std::vector<Area> DependencyIndex::precedents_of(const CellKey& cell) const {
     const FormulaRecord* rec = formulas_.find(cell);
     if (rec == nullptr) return {};
-    const std::span<const Area> areas = areas_of(*rec);
+    Area one;
+    const std::span<const Area> areas = areas_of(*rec, one);
     return {areas.begin(), areas.end()};
 }
 
@@ -392,7 +422,6 @@ bool shows_circ(const Value& v) noexcept { return v.is_error() && v.as_error() =
 }  // namespace
 
 void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular, const model::Workbook& workbook) {
-    index.clear();
     const SheetList sheets = workbook.sheets;
     // Sized once up front: a table grown by doubling may end up twice as
     // large as the formulas need.
@@ -402,7 +431,7 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
         if (!extent) continue;
         for (const model::StoredCell& c : sheet->cells.range_iter(*extent)) formulas += c.cell.has_formula();
     }
-    index.reserve(formulas);
+    index.clear(formulas);
 
     RefCollector collector;
     std::vector<CellKey> candidates;
@@ -416,12 +445,12 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
             const CellKey key{s, c.row, c.col};
             if (f.parsed_tree) {
                 const CollectedRefs& refs = collector.collect(*f.parsed_tree, s, sheets);
-                index.index_formula(key, refs.areas, refs.is_volatile);
+                index.file_new(key, refs.areas, refs.is_volatile);
             } else {
                 const auto parsed = formula::parse_formula(f.text);
                 if (!parsed) continue;
                 const CollectedRefs& refs = collector.collect(*parsed, s, sheets);
-                index.index_formula(key, refs.areas, refs.is_volatile);
+                index.file_new(key, refs.areas, refs.is_volatile);
             }
             if (shows_circ(c.cell.value)) candidates.push_back(key);
         }

@@ -81,10 +81,11 @@ public:
     // Lookups are correct at any time; this only restores their speed. Run it
     // after a batch of index_formula / unindex_formula calls.
     void rebuild_intervals();
-    // Empties every table.
-    void clear();
-    // Makes room for `formulas` formula cells without growing.
-    void reserve(std::size_t formulas);
+    // Empties every table. The two big tables keep their slot arrays when
+    // they are no more than twice as large as `expected_formulas` needs (a
+    // rebuild of a workbook of about the same size then writes over memory it
+    // already has) and are sized for `expected_formulas` either way.
+    void clear(std::size_t expected_formulas = 0);
 
     // -- Lookups ----------------------------------------------------------------
 
@@ -130,12 +131,30 @@ public:
 private:
     // One formula's filing: its areas (the one area inline, more in the pool)
     // and its volatile flag.
-    struct FormulaRecord {
-        Area first;
-        std::uint32_t count = 0;  // number of areas
-        std::uint32_t pool = 0;   // where the areas are in area_pool_ when count > 1
-        bool is_volatile = false;
+    // The one area of a formula, in 16 bytes (columns and sheet positions
+    // far below 2^16 and 2^32); an area that does not fit goes to the pool.
+    struct PackedArea {
+        std::uint32_t start_row = 0;
+        std::uint32_t end_row = 0;
+        std::uint16_t start_col = 0;
+        std::uint16_t end_col = 0;
+        std::uint32_t sheet = 0;
+        static bool fits(const Area& a) noexcept {
+            return a.end_col <= 0xFFFF && a.sheet < 0xFFFF'FFFFu;
+        }
+        Area unpack() const noexcept { return {start_row, start_col, end_row, end_col, sheet}; }
     };
+    struct FormulaRecord {
+        PackedArea first;
+        std::uint32_t count = 0;  // number of areas; the top bit is the volatile flag
+        std::uint32_t pool = 0;   // where the areas are in area_pool_ unless one is inline
+    };
+    static constexpr std::uint32_t kVolatileBit = 0x8000'0000u;
+    static constexpr std::uint32_t kInlineBit = 0x4000'0000u;
+    static constexpr std::uint32_t kCountMask = kInlineBit - 1;
+    // Files a formula known not to be filed yet.
+    void file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
+    friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&, const model::Workbook&);
     // The readers of one cell: the first inline, the others in a list.
     struct Readers {
         CellKey first;
@@ -143,7 +162,8 @@ private:
     };
     using ColumnKey = std::pair<std::uint64_t, std::uint32_t>;
 
-    std::span<const Area> areas_of(const FormulaRecord& rec) const noexcept;
+    // The areas of a record; `one` holds the inline area when there is one.
+    std::span<const Area> areas_of(const FormulaRecord& rec, Area& one) const noexcept;
     void add_reader(const CellKey& cell, const CellKey& formula);
     void remove_reader(const CellKey& cell, const CellKey& formula);
     template <class F>
