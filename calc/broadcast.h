@@ -7,7 +7,8 @@
 // cell count is checked against kMaxBroadcastCells (and for overflow) before
 // anything is allocated, and the whole result is reserved at once and filled
 // in one row-major pass. Elements are handed to the step by reference; the
-// step's results are moved into place, so nothing is deep-copied.
+// step's results are moved into place, so nothing is deep-copied; an operand
+// array owned by the call alone becomes the result.
 #pragma once
 
 #include <algorithm>
@@ -66,11 +67,28 @@ inline bool fills_shape(const Array& a, std::size_t rows, std::size_t cols, std:
     return a.rows == rows && a.cols == cols && a.data.size() == cells;
 }
 
+// The elements of an array value that nothing else can see (its storage has
+// one owner: this Value), open for writing, when it has exactly rows × cols
+// cells; else null. Array storage is immutable only while shared: with a
+// single owner no reader can tell the elements were replaced, so a result
+// of the same shape is written over its operand instead of into a new 16
+// bytes per cell, which for large ranges saves both the allocation and the
+// page faults of touching fresh memory.
+inline Value* unshared_elements(const Value& v, std::size_t rows, std::size_t cols, std::size_t cells) noexcept {
+    if (!v.is_array() || v.use_count() != 1) return nullptr;
+    const Array& a = v.as_array();
+    if (!fills_shape(a, rows, cols, cells)) return nullptr;
+    // The storage was created non-const (Value::from_array) and is owned by
+    // `v` alone, so writing through it is sound.
+    return const_cast<Value*>(a.data.data());
+}
+
 // Applies `step(const Value& left, const Value& right) -> Value` element by
 // element, at least one operand being an Array: the result has the combined
-// shape, or is #NUM! when that is too large.
+// shape, or is #NUM! when that is too large. An operand array that this call
+// owns alone and that has the result's shape is reused for the result.
 template <class Step>
-Value broadcast_pair(const Value& left, const Value& right, Step&& step) {
+Value broadcast_pair(Value left, Value right, Step&& step) {
     const Array* la = left.is_array() ? &left.as_array() : nullptr;
     const Array* ra = right.is_array() ? &right.as_array() : nullptr;
     const std::size_t rows = la && ra ? broadcast_dim(la->rows, ra->rows) : (la ? la->rows : ra->rows);
@@ -78,14 +96,20 @@ Value broadcast_pair(const Value& left, const Value& right, Step&& step) {
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
     if (!cells) return Value::error(ErrorKind::Num);
 
-    std::vector<Value> out;
     const bool left_linear = la == nullptr || fills_shape(*la, rows, cols, *cells);
     const bool right_linear = ra == nullptr || fills_shape(*ra, rows, cols, *cells);
     if (left_linear && right_linear) {
-        // Same shapes, or an array against a scalar: one straight pass over
-        // Empty slots, each overwritten in place.
-        out.resize(*cells);
-        Value* o = out.data();
+        // Same shapes, or an array against a scalar: one straight pass, each
+        // result written over its slot (the reused operand's own element,
+        // read just before, or an Empty slot of a new array).
+        Value* const reuse_left = unshared_elements(left, rows, cols, *cells);
+        Value* const reuse_right = reuse_left ? nullptr : unshared_elements(right, rows, cols, *cells);
+        std::vector<Value> fresh;
+        Value* o = reuse_left ? reuse_left : reuse_right;
+        if (o == nullptr) {
+            fresh.resize(*cells);
+            o = fresh.data();
+        }
         if (la && ra) {
             const Value* l = la->data.data();
             const Value* r = ra->data.data();
@@ -97,14 +121,17 @@ Value broadcast_pair(const Value& left, const Value& right, Step&& step) {
             const Value* r = ra->data.data();
             for (std::size_t i = 0; i < *cells; ++i) o[i] = step(left, r[i]);
         }
-    } else {
-        out.reserve(*cells);
-        const Value not_available = Value::error(ErrorKind::NA);
-        const BroadcastReader lr(left, not_available);
-        const BroadcastReader rr(right, not_available);
-        for (std::size_t r = 0; r < rows; ++r)
-            for (std::size_t c = 0; c < cols; ++c) out.push_back(step(lr.at(r, c), rr.at(r, c)));
+        if (reuse_left) return left;
+        if (reuse_right) return right;
+        return Value::from_array(Array{rows, cols, std::move(fresh)});
     }
+    std::vector<Value> out;
+    out.reserve(*cells);
+    const Value not_available = Value::error(ErrorKind::NA);
+    const BroadcastReader lr(left, not_available);
+    const BroadcastReader rr(right, not_available);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < cols; ++c) out.push_back(step(lr.at(r, c), rr.at(r, c)));
     return Value::from_array(Array{rows, cols, std::move(out)});
 }
 

@@ -135,7 +135,7 @@ Value value_chain(EvalContext& ctx, BinaryOp op, Node left, Node right) {
     if (!(left.is(ExprKind::Binary) && is_value_op(left.binary_op()))) {
         Value l = eval_value(ctx, left);
         Value r = eval_value(ctx, right);
-        return broadcast_binary(op, l, r, d1904);
+        return broadcast_binary(op, std::move(l), std::move(r), d1904);
     }
     std::vector<ChainLink> links{{op, right}};
     Node leftmost = left;
@@ -146,7 +146,7 @@ Value value_chain(EvalContext& ctx, BinaryOp op, Node left, Node right) {
     Value running = eval_value(ctx, leftmost);
     for (std::size_t i = links.size(); i-- > 0;) {
         Value r = eval_value(ctx, links[i].right);
-        running = broadcast_binary(links[i].op, running, r, d1904);
+        running = broadcast_binary(links[i].op, std::move(running), std::move(r), d1904);
     }
     return running;
 }

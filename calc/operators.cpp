@@ -172,15 +172,15 @@ Value binary_op(BinaryOp op, const Value& left, const Value& right, bool date190
     return error_value(ErrorKind::Value);
 }
 
-Value broadcast_binary(BinaryOp op, const Value& left, const Value& right, bool date1904) {
+Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904) {
     if (!left.is_array() && !right.is_array()) return binary_op(op, left, right, date1904);
     switch (op) {
-        case BinaryOp::Add: return broadcast_pair(left, right, ArithmeticElement<add_step>{date1904});
-        case BinaryOp::Sub: return broadcast_pair(left, right, ArithmeticElement<sub_step>{date1904});
-        case BinaryOp::Mul: return broadcast_pair(left, right, ArithmeticElement<mul_step>{date1904});
-        case BinaryOp::Div: return broadcast_pair(left, right, ArithmeticElement<div_step>{date1904});
-        case BinaryOp::Pow: return broadcast_pair(left, right, ArithmeticElement<pow_step>{date1904});
-        default: return broadcast_pair(left, right, ScalarElement{op, date1904});
+        case BinaryOp::Add: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<add_step>{date1904});
+        case BinaryOp::Sub: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<sub_step>{date1904});
+        case BinaryOp::Mul: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<mul_step>{date1904});
+        case BinaryOp::Div: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<div_step>{date1904});
+        case BinaryOp::Pow: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<pow_step>{date1904});
+        default: return broadcast_pair(std::move(left), std::move(right), ScalarElement{op, date1904});
     }
 }
 

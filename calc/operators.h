@@ -61,8 +61,10 @@ Value numeric_operands(const Value& left, const Value& right, bool date1904, Ari
 Value binary_op(BinaryOp op, const Value& left, const Value& right, bool date1904);
 
 // binary_op, broadcast element by element when either operand is an Array:
-// the entry point of binary operator nodes. Gives an Array or an error.
-Value broadcast_binary(BinaryOp op, const Value& left, const Value& right, bool date1904);
+// the entry point of binary operator nodes. Gives an Array or an error. An
+// operand handed over as the only owner of its array (moved in) and shaped
+// like the result is reused to hold the result.
+Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904);
 
 // A unary operator on a value: an error stays itself, an Array maps element
 // by element (nested arrays too) into one of the same shape, text is read as

@@ -52,24 +52,32 @@ std::pair<std::uint64_t, std::uint64_t> result_shape(const Value& result) noexce
 std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& range) {
     const std::size_t width = std::size_t{range.end.col} - range.start.col + 1;
     const std::size_t height = std::size_t{range.end.row} - range.start.row + 1;
-    std::vector<Value> out(height * width);
-    if (sheet >= workbook_->sheets.size()) return out;
+    if (sheet >= workbook_->sheets.size()) return std::vector<Value>(height * width);
     const model::Sheet& s = workbook_->sheet(sheet);
     const auto pos_of = [&](std::uint32_t r, std::uint32_t c) {
         return std::size_t{r - range.start.row} * width + (c - range.start.col);
     };
 
-    // Stored cells first; formula cells wait until the walk is over, since
-    // evaluating one re-enters the host.
+    // Stored cells first, appended in the walk's row-major order with Empty
+    // in the gaps, so every slot is written once; formula cells wait until
+    // the walk is over, since evaluating one re-enters the host.
+    std::vector<Value> out;
+    out.reserve(height * width);
     std::vector<FormulaSpot> formulas_met;
     for (const model::StoredCell sc : s.cells.range_iter(range)) {
         const std::size_t pos = pos_of(sc.row, sc.col);
+        if (pos != out.size()) {
+            if (pos < out.size()) continue;  // the walk never goes back; be safe if it did
+            out.resize(pos);
+        }
         if (sc.cell.has_formula()) {
             formulas_met.push_back({pos, sc.row, sc.col});
+            out.emplace_back();
         } else {
-            out[pos] = sc.cell.value;
+            out.push_back(sc.cell.value);
         }
     }
+    out.resize(height * width);
     for_each_spilled_value(s, range, [&](CellRef at, const Value& v) {
         Value& slot = out[pos_of(at.row, at.col)];
         if (slot.is_empty()) slot = v;

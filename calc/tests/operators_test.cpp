@@ -312,6 +312,50 @@ TEST(Broadcast, LargeNumberArraysStayExact) {
     EXPECT_TRUE(left.as_array().at(0, 999).eq(num(999)));
 }
 
+TEST(Broadcast, AnArrayOwnedByTheCallAloneHoldsTheResult) {
+    // Moved in with no other owner and shaped like the result: written over.
+    Value left = row({num(1), txt("2"), row({num(5)}), txt("x")});
+    const Array* storage = &left.as_array();
+    Value sum = broadcast_binary(BinaryOp::Add, std::move(left), num(10), false);
+    ASSERT_TRUE(sum.is_array());
+    EXPECT_EQ(&sum.as_array(), storage);
+    expect_same(sum, row({num(11), num(12), num(15), kValue}), "reused left");
+
+    // The right operand is reused when the left one cannot be.
+    const Value kept = row({num(1), num(2)});
+    Value right = row({num(4), num(8)});
+    storage = &right.as_array();
+    Value quotient = broadcast_binary(BinaryOp::Div, kept, std::move(right), false);
+    EXPECT_EQ(&quotient.as_array(), storage);
+    expect_same(quotient, row({num(0.25), num(0.25)}), "reused right");
+    expect_same(kept, row({num(1), num(2)}), "shared operand untouched");
+    EXPECT_EQ(kept.use_count(), 1u);
+}
+
+TEST(Broadcast, SharedOrDifferentlyShapedArraysAreNotWrittenOver) {
+    // Held elsewhere too: the other holder still sees the old elements.
+    Value left = column({num(1), num(2)});
+    const Value other_holder = left;
+    const Value product = broadcast_binary(BinaryOp::Mul, std::move(left), num(3), false);
+    expect_same(product, column({num(3), num(6)}), "product");
+    expect_same(other_holder, column({num(1), num(2)}), "other holder");
+
+    // One array on both sides (x+x): two owners, neither reused.
+    Value both = row({num(1), num(2)});
+    const Array* storage = &both.as_array();
+    const Value twice = broadcast_binary(BinaryOp::Add, both, both, false);
+    EXPECT_NE(&twice.as_array(), storage);
+    expect_same(twice, row({num(2), num(4)}), "x+x");
+    expect_same(both, row({num(1), num(2)}), "x");
+
+    // A stretched operand is smaller than the result: a new array is made.
+    Value tall = column({num(1), num(2)});
+    storage = &tall.as_array();
+    const Value grid = broadcast_binary(BinaryOp::Sub, std::move(tall), row({num(10), num(20)}), false);
+    EXPECT_NE(&grid.as_array(), storage);
+    expect_same(grid, arr(2, 2, {num(-9), num(-19), num(-8), num(-18)}), "stretched");
+}
+
 TEST(Unary, Operators) {
     struct Case {
         const char* what;
