@@ -22,15 +22,6 @@ Value previous_value(const CalcHost& host, const CellKey& key) {
     return value;
 }
 
-// Passes allowed in all, the first included: about kIterationCellBudget
-// cell evaluations, at least one pass, at most max_iterations.
-std::uint32_t pass_budget(std::size_t cells, std::uint32_t max_iterations) {
-    const std::uint64_t n = std::max<std::uint64_t>(cells, 1);
-    std::uint64_t budget = n <= kIterationCellBudget ? kIterationCellBudget / n : 0;
-    budget = std::max<std::uint64_t>(budget, 1);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(budget, max_iterations));
-}
-
 bool all_settled(const CalcHost& host, double max_change) {
     for (const CellKey& key : host.cycle_members.sorted_keys()) {
         const Value* current = host.memo.find(key);
@@ -41,6 +32,13 @@ bool all_settled(const CalcHost& host, double max_change) {
 }
 
 }  // namespace
+
+std::uint32_t iteration_pass_budget(std::size_t cells, std::uint32_t max_iterations) {
+    const std::uint64_t n = std::max<std::uint64_t>(cells, 1);
+    std::uint64_t budget = n <= kIterationCellBudget ? kIterationCellBudget / n : 0;
+    budget = std::max<std::uint64_t>(budget, 1);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(budget, max_iterations));
+}
 
 bool iteration_settled(const Value& current, const Value& previous, double max_change) {
     if (current.kind() != previous.kind()) return false;
@@ -63,7 +61,7 @@ std::uint32_t iterate_cycles(CalcHost& host, std::span<const CellKey> order, std
         CellSet seen(cells.size());
         std::erase_if(cells, [&](const CellKey& k) { return !seen.insert(k).second; });
     }
-    const std::uint32_t budget = pass_budget(cells.size(), max_iterations);
+    const std::uint32_t budget = iteration_pass_budget(cells.size(), max_iterations);
     std::uint32_t passes = 1;
     while (passes < budget) {
         if (all_settled(host, max_change)) break;

@@ -10,6 +10,7 @@
 // of the pass before, and `spills` the arrays of the last pass.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -23,6 +24,11 @@ class CalcHost;
 // The total number of cell evaluations the iteration may spend; the pass
 // budget is this divided by the number of cells that iterate.
 inline constexpr std::uint64_t kIterationCellBudget = 10'000'000;
+
+// Passes allowed in all, the first included: kIterationCellBudget divided by
+// the number of iterating cells (taken as 1 when none), at least 1 (0 past
+// kIterationCellBudget cells counts as 1 too), at most max_iterations.
+std::uint32_t iteration_pass_budget(std::size_t cells, std::uint32_t max_iterations);
 
 // Runs the iteration passes over the cells of `order` (the pass's evaluation
 // order) that are provisional when it starts; returns the number of passes

@@ -70,13 +70,11 @@ namespace {
 void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
     model::SpillValues& values = sheet.spill_values.write();
     std::size_t index = 0;
-    for (std::uint32_t r = extent.start.row;; ++r) {
-        for (std::uint32_t c = extent.start.col;; ++c, ++index) {
-            if (index != 0) values.insert_or_assign(CellRef{r, c}, element_at(a, index));
-            if (c == extent.end.col) break;
-        }
-        if (r == extent.end.row) break;
-    }
+    for (std::uint64_t r = extent.start.row; r <= extent.end.row; ++r)
+        for (std::uint64_t c = extent.start.col; c <= extent.end.col; ++c, ++index)
+            if (index != 0)
+                values.insert_or_assign(CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
+                                        element_at(a, index));
     sheet.spill_ranges.write().insert_or_assign(extent, extent.start);
 }
 
