@@ -1,0 +1,315 @@
+// calc/tests/dependency_index_test.cpp — filing formulas by the shape of what
+// they read, the lookups of dependents (checked against a brute-force scan of
+// every filed formula's areas under random edits), the closure and the
+// rebuild from a workbook with its list of circular references.
+#include "calc/dependency_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/reference_collection.h"
+#include "core/limits.h"
+#include "formula/parser.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+namespace {
+
+Area at(std::uint64_t sheet, std::uint32_t r1, std::uint32_t c1, std::uint32_t r2, std::uint32_t c2) {
+    return {r1, c1, r2, c2, sheet};
+}
+
+// Files a formula at `cell` of sheet 0 from its text, as the driver does.
+void file(DependencyIndex& index, CellKey cell, const std::string& text) {
+    const auto tree = formula::parse_formula(text);
+    ASSERT_TRUE(tree.has_value()) << text;
+    const CollectedRefs refs = collect_formula_refs(*tree, cell.sheet, {});
+    index.index_formula(cell, refs.areas, refs.is_volatile);
+}
+
+std::vector<CellKey> sorted_unique(std::vector<CellKey> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+std::vector<CellKey> dependents(const DependencyIndex& index, std::uint64_t s, std::uint32_t r, std::uint32_t c) {
+    std::vector<CellKey> out;
+    index.dependents_of_cell(s, r, c, out);
+    return sorted_unique(out);
+}
+
+TEST(DependencyIndex, FilesEachShapeApart) {
+    DependencyIndex index;
+    file(index, {0, 0, 9}, "A1+B2");
+    EXPECT_EQ(index.referenced_cell_count(), 2u);
+    file(index, {0, 1, 9}, "SUM(A1:C10)");
+    for (std::uint32_t col = 0; col < 3; ++col) {
+        const IntervalIndex* ix = index.column_index(0, col);
+        ASSERT_NE(ix, nullptr);
+        EXPECT_EQ(ix->entries(), (std::vector<IntervalEntry>{{0, 9, 0, 0, {0, 1, 9}}}));
+    }
+    EXPECT_EQ(index.column_index(0, 3), nullptr);
+
+    DependencyIndex wide;
+    file(wide, {0, 0, 200}, "SUM(A1:BM1)");  // 65 columns
+    ASSERT_NE(wide.wide_index(0), nullptr);
+    EXPECT_EQ(wide.wide_index(0)->entries(), (std::vector<IntervalEntry>{{0, 0, 0, 64, {0, 0, 200}}}));
+    EXPECT_EQ(wide.column_index(0, 0), nullptr);
+
+    DependencyIndex narrow;
+    file(narrow, {0, 0, 200}, "SUM(A1:BL1)");  // 64 columns
+    EXPECT_EQ(narrow.wide_index(0), nullptr);
+    for (std::uint32_t col = 0; col < 64; ++col) EXPECT_NE(narrow.column_index(0, col), nullptr) << col;
+    EXPECT_EQ(narrow.column_index(0, 64), nullptr);
+
+    DependencyIndex whole;
+    file(whole, {0, 0, 5}, "SUM(A:A)");
+    file(whole, {0, 1, 5}, "SUM(1:1)");
+    EXPECT_EQ(whole.column_index(0, 0)->entries(), (std::vector<IntervalEntry>{{0, kLastRow, 0, 0, {0, 0, 5}}}));
+    EXPECT_EQ(whole.wide_index(0)->entries(), (std::vector<IntervalEntry>{{0, 0, 0, kLastCol, {0, 1, 5}}}));
+}
+
+TEST(DependencyIndex, DependentsOfACell) {
+    DependencyIndex index;
+    file(index, {0, 0, 20}, "SUM(B:B)");
+    file(index, {0, 1, 20}, "SUM(A1:C10)");
+    file(index, {0, 2, 20}, "SUM(1:10)");
+    file(index, {0, 3, 20}, "SUM(C:C)");
+    file(index, {0, 4, 20}, "B5*2");
+    file(index, {0, 5, 20}, "B6*2");
+    index.rebuild_intervals();
+    EXPECT_EQ(dependents(index, 0, 4, 1),
+              (std::vector<CellKey>{{0, 0, 20}, {0, 1, 20}, {0, 2, 20}, {0, 4, 20}}));
+    EXPECT_EQ(dependents(index, 1, 4, 1), std::vector<CellKey>{});
+}
+
+TEST(DependencyIndex, PrecedentsAsCollected) {
+    DependencyIndex index;
+    const std::vector<Area> areas = {at(0, 0, 0, 0, 0), at(0, 0, 0, 0, 0), at(3, 1, 70000, 4, 70001)};
+    index.index_formula({0, 1, 1}, areas, false);
+    EXPECT_EQ(index.precedents_of({0, 1, 1}), areas);
+    // One area that does not fit the compact form survives unchanged.
+    const std::vector<Area> odd = {at(5'000'000'000ull, 2, 3, 4, 5)};
+    index.index_formula({0, 2, 2}, odd, true);
+    EXPECT_EQ(index.precedents_of({0, 2, 2}), odd);
+    EXPECT_TRUE(index.is_volatile({0, 2, 2}));
+    EXPECT_EQ(index.precedents_of({0, 9, 9}), std::vector<Area>{});
+    index.unindex_formula({0, 1, 1});
+    EXPECT_FALSE(index.is_formula({0, 1, 1}));
+    EXPECT_EQ(dependents(index, 0, 0, 0), std::vector<CellKey>{});
+}
+
+TEST(DependencyIndex, RefilingClearsRemovedFlags) {
+    DependencyIndex index;
+    for (std::uint32_t r = 0; r < 40; ++r) file(index, {0, r, 5}, "SUM(A1:A10)");
+    index.rebuild_intervals();
+    const IntervalIndex* ix = index.column_index(0, 0);
+    ASSERT_NE(ix, nullptr);
+    ASSERT_EQ(ix->sorted_size(), 40u);
+    file(index, {0, 3, 5}, "SUM(A1:A10)");
+    EXPECT_EQ(ix->added_size(), 0u);
+    EXPECT_EQ(ix->removed_count(), 0u);
+    EXPECT_EQ(ix->sorted_size(), 40u);
+}
+
+TEST(DependencyIndex, RebuildThresholdOfAddedEntries) {
+    for (const std::uint32_t n : {32u, 33u}) {
+        DependencyIndex index;
+        for (std::uint32_t r = 0; r < n; ++r) index.index_formula({0, r, 5}, {{at(0, r, 0, r + 1, 0)}}, false);
+        index.rebuild_intervals();
+        const IntervalIndex* ix = index.column_index(0, 0);
+        ASSERT_NE(ix, nullptr);
+        EXPECT_EQ(ix->sorted_size(), n == 33 ? 33u : 0u) << n;
+        EXPECT_EQ(ix->added_size(), n == 33 ? 0u : 32u) << n;
+        // Found either way.
+        EXPECT_EQ(dependents(index, 0, 10, 0), (std::vector<CellKey>{{0, 9, 5}, {0, 10, 5}})) << n;
+    }
+}
+
+TEST(DependencyIndex, EmptiedColumnIndexIsDropped) {
+    // Entries only in `added`: dropped at once.
+    DependencyIndex small;
+    for (std::uint32_t r = 0; r < 20; ++r) small.index_formula({0, r, 5}, {{at(0, 0, 0, 3, 0)}}, false);
+    small.rebuild_intervals();
+    for (std::uint32_t r = 0; r < 20; ++r) small.unindex_formula({0, r, 5});
+    EXPECT_NE(small.column_index(0, 0), nullptr);
+    small.rebuild_intervals();
+    EXPECT_EQ(small.column_index(0, 0), nullptr);
+
+    // Many entries: first rebuilt empty, then dropped when the key is dirty again.
+    DependencyIndex large;
+    for (std::uint32_t r = 0; r < 100; ++r) large.index_formula({0, r, 5}, {{at(0, 0, 0, 3, 0)}}, false);
+    large.rebuild_intervals();
+    for (std::uint32_t r = 0; r < 100; ++r) large.unindex_formula({0, r, 5});
+    large.rebuild_intervals();
+    ASSERT_NE(large.column_index(0, 0), nullptr);
+    EXPECT_EQ(large.column_index(0, 0)->sorted_size(), 0u);
+    large.index_formula({0, 0, 6}, {{at(0, 0, 0, 1, 0)}}, false);
+    large.unindex_formula({0, 0, 6});
+    large.rebuild_intervals();
+    EXPECT_EQ(large.column_index(0, 0), nullptr);
+}
+
+TEST(DependencyIndex, Closure) {
+    DependencyIndex index;
+    file(index, {0, 0, 1}, "A1*2");     // B1
+    file(index, {0, 0, 2}, "B1+1");     // C1
+    file(index, {0, 0, 3}, "NOW()");    // D1
+    file(index, {0, 0, 4}, "D1+1");     // E1
+    file(index, {0, 5, 5}, "7");        // F6, read by nothing
+    index.rebuild_intervals();
+    const CellKey a1{0, 0, 0}, z9{0, 8, 25}, f6{0, 5, 5};
+    const std::vector<CellKey> volatile_part = {{0, 0, 3}, {0, 0, 4}};
+    EXPECT_EQ(index.dependency_closure({&z9, 1}), volatile_part);
+    EXPECT_EQ(index.dependency_closure({&f6, 1}), (std::vector<CellKey>{{0, 0, 3}, {0, 0, 4}, {0, 5, 5}}));
+    EXPECT_EQ(index.dependency_closure({&a1, 1}),
+              (std::vector<CellKey>{{0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}}));
+    EXPECT_EQ(index.dependency_closure({}), volatile_part);
+}
+
+TEST(DependencyIndex, ClosureWalksCyclesOnce) {
+    DependencyIndex index;
+    file(index, {0, 0, 0}, "B1+1");
+    file(index, {0, 0, 1}, "A1+1");
+    file(index, {0, 0, 2}, "C1+A1");  // reads itself
+    const CellKey a1{0, 0, 0};
+    EXPECT_EQ(index.dependency_closure({&a1, 1}), (std::vector<CellKey>{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}));
+}
+
+TEST(DependencyIndex, MillionCellChain) {
+    DependencyIndex index;
+    constexpr std::uint32_t kRows = 1'000'000;
+    for (std::uint32_t r = 1; r < kRows; ++r) index.index_formula({0, r, 0}, {{at(0, r - 1, 0, r - 1, 0)}}, false);
+    index.rebuild_intervals();
+    const CellKey first{0, 0, 0};
+    const std::vector<CellKey> closure = index.dependency_closure({&first, 1});
+    ASSERT_EQ(closure.size(), kRows - 1);
+    EXPECT_EQ(closure.front(), (CellKey{0, 1, 0}));
+    EXPECT_EQ(closure.back(), (CellKey{0, kRows - 1, 0}));
+}
+
+// A brute-force reference: every filed formula with an area overlapping the
+// rectangle.
+struct Filed {
+    CellKey cell;
+    std::vector<Area> areas;
+};
+
+std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint64_t s, const RangeRef& r) {
+    std::vector<CellKey> out;
+    for (const Filed& f : filed)
+        for (const Area& a : f.areas)
+            if (a.sheet == s && a.start_row <= r.end.row && a.end_row >= r.start.row && a.start_col <= r.end.col &&
+                a.end_col >= r.start.col) {
+                out.push_back(f.cell);
+                break;
+            }
+    return sorted_unique(out);
+}
+
+TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) {
+    std::mt19937 rng(12345);
+    const auto pick = [&](std::uint32_t lo, std::uint32_t hi) {
+        return std::uniform_int_distribution<std::uint32_t>(lo, hi)(rng);
+    };
+    // Areas on a 200 x 150 grid of two sheets: mostly cells, some narrow
+    // blocks, some wide ones.
+    const auto random_area = [&]() {
+        const std::uint64_t s = pick(0, 1);
+        const std::uint32_t r = pick(0, 199), c = pick(0, 149);
+        switch (pick(0, 3)) {
+            case 0:
+            case 1: return at(s, r, c, r, c);
+            case 2: return at(s, r, c, std::min(199u, r + pick(0, 30)), std::min(149u, c + pick(0, 5)));
+            default: return at(s, r, c / 2, std::min(199u, r + pick(0, 3)), c / 2 + 64 + pick(0, 20));
+        }
+    };
+    DependencyIndex index;
+    std::vector<Filed> filed;
+    for (int step = 0; step < 4000; ++step) {
+        const CellKey cell{pick(0, 1), pick(0, 60), pick(0, 40)};
+        const auto it = std::find_if(filed.begin(), filed.end(), [&](const Filed& f) { return f.cell == cell; });
+        if (pick(0, 3) == 0) {
+            index.unindex_formula(cell);
+            if (it != filed.end()) filed.erase(it);
+        } else {
+            std::vector<Area> areas(pick(1, 3));
+            for (Area& a : areas) a = random_area();
+            if (pick(0, 4) == 0) areas.push_back(areas.front());  // repeats kept
+            index.index_formula(cell, areas, false);
+            if (it != filed.end()) it->areas = areas; else filed.push_back({cell, areas});
+        }
+        if (pick(0, 9) == 0) index.rebuild_intervals();
+        if (step % 50 != 0) continue;
+        for (int q = 0; q < 20; ++q) {
+            const std::uint64_t s = pick(0, 1);
+            const std::uint32_t r = pick(0, 199), c = pick(0, 149);
+            std::vector<CellKey> got;
+            index.dependents_of_cell(s, r, c, got);
+            ASSERT_EQ(sorted_unique(got), brute_dependents(filed, s, {{r, c}, {r, c}})) << step;
+            // Small rectangles look up every cell, large ones scan the table.
+            const RangeRef rect{{r, c}, {std::min(199u, r + pick(0, 90)), std::min(149u, c + pick(0, 90))}};
+            got.clear();
+            index.dependents_of_range(s, rect, got);
+            ASSERT_EQ(sorted_unique(got), brute_dependents(filed, s, rect)) << step;
+        }
+        for (const Filed& f : filed) ASSERT_EQ(index.precedents_of(f.cell), f.areas);
+        ASSERT_EQ(index.formula_count(), filed.size());
+    }
+}
+
+// -- Rebuilding from a workbook --
+
+model::Workbook book_with(const std::vector<std::tuple<std::uint32_t, std::uint32_t, std::string, Value>>& cells) {
+    model::Workbook wb = model::Workbook::new_workbook();
+    for (const auto& [row, col, text, value] : cells) {
+        model::Cell cell;
+        cell.value = value;
+        if (!text.empty()) cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+        wb.sheet_mut(0).set_cell(row, col, std::move(cell));
+    }
+    return wb;
+}
+
+const Value kCirc = Value::error(ErrorKind::Circ);
+
+TEST(RebuildDependencies, FilesEveryFormulaThatParses) {
+    const model::Workbook wb =
+        book_with({{0, 0, "", Value::number(1)}, {0, 1, "=A1*2", Value()}, {1, 1, "=SUM(A1:A9", Value()}});
+    DependencyIndex index;
+    std::vector<CellKey> circular = {{0, 7, 7}};
+    rebuild_dependencies(index, circular, wb);
+    EXPECT_EQ(index.formula_cells(), (std::vector<CellKey>{{0, 0, 1}}));
+    EXPECT_EQ(dependents(index, 0, 0, 0), (std::vector<CellKey>{{0, 0, 1}}));
+    EXPECT_TRUE(circular.empty());
+}
+
+TEST(RebuildDependencies, OneCellPerCycle) {
+    // A1 <-> B1 is a cycle; C1 reads A1 and shows #CIRC! without being in
+    // one; D1 reads itself.
+    const model::Workbook wb = book_with({{0, 0, "=B1+1", kCirc},
+                                          {0, 1, "=A1+1", kCirc},
+                                          {0, 2, "=A1", kCirc},
+                                          {0, 3, "=D1+1", kCirc}});
+    DependencyIndex index;
+    std::vector<CellKey> circular;
+    rebuild_dependencies(index, circular, wb);
+    EXPECT_EQ(circular, (std::vector<CellKey>{{0, 0, 0}, {0, 0, 3}}));
+    // A cell listed before keeps its place and stands for its cycle.
+    circular = {{0, 0, 3}, {0, 0, 1}, {0, 0, 2}};
+    rebuild_dependencies(index, circular, wb);
+    EXPECT_EQ(circular, (std::vector<CellKey>{{0, 0, 3}, {0, 0, 1}}));
+    // Iteration on: nothing is listed.
+    model::Workbook iterative = wb;
+    iterative.calc.iterative = true;
+    rebuild_dependencies(index, circular, iterative);
+    EXPECT_TRUE(circular.empty());
+}
+
+}  // namespace
+}  // namespace calvix::calc
