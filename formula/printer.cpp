@@ -28,14 +28,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
+#include "core/cell_ref.h"
 #include "core/general_format.h"
+#include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "formula/parser.h"
+#include "formula/lexer.h"
 #include "formula/qualified_name.h"
 #include "formula/structured_ref.h"
 
@@ -45,11 +47,12 @@ namespace {
 
 // What stands before a node's text.
 enum : std::uint8_t {
-    kAfterCell = 1,   // "<cell>:" (a leading cell would join that range)
-    kAfterSpace = 2,  // an intersection space
-    kTight = 4,       // the node is the right operand of a range, read above
-                      // the range's precedence
+    kAfterSpace = 1,  // an intersection space
 };
+
+// The shape of a word that the parser may pair with another across a ":" or
+// a trim operator into one reference: two cells, two columns or two rows.
+enum class WordShape : std::uint8_t { None, Cell, Col, Row };
 
 // The parser's precedence of the operators that matter after a node.
 constexpr std::uint8_t kPrecSign = 60;  // operand of prefix - and +
@@ -80,12 +83,25 @@ std::uint8_t binary_precedence(BinaryOp op) noexcept {
     return 0;
 }
 
-// A node's context: `lead` flags for what stands before its text, and `trail`,
-// the precedence of the operator right after it (0: none, or a closing
-// parenthesis or separator).
+// A node's context, as the parser meets its text:
+//   - `lead`: flags for what stands before it;
+//   - `lead_word`: when a range or trim operator stands right before it, the
+//     shape of the word that begins the operand left of that operator (a
+//     word of the same shape at the start of this node would be paired with
+//     it into one reference);
+//   - `level`: the lowest precedence of operator that the parser takes while
+//     it reads this node's text (0 at the top, in parentheses and arguments;
+//     the right operand of an operator is read above that operator);
+//   - `trail`: the precedence of the operator right after it (0: none, or a
+//     closing parenthesis or separator);
+//   - `trail_word`: when a range or trim operator follows, the shape of the
+//     word right after that operator, where nothing else can change it.
 struct Ctx {
-    std::uint8_t lead;
-    std::uint8_t trail;
+    std::uint8_t lead = 0;
+    WordShape lead_word = WordShape::None;
+    std::uint8_t level = 0;
+    std::uint8_t trail = 0;
+    WordShape trail_word = WordShape::None;
 };
 
 // How each trim kind is written: its operator, the function that reads back
@@ -428,6 +444,67 @@ void append_struct_ref(Sink& out, const StructRefView& s, bool shorthand) {
 
 bool is_range(Node n) noexcept { return n.is(ExprKind::Binary) && n.binary_op() == BinaryOp::Range; }
 bool is_cell_ref(Node n) noexcept { return n.is(ExprKind::Ref) && n.area_kind() == RefArea::Cell; }
+bool is_sign(Node n) noexcept {
+    return n.is(ExprKind::Unary) && (n.unary_op() == UnaryOp::Neg || n.unary_op() == UnaryOp::Plus);
+}
+bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The word of a name: the text after its sheet part, if any.
+std::string_view name_word(std::string_view text) noexcept {
+    const std::size_t split = qualified_name_split(text);
+    return split == std::string_view::npos ? text : text.substr(split + 1);
+}
+
+// The parser's column part of a whole-column reference: some "$", then one to
+// three letters naming a column up to the last one.
+bool is_col_part(std::string_view s) noexcept {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == '$') ++i;
+    const std::size_t letters = s.size() - i;
+    if (letters < 1 || letters > 3) return false;
+    std::uint32_t col = 0;
+    for (; i < s.size(); ++i) {
+        if (!is_ascii_letter(s[i])) return false;
+        col = col * 26 + static_cast<std::uint32_t>((s[i] | 0x20) - 'a' + 1);
+    }
+    return col <= kMaxCols;
+}
+
+// The parser's row part of a whole-row reference: some "$", then a row number
+// from 1 to the last row.
+bool is_row_part(std::string_view s) noexcept {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == '$') ++i;
+    if (i == s.size()) return false;
+    std::uint64_t row = 0;
+    for (; i < s.size(); ++i) {
+        if (!is_ascii_digit(s[i])) return false;
+        row = row * 10 + static_cast<std::uint64_t>(s[i] - '0');
+        if (row > kMaxRows) return false;
+    }
+    return row >= 1;
+}
+
+WordShape word_shape(std::string_view w) noexcept {
+    if (parse_cell_ref(w)) return WordShape::Cell;
+    if (is_col_part(w)) return WordShape::Col;
+    if (is_row_part(w)) return WordShape::Row;
+    return WordShape::None;
+}
+
+// Whether the parser pairs a word of shape `a`, a range or trim operator and
+// a word of shape `b` into one reference.
+bool pairs(WordShape a, WordShape b) noexcept { return a != WordShape::None && a == b; }
+
+// The shape of the first part of a reference to more than one cell.
+WordShape first_part_shape(Node ref) noexcept {
+    switch (ref.area_kind()) {
+        case RefArea::Cols: return WordShape::Col;
+        case RefArea::Rows: return WordShape::Row;
+        default: return WordShape::Cell;
+    }
+}
 
 // Whether `x`, written after a prefix "@", is read back as the whole operand
 // (the operand of "@" is read above every binary and postfix operator).
@@ -443,11 +520,13 @@ bool reads_after_at(Node x) noexcept {
     }
 }
 
-// Whether a Spill over `x` is written in its function form in context `c`.
+// Whether a Spill over `x` is written in its function form in context `c`:
+// before an intersection blank (which the lexer drops after "#"), and after
+// "<cell>:", where the cell would be read as the start of a range.
 bool spill_as_function(Node x, Ctx c) noexcept {
     if (x.is(ExprKind::Error)) return false;
     if (c.trail == kPrecIntersect) return true;
-    return (c.lead & kAfterCell) && x.is(ExprKind::Ref) && x.sheet_kind() == SheetSpec::Current;
+    return c.lead_word == WordShape::Cell && x.is(ExprKind::Ref) && x.sheet_kind() == SheetSpec::Current;
 }
 
 // Whether the text of `x` holds a union's comma outside any brackets: a
@@ -468,9 +547,10 @@ bool exposes_union(Node x) {
     return false;
 }
 
-// Whether a trim over the reference `x` is written in its function form.
+// Whether a trim over the reference `x` is written in its function form: when
+// the word before the operator in front would pair with its first part.
 bool trim_ref_as_function(Node x, Ctx c) noexcept {
-    return (c.lead & kAfterCell) && x.sheet_kind() == SheetSpec::Current;
+    return x.sheet_kind() == SheetSpec::Current && pairs(c.lead_word, first_part_shape(x));
 }
 
 // Whether a run of prefix operators starting at `x` holds a - or +, whose
@@ -492,9 +572,344 @@ bool at_as_function(Node x, Ctx c) noexcept {
     return c.trail >= kPrecSign && c.trail < kPrecAt && has_sign_prefix(x);
 }
 
-// The leaf whose text ends the text of `n` when `n` stands before a ":"; a
-// node of another kind (Func, Paren, …) when the text ends in punctuation.
-// `via_trim` tells that the leaf is the end of a trimmed range.
+// The contexts of the operands of a binary operator node `n` in context `c`
+// (a range's right operand also needs the shape of the word ending the left
+// one: see range_right_ctx).
+WordShape leading_word(Node r) noexcept;
+Ctx left_ctx(Node n, Ctx c) noexcept {
+    const BinaryOp op = n.binary_op();
+    return {c.lead, c.lead_word, c.level, binary_precedence(op),
+            op == BinaryOp::Range ? leading_word(n.right()) : WordShape::None};
+}
+Ctx right_ctx(BinaryOp op, Ctx c) noexcept {
+    return {op == BinaryOp::Intersect ? std::uint8_t(kAfterSpace) : std::uint8_t(0), WordShape::None,
+            static_cast<std::uint8_t>(binary_precedence(op) + 1), c.trail, c.trail_word};
+}
+Ctx sign_operand_ctx(Ctx c) noexcept { return {0, WordShape::None, kPrecSign, c.trail, c.trail_word}; }
+Ctx at_operand_ctx(Ctx c) noexcept { return {0, WordShape::None, kPrecAt, c.trail, c.trail_word}; }
+
+// The shape of the word that starts the text of `r`, standing right of a
+// range or trim operator, where that text never changes with what stands
+// before it: a reference on the current sheet, a name without a sheet part,
+// a whole number (read as a row). A spill or a trimmed reference gives way to
+// the word before it instead (it takes its function form), so it counts as
+// none here.
+WordShape leading_word(Node r) noexcept {
+    switch (r.kind()) {
+        case ExprKind::Ref: return r.sheet_kind() == SheetSpec::Current ? first_part_shape(r) : WordShape::None;
+        case ExprKind::Name:
+            if (qualified_name_split(r.name()) != std::string_view::npos) return WordShape::None;
+            return word_shape(r.name());
+        case ExprKind::Number: {
+            const double x = r.number();
+            return x >= 1 && x <= kMaxRows && x == std::trunc(x) ? WordShape::Row : WordShape::None;
+        }
+        default: return WordShape::None;
+    }
+}
+
+bool trim_op_form(Node t, Ctx c);
+
+// The shape of the word that ends the text of `x` printed in context `c`,
+// when the parser reads that word as the start of a reference and so would
+// pair it with a word after a following range or trim operator: a single
+// cell or a name. None when the text ends otherwise (a closing parenthesis,
+// a postfix operator, a literal, a range whose second part was read with its
+// first).
+WordShape trailing_word(Node x, Ctx c) {
+    for (;;) {
+        switch (x.kind()) {
+            case ExprKind::Ref: return x.area_kind() == RefArea::Cell ? WordShape::Cell : WordShape::None;
+            case ExprKind::Name: return word_shape(name_word(x.name()));
+            case ExprKind::Binary:
+                c = right_ctx(x.binary_op(), c);
+                x = x.right();
+                continue;
+            case ExprKind::Unary: {
+                const UnaryOp op = x.unary_op();
+                const Node y = x.operand();
+                if (op == UnaryOp::Neg || op == UnaryOp::Plus) {
+                    c = sign_operand_ctx(c);
+                    x = y;
+                    continue;
+                }
+                if (op == UnaryOp::ImplicitIntersection) {
+                    if (at_as_function(y, c)) return WordShape::None;
+                    c = at_operand_ctx(c);
+                    x = y;
+                    continue;
+                }
+                if (!is_trim(op) || !is_range(y)) return WordShape::None;
+                const Node r = y.right();
+                if (!r.is(ExprKind::Ref) && !r.is(ExprKind::Name)) return WordShape::None;
+                if (!trim_op_form(x, c)) return WordShape::None;
+                x = r;
+                continue;
+            }
+            default: return WordShape::None;
+        }
+    }
+}
+
+// Whether the left operand `n` of an operator read at `level` comes back
+// whole: each binary operator down its left side must be one the parser
+// takes at that level, and a postfix % is taken only at 70 or below. Below a
+// trim the check stops: a trim takes its function form where it would not
+// read back.
+bool spine_reads_at(Node n, std::uint8_t level) noexcept {
+    for (;;) {
+        if (n.is(ExprKind::Binary)) {
+            if (binary_precedence(n.binary_op()) < level) return false;
+            n = n.left();
+        } else if (n.is(ExprKind::Unary) && n.unary_op() == UnaryOp::Percent) {
+            if (level > kPrecPercent) return false;
+            n = n.operand();
+        } else if (n.is(ExprKind::Call)) {
+            n = n.callee();
+        } else {
+            return true;
+        }
+    }
+}
+
+// Whether the text of `n` starts with a token before which a blank stands as
+// the intersection operator: a word, a sheet part, an error literal, a
+// function or a parenthesis. (A prefix "@" there takes its function form.)
+bool starts_after_space(Node n) noexcept {
+    for (;;) {
+        switch (n.kind()) {
+            case ExprKind::Ref:
+            case ExprKind::Error:
+            case ExprKind::Func:
+            case ExprKind::Paren: return true;
+            case ExprKind::Name: return !n.name().empty();
+            case ExprKind::StructRef: return !n.struct_ref().table.empty();
+            case ExprKind::Binary: n = n.left(); continue;
+            case ExprKind::Call: n = n.callee(); continue;
+            case ExprKind::Unary:
+                if (n.unary_op() == UnaryOp::Percent) {
+                    n = n.operand();
+                    continue;
+                }
+                return !is_sign(n);
+            default: return false;
+        }
+    }
+}
+
+// Whether the text of `n` printed in context `c` ends with a token after
+// which a blank stands as the intersection operator: a word, an error
+// literal, a structured reference or a closing parenthesis.
+bool ends_before_space(Node n, Ctx c) {
+    for (;;) {
+        switch (n.kind()) {
+            case ExprKind::Ref:
+            case ExprKind::Error:
+            case ExprKind::StructRef:
+            case ExprKind::Func:
+            case ExprKind::Call:
+            case ExprKind::Paren: return true;
+            case ExprKind::Name: return !n.name().empty();
+            case ExprKind::Binary:
+                c = right_ctx(n.binary_op(), c);
+                n = n.right();
+                continue;
+            case ExprKind::Unary: {
+                const UnaryOp op = n.unary_op();
+                const Node x = n.operand();
+                switch (op) {
+                    case UnaryOp::Neg:
+                    case UnaryOp::Plus:
+                        c = sign_operand_ctx(c);
+                        n = x;
+                        continue;
+                    case UnaryOp::ImplicitIntersection:
+                        if (at_as_function(x, c)) return true;
+                        c = at_operand_ctx(c);
+                        n = x;
+                        continue;
+                    case UnaryOp::Percent: return false;
+                    case UnaryOp::Spill: return x.is(ExprKind::Error) || spill_as_function(x, c);
+                    default:  // a trim
+                        if (is_range(x) && trim_op_form(n, c)) {
+                            c = {0, WordShape::None, kPrecRange + 1, c.trail, c.trail_word};
+                            n = x.right();
+                            continue;
+                        }
+                        return true;
+                }
+            }
+            default: return false;
+        }
+    }
+}
+
+// Whether `w` is one run of the lexer's identifier characters: letters and
+// digits (of any script), "$", ".", "?", "\\" and "_".
+bool is_identifier_run(std::string_view w) noexcept {
+    if (w.empty()) return false;
+    for (std::size_t i = 0; i < w.size();) {
+        const char c = w[i];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '$' && c != '.' && c != '?' && c != '\\' &&
+                c != '_') {
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        const Utf8Char ch = decode_utf8_at(w, i);
+        if (!ch.valid || !is_alphanumeric(ch.cp)) return false;
+        i += ch.length;
+    }
+    return true;
+}
+
+// Whether the sheet part of `leaf` (a reference or a name with a sheet part),
+// written without quotes right after ":.", reads back as that sheet: a run of
+// identifier characters that starts with an ASCII letter or "$" and runs up
+// to the "!", or for a span two such runs with a ":" between them.
+bool bare_sheet_reads_back(Node leaf) {
+    const auto word = is_identifier_run;
+    std::string_view sheet;
+    if (leaf.is(ExprKind::Ref) && leaf.sheet_kind() != SheetSpec::Current) {
+        sheet = leaf.sheet_name();
+        if (leaf.sheet_kind() == SheetSpec::Span && !word(leaf.sheet_last())) return false;
+    } else if (leaf.is(ExprKind::Name)) {
+        const std::string_view text = leaf.name();
+        const std::size_t split = qualified_name_split(text);
+        if (split == std::string_view::npos) return false;
+        sheet = text.substr(0, split);
+    } else {
+        return false;
+    }
+    return word(sheet) && (is_ascii_letter(sheet.front()) || sheet.front() == '$');
+}
+
+// Whether the text of `n` printed in context `c` begins with an ASCII letter,
+// a digit or "$", as it must right after ":." and ".:." (otherwise the lexer
+// reads ":" or ".:" and a stray "."). A sheet name that needs quotes
+// elsewhere but reads back bare here is written without them: `bare` is set
+// to its leaf.
+bool starts_with_word_char(Node n, Ctx c, std::optional<Node>& bare) {
+    const auto word_char = [](char ch) { return is_ascii_letter(ch) || is_ascii_digit(ch) || ch == '$'; };
+    // A leaf with a sheet part.
+    const auto sheet_starts = [&](Node leaf, std::string_view first, std::string_view last) {
+        if (!sheet_name_needs_quotes(first) && (last.empty() || !sheet_name_needs_quotes(last))) {
+            return !first.empty() && word_char(first.front());
+        }
+        if (!bare_sheet_reads_back(leaf)) return false;
+        bare = leaf;
+        return true;
+    };
+    for (;;) {
+        switch (n.kind()) {
+            case ExprKind::Number:
+            case ExprKind::Bool: return true;
+            case ExprKind::Ref:
+                switch (n.sheet_kind()) {
+                    case SheetSpec::Current: return true;
+                    case SheetSpec::Named: return sheet_starts(n, n.sheet_name(), {});
+                    case SheetSpec::Span: return sheet_starts(n, n.sheet_name(), n.sheet_last());
+                }
+                return false;
+            case ExprKind::Name: {
+                const std::string_view text = n.name();
+                const std::size_t split = qualified_name_split(text);
+                if (split == std::string_view::npos) return !text.empty() && word_char(text.front());
+                return sheet_starts(n, text.substr(0, split), {});
+            }
+            case ExprKind::Func: {
+                const std::string_view name = n.name();
+                const auto prefixed = [name](std::string_view p) {
+                    return name.size() >= p.size() && eq_ignore_ascii_case(name.substr(0, p.size()), p);
+                };
+                return !name.empty() && word_char(name.front()) && !prefixed("_XLFN.") && !prefixed("_XLWS.");
+            }
+            case ExprKind::Call:
+                c = {c.lead, c.lead_word, c.level, 0, WordShape::None};
+                n = n.callee();
+                continue;
+            case ExprKind::Binary:
+                c = left_ctx(n, c);
+                n = n.left();
+                continue;
+            case ExprKind::Unary: {
+                const Node x = n.operand();
+                switch (n.unary_op()) {
+                    case UnaryOp::Percent:
+                        c = {c.lead, c.lead_word, c.level, kPrecPercent, WordShape::None};
+                        n = x;
+                        continue;
+                    case UnaryOp::ImplicitIntersection: return at_as_function(x, c);
+                    case UnaryOp::Spill:
+                        if (x.is(ExprKind::Error)) return false;
+                        if (spill_as_function(x, c)) return true;
+                        n = x;
+                        continue;
+                    case UnaryOp::Neg:
+                    case UnaryOp::Plus: return false;
+                    default:  // a trim
+                        if (x.is(ExprKind::Error)) return false;
+                        if (x.is(ExprKind::Ref) && !is_cell_ref(x)) {
+                            if (trim_ref_as_function(x, c)) return false;
+                            n = x;
+                            continue;
+                        }
+                        if (!is_range(x)) return true;  // TRIMRANGE(…)
+                        if (!trim_op_form(n, c)) return false;
+                        c = left_ctx(x, c);
+                        n = x.left();
+                        continue;
+                }
+            }
+            default: return false;
+        }
+    }
+}
+
+// Whether a trim over a range `t` is written as its operator (left side,
+// operator, right side) in context `c`, rather than as its function form
+// `_TRO_…(left:right)`. The operator form is what the parser reads with the
+// least nesting, so it is written wherever it reads back as this very node:
+//   - the parser takes a trim operator only at level 90 or below (not right of
+//     a range, not after "@"), and the left side must come back whole at that
+//     level;
+//   - a sign right of the operator would take in the operator that follows;
+//   - after an intersection blank, the text must start with a word;
+//   - ":." and ".:." must be followed directly by a letter, a digit or "$";
+//   - before a range or trim operator, the word ending the right side must
+//     not pair up with the word after that operator;
+//   - before an intersection blank, the text must end with a word or ")".
+// A union whose comma stands in the open cannot go into a function's
+// argument, so the operator form is the only form it has.
+bool trim_op_form(Node t, Ctx c) {
+    const Node x = t.operand();
+    const Node left = x.left();
+    const Node right = x.right();
+    const bool ok = [&] {
+        if (c.level > kPrecRange || !spine_reads_at(left, c.level)) return false;
+        if (c.trail >= kPrecSign && is_sign(right)) return false;
+        if ((c.lead & kAfterSpace) && !starts_after_space(left)) return false;
+        Ctx rc{0, WordShape::None, kPrecRange + 1, c.trail, c.trail_word};
+        if (spelling(trim_kind(t.unary_op())).op.back() == '.') {
+            if (right.is(ExprKind::Unary)) {
+                rc.lead_word = trailing_word(left, left_ctx(x, c));
+            }
+            std::optional<Node> bare;
+            if (!starts_with_word_char(right, rc, bare)) return false;
+        }
+        if (c.trail == kPrecRange && pairs(trailing_word(right, rc), c.trail_word)) return false;
+        if (c.trail == kPrecIntersect && !ends_before_space(right, rc)) return false;
+        return true;
+    }();
+    return ok || exposes_union(x);
+}
+
+// The leaf whose text ends the text of `n` when `n` stands before a range or
+// trim operator, taking every trim over a range in its operator form; a node
+// of another kind (Func, Paren, …) when the text ends in punctuation.
+// `via_trim` tells that the leaf is the end of a trimmed reference.
 Node rightmost_leaf(Node n, bool& via_trim) noexcept {
     via_trim = false;
     for (;;) {
@@ -505,6 +920,8 @@ Node rightmost_leaf(Node n, bool& via_trim) noexcept {
             const Node x = n.operand();
             if (op == UnaryOp::Neg || op == UnaryOp::Plus) {
                 n = x;
+            } else if (is_trim(op) && is_range(x)) {
+                n = x.right();
             } else if (is_trim(op) && (x.is(ExprKind::Error) || (x.is(ExprKind::Ref) && !is_cell_ref(x)))) {
                 via_trim = x.is(ExprKind::Ref);
                 return x;
@@ -521,17 +938,17 @@ Node rightmost_leaf(Node n, bool& via_trim) noexcept {
 // of another kind when the text starts with punctuation or a function name.
 Node leftmost_leaf(Node n, Ctx c) noexcept {
     for (;;) {
-        Ctx inner{static_cast<std::uint8_t>(c.lead & ~kTight), 0};
         if (n.is(ExprKind::Binary)) {
-            inner.trail = binary_precedence(n.binary_op());
+            c = left_ctx(n, c);
             n = n.left();
         } else if (n.is(ExprKind::Call)) {
+            c = {c.lead, c.lead_word, c.level, 0, WordShape::None};
             n = n.callee();
         } else if (n.is(ExprKind::Unary)) {
             const UnaryOp op = n.unary_op();
             const Node x = n.operand();
             if (op == UnaryOp::Percent) {
-                inner.trail = kPrecPercent;
+                c = {c.lead, c.lead_word, c.level, kPrecPercent, WordShape::None};
                 n = x;
             } else if (op == UnaryOp::Spill) {
                 if (spill_as_function(x, c)) return n;
@@ -546,7 +963,6 @@ Node leftmost_leaf(Node n, Ctx c) noexcept {
         } else {
             return n;
         }
-        c = inner;
     }
 }
 
@@ -554,7 +970,27 @@ bool is_word_leaf(Node n) noexcept {
     return n.is(ExprKind::Ref) || n.is(ExprKind::Bool) || (n.is(ExprKind::Name) && !n.name().empty());
 }
 
-bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+// Whether a blank must stand between the text ending in leaf `lt` and a trim
+// operator before the text starting with leaf `rl`: the lexer would take the
+// operator's "." into a number ("2.") or a word that is no reference piece
+// ("Rate."), read row digits before it as a number, or read a word before it
+// and a sheet name after it as one 3-D sheet part.
+bool blank_before_trim(Node lt, Node rl) {
+    switch (lt.kind()) {
+        case ExprKind::Number:
+        case ExprKind::Bool: return true;
+        case ExprKind::Ref:
+            if (lt.area_kind() == RefArea::Rows && !lt.area().last_abs) return true;
+            break;
+        case ExprKind::Name:
+            if (lt.name().empty()) return false;
+            if (!looks_like_ref_part(name_word(lt.name()))) return true;
+            break;
+        default: return false;
+    }
+    if (rl.is(ExprKind::Ref)) return rl.sheet_kind() != SheetSpec::Current;
+    return rl.is(ExprKind::Name) && qualified_name_split(rl.name()) != std::string_view::npos;
+}
 
 // Whether text starting with `s` would, after digits and ":", make the lexer
 // read those digits as the first row of a row range: an optional ".", an
@@ -583,33 +1019,6 @@ std::optional<std::string_view> unquoted_leading_sheet(Node leaf) {
     }
     if (sheet_name_needs_quotes(sheet)) return std::nullopt;
     return sheet;
-}
-
-// Whether the sheet part of `leaf` (a reference or a name with a sheet part),
-// written without quotes right after ":.", reads back as that sheet: a word
-// of ASCII identifier characters that starts with a letter or "$" and runs up
-// to the "!", or for a span two words with a ":" between them.
-bool bare_sheet_reads_back(Node leaf) {
-    const auto word = [](std::string_view w) {
-        return !w.empty() && std::ranges::all_of(w, [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_ascii_digit(c) || c == '$' || c == '.' ||
-                   c == '?' || c == '\\' || c == '_';
-        });
-    };
-    std::string_view sheet;
-    if (leaf.is(ExprKind::Ref) && leaf.sheet_kind() != SheetSpec::Current) {
-        sheet = leaf.sheet_name();
-        if (leaf.sheet_kind() == SheetSpec::Span && !word(leaf.sheet_last())) return false;
-    } else if (leaf.is(ExprKind::Name)) {
-        const std::string_view text = leaf.name();
-        const std::size_t split = qualified_name_split(text);
-        if (split == std::string_view::npos) return false;
-        sheet = text.substr(0, split);
-    } else {
-        return false;
-    }
-    return word(sheet) && !is_ascii_digit(sheet.front()) && sheet.front() != '.' && sheet.front() != '?' &&
-           sheet.front() != '\\' && sheet.front() != '_';
 }
 
 struct Item {
@@ -669,11 +1078,7 @@ bool is_leaf(Node n) noexcept {
 // go on after it ("resume" items), then the child.
 class Printer {
 public:
-    Printer(std::string& out, const detail::Store* store) : out_(out), store_(store), trims_(&own_trims_) {}
-    // A printer for a trial text, sharing the trim choices made so far.
-    Printer(std::string& out, const Printer& outer) : out_(out), store_(outer.store_), trims_(outer.trims_) {}
-
-    void flush() { out_.flush(); }
+    Printer(std::string& out, const detail::Store* store) : out_(out), store_(store) {}
 
     void print(NodeId root, Ctx c) {
         push_node(root, c);
@@ -699,13 +1104,13 @@ private:
     void push_node(Node n, Ctx c) { push_node(n.id(), c); }
     void push_resume(Node n, std::uint32_t index, Ctx c) { stack_.push({nullptr, n.id(), index, c}); }
     void push_text(std::string_view s) {
-        if (!s.empty()) stack_.push({s.data(), static_cast<std::uint32_t>(s.size()), 0, {0, 0}});
+        if (!s.empty()) stack_.push({s.data(), static_cast<std::uint32_t>(s.size()), 0, {}});
     }
     // `name(` x `)` (the name's text includes the parenthesis).
     void function_form(std::string_view name_paren, Node x) {
         out_.append(name_paren);
         push_text(")");
-        push_node(x, {0, 0});
+        push_node(x, {});
     }
 
     void node(Node n, Ctx c);
@@ -715,17 +1120,11 @@ private:
     void binary_rest(Node n, Ctx c);
     void unary(Node n, Ctx c);
     void trim(Node n, Ctx c);
-    void range(Node left, Node right, std::string_view sep, Ctx c, bool spaced);
+    void range(Node left, Node right, std::string_view sep, Ctx c);
 
     Sink out_;
     const detail::Store* store_;
     ItemStack stack_;
-    // Whether a trim over a range was found to read back in its operator
-    // form, by node and context: each is tried once however often its
-    // subtree is printed (nested trims are printed again inside the trial
-    // texts of the outer ones, which would otherwise take exponential time).
-    std::unordered_map<std::uint64_t, bool> own_trims_;
-    std::unordered_map<std::uint64_t, bool>* trims_;
     // The leaves whose sheet names are written without quotes (few: one per
     // trim operator that needs it).
     std::vector<NodeId> bare_sheets_;
@@ -760,7 +1159,7 @@ void Printer::node(Node n, Ctx c) {
         case ExprKind::Unary: unary(n, c); return;
         case ExprKind::Binary: {
             if (n.binary_op() == BinaryOp::Range) {
-                range(n.left(), n.right(), ":", c, true);
+                range(n.left(), n.right(), ":", c);
                 return;
             }
             const Node left = n.left();
@@ -769,7 +1168,7 @@ void Printer::node(Node n, Ctx c) {
                 binary_rest(n, c);
             } else {
                 push_resume(n, 1, c);
-                push_node(left, {static_cast<std::uint8_t>(c.lead & ~kTight), binary_precedence(n.binary_op())});
+                push_node(left, left_ctx(n, c));
             }
             return;
         }
@@ -785,7 +1184,7 @@ void Printer::node(Node n, Ctx c) {
                 resume(n, 1, c);
             } else {
                 push_resume(n, 1, c);
-                push_node(callee, {static_cast<std::uint8_t>(c.lead & ~kTight), 0});
+                push_node(callee, {c.lead, c.lead_word, c.level, 0, WordShape::None});
             }
             return;
         }
@@ -797,7 +1196,7 @@ void Printer::node(Node n, Ctx c) {
                 out_ += ')';
             } else {
                 push_text(")");
-                push_node(inner, {0, 0});
+                push_node(inner, {});
             }
             return;
         }
@@ -831,7 +1230,7 @@ void Printer::items(Node n, std::uint32_t from, Ctx c) {
             continue;
         }
         push_resume(n, i + 1, c);
-        push_node(x, {0, 0});
+        push_node(x, {});
         return;
     }
     out_ += array ? '}' : ')';
@@ -845,8 +1244,7 @@ void Printer::binary_rest(Node n, Ctx c) {
     if (is_leaf(right)) {
         leaf(right);
     } else {
-        const std::uint8_t lead = op == BinaryOp::Intersect ? std::uint8_t(kAfterSpace) : std::uint8_t(0);
-        push_node(right, {lead, c.trail});
+        push_node(right, right_ctx(op, c));
     }
 }
 
@@ -857,18 +1255,18 @@ void Printer::unary(Node n, Ctx c) {
         case UnaryOp::Neg:
         case UnaryOp::Plus:
             out_ += op == UnaryOp::Neg ? '-' : '+';
-            push_node(x, {0, c.trail});
+            push_node(x, sign_operand_ctx(c));
             return;
         case UnaryOp::Percent:
             push_text("%");
-            push_node(x, {static_cast<std::uint8_t>(c.lead & ~kTight), kPrecPercent});
+            push_node(x, {c.lead, c.lead_word, c.level, kPrecPercent, WordShape::None});
             return;
         case UnaryOp::ImplicitIntersection:
             if (at_as_function(x, c)) {
                 function_form("SINGLE(", x);
             } else {
                 out_ += '@';
-                push_node(x, {0, c.trail});
+                push_node(x, at_operand_ctx(c));
             }
             return;
         case UnaryOp::Spill:
@@ -879,7 +1277,7 @@ void Printer::unary(Node n, Ctx c) {
                 function_form("ANCHORARRAY(", x);
             } else {
                 push_text("#");
-                push_node(x, {static_cast<std::uint8_t>(c.lead & ~kTight), 0});
+                push_node(x, {c.lead, c.lead_word, c.level, 0, WordShape::None});
             }
             return;
         default: trim(n, c); return;
@@ -902,101 +1300,61 @@ void Printer::trim(Node n, Ctx c) {
         return;
     }
     if (is_range(x)) {
-        // The operator form binds at the range's precedence, so it cannot
-        // stand on either side of another ":" (its ends would join that
-        // range); and the lexer may split it differently from what the two
-        // sides suggest (a name before ".:", a quoted sheet after ":."). This
-        // form is rare: write it, read it back and keep it only when it gives
-        // what the function form gives. A union with its comma in the open
-        // (x,y%.:z, read where the union is allowed) cannot go into the
-        // function form at all, where the comma would separate arguments: it
-        // takes the operator form wherever it stands, with blanks where the
-        // lexer would glue the operator to a side.
-        if (exposes_union(x)) {
-            range(x.left(), x.right(), spelling(k).op, c, true);
-            return;
+        if (trim_op_form(n, c)) {
+            range(x.left(), x.right(), spelling(k).op, c);
+        } else {
+            function_form(spelling(k).function, x);
         }
-        if (!(c.lead & (kTight | kAfterCell)) && c.trail != kPrecRange) {
-            const std::uint64_t key = std::uint64_t(n.id()) << 16 | std::uint64_t(c.lead) << 8 | c.trail;
-            if (const auto known = trims_->find(key); known != trims_->end()) {
-                if (known->second) {
-                    range(x.left(), x.right(), spelling(k).op, c, false);
-                    return;
-                }
-            } else {
-                std::string candidate;
-                Printer sub(candidate, *this);
-                sub.range(x.left(), x.right(), spelling(k).op, c, false);
-                sub.drain();
-                sub.flush();
-                std::string exact(spelling(k).function);
-                Printer(exact, *this).print(x.id(), {0, 0});
-                exact += ')';
-                const auto back = parse_formula(candidate);
-                const auto meant = parse_formula(exact);
-                const bool operator_form = back && meant && Expr::eq(*back, *meant);
-                trims_->emplace(key, operator_form);
-                if (operator_form) {
-                    out_ += candidate;
-                    return;
-                }
-            }
-        }
-        function_form(spelling(k).function, x);
         return;
     }
     out_ += "TRIMRANGE(";
     push_text(spelling(k).trimrange_tail);
-    push_node(x, {0, 0});
+    push_node(x, {});
 }
 
-void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spaced) {
-    const Ctx lc{static_cast<std::uint8_t>(c.lead & ~kTight), kPrecRange};
-    Ctx rc{kTight, c.trail};
+// A range or a trim operator in its operator form: the two sides with `sep`
+// (":" or the trim's operator) between them, and blanks where the lexer would
+// otherwise glue the operator to a side; the parser drops them again.
+void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
+    const Ctx lc{c.lead, c.lead_word, c.level, kPrecRange, leading_word(right)};
+    const Ctx rc{0, trailing_word(left, lc), kPrecRange + 1, c.trail, c.trail_word};
     bool via_trim = false;
     const Node lt = rightmost_leaf(left, via_trim);
-    if (!via_trim && is_cell_ref(lt)) rc.lead |= kAfterCell;
+    const Node rl = leftmost_leaf(right, rc);
+    std::string rl_text;
+    if (rl.is(ExprKind::Number) || rl.is(ExprKind::Ref) || rl.is(ExprKind::Name)) rl_text = formula_text(rl);
 
     std::string_view before, after;
-    if (spaced) {
-        // Where the lexer would glue the two sides together across the ":",
-        // blanks keep them apart; they are dropped again when read back.
-        const Node rl = leftmost_leaf(right, rc);
-        std::string rl_text;
-        if (rl.is(ExprKind::Number) || rl.is(ExprKind::Ref) || rl.is(ExprKind::Name)) rl_text = formula_text(rl);
-        if (sep != ":") {
-            // A trim operator: a word or a number before it would take in
-            // its "." (2.:x, Rate.:x) or its ":" (2:.3, x:.y!A1).
-            if (is_word_leaf(lt) || lt.is(ExprKind::Number)) before = " ";
-            // ":." and ".:." are trim operators only before a letter, a
-            // digit or a "$": a quoted sheet name after them is written bare
-            // where the lexer reads it back as the same sheet.
-            if (sep.back() == '.' && bare_sheet_reads_back(rl)) bare_sheets_.push_back(rl.id());
-        } else if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
-            const std::string lt_text = formula_text(lt);
-            bool split = false;
-            if (lt.is(ExprKind::Number)) {
-                // 1:3 would be read as the rows 1 to 3.
-                split = lt_text.find_first_not_of("0123456789") == std::string::npos && starts_like_row_part(rl_text);
-            } else {
-                // A word ending in "." before ":" reads as a trim operator; a
-                // word before ":Data!" reads as the 3-D sheet span
-                // word:Data, except after the same sheet (Data!A1:Data!C3).
-                split = lt_text.back() == '.';
-                if (!split) {
-                    if (const auto sheet = unquoted_leading_sheet(rl)) {
-                        const bool same_sheet = !via_trim && is_cell_ref(lt) &&
-                                                lt.sheet_kind() == SheetSpec::Named &&
-                                                eq_ignore_case(lt.sheet_name(), *sheet);
-                        split = !same_sheet;
-                    }
+    if (sep != ":") {
+        if (blank_before_trim(lt, rl)) before = " ";
+        // ":." and ".:." are trim operators only before a letter, a digit or
+        // a "$": a quoted sheet name after them is written bare where the
+        // lexer reads it back as the same sheet.
+        std::optional<Node> bare;
+        if (sep.back() == '.' && starts_with_word_char(right, rc, bare) && bare) bare_sheets_.push_back(bare->id());
+    } else if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
+        const std::string lt_text = formula_text(lt);
+        bool split = false;
+        if (lt.is(ExprKind::Number)) {
+            // 1:3 would be read as the rows 1 to 3.
+            split = lt_text.find_first_not_of("0123456789") == std::string::npos && starts_like_row_part(rl_text);
+        } else {
+            // A word ending in "." before ":" reads as a trim operator; a
+            // word before ":Data!" reads as the 3-D sheet span word:Data,
+            // except after the same sheet (Data!A1:Data!C3).
+            split = lt_text.back() == '.';
+            if (!split) {
+                if (const auto sheet = unquoted_leading_sheet(rl)) {
+                    const bool same_sheet = !via_trim && is_cell_ref(lt) && lt.sheet_kind() == SheetSpec::Named &&
+                                            eq_ignore_case(lt.sheet_name(), *sheet);
+                    split = !same_sheet;
                 }
             }
-            if (split) before = " ";
         }
-        // ":." followed by a letter is the trailing trim operator.
-        if (!rl_text.empty() && rl_text.front() == '.') after = " ";
+        if (split) before = " ";
     }
+    // ":" or ".:" followed by "." and a letter reads as another trim operator.
+    if (!rl_text.empty() && rl_text.front() == '.') after = " ";
     push_node(right, rc);
     push_text(after);
     push_text(sep);
@@ -1008,7 +1366,7 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c, bool spa
 
 void write_formula(std::string& out, Node node) {
     Printer p(out, node.store());
-    p.print(node.id(), {0, 0});
+    p.print(node.id(), {});
 }
 
 void write_formula(std::string& out, const Expr& tree) {

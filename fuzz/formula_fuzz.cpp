@@ -83,22 +83,6 @@ bool has_name_like_number(Node root) {
     return false;
 }
 
-// Whether a tree holds a trim operator (.: :. .:.). Printing a trim beside
-// other range operators is a known open fault: some such trees print to text
-// that reads back as another tree or nests deeper than the parser takes. The
-// fixed point is not checked for them until that is mended; they are still
-// parsed, copied and printed, so crashes and hangs are still found.
-bool has_trim(Node root) {
-    std::vector<Node> pending{root};
-    while (!pending.empty()) {
-        const Node n = pending.back();
-        pending.pop_back();
-        if (n.is(ExprKind::Unary) && calvix::formula::is_trim(n.unary_op())) return true;
-        for (std::uint32_t i = 0; i < n.child_count(); ++i) pending.push_back(n.child(i));
-    }
-    return false;
-}
-
 void check_round_trip(std::string_view text, bool localized, bool union_at_top) {
     const auto first = calvix::formula::parse_formula(text, localized, union_at_top);
     if (!first) return;
@@ -107,7 +91,6 @@ void check_round_trip(std::string_view text, bool localized, bool union_at_top) 
     // The printer writes the standard convention.
     const std::string printed = calvix::formula::formula_text(*first);
     const auto second = calvix::formula::parse_formula(printed, false, union_at_top);
-    if (has_trim(first->root())) return;
     if (localized && has_name_like_number(first->root())) {
         check_round_trip(printed, false, union_at_top);
         return;

@@ -137,7 +137,7 @@ TEST(PrinterTest, UnionAtTheTop) {
             {"a,b%.:INDEX(c,1).:d", "a,b%.:INDEX(c,1).:d"},
             // A union under a minus on the right; blanks keep the number and
             // the reference from taking in the "." of the operator.
-            {"1,2 .:-EE5.:-E:E5,3", "1,2 .:-EE5 .:-E:E5,3"},
+            {"1,2 .:-EE5.:-E:E5,3", "1,2 .:-EE5.:-E:E5,3"},
             // ":." and ".:." read as operators only before a letter, a digit
             // or a "$": a sheet name that is quoted elsewhere goes bare there.
             {"$2et1!$9\t,h%:.e$xt1!$l96", "'$2et1'!$9,h%:.e$xt1!$L96"},
@@ -366,9 +366,11 @@ TEST(PrinterTest, NeighboursThatWouldGlueTogether) {
         // A trim operator right of ":" binds to the wrong side.
         {"A1:_TRO_ALL(B1:C2)", "A1:_TRO_ALL(B1:C2)"},
         {"x:_TRO_ALL(A1:INDEX(B:B,2))", "x:_TRO_ALL(A1:INDEX(B:B,2))"},
-        {"_TRO_LEADING(Data:INDEX(B:B,2))", "_TRO_LEADING(Data:INDEX(B:B,2))"},
-        {"_TRO_TRAILING(A1:'Data'!B2)", "_TRO_TRAILING(A1 :Data!B2)"},
-        {"_TRO_LEADING(A1:'Data'!B2)", "_TRO_LEADING(A1 :Data!B2)"},
+        // Blanks keep the lexer from taking a trim operator's "." into a word
+        // or its ":" into a 3-D sheet part.
+        {"_TRO_LEADING(Data:INDEX(B:B,2))", "Data .:INDEX(B:B,2)"},
+        {"_TRO_TRAILING(A1:'Data'!B2)", "A1 :.Data!B2"},
+        {"_TRO_LEADING(A1:'Data'!B2)", "A1 .:Data!B2"},
         {"_TRO_LEADING(Data!A1:INDEX(B:B,2))", "Data!A1.:INDEX(B:B,2)"},
         // Blanks the parser drops keep the lexer from joining the sides.
         {"1 :3", "1 :3"},
@@ -381,9 +383,9 @@ TEST(PrinterTest, NeighboursThatWouldGlueTogether) {
     });
 }
 
-// Each trim over a range is tried in its operator form once: nested ones are
-// printed again inside the trial texts of the outer ones, which must not
-// multiply (60 levels would otherwise take 2^60 trial prints).
+// Nested trims keep their operator form at every level, and deciding it does
+// not multiply with the nesting (60 levels would be 2^60 if each level looked
+// at the whole of its operand once per enclosing level).
 TEST(PrinterTest, NestedTrimsPrintOnce) {
     std::string nested, negated;
     for (int i = 0; i < 59; ++i) {
