@@ -247,3 +247,69 @@ TEST(LambdaFrameTest, RebindsWithoutTouchingTheCallersScope) {
 
 }  // namespace
 }  // namespace calvix::calc
+
+namespace calvix::calc {
+namespace {
+
+// LAMBDAs that call themselves through defined names.
+struct RecursiveBook {
+    LambdaBench t;
+    RecursiveBook() {
+        t.book.name("FACT", "LAMBDA(n,IF(n<=1,1,n*FACT(n-1)))");
+        t.book.name("LOOP", "LAMBDA(n,LOOP(n+1))");
+        t.book.name("EVENQ", "LAMBDA(n,IF(n=0,TRUE,ODDQ(n-1)))");
+        t.book.name("ODDQ", "LAMBDA(n,IF(n=0,FALSE,EVENQ(n-1)))");
+        t.book.name("FIB", "LAMBDA(n,IF(n<2,n,FIB(n-1)+FIB(n-2)))");
+    }
+    // The formula evaluated on a thread with the evaluation stack.
+    std::string deep(std::string_view formula) {
+        EvalContext& ctx = t.ctx();
+        const formula::Node root = t.parse(formula);
+        Value result;
+        EXPECT_TRUE(run_on_eval_stack([&] { result = eval_value(ctx, root); }).has_value());
+        EXPECT_EQ(ctx.depth, 0u) << formula;
+        EXPECT_EQ(ctx.lambda_depth, 0u) << formula;
+        EXPECT_TRUE(ctx.scopes.empty()) << formula;
+        return show(result);
+    }
+};
+
+TEST(RecursiveLambdaTest, ThroughDefinedNames) {
+    const struct {
+        const char* formula;
+        const char* result;
+    } cases[] = {
+        {"FACT(5)", "120"},
+        {"FACT(10)", "3628800"},
+        {"EVENQ(10)", "TRUE"},
+        {"ODDQ(7)", "TRUE"},
+        {"FIB(15)", "610"},
+        // Never ends by itself: the depth limit, or first the walk's own
+        // guards, stop it with #NUM!, never the machine stack.
+        {"LOOP(1)", "#NUM!"},
+        {"FACT(1000)", "#NUM!"},
+        {"EVENQ(100000)", "#NUM!"},
+    };
+    for (const auto& c : cases) {
+        RecursiveBook book;
+        EXPECT_EQ(book.deep(c.formula), c.result) << c.formula;
+    }
+}
+
+TEST(RecursiveLambdaTest, NestedApplicationsStopAtTheLimit) {
+    // The body is one call deep, so the walk's own depth guard is far away:
+    // the application limit is what stops it.
+    RecursiveBook book;
+    EXPECT_EQ(book.deep("LOOP(1)"), "#NUM!");
+    EXPECT_EQ(kLambdaBudget - book.t.ctx().lambda_budget, kMaxLambdaDepth);
+}
+
+TEST(RecursiveLambdaTest, BudgetEndsAWideRecursionWithCalc) {
+    RecursiveBook book;
+    book.t.ctx().lambda_budget = 500;  // FIB(15) needs 1,973 applications
+    EXPECT_EQ(book.deep("FIB(15)"), "#CALC!");
+    EXPECT_EQ(book.t.ctx().lambda_budget, 0u);
+}
+
+}  // namespace
+}  // namespace calvix::calc

@@ -265,3 +265,57 @@ TEST(MakeArrayTest, Table) {
 
 }  // namespace
 }  // namespace calvix::calc
+
+namespace calvix::calc {
+namespace {
+
+// The forms reached from formula text through the call dispatch.
+TEST(LambdaFormulaTest, Table) {
+    testing::EvalBook book;
+    for (std::uint32_t r = 0; r < 3; ++r)
+        for (std::uint32_t c = 0; c < 3; ++c) book.set(r, c, std::to_string(r * 3 + c + 1));
+    book.name("SUMX", "LAMBDA(r,REDUCE(0,r,LAMBDA(a,v,a+v*10)))");
+    const struct {
+        const char* formula;
+        const char* result;
+    } cases[] = {
+        {"=LET(x,1,y,x+1,y*10)", "20"},
+        {"=LET(x,1,x,x+1,x)", "2"},
+        {"=LET(x,1)", "#VALUE!"},
+        {"=LET(1,2,3)", "#VALUE!"},
+        {"=LET(r,A1:A3,OFFSET(r,1,1,1,1))", "5"},  // the name holds the reference
+        {"=LET(x,2,f,LAMBDA(y,x*y),LET(x,10,f(3)))", "6"},
+        {"=LAMBDA(x,x+1)", "#CALC!"},
+        {"=LAMBDA(x,x+1)(4)", "5"},
+        {"=LAMBDA(x,IF(ISOMITTED(x),0,x))()", "0"},
+        {"=LAMBDA(x,IF(ISOMITTED(x),0,x))(7)", "7"},
+        {"=LAMBDA([x],IF(ISOMITTED(x),-1,x))()", "-1"},
+        {"=LAMBDA([x],x*3)(2)", "6"},
+        {"=ISOMITTED(y)", "FALSE"},
+        {"=LAMBDA(x,y,ISOMITTED(y))(1,)", "TRUE"},
+        {"=MAP({1,2,3},LAMBDA(v,v*2))", "{2,4,6}"},
+        {"=MAP({1;2},{10,20},LAMBDA(a,b,a+b))", "{11,21;12,22}"},
+        {"=MAP({1,2},{1,2,3},LAMBDA(a,b,a))", "{1,2,#N/A}"},
+        {"=MAP({1,2},LAMBDA(v,{1,2}))", "#CALC!"},
+        {"=REDUCE(0,{1,2,3},LAMBDA(a,v,a+v))", "6"},
+        {"=SCAN(0,{1,2,3},LAMBDA(a,v,a+v))", "{1,3,6}"},
+        {"=REDUCE(5,7,LAMBDA(a,v,a*v))", "35"},
+        {"=REDUCE(0,{1,2},LAMBDA(a,v,{1,2}))", "{1,2}"},
+        {"=SCAN(0,{1,2},LAMBDA(a,v,{1,2}))", "#CALC!"},
+        {"=BYROW({1,2,3;4,5,6},LAMBDA(r,INDEX(r,1,3)))", "{3;6}"},  // a row is 1 x n
+        {"=BYCOL({1,2,3;4,5,6},LAMBDA(c,INDEX(c,2,1)))", "{4,5,6}"},  // a column n x 1
+        {"=BYROW(A1:C3,SUMX)", "{60;150;240}"},  // a defined name holding a LAMBDA
+        {"=MAKEARRAY(2,3,LAMBDA(r,c,r*10+c))", "{11,12,13;21,22,23}"},
+        {"=MAKEARRAY(0,3,LAMBDA(r,c,1))", "#VALUE!"},
+        {"=MAKEARRAY(4001,4000,LAMBDA(r,c,1))", "#VALUE!"},
+        {"=MAKEARRAY(2.9,1,LAMBDA(r,c,r))", "{1;2}"},
+        {"=LAMBDA(x,y,x+y)(1)", "#VALUE!"},
+        {"=LAMBDA(r,OFFSET(r,1,0,1,1))(A1:A3)", "4"},  // the parameter keeps the reference
+        {"=LET(add,LAMBDA(n,LAMBDA(x,x+n)),MAP({1,2},add(100)))", "{101,102}"},
+        {"=LET(f,LAMBDA(g,x,g(g(x))),f(LAMBDA(v,v*3),2))", "18"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(show(testing::eval_at(book, c.formula)), c.result) << c.formula;
+}
+
+}  // namespace
+}  // namespace calvix::calc
