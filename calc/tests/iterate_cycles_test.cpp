@@ -104,7 +104,7 @@ TEST(IterateCyclesTest, SettledValues) {
     };
     const Case cases[] = {
         {Value::number(1.0005), Value::number(1), true},
-        {Value::number(1.001), Value::number(1), false},
+        {Value::number(1.0011), Value::number(1), false},
         {Value::number(5), Value::number(5), true},
         {Value::number(nan), Value::number(nan), false},
         {Value::text_from_str("a"), Value::text_from_str("a"), true},

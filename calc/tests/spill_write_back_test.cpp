@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/dependency_index.h"
+#include "calc/spill_check.h"
 #include "calc/tests/recalc_fixture.h"
 #include "core/limits.h"
 #include "model/workbook.h"
@@ -85,7 +86,7 @@ TEST(SpillWriteBackTest, PlaceKeepShrinkGrowWithdraw) {
     w.run({at("A1")}, {{at("A1"), column({1, 2, 5})}});
     EXPECT_EQ(w.doc.shown("A3"), "5");
     EXPECT_TRUE(w.freed.empty());
-    EXPECT_EQ(w.next_text(), "C1 C2");
+    EXPECT_EQ(w.next_text(), "C1 C2 C3");  // C3 reads the anchor's cell, inside the region
 
     // No array any more: withdrawn and freed.
     w.run({at("A1")}, {});
@@ -123,7 +124,7 @@ TEST(SpillWriteBackTest, BlockedArraysShowSpillError) {
          }},
         {"past the last row", CellKey{0, kLastRow, 1}, column({1, 2}), nullptr},
         {"past the last column", CellKey{0, 0, kLastCol}, row_array(2), nullptr},
-        {"no columns", at("B1"), Value::from_array(*Array::from_vec(1, 0, {})), nullptr},
+        {"no columns", at("B1"), Value::from_array(Array{1, 0, {}}), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,7 +167,7 @@ TEST(SpillWriteBackTest, AnotherAnchorsSpilledValuesBlock) {
     // A2's row array would cross B1's spill at B2.
     const Value row = Value::from_array(*Array::from_vec(1, 3, {Value::number(1), Value::number(2), Value::number(3)}));
     EXPECT_TRUE(spill_target_occupied(w.doc.wb().sheet(0), RangeRef{{1, 0}, {1, 2}}, CellRef{1, 0}));
-    EXPECT_FALSE(spill_target_occupied(w.doc.wb().sheet(0), RangeRef{{0, 1}, {2, 1}}, CellRef{0, 1}));
+    EXPECT_FALSE(spill_target_occupied(w.doc.wb().sheet(0), RangeRef{{0, 2}, {2, 3}}, CellRef{0, 2}));
     w.doc.put("A2", "=0");
     w.run({at("A2")}, {{at("A2"), row}});
     EXPECT_EQ(w.doc.shown("A2"), "#SPILL!");

@@ -1,0 +1,145 @@
+// bench/calc_recalc_bench.cpp — recalculating whole workbooks and single
+// edits through the driver: a million-row chain and a 100,000 × 10 grid
+// recalculated in full (dependency index included), one input of a million
+// independent formulas changed, and the head of a 100,000-cell chain changed.
+//
+// Workbooks are built once per benchmark; each iteration recalculates a copy
+// (copying a workbook copies handles; the recalculation writes into its own
+// bands). Full recalculations run on a thread with the evaluation stack, as
+// the program's own evaluation does.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/calc_state.h"
+#include "calc/eval_thread.h"
+#include "calc/recalc.h"
+#include "model/workbook.h"
+
+namespace {
+
+using namespace calvix;
+using calc::CalcState;
+using calc::CellKey;
+
+std::string col_name(std::uint32_t c) { return std::string(1, char('A' + c)); }
+
+void put_formula(model::Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::string& text) {
+    model::Cell cell;
+    cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+    sheet.set_cell(row, col, std::move(cell));
+}
+
+// A1 = 1, A(n) = A(n-1) + 1.
+model::Workbook chain_workbook(std::uint32_t rows) {
+    model::Workbook w = model::Workbook::new_workbook();
+    model::Sheet& sheet = w.sheet_mut(0);
+    sheet.set_value(0, 0, Value::number(1));
+    for (std::uint32_t r = 1; r < rows; ++r) put_formula(sheet, r, 0, "=A" + std::to_string(r) + "+1");
+    return w;
+}
+
+void full_recalc(benchmark::State& state, const model::Workbook& wb, std::uint64_t formulas) {
+    double last_bytes = 0;
+    for (auto _ : state) {
+        model::Workbook copy = wb;
+        CalcState calc_state;
+        const auto done = calc::run_on_eval_stack([&] { calc::recalc_all(calc_state, copy, system_clock()); });
+        if (!done) state.SkipWithError(done.error().c_str());
+        if (calc_state.evaluated != formulas) state.SkipWithError("not every formula was evaluated");
+        last_bytes = double(calc_state.deps.bytes());
+        state.PauseTiming();
+        copy = model::Workbook();  // freeing the copy's bands is not part of the work
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * formulas));
+    state.counters["index_bytes_per_formula_cell"] = last_bytes / double(formulas);
+}
+
+void BM_RecalcFullChain(benchmark::State& state) {
+    constexpr std::uint32_t kRows = 1'000'000;
+    static const model::Workbook wb = chain_workbook(kRows);
+    full_recalc(state, wb, kRows - 1);
+    // Memory of a formula cell: its share of the cell store (with its
+    // formula record and tree) and of the dependency index.
+    const model::CellStore empty;
+    const double store = double(wb.sheet(0).cells.unshared_bytes(empty));
+    CalcState probe;
+    calc::rebuild_dependencies(probe.deps, probe.circular, wb);
+    const double tree = double(wb.sheet(0).cells.get(1, 0)->formula->parsed_tree->heap_bytes());
+    state.counters["tree_bytes"] = tree;
+    state.counters["bytes_per_formula_cell"] = (store + double(probe.deps.bytes())) / double(kRows - 1);
+}
+
+void BM_RecalcFullGrid(benchmark::State& state) {
+    // Inputs in A and B; columns C to L each hold =A{r}*B{r}+X{r-1}, X being
+    // the formula's own column.
+    constexpr std::uint32_t kRows = 100'000;
+    constexpr std::uint32_t kCols = 10;
+    static const model::Workbook wb = [] {
+        model::Workbook w = model::Workbook::new_workbook();
+        model::Sheet& sheet = w.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            sheet.set_value(r, 0, Value::number(r % 7));
+            sheet.set_value(r, 1, Value::number(0.5));
+            const std::string row = std::to_string(r + 1);
+            for (std::uint32_t c = 2; c < 2 + kCols; ++c) {
+                std::string text = "=A" + row + "*B" + row;
+                if (r > 0) text += "+" + col_name(c) + std::to_string(r);
+                put_formula(sheet, r, c, text);
+            }
+        }
+        return w;
+    }();
+    full_recalc(state, wb, std::uint64_t(kRows) * kCols);
+}
+
+void BM_RecalcEditOne(benchmark::State& state) {
+    // B(r) = A(r) * 2 for every row; one input changes per iteration.
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    model::Workbook wb = model::Workbook::new_workbook();
+    {
+        model::Sheet& sheet = wb.sheet_mut(0);
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            sheet.set_value(r, 0, Value::number(r));
+            put_formula(sheet, r, 1, "=A" + std::to_string(r + 1) + "*2");
+        }
+    }
+    CalcState calc_state;
+    calc::recalc_all(calc_state, wb, system_clock());
+    const CellKey input{0, rows / 2, 0};
+    const std::vector<CellKey> changed{input};
+    double x = 0;
+    for (auto _ : state) {
+        wb.sheet_mut(0).set_value(input.row, input.col, Value::number(x += 1));
+        calc::recalc_changed(calc_state, wb, changed, system_clock());
+        if (calc_state.evaluated != 1) state.SkipWithError("the edit evaluated more than its reader");
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()));
+}
+
+void BM_RecalcEditChainHead(benchmark::State& state) {
+    constexpr std::uint32_t kRows = 100'000;
+    model::Workbook wb = chain_workbook(kRows);
+    CalcState calc_state;
+    calc::recalc_all(calc_state, wb, system_clock());
+    const std::vector<CellKey> changed{CellKey{0, 0, 0}};
+    double x = 0;
+    for (auto _ : state) {
+        wb.sheet_mut(0).set_value(0, 0, Value::number(x += 1));
+        calc::recalc_changed(calc_state, wb, changed, system_clock());
+        if (calc_state.evaluated != kRows - 1) state.SkipWithError("the closure is not the chain");
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * (kRows - 1));
+}
+
+BENCHMARK(BM_RecalcFullChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecalcFullGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecalcEditOne)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecalcEditChainHead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
