@@ -10,23 +10,15 @@
 namespace calvix::calc {
 namespace {
 
+using call_testing::Case;
 using call_testing::run;
 using call_testing::set;
 using testing::EvalBook;
 
-struct Case {
-    const char* formula;
-    const char* expected;
-};
-
-// A1:A3 = 1, 2, 3; B1 = "x"; D1 spills {1,2;3,4}; F2:F3 hold 7 and 8 inside
-// the blank box F1:F5.
+// The common call book, and D1 spilling {1,2;3,4}, F2:F3 holding 7 and 8
+// inside the blank box F1:F5, and names.
 EvalBook sample_book() {
-    EvalBook book;
-    set(book, "A1", "1");
-    set(book, "A2", "2");
-    set(book, "A3", "3");
-    set(book, "B1", "x");
+    EvalBook book = call_testing::call_book();
     set(book, "D1", "={1,2;3,4}");
     set(book, "F2", "7");
     set(book, "F3", "8");
@@ -40,7 +32,7 @@ EvalBook sample_book() {
 
 void expect_cases(std::initializer_list<Case> cases) {
     EvalBook book = sample_book();
-    for (const Case& c : cases) EXPECT_EQ(run(book, c.formula).shown(), c.expected) << c.formula;
+    call_testing::expect_shown(book, cases);
 }
 
 TEST(CallDispatchTest, NamesThatAreNoFunctions) {
@@ -64,9 +56,9 @@ TEST(CallDispatchTest, CatalogueCallsFromFormulas) {
         {"=TYPE(A1:A2)", "64"},
         {"=TYPE((A1,A2))", "64"},
         {"=ISNUMBER(A1)", "TRUE"},
-        {"=ISTEXT(B1)", "TRUE"},
+        {"=ISTEXT(C1)", "TRUE"},
         {"=AND(A1:A3)", "TRUE"},
-        {"=AND((A1:A2,B1))", "TRUE"},
+        {"=AND((A1:A2,C1))", "TRUE"},
         {"=OR(A1>5,A2>1)", "TRUE"},
         {"=NOT(A1,A2)", "#VALUE!"},
         {"=NA()", "#N/A"},

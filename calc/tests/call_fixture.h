@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +126,39 @@ inline Run run_in(EvalBook& book, const functions::FunctionCatalogue& catalogue,
         EXPECT_TRUE(root.is(formula::ExprKind::Func)) << text;
         return call_catalogue_function(ctx, catalogue, root.name(), ArgExprs(root));
     });
+}
+
+// A formula and the result it should show (show() of eval_fixture.h).
+struct Case {
+    const char* formula;
+    const char* expected;
+};
+
+// Checks each case's result as `evaluate(formula)` (a Run) shows it.
+template <class F>
+void expect_shown(std::initializer_list<Case> cases, F&& evaluate) {
+    for (const Case& c : cases) EXPECT_EQ(evaluate(c.formula).shown(), c.expected) << c.formula;
+}
+
+inline void expect_shown(EvalBook& book, std::initializer_list<Case> cases) {
+    expect_shown(cases, [&](const char* formula) { return run(book, formula); });
+}
+
+// The book most call tests start from: A1:A3 = 1, 2, 3; A4 = #N/A (a
+// formula); B1:B3 = 10, 20, 30; C1 = "x"; A9 is blank; a second, empty
+// sheet "Sheet2".
+inline EvalBook call_book() {
+    EvalBook book;
+    set(book, "A1", "1");
+    set(book, "A2", "2");
+    set(book, "A3", "3");
+    set(book, "A4", "=#N/A");
+    set(book, "B1", "10");
+    set(book, "B2", "20");
+    set(book, "B3", "30");
+    set(book, "C1", "x");
+    book.add_sheet("Sheet2");
+    return book;
 }
 
 }  // namespace calvix::calc::call_testing

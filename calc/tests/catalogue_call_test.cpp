@@ -17,6 +17,7 @@
 namespace calvix::calc {
 namespace {
 
+using call_testing::Case;
 using call_testing::run_in;
 using call_testing::set;
 using functions::Args;
@@ -117,31 +118,12 @@ FunctionCatalogue test_catalogue(bool with_count = true) {
     return FunctionCatalogue::from_entries(std::move(entries));
 }
 
-struct Case {
-    const char* formula;
-    const char* expected;
-};
-
-// A1:A3 = 1, 2, 3; B1:B3 = 10, 20, 30; C1 = "x"; Sheet2 is empty.
-EvalBook sample_book() {
-    EvalBook book;
-    set(book, "A1", "1");
-    set(book, "A2", "2");
-    set(book, "A3", "3");
-    set(book, "B1", "10");
-    set(book, "B2", "20");
-    set(book, "B3", "30");
-    set(book, "C1", "x");
-    book.add_sheet("Sheet2");
-    return book;
-}
-
 void expect_cases(EvalBook& book, const FunctionCatalogue& catalogue, std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(run_in(book, catalogue, c.formula).shown(), c.expected) << c.formula;
+    call_testing::expect_shown(cases, [&](const char* formula) { return run_in(book, catalogue, formula); });
 }
 
 TEST(CatalogueCallTest, ArgumentsAsTheFunctionReceivesThem) {
-    EvalBook book = sample_book();
+    EvalBook book = call_testing::call_book();
     const FunctionCatalogue catalogue = test_catalogue();
     expect_cases(book, catalogue,
                  {
@@ -151,7 +133,7 @@ TEST(CatalogueCallTest, ArgumentsAsTheFunctionReceivesThem) {
                      {"=ECHO((A1:A2,B1:B2))", "\"r:{1,2,10,20}\""},
                      {"=ECHO((A1,B1:B2))", "\"r:{1,10,20}\""},
                      {"=ECHO(IF(TRUE,A1:A2))", "\"r:{1;2}\""},
-                     {"=ECHO(A:A)", "\"r:{1;2;3}\""},
+                     {"=ECHO(A:A)", "\"r:{1;2;3;#N/A}\""},
                      {"=ECHO(Sheet2!A:A)", "\"r:{<empty>}\""},
                      {"=ECHO(1,,\"t\")", "\"v:1|v:<empty>|v:\"t\"\""},
                      {"=ECHO({1,2})", "\"v:{1,2}\""},
@@ -162,7 +144,7 @@ TEST(CatalogueCallTest, ArgumentsAsTheFunctionReceivesThem) {
 }
 
 TEST(CatalogueCallTest, SumRangeTakesTheShapeOfTheCriteriaRange) {
-    EvalBook book = sample_book();
+    EvalBook book = call_testing::call_book();
     const FunctionCatalogue catalogue = test_catalogue();
     expect_cases(book, catalogue,
                  {
@@ -184,7 +166,7 @@ TEST(CatalogueCallTest, SumRangeTakesTheShapeOfTheCriteriaRange) {
 }
 
 TEST(CatalogueCallTest, LambdaOfGroupbyAndPivotbyTravelsOnTheSide) {
-    EvalBook book = sample_book();
+    EvalBook book = call_testing::call_book();
     const FunctionCatalogue catalogue = test_catalogue();
     expect_cases(
         book, catalogue,
@@ -202,7 +184,7 @@ TEST(CatalogueCallTest, LambdaOfGroupbyAndPivotbyTravelsOnTheSide) {
 }
 
 TEST(CatalogueCallTest, ArgumentCountOutsideTheArityEvaluatesNothing) {
-    EvalBook book = sample_book();
+    EvalBook book = call_testing::call_book();
     const FunctionCatalogue catalogue = test_catalogue();
     for (const char* formula : {"=ECHO2(A1,A2,A3)", "=ECHO2()", "=SUM()", "=DPROBE(A1,A2)"}) {
         const auto r = run_in(book, catalogue, formula);

@@ -3,39 +3,19 @@
 // evaluated, and which results stay references.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "calc/tests/call_fixture.h"
 
 namespace calvix::calc {
 namespace {
 
+using call_testing::call_book;
+using call_testing::Case;
 using call_testing::run;
-using call_testing::set;
 using testing::EvalBook;
 
-struct Case {
-    const char* formula;
-    const char* expected;
-};
-
-// A1:A3 = 1, 2, 3; B1:B3 = 10, 20, 30; C1 = "x"; A4 = #N/A; A9 is blank.
-EvalBook sample_book() {
-    EvalBook book;
-    set(book, "A1", "1");
-    set(book, "A2", "2");
-    set(book, "A3", "3");
-    set(book, "B1", "10");
-    set(book, "B2", "20");
-    set(book, "B3", "30");
-    set(book, "C1", "x");
-    set(book, "A4", "=#N/A");
-    return book;
-}
-
-void expect_cases(const std::initializer_list<Case>& cases) {
-    EvalBook book = sample_book();
-    for (const Case& c : cases) EXPECT_EQ(run(book, c.formula).shown(), c.expected) << c.formula;
+void expect_cases(std::initializer_list<Case> cases) {
+    EvalBook book = call_book();
+    call_testing::expect_shown(book, cases);
 }
 
 TEST(IfFormTest, Results) {
@@ -138,7 +118,7 @@ TEST(TextFormTest, Results) {
 // Every own form refuses a count it does not accept before evaluating
 // anything.
 TEST(OwnFormCountTest, WrongCountsAreValueErrorsWithNothingEvaluated) {
-    EvalBook book = sample_book();
+    EvalBook book = call_book();
     for (const char* formula : {"=IF()", "=IF(A1,A2,A3,A1)", "=IFS(A1,A2,A3)", "=IFS(A1)", "=IFERROR(A1)",
                                 "=IFNA(A1,A2,A3)", "=CHOOSE(A1)", "=SWITCH(A1,A2)", "=TEXT(A1)", "=TEXT(A1,A2,A3)",
                                 "=LET(x,A1)", "=LET(x,A1,y,A2)", "=REDUCE(A1,A2)", "=BYROW(A1)"}) {
@@ -150,7 +130,7 @@ TEST(OwnFormCountTest, WrongCountsAreValueErrorsWithNothingEvaluated) {
 
 // Only the branch a form picks is evaluated.
 TEST(ConditionalFormTest, OnlyTheChosenArgumentsAreRead) {
-    EvalBook book = sample_book();
+    EvalBook book = call_book();
     struct Reads {
         const char* formula;
         int cell_reads;
@@ -175,7 +155,7 @@ TEST(ConditionalFormTest, OnlyTheChosenArgumentsAreRead) {
 // The forms that pick a branch hand back the branch's reference as it is,
 // so an enclosing reference operator or function sees a reference.
 TEST(ConditionalFormTest, ChosenReferencesStayReferences) {
-    EvalBook book = sample_book();
+    EvalBook book = call_book();
     const Area b1_b3{0, 1, 2, 1, 0};
     for (const char* formula : {"=IF(A1>0,B1:B3,A1:A3)", "=IF(A1<0,A1:A3,B1:B3)", "=IFS(FALSE,A1:A3,TRUE,B1:B3)",
                                 "=CHOOSE(2,A1:A3,B1:B3)", "=SWITCH(2,1,A1:A3,2,B1:B3)", "=SWITCH(9,1,A1:A3,B1:B3)"}) {
@@ -193,7 +173,7 @@ TEST(ConditionalFormTest, ChosenReferencesStayReferences) {
 // An array index makes CHOOSE the catalogue's: every value is evaluated and
 // the result is lifted over the index.
 TEST(ChooseFormTest, ArrayIndexGoesToTheCatalogue) {
-    EvalBook book = sample_book();
+    EvalBook book = call_book();
     const auto r = run(book, "=CHOOSE({2,1},A1,B1)");
     EXPECT_EQ(r.shown(), "{10,1}");
     EXPECT_EQ(r.cell_reads, 2);
