@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "calc/broadcast.h"
+#include "calc/call_context.h"
+#include "calc/catalogue_call.h"
 #include "calc/evaluator.h"
 #include "core/limits.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
 #include "functions/catalogue_entry.h"
-#include "functions/eval_context.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -196,30 +197,9 @@ Value index_lifted(EvalContext& ctx, const Operand& source, const std::optional<
 // ---------------------------------------------------------------------------
 // XLOOKUP
 
-// What the catalogue's functions may ask of a call made from here: the
-// workbook's date system, the pass's clock and random source, and neither a
-// criteria range nor a LAMBDA.
-class PlainCallContext final : public functions::EvalContext {
-public:
-    explicit PlainCallContext(calc::EvalContext& ctx) noexcept : ctx_(&ctx) {}
-
-    bool is_1904() const override { return date1904(*ctx_); }
-    double now() const override { return ctx_->host->now_serial(); }
-    double random_number() override { return ctx_->host->random_unit(); }
-    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&, std::uint64_t) override {
-        return std::nullopt;
-    }
-    bool has_callable() const override { return false; }
-    std::optional<Value> apply_callable(const Value&) override { return std::nullopt; }
-
-private:
-    calc::EvalContext* ctx_;
-};
-
-// XLOOKUP computed by the catalogue from its evaluated arguments.
-Operand xlookup_by_catalogue(EvalContext&, Node) {
-    // Catalogue calls are not wired in yet.
-    return Operand::error(ErrorKind::Name);
+// XLOOKUP computed by the catalogue from its arguments, evaluated afresh.
+Operand xlookup_by_catalogue(EvalContext& ctx, Node call) {
+    return call_catalogue_function(ctx, "XLOOKUP", ArgExprs(call));
 }
 
 bool is_one_area(const Operand& o) noexcept { return o.is_ref() && o.areas().size() == 1; }
@@ -349,7 +329,7 @@ Operand eval_xlookup_reference_with(EvalContext& ctx, Node call, const functions
     for (std::uint32_t i = 4; i < modes_end; ++i)
         args.push_back({arg_given(call, i) ? eval_value(ctx, call.arg(i)) : Value::number(0), false});
 
-    PlainCallContext call_context(ctx);
+    CallContext call_context(ctx);
     const Value found = functions::call_function(*xmatch, args, call_context);
     if (found.is_number()) {
         const double p = found.as_number();

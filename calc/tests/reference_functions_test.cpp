@@ -108,6 +108,16 @@ protected:
         return operand_text(result);
     }
 
+    // The value of a whole formula at E10 (the forms reached through calls).
+    std::string value_of(std::string_view text) {
+        range_testing::Pass pass(book);
+        EvalContext ctx(pass.host, 0, 9, 4);
+        const Parsed f(text);
+        const Value result = eval_value(ctx, f.root());
+        EXPECT_EQ(ctx.depth, 0u) << text;
+        return value_text(result);
+    }
+
     model::Workbook book;
     std::unique_ptr<CountingHost> host;
 };
@@ -265,6 +275,23 @@ TEST_F(ReferenceForms, IndexLiftedOverNumberArrays) {
         {"=INDEX(A1:C3,{1,2},,1/0)", "#DIV/0!"},
     };
     for (const FormCase& c : cases) EXPECT_EQ(run(eval_index, c.formula), c.expected) << c.formula;
+}
+
+TEST_F(ReferenceForms, ResultsStandWhereRangesAreExpected) {
+    const FormCase cases[] = {
+        {"=OFFSET(A1,0,0,3)", "{1;4;7}"},
+        {"=A1:INDEX(A1:C3,2,2)", "{1,2;4,5}"},
+        {"=INDEX(A1:C3,1,3):OFFSET(A1,1,0)", "{1,2,3;4,5,6}"},
+        {"=INDEX((A1:B2,B2:C3),0,0,2)", "{5,6;8,9}"},
+        {"=OFFSET(INDEX(A1:C3,2,2),1,1)", "9"},
+        {"=OFFSET(A1,1,1)", "5"},
+        {"=INDEX(A1:C3,0,2)", "{2;5;8}"},
+        {"=INDEX(A1:C3,2,2)*10", "50"},
+        {"=OFFSET(A1:A2,1,0,-2)", "{1;4}"},
+        {"=-OFFSET(A1:A2,2,1)", "{-8;0}"},
+        {"=OFFSET(A1,0,0,0)", "#REF!"},
+    };
+    for (const FormCase& c : cases) EXPECT_EQ(value_of(c.formula), c.expected) << c.formula;
 }
 
 // ---------------------------------------------------------------------------
