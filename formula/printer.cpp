@@ -701,9 +701,11 @@ bool starts_after_space(Node n) noexcept {
 // which a blank stands as the intersection operator: a word, an error
 // literal, a structured reference or a closing parenthesis.
 bool ends_before_space(Node n, Ctx c) {
+    // Row digits at the end of a range are a number to the lexer (3:5).
+    const auto ends_in_word = [](Node ref) { return ref.area_kind() != RefArea::Rows || ref.area().last_abs; };
     for (;;) {
         switch (n.kind()) {
-            case ExprKind::Ref:
+            case ExprKind::Ref: return ends_in_word(n);
             case ExprKind::Error:
             case ExprKind::StructRef:
             case ExprKind::Func:
@@ -735,6 +737,9 @@ bool ends_before_space(Node n, Ctx c) {
                             c = {0, WordShape::None, kPrecRange + 1, c.trail, c.trail_word};
                             n = x.right();
                             continue;
+                        }
+                        if (x.is(ExprKind::Ref) && !is_cell_ref(x) && !trim_ref_as_function(x, c)) {
+                            return ends_in_word(x);
                         }
                         return true;
                 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tests/small_stack.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/tests/expr_dump.h"
@@ -619,6 +620,11 @@ TEST(FixedPointTest, CornerCases) {
         "'My Data'!Rate:'Data'!Rate", "x:Data!A1#", "SINGLE(A1#)",     "@A1#",              "-A1:B2%",
         "A1:B1:C1",      "(A1):(B1)",         "A1:B1 C1:D1%",        "{1,2;3,4}",         "{-0}",
         "'A[1'!x",       "'a]!'!x:y",         "(VLO,FN%.:1.81)",     "(a,b%.:c.:d)",
+        // Trims beside the tokens the lexer would glue to their operators,
+        // and beside the words the parser would pair across them.
+        "_TRO_ALL(1:$A1)", "_TRO_LEADING(x:3:5) y", "_TRO_LEADING(_TRO_LEADING(_TRO_LEADING(x:y):y):y)",
+        "N1.:1.:.$A1",   "_TRO_TRAILING(x:_TRO_LEADING(A1:B2))", "_TRO_ALL(_TRO_ALL(x:B2):ANCHORARRAY(C3))", "1 .:A:B",         "_TRO_ALL(1 :A):B",  "$1 .:2:_TRO_ALL(3:4)",
+        "_TRO_ALL(x:-y)%", "_TRO_ALL(TRUE:x) y", "z _TRO_ALL(\"t\":x)", "_TRO_TRAILING(x:'My S'!A1)",
     };
     Tally tally;
     for (const char* t : texts) {
@@ -626,12 +632,113 @@ TEST(FixedPointTest, CornerCases) {
     }
     EXPECT_EQ(tally.accepted, std::size(texts));
 
-    const char* with_union[] = {"VLO,FN%.:1.81", "a,b%%:.c", "x y,z%.:.A1:B2"};
+    const char* with_union[] = {"VLO,FN%.:1.81", "a,b%%:.c", "x y,z%.:.A1:B2", "a,b%:.x:\u05bba$ta!A1",
+                                "q,_TRO_ALL(a%:b)", "x.:-a,b"};
     Tally union_tally;
     for (const char* t : with_union) {
         EXPECT_TRUE(check_fixed_point(t, false, true, union_tally));
     }
     EXPECT_EQ(union_tally.accepted, std::size(with_union));
+}
+
+// Trims nested to the nesting limit and chained over the whole length limit,
+// mixed with the operators beside which their spelling changes: every print
+// must read back (no deeper than the parser takes) as the same tree, on a
+// small stack.
+class DeepTrimGenerator {
+public:
+    explicit DeepTrimGenerator(std::uint64_t seed) : state_(seed) {}
+
+    std::string next() {
+        std::string s(one_of(kWords));
+        const int levels = 20 + static_cast<int>(pick(200));
+        for (int i = 0; i < levels && s.size() < 7000; ++i) wrap(s);
+        return s;
+    }
+
+private:
+    static constexpr std::string_view kWords[] = {"y",  "B2",    "1",      "Data!C3", "INDEX(A:A,2)", "-x", "@z",
+                                                  "ANCHORARRAY(A1)", "'My S'!D4", "TRUE", "A:C",     "3:5",          "R.", "$1"};
+    static constexpr std::string_view kPlain[] = {"y", "B2", "1", "Data!C3", "INDEX(A:A,2)", "TRUE", "A:C", "3:5", "$1"};
+    static constexpr std::string_view kOps[] = {".:", ":.", ".:.", ":"};
+    static constexpr std::string_view kIntersected[] = {"y", "B2:C3", "Data!C3", "INDEX(A:A,2)", "A1#", "(x)"};
+    static constexpr std::string_view kTro[] = {"_TRO_LEADING(", "_TRO_TRAILING(", "_TRO_ALL("};
+
+    void wrap(std::string& s) {
+        const std::string w(one_of(kWords));
+        switch (pick(16)) {
+            case 0:
+            case 1:
+            case 2: s = std::string(one_of(kTro)) + s + ":" + w + ")"; return;
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7: {
+                // ":." and ".:." take only a word right after them.
+                const std::string_view op = one_of(kOps);
+                s += (pick(3) == 0 ? " " : "") + std::string(op) + std::string(op.back() == '.' ? one_of(kPlain) : w);
+                return;
+            }
+            case 8: s = w + ":" + std::string(one_of(kTro)) + s + ":" + w + ")"; return;
+            case 9: s = "(" + s + ")"; return;
+            case 10: s += "%"; return;
+            case 11: s = pick(2) ? "-" + s : "SINGLE(" + s + ")"; return;
+            case 12: s = "@" + s; return;
+            case 13: s = "(" + s + ") " + std::string(one_of(kIntersected)); return;
+            default: s = "(" + s + "," + w + ")"; return;
+        }
+    }
+
+    std::uint64_t next_u64() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t pick(std::uint64_t n) { return next_u64() % n; }
+    template <std::size_t N>
+    std::string_view one_of(const std::string_view (&items)[N]) {
+        return items[pick(N)];
+    }
+
+    std::uint64_t state_;
+};
+
+TEST(FixedPointTest, DeepAndLongTrimsOnASmallStack) {
+    std::vector<std::string> texts;
+    // A left chain of trims, each reading the previous one as its left side.
+    std::string chain = "A1";
+    while (chain.size() < 8000) chain += ".:B1";
+    texts.push_back(chain);
+    std::string mixed = "x";
+    while (mixed.size() < 8000) mixed += "%.:y:.2 .:.z";
+    texts.push_back(mixed);
+    // The same nested in function forms up to the nesting limit: printed as
+    // operators they nest less, never more.
+    std::string nested = "x:y";
+    for (int i = 0; i < 254; ++i) nested = "_TRO_LEADING(" + nested + "):A1";
+    texts.push_back("_TRO_ALL(" + nested + ")");
+    DeepTrimGenerator gen(0x5EED0004);
+    for (int i = 0; i < 300; ++i) texts.push_back(gen.next());
+
+    Tally tally;
+    std::vector<Expr> trees;
+    for (const std::string& t : texts) {
+        for (const bool union_at_top : {false, true}) {
+            EXPECT_TRUE(check_fixed_point(t, false, union_at_top, tally));
+            if (auto e = parse_formula(t, false, union_at_top)) trees.push_back(std::move(*e));
+        }
+    }
+    // The parser's own recursion is bounded by the nesting limit; the
+    // printer's must not grow with the nesting or the chain at all.
+    std::size_t printed = 0;
+    calvix::testing::run_on_small_stack([&] {
+        for (const Expr& e : trees) printed += formula_text(e).size();
+    });
+    EXPECT_GT(printed, 0u);
+    // Most of the generated texts must parse for the check to mean much.
+    EXPECT_GE(tally.accepted * 2, tally.generated) << tally.accepted << " of " << tally.generated;
 }
 
 }  // namespace
