@@ -1358,8 +1358,12 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
         }
         if (split) before = " ";
     }
-    // ":" or ".:" followed by "." and a letter reads as another trim operator.
-    if (!rl_text.empty() && rl_text.front() == '.') after = " ";
+    // ":" or ".:" followed by "." and a letter reads as another trim operator
+    // (a word, a function or a table may begin with ".").
+    std::string_view rl_start = rl_text;
+    if (rl.is(ExprKind::Func)) rl_start = rl.name();
+    if (rl.is(ExprKind::StructRef)) rl_start = rl.struct_ref().table;
+    if (!rl_start.empty() && rl_start.front() == '.') after = " ";
     push_node(right, rc);
     push_text(after);
     push_text(sep);

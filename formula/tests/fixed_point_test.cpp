@@ -625,6 +625,7 @@ TEST(FixedPointTest, CornerCases) {
         "_TRO_ALL(1:$A1)", "_TRO_LEADING(x:3:5) y", "_TRO_LEADING(_TRO_LEADING(_TRO_LEADING(x:y):y):y)",
         "N1.:1.:.$A1",   "_TRO_TRAILING(x:_TRO_LEADING(A1:B2))", "_TRO_ALL(_TRO_ALL(x:B2):ANCHORARRAY(C3))", "1 .:A:B",         "_TRO_ALL(1 :A):B",  "$1 .:2:_TRO_ALL(3:4)",
         "_TRO_ALL(x:-y)%", "_TRO_ALL(TRUE:x) y", "z _TRO_ALL(\"t\":x)", "_TRO_TRAILING(x:'My S'!A1)",
+        "x: .L(J)",      "x: .T[a]",
     };
     Tally tally;
     for (const char* t : texts) {
