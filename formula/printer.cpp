@@ -1336,7 +1336,17 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
         // a "$": a quoted sheet name after them is written bare where the
         // lexer reads it back as the same sheet.
         std::optional<Node> bare;
-        if (sep.back() == '.' && starts_with_word_char(right, rc, bare) && bare) bare_sheets_.push_back(bare->id());
+        if (sep.back() == '.') {
+            if (!starts_with_word_char(right, rc, bare)) {
+                // Only a union in the open keeps a trim in its operator form
+                // here (see trim_op_form). A #REF! right of it was written
+                // after a sheet part, which the parser drops: one stands in
+                // for it again.
+                if (right.is(ExprKind::Error)) after = "REF!";
+            } else if (bare) {
+                bare_sheets_.push_back(bare->id());
+            }
+        }
     } else if (is_word_leaf(lt) || lt.is(ExprKind::Number)) {
         const std::string lt_text = formula_text(lt);
         bool split = false;
@@ -1363,7 +1373,7 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
     std::string_view rl_start = rl_text;
     if (rl.is(ExprKind::Func)) rl_start = rl.name();
     if (rl.is(ExprKind::StructRef)) rl_start = rl.struct_ref().table;
-    if (!rl_start.empty() && rl_start.front() == '.') after = " ";
+    if (after.empty() && !rl_start.empty() && rl_start.front() == '.') after = " ";
     push_node(right, rc);
     push_text(after);
     push_text(sep);
