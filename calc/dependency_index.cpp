@@ -117,22 +117,8 @@ void DependencyIndex::index_formula(const CellKey& cell, std::span<const Area> a
     file_new(cell, areas, is_volatile);
 }
 
-void DependencyIndex::file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
-    for (const Area& a : areas) {
-        if (a.is_cell()) {
-            add_reader({a.sheet, a.start_row, a.start_col}, cell);
-        } else if (is_wide(a)) {
-            wide_intervals_[a.sheet].add({a.start_row, a.end_row, a.start_col, a.end_col, cell});
-            if (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet) dirty_sheets_.push_back(a.sheet);
-        } else {
-            for (std::uint32_t c = a.start_col; c <= a.end_col; ++c) {
-                const ColumnKey key{a.sheet, c};
-                column_intervals_[key].add({a.start_row, a.end_row, 0, 0, cell});
-                if (dirty_columns_.empty() || dirty_columns_.back() != key) dirty_columns_.push_back(key);
-            }
-        }
-    }
-    if (is_volatile) volatile_.insert(cell);
+DependencyIndex::FormulaRecord DependencyIndex::make_record(const CellKey& cell, std::span<const Area> areas,
+                                                            bool is_volatile) {
     FormulaRecord rec;
     rec.count = static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0);
     if (areas.size() == 1 && PackedArea::fits(areas[0])) {
@@ -144,37 +130,132 @@ void DependencyIndex::file_new(const CellKey& cell, std::span<const Area> areas,
         rec.pool = static_cast<std::uint32_t>(area_pool_.size());
         area_pool_.insert(area_pool_.end(), areas.begin(), areas.end());
     }
-    formulas_.insert_or_assign(cell, rec);
+    if (is_volatile) volatile_.insert(cell);
+    return rec;
 }
 
-void DependencyIndex::unindex_formula(const CellKey& cell) {
-    const FormulaRecord* found = formulas_.find(cell);
-    if (found == nullptr) return;
-    const FormulaRecord rec = *found;
-    Area one;
-    for (const Area& a : areas_of(rec, one)) {
-        if (a.is_cell()) {
-            remove_reader({a.sheet, a.start_row, a.start_col}, cell);
-        } else if (is_wide(a)) {
+// The areas that are not single cells: one span per column of a narrow
+// area, one entry per sheet for a wide one.
+void DependencyIndex::file_ranges(const CellKey& cell, std::span<const Area> areas) {
+    for (const Area& a : areas) {
+        if (a.is_cell()) continue;
+        if (is_wide(a)) {
+            wide_intervals_[a.sheet].add({a.start_row, a.end_row, a.start_col, a.end_col, cell});
+            if (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet) dirty_sheets_.push_back(a.sheet);
+            continue;
+        }
+        for (std::uint32_t c = a.start_col; c <= a.end_col; ++c) {
+            const ColumnKey key{a.sheet, c};
+            column_intervals_[key].add({a.start_row, a.end_row, 0, 0, cell});
+            if (dirty_columns_.empty() || dirty_columns_.back() != key) dirty_columns_.push_back(key);
+        }
+    }
+}
+
+void DependencyIndex::withdraw_ranges(const CellKey& cell, std::span<const Area> areas) {
+    for (const Area& a : areas) {
+        if (a.is_cell()) continue;
+        if (is_wide(a)) {
             const auto it = wide_intervals_.find(a.sheet);
             if (it == wide_intervals_.end()) continue;
             it->second.remove({a.start_row, a.end_row, a.start_col, a.end_col, cell});
             if (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet) dirty_sheets_.push_back(a.sheet);
-        } else {
-            for (std::uint32_t c = a.start_col; c <= a.end_col; ++c) {
-                const ColumnKey key{a.sheet, c};
-                const auto it = column_intervals_.find(key);
-                if (it == column_intervals_.end()) continue;
-                it->second.remove({a.start_row, a.end_row, 0, 0, cell});
-                if (dirty_columns_.empty() || dirty_columns_.back() != key) dirty_columns_.push_back(key);
-            }
+            continue;
+        }
+        for (std::uint32_t c = a.start_col; c <= a.end_col; ++c) {
+            const ColumnKey key{a.sheet, c};
+            const auto it = column_intervals_.find(key);
+            if (it == column_intervals_.end()) continue;
+            it->second.remove({a.start_row, a.end_row, 0, 0, cell});
+            if (dirty_columns_.empty() || dirty_columns_.back() != key) dirty_columns_.push_back(key);
         }
     }
+}
+
+void DependencyIndex::file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
+    for (const Area& a : areas)
+        if (a.is_cell()) add_reader({a.sheet, a.start_row, a.start_col}, cell);
+    file_ranges(cell, areas);
+    formulas_.insert_or_assign(cell, make_record(cell, areas, is_volatile));
+}
+
+void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
+    assert(base_keys_.empty() || base_keys_.back() < cell);
+    const auto position = static_cast<std::uint32_t>(base_keys_.size());
+    for (const Area& a : areas)
+        if (a.is_cell()) base_edges_.push_back({{a.sheet, a.start_row, a.start_col}, position});
+    file_ranges(cell, areas);
+    base_keys_.push_back(cell);
+    base_recs_.push_back(make_record(cell, areas, is_volatile));
+}
+
+// Turns the collected (read cell, reader) pairs into compressed rows. They
+// mostly come in order already (formulas read cells near themselves, and
+// were met row by row), so the sort is usually skipped.
+void DependencyIndex::finish_base() {
+    base_live_.assign(base_keys_.size(), 1);
+    base_live_count_ = base_keys_.size();
+    if (!std::is_sorted(base_edges_.begin(), base_edges_.end())) std::sort(base_edges_.begin(), base_edges_.end());
+    base_edges_.erase(std::unique(base_edges_.begin(), base_edges_.end()), base_edges_.end());
+    read_keys_.clear();
+    read_begin_.clear();
+    read_readers_.clear();
+    read_readers_.reserve(base_edges_.size());
+    for (const auto& [read, reader] : base_edges_) {
+        if (read_keys_.empty() || read_keys_.back() != read) {
+            read_keys_.push_back(read);
+            read_begin_.push_back(static_cast<std::uint32_t>(read_readers_.size()));
+        }
+        read_readers_.push_back(reader);
+    }
+    read_begin_.push_back(static_cast<std::uint32_t>(read_readers_.size()));
+    read_keys_.shrink_to_fit();
+    read_begin_.shrink_to_fit();
+    std::vector<std::pair<CellKey, std::uint32_t>>().swap(base_edges_);
+    base_keys_.shrink_to_fit();
+    base_recs_.shrink_to_fit();
+}
+
+std::size_t DependencyIndex::base_find(const CellKey& cell) const noexcept {
+    const auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), cell);
+    if (it == base_keys_.end() || *it != cell) return npos;
+    const auto i = static_cast<std::size_t>(it - base_keys_.begin());
+    return base_live_[i] ? i : npos;
+}
+
+const DependencyIndex::FormulaRecord* DependencyIndex::find_record(const CellKey& cell) const noexcept {
+    if (const FormulaRecord* rec = formulas_.find(cell)) return rec;
+    if (base_keys_.empty()) return nullptr;
+    const std::size_t i = base_find(cell);
+    return i == npos ? nullptr : &base_recs_[i];
+}
+
+void DependencyIndex::unindex_formula(const CellKey& cell) {
+    std::size_t base = npos;
+    const FormulaRecord* found = formulas_.find(cell);
+    if (found == nullptr && !base_keys_.empty()) {
+        base = base_find(cell);
+        if (base != npos) found = &base_recs_[base];
+    }
+    if (found == nullptr) return;
+    const FormulaRecord rec = *found;
+    Area one;
+    const std::span<const Area> areas = areas_of(rec, one);
+    // A formula of the arrays keeps its readers entries; they are skipped
+    // once it is marked dead.
+    if (base == npos)
+        for (const Area& a : areas)
+            if (a.is_cell()) remove_reader({a.sheet, a.start_row, a.start_col}, cell);
+    withdraw_ranges(cell, areas);
     if (rec.count & kVolatileBit) volatile_.erase(cell);
-    const std::uint32_t n = rec.count & kCountMask;
-    formulas_.erase(cell);
-    if (!(rec.count & kInlineBit) && n > 0) {
-        pool_garbage_ += n;
+    if (base == npos) {
+        formulas_.erase(cell);
+    } else {
+        base_live_[base] = 0;
+        --base_live_count_;
+    }
+    if (!(rec.count & kInlineBit) && (rec.count & kCountMask) > 0) {
+        pool_garbage_ += rec.count & kCountMask;
         if (pool_garbage_ > 4096 && pool_garbage_ * 2 > area_pool_.size()) compact_pool();
     }
 }
@@ -184,17 +265,19 @@ void DependencyIndex::unindex_formula(const CellKey& cell) {
 void DependencyIndex::compact_pool() {
     std::vector<Area> fresh;
     fresh.reserve(area_pool_.size() - pool_garbage_);
-    std::vector<CellKey> keys;
-    formulas_.for_each([&](const CellKey& k, const FormulaRecord& rec) {
-        if (!(rec.count & kInlineBit) && (rec.count & kCountMask) > 0) keys.push_back(k);
-    });
-    for (const CellKey& k : keys) {
-        FormulaRecord* rec = formulas_.find(k);
+    const auto move_areas = [&](FormulaRecord& rec) {
+        if ((rec.count & kInlineBit) || (rec.count & kCountMask) == 0) return;
         Area one;
-        const std::span<const Area> areas = areas_of(*rec, one);
-        rec->pool = static_cast<std::uint32_t>(fresh.size());
+        const std::span<const Area> areas = areas_of(rec, one);
+        const auto at = static_cast<std::uint32_t>(fresh.size());
         fresh.insert(fresh.end(), areas.begin(), areas.end());
-    }
+        rec.pool = at;
+    };
+    std::vector<CellKey> keys;
+    formulas_.for_each([&](const CellKey& k, const FormulaRecord&) { keys.push_back(k); });
+    for (const CellKey& k : keys) move_areas(*formulas_.find(k));
+    for (std::size_t i = 0; i < base_recs_.size(); ++i)
+        if (base_live_[i]) move_areas(base_recs_[i]);
     area_pool_ = std::move(fresh);
     pool_garbage_ = 0;
 }
@@ -218,23 +301,17 @@ void DependencyIndex::rebuild_intervals() {
     dirty_sheets_.clear();
 }
 
-namespace {
-
-template <class Table>
-void clear_for(Table& table, std::size_t expected) {
-    if (table.capacity() > 2 * (expected + expected / 7 + 16)) {
-        table = Table(expected);
-    } else {
-        table.clear();
-        table.reserve(expected);
-    }
-}
-
-}  // namespace
-
-void DependencyIndex::clear(std::size_t expected_formulas) {
-    clear_for(formulas_, expected_formulas);
-    clear_for(cell_dependents_, expected_formulas);
+void DependencyIndex::clear() {
+    base_keys_.clear();
+    base_recs_.clear();
+    base_live_.clear();
+    base_live_count_ = 0;
+    read_keys_.clear();
+    read_begin_.clear();
+    read_readers_.clear();
+    base_edges_.clear();
+    formulas_ = CellTable<FormulaRecord>();
+    cell_dependents_ = CellTable<Readers>();
     area_pool_.clear();
     pool_garbage_ = 0;
     reader_lists_.clear();
@@ -248,28 +325,60 @@ void DependencyIndex::clear(std::size_t expected_formulas) {
 
 // -- Lookups ---------------------------------------------------------------------
 
+std::vector<CellKey> DependencyIndex::formula_cells() const {
+    std::vector<CellKey> out = formulas_.sorted_keys();
+    const std::size_t filed = out.size();
+    out.reserve(filed + base_live_count_);
+    for (std::size_t i = 0; i < base_keys_.size(); ++i)
+        if (base_live_[i]) out.push_back(base_keys_[i]);
+    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(filed), out.end());
+    return out;
+}
+
 std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet, const RangeRef& range) const {
+    const auto inside = [&](const CellKey& k) {
+        return k.sheet == sheet && k.row >= range.start.row && k.row <= range.end.row && k.col >= range.start.col &&
+               k.col <= range.end.col;
+    };
     std::vector<CellKey> out;
     formulas_.for_each([&](const CellKey& k, const FormulaRecord&) {
-        if (k.sheet == sheet && k.row >= range.start.row && k.row <= range.end.row && k.col >= range.start.col &&
-            k.col <= range.end.col)
-            out.push_back(k);
+        if (inside(k)) out.push_back(k);
     });
+    // The arrays are entered at the rectangle's first row.
+    for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), CellKey{sheet, range.start.row, 0});
+         it != base_keys_.end() && it->sheet == sheet && it->row <= range.end.row; ++it)
+        if (inside(*it) && base_live_[static_cast<std::size_t>(it - base_keys_.begin())]) out.push_back(*it);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 std::vector<Area> DependencyIndex::precedents_of(const CellKey& cell) const {
-    const FormulaRecord* rec = formulas_.find(cell);
+    const FormulaRecord* rec = find_record(cell);
     if (rec == nullptr) return {};
     Area one;
     const std::span<const Area> areas = areas_of(*rec, one);
     return {areas.begin(), areas.end()};
 }
 
+// The live readers, in the arrays, of the read cell at position i.
+template <class F>
+void DependencyIndex::for_each_base_reader(std::size_t i, F&& fn) const {
+    for (std::uint32_t j = read_begin_[i]; j < read_begin_[i + 1]; ++j) {
+        const std::uint32_t reader = read_readers_[j];
+        if (base_live_[reader]) fn(base_keys_[reader]);
+    }
+}
+
 void DependencyIndex::dependents_of_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
                                          std::vector<CellKey>& out) const {
-    for_each_reader({sheet, row, col}, [&](const CellKey& k) { out.push_back(k); });
+    const CellKey cell{sheet, row, col};
+    if (!cell_dependents_.empty()) for_each_reader(cell, [&](const CellKey& k) { out.push_back(k); });
+    if (!read_keys_.empty()) {
+        const auto it = std::lower_bound(read_keys_.begin(), read_keys_.end(), cell);
+        if (it != read_keys_.end() && *it == cell)
+            for_each_base_reader(static_cast<std::size_t>(it - read_keys_.begin()),
+                                 [&](const CellKey& k) { out.push_back(k); });
+    }
     if (!column_intervals_.empty()) {
         const auto it = column_intervals_.find({sheet, col});
         if (it != column_intervals_.end())
@@ -285,26 +394,40 @@ void DependencyIndex::dependents_of_cell(std::uint64_t sheet, std::uint32_t row,
 }
 
 // Rectangles of more than this many cells find their single-cell readers by
-// scanning the single-cell table instead of looking up every cell.
+// scanning the read cells instead of looking up every cell.
 inline constexpr std::uint64_t kCellLookupLimit = 4096;
 
 void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& range,
                                           std::vector<CellKey>& out) const {
+    const auto inside = [&](const CellKey& k) {
+        return k.sheet == sheet && k.row >= range.start.row && k.row <= range.end.row && k.col >= range.start.col &&
+               k.col <= range.end.col;
+    };
+    const auto emit = [&](const CellKey& f) { out.push_back(f); };
     const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
     if (rows * cols > kCellLookupLimit) {
         std::vector<CellKey> cells;
         cell_dependents_.for_each([&](const CellKey& k, const Readers&) {
-            if (k.sheet == sheet && k.row >= range.start.row && k.row <= range.end.row &&
-                k.col >= range.start.col && k.col <= range.end.col)
-                cells.push_back(k);
+            if (inside(k)) cells.push_back(k);
         });
         std::sort(cells.begin(), cells.end());
-        for (const CellKey& k : cells) for_each_reader(k, [&](const CellKey& f) { out.push_back(f); });
+        for (const CellKey& k : cells) for_each_reader(k, emit);
+        // The read cells of the arrays are sorted: only the rectangle's rows
+        // are walked.
+        for (auto it = std::lower_bound(read_keys_.begin(), read_keys_.end(), CellKey{sheet, range.start.row, 0});
+             it != read_keys_.end() && it->sheet == sheet && it->row <= range.end.row; ++it)
+            if (inside(*it)) for_each_base_reader(static_cast<std::size_t>(it - read_keys_.begin()), emit);
     } else {
         for (std::uint32_t r = range.start.row; r <= range.end.row; ++r)
-            for (std::uint32_t c = range.start.col; c <= range.end.col; ++c)
-                for_each_reader({sheet, r, c}, [&](const CellKey& f) { out.push_back(f); });
+            for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) {
+                const CellKey cell{sheet, r, c};
+                if (!cell_dependents_.empty()) for_each_reader(cell, emit);
+                if (read_keys_.empty()) continue;
+                const auto it = std::lower_bound(read_keys_.begin(), read_keys_.end(), cell);
+                if (it != read_keys_.end() && *it == cell)
+                    for_each_base_reader(static_cast<std::size_t>(it - read_keys_.begin()), emit);
+            }
     }
     // The ordered column table is entered at the rectangle's first column,
     // so only the columns that hold entries are visited.
@@ -348,6 +471,10 @@ std::size_t DependencyIndex::bytes() const noexcept {
                     area_pool_.capacity() * sizeof(Area) + reader_lists_.capacity() * sizeof(std::vector<CellKey>) +
                     free_lists_.capacity() * sizeof(std::uint32_t) + dirty_columns_.capacity() * sizeof(ColumnKey) +
                     dirty_sheets_.capacity() * sizeof(std::uint64_t);
+    n += base_keys_.capacity() * sizeof(CellKey) + base_recs_.capacity() * sizeof(FormulaRecord) +
+         base_live_.capacity() + read_keys_.capacity() * sizeof(CellKey) +
+         (read_begin_.capacity() + read_readers_.capacity()) * sizeof(std::uint32_t) +
+         base_edges_.capacity() * sizeof(base_edges_[0]);
     for (const std::vector<CellKey>& l : reader_lists_) n += l.capacity() * sizeof(CellKey);
     // A map node: the value and about four words of links and colour.
     for (const auto& [key, index] : column_intervals_) n += index.bytes() + sizeof(key) + 32;
@@ -419,42 +546,63 @@ std::vector<std::uint32_t> strong_components(const std::vector<std::vector<std::
 
 bool shows_circ(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Circ; }
 
+// Starts loading a tree's block (its header and first nodes). A tree handle
+// is one pointer to its block.
+void prefetch_tree(const formula::Expr& tree) noexcept {
+    static_assert(sizeof(formula::Expr) == sizeof(void*));
+    const char* block = *reinterpret_cast<const char* const*>(&tree);
+    __builtin_prefetch(block);
+    __builtin_prefetch(block + 64);
+}
+
 }  // namespace
 
 void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular, const model::Workbook& workbook) {
     const SheetList sheets = workbook.sheets;
-    // Sized once up front: a table grown by doubling may end up twice as
-    // large as the formulas need.
-    std::size_t formulas = 0;
-    for (const model::SheetPtr& sheet : workbook.sheets) {
-        const std::optional<RangeRef> extent = sheet->cells.extent();
-        if (!extent) continue;
-        for (const model::StoredCell& c : sheet->cells.range_iter(*extent)) formulas += c.cell.has_formula();
-    }
-    index.clear(formulas);
-
+    index.clear();
+    // Formulas are taken in batches: the walk names each batch's formula
+    // records ahead, the next loop their trees, so the memory behind one
+    // formula loads while another is collected (a million formulas, each
+    // behind two pointers, would otherwise wait on memory one by one).
+    struct Pending {
+        CellKey key;
+        const model::Cell* cell;
+    };
+    constexpr std::size_t kBatch = 32;
+    std::vector<Pending> batch;
+    batch.reserve(kBatch);
     RefCollector collector;
     std::vector<CellKey> candidates;
+    const auto flush = [&] {
+        for (const Pending& p : batch)
+            if (p.cell->formula->parsed_tree) prefetch_tree(*p.cell->formula->parsed_tree);
+        for (const Pending& p : batch) {
+            const model::Formula& f = *p.cell->formula;
+            const CollectedRefs* refs = nullptr;
+            if (f.parsed_tree) {
+                refs = &collector.collect(*f.parsed_tree, p.key.sheet, sheets);
+            } else if (auto tree = formula::parse_formula(f.text)) {
+                refs = &collector.collect(*tree, p.key.sheet, sheets);
+            }
+            if (refs == nullptr) continue;  // a text that does not parse is not filed
+            index.add_base(p.key, refs->areas, refs->is_volatile);
+            if (shows_circ(p.cell->value)) candidates.push_back(p.key);
+        }
+        batch.clear();
+    };
     for (std::uint64_t s = 0; s < workbook.sheets.size(); ++s) {
         const model::Sheet& sheet = *workbook.sheets[s];
         const std::optional<RangeRef> extent = sheet.cells.extent();
         if (!extent) continue;
         for (const model::StoredCell& c : sheet.cells.range_iter(*extent)) {
             if (!c.cell.has_formula()) continue;
-            const model::Formula& f = *c.cell.formula;
-            const CellKey key{s, c.row, c.col};
-            if (f.parsed_tree) {
-                const CollectedRefs& refs = collector.collect(*f.parsed_tree, s, sheets);
-                index.file_new(key, refs.areas, refs.is_volatile);
-            } else {
-                const auto parsed = formula::parse_formula(f.text);
-                if (!parsed) continue;
-                const CollectedRefs& refs = collector.collect(*parsed, s, sheets);
-                index.file_new(key, refs.areas, refs.is_volatile);
-            }
-            if (shows_circ(c.cell.value)) candidates.push_back(key);
+            __builtin_prefetch(&*c.cell.formula);
+            batch.push_back({{s, c.row, c.col}, &c.cell});
+            if (batch.size() == kBatch) flush();
         }
+        flush();
     }
+    index.finish_base();
     index.rebuild_intervals();
 
     if (workbook.calc.iterative || candidates.empty()) {

@@ -9,10 +9,15 @@
 // (sheet, column); a wider area once per sheet, in the sheet's wide interval
 // index. Volatile formulas are kept in a set and join every closure.
 //
-// Storage is flat: the formula table holds each formula's areas inline (one
-// area, the common case) or in a shared pool, and the single-cell table holds
-// the first reader of a cell inline, so a formula reading one cell costs two
-// table slots and no allocation of its own.
+// Storage is flat and in two layers. A rebuild from a workbook meets the
+// formulas in CellKey order and lays them down as sorted arrays: the formula
+// cells with their records, and the single cells they read in compressed
+// rows (each read cell once, followed by its readers as positions in the
+// formula array), found by binary search. Formulas filed after that go to
+// hash tables beside the arrays; a formula of the arrays that is withdrawn
+// or filed again is only marked dead there, and its old readers entries are
+// skipped. A record holds one area inline (the common case) or points into a
+// shared pool, so a formula reading one cell costs about 65 bytes.
 //
 // Results never depend on hash order: sets are walked in CellKey order, and
 // the closure comes back sorted. Nothing recurses: closures, and the cycle
@@ -81,19 +86,16 @@ public:
     // Lookups are correct at any time; this only restores their speed. Run it
     // after a batch of index_formula / unindex_formula calls.
     void rebuild_intervals();
-    // Empties every table. The two big tables keep their slot arrays when
-    // they are no more than twice as large as `expected_formulas` needs (a
-    // rebuild of a workbook of about the same size then writes over memory it
-    // already has) and are sized for `expected_formulas` either way.
-    void clear(std::size_t expected_formulas = 0);
+    // Empties every table.
+    void clear();
 
     // -- Lookups ----------------------------------------------------------------
 
     // True when the cell is a filed formula (a key of the precedents table).
-    bool is_formula(const CellKey& cell) const noexcept { return formulas_.contains(cell); }
-    std::size_t formula_count() const noexcept { return formulas_.size(); }
+    bool is_formula(const CellKey& cell) const noexcept { return find_record(cell) != nullptr; }
+    std::size_t formula_count() const noexcept { return base_live_count_ + formulas_.size(); }
     // Every filed formula cell, in CellKey order.
-    std::vector<CellKey> formula_cells() const { return formulas_.sorted_keys(); }
+    std::vector<CellKey> formula_cells() const;
     // The filed formula cells on `sheet` inside `range`, in CellKey order.
     std::vector<CellKey> formula_cells_in(std::uint64_t sheet, const RangeRef& range) const;
     // The areas filed for the cell, as collected (empty when not filed).
@@ -125,8 +127,15 @@ public:
     // or none.
     const IntervalIndex* column_index(std::uint64_t sheet, std::uint32_t col) const noexcept;
     const IntervalIndex* wide_index(std::uint64_t sheet) const noexcept;
-    // The number of distinct cells filed in the single-cell table.
+    // The number of distinct cells read as single cells by the formulas filed
+    // one by one (those laid down by a rebuild are not counted).
     std::size_t referenced_cell_count() const noexcept { return cell_dependents_.size(); }
+
+    // -- Laying down a whole workbook's formulas (rebuild_dependencies) --------
+    // After clear: each formula in strictly ascending CellKey order, then
+    // finish_base once, before any other change.
+    void add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
+    void finish_base();
 
 private:
     // One formula's filing: its areas (the one area inline, more in the pool)
@@ -154,6 +163,15 @@ private:
     static constexpr std::uint32_t kCountMask = kInlineBit - 1;
     // Files a formula known not to be filed yet.
     void file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
+    FormulaRecord make_record(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
+    template <class F>
+    void for_each_base_reader(std::size_t i, F&& fn) const;
+    void file_ranges(const CellKey& cell, std::span<const Area> areas);
+    void withdraw_ranges(const CellKey& cell, std::span<const Area> areas);
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // The position of a live formula of the arrays, or npos.
+    std::size_t base_find(const CellKey& cell) const noexcept;
+    const FormulaRecord* find_record(const CellKey& cell) const noexcept;
     friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&, const model::Workbook&);
     // The readers of one cell: the first inline, the others in a list.
     struct Readers {
@@ -170,7 +188,18 @@ private:
     void for_each_reader(const CellKey& cell, F&& fn) const;
     void compact_pool();
 
-    CellTable<FormulaRecord> formulas_;   // precedents
+    // The arrays laid down by a rebuild.
+    std::vector<CellKey> base_keys_;  // formula cells, ascending
+    std::vector<FormulaRecord> base_recs_;
+    std::vector<std::uint8_t> base_live_;
+    std::size_t base_live_count_ = 0;
+    std::vector<CellKey> read_keys_;              // cells read, ascending
+    std::vector<std::uint32_t> read_begin_;       // their readers: read_readers_[begin[i], begin[i+1])
+    std::vector<std::uint32_t> read_readers_;     // positions in base_keys_
+    std::vector<std::pair<CellKey, std::uint32_t>> base_edges_;  // while laying down
+
+    // Formulas filed one by one.
+    CellTable<FormulaRecord> formulas_;
     std::vector<Area> area_pool_;
     std::size_t pool_garbage_ = 0;
     CellTable<Readers> cell_dependents_;

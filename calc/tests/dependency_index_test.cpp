@@ -212,8 +212,11 @@ std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint
     return sorted_unique(out);
 }
 
-TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) {
-    std::mt19937 rng(12345);
+// Random formulas filed, withdrawn and filed again, starting from nothing or
+// from formulas laid down as a rebuild does; every so often the lookups are
+// compared with the scan.
+void check_random_edits(bool from_base) {
+    std::mt19937 rng(from_base ? 777 : 12345);
     const auto pick = [&](std::uint32_t lo, std::uint32_t hi) {
         return std::uniform_int_distribution<std::uint32_t>(lo, hi)(rng);
     };
@@ -231,6 +234,19 @@ TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) {
     };
     DependencyIndex index;
     std::vector<Filed> filed;
+    if (from_base) {
+        for (std::uint64_t s = 0; s < 2; ++s)
+            for (std::uint32_t r = 0; r <= 60; ++r)
+                for (std::uint32_t c = 0; c <= 40; ++c) {
+                    if (pick(0, 2) != 0) continue;
+                    std::vector<Area> areas(pick(0, 3));
+                    for (Area& a : areas) a = random_area();
+                    index.add_base({s, r, c}, areas, pick(0, 20) == 0);
+                    filed.push_back({{s, r, c}, areas});
+                }
+        index.finish_base();
+        index.rebuild_intervals();
+    }
     for (int step = 0; step < 4000; ++step) {
         const CellKey cell{pick(0, 1), pick(0, 60), pick(0, 40)};
         const auto it = std::find_if(filed.begin(), filed.end(), [&](const Filed& f) { return f.cell == cell; });
@@ -260,8 +276,20 @@ TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) {
         }
         for (const Filed& f : filed) ASSERT_EQ(index.precedents_of(f.cell), f.areas);
         ASSERT_EQ(index.formula_count(), filed.size());
+        std::vector<CellKey> cells;
+        for (const Filed& f : filed) cells.push_back(f.cell);
+        ASSERT_EQ(index.formula_cells(), sorted_unique(cells));
+        const RangeRef band{{10, 5}, {30, 20}};
+        std::vector<CellKey> in_band;
+        for (const CellKey& k : cells)
+            if (k.sheet == 1 && k.row >= 10 && k.row <= 30 && k.col >= 5 && k.col <= 20) in_band.push_back(k);
+        ASSERT_EQ(index.formula_cells_in(1, band), sorted_unique(in_band));
     }
 }
+
+TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) { check_random_edits(false); }
+
+TEST(DependencyIndex, LookupsMatchAScanAfterARebuild) { check_random_edits(true); }
 
 // -- Rebuilding from a workbook --
 
