@@ -5,11 +5,14 @@
 #include "calc/calc_host.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "calc/eval_context.h"
 #include "calc/evaluator.h"
 #include "calc/limits.h"
+#include "calc/operators.h"
+#include "formula/walk.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 
@@ -23,6 +26,22 @@ struct DeepItem {
     CellKey key;
     std::vector<CellKey> waiting;
 };
+
+// An operand the short path reads without the expression walk: a number
+// literal, or a reference to one cell of the formula's own sheet.
+bool is_plain_operand(formula::Node n) noexcept {
+    if (n.is(formula::ExprKind::Number)) return true;
+    return n.is(formula::ExprKind::Ref) && n.sheet_kind() == formula::SheetSpec::Current &&
+           n.area_kind() == formula::RefArea::Cell;
+}
+
+// The tree is one value operator over two plain operands (=A1+1, =A1*B1,
+// =2^C3 …), the shape of most formulas in long columns.
+bool is_plain_binary(formula::Node root) noexcept {
+    if (!root.is(formula::ExprKind::Binary)) return false;
+    if (static_cast<std::uint8_t>(root.binary_op()) > static_cast<std::uint8_t>(formula::BinaryOp::Ge)) return false;
+    return is_plain_operand(root.left()) && is_plain_operand(root.right());
+}
 
 // GROUPBY and PIVOTBY keep the Empty elements of their results.
 bool keeps_empty_elements(const formula::Expr& tree) {
@@ -164,9 +183,11 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     Value value;
     if (entry.tree.empty()) {
         value = Value::error(ErrorKind::Name);  // the formula text did not parse
+    } else if (const formula::Node root = entry.tree.root(); is_plain_binary(root)) {
+        value = evaluate_plain_binary(key, root);
     } else {
         EvalContext ctx(*this, key.sheet, key.row, key.col);
-        value = eval_value(ctx, entry.tree.root());
+        value = eval_value(ctx, root);
     }
 
     const bool tripped = depth >= 2 && stack_overflowed;
@@ -201,6 +222,31 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     // chain provisional too.
     read_provisional = read_provisional || saved_provisional;
     return finish_value(key, slot, std::move(value));
+}
+
+// What the expression walk gives for a plain binary tree, without building
+// a context, operands or areas: the same guard at the root, each operand read
+// as the walk reads it (a literal as a number, a one-cell reference through
+// read_cell), and the operator applied by the same broadcasting rule.
+Value CalcHost::evaluate_plain_binary(const CellKey& key, formula::Node root) {
+    const std::uintptr_t here = current_stack_position();
+    const std::uintptr_t origin = depth >= 2 ? stack_mark : here;
+    if ((here > origin ? here - origin : origin - here) > kStackGuardBytes) {
+        note_stack_overflow();
+        return Value::error(ErrorKind::Num);
+    }
+    const auto operand = [&](formula::Node n) -> Value {
+        if (n.is(formula::ExprKind::Number)) {
+            const double x = n.number();
+            if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
+            return Value::number(x == 0.0 ? 0.0 : x);
+        }
+        const RangeRef at = formula::ref_bounds(n.area());
+        return read_cell(key.sheet, at.start.row, at.start.col);
+    };
+    Value left = operand(root.left());
+    Value right = operand(root.right());
+    return broadcast_binary(root.binary_op(), left, right, model::is_1904(workbook_->date_system));
 }
 
 Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) {

@@ -123,6 +123,7 @@ private:
     Value circular_read(const CellKey& key, std::size_t slot);
     Value evaluate_formula(const CellKey& key, std::size_t slot);
     Value finish_value(const CellKey& key, std::size_t slot, Value value);
+    Value evaluate_plain_binary(const CellKey& key, formula::Node root);
     Value read_outside_pass(const CellKey& key);
 };
 

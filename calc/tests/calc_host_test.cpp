@@ -296,3 +296,34 @@ TEST(CollectFormulasTest, EveryFormulaCellOfEverySheet) {
 
 }  // namespace
 }  // namespace calvix::calc
+
+namespace calvix::calc {
+namespace {
+
+// Formulas of one value operator over literals and one-cell references take
+// a short path in the host; it must give what the expression walk gives.
+TEST(CalcHostPlainFormulaTest, ShortPathAgreesWithTheWalk) {
+    testing::EvalBook book;
+    book.set(0, 0, "4");        // A1
+    book.set(0, 1, "x");        // B1
+    book.set(0, 2, "0");        // C1
+    book.set(0, 3, "TRUE");     // D1
+    book.set(0, 4, "2024-01-01");  // E1: text read as a date
+    const char* formulas[] = {
+        "=A1+1",  "=A1-B1", "=A1*D1", "=A1/C1", "=C1^C1", "=A1^0.5", "=B1&A1", "=A1=4",
+        "=B1<>\"x\"", "=A1<D1", "=F1+1", "=F1&F1", "=2*A1", "=E1+0", "=A1>=C1", "=Sheet1!A1+1",
+        "=A1:A1+1", "=(A1)+1",
+    };
+    std::uint32_t row = 10;
+    for (const char* f : formulas) book.set(0, row++, 0, f);
+    testing::Pass pass(book);
+    row = 10;
+    for (const char* f : formulas) {
+        const std::string walked = testing::show(testing::eval_at(book, std::string(f).substr(1), 0, row, 0));
+        EXPECT_EQ(testing::show(pass.deep(0, row, 0)), walked) << f;
+        ++row;
+    }
+}
+
+}  // namespace
+}  // namespace calvix::calc
