@@ -16,6 +16,11 @@ namespace {
 
 bool is_wide(const Area& a) noexcept { return a.end_col - a.start_col >= kMaxColumnSpanWidth; }
 
+bool in_rect(const CellKey& k, std::uint64_t sheet, const RangeRef& r) noexcept {
+    return k.sheet == sheet && k.row >= r.start.row && k.row <= r.end.row && k.col >= r.start.col &&
+           k.col <= r.end.col;
+}
+
 
 }  // namespace
 
@@ -134,40 +139,32 @@ DependencyIndex::FormulaRecord DependencyIndex::make_record(const CellKey& cell,
     return rec;
 }
 
-// The areas that are not single cells: one span per column of a narrow
-// area, one entry per sheet for a wide one.
-void DependencyIndex::file_ranges(const CellKey& cell, std::span<const Area> areas) {
+// Files (`add`) or withdraws the areas that are not single cells: one span
+// per column of a narrow area, one entry per sheet for a wide one.
+void DependencyIndex::change_ranges(const CellKey& cell, std::span<const Area> areas, bool add) {
+    const auto apply = [add](auto& table, const auto& key, const IntervalEntry& entry) {
+        if (add) {
+            table[key].add(entry);
+            return true;
+        }
+        const auto it = table.find(key);
+        if (it == table.end()) return false;
+        it->second.remove(entry);
+        return true;
+    };
     for (const Area& a : areas) {
         if (a.is_cell()) continue;
         if (is_wide(a)) {
-            wide_intervals_[a.sheet].add({a.start_row, a.end_row, a.start_col, a.end_col, cell});
-            if (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet) dirty_sheets_.push_back(a.sheet);
+            if (apply(wide_intervals_, a.sheet, {a.start_row, a.end_row, a.start_col, a.end_col, cell}) &&
+                (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet))
+                dirty_sheets_.push_back(a.sheet);
             continue;
         }
         for (std::uint32_t c = a.start_col; c <= a.end_col; ++c) {
             const ColumnKey key{a.sheet, c};
-            column_intervals_[key].add({a.start_row, a.end_row, 0, 0, cell});
-            if (dirty_columns_.empty() || dirty_columns_.back() != key) dirty_columns_.push_back(key);
-        }
-    }
-}
-
-void DependencyIndex::withdraw_ranges(const CellKey& cell, std::span<const Area> areas) {
-    for (const Area& a : areas) {
-        if (a.is_cell()) continue;
-        if (is_wide(a)) {
-            const auto it = wide_intervals_.find(a.sheet);
-            if (it == wide_intervals_.end()) continue;
-            it->second.remove({a.start_row, a.end_row, a.start_col, a.end_col, cell});
-            if (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet) dirty_sheets_.push_back(a.sheet);
-            continue;
-        }
-        for (std::uint32_t c = a.start_col; c <= a.end_col; ++c) {
-            const ColumnKey key{a.sheet, c};
-            const auto it = column_intervals_.find(key);
-            if (it == column_intervals_.end()) continue;
-            it->second.remove({a.start_row, a.end_row, 0, 0, cell});
-            if (dirty_columns_.empty() || dirty_columns_.back() != key) dirty_columns_.push_back(key);
+            if (apply(column_intervals_, key, {a.start_row, a.end_row, 0, 0, cell}) &&
+                (dirty_columns_.empty() || dirty_columns_.back() != key))
+                dirty_columns_.push_back(key);
         }
     }
 }
@@ -175,7 +172,7 @@ void DependencyIndex::withdraw_ranges(const CellKey& cell, std::span<const Area>
 void DependencyIndex::file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     for (const Area& a : areas)
         if (a.is_cell()) add_reader({a.sheet, a.start_row, a.start_col}, cell);
-    file_ranges(cell, areas);
+    change_ranges(cell, areas, true);
     formulas_.insert_or_assign(cell, make_record(cell, areas, is_volatile));
 }
 
@@ -184,7 +181,7 @@ void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas,
     const auto position = static_cast<std::uint32_t>(base_keys_.size());
     for (const Area& a : areas)
         if (a.is_cell()) base_edges_.push_back({{a.sheet, a.start_row, a.start_col}, position});
-    file_ranges(cell, areas);
+    change_ranges(cell, areas, true);
     base_keys_.push_back(cell);
     base_recs_.push_back(make_record(cell, areas, is_volatile));
 }
@@ -246,7 +243,7 @@ void DependencyIndex::unindex_formula(const CellKey& cell) {
     if (base == npos)
         for (const Area& a : areas)
             if (a.is_cell()) remove_reader({a.sheet, a.start_row, a.start_col}, cell);
-    withdraw_ranges(cell, areas);
+    change_ranges(cell, areas, false);
     if (rec.count & kVolatileBit) volatile_.erase(cell);
     if (base == npos) {
         formulas_.erase(cell);
@@ -336,10 +333,7 @@ std::vector<CellKey> DependencyIndex::formula_cells() const {
 }
 
 std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet, const RangeRef& range) const {
-    const auto inside = [&](const CellKey& k) {
-        return k.sheet == sheet && k.row >= range.start.row && k.row <= range.end.row && k.col >= range.start.col &&
-               k.col <= range.end.col;
-    };
+    const auto inside = [&](const CellKey& k) { return in_rect(k, sheet, range); };
     std::vector<CellKey> out;
     formulas_.for_each([&](const CellKey& k, const FormulaRecord&) {
         if (inside(k)) out.push_back(k);
@@ -399,10 +393,7 @@ inline constexpr std::uint64_t kCellLookupLimit = 4096;
 
 void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& range,
                                           std::vector<CellKey>& out) const {
-    const auto inside = [&](const CellKey& k) {
-        return k.sheet == sheet && k.row >= range.start.row && k.row <= range.end.row && k.col >= range.start.col &&
-               k.col <= range.end.col;
-    };
+    const auto inside = [&](const CellKey& k) { return in_rect(k, sheet, range); };
     const auto emit = [&](const CellKey& f) { out.push_back(f); };
     const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;

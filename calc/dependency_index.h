@@ -166,8 +166,7 @@ private:
     FormulaRecord make_record(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
     template <class F>
     void for_each_base_reader(std::size_t i, F&& fn) const;
-    void file_ranges(const CellKey& cell, std::span<const Area> areas);
-    void withdraw_ranges(const CellKey& cell, std::span<const Area> areas);
+    void change_ranges(const CellKey& cell, std::span<const Area> areas, bool add);
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The position of a live formula of the arrays, or npos.
     std::size_t base_find(const CellKey& cell) const noexcept;
