@@ -14,6 +14,7 @@
 #include "calc/limits.h"
 #include "calc/operator_eval.h"
 #include "calc/reference_eval.h"
+#include "calc/trim_operand.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
@@ -165,15 +166,7 @@ Value materialise_area(EvalContext& ctx, const Area& area) {
     const bool to_last_row = a.end_row == kLastRow;
     const bool as_is = to_last_row ? cells < 16'385
                                    : (cells < 16'385 || (cells < 1'048'577 && a.end_col != kLastCol));
-    if (!as_is && a.sheet < ctx.host->workbook().sheets.size()) {
-        if (const std::optional<RangeRef> used = ctx.host->sheet_used_range(a.sheet)) {
-            a.end_row = std::clamp(used->end.row, a.start_row, a.end_row);
-            a.end_col = std::clamp(used->end.col, a.start_col, a.end_col);
-        } else {
-            a.end_row = a.start_row;
-            a.end_col = a.start_col;
-        }
-    }
+    if (!as_is) a = clip_to_used_extent(ctx, a);
     if (a.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
     std::optional<Array> array = Array::from_vec(a.rows(), a.cols(), ctx.host->read_range(a.sheet, a.range()));
     if (!array) return Value::error(ErrorKind::Value);

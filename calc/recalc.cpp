@@ -80,36 +80,79 @@ void sort_seeds(std::vector<CellKey>& seeds) {
     if (!std::is_sorted(seeds.begin(), seeds.end())) std::stable_sort(seeds.begin(), seeds.end());
 }
 
+// Calls fn(key, cell) for every seed (sorted, repeats skipped) that is a
+// stored cell. Seeds lying close together are matched against one walk of
+// the cell store (cheap per cell, in storage order); scattered ones are
+// looked up one by one.
+template <class F>
+void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellKey> seeds, F&& fn) {
+    constexpr std::uint32_t kNearRows = 64;  // seeds closer than this share a walk
+    constexpr std::size_t kWalkFrom = 16;    // runs shorter than this are looked up
+    std::size_t i = 0;
+    while (i < seeds.size()) {
+        const std::uint64_t sheet = seeds[i].sheet;
+        std::size_t j = i + 1;
+        std::uint32_t first_col = seeds[i].col, last_col = seeds[i].col;
+        while (j < seeds.size() && seeds[j].sheet == sheet && seeds[j].row - seeds[j - 1].row <= kNearRows) {
+            first_col = std::min(first_col, seeds[j].col);
+            last_col = std::max(last_col, seeds[j].col);
+            ++j;
+        }
+        if (sheet < workbook.sheets.size()) {
+            const model::CellStore& cells = workbook.sheet(sheet).cells;
+            if (j - i < kWalkFrom) {
+                for (std::size_t k = i; k < j; ++k) {
+                    if (k > i && seeds[k] == seeds[k - 1]) continue;
+                    if (const model::Cell* cell = cells.get(seeds[k].row, seeds[k].col)) fn(seeds[k], *cell);
+                }
+            } else {
+                const RangeRef span{{seeds[i].row, first_col}, {seeds[j - 1].row, last_col}};
+                std::size_t k = i;
+                for (const model::StoredCell c : cells.range_iter(span)) {
+                    const CellKey at{sheet, c.row, c.col};
+                    while (k < j && seeds[k] < at) ++k;
+                    if (k == j) break;
+                    if (seeds[k] != at) continue;
+                    fn(at, c.cell);
+                    while (k < j && seeds[k] == at) ++k;
+                }
+            }
+        }
+        i = j;
+    }
+}
+
 // The formula cells of the pass: every seed stored with a formula whose tree
 // is cached or parses, sharing the cached tree.
 FormulaMap pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
     FormulaMap map(seeds.size());
-    for (const CellKey& key : seeds) {
-        if (key.sheet >= workbook.sheets.size()) continue;
-        const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
-        if (cell == nullptr || !cell->has_formula()) continue;
-        const model::Formula& f = *cell->formula;
+    for_each_stored_seed(workbook, seeds, [&](const CellKey& key, const model::Cell& cell) {
+        if (!cell.has_formula()) return;
+        const model::Formula& f = *cell.formula;
         FormulaEntry entry;
         if (f.parsed_tree) {
             entry.tree = *f.parsed_tree;
         } else if (std::optional<formula::Expr> tree = f.tree()) {
             entry.tree = std::move(*tree);
         } else {
-            continue;  // the text does not parse: the cell keeps its value
+            return;  // the text does not parse: the cell keeps its value
         }
         entry.array = f.array;
         map.insert(key, std::move(entry));
-    }
+    });
     return map;
 }
 
-// Writes a pass's value into its cell when it differs (by Value equality:
-// NaN always differs); creates no cell, touches neither formula nor style.
-void write_value(model::Workbook& workbook, const CellKey& key, const Value& value) {
-    if (key.sheet >= workbook.sheets.size()) return;
-    const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
-    if (cell == nullptr || cell->value.eq(value)) return;
-    workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = value;
+// Writes the pass's values into their cells where they differ (by Value
+// equality: NaN always differs); creates no cell, touches neither formula
+// nor style, and takes for writing only the bands that change.
+void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, const CellMemo& memo) {
+    std::vector<std::pair<CellKey, const Value*>> changed;
+    for_each_stored_seed(workbook, seeds, [&](const CellKey& key, const model::Cell& cell) {
+        const Value* v = memo.find(key);
+        if (v != nullptr && !cell.value.eq(*v)) changed.emplace_back(key, v);
+    });
+    for (const auto& [key, v] : changed) workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = *v;
 }
 
 bool is_spill_error(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Spill; }
@@ -169,12 +212,9 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
                           [&](const CellKey& k) { return std::binary_search(seeds.begin(), seeds.end(), k); });
         state.circular.insert(state.circular.end(), host.circular_cells.begin(), host.circular_cells.end());
 
-        // Values: every memo entry is a formula cell of the pass, so walking
-        // the sorted seeds visits them all, in sheet order.
-        for (std::size_t i = 0; i < seeds.size(); ++i) {
-            if (i > 0 && seeds[i - 1] == seeds[i]) continue;
-            if (const Value* v = host.memo.find(seeds[i])) write_value(workbook, seeds[i], *v);
-        }
+        // Values: every memo entry is a formula cell of the pass, so the
+        // sorted seeds lead to them all, in sheet order.
+        write_values(workbook, seeds, host.memo);
     }
 
     std::vector<CellKey> next;
@@ -284,15 +324,15 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
         w.spill_ranges.reset();
         w.spill_values.reset();
     }
-    // Every filed formula; walking the cell stores gives them already in
-    // CellKey order.
+    // Every filed formula. The index files every formula cell whose text
+    // parses, and the passes leave out those whose text does not, so the
+    // formula cells of the stores serve, already in CellKey order.
     std::vector<CellKey> seeds;
     seeds.reserve(state.deps.formula_count());
     const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
         for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(grid))
-            if (c.cell.has_formula() && state.deps.is_formula(CellKey{s, c.row, c.col}))
-                seeds.push_back(CellKey{s, c.row, c.col});
+            if (c.cell.has_formula()) seeds.push_back(CellKey{s, c.row, c.col});
     recalc_run(state, workbook, std::move(seeds), clock);
 }
 
