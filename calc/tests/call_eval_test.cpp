@@ -12,16 +12,13 @@ namespace {
 
 using call_testing::Case;
 using call_testing::run;
-using call_testing::set;
 using testing::EvalBook;
 
 // The common call book, and D1 spilling {1,2;3,4}, F2:F3 holding 7 and 8
 // inside the blank box F1:F5, and names.
 EvalBook sample_book() {
     EvalBook book = call_testing::call_book();
-    set(book, "D1", "={1,2;3,4}");
-    set(book, "F2", "7");
-    set(book, "F3", "8");
+    call_testing::set_all(book, {{"D1", "={1,2;3,4}"}, {"F2", "7"}, {"F3", "8"}});
     book.name("ADD1", "=LAMBDA(x,x+1)");
     book.name("BAD", "=#DIV/0!");
     book.name("SEVEN", "=7");

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calc/catalogue_call.h"
 #include "calc/eval_host.h"
@@ -69,6 +70,11 @@ inline void set(EvalBook& book, std::string_view a1, std::string_view text, std:
     const std::optional<CellRef> at = parse_cell_ref(a1);
     ASSERT_TRUE(at.has_value()) << a1;
     book.set(sheet, at->row, at->col, text);
+}
+
+// Sets several cells: {{"A1", "1"}, {"B1", "=A1+1"}}.
+inline void set_all(EvalBook& book, std::initializer_list<std::pair<const char*, const char*>> cells) {
+    for (const auto& [a1, text] : cells) set(book, a1, text);
 }
 
 // One evaluation of formula text at a cell: its operand, the value a cell
@@ -149,14 +155,8 @@ inline void expect_shown(EvalBook& book, std::initializer_list<Case> cases) {
 // sheet "Sheet2".
 inline EvalBook call_book() {
     EvalBook book;
-    set(book, "A1", "1");
-    set(book, "A2", "2");
-    set(book, "A3", "3");
-    set(book, "A4", "=#N/A");
-    set(book, "B1", "10");
-    set(book, "B2", "20");
-    set(book, "B3", "30");
-    set(book, "C1", "x");
+    set_all(book, {{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"A4", "=#N/A"}, {"B1", "10"}, {"B2", "20"}, {"B3", "30"},
+                   {"C1", "x"}});
     book.add_sheet("Sheet2");
     return book;
 }

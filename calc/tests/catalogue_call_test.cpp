@@ -198,14 +198,8 @@ TEST(CatalogueCallTest, ArgumentCountOutsideTheArityEvaluatesNothing) {
 class CriteriaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set(book, "A1", "Name");
-        set(book, "B1", " Amount ");
-        set(book, "A2", "p");
-        set(book, "A3", "q");
-        set(book, "A4", "r");
-        set(book, "B2", "50");
-        set(book, "B3", "150");
-        set(book, "B4", "300");
+        call_testing::set_all(book, {{"A1", "Name"}, {"B1", " Amount "}, {"A2", "p"}, {"A3", "q"}, {"A4", "r"},
+                                     {"B2", "50"}, {"B3", "150"}, {"B4", "300"}});
         const char* criteria[][2] = {
             {"D", "=B2>100"},    {"E", "=Amount>100"},           {"F", "=$B$2>100"}, {"G", "=z>0"},
             {"H", "=\"TRUE\""},  {"I", "={0,1}"},                {"J", "yes"},       {"K", "=LAMBDA(x,x)(1)>0"},
@@ -280,13 +274,9 @@ TEST_F(CriteriaTest, LambdaCallsOfACriterionCountAgainstTheCallersBudget) {
 class AggregateWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* c : {"A1", "A2", "A3"}) set(book, c, std::string(1, c[1]));
-        set(book, "A100", "4");
-        set(book, "C1", "5");
-        set(book, "C2", "=1/0");
-        set(book, "C3", "7");
-        for (const char* c : {"D1", "D2", "D3"}) set(book, c, "text");
-        set(book, "E1", "={1;2;3}");
+        call_testing::set_all(book, {{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"A100", "4"}, {"C1", "5"},
+                                     {"C2", "=1/0"}, {"C3", "7"}, {"D1", "text"}, {"D2", "text"}, {"D3", "text"},
+                                     {"E1", "={1;2;3}"}});
     }
 
     EvalBook book;
