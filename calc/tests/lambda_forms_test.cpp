@@ -313,6 +313,12 @@ TEST(LambdaFormulaTest, Table) {
         {"=LAMBDA(r,OFFSET(r,1,0,1,1))(A1:A3)", "4"},  // the parameter keeps the reference
         {"=LET(add,LAMBDA(n,LAMBDA(x,x+n)),MAP({1,2},add(100)))", "{101,102}"},
         {"=LET(f,LAMBDA(g,x,g(g(x))),f(LAMBDA(v,v*3),2))", "18"},
+        // A bare catalogue function name stands for a LAMBDA calling it,
+        // unless a variable of that name is in scope.
+        {"=MAP({1,\"a\"},ISNUMBER)", "{TRUE,FALSE}"},
+        {"=REDUCE(0,{1,\"a\"},isnumber)", "#VALUE!"},  // called with two arguments
+        {"=LET(isnumber,LAMBDA(v,0),MAP({1,\"a\"},ISNUMBER))", "{0,0}"},
+        {"=MAP({1,2},NOSUCHFUNCTION)", "#VALUE!"},
     };
     for (const auto& c : cases) EXPECT_EQ(show(testing::eval_at(book, c.formula)), c.result) << c.formula;
 }
