@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -76,6 +77,9 @@ inline bool fills_shape(const Array& a, std::size_t rows, std::size_t cols, std:
 // page faults of touching fresh memory.
 inline Value* unshared_elements(const Value& v, std::size_t rows, std::size_t cols, std::size_t cells) noexcept {
     if (!v.is_array() || v.use_count() != 1) return nullptr;
+    // Pairs with the release of the last other owner, which may have read
+    // the elements on another thread just before letting go.
+    std::atomic_thread_fence(std::memory_order_acquire);
     const Array& a = v.as_array();
     if (!fills_shape(a, rows, cols, cells)) return nullptr;
     // The storage was created non-const (Value::from_array) and is owned by

@@ -13,6 +13,7 @@
 
 #include "calc/eval_context.h"
 #include "calc/evaluator.h"
+#include "calc/tests/eval_fixture.h"
 #include "calc/tests/range_fixture.h"
 #include "functions/catalogue_entry.h"
 
@@ -59,26 +60,10 @@ private:
     EvalHost* inner_;
 };
 
-std::string value_text(const Value& v) {
-    if (!v.is_array()) {
-        if (v.is_empty()) return "<empty>";
-        if (v.is_text()) return "\"" + std::string(v.as_text()) + "\"";
-        return range_testing::value_text(v);
-    }
-    const Array& a = v.as_array();
-    std::string s = "{";
-    for (std::size_t r = 0; r < a.rows; ++r)
-        for (std::size_t c = 0; c < a.cols; ++c) {
-            if (r + c > 0) s += c == 0 ? ";" : ",";
-            s += value_text(a.at(r, c));
-        }
-    return s + "}";
-}
-
 // "0!B2:C3" for a reference (areas joined by spaces), the value's text
 // otherwise, "<lambda>" for a LAMBDA.
 std::string operand_text(const Operand& o) {
-    if (o.is_value()) return value_text(o.value());
+    if (o.is_value()) return testing::show(o.value());
     if (o.is_lambda()) return "<lambda>";
     std::string s;
     for (const Area& a : o.areas()) s += (s.empty() ? "" : " ") + area_text(a.sheet, a.range());
@@ -115,7 +100,7 @@ protected:
         const Parsed f(text);
         const Value result = eval_value(ctx, f.root());
         EXPECT_EQ(ctx.depth, 0u) << text;
-        return value_text(result);
+        return testing::show(result);
     }
 
     model::Workbook book;
