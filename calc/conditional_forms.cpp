@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/broadcast.h"
 #include "calc/call_context.h"
 #include "calc/evaluator.h"
 #include "calc/operators.h"
@@ -63,6 +64,13 @@ Operand error_trap(EvalContext& ctx, Node call, bool na_only) {
     }
     if (first_hit == a.data.size()) return v;
     const Value fallback = eval_value(ctx, call.arg(1)).to_scalar();
+    // An array this form owns alone (read from a range, say) takes the
+    // fallbacks in place of its errors; a shared one is copied.
+    if (Value* slots = unshared_elements(v, a.rows, a.cols, a.data.size())) {
+        for (std::size_t i = first_hit; i < a.data.size(); ++i)
+            if (counts(slots[i], na_only)) slots[i] = fallback;
+        return v;
+    }
     std::vector<Value> out;
     out.reserve(a.data.size());
     for (std::size_t i = 0; i < a.data.size(); ++i)

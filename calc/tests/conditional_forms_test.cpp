@@ -66,6 +66,9 @@ TEST(ErrorTrapFormTest, Results) {
         {"=IFERROR({1,#DIV/0!},{7,8})", "{1,7}"},
         {"=IFERROR({1,2},1/0)", "{1,2}"},
         {"=IFERROR(A3:A4,0)", "{3;0}"},
+        // The fallbacks never reach an array someone else still holds.
+        {"=LET(a,{1,#N/A},IFERROR(a,0)+ISNA(a))", "{1,1}"},
+        {"=LET(a,{1,#N/A},IFNA(a,0)+ISNA(a))", "{1,1}"},
         {"=IFERROR((A1:A2,B1:B2),9)", "9"},
     });
 }
