@@ -179,12 +179,39 @@ void DependencyIndex::file_new(const CellKey& cell, std::span<const Area> areas,
 void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     assert(base_keys_.empty() || base_keys_.back() < cell);
     const auto position = static_cast<std::uint32_t>(base_keys_.size());
-    for (const Area& a : areas)
-        if (a.is_cell()) base_edges_.push_back({{a.sheet, a.start_row, a.start_col}, position});
-    change_ranges(cell, areas, true);
+    for (const Area& a : areas) {
+        if (a.is_cell()) {
+            base_edges_.push_back({{a.sheet, a.start_row, a.start_col}, position});
+        } else if (is_wide(a)) {
+            base_wide_.push_back({a.sheet, {a.start_row, a.end_row, a.start_col, a.end_col, cell}});
+        } else {
+            for (std::uint32_t c = a.start_col; c <= a.end_col; ++c)
+                base_columns_.push_back({{a.sheet, c}, {a.start_row, a.end_row, 0, 0, cell}});
+        }
+    }
     base_keys_.push_back(cell);
     base_recs_.push_back(make_record(cell, areas, is_volatile));
 }
+
+namespace {
+
+// Sorts the range entries collected while laying down by key and entry and
+// hands each key's run to its interval index as the rebuilt array.
+template <class Key, class Table>
+void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table) {
+    if (!std::is_sorted(collected.begin(), collected.end())) std::sort(collected.begin(), collected.end());
+    collected.erase(std::unique(collected.begin(), collected.end()), collected.end());
+    for (std::size_t i = 0; i < collected.size();) {
+        std::size_t j = i;
+        std::vector<IntervalEntry> run;
+        for (; j < collected.size() && collected[j].first == collected[i].first; ++j) run.push_back(collected[j].second);
+        table[collected[i].first].assign_sorted(std::move(run));
+        i = j;
+    }
+    std::vector<std::pair<Key, IntervalEntry>>().swap(collected);
+}
+
+}  // namespace
 
 // Turns the collected (read cell, reader) pairs into compressed rows. They
 // mostly come in order already (formulas read cells near themselves, and
@@ -209,6 +236,8 @@ void DependencyIndex::finish_base() {
     read_keys_.shrink_to_fit();
     read_begin_.shrink_to_fit();
     std::vector<std::pair<CellKey, std::uint32_t>>().swap(base_edges_);
+    lay_down(base_columns_, column_intervals_);
+    lay_down(base_wide_, wide_intervals_);
     base_keys_.shrink_to_fit();
     base_recs_.shrink_to_fit();
 }
@@ -307,6 +336,8 @@ void DependencyIndex::clear() {
     read_begin_.clear();
     read_readers_.clear();
     base_edges_.clear();
+    base_columns_.clear();
+    base_wide_.clear();
     formulas_ = CellTable<FormulaRecord>();
     cell_dependents_ = CellTable<Readers>();
     area_pool_.clear();

@@ -196,6 +196,8 @@ private:
     std::vector<std::uint32_t> read_begin_;       // their readers: read_readers_[begin[i], begin[i+1])
     std::vector<std::uint32_t> read_readers_;     // positions in base_keys_
     std::vector<std::pair<CellKey, std::uint32_t>> base_edges_;  // while laying down
+    std::vector<std::pair<ColumnKey, IntervalEntry>> base_columns_;
+    std::vector<std::pair<std::uint64_t, IntervalEntry>> base_wide_;
 
     // Formulas filed one by one.
     CellTable<FormulaRecord> formulas_;

@@ -115,6 +115,11 @@ IntervalIndex::Upkeep IntervalIndex::rebuild_if_needed() {
     std::sort(fresh.begin() + static_cast<std::ptrdiff_t>(kept), fresh.end());
     std::inplace_merge(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept), fresh.end());
     sorted_ = std::move(fresh);
+    settle();
+    return Upkeep::Rebuilt;
+}
+
+void IntervalIndex::settle() {
     sorted_.shrink_to_fit();
     removed_.assign(sorted_.size(), 0);
     removed_count_ = 0;
@@ -124,7 +129,11 @@ IntervalIndex::Upkeep IntervalIndex::rebuild_if_needed() {
     max_end_.assign(2 * size_, 0);
     for (std::size_t i = 0; i < sorted_.size(); ++i) max_end_[size_ + i] = sorted_[i].end_row;
     for (std::size_t k = size_ - 1; k >= 1; --k) max_end_[k] = std::max(max_end_[2 * k], max_end_[2 * k + 1]);
-    return Upkeep::Rebuilt;
+}
+
+void IntervalIndex::assign_sorted(std::vector<IntervalEntry> entries) {
+    sorted_ = std::move(entries);
+    settle();
 }
 
 std::vector<IntervalEntry> IntervalIndex::entries() const {

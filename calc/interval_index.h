@@ -45,6 +45,10 @@ public:
     // Withdraws the entry; nothing when it is not filed.
     void remove(const IntervalEntry& entry);
 
+    // Replaces everything with `entries` (sorted, without repeats), laid
+    // down as the rebuilt array.
+    void assign_sorted(std::vector<IntervalEntry> entries);
+
     enum class Upkeep { Kept, Rebuilt, Drop };
     // Rebuilds the array when the thresholds are passed; answers Drop when
     // the index holds nothing (every array entry removed, nothing added),
@@ -67,6 +71,8 @@ public:
 private:
     // Position of the entry in sorted_, or npos.
     std::size_t find_sorted(const IntervalEntry& entry) const noexcept;
+    // Clears the flags and the added set and builds the max-end tree over sorted_.
+    void settle();
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // The added set: open addressing over a power-of-two slot array, a slot
