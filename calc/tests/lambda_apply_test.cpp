@@ -301,7 +301,16 @@ TEST(RecursiveLambdaTest, NestedApplicationsStopAtTheLimit) {
     // the application limit is what stops it.
     RecursiveBook book;
     EXPECT_EQ(book.deep("LOOP(1)"), "#NUM!");
-    EXPECT_EQ(kLambdaBudget - book.t.ctx().lambda_budget, kMaxLambdaDepth);
+    const std::uint64_t applied = kLambdaBudget - book.t.ctx().lambda_budget;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer inflates every frame, so the stack guard may stop first.
+    if (book.t.pass->host.stack_overflowed) {
+        EXPECT_LT(applied, kMaxLambdaDepth);
+        return;
+    }
+#endif
+    EXPECT_FALSE(book.t.pass->host.stack_overflowed);
+    EXPECT_EQ(applied, kMaxLambdaDepth);
 }
 
 TEST(RecursiveLambdaTest, BudgetEndsAWideRecursionWithCalc) {
