@@ -71,29 +71,42 @@ void ExprBuilder::clear() noexcept {
 
 
 std::uint32_t ExprBuilder::add_chars(std::string_view s) {
-    const auto off = to_u32(chars_.size());
-    if (s.empty()) return off;
-    if (points_into(s.data(), chars_.data(), chars_.size())) {
-        const std::string copy(s);  // appending may move the pool under s
-        chars_.append(copy.data(), copy.size());
-    } else {
-        chars_.append(s.data(), s.size());
+    const std::size_t off = chars_.size();
+    if (s.size() > chars_.capacity() - off) {
+        // Growing moves the pool, which `s` may show.
+        to_u32(off + s.size());  // offsets stay 32-bit
+        if (points_into(s.data(), chars_.data(), off)) {
+            const std::string copy(s);
+            chars_.reserve(off + copy.size());
+            chars_.append(copy.data(), copy.size());
+        } else {
+            chars_.reserve(off + s.size());
+            chars_.append(s.data(), s.size());
+        }
+        store_.chars = chars_.data();
+        return static_cast<std::uint32_t>(off);
     }
-    to_u32(chars_.size());  // offsets stay 32-bit
-    store_.chars = chars_.data();
-    return off;
+    chars_.append(s.data(), s.size());
+    return static_cast<std::uint32_t>(off);
 }
 
 std::uint32_t ExprBuilder::add_slots(std::span<const NodeId> ids) {
-    const auto off = to_u32(slots_.size());
-    if (points_into(ids.data(), slots_.data(), slots_.size() * sizeof(NodeId))) {
-        const std::vector<NodeId> copy(ids.begin(), ids.end());
-        slots_.append(copy.data(), copy.size());
-    } else {
-        slots_.append(ids.data(), ids.size());
+    const std::size_t off = slots_.size();
+    if (ids.size() > slots_.capacity() - off) {
+        to_u32(off + ids.size());
+        if (points_into(ids.data(), slots_.data(), off * sizeof(NodeId))) {
+            const std::vector<NodeId> copy(ids.begin(), ids.end());
+            slots_.reserve(off + copy.size());
+            slots_.append(copy.data(), copy.size());
+        } else {
+            slots_.reserve(off + ids.size());
+            slots_.append(ids.data(), ids.size());
+        }
+        store_.slots = slots_.data();
+        return static_cast<std::uint32_t>(off);
     }
-    store_.slots = slots_.data();
-    return off;
+    slots_.append(ids.data(), ids.size());
+    return static_cast<std::uint32_t>(off);
 }
 
 std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last) {
@@ -148,62 +161,12 @@ NodeId ExprBuilder::ref(const SheetSpec& sheet, const RefArea& area) {
     return ref(sheet.kind, sheet.name, sheet.last, area);
 }
 
-namespace {
-
-// The Ref record of an area, sheet fields left for the caller.
-NodeRec ref_rec(const RefArea& area) {
-    NodeRec r = make_rec(ExprKind::Ref, static_cast<std::uint8_t>(area.kind));
-    auto flag = [&r](bool on, std::uint8_t bit) {
-        if (on) r.op |= bit;
-    };
-    auto col16 = [](std::uint32_t col) -> std::uint32_t {
-        if (col > 0xFFFFu) throw std::out_of_range("reference column beyond the grid");
-        return col;
-    };
-    switch (area.kind) {
-        case RefArea::Cell:
-        case RefArea::Area: {
-            const bool two = area.kind == RefArea::Area;
-            r.a = area.start.row;
-            r.c = col16(area.start.col);
-            flag(area.start.col_abs, detail::kRefStartColAbs);
-            flag(area.start.row_abs, detail::kRefStartRowAbs);
-            if (two) {
-                r.b = area.end.row;
-                r.c |= col16(area.end.col) << 16;
-                flag(area.end.col_abs, detail::kRefEndColAbs);
-                flag(area.end.row_abs, detail::kRefEndRowAbs);
-            }
-            break;
-        }
-        case RefArea::Rows:
-            r.a = area.first;
-            r.b = area.last;
-            flag(area.first_abs, detail::kRefStartColAbs);
-            flag(area.last_abs, detail::kRefEndColAbs);
-            break;
-        case RefArea::Cols:
-            r.c = col16(area.first) | (col16(area.last) << 16);
-            flag(area.first_abs, detail::kRefStartColAbs);
-            flag(area.last_abs, detail::kRefEndColAbs);
-            break;
-    }
-    return r;
-}
-
-}  // namespace
-
-NodeId ExprBuilder::ref(SheetSpec::Kind kind, std::string_view name, std::string_view last, const RefArea& area) {
-    NodeRec r = ref_rec(area);
-    r.op |= static_cast<std::uint8_t>(kind << 2);
-    if (kind != SheetSpec::Current) r.small = add_sheet(kind, name, kind == SheetSpec::Span ? last : "");
-    return push(r);
-}
+void ExprBuilder::column_beyond_grid() { throw std::out_of_range("reference column beyond the grid"); }
 
 NodeId ExprBuilder::ref_like(Node like, const RefArea& area) {
     const SheetSpec::Kind kind = like.sheet_kind();
     if (like.store() == &store_) {
-        NodeRec r = ref_rec(area);
+        NodeRec r = ref_record(area);
         r.op |= static_cast<std::uint8_t>(kind << 2);
         r.small = like.rec().small;
         return push(r);
@@ -221,33 +184,30 @@ NodeId ExprBuilder::struct_ref(const StructRef& record) {
 }
 
 NodeId ExprBuilder::struct_ref(const StructRefView& record) {
-    // The view may show this builder's own pool: take copies before growing it.
-    std::string table, first, last;
-    std::string_view t = record.table, f, l;
-    auto stable = [this](std::string_view s, std::string& tmp) -> std::string_view {
-        return points_into(s.data(), chars_.data(), chars_.size()) ? std::string_view(tmp.assign(s)) : s;
-    };
-    t = stable(t, table);
-    if (record.first_col) f = stable(*record.first_col, first);
-    if (record.last_col) l = stable(*record.last_col, last);
-    std::span<const StructSpecial> specials = record.specials;
-    detail::SmallVec<StructSpecial, 8> specials_copy;
-    if (points_into(specials.data(), chars_.data(), chars_.size())) {
-        specials_copy.append(specials.data(), specials.size());
-        specials = specials_copy;
+    const std::string_view first = record.first_col.value_or(std::string_view());
+    const std::string_view last = record.last_col.value_or(std::string_view());
+    const std::string_view specials(reinterpret_cast<const char*>(record.specials.data()), record.specials.size());
+    const std::size_t chars = record.table.size() + first.size() + last.size() + specials.size();
+    if (chars > chars_.capacity() - chars_.size()) {
+        // The pool grows: the record may show this builder's own pool, so
+        // an owned copy goes in once there is room for it.
+        const StructRef owned = record.to_owned();
+        to_u32(chars_.size() + chars);
+        chars_.reserve(chars_.size() + chars);
+        store_.chars = chars_.data();
+        return struct_ref(owned);
     }
-
     detail::StructRec s{};
-    s.table_len = to_u32(t.size());
-    s.table_off = add_chars(t);
     s.has_first = record.first_col.has_value();
     s.has_last = record.last_col.has_value();
-    s.first_len = to_u32(f.size());
-    s.first_off = add_chars(f);
-    s.last_len = to_u32(l.size());
-    s.last_off = add_chars(l);
-    s.specials_len = to_u32(specials.size());
-    s.specials_off = add_chars(std::string_view(reinterpret_cast<const char*>(specials.data()), specials.size()));
+    s.table_len = static_cast<std::uint32_t>(record.table.size());
+    s.table_off = add_chars(record.table);
+    s.first_len = static_cast<std::uint32_t>(first.size());
+    s.first_off = add_chars(first);
+    s.last_len = static_cast<std::uint32_t>(last.size());
+    s.last_off = add_chars(last);
+    s.specials_len = static_cast<std::uint32_t>(specials.size());
+    s.specials_off = add_chars(specials);
     std::uint32_t words[detail::kStructRecWords];
     std::memcpy(words, &s, sizeof s);
 

@@ -52,7 +52,12 @@ public:
     NodeId missing() { return push(leaf(ExprKind::Missing)); }
     NodeId name(std::string_view text);
     NodeId ref(const SheetSpec& sheet, const RefArea& area);
-    NodeId ref(SheetSpec::Kind kind, std::string_view name, std::string_view last, const RefArea& area);
+    NodeId ref(SheetSpec::Kind kind, std::string_view name, std::string_view last, const RefArea& area) {
+        detail::NodeRec r = ref_record(area);
+        r.op |= static_cast<std::uint8_t>(kind << 2);
+        if (kind != SheetSpec::Current) r.small = add_sheet(kind, name, kind == SheetSpec::Span ? last : "");
+        return push(r);
+    }
     // A reference with the sheet part of `like` (an Expr::Ref of any tree or
     // of this builder) and a new area.
     NodeId ref_like(Node like, const RefArea& area);
@@ -124,6 +129,46 @@ private:
         return id;
     }
     [[noreturn]] static void too_many_nodes();
+    [[noreturn]] static void column_beyond_grid();
+    // The Ref record of an area, sheet fields left for the caller (inline, so
+    // that the area's kind folds away where it is known).
+    static detail::NodeRec ref_record(const RefArea& area) {
+        detail::NodeRec r = leaf(ExprKind::Ref, static_cast<std::uint8_t>(area.kind));
+        const auto flag = [&r](bool on, std::uint8_t bit) {
+            if (on) r.op |= bit;
+        };
+        const auto col16 = [](std::uint32_t col) -> std::uint32_t {
+            if (col > 0xFFFFu) column_beyond_grid();
+            return col;
+        };
+        switch (area.kind) {
+            case RefArea::Cell:
+            case RefArea::Area:
+                r.a = area.start.row;
+                r.c = col16(area.start.col);
+                flag(area.start.col_abs, detail::kRefStartColAbs);
+                flag(area.start.row_abs, detail::kRefStartRowAbs);
+                if (area.kind == RefArea::Area) {
+                    r.b = area.end.row;
+                    r.c |= col16(area.end.col) << 16;
+                    flag(area.end.col_abs, detail::kRefEndColAbs);
+                    flag(area.end.row_abs, detail::kRefEndRowAbs);
+                }
+                break;
+            case RefArea::Rows:
+                r.a = area.first;
+                r.b = area.last;
+                flag(area.first_abs, detail::kRefStartColAbs);
+                flag(area.last_abs, detail::kRefEndColAbs);
+                break;
+            case RefArea::Cols:
+                r.c = col16(area.first) | (col16(area.last) << 16);
+                flag(area.first_abs, detail::kRefStartColAbs);
+                flag(area.last_abs, detail::kRefEndColAbs);
+                break;
+        }
+        return r;
+    }
     std::uint32_t add_chars(std::string_view s);
     std::uint32_t add_slots(std::span<const NodeId> ids);
     std::uint16_t add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last);

@@ -28,6 +28,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -184,7 +185,43 @@ void append_number(Sink& out, double x) {
     // has at most 15 significant digits is written as exactly that decimal:
     // rounding the binary value to 15 digits lands on it, since the two are
     // closer than half a unit of the 15th digit.
+    //
+    // Most such numbers have a few decimal places, and that decimal is found
+    // without the general conversion: for the fewest places k that work, the
+    // nearest integer m to x * 10^k gives back x as m / 10^k (both exact
+    // doubles, so the quotient rounds as reading "m e-k" would). With m below
+    // 10^15 the product is off by far less than the distance from x * 10^k to
+    // a half, so no other decimal of k places could read back as x.
     if (b >= 1e-9 && b < 1e15) {
+        static constexpr double kPow10[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        for (int k = 0; k < 9; ++k) {
+            const double scaled = b * kPow10[k];
+            if (scaled >= 1e15) break;
+            const auto m = static_cast<std::uint64_t>(scaled + 0.5);
+            if (static_cast<double>(m) / kPow10[k] != b) continue;
+            if (m % 10 == 0) break;  // not the fewest places after all: leave it to the general path
+            char m_text[24];
+            const auto digits = static_cast<std::size_t>(std::to_chars(m_text, m_text + sizeof m_text, m).ptr - m_text);
+            const auto places = static_cast<std::size_t>(k + 1);
+            char text[48];
+            char* q = text;
+            if (x < 0) *q++ = '-';
+            if (digits <= places) {
+                *q++ = '0';
+                *q++ = '.';
+                for (std::size_t z = digits; z < places; ++z) *q++ = '0';
+                std::memcpy(q, m_text, digits);
+                q += digits;
+            } else {
+                std::memcpy(q, m_text, digits - places);
+                q += digits - places;
+                *q++ = '.';
+                std::memcpy(q, m_text + digits - places, places);
+                q += places;
+            }
+            out.append(text, static_cast<std::size_t>(q - text));
+            return;
+        }
         char buf[48];
         const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
         if (r.ec == std::errc()) {
@@ -205,6 +242,17 @@ void append_number(Sink& out, double x) {
     out += std::string_view(format_general(x));
 }
 
+// sheet_name_needs_quotes, answered at once for a name holding an ASCII
+// character that no bare sheet name has (a blank, an apostrophe, a hyphen…).
+bool sheet_needs_quotes(std::string_view name) noexcept {
+    for (const char c : name) {
+        const bool word_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == '.' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+        if (!word_char) return true;
+    }
+    return sheet_name_needs_quotes(name);
+}
+
 // `s` with every occurrence of `q` doubled.
 void append_doubling(Sink& out, std::string_view s, char q) {
     for (;;) {
@@ -220,7 +268,7 @@ void append_doubling(Sink& out, std::string_view s, char q) {
 }
 
 void append_sheet_name(Sink& out, std::string_view name) {
-    if (!sheet_name_needs_quotes(name)) {
+    if (!sheet_needs_quotes(name)) {
         out.append(name);
         return;
     }
@@ -234,7 +282,7 @@ void append_sheet_prefix(Sink& out, SheetSpec::Kind kind, std::string_view name,
         case SheetSpec::Current: return;
         case SheetSpec::Named: append_sheet_name(out, name); break;
         case SheetSpec::Span:
-            if (sheet_name_needs_quotes(name) || sheet_name_needs_quotes(last)) {
+            if (sheet_needs_quotes(name) || sheet_needs_quotes(last)) {
                 out += '\'';
                 append_doubling(out, name, '\'');
                 out += ':';
@@ -256,14 +304,18 @@ class AreaText {
 public:
     void put(char c) noexcept { *p_++ = c; }
     void put(std::string_view s) noexcept {
-        std::memcpy(p_, s.data(), s.size());
-        p_ += s.size();
+        for (const char c : s) *p_++ = c;  // a few characters: no call
     }
     void dollar(bool on) noexcept {
         if (on) *p_++ = '$';
     }
     // The letters of a 0-based column (bijective base 26: A, Z, AA, XFD).
     void column(std::uint32_t col) noexcept {
+        if (col < 26) {  // the common case: one letter
+
+            *p_++ = static_cast<char>('A' + col);
+            return;
+        }
         char tmp[8];
         char* q = tmp + sizeof tmp;
         std::uint64_t n = std::uint64_t(col) + 1;
@@ -276,11 +328,11 @@ public:
     }
     // A 0-based row as its 1-based number.
     void row(std::uint32_t r) noexcept { p_ = std::to_chars(p_, buf_ + sizeof buf_, std::uint64_t(r) + 1).ptr; }
-    void cell(const CellAddr& c) noexcept {
-        dollar(c.col_abs);
-        column(c.col);
-        dollar(c.row_abs);
-        row(c.row);
+    void cell(std::uint32_t r, std::uint32_t c, bool row_abs, bool col_abs) noexcept {
+        dollar(col_abs);
+        column(c);
+        dollar(row_abs);
+        row(r);
     }
     void append_to(Sink& out) const { out.append(buf_, static_cast<std::size_t>(p_ - buf_)); }
 
@@ -293,42 +345,48 @@ private:
 // of a range.
 // `bare`: the sheet name is written without quotes (see bare_sheet_reads_back).
 void append_ref(Sink& out, Node ref, std::string_view sep = ":", bool bare = false) {
-    if (bare) {
+    const SheetSpec::Kind sheet = ref.sheet_kind();
+    if (sheet == SheetSpec::Current) {
+        // nothing before the area
+    } else if (bare) {
         out.append(ref.sheet_name());
-        if (ref.sheet_kind() == SheetSpec::Span) {
+        if (sheet == SheetSpec::Span) {
             out += ':';
             out.append(ref.sheet_last());
         }
         out += '!';
     } else {
-        append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last());
+        append_sheet_prefix(out, sheet, ref.sheet_name(), ref.sheet_last());
     }
-    const RefArea a = ref.area();
+    // The area straight from the node's fields (see detail::NodeRec).
+    const detail::NodeRec& r = ref.rec();
+    const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
+    const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
     AreaText t;
-    switch (a.kind) {
-        case RefArea::Cell: t.cell(a.start); break;
+    switch (ref.area_kind()) {
+        case RefArea::Cell:
+            t.cell(r.a, r.c & 0xFFFFu, (r.op & detail::kRefStartRowAbs) != 0, start_col_abs);
+            break;
         case RefArea::Area:
-            t.cell(a.start);
+            t.cell(r.a, r.c & 0xFFFFu, (r.op & detail::kRefStartRowAbs) != 0, start_col_abs);
             t.put(sep);
-            t.cell(a.end);
+            t.cell(r.b, r.c >> 16, (r.op & detail::kRefEndRowAbs) != 0, end_col_abs);
             break;
         case RefArea::Rows:
-        case RefArea::Cols: {
             // Both parts are always written (3:3, A:A).
-            const bool rows = a.kind == RefArea::Rows;
-            const auto part = [&t, rows](std::uint32_t v, bool absolute) {
-                t.dollar(absolute);
-                if (rows) {
-                    t.row(v);
-                } else {
-                    t.column(v);
-                }
-            };
-            part(a.first, a.first_abs);
+            t.dollar(start_col_abs);
+            t.row(r.a);
             t.put(sep);
-            part(a.last, a.last_abs);
+            t.dollar(end_col_abs);
+            t.row(r.b);
             break;
-        }
+        case RefArea::Cols:
+            t.dollar(start_col_abs);
+            t.column(r.c & 0xFFFFu);
+            t.put(sep);
+            t.dollar(end_col_abs);
+            t.column(r.c >> 16);
+            break;
     }
     t.append_to(out);
 }
@@ -350,7 +408,7 @@ void append_function_name(Sink& out, std::string_view name) {
     const auto has_prefix = [name](std::string_view prefix) {
         return name.size() >= prefix.size() && eq_ignore_ascii_case(name.substr(0, prefix.size()), prefix);
     };
-    if (has_prefix("_XLFN.") || has_prefix("_XLWS.")) out += "_XLWS.";
+    if (!name.empty() && name.front() == '_' && (has_prefix("_XLFN.") || has_prefix("_XLWS."))) out += "_XLWS.";
     out.append(name);
 }
 
@@ -800,7 +858,7 @@ bool starts_with_word_char(Node n, Ctx c, std::optional<Node>& bare) {
     const auto word_char = [](char ch) { return is_ascii_letter(ch) || is_ascii_digit(ch) || ch == '$'; };
     // A leaf with a sheet part.
     const auto sheet_starts = [&](Node leaf, std::string_view first, std::string_view last) {
-        if (!sheet_name_needs_quotes(first) && (last.empty() || !sheet_name_needs_quotes(last))) {
+        if (!sheet_needs_quotes(first) && (last.empty() || !sheet_needs_quotes(last))) {
             return !first.empty() && word_char(first.front());
         }
         if (!bare_sheet_reads_back(leaf)) return false;
@@ -1022,7 +1080,7 @@ std::optional<std::string_view> unquoted_leading_sheet(Node leaf) {
     } else {
         return std::nullopt;
     }
-    if (sheet_name_needs_quotes(sheet)) return std::nullopt;
+    if (sheet_needs_quotes(sheet)) return std::nullopt;
     return sheet;
 }
 
@@ -1045,7 +1103,7 @@ public:
     bool empty() const noexcept { return size_ == 0; }
     void push(const Item& it) {
         if (size_ == capacity_) grow();
-        data_[size_++] = it;
+        new (data_ + size_++) Item(it);
     }
     Item pop() noexcept { return data_[--size_]; }
 
@@ -1058,9 +1116,11 @@ private:
         capacity_ = heap_.size();
     }
 
+    // Raw storage: the items are written before they are read, and a typical
+    // formula touches only a few of the inline slots.
     static constexpr std::size_t kInline = 32;
-    Item inline_[kInline];
-    Item* data_ = inline_;
+    alignas(Item) unsigned char inline_[kInline * sizeof(Item)];
+    Item* data_ = reinterpret_cast<Item*>(inline_);
     std::size_t size_ = 0;
     std::size_t capacity_ = kInline;
     std::vector<Item> heap_;

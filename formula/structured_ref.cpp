@@ -33,8 +33,20 @@ std::string_view struct_special_text(StructSpecial special) noexcept {
     return i < kStructSpecialCount ? kSpecialTexts[i] : std::string_view();
 }
 
+namespace {
+
+// trim_white_space, skipped when both ends are printable ASCII characters
+// (every white space character is a control character or lies beyond ASCII).
+std::string_view trim_blanks(std::string_view t) noexcept {
+    const auto plain = [](char c) { return c > ' ' && c < 0x7F; };
+    if (!t.empty() && plain(t.front()) && plain(t.back())) return t;
+    return trim_white_space(t);
+}
+
+}  // namespace
+
 std::optional<StructSpecial> struct_special(std::string_view text) noexcept {
-    const std::string_view t = trim_white_space(text);
+    const std::string_view t = trim_blanks(text);
     for (int i = 0; i < kStructSpecialCount; ++i) {
         const std::string_view s = kSpecialTexts[i];
         if (t.size() != s.size()) continue;
@@ -69,6 +81,17 @@ bool unescape_into(std::string_view written, std::string& out) {
     return true;
 }
 
+// `written` with its escapes undone: `written` itself when it holds no
+// apostrophe or bracket, otherwise a copy in `buf`; none when an unescaped
+// bracket is in it.
+std::optional<std::string_view> unescaped(std::string_view written, std::string& buf) {
+    bool plain = true;
+    for (const char c : written) plain &= c != '\'' && c != '[' && c != ']';
+    if (plain) return written;
+    if (!unescape_into(written, buf)) return std::nullopt;
+    return std::string_view(buf);
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> unescape_struct_name(std::string_view written) {
@@ -89,15 +112,17 @@ StructRefView StructRefParts::view(std::string_view table) const noexcept {
 }
 
 std::optional<std::string> read_structured_ref(std::string_view bracket_text, StructRefParts& out) {
-    const std::string_view t = trim_white_space(bracket_text);
+    const std::string_view t = trim_blanks(bracket_text);
     if (t.empty()) return std::nullopt;
 
     if (t.front() == '@') {
         out.specials.push_back(StructSpecial::ThisRow);
-        std::string_view rest = trim_white_space(t.substr(1));
+        std::string_view rest = trim_blanks(t.substr(1));
         if (!rest.empty() && rest != "[]") {
             if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);
-            if (!unescape_into(rest, out.first_col)) return unexpected_text(rest);
+            const auto col = unescaped(rest, out.first_buf);
+            if (!col) return unexpected_text(rest);
+            out.first_col = *col;
             out.has_first = true;
         }
         return std::nullopt;
@@ -107,7 +132,9 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
             out.specials.push_back(*special);
             return std::nullopt;
         }
-        if (!unescape_into(bracket_text, out.first_col)) return unexpected_text(bracket_text);
+        const auto col = unescaped(bracket_text, out.first_buf);
+        if (!col) return unexpected_text(bracket_text);
+        out.first_col = *col;
         out.has_first = true;
         return std::nullopt;
     }
@@ -122,7 +149,7 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
         const char c = t[i];
         if (depth == 0) {
             if (c == '[') {
-                const std::string_view sep = trim_white_space(t.substr(sep_start, i - sep_start));
+                const std::string_view sep = trim_blanks(t.substr(sep_start, i - sep_start));
                 if (!sep.empty() && sep != "," && sep != ":") return unexpected_text(sep);
                 depth = 1;
                 item_start = i + 1;
@@ -149,17 +176,19 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
             out.specials.push_back(*special);
             continue;
         }
-        std::string& into = columns == 0 ? out.first_col : columns == 1 ? out.last_col : extra;
-        if (!unescape_into(item, into)) return unexpected_text(item);
+        const auto col = unescaped(item, columns == 0 ? out.first_buf : columns == 1 ? out.last_buf : extra);
+        if (!col) return unexpected_text(item);
+        if (columns == 0) out.first_col = *col;
+        if (columns == 1) out.last_col = *col;
         ++columns;
     }
 
-    const std::string_view trailing = trim_white_space(t.substr(sep_start));
+    const std::string_view trailing = trim_blanks(t.substr(sep_start));
     if (!trailing.empty()) {
-        const std::string_view bare = trailing.front() == ',' ? trim_white_space(trailing.substr(1)) : "";
+        const std::string_view bare = trailing.front() == ',' ? trim_blanks(trailing.substr(1)) : "";
         const bool this_row_only = out.specials.size() == 1 && out.specials[0] == StructSpecial::ThisRow;
         if (!is_bare_column(bare) || !this_row_only || columns != 0) return unexpected_text(trailing);
-        out.first_col.assign(bare);
+        out.first_col = bare;
         columns = 1;
     }
 

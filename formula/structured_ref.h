@@ -38,12 +38,20 @@ std::string_view struct_special_text(StructSpecial special) noexcept;
 
 namespace detail {
 
-// The parts of a structured reference as the parser reads them, without the
-// allocations of a StructRef record for the usual sizes.
+// The parts of a structured reference as the parser reads them, without
+// allocations for the usual sizes: a column name is a view of the bracket
+// text, or of a buffer here when its escapes had to be undone (so the parts
+// stay where they were made).
 struct StructRefParts {
+    StructRefParts() = default;
+    StructRefParts(const StructRefParts&) = delete;
+    StructRefParts& operator=(const StructRefParts&) = delete;
+
     SmallVec<StructSpecial, 8> specials;
-    std::string first_col;
-    std::string last_col;
+    std::string_view first_col;
+    std::string_view last_col;
+    std::string first_buf;
+    std::string last_buf;
     bool has_first = false;
     bool has_last = false;
 
