@@ -28,7 +28,8 @@ Block* allocate_block(const BlockCounts& c) {
     const std::size_t slots = nodes + c.nodes * sizeof(NodeRec);
     const std::size_t sheets = slots + c.slots * sizeof(std::uint32_t);
     const std::size_t chars = sheets + c.sheets * sizeof(SheetRec);
-    const std::size_t bytes = align_up(chars + c.chars, alignof(Block));
+    // The characters end the block: it needs no padding after them.
+    const std::size_t bytes = chars + c.chars;
     if (bytes > 0xFFFFFFFFu) throw std::length_error("expression tree too large");
 
     char* raw = static_cast<char*>(::operator new(bytes));
@@ -96,7 +97,7 @@ std::string_view Node::sheet_name() const noexcept {
 std::string_view Node::sheet_last() const noexcept {
     if (sheet_kind() != SheetSpec::Span) return {};
     const detail::SheetRec& s = store_->sheets[rec().small];
-    return chars(s.last_off, s.last_len);
+    return chars(s.name_off + s.name_len, s.last_len);
 }
 
 SheetSpec Node::sheet() const {
@@ -125,12 +126,15 @@ RefArea Node::area() const noexcept {
 StructRefView Node::struct_ref() const noexcept {
     detail::StructRec s;
     std::memcpy(&s, store_->slots + rec().a, sizeof s);
+    const std::uint32_t first_off = s.off + s.table_len;
+    const std::uint32_t last_off = first_off + s.first_len;
+    const std::uint32_t specials_off = last_off + s.last_len;
     StructRefView v;
-    v.table = chars(s.table_off, s.table_len);
-    v.specials = std::span<const StructSpecial>(reinterpret_cast<const StructSpecial*>(store_->chars + s.specials_off),
-                                                s.specials_len);
-    if (s.has_first) v.first_col = chars(s.first_off, s.first_len);
-    if (s.has_last) v.last_col = chars(s.last_off, s.last_len);
+    v.table = chars(s.off, s.table_len);
+    v.specials = std::span<const StructSpecial>(reinterpret_cast<const StructSpecial*>(store_->chars + specials_off),
+                                                s.specials & detail::kStructSpecialsMask);
+    if (s.specials & detail::kStructHasFirst) v.first_col = chars(first_off, s.first_len);
+    if (s.specials & detail::kStructHasLast) v.last_col = chars(last_off, s.last_len);
     return v;
 }
 

@@ -8,7 +8,7 @@
 // sheet parts of references and one pool of characters for names. Children
 // always have smaller ids than their parents, and the root is the last node.
 // This buys:
-//   - about 34 bytes per node for typical formulas, text literals included,
+//   - about 32 bytes per node for typical formulas, text literals included,
 //     and one allocation per tree (plus one per text literal, whose
 //     characters are shared by reference count);
 //   - destruction, copying and comparison without any recursion: freeing a
@@ -243,20 +243,27 @@ inline constexpr std::uint8_t kRefStartRowAbs = 0x20;
 inline constexpr std::uint8_t kRefEndColAbs = 0x40;  // Rows/Cols: last_abs
 inline constexpr std::uint8_t kRefEndRowAbs = 0x80;
 
+// A sheet part: its characters in the pool, the last sheet of a span
+// right after the first. (Names are far shorter than 64 KB: a formula's
+// whole text is.)
 struct SheetRec {
-    std::uint32_t name_off, name_len, last_off, last_len;
+    std::uint32_t name_off;
+    std::uint16_t name_len, last_len;
 };
 
-// The words of a structured reference in the slot array; its special items
-// are bytes of the char pool.
+// The words of a structured reference in the slot array. Its characters lie
+// in the pool one after the other: table, first column, last column, then
+// the special items as bytes.
 struct StructRec {
-    std::uint32_t table_off, table_len;
-    std::uint32_t first_off, first_len;
-    std::uint32_t last_off, last_len;
-    std::uint32_t specials_off, specials_len;
-    std::uint32_t has_first, has_last;
+    std::uint32_t off;
+    std::uint16_t table_len, first_len;
+    std::uint16_t last_len;
+    std::uint16_t specials;  // the count of special items | kStructHasFirst | kStructHasLast
 };
-inline constexpr std::size_t kStructRecWords = sizeof(StructRec) / sizeof(std::uint32_t);
+inline constexpr std::uint16_t kStructHasFirst = 0x8000u;
+inline constexpr std::uint16_t kStructHasLast = 0x4000u;
+inline constexpr std::uint16_t kStructSpecialsMask = 0x3FFFu;
+static_assert(sizeof(SheetRec) == 8 && sizeof(StructRec) == 12);
 
 // Where the arrays of one tree (or of a builder) are. Node holds a pointer to
 // this, so a builder can grow its arrays without invalidating Node views.

@@ -67,46 +67,48 @@ void ExprBuilder::clear() noexcept {
     sheets_.clear();
     chars_.clear();
     child_refs_ = 0;  // the arrays keep their storage, so the store stays right
+    func_name_count_ = 0;
 }
 
 
-std::uint32_t ExprBuilder::add_chars(std::string_view s) {
+std::uint32_t ExprBuilder::add_chars_growing(std::string_view s) {
+    // Growing moves the pool, which `s` may show.
     const std::size_t off = chars_.size();
-    if (s.size() > chars_.capacity() - off) {
-        // Growing moves the pool, which `s` may show.
-        to_u32(off + s.size());  // offsets stay 32-bit
-        if (points_into(s.data(), chars_.data(), off)) {
-            const std::string copy(s);
-            chars_.reserve(off + copy.size());
-            chars_.append(copy.data(), copy.size());
-        } else {
-            chars_.reserve(off + s.size());
-            chars_.append(s.data(), s.size());
-        }
-        store_.chars = chars_.data();
-        return static_cast<std::uint32_t>(off);
+    to_u32(off + s.size());  // offsets stay 32-bit
+    if (points_into(s.data(), chars_.data(), off)) {
+        const std::string copy(s);
+        chars_.append(copy.data(), copy.size());
+    } else {
+        chars_.append(s.data(), s.size());
     }
-    chars_.append(s.data(), s.size());
+    store_.chars = chars_.data();
     return static_cast<std::uint32_t>(off);
 }
 
-std::uint32_t ExprBuilder::add_slots(std::span<const NodeId> ids) {
+std::uint32_t ExprBuilder::add_slots_growing(std::span<const NodeId> ids) {
     const std::size_t off = slots_.size();
-    if (ids.size() > slots_.capacity() - off) {
-        to_u32(off + ids.size());
-        if (points_into(ids.data(), slots_.data(), off * sizeof(NodeId))) {
-            const std::vector<NodeId> copy(ids.begin(), ids.end());
-            slots_.reserve(off + copy.size());
-            slots_.append(copy.data(), copy.size());
-        } else {
-            slots_.reserve(off + ids.size());
-            slots_.append(ids.data(), ids.size());
-        }
-        store_.slots = slots_.data();
-        return static_cast<std::uint32_t>(off);
+    to_u32(off + ids.size());
+    if (points_into(ids.data(), slots_.data(), off * sizeof(NodeId))) {
+        const std::vector<NodeId> copy(ids.begin(), ids.end());
+        slots_.append(copy.data(), copy.size());
+    } else {
+        slots_.append(ids.data(), ids.size());
     }
-    slots_.append(ids.data(), ids.size());
+    store_.slots = slots_.data();
     return static_cast<std::uint32_t>(off);
+}
+
+std::uint32_t ExprBuilder::add_func_name(std::string_view name) {
+    const std::uint32_t known = func_name_count_ < kPooledNames ? func_name_count_ : kPooledNames;
+    for (std::uint32_t i = 0; i < known; ++i) {
+        const PooledName& p = func_names_[i];
+        if (p.len == name.size() && (p.len == 0 || std::memcmp(chars_.data() + p.off, name.data(), p.len) == 0)) {
+            return p.off;
+        }
+    }
+    const std::uint32_t off = add_chars(name);
+    func_names_[func_name_count_++ % kPooledNames] = {off, static_cast<std::uint32_t>(name.size())};
+    return off;
 }
 
 std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last) {
@@ -114,7 +116,7 @@ std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name
         // Formulas mostly repeat the sheet of the reference before.
         const detail::SheetRec& prev = sheets_.back();
         if (std::string_view(chars_.data() + prev.name_off, prev.name_len) == name &&
-            std::string_view(chars_.data() + prev.last_off, prev.last_len) == last) {
+            std::string_view(chars_.data() + prev.name_off + prev.name_len, prev.last_len) == last) {
             return static_cast<std::uint16_t>(sheets_.size() - 1);
         }
     }
@@ -123,12 +125,10 @@ std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name
     if (points_into(name.data(), chars_.data(), chars_.size())) name = name_copy.assign(name);
     if (points_into(last.data(), chars_.data(), chars_.size())) last = last_copy.assign(last);
     detail::SheetRec rec{};
-    rec.name_len = to_u32(name.size());
+    rec.name_len = to_u16(name.size(), "sheet name too long");
+    if (kind == SheetSpec::Span) rec.last_len = to_u16(last.size(), "sheet name too long");
     rec.name_off = add_chars(name);
-    if (kind == SheetSpec::Span) {
-        rec.last_len = to_u32(last.size());
-        rec.last_off = add_chars(last);
-    }
+    if (kind == SheetSpec::Span) add_chars(last);  // right after the name
     sheets_.push_back(rec);
     store_.sheets = sheets_.data();
     return index;
@@ -197,18 +197,20 @@ NodeId ExprBuilder::struct_ref(const StructRefView& record) {
         store_.chars = chars_.data();
         return struct_ref(owned);
     }
+    if (specials.size() > detail::kStructSpecialsMask) throw std::length_error("too many special items");
+    // There is room in the pool: the four pieces go in one after the other.
     detail::StructRec s{};
-    s.has_first = record.first_col.has_value();
-    s.has_last = record.last_col.has_value();
-    s.table_len = static_cast<std::uint32_t>(record.table.size());
-    s.table_off = add_chars(record.table);
-    s.first_len = static_cast<std::uint32_t>(first.size());
-    s.first_off = add_chars(first);
-    s.last_len = static_cast<std::uint32_t>(last.size());
-    s.last_off = add_chars(last);
-    s.specials_len = static_cast<std::uint32_t>(specials.size());
-    s.specials_off = add_chars(specials);
-    std::uint32_t words[detail::kStructRecWords];
+    s.specials = static_cast<std::uint16_t>(specials.size());
+    if (record.first_col) s.specials |= detail::kStructHasFirst;
+    if (record.last_col) s.specials |= detail::kStructHasLast;
+    s.table_len = to_u16(record.table.size(), "table name too long");
+    s.first_len = to_u16(first.size(), "column name too long");
+    s.last_len = to_u16(last.size(), "column name too long");
+    s.off = add_chars(record.table);
+    add_chars(first);
+    add_chars(last);
+    add_chars(specials);
+    std::uint32_t words[sizeof s / sizeof(std::uint32_t)];
     std::memcpy(words, &s, sizeof s);
 
     NodeRec r = make_rec(ExprKind::StructRef);
@@ -235,7 +237,7 @@ NodeId ExprBuilder::func(std::string_view name, std::span<const NodeId> args) {
     NodeRec r = make_rec(ExprKind::Func);
     r.small = to_u16(args.size(), "too many arguments in one call");
     r.b = to_u32(name.size());
-    r.a = add_chars(name);
+    r.a = add_func_name(name);
     r.c = add_slots(args);
     child_refs_ += args.size();
     return push(r);

@@ -351,7 +351,10 @@ private:
     bool lex_number() {
         const std::size_t start = pos_;
         std::size_t i = pos_;
-        while (is_digit(at(i))) ++i;
+        // The digits' value, used only when there are 15 digits or fewer
+        // (see below; longer runs may wrap around harmlessly).
+        std::uint64_t mantissa = 0;
+        for (char c; is_digit(c = at(i)); ++i) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
         if (i > start) {
             // Row numbers of a row range (1:3, 1:$3, 2.:5, 2:.5) stay words.
             std::size_t j = i;
@@ -372,7 +375,7 @@ private:
         std::size_t frac_end = i;
         if (at(i) == sep) {
             ++i;
-            while (is_digit(at(i))) ++i;
+            for (char c; is_digit(c = at(i)); ++i) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
             frac_end = i;
         }
         bool has_exponent = false;
@@ -393,10 +396,6 @@ private:
         if (!has_exponent && (int_end - start) + frac_digits <= 15) {
             static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-            std::uint64_t mantissa = 0;
-            for (std::size_t k = start; k < frac_end; ++k) {
-                if (k != int_end) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text_[k] - '0');
-            }
             pos_ = i;
             emit(TokenKind::Number, start, i).number = static_cast<double>(mantissa) / kPow10[frac_digits];
             return true;

@@ -87,7 +87,6 @@ std::optional<std::pair<std::uint32_t, bool>> parse_row_part(std::string_view s)
     return std::pair{static_cast<std::uint32_t>(row - 1), abs};
 }
 
-// The whole word as one A1 cell, or none.
 // The whole word as one A1 cell, or none: the reading of
 // parse_cell_ref_prefix (an optional "$", one to three letters naming A to
 // XFD, an optional "$", one to seven digits naming 1 to 1,048,576) with
@@ -96,7 +95,8 @@ std::optional<std::pair<std::uint32_t, bool>> parse_row_part(std::string_view s)
 // reader and its rest.
 std::optional<CellAddr> whole_cell(std::string_view w) noexcept {
     const std::size_t n = w.size();
-    if (n < 2 || n > 12) return std::nullopt;
+    // Most words that are no cell (names) fail at their last character.
+    if (n < 2 || n > 12 || !is_digit(w[n - 1])) return std::nullopt;
     CellAddr a;
     std::size_t i = 0;
     if (w[0] == '$') {

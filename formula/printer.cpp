@@ -605,9 +605,16 @@ bool exposes_union(Node x) {
     return false;
 }
 
+// Whether the text of a reference ends in a word: row digits at the end of a
+// range are a number to the lexer (3:5), which drops a blank after it.
+bool ref_ends_in_word(Node ref) noexcept { return ref.area_kind() != RefArea::Rows || ref.area().last_abs; }
+
 // Whether a trim over the reference `x` is written in its function form: when
-// the word before the operator in front would pair with its first part.
+// the word before the operator in front would pair with its first part, and
+// before an intersection blank when the operator form would end in row
+// digits.
 bool trim_ref_as_function(Node x, Ctx c) noexcept {
+    if (c.trail == kPrecIntersect && !ref_ends_in_word(x)) return true;
     return x.sheet_kind() == SheetSpec::Current && pairs(c.lead_word, first_part_shape(x));
 }
 
@@ -759,11 +766,9 @@ bool starts_after_space(Node n) noexcept {
 // which a blank stands as the intersection operator: a word, an error
 // literal, a structured reference or a closing parenthesis.
 bool ends_before_space(Node n, Ctx c) {
-    // Row digits at the end of a range are a number to the lexer (3:5).
-    const auto ends_in_word = [](Node ref) { return ref.area_kind() != RefArea::Rows || ref.area().last_abs; };
     for (;;) {
         switch (n.kind()) {
-            case ExprKind::Ref: return ends_in_word(n);
+            case ExprKind::Ref: return ref_ends_in_word(n);
             case ExprKind::Error:
             case ExprKind::StructRef:
             case ExprKind::Func:
@@ -797,7 +802,7 @@ bool ends_before_space(Node n, Ctx c) {
                             continue;
                         }
                         if (x.is(ExprKind::Ref) && !is_cell_ref(x) && !trim_ref_as_function(x, c)) {
-                            return ends_in_word(x);
+                            return ref_ends_in_word(x);
                         }
                         return true;
                 }

@@ -167,6 +167,34 @@ TEST(ExprTest, CopyAndRebuildAcrossTrees) {
     EXPECT_EQ(dump(b.finish(twice)), "(* (F: name(long name that is copied) \"t\") (F: name(long name that is copied) \"t\"))");
 }
 
+// Sheet parts, structured references and repeated function names keep their
+// characters side by side in one pool; copying them within one builder, so
+// that the pool they are read from grows under them, keeps every part.
+TEST(ExprTest, PooledPartsSurviveCopiesThatGrowThePool) {
+    const Expr src = parse("IF(A1,IF(B1,SUM('Jan 1:Mar'!A1:B2,Jan:Mar!C3),T[[#Totals],[Q''1]:[Q4]]),SUM(Data!C3,[@]))");
+    const std::string once = dump(src);
+    ExprBuilder b;
+    NodeId id = b.copy(src.root());
+    std::string expected = once;
+    for (int i = 0; i < 6; ++i) {
+        id = b.binary(BinaryOp::Add, id, b.copy(b.node(id)));
+        expected = "(+ " + expected + " " + expected + ")";
+    }
+    EXPECT_EQ(dump(b.finish(id)), expected);
+    EXPECT_EQ(once,
+              "(IF: ref(A1) (IF: ref(B1) (SUM: ref(<Jan 1><Mar>!A1:B2) ref(<Jan><Mar>!C3)) "
+              "struct(T|#Totals|<Q'1>|<Q4>)) (SUM: ref(<Data>!C3) struct(|#This Row||)))");
+}
+
+TEST(ExprTest, OverlongPartsAreRefused) {
+    ExprBuilder b;
+    const std::string huge(70000, 'a');
+    EXPECT_THROW(b.ref(SheetSpec::named(huge), RefArea::cell({0, 0})), std::length_error);
+    EXPECT_THROW(b.struct_ref(StructRef{huge, {}, "x", {}}), std::length_error);
+    // The builder stays usable.
+    EXPECT_EQ(dump(b.finish(b.func("SUM", {b.number(1)}))), "(SUM: 1)");
+}
+
 TEST(ExprTest, MemoryPerNode) {
     const Expr e = parse("IF(SUM($A$1:B10)>100,\"High\",VLOOKUP(C2,Data!$A:$D,3,FALSE))");
     EXPECT_EQ(e.node_count(), 11u);

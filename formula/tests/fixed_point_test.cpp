@@ -626,6 +626,9 @@ TEST(FixedPointTest, CornerCases) {
         "N1.:1.:.$A1",   "_TRO_TRAILING(x:_TRO_LEADING(A1:B2))", "_TRO_ALL(_TRO_ALL(x:B2):ANCHORARRAY(C3))", "1 .:A:B",         "_TRO_ALL(1 :A):B",  "$1 .:2:_TRO_ALL(3:4)",
         "_TRO_ALL(x:-y)%", "_TRO_ALL(TRUE:x) y", "z _TRO_ALL(\"t\":x)", "_TRO_TRAILING(x:'My S'!A1)",
         "x: .L(J)",      "x: .T[a]",
+        // A trimmed row range ends in digits, which drop an intersection
+        // blank after them.
+        "_TRO_LEADING(3:5) A1", "_TRO_ALL(Data!3:5) y", "x:_TRO_TRAILING(3:5) y", "(_TRO_ALL(3:5)) A1",
     };
     Tally tally;
     for (const char* t : texts) {

@@ -408,5 +408,16 @@ TEST(PrinterTest, TrimFunctionsOverOtherOperandsStayCalls) {
     });
 }
 
+TEST(PrinterTest, TrimmedRowRangesBeforeAnIntersection) {
+    // "3.:5 A1" would read the 5 as a number and drop the blank: the function
+    // form keeps it. A "$" makes the last row a word again.
+    check_prints({
+        {"_TRO_LEADING(3:5) A1", "_TRO_LEADING(3:5) A1"},
+        {"_TRO_TRAILING(Data!3:5) A1", "_TRO_TRAILING(Data!3:5) A1"},
+        {"_TRO_ALL(3:$5) A1", "3.:.$5 A1"},
+        {"A1 _TRO_ALL(3:5)", "A1 3.:.5"},
+    });
+}
+
 }  // namespace
 }  // namespace calvix::formula
