@@ -3,6 +3,7 @@
 #include "formula/expr.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -17,6 +18,14 @@ namespace detail {
 
 namespace {
 std::size_t align_up(std::size_t n, std::size_t a) { return (n + a - 1) & ~(a - 1); }
+
+// Blocks come from malloc directly: a tree is one allocation, made and freed
+// once per parse, and the global operator new adds a call around it.
+char* allocate_raw(std::size_t bytes) {
+    void* p = std::malloc(bytes);
+    if (!p) throw std::bad_alloc();
+    return static_cast<char*>(p);
+}
 }  // namespace
 
 Block* allocate_block(const BlockCounts& c) {
@@ -32,7 +41,7 @@ Block* allocate_block(const BlockCounts& c) {
     const std::size_t bytes = chars + c.chars;
     if (bytes > 0xFFFFFFFFu) throw std::length_error("expression tree too large");
 
-    char* raw = static_cast<char*>(::operator new(bytes));
+    char* raw = allocate_raw(bytes);
     auto* block = new (raw) Block();
     block->bytes = static_cast<std::uint32_t>(bytes);
     block->store.texts = reinterpret_cast<const Value*>(raw + texts);
@@ -47,7 +56,7 @@ void Block::destroy(Block* block) noexcept {
     auto* texts = const_cast<Value*>(block->store.texts);
     for (std::uint32_t i = 0, n = block->text_count(); i < n; ++i) texts[i].~Value();
     block->~Block();
-    ::operator delete(static_cast<void*>(block));
+    std::free(block);
 }
 
 }  // namespace detail
@@ -185,7 +194,7 @@ std::uint32_t Expr::use_count() const noexcept {
 Expr Expr::clone() const {
     if (!block_) return Expr();
     detail::Block* src = block_;
-    char* raw = static_cast<char*>(::operator new(src->bytes));
+    char* raw = detail::allocate_raw(src->bytes);
     std::memcpy(raw, src, src->bytes);
     auto* copy = reinterpret_cast<detail::Block*>(raw);
     // The header's count and pointers, then the texts, are rebuilt rather

@@ -67,7 +67,6 @@ void ExprBuilder::clear() noexcept {
     sheets_.clear();
     chars_.clear();
     child_refs_ = 0;  // the arrays keep their storage, so the store stays right
-    func_name_count_ = 0;
 }
 
 
@@ -96,19 +95,6 @@ std::uint32_t ExprBuilder::add_slots_growing(std::span<const NodeId> ids) {
     }
     store_.slots = slots_.data();
     return static_cast<std::uint32_t>(off);
-}
-
-std::uint32_t ExprBuilder::add_func_name(std::string_view name) {
-    const std::uint32_t known = func_name_count_ < kPooledNames ? func_name_count_ : kPooledNames;
-    for (std::uint32_t i = 0; i < known; ++i) {
-        const PooledName& p = func_names_[i];
-        if (p.len == name.size() && (p.len == 0 || std::memcmp(chars_.data() + p.off, name.data(), p.len) == 0)) {
-            return p.off;
-        }
-    }
-    const std::uint32_t off = add_chars(name);
-    func_names_[func_name_count_++ % kPooledNames] = {off, static_cast<std::uint32_t>(name.size())};
-    return off;
 }
 
 std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last) {
@@ -237,7 +223,7 @@ NodeId ExprBuilder::func(std::string_view name, std::span<const NodeId> args) {
     NodeRec r = make_rec(ExprKind::Func);
     r.small = to_u16(args.size(), "too many arguments in one call");
     r.b = to_u32(name.size());
-    r.a = add_func_name(name);
+    r.a = add_chars(name);
     r.c = add_slots(args);
     child_refs_ += args.size();
     return push(r);

@@ -184,7 +184,6 @@ private:
         return static_cast<std::uint32_t>(off);
     }
     std::uint32_t add_chars_growing(std::string_view s);
-    std::uint32_t add_func_name(std::string_view name);
     std::uint32_t add_slots_growing(std::span<const NodeId> ids);
     std::uint16_t add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last);
     void sync() noexcept;
@@ -196,14 +195,7 @@ private:
     detail::SmallVec<detail::SheetRec, 4> sheets_;
     detail::SmallVec<char, 128> chars_;
     std::size_t child_refs_ = 0;  // child links made so far (see finish)
-    // The last few function names put in the pool: formulas often call one
-    // function several times (IF chains), and its name is kept once.
-    struct PooledName {
-        std::uint32_t off, len;
-    };
-    static constexpr std::uint32_t kPooledNames = 4;
-    PooledName func_names_[kPooledNames]{};
-    std::uint32_t func_name_count_ = 0;
+
     detail::Store store_;
 };
 

@@ -268,7 +268,7 @@ private:
     // An operator token; its flag is the operator's code (op_code).
     bool op(std::size_t length) {
         emit_text(TokenKind::Op, pos_, pos_ + length, pos_, length);
-        out_.tokens.back().flag = detail::op_code(text_.substr(pos_, length));
+        out_.tokens.back().flag = detail::op_code(std::string_view(text_.data() + pos_, length));
         pos_ += length;
         return true;
     }
@@ -464,7 +464,7 @@ private:
         const std::size_t start = pos_;
         std::uint8_t lower = 0;
         const std::size_t end = ident_run_end(pos_, lower);
-        const std::string_view run = text_.substr(start, end - start);
+        const std::string_view run(text_.data() + start, end - start);
         const char next = at(end);
         if (next == '(') {
             pos_ = end + 1;

@@ -54,7 +54,8 @@ struct RawTokens {
     SmallVec<RawToken, 48> tokens;
 
     std::string_view view(const TextRange& r) const noexcept {
-        return r.in_side ? std::string_view(side).substr(r.off, r.len) : source.substr(r.off, r.len);
+        // Ranges are made by the lexer and always lie inside their buffer.
+        return {(r.in_side ? side.data() : source.data()) + r.off, r.len};
     }
     std::string_view text(const RawToken& t) const noexcept { return view(t.text); }
     std::string_view last(const RawToken& t) const noexcept { return view(t.last); }
