@@ -118,13 +118,18 @@ private:
         return false;
     }
 
-    [[gnu::always_inline]] RawToken& emit(TokenKind kind, std::size_t start, std::size_t end) {
+    // The token is made whole and stored at once: a byte-wide field written
+    // into the list would make the compiler reload the list's own fields.
+    [[gnu::always_inline]] RawToken& emit(TokenKind kind, std::size_t start, std::size_t end, std::uint8_t flag = 0,
+                                          TextRange text = {}) {
         if (space_end_ != 0) flush_space(kind);
-        RawToken& t = out_.tokens.push_back(RawToken{});
+        RawToken t;
         t.kind = kind;
+        t.flag = flag;
         t.start = static_cast<std::uint32_t>(start);
         t.end = static_cast<std::uint32_t>(end);
-        return t;
+        t.text = text;
+        return out_.tokens.push_back(t);
     }
 
     // A run of blanks waits until the token after it is known: with the
@@ -144,10 +149,9 @@ private:
     static TextRange range(std::size_t off, std::size_t len) {
         return TextRange{static_cast<std::uint32_t>(off), static_cast<std::uint32_t>(len), false};
     }
-    [[gnu::always_inline]] RawToken& emit_text(TokenKind kind, std::size_t start, std::size_t end, std::size_t off, std::size_t len) {
-        RawToken& t = emit(kind, start, end);
-        t.text = range(off, len);
-        return t;
+    [[gnu::always_inline]] RawToken& emit_text(TokenKind kind, std::size_t start, std::size_t end, std::size_t off,
+                                               std::size_t len, std::uint8_t flag = 0) {
+        return emit(kind, start, end, flag, range(off, len));
     }
 
     // The end of the run of identifier characters starting at byte i. Inside
@@ -192,8 +196,7 @@ private:
                     const char after = at(pos_ + 3);
                     const bool all = at(pos_ + 2) == '.' && (after == '$' || is_digit(after) || is_ascii_letter(after));
                     pos_ += all ? 3 : 2;
-                    emit(TokenKind::Trim, start, pos_).flag =
-                        static_cast<std::uint8_t>(all ? TrimKind::All : TrimKind::Leading);
+                    emit(TokenKind::Trim, start, pos_, static_cast<std::uint8_t>(all ? TrimKind::All : TrimKind::Leading));
                     return true;
                 }
                 if (!localized_ && is_digit(at(pos_ + 1))) return lex_number();
@@ -240,7 +243,7 @@ private:
                 const char after = at(pos_ + 2);
                 if (at(pos_ + 1) == '.' && (after == '$' || is_digit(after) || is_ascii_letter(after))) {
                     pos_ += 2;
-                    emit(TokenKind::Trim, start, pos_).flag = static_cast<std::uint8_t>(TrimKind::Trailing);
+                    emit(TokenKind::Trim, start, pos_, static_cast<std::uint8_t>(TrimKind::Trailing));
                     return true;
                 }
                 return simple(TokenKind::Colon);
@@ -267,8 +270,8 @@ private:
 
     // An operator token; its flag is the operator's code (op_code).
     bool op(std::size_t length) {
-        emit_text(TokenKind::Op, pos_, pos_ + length, pos_, length);
-        out_.tokens.back().flag = detail::op_code(std::string_view(text_.data() + pos_, length));
+        emit_text(TokenKind::Op, pos_, pos_ + length, pos_, length,
+                  detail::op_code(std::string_view(text_.data() + pos_, length)));
         pos_ += length;
         return true;
     }
@@ -306,7 +309,7 @@ private:
         const std::size_t start = pos_;
         const auto value = read_quoted('"');
         if (!value) return fail("unterminated text", start);
-        emit(TokenKind::Text, start, pos_).text = *value;
+        emit(TokenKind::Text, start, pos_, 0, *value);
         return true;
     }
 
@@ -341,7 +344,7 @@ private:
             const std::string_view literal = error_literal(kind);
             if (starts_with_ignore_case(rest, literal)) {
                 pos_ += literal.size();
-                emit(TokenKind::Error, start, pos_).flag = static_cast<std::uint8_t>(kind);
+                emit(TokenKind::Error, start, pos_, static_cast<std::uint8_t>(kind));
                 return true;
             }
         }
@@ -468,9 +471,8 @@ private:
         const char next = at(end);
         if (next == '(') {
             pos_ = end + 1;
-            emit_text(TokenKind::Func, start, pos_, start, end - start);
-            // Whether the name needs normalising (lower case or a prefix).
-            out_.tokens.back().flag = (lower & kLower) || run.front() == '_' ? 1 : 0;
+            // The flag tells whether the name needs normalising (lower case or a prefix).
+            emit_text(TokenKind::Func, start, pos_, start, end - start, (lower & kLower) || run.front() == '_' ? 1 : 0);
             return true;
         }
         if (next == '!') {
@@ -493,7 +495,7 @@ private:
         if (next != '[' && ((run.size() == 4 && (run[0] | 0x20) == 't' && eq_ignore_ascii_case(run, "TRUE")) ||
                             (run.size() == 5 && (run[0] | 0x20) == 'f' && eq_ignore_ascii_case(run, "FALSE")))) {
             pos_ = end;
-            emit(TokenKind::Bool, start, end).flag = run.size() == 4 ? 1 : 0;
+            emit(TokenKind::Bool, start, end, run.size() == 4 ? 1 : 0);
             return true;
         }
         if (next == ':' && run.size() >= 2 && run.back() == '.' &&
