@@ -7,6 +7,11 @@
 // formula's tree, collecting its references, filing it). Reported: formula
 // cells per second and the index's bytes per formula.
 //
+// BM_BuildIndexGrid: 100,000 rows; A and B hold numbers, each of the ten
+// columns C to L holds =A{r}*B{r}+X{r-1} (X its own column): a million
+// formulas reading three cells each, the cells of a row read by formulas of
+// two rows.
+//
 // BM_ClosureOne: B(n) = A(n) * 2 for a million rows, each formula reading its
 // own input; each iteration takes the closure of one input cell (a different
 // one each time), which must cost the same whatever the sheet's size.
@@ -55,6 +60,35 @@ void BM_BuildIndexChain(benchmark::State& state) {
     state.counters["index_bytes_per_formula"] = double(index.bytes()) / double(index.formula_count());
 }
 BENCHMARK(BM_BuildIndexChain)->Unit(benchmark::kMillisecond);
+
+void BM_BuildIndexGrid(benchmark::State& state) {
+    constexpr std::uint32_t kGridRows = 100'000;
+    constexpr std::uint32_t kGridCols = 10;
+    static const model::Workbook wb = [] {
+        model::Workbook w = model::Workbook::new_workbook();
+        model::Sheet& sheet = w.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kGridRows; ++r) {
+            sheet.set_value(r, 0, Value::number(r % 7));
+            sheet.set_value(r, 1, Value::number(0.5));
+            const std::string row = std::to_string(r + 1);
+            for (std::uint32_t c = 2; c < 2 + kGridCols; ++c) {
+                std::string text = "=A" + row + "*B" + row;
+                if (r > 0) text += "+" + std::string(1, char('A' + c)) + std::to_string(r);
+                sheet.set_cell(r, c, formula_cell(text));
+            }
+        }
+        return w;
+    }();
+    calc::DependencyIndex index;
+    std::vector<CellKey> circular;
+    for (auto _ : state) {
+        calc::rebuild_dependencies(index, circular, wb);
+        benchmark::DoNotOptimize(index.formula_count());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kGridRows * kGridCols);
+    state.counters["index_bytes_per_formula"] = double(index.bytes()) / double(index.formula_count());
+}
+BENCHMARK(BM_BuildIndexGrid)->Unit(benchmark::kMillisecond);
 
 void BM_ClosureOne(benchmark::State& state) {
     static const model::Workbook wb = [] {
