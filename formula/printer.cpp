@@ -630,9 +630,18 @@ bool has_sign_prefix(Node x) noexcept {
     return false;
 }
 
+// Whether `x` is a name that kept its "_xleta." prefix: the parser keeps it
+// only beside a range or trim operator, and drops it anywhere else.
+bool keeps_let_prefix(Node x) noexcept {
+    return x.is(ExprKind::Name) && x.name().size() > 7 && eq_ignore_ascii_case(x.name().substr(0, 7), "_xleta.");
+}
+
 // Whether an implicit intersection over `x` is written SINGLE(x) in context
-// `c` rather than @x.
+// `c` rather than @x. Before a range or trim operator, a name that kept its
+// "_xleta." prefix stays in the @ form, which keeps it beside that operator
+// (such a name never pairs up with the word after it).
 bool at_as_function(Node x, Ctx c) noexcept {
+    if (c.trail == kPrecRange && !(c.lead & kAfterSpace) && keeps_let_prefix(x)) return false;
     if ((c.lead & kAfterSpace) || c.trail == kPrecRange || !reads_after_at(x)) return true;
     return c.trail >= kPrecSign && c.trail < kPrecAt && has_sign_prefix(x);
 }
@@ -986,7 +995,9 @@ Node rightmost_leaf(Node n, bool& via_trim) noexcept {
         } else if (n.is(ExprKind::Unary)) {
             const UnaryOp op = n.unary_op();
             const Node x = n.operand();
-            if (op == UnaryOp::Neg || op == UnaryOp::Plus) {
+            if (op == UnaryOp::Neg || op == UnaryOp::Plus || (op == UnaryOp::ImplicitIntersection && keeps_let_prefix(x))) {
+                // (Before a range or trim operator such a name keeps the @
+                // form: see at_as_function.)
                 n = x;
             } else if (is_trim(op) && is_range(x)) {
                 n = x.right();

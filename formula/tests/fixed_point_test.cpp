@@ -629,6 +629,9 @@ TEST(FixedPointTest, CornerCases) {
         // A trimmed row range ends in digits, which drop an intersection
         // blank after them.
         "_TRO_LEADING(3:5) A1", "_TRO_ALL(Data!3:5) y", "x:_TRO_TRAILING(3:5) y", "(_TRO_ALL(3:5)) A1",
+        // A name keeps its "_xleta." prefix only beside a range or trim
+        // operator, so an "@" over it stays there too.
+        "@1:@_xleta.X:y", "@_xleta.X.:.y", "@_XLETA.ab:.y", "-@_xleta.X:y",
     };
     Tally tally;
     for (const char* t : texts) {
