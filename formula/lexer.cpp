@@ -269,7 +269,7 @@ private:
     }
 
     // An operator token; its flag is the operator's code (op_code).
-    bool op(std::size_t length) {
+    [[gnu::always_inline]] bool op(std::size_t length) {
         emit_text(TokenKind::Op, pos_, pos_ + length, pos_, length,
                   detail::op_code(std::string_view(text_.data() + pos_, length)));
         pos_ += length;
@@ -305,7 +305,7 @@ private:
         }
     }
 
-    bool lex_quoted_text() {
+    [[gnu::always_inline]] bool lex_quoted_text() {
         const std::size_t start = pos_;
         const auto value = read_quoted('"');
         if (!value) return fail("unterminated text", start);
@@ -351,7 +351,7 @@ private:
         return fail("unknown error literal", start);
     }
 
-    bool lex_number() {
+    [[gnu::always_inline]] bool lex_number() {
         const std::size_t start = pos_;
         std::size_t i = pos_;
         // The digits' value, used only when there are 15 digits or fewer
@@ -463,7 +463,7 @@ private:
         return magnitude + exponent > 0;
     }
 
-    bool lex_word() {
+    [[gnu::always_inline]] bool lex_word() {
         const std::size_t start = pos_;
         std::uint8_t lower = 0;
         const std::size_t end = ident_run_end(pos_, lower);
