@@ -1404,6 +1404,11 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
     const Node rl = leftmost_leaf(right, rc);
     std::string rl_text;
     if (rl.is(ExprKind::Number) || rl.is(ExprKind::Ref) || rl.is(ExprKind::Name)) rl_text = formula_text(rl);
+    // The characters the right side starts with (a function or table name
+    // may begin like a row part or with a ".").
+    std::string_view rl_start = rl_text;
+    if (rl.is(ExprKind::Func)) rl_start = rl.name();
+    if (rl.is(ExprKind::StructRef)) rl_start = rl.struct_ref().table;
 
     std::string_view before, after;
     if (sep != ":") {
@@ -1428,7 +1433,7 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
         bool split = false;
         if (lt.is(ExprKind::Number)) {
             // 1:3 would be read as the rows 1 to 3.
-            split = lt_text.find_first_not_of("0123456789") == std::string::npos && starts_like_row_part(rl_text);
+            split = lt_text.find_first_not_of("0123456789") == std::string::npos && starts_like_row_part(rl_start);
         } else {
             // A word ending in "." before ":" reads as a trim operator; a
             // word before ":Data!" reads as the 3-D sheet span word:Data,
@@ -1446,9 +1451,6 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
     }
     // ":" or ".:" followed by "." and a letter reads as another trim operator
     // (a word, a function or a table may begin with ".").
-    std::string_view rl_start = rl_text;
-    if (rl.is(ExprKind::Func)) rl_start = rl.name();
-    if (rl.is(ExprKind::StructRef)) rl_start = rl.struct_ref().table;
     if (after.empty() && !rl_start.empty() && rl_start.front() == '.') after = " ";
     push_node(right, rc);
     push_text(after);

@@ -632,6 +632,9 @@ TEST(FixedPointTest, CornerCases) {
         // A name keeps its "_xleta." prefix only beside a range or trim
         // operator, so an "@" over it stays there too.
         "@1:@_xleta.X:y", "@_xleta.X.:.y", "@_XLETA.ab:.y", "-@_xleta.X:y",
+        // Row digits before ":" and a function or table whose name starts
+        // like a row part would read as a row range.
+        "1: $2()", "1:\r$2(A1)", "12: $3[x]",
     };
     Tally tally;
     for (const char* t : texts) {
