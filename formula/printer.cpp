@@ -630,9 +630,11 @@ bool has_sign_prefix(Node x) noexcept {
     return false;
 }
 
-// Whether `x` is a name that kept its "_xleta." prefix: the parser keeps it
-// only beside a range or trim operator, and drops it anywhere else.
+// Whether `x` is a name that kept its "_xleta." prefix, under any number of
+// "@": the parser keeps it only beside a range or trim operator, and drops it
+// anywhere else.
 bool keeps_let_prefix(Node x) noexcept {
+    while (x.is(ExprKind::Unary) && x.unary_op() == UnaryOp::ImplicitIntersection) x = x.operand();
     return x.is(ExprKind::Name) && x.name().size() > 7 && eq_ignore_ascii_case(x.name().substr(0, 7), "_xleta.");
 }
 

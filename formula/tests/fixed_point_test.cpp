@@ -631,7 +631,8 @@ TEST(FixedPointTest, CornerCases) {
         "_TRO_LEADING(3:5) A1", "_TRO_ALL(Data!3:5) y", "x:_TRO_TRAILING(3:5) y", "(_TRO_ALL(3:5)) A1",
         // A name keeps its "_xleta." prefix only beside a range or trim
         // operator, so an "@" over it stays there too.
-        "@1:@_xleta.X:y", "@_xleta.X.:.y", "@_XLETA.ab:.y", "-@_xleta.X:y",
+        "@1:@_xleta.X:y", "@_xleta.X.:.y", "@_XLETA.ab:.y", "-@_xleta.X:y", "@@_xleta.X:y1:@_xleta.X:y",
+        "@@@_xleta.X.:.y", "@-@_xleta.X:y",
         // Row digits before ":" and a function or table whose name starts
         // like a row part would read as a row range.
         "1: $2()", "1:\r$2(A1)", "12: $3[x]",
