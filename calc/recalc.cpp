@@ -80,8 +80,8 @@ void sort_seeds(std::vector<CellKey>& seeds) {
     if (!std::is_sorted(seeds.begin(), seeds.end())) std::stable_sort(seeds.begin(), seeds.end());
 }
 
-// Calls fn(key, cell) for every seed (sorted, repeats skipped) that is a
-// stored cell. Seeds lying close together are matched against one walk of
+// Calls fn(k, cell) for every seed seeds[k] (sorted, repeats skipped) that
+// is a stored cell. Seeds lying close together are matched against one walk of
 // the cell store (cheap per cell, in storage order); scattered ones are
 // looked up one by one.
 template <class F>
@@ -103,7 +103,7 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
             if (j - i < kWalkFrom) {
                 for (std::size_t k = i; k < j; ++k) {
                     if (k > i && seeds[k] == seeds[k - 1]) continue;
-                    if (const model::Cell* cell = cells.get(seeds[k].row, seeds[k].col)) fn(seeds[k], *cell);
+                    if (const model::Cell* cell = cells.get(seeds[k].row, seeds[k].col)) fn(k, *cell);
                 }
             } else {
                 const RangeRef span{{seeds[i].row, first_col}, {seeds[j - 1].row, last_col}};
@@ -113,7 +113,7 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
                     while (k < j && seeds[k] < at) ++k;
                     if (k == j) break;
                     if (seeds[k] != at) continue;
-                    fn(at, c.cell);
+                    fn(k, c.cell);
                     while (k < j && seeds[k] == at) ++k;
                 }
             }
@@ -123,10 +123,17 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
 }
 
 // The formula cells of the pass: every seed stored with a formula whose tree
-// is cached or parses, sharing the cached tree.
-FormulaMap pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
-    FormulaMap map(seeds.size());
-    for_each_stored_seed(workbook, seeds, [&](const CellKey& key, const model::Cell& cell) {
+// is cached or parses, sharing the cached tree; and, beside the seeds, the
+// slot of each in the map (npos for those left out), so that the write-back
+// reaches the pass's values without hashing a key again.
+struct PassFormulas {
+    FormulaMap map;
+    std::vector<std::size_t> slots;
+};
+
+PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
+    PassFormulas out{FormulaMap(seeds.size()), std::vector<std::size_t>(seeds.size(), FormulaMap::npos)};
+    for_each_stored_seed(workbook, seeds, [&](std::size_t k, const model::Cell& cell) {
         if (!cell.has_formula()) return;
         const model::Formula& f = *cell.formula;
         FormulaEntry entry;
@@ -138,21 +145,37 @@ FormulaMap pass_formulas(const model::Workbook& workbook, std::span<const CellKe
             return;  // the text does not parse: the cell keeps its value
         }
         entry.array = f.array;
-        map.insert(key, std::move(entry));
+        out.map.insert(seeds[k], std::move(entry));
+        // The map is sized for every seed, so slots stay where they are.
+        out.slots[k] = out.map.slot_of(seeds[k]);
     });
-    return map;
+    return out;
 }
 
 // Writes the pass's values into their cells where they differ (by Value
 // equality: NaN always differs); creates no cell, touches neither formula
-// nor style, and takes for writing only the bands that change.
-void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, const CellMemo& memo) {
-    std::vector<std::pair<CellKey, const Value*>> changed;
-    for_each_stored_seed(workbook, seeds, [&](const CellKey& key, const model::Cell& cell) {
-        const Value* v = memo.find(key);
-        if (v != nullptr && !cell.value.eq(*v)) changed.emplace_back(key, v);
-    });
-    for (const auto& [key, v] : changed) workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = *v;
+// nor style, and takes for writing only the sheets and bands that change.
+// Every memo entry is a cell among the sorted seeds, so each sheet's values
+// go to its store in one bulk write, in store order.
+void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std::span<const std::size_t> slots,
+                  const CellMemo& memo) {
+    std::vector<model::ValueWrite> writes;
+    writes.reserve(seeds.size());
+    std::size_t i = 0;
+    while (i < seeds.size()) {
+        const std::uint64_t sheet = seeds[i].sheet;
+        writes.clear();
+        const std::size_t first = i;
+        for (; i < seeds.size() && seeds[i].sheet == sheet; ++i) {
+            if (i > first && seeds[i] == seeds[i - 1]) continue;
+            const Value* v = slots[i] != FormulaMap::npos ? memo.find_slot(slots[i]) : memo.find_other(seeds[i]);
+            if (v != nullptr) writes.push_back({seeds[i].row, seeds[i].col, v});
+        }
+        if (sheet >= workbook.sheets.size() || writes.empty()) continue;
+        const std::size_t from = workbook.sheet(sheet).cells.first_change(writes);
+        if (from == writes.size()) continue;
+        workbook.sheet_mut(sheet).cells.assign_values(std::span(writes).subspan(from));
+    }
 }
 
 bool is_spill_error(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Spill; }
@@ -182,14 +205,14 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 // repeats).
 std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::span<const CellKey> seeds,
                               bool& volatile_pending, const Clock& clock) {
-    const FormulaMap formulas = pass_formulas(workbook, seeds);
+    const PassFormulas formulas = pass_formulas(workbook, seeds);
     const double now = state.fixed_now ? *state.fixed_now : current_serial(clock);
     const Stopwatch::time_point t0 = Stopwatch::now();
 
     SpillMap spills;
     Stopwatch::time_point t1;
     {
-        CalcHost host(workbook, formulas, state.random_state, now);
+        CalcHost host(workbook, formulas.map, state.random_state, now);
         host.iterative = workbook.calc.iterative;
         for (const CellKey& key : seeds)
             if (host.pending.contains(key)) host.evaluate_cell_deep(key);
@@ -214,7 +237,7 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
 
         // Values: every memo entry is a formula cell of the pass, so the
         // sorted seeds lead to them all, in sheet order.
-        write_values(workbook, seeds, host.memo);
+        write_values(workbook, seeds, formulas.slots, host.memo);
     }
 
     std::vector<CellKey> next;

@@ -138,6 +138,42 @@ std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
     return out;
 }
 
+void Band::find_changed(std::span<const ValueWrite> writes, std::vector<SlotWrite>& out) const {
+    // One merge of the sorted writes with the band's sorted cells: a leaf
+    // whose last cell lies before a write is passed whole, and inside a leaf
+    // the next cell is tried before a search (writes mostly follow cells).
+    std::uint32_t li = 0;
+    std::uint32_t si = 0;
+    const std::uint32_t leaves = leaf_count();
+    for (const ValueWrite& w : writes) {
+        const std::uint64_t k = key(w.row & kRowMask, w.col);
+        while (li < leaves && leaves_.items[li]->key(leaves_.items[li]->size() - 1) < k) {
+            ++li;
+            si = 0;
+        }
+        if (li == leaves) return;
+        const Leaf& leaf = *leaves_.items[li];
+        if (leaf.key(si) < k) {
+            ++si;
+            if (leaf.key(si) < k) si = leaf.lower_bound(k);
+        }
+        if (leaf.key(si) != k) continue;
+        if (!leaf.slots[si].value.eq(*w.value)) out.push_back(SlotWrite{li, si, w.value});
+    }
+}
+
+void Band::write_slots(std::span<const SlotWrite> writes) {
+    Leaf* leaf = nullptr;
+    std::uint32_t open = UINT32_MAX;
+    for (const SlotWrite& w : writes) {
+        if (w.leaf != open) {
+            open = w.leaf;
+            leaf = &leaves_.items[open].make_mut();
+        }
+        leaf->slots[w.slot].value = *w.value;
+    }
+}
+
 bool Band::shares_leaf(std::uint32_t i, const Band& other) const noexcept {
     const std::uint64_t first = leaves_.keys[i];
     const std::size_t j = other.leaves_.lower(first);

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "model/cell.h"
@@ -90,6 +91,14 @@ struct KeyedChildren {
 
 }  // namespace detail
 
+// One value for a bulk write (CellStore::assign_values): the cell's position
+// and the value it is to hold.
+struct ValueWrite {
+    std::uint32_t row;
+    std::uint32_t col;
+    const Value* value;
+};
+
 class Band {
 public:
     static constexpr std::uint32_t kShift = 6;
@@ -121,6 +130,22 @@ public:
     bool put(std::uint32_t row, std::uint32_t col, Cell&& cell);
     // Takes the cell out; none (and nothing copied) when no cell is there.
     std::optional<Cell> take(std::uint32_t row, std::uint32_t col);
+
+    // One value of a bulk write, found at a position of this band.
+    struct SlotWrite {
+        std::uint32_t leaf;
+        std::uint32_t slot;
+        const Value* value;
+    };
+    // Appends to `out` the position and value of each write whose cell is
+    // stored here with a value that differs by Value::eq (NaN always
+    // differs). `writes` all lie in this band (rows taken modulo kRows) in
+    // row-major order. Never copies.
+    void find_changed(std::span<const ValueWrite> writes, std::vector<SlotWrite>& out) const;
+    // Stores the values at positions that find_changed gave for this band or
+    // for a band this one was copied from since (a copy keeps the
+    // positions); makes private only the leaves it writes into.
+    void write_slots(std::span<const SlotWrite> writes);
 
     // A position inside the band: a leaf and a slot in it. The end position
     // is (leaf_count(), 0).

@@ -256,6 +256,52 @@ std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
     return cell;
 }
 
+namespace {
+
+// Calls fn(first, count, band) for each run of `writes` in one band that the
+// store holds, in order, until fn answers false.
+template <class F>
+void for_each_band_run(const CellStore& store, std::span<const ValueWrite> writes, F&& fn) {
+    std::size_t i = 0;
+    while (i < writes.size()) {
+        const std::uint32_t number = Band::number_of(writes[i].row);
+        std::size_t j = i + 1;
+        while (j < writes.size() && Band::number_of(writes[j].row) == number) ++j;
+        if (const Band* b = store.band(number); b && !fn(i, j - i, number, *b)) return;
+        i = j;
+    }
+}
+
+}  // namespace
+
+std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
+    std::size_t found = writes.size();
+    std::vector<Band::SlotWrite> slots;
+    for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t, const Band& b) {
+        b.find_changed(writes.subspan(first, count), slots);
+        if (slots.empty()) return true;
+        found = first;
+        return false;
+    });
+    return found;
+}
+
+std::uint64_t CellStore::assign_values(std::span<const ValueWrite> writes) {
+    std::uint64_t written = 0;
+    std::vector<Band::SlotWrite> slots;
+    for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t number, const Band& b) {
+        slots.clear();
+        b.find_changed(writes.subspan(first, count), slots);
+        if (!slots.empty()) {
+            // The positions found in the shared band hold in its copy.
+            own_band(number).write_slots(slots);
+            written += slots.size();
+        }
+        return true;
+    });
+    return written;
+}
+
 std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& range) {
     std::vector<CellRef> positions;
     for (const StoredCell& c : range_iter(range)) positions.push_back({c.row, c.col});

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -194,6 +195,19 @@ public:
     // Takes the cell out; an emptied band is removed. None (and nothing
     // copied) when no cell is there.
     std::optional<Cell> remove(std::uint32_t row, std::uint32_t col);
+    // Gives each stored cell among `writes` (row-major, no position twice)
+    // its value where the two differ by Value::eq (NaN always differs);
+    // positions without a cell are skipped, no cell is created, formulas and
+    // styles stay. Each band is looked up once and copied (when shared) at
+    // most once; a band with nothing to change is neither copied nor touched,
+    // and no write at all leaves the store's index as it was. Answers the
+    // number of values written.
+    std::uint64_t assign_values(std::span<const ValueWrite> writes);
+    // Where assign_values would first change something: the index of the
+    // first of `writes` in the first band that holds a differing value, or
+    // writes.size() when none does. Lets a caller take a shared record for
+    // writing only when a value really changes. Never copies.
+    std::size_t first_change(std::span<const ValueWrite> writes) const;
     // Takes out every cell inside `range`, returned with its position in
     // row-major order.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -320,6 +321,125 @@ TEST(CellStoreTest, RandomEditsOnSharedVersions) {
     for (int round = 0; round < 8; ++round) {
         testing::random_edits(rng, versions, 6000);
         for (const auto& v : versions) testing::expect_holds(v);
+    }
+}
+
+// -- Bulk value writes ---------------------------------------------------------
+
+// A band wide enough to need several leaves (rows 0-9, columns 0-99), a
+// formula cell with a style, and single cells in bands 3 and 7.
+CellStore wide_store() {
+    CellStore store;
+    for (std::uint32_t r = 0; r < 10; ++r)
+        for (std::uint32_t c = 0; c < 100; ++c) store.set(r, c, num(r * 100 + c));
+    Cell formula = with_formula("=1+1", Value::number(0));
+    formula.style = 4;
+    store.set(20, 5, std::move(formula));
+    store.set(3 * 64, 0, num(3));
+    store.set(7 * 64, 0, num(7));
+    return store;
+}
+
+TEST(CellStoreTest, AssignValuesWritesOnlyWhatDiffers) {
+    const CellStore original = wide_store();
+    CellStore copy = original;
+    const Value two = Value::number(2);
+    const Value same7 = Value::number(7);
+    const Value changed = Value::number(-1);
+    const Value word = Value::text_from_str("x");
+    const std::vector<ValueWrite> writes{
+        {0, 99, &changed},       // end of the first row
+        {1, 0, &word},           // start of the next
+        {5, 200, &changed},      // no cell there: skipped
+        {9, 99, &changed},       // last cell of the wide block, in a later leaf
+        {20, 5, &two},           // the formula cell keeps formula and style
+        {3 * 64, 0, &changed},   // band 3
+        {7 * 64, 0, &same7},     // band 7: equal already
+        {9 * 64, 0, &changed},   // band 9 does not exist
+    };
+    EXPECT_EQ(copy.first_change(writes), 0u);
+    EXPECT_EQ(copy.assign_values(writes), 5u);
+
+    EXPECT_EQ(copy.get(0, 99)->value.as_number(), -1);
+    EXPECT_EQ(copy.get(1, 0)->value.as_text(), "x");
+    EXPECT_EQ(copy.get(9, 99)->value.as_number(), -1);
+    EXPECT_EQ(copy.get(9, 98)->value.as_number(), 998);
+    EXPECT_EQ(copy.get(20, 5)->value.as_number(), 2);
+    EXPECT_TRUE(copy.get(20, 5)->formula.same(original.get(20, 5)->formula));
+    EXPECT_EQ(copy.get(20, 5)->style, 4u);
+    EXPECT_EQ(copy.get(3 * 64, 0)->value.as_number(), -1);
+    EXPECT_EQ(copy.get(5, 200), nullptr);
+    EXPECT_EQ(copy.get(9 * 64, 0), nullptr);
+    EXPECT_EQ(copy.len(), original.len());
+    // The original is untouched, and the band with nothing to change stays
+    // shared.
+    EXPECT_EQ(original.get(0, 99)->value.as_number(), 99);
+    EXPECT_EQ(original.get(20, 5)->value.as_number(), 0);
+    EXPECT_EQ(shared_bands(original, copy), (std::vector<std::uint32_t>{7}));
+    // Leaves of the wide band that no write reached stay shared too.
+    const Band& mine = *copy.band(0);
+    std::uint32_t shared_leaves = 0;
+    for (std::uint32_t l = 0; l < mine.leaf_count(); ++l) shared_leaves += mine.shares_leaf(l, *original.band(0));
+    EXPECT_GE(mine.leaf_count(), 4u);
+    EXPECT_EQ(shared_leaves, mine.leaf_count() - 2);
+}
+
+TEST(CellStoreTest, AssignValuesWithNothingToChangeTouchesNothing) {
+    const CellStore original = wide_store();
+    CellStore copy = original;
+    const Value v0 = Value::number(0);
+    const Value v3 = Value::number(3);
+    const Value v5 = Value::number(5);
+    const std::vector<ValueWrite> equal{{0, 0, &v0}, {0, 5, &v5}, {3 * 64, 0, &v3}, {4 * 64, 0, &v5}};
+    EXPECT_EQ(copy.first_change(equal), equal.size());
+    EXPECT_EQ(copy.assign_values(equal), 0u);
+    EXPECT_EQ(copy.assign_values({}), 0u);
+    EXPECT_EQ(shared_bands(original, copy).size(), original.band_numbers().size());
+
+    // first_change points at the first write of the first band that changes.
+    const Value v9 = Value::number(9);
+    const std::vector<ValueWrite> later{{0, 0, &v0}, {3 * 64, 0, &v3}, {7 * 64, 0, &v3}, {7 * 64, 0 + 1, &v9}};
+    EXPECT_EQ(copy.first_change(later), 2u);
+
+    // NaN differs from everything, itself included.
+    const Value nan = Value::number(std::numeric_limits<double>::quiet_NaN());
+    copy.set(3 * 64, 0, Cell{nan, {}, 0});
+    const CellStore before = copy;
+    const std::vector<ValueWrite> again{{3 * 64, 0, &nan}};
+    EXPECT_EQ(copy.first_change(again), 0u);
+    EXPECT_EQ(copy.assign_values(again), 1u);
+    EXPECT_NE(copy.band(3), before.band(3));
+}
+
+TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {
+    // Random stores and random sorted writes (some at empty positions, some
+    // equal to what is stored) against get_mut per differing cell.
+    std::mt19937 rng(77);
+    for (int round = 0; round < 20; ++round) {
+        CellStore base;
+        const std::uint32_t rows = 40 + rng() % 400;
+        const std::uint32_t cols = 1 + rng() % 300;
+        for (int i = 0; i < 3000; ++i) base.set(rng() % rows, rng() % cols, num(rng() % 4));
+        std::vector<Value> values;
+        for (int v = 0; v < 4; ++v) values.push_back(Value::number(v));
+        std::vector<ValueWrite> writes;
+        for (std::uint32_t r = 0; r < rows; ++r)
+            for (std::uint32_t c = 0; c < cols; ++c)
+                if (rng() % 3 == 0) writes.push_back({r, c, &values[rng() % 4]});
+
+        CellStore bulk = base;
+        CellStore one = base;
+        std::uint64_t expected = 0;
+        for (const ValueWrite& w : writes) {
+            const Cell* cell = one.get(w.row, w.col);
+            if (cell == nullptr || cell->value.eq(*w.value)) continue;
+            one.get_mut(w.row, w.col)->value = *w.value;
+            ++expected;
+        }
+        ASSERT_EQ(bulk.assign_values(writes), expected);
+        EXPECT_EQ(CellStore::diff(bulk, one), std::vector<CellRef>{});
+        for (std::uint32_t n : base.band_numbers())
+            EXPECT_EQ(bulk.band(n) == base.band(n), one.band(n) == base.band(n)) << "band " << n;
     }
 }
 
