@@ -27,7 +27,7 @@ struct DeepItem {
     std::vector<CellKey> waiting;
 };
 
-// An operand the short path reads without the expression walk: a number
+// A leaf the short path reads without the expression walk: a number
 // literal, or a reference to one cell of the formula's own sheet.
 bool is_plain_operand(formula::Node n) noexcept {
     if (n.is(formula::ExprKind::Number)) return true;
@@ -35,12 +35,35 @@ bool is_plain_operand(formula::Node n) noexcept {
            n.area_kind() == formula::RefArea::Cell;
 }
 
-// The tree is one value operator over two plain operands (=A1+1, =A1*B1,
-// =2^C3 …), the shape of most formulas in long columns.
-bool is_plain_binary(formula::Node root) noexcept {
-    if (!root.is(formula::ExprKind::Binary)) return false;
-    if (static_cast<std::uint8_t>(root.binary_op()) > static_cast<std::uint8_t>(formula::BinaryOp::Ge)) return false;
-    return is_plain_operand(root.left()) && is_plain_operand(root.right());
+bool is_value_unary(formula::UnaryOp op) noexcept {
+    return op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus || op == formula::UnaryOp::Percent;
+}
+
+// True when the subtree is made of value operators (+ - * / ^ & and the
+// comparisons, prefix - and +, postfix %) and parentheses over plain leaves,
+// with at most `budget` nodes in all (=A1*B1+C1, =-A1%, =(A1+1)*2 …): the
+// shape of most formulas in long columns. The budget keeps the short path's
+// recursion shallow.
+bool is_plain_tree(formula::Node n, std::uint32_t& budget) noexcept {
+    if (budget == 0) return false;
+    --budget;
+    switch (n.kind()) {
+        case formula::ExprKind::Number:
+        case formula::ExprKind::Ref: return is_plain_operand(n);
+        case formula::ExprKind::Paren: return is_plain_tree(n.inner(), budget);
+        case formula::ExprKind::Unary: return is_value_unary(n.unary_op()) && is_plain_tree(n.operand(), budget);
+        case formula::ExprKind::Binary:
+            return static_cast<std::uint8_t>(n.binary_op()) <= static_cast<std::uint8_t>(formula::BinaryOp::Ge) &&
+                   is_plain_tree(n.left(), budget) && is_plain_tree(n.right(), budget);
+        default: return false;
+    }
+}
+
+bool is_plain_formula(formula::Node root) noexcept {
+    // Single leaves (=A1, =5) gain nothing from the short path.
+    if (!root.is(formula::ExprKind::Binary) && !root.is(formula::ExprKind::Unary)) return false;
+    std::uint32_t budget = kMaxPlainNodes;
+    return is_plain_tree(root, budget);
 }
 
 // GROUPBY and PIVOTBY keep the Empty elements of their results.
@@ -72,6 +95,7 @@ CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_ma
       random_state(&random),
       now_(now),
       slot_flags(formula_map),
+      formula_runs(formula_map.size()),
       memo(slot_flags),
       pending(slot_flags, kSlotPending),
       in_progress(slot_flags, kSlotInProgress),
@@ -80,7 +104,10 @@ CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_ma
       cycle_members(slot_flags, kSlotCycleMember),
       provisional(slot_flags, kSlotProvisional) {
     for (std::size_t s = 0; s < formula_map.capacity(); ++s)
-        if (formula_map.key_at(s).sheet != FormulaMap::kFreeSheet) pending.insert_slot(s);
+        if (const CellKey& key = formula_map.key_at(s); key.sheet != FormulaMap::kFreeSheet) {
+            pending.insert_slot(s);
+            formula_runs.add(key);
+        }
 }
 
 Value CalcHost::stored_value(const CellKey& key) const {
@@ -90,7 +117,7 @@ Value CalcHost::stored_value(const CellKey& key) const {
 
 Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     const CellKey key{sheet, row, col};
-    const std::size_t slot = formulas->slot_of(key);
+    const std::size_t slot = formula_runs.may_contain(key) ? formulas->slot_of(key) : FormulaMap::npos;
     if (slot == FormulaMap::npos) {
         if (memo.find_other(key) != nullptr || pending.contains_other(key)) return evaluate_at(key, slot);
         return read_outside_pass(key);
@@ -183,8 +210,8 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     Value value;
     if (entry.tree.empty()) {
         value = Value::error(ErrorKind::Name);  // the formula text did not parse
-    } else if (const formula::Node root = entry.tree.root(); is_plain_binary(root)) {
-        value = evaluate_plain_binary(key, root);
+    } else if (const formula::Node root = entry.tree.root(); is_plain_formula(root)) {
+        value = evaluate_plain(key, root);
     } else {
         EvalContext ctx(*this, key.sheet, key.row, key.col);
         value = eval_value(ctx, root);
@@ -224,29 +251,47 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     return finish_value(key, slot, std::move(value));
 }
 
-// What the expression walk gives for a plain binary tree, without building
-// a context, operands or areas: the same guard at the root, each operand read
-// as the walk reads it (a literal as a number, a one-cell reference through
-// read_cell), and the operator applied by the same broadcasting rule.
-Value CalcHost::evaluate_plain_binary(const CellKey& key, formula::Node root) {
+// What the expression walk gives for a plain tree, without building a
+// context, operands or areas: the same guard at the root, the operands read
+// as the walk reads them, strictly left to right (a literal as a number, a
+// one-cell reference through read_cell), and each operator applied by the
+// same element-by-element rules.
+Value CalcHost::evaluate_plain(const CellKey& key, formula::Node root) {
     const std::uintptr_t here = current_stack_position();
     const std::uintptr_t origin = depth >= 2 ? stack_mark : here;
     if ((here > origin ? here - origin : origin - here) > kStackGuardBytes) {
         note_stack_overflow();
         return Value::error(ErrorKind::Num);
     }
-    const auto operand = [&](formula::Node n) -> Value {
-        if (n.is(formula::ExprKind::Number)) {
+    return plain_value(key.sheet, root, model::is_1904(workbook_->date_system));
+}
+
+Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904) {
+    switch (n.kind()) {
+        case formula::ExprKind::Number: {
             const double x = n.number();
             if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
-            return Value::number(x == 0.0 ? 0.0 : x);
+            return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
         }
-        const RangeRef at = formula::ref_bounds(n.area());
-        return read_cell(key.sheet, at.start.row, at.start.col);
-    };
-    Value left = operand(root.left());
-    Value right = operand(root.right());
-    return broadcast_binary(root.binary_op(), left, right, model::is_1904(workbook_->date_system));
+        case formula::ExprKind::Ref: {
+            const RangeRef at = formula::ref_bounds(n.area());
+            return read_cell(sheet, at.start.row, at.start.col);
+        }
+        case formula::ExprKind::Paren: return plain_value(sheet, n.inner(), date1904);
+        case formula::ExprKind::Unary: {
+            const Value operand = plain_value(sheet, n.operand(), date1904);
+            switch (n.unary_op()) {
+                case formula::UnaryOp::Neg: return apply_unary(operand, op_neg, false, date1904);
+                case formula::UnaryOp::Plus: return apply_unary(operand, op_plus, true, date1904);
+                default: return apply_unary(operand, op_percent, false, date1904);
+            }
+        }
+        default: {
+            Value left = plain_value(sheet, n.left(), date1904);
+            Value right = plain_value(sheet, n.right(), date1904);
+            return broadcast_binary(n.binary_op(), std::move(left), std::move(right), date1904);
+        }
+    }
 }
 
 Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) {

@@ -25,6 +25,7 @@
 #include "calc/cell_key.h"
 #include "calc/cell_memo.h"
 #include "calc/eval_host.h"
+#include "calc/run_filter.h"
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "formula/expr.h"
@@ -86,6 +87,9 @@ public:
 
     // The flag byte per formula slot under memo and the sets below.
     SlotFlags slot_flags;
+    // The runs of rows holding the formula cells: most reads of other cells
+    // skip the formula map's probe.
+    RunFilter formula_runs;
 
     CellMemo memo;
     SlotSet pending;
@@ -123,7 +127,8 @@ private:
     Value circular_read(const CellKey& key, std::size_t slot);
     Value evaluate_formula(const CellKey& key, std::size_t slot);
     Value finish_value(const CellKey& key, std::size_t slot, Value value);
-    Value evaluate_plain_binary(const CellKey& key, formula::Node root);
+    Value evaluate_plain(const CellKey& key, formula::Node root);
+    Value plain_value(std::uint64_t sheet, formula::Node n, bool date1904);
     Value read_outside_pass(const CellKey& key);
 };
 

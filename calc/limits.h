@@ -36,6 +36,11 @@ static_assert(kEvalThreadStackBytes >= 8 * kStackGuardBytes, "the evaluation sta
 // retried from there, so chains of any length never nest deeper than this.
 inline constexpr std::uint64_t kMaxCellDepth = 64;
 
+// Nodes of the largest operator tree the evaluation host computes without
+// the expression walk (value operators over numbers and one-cell references);
+// its recursion stays this shallow.
+inline constexpr std::uint32_t kMaxPlainNodes = 15;
+
 // Nested LAMBDA applications within one evaluation (#NUM! beyond), and
 // LAMBDA applications in all within one evaluation (#CALC! beyond): a
 // runaway recursion ends instead of running for hours.

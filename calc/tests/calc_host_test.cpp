@@ -300,22 +300,47 @@ TEST(CollectFormulasTest, EveryFormulaCellOfEverySheet) {
 namespace calvix::calc {
 namespace {
 
-// Formulas of one value operator over literals and one-cell references take
-// a short path in the host; it must give what the expression walk gives.
+// Formulas of value operators over literals and one-cell references take a
+// short path in the host; it must give what the expression walk gives, with
+// every kind of operand value, and in the same reading order (the first
+// error from the left wins).
 TEST(CalcHostPlainFormulaTest, ShortPathAgreesWithTheWalk) {
     testing::EvalBook book;
-    book.set(0, 0, "4");        // A1
-    book.set(0, 1, "x");        // B1
-    book.set(0, 2, "0");        // C1
-    book.set(0, 3, "TRUE");     // D1
+    book.set(0, 0, "4");           // A1
+    book.set(0, 1, "x");           // B1
+    book.set(0, 2, "0");           // C1
+    book.set(0, 3, "TRUE");        // D1
     book.set(0, 4, "2024-01-01");  // E1: text read as a date
+    // F1 stays empty.
+    book.set(0, 6, "=1/0");        // G1: an error
+    book.set(0, 7, "=H2*2+1");     // H1 and H2 read each other
+    book.set(1, 7, "=H1*2-1");
+    book.set(0, 8, "=\"ab\"&\"c\"");  // I1: text from a formula
+    book.set(0, 9, "=NA()");       // J1: another error
+    book.set(0, 10, "=A1*C1-D1");  // K1: a plain formula read by others
     const char* formulas[] = {
-        "=A1+1",  "=A1-B1", "=A1*D1", "=A1/C1", "=C1^C1", "=A1^0.5", "=B1&A1", "=A1=4",
-        "=B1<>\"x\"", "=A1<D1", "=F1+1", "=F1&F1", "=2*A1", "=E1+0", "=A1>=C1", "=Sheet1!A1+1",
-        "=A1:A1+1", "=(A1)+1",
+        // One operator.
+        "=A1+1", "=A1-B1", "=A1*D1", "=A1/C1", "=C1^C1", "=A1^0.5", "=B1&A1", "=A1=4", "=B1<>\"x\"", "=A1<D1",
+        "=F1+1", "=F1&F1", "=2*A1", "=E1+0", "=A1>=C1",
+        // Several operators, unary operators and parentheses.
+        "=A1*B1+C1", "=A1*C1+F1", "=A1*A1+K1", "=A1-C1*D1/2", "=(A1+1)*(C1-2)", "=-A1%", "=+B1&A1", "=-(A1+D1)*2",
+        "=D1+D1*D1", "=F1&F1=\"\"", "=(A1<D1)+1", "=E1*1+0", "=I1&A1*2", "=-B1", "=5%", "=(((A1)))*2+1",
+        "=-F1", "=+F1", "=F1%", "=A1^-C1+1", "=2^10-A1*A1", "=A1&-A1&A1%", "=A1=4=TRUE",
+        // Errors: from cells, from operators, overflow; the leftmost one wins.
+        "=G1*A1+1", "=A1+G1*B1", "=B1*G1+1", "=G1+J1", "=J1+G1", "=A1/C1+B1", "=B1+A1/C1", "=A1*1E308*10",
+        "=-G1", "=G1%", "=G1&B1", "=B1&G1",
+        // Circular reads.
+        "=H1+1", "=H2*H1-1",
+        // Shapes that go through the walk: sheet parts, ranges, @,
+        // text and boolean literals, trees past the size limit.
+        "=Sheet1!A1*2+1", "=A1:A1+1", "=@A1*2+1", "=\"a\"&A1&B1", "=TRUE+A1*2", "=(A1)+1",
+        "=A1+A1+A1+A1+A1+A1+A1+A1", "=A1+A1+A1+A1+A1+A1+A1+A1+A1", "=A1+(A1+(A1+(A1+(A1+(A1+(A1+(A1+1)))))))",
     };
     std::uint32_t row = 10;
     for (const char* f : formulas) book.set(0, row++, 0, f);
+    // A cell that reads itself.
+    book.set(0, row, 0, "=A" + std::to_string(row + 1) + "*2+1");
+    const std::uint32_t self_row = row;
     testing::Pass pass(book);
     row = 10;
     for (const char* f : formulas) {
@@ -323,6 +348,44 @@ TEST(CalcHostPlainFormulaTest, ShortPathAgreesWithTheWalk) {
         EXPECT_EQ(testing::show(pass.deep(0, row, 0)), walked) << f;
         ++row;
     }
+    EXPECT_EQ(testing::show(pass.deep(0, self_row, 0)), "#CIRC!");
+    EXPECT_EQ(testing::show(pass.deep(0, 0, 7)), "#CIRC!");
+    EXPECT_TRUE(pass.host.in_progress.empty());
+    EXPECT_EQ(pass.host.depth, 0u);
+}
+
+// A long chain of plain formulas evaluated from its far end is deferred and
+// retried like any other; plain formulas and walked ones mix in the chain,
+// and an error met on the way travels to the end.
+TEST(CalcHostPlainFormulaTest, DeferredChainsOfPlainFormulas) {
+    constexpr std::uint32_t kRows = 1'000;
+    testing::EvalBook book;
+    book.set(0, 0, "1");  // A1
+    book.set(0, 1, "2");  // B1
+    book.set(0, 2, "1");  // C column: 1 everywhere but row 700, which holds text
+    for (std::uint32_t r = 1; r < kRows; ++r) {
+        const std::string prev = std::to_string(r);
+        book.set(r, 0, r % 10 == 0 ? "=Sheet1!A" + prev + "*$B$1-A" + prev : "=A" + prev + "*$B$1-A" + prev + "+1");
+        book.set(r, 2, r == 700 ? "one" : "1");
+        book.set(r, 3, "=D" + prev + "*C" + std::to_string(r + 1) + "+0");
+    }
+    book.set(0, 3, "=C1");
+    ASSERT_TRUE(run_on_eval_stack([&] {
+        testing::Pass pass(book);
+        // A(r) = A(r-1) + 1 but on every tenth row, where it stays.
+        EXPECT_EQ(testing::show(pass.deep(0, kRows - 1, 0)), std::to_string(kRows - (kRows - 1) / 10));
+        EXPECT_EQ(testing::show(pass.deep(0, 698, 3)), "1");
+        EXPECT_EQ(testing::show(pass.deep(0, kRows - 1, 3)), "#VALUE!");
+        EXPECT_FALSE(pass.host.pending.contains(CellKey{0, 500, 3}));
+        EXPECT_TRUE(pass.host.waiting.empty());
+        EXPECT_TRUE(pass.host.in_progress.empty());
+        EXPECT_FALSE(pass.host.cycle_seen);
+        std::size_t calc = 0;
+        pass.host.memo.for_each([&](const CellKey&, const Value& v) {
+            calc += v.is_error() && v.as_error() == ErrorKind::Calc;
+        });
+        EXPECT_EQ(calc, 0u);
+    }));
 }
 
 }  // namespace
