@@ -8,6 +8,7 @@
 // bands). Full recalculations run on a thread with the evaluation stack, as
 // the program's own evaluation does.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <string>
@@ -58,19 +59,33 @@ void full_recalc(benchmark::State& state, const model::Workbook& wb, std::uint64
     state.counters["index_bytes_per_formula_cell"] = last_bytes / double(formulas);
 }
 
+// The bytes the allocator hands out and has not got back.
+std::uint64_t heap_in_use() { return mallinfo2().uordblks; }
+
 void BM_RecalcFullChain(benchmark::State& state) {
     constexpr std::uint32_t kRows = 1'000'000;
-    static const model::Workbook wb = chain_workbook(kRows);
+    // What the workbook holds on the heap, measured at the allocator (the
+    // store's own figure is an estimate from fixed sizes).
+    static std::uint64_t workbook_heap = 0;
+    static const model::Workbook wb = [] {
+        const std::uint64_t before = heap_in_use();
+        model::Workbook w = chain_workbook(kRows);
+        workbook_heap = heap_in_use() - before;
+        return w;
+    }();
     full_recalc(state, wb, kRows - 1);
-    // Memory of a formula cell: its share of the cell store (with its
-    // formula record and tree) and of the dependency index.
+    // Memory of a formula cell: its share of the workbook (cell, formula
+    // record and tree) and of the dependency index.
     const model::CellStore empty;
-    const double store = double(wb.sheet(0).cells.unshared_bytes(empty));
+    const double estimate = double(wb.sheet(0).cells.unshared_bytes(empty));
     CalcState probe;
     calc::rebuild_dependencies(probe.deps, probe.circular, wb);
     const double tree = double(wb.sheet(0).cells.get(1, 0)->formula->parsed_tree->heap_bytes());
+    const double cells = double(kRows - 1);
     state.counters["tree_bytes"] = tree;
-    state.counters["bytes_per_formula_cell"] = (store + double(probe.deps.bytes())) / double(kRows - 1);
+    state.counters["store_bytes_per_formula_cell"] = double(workbook_heap) / cells;
+    state.counters["store_estimate_per_formula_cell"] = estimate / cells;
+    state.counters["bytes_per_formula_cell"] = (double(workbook_heap) + double(probe.deps.bytes())) / cells;
 }
 
 void BM_RecalcFullGrid(benchmark::State& state) {
