@@ -155,23 +155,25 @@ PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const Cell
 // Writes the pass's values into their cells where they differ (by Value
 // equality: NaN always differs); creates no cell, touches neither formula
 // nor style, and takes for writing only the sheets and bands that change.
-// Every memo entry is a cell among the sorted seeds, so each sheet's values
-// go to its store in one bulk write, in store order.
+// Every memo entry is a cell among the sorted seeds, so the values go to the
+// stores in bulk writes in store order, a small batch at a time (the batch
+// stays in cache, and a batch boundary inside a band costs one more lookup).
 void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std::span<const std::size_t> slots,
                   const CellMemo& memo) {
+    constexpr std::size_t kBatch = 4096;
     std::vector<model::ValueWrite> writes;
-    writes.reserve(seeds.size());
+    writes.reserve(kBatch);
     std::size_t i = 0;
     while (i < seeds.size()) {
         const std::uint64_t sheet = seeds[i].sheet;
+        const bool sheet_exists = sheet < workbook.sheets.size();
         writes.clear();
-        const std::size_t first = i;
-        for (; i < seeds.size() && seeds[i].sheet == sheet; ++i) {
-            if (i > first && seeds[i] == seeds[i - 1]) continue;
+        for (; i < seeds.size() && seeds[i].sheet == sheet && writes.size() < kBatch; ++i) {
+            if (!sheet_exists || (i > 0 && seeds[i] == seeds[i - 1])) continue;
             const Value* v = slots[i] != FormulaMap::npos ? memo.find_slot(slots[i]) : memo.find_other(seeds[i]);
             if (v != nullptr) writes.push_back({seeds[i].row, seeds[i].col, v});
         }
-        if (sheet >= workbook.sheets.size() || writes.empty()) continue;
+        if (writes.empty()) continue;
         const std::size_t from = workbook.sheet(sheet).cells.first_change(writes);
         if (from == writes.size()) continue;
         workbook.sheet_mut(sheet).cells.assign_values(std::span(writes).subspan(from));

@@ -165,6 +165,32 @@ TEST(RecalcTest, UnchangedValuesLeaveSheetsShared) {
     EXPECT_EQ(doc.state.evaluated, 1u);
 }
 
+TEST(RecalcTest, LongColumnsAreWrittenBackBandByBand) {
+    // Enough formulas for many bands and more than one batch of writes.
+    Document doc;
+    for (int r = 1; r <= 10000; ++r) {
+        doc.put("A" + std::to_string(r), std::to_string(r));
+        doc.put("B" + std::to_string(r), "=A" + std::to_string(r) + "*2");
+    }
+    doc.recalc_all();
+    EXPECT_EQ(doc.state.evaluated, 10000u);
+    for (int r : {1, 64, 65, 4096, 4097, 8192, 10000})
+        EXPECT_EQ(doc.shown("B" + std::to_string(r)), std::to_string(2 * r)) << r;
+
+    // An edit rewrites one value: only the band holding it is copied.
+    const model::Workbook before = doc.wb();
+    doc.edit("A9000", "1");
+    EXPECT_EQ(doc.shown("B9000"), "2");
+    const model::CellStore& now = doc.wb().sheet(0).cells;
+    const model::CellStore& then = before.sheet(0).cells;
+    for (std::uint32_t n : then.band_numbers()) EXPECT_EQ(now.band(n) == then.band(n), n != 8999 / 64) << n;
+
+    // A full recalculation that changes nothing leaves the sheet shared.
+    const model::Workbook settled = doc.wb();
+    doc.recalc_all();
+    EXPECT_TRUE(doc.wb().shares_sheet(0, settled));
+}
+
 TEST(RecalcTest, CircularReferences) {
     for (const bool iterative : {false, true}) {
         SCOPED_TRACE(iterative ? "iterative" : "not iterative");
