@@ -1,6 +1,7 @@
 // bench/calc_eval_bench.cpp — evaluating a million-cell dependency chain
 // through the cell memo, in dependency order and from its far end (where
-// every step needs the deferral and retry of deep chains).
+// every step needs the deferral and retry of deep chains), and a grid of a
+// million formulas over inputs beside them.
 //
 // A1 = 1, A(n) = A(n-1) + 1. The workbook and its formula map are built once;
 // each iteration times a fresh host (the per-pass tables) and the evaluation
@@ -66,11 +67,48 @@ void run_chain(benchmark::State& state, bool reverse) {
     state.counters["last_value"] = last;
 }
 
+// Inputs in A and B; columns C to L each hold =A{r}*B{r}+X{r-1}, X being the
+// formula's own column: 100,000 rows, a million formula cells with three
+// reads and two operators each, evaluated row by row.
+void BM_EvalGrid(benchmark::State& state) {
+    constexpr std::uint32_t kGridRows = 100'000;
+    constexpr std::uint32_t kCols = 10;
+    static const model::Workbook wb = [] {
+        model::Workbook w = model::Workbook::new_workbook();
+        model::Sheet& sheet = w.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kGridRows; ++r) {
+            sheet.set_value(r, 0, Value::number(r % 7));
+            sheet.set_value(r, 1, Value::number(0.5));
+            const std::string row = std::to_string(r + 1);
+            for (std::uint32_t c = 2; c < 2 + kCols; ++c) {
+                std::string text = "=A" + row + "*B" + row;
+                if (r > 0) text += "+" + std::string(1, char('A' + c)) + std::to_string(r);
+                model::Cell cell;
+                cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+                sheet.set_cell(r, c, std::move(cell));
+            }
+        }
+        return w;
+    }();
+    const calc::FormulaMap formulas = calc::collect_formulas(wb);
+    for (auto _ : state) {
+        const auto done = calc::run_on_eval_stack([&] {
+            std::uint64_t random_state = 0x123456789ABCDEF0ull;
+            CalcHost host(wb, formulas, random_state, 45000.0);
+            for (std::uint32_t r = 0; r < kGridRows; ++r)
+                for (std::uint32_t c = 2; c < 2 + kCols; ++c) host.evaluate_cell_deep(CellKey{0, r, c});
+        });
+        if (!done) state.SkipWithError(done.error().c_str());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kGridRows * kCols);
+}
+
 void BM_EvalChainForward(benchmark::State& state) { run_chain(state, false); }
 void BM_EvalChainReverse(benchmark::State& state) { run_chain(state, true); }
 
 BENCHMARK(BM_EvalChainForward)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EvalChainReverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvalGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "calc/operator_eval.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -123,28 +124,41 @@ Operand intersect_operator(const Operand& left, const Operand& right) {
 
 // One step of a chain of value operators: an operator and its right operand.
 struct ChainLink {
-    BinaryOp op;
+    BinaryOp op = BinaryOp::Add;
     Node right;
 };
+
+// Chains up to this long (nearly all) keep their links on the stack: no
+// allocation per evaluation.
+constexpr std::size_t kInlineLinks = 16;
+
+bool is_value_binary(Node n) noexcept { return n.is(ExprKind::Binary) && is_value_op(n.binary_op()); }
 
 // A chain of value operators down the left side, folded left to right with a
 // list: operands are evaluated strictly in order, every one of them (errors
 // travel as values), and the walk never nests deeper than one operand.
 Value value_chain(EvalContext& ctx, BinaryOp op, Node left, Node right) {
     const bool d1904 = date1904(ctx);
-    if (!(left.is(ExprKind::Binary) && is_value_op(left.binary_op()))) {
+    if (!is_value_binary(left)) {
         Value l = eval_value(ctx, left);
         Value r = eval_value(ctx, right);
         return broadcast_binary(op, std::move(l), std::move(r), d1904);
     }
-    std::vector<ChainLink> links{{op, right}};
+    std::size_t count = 1;
     Node leftmost = left;
-    while (leftmost.is(ExprKind::Binary) && is_value_op(leftmost.binary_op())) {
-        links.push_back({leftmost.binary_op(), leftmost.right()});
-        leftmost = leftmost.left();
+    for (; is_value_binary(leftmost); leftmost = leftmost.left()) ++count;
+    std::array<ChainLink, kInlineLinks> inline_links;
+    std::vector<ChainLink> heap_links;
+    ChainLink* links = inline_links.data();
+    if (count > kInlineLinks) {
+        heap_links.resize(count);
+        links = heap_links.data();
     }
+    links[0] = ChainLink{op, right};
+    std::size_t n = 1;
+    for (Node at = left; is_value_binary(at); at = at.left()) links[n++] = ChainLink{at.binary_op(), at.right()};
     Value running = eval_value(ctx, leftmost);
-    for (std::size_t i = links.size(); i-- > 0;) {
+    for (std::size_t i = n; i-- > 0;) {
         Value r = eval_value(ctx, links[i].right);
         running = broadcast_binary(links[i].op, std::move(running), std::move(r), d1904);
     }

@@ -333,6 +333,15 @@ TEST_F(OperatorNodes, LongChainsDoNotNest) {
     // Evaluated strictly left to right: the error of the first failing step
     // travels, later ones do not replace it.
     expect_value(eval("1/0+\"x\"+#N/A&\"a\""), err(ErrorKind::Div0), "first error kept");
+    // Chains round the length kept without an allocation fold in order too.
+    for (int links : {2, 15, 16, 17, 40}) {
+        std::string text = "\"a\"", want = "a";
+        for (int i = 0; i < links; ++i) {
+            text += "&" + std::to_string(i % 10);
+            want += std::to_string(i % 10);
+        }
+        expect_value(eval(text), txt(want), text);
+    }
 }
 
 TEST_F(OperatorNodes, DateSystemReachesValueOperators) {
