@@ -162,7 +162,7 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std
                   const CellMemo& memo) {
     constexpr std::size_t kBatch = 4096;
     std::vector<model::ValueWrite> writes;
-    writes.reserve(kBatch);
+    writes.reserve(std::min(kBatch, seeds.size()));
     std::size_t i = 0;
     while (i < seeds.size()) {
         const std::uint64_t sheet = seeds[i].sheet;
