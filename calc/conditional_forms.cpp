@@ -115,9 +115,9 @@ bool switch_matches(const Value& expression, const Value& candidate) noexcept {
 Operand eval_if(EvalContext& ctx, Node call) {
     Value test = eval_value(ctx, call.arg(0));
     if (test.is_array()) {
-        const Value if_true = if_array_branch(ctx, call, 1, true);
-        const Value if_false = if_array_branch(ctx, call, 2, false);
-        return broadcast_if(test.as_array(), if_true, if_false);
+        Value if_true = if_array_branch(ctx, call, 1, true);
+        Value if_false = if_array_branch(ctx, call, 2, false);
+        return broadcast_if(std::move(test), std::move(if_true), std::move(if_false));
     }
     const std::expected<bool, ErrorKind> truth = test.to_bool();
     if (!truth) return Operand::error(truth.error());

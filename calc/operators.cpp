@@ -48,7 +48,7 @@ inline Value pow_step(double x, double y) noexcept {
 }
 
 // Comparison outcomes that give TRUE, per comparison operator.
-bool comparison_holds(BinaryOp op, Ordering order) noexcept {
+constexpr bool comparison_holds(BinaryOp op, Ordering order) noexcept {
     switch (op) {
         case BinaryOp::Eq: return order == Ordering::Equal;
         case BinaryOp::Ne: return order != Ordering::Equal;
@@ -101,6 +101,28 @@ struct ArithmeticElement {
         if (l.is_error()) return l;
         if (r.is_error()) return r;
         return numeric_operands(l, r, date1904, Step);
+    }
+};
+
+// The order of two numbers, as compare_values gives it: equal, or apart by
+// more than the tolerance, is settled here; numbers within the tolerance of
+// each other (and NaN) go through the full rule with its 15-digit rounding.
+inline Ordering number_order(double x, double y) noexcept {
+    if (x == y) return Ordering::Equal;
+    const double tolerance = std::fmax(std::fabs(x), std::fabs(y)) * 1e-13;
+    if (std::fabs(x - y) > tolerance) return x < y ? Ordering::Less : Ordering::Greater;
+    return compare_values(Value::number(x), Value::number(y));
+}
+
+// One broadcast element of a comparison operator: two numbers ordered
+// inline, anything else through the full scalar rules.
+template <BinaryOp Op>
+struct ComparisonElement {
+    bool date1904;
+    Value operator()(const Value& l, const Value& r) const {
+        if (l.is_number() && r.is_number()) [[likely]]
+            return Value::boolean(comparison_holds(Op, number_order(l.as_number(), r.as_number())));
+        return binary_op(Op, l, r, date1904);
     }
 };
 
@@ -180,6 +202,12 @@ Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904) {
         case BinaryOp::Mul: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<mul_step>{date1904});
         case BinaryOp::Div: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<div_step>{date1904});
         case BinaryOp::Pow: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<pow_step>{date1904});
+        case BinaryOp::Eq: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Eq>{date1904});
+        case BinaryOp::Ne: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Ne>{date1904});
+        case BinaryOp::Lt: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Lt>{date1904});
+        case BinaryOp::Gt: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Gt>{date1904});
+        case BinaryOp::Le: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Le>{date1904});
+        case BinaryOp::Ge: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Ge>{date1904});
         default: return broadcast_pair(std::move(left), std::move(right), ScalarElement{op, date1904});
     }
 }
@@ -235,9 +263,23 @@ Value broadcast_text_format(const Value& value, const Value& format_text, bool d
     return broadcast_pair(value, format_text, step);
 }
 
-Value broadcast_if(const Array& condition, const Value& if_true, const Value& if_false) {
-    std::size_t rows = condition.rows;
-    std::size_t cols = condition.cols;
+namespace {
+
+// The logical a condition element stands for, or the error it is: Bool and
+// Number read directly, anything else by the general rule.
+inline std::expected<bool, ErrorKind> condition_truth(const Value& v) noexcept {
+    if (v.is_bool()) [[likely]]
+        return v.as_bool();
+    if (v.is_number()) return v.as_number() != 0;  // NaN counts as true, as in to_bool
+    return v.to_bool();
+}
+
+}  // namespace
+
+Value broadcast_if(Value condition, Value if_true, Value if_false) {
+    const Array& ca = condition.as_array();
+    std::size_t rows = ca.rows;
+    std::size_t cols = ca.cols;
     for (const Value* branch : {&if_true, &if_false}) {
         if (!branch->is_array()) continue;
         rows = broadcast_dim(rows, branch->as_array().rows);
@@ -246,15 +288,54 @@ Value broadcast_if(const Array& condition, const Value& if_true, const Value& if
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
     if (!cells) return error_value(ErrorKind::Num);
 
+    const auto linear = [&](const Value& v) {
+        return !v.is_array() || fills_shape(v.as_array(), rows, cols, *cells);
+    };
+    if (fills_shape(ca, rows, cols, *cells) && linear(if_true) && linear(if_false)) {
+        // Every operand is element i at position i (or a scalar): one straight
+        // pass. The result goes over an operand array this call owns alone
+        // when there is one; each slot is read before it is written. A branch
+        // is preferred: where it is chosen its element stays by
+        // self-assignment, which touches no memory at all.
+        Value* owner = nullptr;
+        Value* target = nullptr;
+        for (Value* candidate : {&if_true, &if_false, &condition}) {
+            target = unshared_elements(*candidate, rows, cols, *cells);
+            if (target != nullptr) {
+                owner = candidate;
+                break;
+            }
+        }
+        std::vector<Value> fresh;
+        if (owner == nullptr) {
+            fresh.resize(*cells);
+            target = fresh.data();
+        }
+        const Value* cond = ca.data.data();
+        const Value* yes = if_true.is_array() ? if_true.as_array().data.data() : nullptr;
+        const Value* no = if_false.is_array() ? if_false.as_array().data.data() : nullptr;
+        for (std::size_t i = 0; i < *cells; ++i) {
+            const std::expected<bool, ErrorKind> truth = condition_truth(cond[i]);
+            if (!truth)
+                target[i] = error_value(truth.error());
+            else if (*truth)
+                target[i] = yes ? yes[i] : if_true;
+            else
+                target[i] = no ? no[i] : if_false;
+        }
+        if (owner != nullptr) return std::move(*owner);
+        return Value::from_array(Array{rows, cols, std::move(fresh)});
+    }
+
     const Value not_available = error_value(ErrorKind::NA);
-    const BroadcastReader cond(condition, not_available);
+    const BroadcastReader cond(ca, not_available);
     const BroadcastReader yes(if_true, not_available);
     const BroadcastReader no(if_false, not_available);
     std::vector<Value> out;
     out.reserve(*cells);
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < cols; ++c) {
-            const auto truth = cond.at(r, c).to_bool();
+            const auto truth = condition_truth(cond.at(r, c));
             if (!truth)
                 out.push_back(error_value(truth.error()));
             else

@@ -78,10 +78,12 @@ Value format_text_value(const Value& value, const Value& format_text, bool date1
 // format_text_value broadcast over value and format_text.
 Value broadcast_text_format(const Value& value, const Value& format_text, bool date1904);
 
-// IF with an array condition: a three-way broadcast over the condition and
-// the two evaluated branches; each condition element is read as a logical
-// (an error there is the cell's result) and picks its branch's element.
-Value broadcast_if(const Array& condition, const Value& if_true, const Value& if_false);
+// IF with an array condition (an Array value): a three-way broadcast over
+// the condition and the two evaluated branches; each condition element is
+// read as a logical (an error there is the cell's result) and picks its
+// branch's element. An operand handed over as the only owner of its array
+// and shaped like the result is reused to hold the result.
+Value broadcast_if(Value condition, Value if_true, Value if_false);
 
 // The one value of a per-element result: none for an array of more than one
 // cell, the cell of a one-cell array, Empty for an array without cells, any

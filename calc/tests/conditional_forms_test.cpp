@@ -39,6 +39,12 @@ TEST(IfFormTest, Results) {
         {"=IF({1,0;0,1},\"a\",{\"x\";\"y\"})", "{\"a\",\"x\";\"y\",\"a\"}"},
         {"=IF({1,#DIV/0!,\"no\"},1,2)", "{1,#DIV/0!,#VALUE!}"},
         {"=IF(A1:A3>1,B1:B3,0)", "{0;20;30}"},
+        // The same range as condition and branches: each read is its own
+        // array, and writing the result over one must not show in another.
+        {"=IF(A1:A3>1,A1:A3,A1:A3*10)", "{10;2;3}"},
+        {"=IF(A1:A3=2,A1:A3+100,A1:A3)", "{1;102;3}"},
+        {"=IF(A1:A4>1,A1:A4,-A1:A4)", "{-1;2;3;#N/A}"},
+        {"=IF(A1:A3>{1,2},B1:B3,C1)", "{\"x\",\"x\";20,\"x\";30,30}"},
     });
 }
 

@@ -207,6 +207,49 @@ TEST(Operators, Comparison) {
     });
 }
 
+// Comparing number arrays element by element orders each pair exactly as
+// the comparison of two single values does, near the tolerance too: pairs
+// within 1e-13 of each other compare after rounding to 15 digits.
+TEST(Broadcast, NumberComparisonsAgreeWithSingleValues) {
+    const std::vector<std::pair<double, double>> pairs = {
+        {1, 2},
+        {2, 1},
+        {0.0, -0.0},
+        {0.1 + 0.2, 0.3},
+        {1, 1 + 1e-14},
+        {1, 1 + 2e-13},
+        {1e-300, 2e-300},
+        {-5, -5.000000000000001},
+        {123456789012345.6, 123456789012345.7},
+        {9.999999999999995e22, 1e23},
+        {0, 1e-320},
+        {std::nan(""), 1},
+        {1, std::nan("")},
+    };
+    std::vector<Value> left;
+    std::vector<Value> right;
+    for (const auto& [x, y] : pairs) {
+        left.push_back(num(x));
+        right.push_back(num(y));
+    }
+    const Value la = column(left);
+    const Value ra = column(right);
+    for (const BinaryOp op : {BinaryOp::Eq, BinaryOp::Ne, BinaryOp::Lt, BinaryOp::Gt, BinaryOp::Le, BinaryOp::Ge}) {
+        const Value got = broadcast_binary(op, la, ra, false);
+        const Value against_scalar = broadcast_binary(op, la, num(1), false);
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const Value want = binary_op(op, left[i], right[i], false);
+            EXPECT_TRUE(got.as_array().data[i].eq(want))
+                << "operator " << int(op) << ", pair " << i << ": got " << show(got.as_array().data[i]);
+            EXPECT_TRUE(against_scalar.as_array().data[i].eq(binary_op(op, left[i], num(1), false)))
+                << "operator " << int(op) << ", pair " << i << " against 1";
+        }
+    }
+    // The rounding rule shows: these are equal, yet plainly apart numbers are not.
+    EXPECT_TRUE(broadcast_binary(BinaryOp::Eq, row({num(0.1 + 0.2), num(1)}), row({num(0.3), num(1 + 2e-13)}), false)
+                    .eq(row({boolean(true), boolean(false)})));
+}
+
 TEST(Operators, ReferenceOperatorsReachingValuesGiveValueError) {
     for (BinaryOp op : {BinaryOp::Range, BinaryOp::Union, BinaryOp::Intersect}) {
         EXPECT_TRUE(binary_op(op, num(1), num(2), false).eq(kValue));
@@ -276,8 +319,8 @@ TEST(Broadcast, ResultSizeIsCheckedBeforeAllocating) {
     const Value tall = Value::from_array(Array::column_of(std::vector<Value>(1000, num(2))));
     EXPECT_TRUE(broadcast_binary(BinaryOp::Add, wide, tall, false).eq(kNum));
     EXPECT_TRUE(broadcast_binary(BinaryOp::Concat, tall, wide, false).eq(kNum));
-    EXPECT_TRUE(broadcast_if(wide.as_array(), tall, num(0)).eq(kNum));
-    EXPECT_TRUE(broadcast_if(wide.as_array(), num(0), tall).eq(kNum));
+    EXPECT_TRUE(broadcast_if(wide, tall, num(0)).eq(kNum));
+    EXPECT_TRUE(broadcast_if(wide, num(0), tall).eq(kNum));
     EXPECT_TRUE(broadcast_text_format(wide, tall, false).eq(kNum));
 
     // Shapes whose product overflows (an array that only claims its size).
@@ -433,8 +476,48 @@ TEST(IfOverArrays, PicksEachBranchElement) {
         {"three-way fold", row({t, f}), column({num(1), num(2)}), column({num(5), num(6), num(7)}),
          arr(3, 2, {num(1), num(5), num(2), num(6), kNA, num(7)})},
         {"branch errors are taken as they are", row({t, f}), kRef, num(0), row({kRef, num(0)})},
+        {"branches of the condition's shape", row({t, f, kNA, num(-1)}), row({num(1), num(2), num(3), num(4)}),
+         row({num(5), num(6), num(7), num(8)}), row({num(1), num(6), kNA, num(4)})},
+        {"not-a-number condition is true", row({num(std::nan("")), num(-0.0)}), num(1), num(2),
+         row({num(1), num(2)})},
+        {"nested array condition reads its first element", row({row({f, t}), t}), num(1), num(2),
+         row({num(2), num(1)})},
     };
-    for (const auto& c : cases) expect_same(broadcast_if(c.condition.as_array(), c.yes, c.no), c.expected, c.what);
+    for (const auto& c : cases) expect_same(broadcast_if(c.condition, c.yes, c.no), c.expected, c.what);
+}
+
+// An operand handed over alone may hold the result; one still held elsewhere
+// must come out unchanged, whichever operand it is.
+TEST(IfOverArrays, WritesOnlyOverArraysItOwnsAlone) {
+    const Value t = boolean(true);
+    const Value f = boolean(false);
+    const Value expected = row({num(1), num(6), kDiv0, num(4)});
+    const auto condition = [&] { return row({t, f, kDiv0, t}); };
+    const auto yes = [] { return row({num(1), num(2), num(3), num(4)}); };
+    const auto no = [] { return row({num(5), num(6), num(7), num(8)}); };
+
+    // Everything shared: nothing may change.
+    const Value held_condition = condition();
+    const Value held_yes = yes();
+    const Value held_no = no();
+    expect_same(broadcast_if(held_condition, held_yes, held_no), expected, "all shared");
+    expect_same(held_condition, condition(), "shared condition kept");
+    expect_same(held_yes, yes(), "shared true branch kept");
+    expect_same(held_no, no(), "shared false branch kept");
+
+    // The condition handed over alone becomes the result.
+    Value lone_condition = condition();
+    const Value* slots = lone_condition.as_array().data.data();
+    const Value reused = broadcast_if(std::move(lone_condition), held_yes, held_no);
+    expect_same(reused, expected, "condition reused");
+    EXPECT_EQ(reused.as_array().data.data(), slots);
+
+    // A branch handed over alone holds the result; the shared condition
+    // and other branch stay as they were.
+    expect_same(broadcast_if(held_condition, yes(), held_no), expected, "true branch reused");
+    expect_same(broadcast_if(held_condition, held_yes, no()), expected, "false branch reused");
+    expect_same(held_condition, condition(), "condition kept after branch reuse");
+    expect_same(held_yes, yes(), "true branch kept after reuse of the other");
 }
 
 TEST(SingleValue, OneCellOrNone) {
