@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <tuple>
+#include <utility>
 
 #include "calc/reference_collection.h"
 #include "formula/parser.h"
@@ -176,18 +177,92 @@ void DependencyIndex::file_new(const CellKey& cell, std::span<const Area> areas,
     formulas_.insert_or_assign(cell, make_record(cell, areas, is_volatile));
 }
 
+namespace {
+
+// Read cells as laid down: sheet << 34 | row << 14 | col, which orders like
+// CellKey.
+constexpr unsigned kPackedRowShift = 14;
+constexpr unsigned kPackedSheetShift = 34;
+constexpr std::uint64_t kPackedColMask = (std::uint64_t{1} << kPackedRowShift) - 1;
+constexpr std::uint64_t kPackedRowMask = (std::uint64_t{1} << (kPackedSheetShift - kPackedRowShift)) - 1;
+
+// A formula's read cells are checked for repeats one by one up to this many.
+constexpr std::size_t kRepeatScan = 32;
+
+// Arrays sized ahead are cut to size only when that frees a noticeable part
+// (the copy costs more than a few spare slots).
+template <class T>
+void shrink_if_loose(std::vector<T>& v) {
+    if (v.capacity() - v.size() > v.size() / 16) v.shrink_to_fit();
+}
+
+bool packs(const CellKey& k) noexcept {
+    return k.sheet < (std::uint64_t{1} << 30) && k.row <= kPackedRowMask && k.col <= kPackedColMask;
+}
+std::uint64_t pack(const CellKey& k) noexcept {
+    return (k.sheet << kPackedSheetShift) | (std::uint64_t(k.row) << kPackedRowShift) | k.col;
+}
+CellKey unpack(std::uint64_t p) noexcept {
+    return {p >> kPackedSheetShift, static_cast<std::uint32_t>((p >> kPackedRowShift) & kPackedRowMask),
+            static_cast<std::uint32_t>(p & kPackedColMask)};
+}
+
+}  // namespace
+
 void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     assert(base_keys_.empty() || base_keys_.back() < cell);
     const auto position = static_cast<std::uint32_t>(base_keys_.size());
+    // The common formula reads one cell: its record keeps it inline.
+    if (areas.size() == 1 && areas[0].is_cell() && !edges_unpacked_ && !is_volatile) {
+        const Area& a = areas[0];
+        const CellKey read{a.sheet, a.start_row, a.start_col};
+        if (packs(read)) {
+            edge_cells_.push_back(pack(read));
+            edge_readers_.push_back(position);
+            base_keys_.push_back(cell);
+            FormulaRecord& rec = base_recs_.emplace_back();
+            rec.first = {a.start_row, a.end_row, static_cast<std::uint16_t>(a.start_col),
+                         static_cast<std::uint16_t>(a.end_col), static_cast<std::uint32_t>(a.sheet)};
+            rec.count = 1 | kInlineBit;
+            return;
+        }
+    }
+    const std::size_t first_edge = edge_cells_.size();
     for (const Area& a : areas) {
         if (a.is_cell()) {
-            base_edges_.push_back({{a.sheet, a.start_row, a.start_col}, position});
+            const CellKey read{a.sheet, a.start_row, a.start_col};
+            if (edges_unpacked_ || !packs(read)) {
+                if (!edges_unpacked_) {
+                    edges_unpacked_ = true;
+                    for (std::size_t i = 0; i < edge_cells_.size(); ++i)
+                        edges_wide_.push_back({unpack(edge_cells_[i]), edge_readers_[i]});
+                    edge_cells_.clear();
+                    edge_readers_.clear();
+                }
+                edges_wide_.push_back({read, position});
+                continue;
+            }
+            const std::uint64_t packed = pack(read);
+            // A formula's own read cells are few: a repeat is dropped here
+            // (past kRepeatScan of them, by sorting them below).
+            if (edge_cells_.size() - first_edge <= kRepeatScan &&
+                std::find(edge_cells_.begin() + static_cast<std::ptrdiff_t>(first_edge), edge_cells_.end(), packed) !=
+                    edge_cells_.end())
+                continue;
+            edge_cells_.push_back(packed);
+            edge_readers_.push_back(position);
         } else if (is_wide(a)) {
             base_wide_.push_back({a.sheet, {a.start_row, a.end_row, a.start_col, a.end_col, cell}});
         } else {
             for (std::uint32_t c = a.start_col; c <= a.end_col; ++c)
                 base_columns_.push_back({{a.sheet, c}, {a.start_row, a.end_row, 0, 0, cell}});
         }
+    }
+    if (edge_cells_.size() - first_edge > kRepeatScan) {
+        const auto from = edge_cells_.begin() + static_cast<std::ptrdiff_t>(first_edge);
+        std::sort(from, edge_cells_.end());
+        edge_cells_.erase(std::unique(from, edge_cells_.end()), edge_cells_.end());
+        edge_readers_.resize(edge_cells_.size());
     }
     base_keys_.push_back(cell);
     base_recs_.push_back(make_record(cell, areas, is_volatile));
@@ -213,33 +288,119 @@ void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& tabl
 
 }  // namespace
 
-// Turns the collected (read cell, reader) pairs into compressed rows. They
-// mostly come in order already (formulas read cells near themselves, and
-// were met row by row), so the sort is usually skipped.
+void DependencyIndex::push_read(const CellKey& read, std::uint32_t reader) {
+    if (read_keys_.empty() || read_keys_.back() != read) {
+        read_keys_.push_back(read);
+        read_begin_.push_back(static_cast<std::uint32_t>(read_readers_.size()));
+    } else if (read_readers_.back() == reader) {
+        return;
+    }
+    read_readers_.push_back(reader);
+}
+
+bool DependencyIndex::count_read_cells() {
+    struct Box {
+        std::uint32_t r0 = ~0u, r1 = 0, c0 = ~0u, c1 = 0;
+        std::size_t first = 0;  // the box's first counter
+    };
+    constexpr std::uint64_t kMaxSheets = 4096;
+    std::vector<Box> boxes;
+    for (const std::uint64_t p : edge_cells_) {
+        const CellKey k = unpack(p);
+        if (k.sheet >= kMaxSheets) return false;
+        if (k.sheet >= boxes.size()) boxes.resize(k.sheet + 1);
+        Box& b = boxes[k.sheet];
+        b.r0 = std::min(b.r0, k.row);
+        b.r1 = std::max(b.r1, k.row);
+        b.c0 = std::min(b.c0, k.col);
+        b.c1 = std::max(b.c1, k.col);
+    }
+    std::size_t cells = 0;
+    for (Box& b : boxes) {
+        b.first = cells;
+        if (b.r0 <= b.r1) cells += std::size_t(b.r1 - b.r0 + 1) * (b.c1 - b.c0 + 1);
+    }
+    if (cells > 4 * edge_cells_.size() + 65536) return false;
+    // Each pair's counter in place of its cell; then the counters become the
+    // first position of each cell's readers, and the pairs are dealt out in
+    // reader order, so every cell's readers come out ascending.
+    std::vector<std::uint32_t> counters(cells, 0);
+    for (std::uint64_t& p : edge_cells_) {
+        const CellKey k = unpack(p);
+        const Box& b = boxes[k.sheet];
+        p = b.first + std::size_t(k.row - b.r0) * (b.c1 - b.c0 + 1) + (k.col - b.c0);
+        ++counters[p];
+    }
+    std::uint32_t next = 0;
+    for (std::uint64_t s = 0; s < boxes.size(); ++s) {
+        const Box& b = boxes[s];
+        if (b.r0 > b.r1) continue;
+        std::uint32_t* counter = counters.data() + b.first;
+        for (std::uint32_t r = b.r0; r <= b.r1; ++r)
+            for (std::uint32_t c = b.c0; c <= b.c1; ++c, ++counter) {
+                if (*counter == 0) continue;
+                read_keys_.push_back({s, r, c});
+                read_begin_.push_back(next);
+                next += std::exchange(*counter, next);
+            }
+    }
+    read_readers_.resize(edge_cells_.size());
+    for (std::size_t i = 0; i < edge_cells_.size(); ++i) read_readers_[counters[edge_cells_[i]]++] = edge_readers_[i];
+    return true;
+}
+
+// Turns the collected (read cell, reader) pairs into compressed rows. A
+// formula's pairs are unique, and the pairs come in reader order: already
+// sorted when every formula reads cells at or after those the formulas
+// before it read (a chain down a column), in which case they are only
+// copied; else counted into place when the read cells lie close together,
+// and sorted only when neither holds.
 void DependencyIndex::finish_base() {
     base_live_.assign(base_keys_.size(), 1);
     base_live_count_ = base_keys_.size();
-    if (!std::is_sorted(base_edges_.begin(), base_edges_.end())) std::sort(base_edges_.begin(), base_edges_.end());
-    base_edges_.erase(std::unique(base_edges_.begin(), base_edges_.end()), base_edges_.end());
     read_keys_.clear();
     read_begin_.clear();
     read_readers_.clear();
-    read_readers_.reserve(base_edges_.size());
-    for (const auto& [read, reader] : base_edges_) {
-        if (read_keys_.empty() || read_keys_.back() != read) {
-            read_keys_.push_back(read);
-            read_begin_.push_back(static_cast<std::uint32_t>(read_readers_.size()));
+    if (edges_unpacked_) {
+        std::sort(edges_wide_.begin(), edges_wide_.end());
+        for (const auto& [read, reader] : edges_wide_) push_read(read, reader);
+    } else if (std::is_sorted(edge_cells_.begin(), edge_cells_.end())) {
+        // Already in order, each pair once: a new cell wherever the cell
+        // changes.
+        const std::size_t n = edge_cells_.size();
+        read_keys_.reserve(n);
+        read_begin_.reserve(n + 1);
+        read_readers_ = edge_readers_;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0 && edge_cells_[i] == edge_cells_[i - 1]) continue;
+            read_keys_.push_back(unpack(edge_cells_[i]));
+            read_begin_.push_back(static_cast<std::uint32_t>(i));
         }
-        read_readers_.push_back(reader);
+    } else if (!count_read_cells()) {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs(edge_cells_.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {edge_cells_[i], edge_readers_[i]};
+        std::sort(pairs.begin(), pairs.end());
+        for (const auto& [read, reader] : pairs) push_read(unpack(read), reader);
     }
     read_begin_.push_back(static_cast<std::uint32_t>(read_readers_.size()));
-    read_keys_.shrink_to_fit();
-    read_begin_.shrink_to_fit();
-    std::vector<std::pair<CellKey, std::uint32_t>>().swap(base_edges_);
+    shrink_if_loose(read_keys_);
+    shrink_if_loose(read_begin_);
+    shrink_if_loose(read_readers_);
+    std::vector<std::uint64_t>().swap(edge_cells_);
+    std::vector<std::uint32_t>().swap(edge_readers_);
+    std::vector<std::pair<CellKey, std::uint32_t>>().swap(edges_wide_);
+    edges_unpacked_ = false;
     lay_down(base_columns_, column_intervals_);
     lay_down(base_wide_, wide_intervals_);
-    base_keys_.shrink_to_fit();
-    base_recs_.shrink_to_fit();
+    shrink_if_loose(base_keys_);
+    shrink_if_loose(base_recs_);
+}
+
+void DependencyIndex::reserve_base(std::size_t formulas) {
+    base_keys_.reserve(formulas);
+    base_recs_.reserve(formulas);
+    edge_cells_.reserve(formulas);
+    edge_readers_.reserve(formulas);
 }
 
 std::size_t DependencyIndex::base_find(const CellKey& cell) const noexcept {
@@ -335,7 +496,10 @@ void DependencyIndex::clear() {
     read_keys_.clear();
     read_begin_.clear();
     read_readers_.clear();
-    base_edges_.clear();
+    edge_cells_.clear();
+    edge_readers_.clear();
+    edges_wide_.clear();
+    edges_unpacked_ = false;
     base_columns_.clear();
     base_wide_.clear();
     formulas_ = CellTable<FormulaRecord>();
@@ -496,7 +660,8 @@ std::size_t DependencyIndex::bytes() const noexcept {
     n += base_keys_.capacity() * sizeof(CellKey) + base_recs_.capacity() * sizeof(FormulaRecord) +
          base_live_.capacity() + read_keys_.capacity() * sizeof(CellKey) +
          (read_begin_.capacity() + read_readers_.capacity()) * sizeof(std::uint32_t) +
-         base_edges_.capacity() * sizeof(base_edges_[0]);
+         edge_cells_.capacity() * sizeof(std::uint64_t) + edge_readers_.capacity() * sizeof(std::uint32_t) +
+         edges_wide_.capacity() * sizeof(edges_wide_[0]);
     for (const std::vector<CellKey>& l : reader_lists_) n += l.capacity() * sizeof(CellKey);
     // A map node: the value and about four words of links and colour.
     for (const auto& [key, index] : column_intervals_) n += index.bytes() + sizeof(key) + 32;
@@ -612,11 +777,15 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
         }
         batch.clear();
     };
+    // Room for as many formulas as there are stored cells.
+    std::size_t stored = 0;
+    for (const model::SheetPtr& sheet : workbook.sheets) stored += sheet->cells.len();
+    index.reserve_base(stored);
+    // Every stored cell, those a file placed outside the grid included.
+    const RangeRef everything{{0, 0}, {~0u, ~0u}};
     for (std::uint64_t s = 0; s < workbook.sheets.size(); ++s) {
         const model::Sheet& sheet = *workbook.sheets[s];
-        const std::optional<RangeRef> extent = sheet.cells.extent();
-        if (!extent) continue;
-        for (const model::StoredCell& c : sheet.cells.range_iter(*extent)) {
+        for (const model::StoredCell& c : sheet.cells.range_iter(everything)) {
             if (!c.cell.has_formula()) continue;
             __builtin_prefetch(&*c.cell.formula);
             batch.push_back({{s, c.row, c.col}, &c.cell});

@@ -136,6 +136,8 @@ public:
     // finish_base once, before any other change.
     void add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
     void finish_base();
+    // Room for this many formulas (and as many read cells) before add_base.
+    void reserve_base(std::size_t formulas);
 
 private:
     // One formula's filing: its areas (the one area inline, more in the pool)
@@ -186,6 +188,13 @@ private:
     template <class F>
     void for_each_reader(const CellKey& cell, F&& fn) const;
     void compact_pool();
+    // Adds the reader of a read cell to the compressed rows (cells in
+    // ascending order, a repeated pair dropped).
+    void push_read(const CellKey& read, std::uint32_t reader);
+    // Builds the compressed rows from the packed pairs by counting the
+    // readers of every cell inside each sheet's bounding box; false (nothing
+    // done) when the boxes hold far more cells than there are pairs.
+    bool count_read_cells();
 
     // The arrays laid down by a rebuild.
     std::vector<CellKey> base_keys_;  // formula cells, ascending
@@ -195,7 +204,13 @@ private:
     std::vector<CellKey> read_keys_;              // cells read, ascending
     std::vector<std::uint32_t> read_begin_;       // their readers: read_readers_[begin[i], begin[i+1])
     std::vector<std::uint32_t> read_readers_;     // positions in base_keys_
-    std::vector<std::pair<CellKey, std::uint32_t>> base_edges_;  // while laying down
+    // While laying down, the (read cell, reader) pairs in reader order, each
+    // formula's read cells once: packed in 64 bits (sheet << 34 | row << 14 |
+    // col) while every read cell fits, else all as they are in edges_wide_.
+    std::vector<std::uint64_t> edge_cells_;
+    std::vector<std::uint32_t> edge_readers_;
+    std::vector<std::pair<CellKey, std::uint32_t>> edges_wide_;
+    bool edges_unpacked_ = false;
     std::vector<std::pair<ColumnKey, IntervalEntry>> base_columns_;
     std::vector<std::pair<std::uint64_t, IntervalEntry>> base_wide_;
 

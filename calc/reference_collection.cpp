@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "calc/own_functions.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "formula/walk.h"
@@ -21,14 +22,6 @@ using formula::Node;
 // whose references are known only when they run.
 constexpr std::array<std::string_view, 9> kVolatileNames = {
     "NOW", "TODAY", "RAND", "RANDBETWEEN", "RANDARRAY", "OFFSET", "INDIRECT", "CELL", "INFO",
-};
-
-// The functions the evaluator implements itself rather than the catalogue.
-constexpr std::array<std::string_view, 33> kOwnNames = {
-    "IF",      "IFS",     "IFNA",    "IFERROR",     "CHOOSE",    "SWITCH", "ROW",    "ROWS",      "COLUMN",
-    "COLUMNS", "INDEX",   "OFFSET",  "INDIRECT",    "SUBTOTAL",  "AGGREGATE", "TEXT", "LET",     "LAMBDA",
-    "MAP",     "REDUCE",  "SCAN",    "BYROW",       "BYCOL",     "MAKEARRAY", "CELL", "ISREF",   "ISFORMULA",
-    "FORMULATEXT", "SHEET", "SHEETS", "AREAS",      "TRIMRANGE", "ISOMITTED",
 };
 
 bool one_of(std::string_view name, std::span<const std::string_view> names) noexcept {
@@ -85,13 +78,11 @@ void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Are
         return;
     }
     if (functions::find_function(name) != nullptr) return;
-    if (one_of(name, kOwnNames)) return;
+    if (find_own_function(name) != nullptr) return;
     is_volatile = true;
 }
 
 bool plain_range_operands(Node n) noexcept { return n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref); }
-
-bool is_range_op(Node n) noexcept { return n.is(ExprKind::Binary) && n.binary_op() == formula::BinaryOp::Range; }
 
 // Appends, per sheet in the order the sheets first appear, the bounding box
 // of `areas`.
@@ -121,7 +112,7 @@ std::optional<std::uint64_t> find_sheet_position(SheetList sheets, std::string_v
     return std::nullopt;
 }
 
-bool is_own_function_name(std::string_view name) noexcept { return one_of(name, kOwnNames); }
+bool is_own_function_name(std::string_view name) noexcept { return find_own_function(name) != nullptr; }
 
 void push_ref_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
                     formula::SheetSpec::Kind kind, std::string_view name, std::string_view last,
@@ -185,50 +176,96 @@ const CollectedRefs& RefCollector::collect(const formula::Expr& tree, std::uint6
     return collect(tree.root(), current_sheet, sheets);
 }
 
+// The rectangle a reference node covers, read from its record (the layout
+// formula/expr.h documents for Ref): the hot loop below saves building the
+// written form of the reference only to take its bounds.
+namespace {
+RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
+    const std::uint32_t c0 = r.c & 0xFFFFu;
+    const std::uint32_t c1 = r.c >> 16;
+    switch (static_cast<formula::RefArea::Kind>(r.op & 3)) {
+        case formula::RefArea::Cell: return {{r.a, c0}, {r.a, c0}};
+        case formula::RefArea::Area: return {{std::min(r.a, r.b), std::min(c0, c1)}, {std::max(r.a, r.b), std::max(c0, c1)}};
+        case formula::RefArea::Rows: return {{std::min(r.a, r.b), 0}, {std::max(r.a, r.b), kLastCol}};
+        case formula::RefArea::Cols: return {{0, std::min(c0, c1)}, {kLastRow, std::max(c0, c1)}};
+    }
+    return {};
+}
+}  // namespace
+
 // One pre-order walk. The areas the nodes read themselves go to `base_`; a
 // range operator whose sides are not both plain references becomes a group,
 // whose bounding boxes are made from the base areas its subtree produced (the
 // areas of nested groups lie inside those boxes and add no new sheet, so the
 // result equals a separate visit of each side) and go into the output just
 // before the first area its subtree produced.
+//
+// The stack holds node ids, and kGroupExit | group for the point where a
+// group's subtree ends; it is grown before each push rather than checked at
+// every one.
 const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_sheet, SheetList sheets) {
+    using formula::detail::NodeRec;
+    constexpr std::uint32_t kGroupExit = 0x8000'0000u;
     result_.areas.clear();
     result_.is_volatile = false;
     base_.clear();
     groups_.clear();
-    stack_.clear();
-    exits_.clear();
-    stack_.push_back(root);
-    exits_.push_back(0);
-    while (!stack_.empty()) {
-        const Node n = stack_.back();
-        const std::uint32_t exit = exits_.back();
-        stack_.pop_back();
-        exits_.pop_back();
-        if (exit != 0) {
-            groups_[exit - 1].base_end = static_cast<std::uint32_t>(base_.size());
+    const formula::detail::Store* store = root.store();
+    const NodeRec* nodes = store->nodes;
+    if (stack_.size() < 64) stack_.resize(64);
+    std::uint32_t* stack = stack_.data();
+    std::size_t top = 0;
+    const auto room = [&](std::size_t more) {
+        if (top + more <= stack_.size()) return;
+        stack_.resize(std::max(stack_.size() * 2, top + more));
+        stack = stack_.data();
+    };
+    stack[top++] = root.id();
+    while (top > 0) {
+        const std::uint32_t entry = stack[--top];
+        if (entry & kGroupExit) {
+            groups_[entry & ~kGroupExit].base_end = static_cast<std::uint32_t>(base_.size());
             continue;
         }
-        switch (n.kind()) {
-            case ExprKind::Ref:
-                push_node_areas(current_sheet, sheets, base_, n, formula::ref_bounds(n.area()));
+        const NodeRec& r = nodes[entry];
+        switch (r.kind) {
+            case ExprKind::Ref: {
+                const RangeRef rect = ref_rect(r);
+                if (((r.op >> 2) & 3) == formula::SheetSpec::Current)
+                    base_.push_back({rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet});
+                else
+                    push_node_areas(current_sheet, sheets, base_, Node(store, entry), rect);
+                break;
+            }
+            case ExprKind::Binary:
+                if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range &&
+                    !(nodes[r.a].kind == ExprKind::Ref && nodes[r.b].kind == ExprKind::Ref)) {
+                    const auto at = static_cast<std::uint32_t>(base_.size());
+                    room(1);
+                    stack[top++] = kGroupExit | static_cast<std::uint32_t>(groups_.size());
+                    groups_.push_back({at, at, at});
+                }
+                room(2);
+                stack[top++] = r.b;
+                stack[top++] = r.a;
+                break;
+            case ExprKind::Unary:
+            case ExprKind::Paren:
+                room(1);
+                stack[top++] = r.a;
                 break;
             case ExprKind::Name:
             case ExprKind::StructRef: result_.is_volatile = true; break;
-            case ExprKind::Func: collect_call(current_sheet, sheets, base_, result_.is_volatile, n); break;
-            case ExprKind::Binary:
-                if (is_range_op(n) && !plain_range_operands(n)) {
-                    const auto at = static_cast<std::uint32_t>(base_.size());
-                    groups_.push_back({at, at, at});
-                    stack_.push_back(n);
-                    exits_.push_back(static_cast<std::uint32_t>(groups_.size()));
-                }
+            case ExprKind::Func:
+                collect_call(current_sheet, sheets, base_, result_.is_volatile, Node(store, entry));
+                [[fallthrough]];
+            default: {
+                const Node n(store, entry);
+                const std::uint32_t count = n.child_count();
+                room(count);
+                for (std::uint32_t i = count; i-- > 0;) stack[top++] = n.child(i).id();
                 break;
-            default: break;
-        }
-        for (std::uint32_t i = n.child_count(); i-- > 0;) {
-            stack_.push_back(n.child(i));
-            exits_.push_back(0);
+            }
         }
     }
     if (groups_.empty()) {

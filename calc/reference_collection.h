@@ -89,8 +89,7 @@ private:
     CollectedRefs result_;
     std::vector<Area> base_;               // areas read by the nodes themselves
     std::vector<Group> groups_;
-    std::vector<formula::Node> stack_;
-    std::vector<std::uint32_t> exits_;  // group index + 1 for a group's exit, 0 for a node
+    std::vector<std::uint32_t> stack_;  // node ids and group exits (see collect)
 };
 
 // One formula collected with a fresh collector (tests and one-off callers).
