@@ -145,7 +145,12 @@ Value CalcHost::read_outside_pass(const CellKey& key) {
             return index < a.data.size() ? a.data[index] : Value();
         }
     }
-    return stored_value(key);
+    StoredRead& cached = stored_reads[(std::size_t{key.row} * 8 + key.col) % kStoredReads];
+    if (cached.key != key) {
+        cached.value = stored_value(key);
+        cached.key = key;
+    }
+    return cached.value;
 }
 
 Value CalcHost::evaluate_cell(const CellKey& key) { return evaluate_at(key, formulas->slot_of(key)); }

@@ -17,6 +17,7 @@
 // of the pass, after the creator has taken what it needs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -116,6 +117,17 @@ public:
 
     std::uint64_t depth = 0;
     std::uintptr_t stack_mark = 0;
+
+    // The stored values read last, by a few bits of their row and column:
+    // formulas along a row read the same inputs again and again, and a read
+    // through the cell store walks its band tree. The workbook does not
+    // change while the host lives, so an entry never goes stale.
+    struct StoredRead {
+        CellKey key{FormulaMap::kFreeSheet, 0, 0};
+        Value value;
+    };
+    static constexpr std::size_t kStoredReads = 64;
+    std::array<StoredRead, kStoredReads> stored_reads;
 
     bool cycle_seen = false;
     bool iterative = false;

@@ -50,9 +50,11 @@ public:
     std::size_t bytes() const noexcept { return slots_.capacity() * sizeof(Slot); }
 
     // Makes room for `expected` entries in all.
-    void reserve(std::size_t expected) {
-        const std::size_t want = capacity_for(expected);
-        if (want > slots_.size()) rehash(want);
+    void reserve(std::size_t expected) { reserve_slots(capacity_for(expected)); }
+    // Makes the slot array at least `slots` long: a table probed far more
+    // often than it is filled trades room for shorter probes.
+    void reserve_slots(std::size_t slots) {
+        if (slots > slots_.size()) rehash(std::max<std::size_t>(kRun, slots));
     }
 
     static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
@@ -207,7 +209,16 @@ struct FormulaEntry {
     formula::Expr tree;
     std::optional<RangeRef> array;
 };
-using FormulaMap = CellTable<FormulaEntry>;
+
+// The formula cells of a pass. Every cell a formula reads that may be a
+// formula cell is looked up here, hits and misses alike, so the table keeps
+// half its slots free: runs of rows take neighbouring slots, and in a fuller
+// table the runs merge into long stretches that every probe must walk.
+class FormulaMap : public CellTable<FormulaEntry> {
+public:
+    FormulaMap() = default;
+    explicit FormulaMap(std::size_t expected) { reserve_slots(2 * expected + 1); }
+};
 
 // Nearly every key the per-pass tables hold is a formula cell of the pass, so
 // their state lives beside the formula map's slots: one byte of flags per
