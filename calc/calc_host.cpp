@@ -294,7 +294,20 @@ Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904)
         default: {
             Value left = plain_value(sheet, n.left(), date1904);
             Value right = plain_value(sheet, n.right(), date1904);
-            return broadcast_binary(n.binary_op(), std::move(left), std::move(right), date1904);
+            const formula::BinaryOp op = n.binary_op();
+            if (left.is_number() && right.is_number()) {
+                // Two numbers: the arithmetic step itself, as the operator
+                // rules would reach it.
+                const double x = left.as_number(), y = right.as_number();
+                switch (op) {
+                    case formula::BinaryOp::Add: return op_add(x, y);
+                    case formula::BinaryOp::Sub: return op_sub(x, y);
+                    case formula::BinaryOp::Mul: return op_mul(x, y);
+                    case formula::BinaryOp::Div: return op_div(x, y);
+                    default: break;
+                }
+            }
+            return broadcast_binary(op, std::move(left), std::move(right), date1904);
         }
     }
 }
