@@ -3,6 +3,7 @@
 #include "calc/dependency_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <tuple>
 #include <utility>
@@ -747,35 +748,38 @@ void prefetch_tree(const formula::Expr& tree) noexcept {
 void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular, const model::Workbook& workbook) {
     const SheetList sheets = workbook.sheets;
     index.clear();
-    // Formulas are taken in batches: the walk names each batch's formula
-    // records ahead, the next loop their trees, so the memory behind one
-    // formula loads while another is collected (a million formulas, each
+    // Formulas go through a pipeline: the walk names a formula's record to
+    // the memory system, kTreeAhead formulas later its tree, kWorkAhead
+    // formulas later it is collected and filed; so the memory behind one
+    // formula loads while others are worked on (a million formulas, each
     // behind two pointers, would otherwise wait on memory one by one).
     struct Pending {
         CellKey key;
         const model::Cell* cell;
     };
-    constexpr std::size_t kBatch = 32;
-    std::vector<Pending> batch;
-    batch.reserve(kBatch);
+    constexpr std::size_t kRing = 64;
+    constexpr std::size_t kTreeAhead = 12;
+    constexpr std::size_t kWorkAhead = 24;
+    static_assert(kTreeAhead < kWorkAhead && kWorkAhead < kRing);
+    std::array<Pending, kRing> ring{};
+    std::size_t pushed = 0, done = 0;
     RefCollector collector;
     std::vector<CellKey> candidates;
-    const auto flush = [&] {
-        for (const Pending& p : batch)
-            if (p.cell->formula->parsed_tree) prefetch_tree(*p.cell->formula->parsed_tree);
-        for (const Pending& p : batch) {
-            const model::Formula& f = *p.cell->formula;
-            const CollectedRefs* refs = nullptr;
-            if (f.parsed_tree) {
-                refs = &collector.collect(*f.parsed_tree, p.key.sheet, sheets);
-            } else if (auto tree = formula::parse_formula(f.text)) {
-                refs = &collector.collect(*tree, p.key.sheet, sheets);
-            }
-            if (refs == nullptr) continue;  // a text that does not parse is not filed
-            index.add_base(p.key, refs->areas, refs->is_volatile);
-            if (shows_circ(p.cell->value)) candidates.push_back(p.key);
+    const auto name_tree = [&](std::size_t i) {
+        const model::Formula& f = *ring[i % kRing].cell->formula;
+        if (f.parsed_tree) prefetch_tree(*f.parsed_tree);
+    };
+    const auto file = [&](const Pending& p) {
+        const model::Formula& f = *p.cell->formula;
+        const CollectedRefs* refs = nullptr;
+        if (f.parsed_tree) {
+            refs = &collector.collect(*f.parsed_tree, p.key.sheet, sheets);
+        } else if (auto tree = formula::parse_formula(f.text)) {
+            refs = &collector.collect(*tree, p.key.sheet, sheets);
         }
-        batch.clear();
+        if (refs == nullptr) return;  // a text that does not parse is not filed
+        index.add_base(p.key, refs->areas, refs->is_volatile);
+        if (shows_circ(p.cell->value)) candidates.push_back(p.key);
     };
     // Room for as many formulas as there are stored cells.
     std::size_t stored = 0;
@@ -788,11 +792,14 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
         for (const model::StoredCell& c : sheet.cells.range_iter(everything)) {
             if (!c.cell.has_formula()) continue;
             __builtin_prefetch(&*c.cell.formula);
-            batch.push_back({{s, c.row, c.col}, &c.cell});
-            if (batch.size() == kBatch) flush();
+            ring[pushed % kRing] = {{s, c.row, c.col}, &c.cell};
+            if (pushed >= kTreeAhead) name_tree(pushed - kTreeAhead);
+            ++pushed;
+            if (pushed - done > kWorkAhead) file(ring[done++ % kRing]);
         }
-        flush();
     }
+    for (std::size_t i = pushed > kTreeAhead ? pushed - kTreeAhead : 0; i < pushed; ++i) name_tree(i);
+    while (done < pushed) file(ring[done++ % kRing]);
     index.finish_base();
     index.rebuild_intervals();
 
