@@ -287,6 +287,70 @@ void check_random_edits(bool from_base) {
     }
 }
 
+std::uint32_t pick(std::mt19937& rng, std::uint32_t hi) {
+    return std::uniform_int_distribution<std::uint32_t>(0, hi)(rng);
+}
+
+// A rebuild lays the read cells down by copying pairs already in order, by
+// counting the readers inside each sheet's box, by sorting when the cells
+// lie far apart, or unpacked when a position is too large to pack; each way
+// must give every read cell exactly its readers, once each.
+TEST(DependencyIndex, LaidDownReadCellsMatchAScan) {
+    struct Layout {
+        const char* name;
+        // The cells formula i (of n) reads.
+        std::vector<CellKey> (*reads)(std::uint32_t i, std::mt19937& rng);
+    };
+    const std::vector<Layout> layouts = {
+        {"chain", [](std::uint32_t i, std::mt19937&) { return std::vector<CellKey>{{0, i, 0}}; }},
+        {"grid", [](std::uint32_t i, std::mt19937&) {
+             const std::uint32_t r = i / 7;
+             return std::vector<CellKey>{{0, r, 0}, {0, r, 1}, {0, r == 0 ? 0 : r - 1, 2 + i % 7}};
+         }},
+        {"two sheets", [](std::uint32_t i, std::mt19937& rng) {
+             return std::vector<CellKey>{{pick(rng, 1), pick(rng, 50), pick(rng, 9)}, {1, i / 3, 4}};
+         }},
+        {"far apart", [](std::uint32_t, std::mt19937& rng) {
+             return std::vector<CellKey>{{pick(rng, 2), pick(rng, kLastRow), pick(rng, kLastCol)},
+                                         {0, pick(rng, 3), pick(rng, 3)}};
+         }},
+        {"huge sheet position", [](std::uint32_t i, std::mt19937& rng) {
+             return std::vector<CellKey>{{0, i, 0}, {std::uint64_t{1} << 40, pick(rng, 20), 1}};
+         }},
+        {"repeats", [](std::uint32_t, std::mt19937& rng) {
+             std::vector<CellKey> cells(pick(rng, 1) == 0 ? 3 : 80);
+             for (CellKey& k : cells) k = {0, pick(rng, 6), pick(rng, 5)};
+             return cells;
+         }},
+    };
+    for (const Layout& layout : layouts) {
+        std::mt19937 rng(99);
+        DependencyIndex index;
+        std::vector<Filed> filed;
+        std::vector<CellKey> read;
+        for (std::uint32_t i = 0; i < 400; ++i) {
+            const CellKey cell{i < 200 ? 0u : 1u, 100 + i / 7, i % 7};
+            Filed f{cell, {}};
+            for (const CellKey& k : layout.reads(i, rng)) {
+                f.areas.push_back(at(k.sheet, k.row, k.col, k.row, k.col));
+                read.push_back(k);
+            }
+            index.add_base(cell, f.areas, false);
+            filed.push_back(std::move(f));
+        }
+        index.finish_base();
+        read.push_back({0, 7, 200});  // read by nothing
+        for (const CellKey& k : sorted_unique(read)) {
+            std::vector<CellKey> got;
+            index.dependents_of_cell(k.sheet, k.row, k.col, got);
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, brute_dependents(filed, k.sheet, {{k.row, k.col}, {k.row, k.col}}))
+                << layout.name << " " << k.sheet << "," << k.row << "," << k.col;
+        }
+        for (const Filed& f : filed) ASSERT_EQ(index.precedents_of(f.cell), f.areas) << layout.name;
+    }
+}
+
 TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) { check_random_edits(false); }
 
 TEST(DependencyIndex, LookupsMatchAScanAfterARebuild) { check_random_edits(true); }
