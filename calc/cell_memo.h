@@ -212,12 +212,12 @@ struct FormulaEntry {
 
 // The formula cells of a pass. Every cell a formula reads that may be a
 // formula cell is looked up here, hits and misses alike, so the table keeps
-// half its slots free: runs of rows take neighbouring slots, and in a fuller
-// table the runs merge into long stretches that every probe must walk.
+// a third of its slots free: runs of rows take neighbouring slots, and in a
+// fuller table the runs merge into long stretches that every probe must walk.
 class FormulaMap : public CellTable<FormulaEntry> {
 public:
     FormulaMap() = default;
-    explicit FormulaMap(std::size_t expected) { reserve_slots(2 * expected + 1); }
+    explicit FormulaMap(std::size_t expected) { reserve_slots(expected + expected / 2 + 1); }
 };
 
 // Nearly every key the per-pass tables hold is a formula cell of the pass, so
