@@ -58,12 +58,16 @@ SplitReferences split_references(std::span<const Area> areas) {
 // they come, without first splitting them into sorted lists: repeats cost a
 // lookup, not an allocation.
 
-std::span<const Area> DependencyIndex::areas_of(const FormulaRecord& rec, Area& one) const noexcept {
+std::span<const Area> DependencyIndex::areas_of(const FormulaRecord& rec, std::vector<Area>& buf) const {
+    const std::uint32_t n = rec.count & kCountMask;
+    if (rec.count & kOddPoolBit) return std::span(odd_pool_).subspan(rec.pool, n);
+    buf.clear();
     if (rec.count & kInlineBit) {
-        one = rec.first.unpack();
-        return {&one, 1};
+        buf.push_back(rec.first.unpack());
+    } else {
+        for (std::uint32_t i = 0; i < n; ++i) buf.push_back(area_pool_[rec.pool + i].unpack());
     }
-    return std::span(area_pool_).subspan(rec.pool, rec.count & kCountMask);
+    return buf;
 }
 
 void DependencyIndex::add_reader(const CellKey& cell, const CellKey& formula) {
@@ -128,14 +132,17 @@ DependencyIndex::FormulaRecord DependencyIndex::make_record(const CellKey& cell,
                                                             bool is_volatile) {
     FormulaRecord rec;
     rec.count = static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0);
-    if (areas.size() == 1 && PackedArea::fits(areas[0])) {
-        const Area& a = areas[0];
-        rec.first = {a.start_row, a.end_row, static_cast<std::uint16_t>(a.start_col),
-                     static_cast<std::uint16_t>(a.end_col), static_cast<std::uint32_t>(a.sheet)};
+    const bool fit = std::all_of(areas.begin(), areas.end(), [](const Area& a) { return PackedArea::fits(a); });
+    if (areas.size() == 1 && fit) {
+        rec.first = PackedArea::pack(areas[0]);
         rec.count |= kInlineBit;
-    } else if (!areas.empty()) {
+    } else if (fit) {
         rec.pool = static_cast<std::uint32_t>(area_pool_.size());
-        area_pool_.insert(area_pool_.end(), areas.begin(), areas.end());
+        for (const Area& a : areas) area_pool_.push_back(PackedArea::pack(a));
+    } else {
+        rec.pool = static_cast<std::uint32_t>(odd_pool_.size());
+        rec.count |= kOddPoolBit;
+        odd_pool_.insert(odd_pool_.end(), areas.begin(), areas.end());
     }
     if (is_volatile) volatile_.insert(cell);
     return rec;
@@ -222,8 +229,7 @@ void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas,
             edge_readers_.push_back(position);
             base_keys_.push_back(cell);
             FormulaRecord& rec = base_recs_.emplace_back();
-            rec.first = {a.start_row, a.end_row, static_cast<std::uint16_t>(a.start_col),
-                         static_cast<std::uint16_t>(a.end_col), static_cast<std::uint32_t>(a.sheet)};
+            rec.first = PackedArea::pack(a);
             rec.count = 1 | kInlineBit;
             return;
         }
@@ -427,8 +433,8 @@ void DependencyIndex::unindex_formula(const CellKey& cell) {
     }
     if (found == nullptr) return;
     const FormulaRecord rec = *found;
-    Area one;
-    const std::span<const Area> areas = areas_of(rec, one);
+    std::vector<Area> buf;
+    const std::span<const Area> areas = areas_of(rec, buf);
     // A formula of the arrays keeps its readers entries; they are skipped
     // once it is marked dead.
     if (base == npos)
@@ -444,22 +450,27 @@ void DependencyIndex::unindex_formula(const CellKey& cell) {
     }
     if (!(rec.count & kInlineBit) && (rec.count & kCountMask) > 0) {
         pool_garbage_ += rec.count & kCountMask;
-        if (pool_garbage_ > 4096 && pool_garbage_ * 2 > area_pool_.size()) compact_pool();
+        if (pool_garbage_ > 4096 && pool_garbage_ * 2 > area_pool_.size() + odd_pool_.size()) compact_pool();
     }
 }
 
 // Moves the live area lists to a fresh pool once more than half of it is
 // left over from withdrawn formulas.
 void DependencyIndex::compact_pool() {
-    std::vector<Area> fresh;
-    fresh.reserve(area_pool_.size() - pool_garbage_);
+    std::vector<PackedArea> fresh;
+    std::vector<Area> fresh_odd;
     const auto move_areas = [&](FormulaRecord& rec) {
         if ((rec.count & kInlineBit) || (rec.count & kCountMask) == 0) return;
-        Area one;
-        const std::span<const Area> areas = areas_of(rec, one);
-        const auto at = static_cast<std::uint32_t>(fresh.size());
-        fresh.insert(fresh.end(), areas.begin(), areas.end());
-        rec.pool = at;
+        const std::uint32_t n = rec.count & kCountMask;
+        if (rec.count & kOddPoolBit) {
+            const auto at = static_cast<std::uint32_t>(fresh_odd.size());
+            fresh_odd.insert(fresh_odd.end(), odd_pool_.begin() + rec.pool, odd_pool_.begin() + rec.pool + n);
+            rec.pool = at;
+        } else {
+            const auto at = static_cast<std::uint32_t>(fresh.size());
+            fresh.insert(fresh.end(), area_pool_.begin() + rec.pool, area_pool_.begin() + rec.pool + n);
+            rec.pool = at;
+        }
     };
     std::vector<CellKey> keys;
     formulas_.for_each([&](const CellKey& k, const FormulaRecord&) { keys.push_back(k); });
@@ -467,6 +478,7 @@ void DependencyIndex::compact_pool() {
     for (std::size_t i = 0; i < base_recs_.size(); ++i)
         if (base_live_[i]) move_areas(base_recs_[i]);
     area_pool_ = std::move(fresh);
+    odd_pool_ = std::move(fresh_odd);
     pool_garbage_ = 0;
 }
 
@@ -506,6 +518,7 @@ void DependencyIndex::clear() {
     formulas_ = CellTable<FormulaRecord>();
     cell_dependents_ = CellTable<Readers>();
     area_pool_.clear();
+    odd_pool_.clear();
     pool_garbage_ = 0;
     reader_lists_.clear();
     free_lists_.clear();
@@ -545,8 +558,8 @@ std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet, cons
 std::vector<Area> DependencyIndex::precedents_of(const CellKey& cell) const {
     const FormulaRecord* rec = find_record(cell);
     if (rec == nullptr) return {};
-    Area one;
-    const std::span<const Area> areas = areas_of(*rec, one);
+    std::vector<Area> buf;
+    const std::span<const Area> areas = areas_of(*rec, buf);
     return {areas.begin(), areas.end()};
 }
 
@@ -655,7 +668,8 @@ std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey
 
 std::size_t DependencyIndex::bytes() const noexcept {
     std::size_t n = sizeof(*this) + formulas_.bytes() + cell_dependents_.bytes() + volatile_.bytes() +
-                    area_pool_.capacity() * sizeof(Area) + reader_lists_.capacity() * sizeof(std::vector<CellKey>) +
+                    area_pool_.capacity() * sizeof(PackedArea) +
+                    odd_pool_.capacity() * sizeof(Area) + reader_lists_.capacity() * sizeof(std::vector<CellKey>) +
                     free_lists_.capacity() * sizeof(std::uint32_t) + dirty_columns_.capacity() * sizeof(ColumnKey) +
                     dirty_sheets_.capacity() * sizeof(std::uint64_t);
     n += base_keys_.capacity() * sizeof(CellKey) + base_recs_.capacity() * sizeof(FormulaRecord) +

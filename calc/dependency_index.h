@@ -154,15 +154,21 @@ private:
             return a.end_col <= 0xFFFF && a.sheet < 0xFFFF'FFFFu;
         }
         Area unpack() const noexcept { return {start_row, start_col, end_row, end_col, sheet}; }
+        static PackedArea pack(const Area& a) noexcept {
+            return {a.start_row, a.end_row, static_cast<std::uint16_t>(a.start_col),
+                    static_cast<std::uint16_t>(a.end_col), static_cast<std::uint32_t>(a.sheet)};
+        }
     };
     struct FormulaRecord {
         PackedArea first;
         std::uint32_t count = 0;  // number of areas; the top bit is the volatile flag
-        std::uint32_t pool = 0;   // where the areas are in area_pool_ unless one is inline
+        std::uint32_t pool = 0;   // where the areas are in area_pool_ (or odd_pool_) unless one is inline
     };
     static constexpr std::uint32_t kVolatileBit = 0x8000'0000u;
     static constexpr std::uint32_t kInlineBit = 0x4000'0000u;
-    static constexpr std::uint32_t kCountMask = kInlineBit - 1;
+    // The areas are in odd_pool_: one of them does not fit a PackedArea.
+    static constexpr std::uint32_t kOddPoolBit = 0x2000'0000u;
+    static constexpr std::uint32_t kCountMask = kOddPoolBit - 1;
     // Files a formula known not to be filed yet.
     void file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
     FormulaRecord make_record(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
@@ -181,8 +187,8 @@ private:
     };
     using ColumnKey = std::pair<std::uint64_t, std::uint32_t>;
 
-    // The areas of a record; `one` holds the inline area when there is one.
-    std::span<const Area> areas_of(const FormulaRecord& rec, Area& one) const noexcept;
+    // The areas of a record, unpacked into `buf` unless they are in odd_pool_.
+    std::span<const Area> areas_of(const FormulaRecord& rec, std::vector<Area>& buf) const;
     void add_reader(const CellKey& cell, const CellKey& formula);
     void remove_reader(const CellKey& cell, const CellKey& formula);
     template <class F>
@@ -216,7 +222,8 @@ private:
 
     // Formulas filed one by one.
     CellTable<FormulaRecord> formulas_;
-    std::vector<Area> area_pool_;
+    std::vector<PackedArea> area_pool_;
+    std::vector<Area> odd_pool_;
     std::size_t pool_garbage_ = 0;
     CellTable<Readers> cell_dependents_;
     std::vector<std::vector<CellKey>> reader_lists_;  // each sorted
