@@ -312,16 +312,34 @@ bool DependencyIndex::count_read_cells() {
     };
     constexpr std::uint64_t kMaxSheets = 4096;
     std::vector<Box> boxes;
+    // Runs of pairs on one sheet are measured without looking the box up.
+    Box run;
+    std::uint64_t run_sheet = ~std::uint64_t{0};
+    const auto close_run = [&] {
+        if (run_sheet == ~std::uint64_t{0}) return;
+        if (run_sheet >= boxes.size()) boxes.resize(run_sheet + 1);
+        Box& b = boxes[run_sheet];
+        b.r0 = std::min(b.r0, run.r0);
+        b.r1 = std::max(b.r1, run.r1);
+        b.c0 = std::min(b.c0, run.c0);
+        b.c1 = std::max(b.c1, run.c1);
+    };
     for (const std::uint64_t p : edge_cells_) {
-        const CellKey k = unpack(p);
-        if (k.sheet >= kMaxSheets) return false;
-        if (k.sheet >= boxes.size()) boxes.resize(k.sheet + 1);
-        Box& b = boxes[k.sheet];
-        b.r0 = std::min(b.r0, k.row);
-        b.r1 = std::max(b.r1, k.row);
-        b.c0 = std::min(b.c0, k.col);
-        b.c1 = std::max(b.c1, k.col);
+        const std::uint64_t sheet = p >> kPackedSheetShift;
+        if (sheet != run_sheet) {
+            if (sheet >= kMaxSheets) return false;
+            close_run();
+            run = Box{};
+            run_sheet = sheet;
+        }
+        const auto row = static_cast<std::uint32_t>((p >> kPackedRowShift) & kPackedRowMask);
+        const auto col = static_cast<std::uint32_t>(p & kPackedColMask);
+        run.r0 = std::min(run.r0, row);
+        run.r1 = std::max(run.r1, row);
+        run.c0 = std::min(run.c0, col);
+        run.c1 = std::max(run.c1, col);
     }
+    close_run();
     std::size_t cells = 0;
     for (Box& b : boxes) {
         b.first = cells;
@@ -338,6 +356,8 @@ bool DependencyIndex::count_read_cells() {
         p = b.first + std::size_t(k.row - b.r0) * (b.c1 - b.c0 + 1) + (k.col - b.c0);
         ++counters[p];
     }
+    read_keys_.reserve(edge_cells_.size());
+    read_begin_.reserve(edge_cells_.size() + 1);
     std::uint32_t next = 0;
     for (std::uint64_t s = 0; s < boxes.size(); ++s) {
         const Box& b = boxes[s];
