@@ -212,6 +212,33 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
     groups_.clear();
     const formula::detail::Store* store = root.store();
     const NodeRec* nodes = store->nodes;
+    const Area no_area{};
+    // A reference to the formula's own sheet, or a constant: no stack needed.
+    const auto plain_leaf = [&](const NodeRec& r, Area& area) {
+        switch (r.kind) {
+            case ExprKind::Number:
+            case ExprKind::Text:
+            case ExprKind::Bool:
+            case ExprKind::Error: area = no_area; return true;
+            case ExprKind::Ref: {
+                if (((r.op >> 2) & 3) != formula::SheetSpec::Current) return false;
+                const RangeRef rect = ref_rect(r);
+                area = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
+                return true;
+            }
+            default: return false;
+        }
+    };
+    // The commonest shapes, one reference or one operator over two plain
+    // leaves, are read straight off their records.
+    const NodeRec& top_rec = nodes[root.id()];
+    Area left, right;
+    if (top_rec.kind == ExprKind::Binary && static_cast<formula::BinaryOp>(top_rec.op) != formula::BinaryOp::Range &&
+        plain_leaf(nodes[top_rec.a], left) && plain_leaf(nodes[top_rec.b], right)) {
+        if (nodes[top_rec.a].kind == ExprKind::Ref) result_.areas.push_back(left);
+        if (nodes[top_rec.b].kind == ExprKind::Ref) result_.areas.push_back(right);
+        return result_;
+    }
     if (stack_.size() < 64) stack_.resize(64);
     std::uint32_t* stack = stack_.data();
     std::size_t top = 0;

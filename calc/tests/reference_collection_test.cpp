@@ -179,6 +179,14 @@ TEST(ReferenceCollection, OneWalkMatchesTheLiteralVisit) {
         "((A1:INDEX(B1:C2,1)):(INDEX(D1:D2,1):E5)):INDEX(Sheet3!F1:F9,1)",
         "OFFSET(A1,1,1):INDEX(Name1,1)",
         "A1+B2*C3-Sheet2!D4",
+        // One operator over plain leaves, read without the walk.
+        "B2+A1",
+        "A1:C3*2",
+        "\"x\"&D4",
+        "#N/A=$E$5",
+        "TRUE<>2:3",
+        "Sheet2!A1+B1",
+        "A1:INDEX(B1:B2,1)+C1",
     };
     RefCollector collector;
     for (const std::string& text : formulas) {
