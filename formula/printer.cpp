@@ -1119,14 +1119,15 @@ public:
     ItemStack& operator=(const ItemStack&) = delete;
 
     bool empty() const noexcept { return size_ == 0; }
-    void push(const Item& it) {
-        if (size_ == capacity_) grow();
+    [[gnu::always_inline]] void push(const Item& it) {
+        if (size_ == capacity_) [[unlikely]] grow();
         new (data_ + size_++) Item(it);
     }
     Item pop() noexcept { return data_[--size_]; }
 
 private:
-    void grow() {
+    // Out of line and cold: keeps push small enough to inline everywhere.
+    [[gnu::noinline, gnu::cold]] void grow() {
         std::vector<Item> bigger(capacity_ * 2);
         std::copy(data_, data_ + size_, bigger.begin());
         heap_ = std::move(bigger);
