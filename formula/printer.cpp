@@ -150,6 +150,19 @@ public:
         append_long(s);
     }
     void append(const char* p, std::size_t n) { append(std::string_view(p, n)); }
+    // `s` with every `q` doubled, written straight into the buffer when even
+    // a text of nothing but `q` would fit: one pass, no search call. False
+    // when it does not fit, and nothing is written.
+    bool append_doubled_in_place(std::string_view s, char q) noexcept {
+        if (s.size() > (kSize - used_) / 2) return false;
+        char* d = buf_ + used_;
+        for (const char c : s) {
+            *d++ = c;
+            if (c == q) *d++ = q;
+        }
+        used_ = static_cast<std::size_t>(d - buf_);
+        return true;
+    }
     void flush() {
         text_.append(buf_, used_);
         used_ = 0;
@@ -255,6 +268,7 @@ bool sheet_needs_quotes(std::string_view name) noexcept {
 
 // `s` with every occurrence of `q` doubled.
 void append_doubling(Sink& out, std::string_view s, char q) {
+    if (out.append_doubled_in_place(s, q)) return;
     for (;;) {
         const std::size_t at = s.find(q);
         if (at == std::string_view::npos) {

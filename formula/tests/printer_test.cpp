@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -240,6 +241,41 @@ TEST(PrinterTest, TreesBuiltByCodeKeepTheirShape) {
     EXPECT_EQ(formula_text(b.finish(b.func("IF", {b.ref(SheetSpec::current(), a1), b.missing(), b.number(2)}))),
               "IF(A1,,2)");
     EXPECT_EQ(formula_text(b.finish(b.func("SUM", std::span<const NodeId>()))), "SUM()");
+}
+
+// Quotes are doubled however long the text and wherever it falls in the
+// output: texts that fit the printer's buffer, texts that just do not once
+// every quote is doubled, and texts longer than the buffer.
+TEST(PrinterTest, QuotesDoubledAtAnyLengthAndPosition) {
+    const auto doubled = [](const std::string& s, char q) {
+        std::string out;
+        for (const char c : s) {
+            out += c;
+            if (c == q) out += q;
+        }
+        return out;
+    };
+    ExprBuilder b;
+    for (const std::size_t lead : {0u, 61u, 130u, 250u}) {
+        const std::string pad(lead, 'p');
+        for (const std::size_t len : {2u, 64u, 127u, 128u, 129u, 200u, 300u, 700u}) {
+            for (const bool all_quotes : {false, true}) {
+                std::string text(len, '"');
+                if (!all_quotes) {
+                    for (std::size_t i = 0; i < len; ++i) text[i] = i % 3 == 1 ? '"' : static_cast<char>('a' + i % 26);
+                }
+                const NodeId args[] = {b.text(pad), b.text(text)};
+                EXPECT_EQ(formula_text(b.finish(b.func("CONCAT", args))),
+                          "CONCAT(\"" + pad + "\",\"" + doubled(text, '"') + "\")")
+                    << "lead " << lead << " length " << len;
+                std::string sheet = text;
+                std::ranges::replace(sheet, '"', '\'');
+                EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::named(sheet), RefArea::cell(cell(0, 0))))),
+                          "'" + doubled(sheet, '\'') + "'!A1")
+                    << "sheet of length " << len;
+            }
+        }
+    }
 }
 
 TEST(PrinterTest, ErrorLiterals) {
