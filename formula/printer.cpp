@@ -263,6 +263,13 @@ bool sheet_needs_quotes(std::string_view name) noexcept {
                                c == '.' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
         if (!word_char) return true;
     }
+    // Most sheet names are a plain word of ASCII letters: such a name of three
+    // or more letters can be no cell (no row digits) and no R1C1 reference (R,
+    // C and RC are the only letter-only ones), so only the two logical words
+    // are left to rule out, without the full check's decoding and parsing.
+    if (name.size() >= 3 && std::ranges::all_of(name, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; })) {
+        return eq_ignore_ascii_case(name, "TRUE") || eq_ignore_ascii_case(name, "FALSE");
+    }
     return sheet_name_needs_quotes(name);
 }
 

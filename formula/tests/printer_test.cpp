@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/general_format.h"
+#include "core/sheet_name.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/tests/expr_dump.h"
@@ -311,6 +312,17 @@ TEST(PrinterTest, SheetPrefixes) {
         {SheetSpec::span("R1C1", "Mar"), "'R1C1:Mar'!"},
     };
     for (const auto& c : cases) EXPECT_EQ(write_sheet_prefix(c.sheet), c.text) << c.text;
+}
+
+// The printer quotes a sheet name exactly when the sheet-name rule says so,
+// for plain letter words as for the words that read as something else.
+TEST(PrinterTest, SheetNamesQuotedAsTheSheetNameRuleSays) {
+    const char* names[] = {"Data", "Summary", "Jan", "abc", "XFD", "XFE", "ZZZZ", "TRUE", "true", "False", "FALSE",
+                           "TRUEX", "FALS", "R", "C", "RC", "rc", "r", "c", "CR", "RCX", "R1C1", "rc12", "C3",
+                           "A1", "xfd1048576", "AB", "Sheet2", "Data_1", "x.y", "Año", "_a", ".a", "1a"};
+    for (const char* name : names) {
+        EXPECT_EQ(write_sheet_prefix(SheetSpec::named(name)), quote_sheet_name(name) + "!") << name;
+    }
 }
 
 TEST(PrinterTest, EscapesStructuredReferenceNames) {
