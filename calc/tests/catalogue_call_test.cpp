@@ -91,14 +91,14 @@ Value fn_not_called(Args, functions::EvalContext&) { return Value::error(ErrorKi
 
 FunctionSpec entry(std::string_view name, std::uint32_t min_args, std::uint32_t max_args, functions::FunctionImpl impl,
                    FunctionCategory category = FunctionCategory::MathTrig) {
-    FunctionSpec spec;
-    spec.name = name;
-    spec.arg_kinds = {functions::ArgKind::Whole};
-    spec.min_args = min_args;
-    spec.max_args = max_args;
-    spec.implementation = impl;
-    spec.category = category;
-    return spec;
+    FunctionSpec made;
+    made.name = name;
+    made.arg_kinds = {functions::ArgKind::Whole};
+    made.min_args = min_args;
+    made.max_args = max_args;
+    made.implementation = impl;
+    made.category = category;
+    return made;
 }
 
 constexpr std::uint32_t kAny = functions::kUnlimitedArgs;

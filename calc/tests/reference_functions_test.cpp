@@ -307,15 +307,15 @@ Value fake_match(std::span<const functions::FunctionArg> args, functions::EvalCo
     return Value::error(ErrorKind::NA);
 }
 
-functions::FunctionSpec fake_match_spec() {
-    functions::FunctionSpec spec;
-    spec.name = "XMATCH";
-    spec.arg_kinds = {functions::ArgKind::Scalar, functions::ArgKind::Whole};
-    spec.min_args = 2;
-    spec.max_args = 4;
-    spec.implementation = fake_match;
-    spec.category = functions::FunctionCategory::Lookup;
-    return spec;
+functions::FunctionSpec fake_match_row() {
+    functions::FunctionSpec match_row;
+    match_row.name = "XMATCH";
+    match_row.arg_kinds = {functions::ArgKind::Scalar, functions::ArgKind::Whole};
+    match_row.min_args = 2;
+    match_row.max_args = 4;
+    match_row.implementation = fake_match;
+    match_row.category = functions::FunctionCategory::Lookup;
+    return match_row;
 }
 
 // A1:A10 (2, 3, 4, 5, … 10, then 5 again) is the lookup column; A12:J12 (1
@@ -335,12 +335,12 @@ protected:
         host = std::make_unique<CountingHost>(pass.host);
         EvalContext ctx(*host, 0, 0, 0);
         const Parsed call(text);
-        const Operand result = eval_xlookup_reference_with(ctx, call.root(), &spec);
+        const Operand result = eval_xlookup_reference_with(ctx, call.root(), &match_row);
         EXPECT_EQ(ctx.depth, 0u) << text;
         return operand_text(result);
     }
 
-    functions::FunctionSpec spec = fake_match_spec();
+    functions::FunctionSpec match_row = fake_match_row();
 };
 
 TEST_F(Xlookup, ReferenceToTheMatchingRowOrColumn) {

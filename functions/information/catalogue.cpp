@@ -27,16 +27,16 @@ using C = FunctionCategory;
 FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
                  std::uint32_t min_args, std::uint32_t max_args, ArgKind kind, FunctionCategory category,
                  FunctionImpl implementation) {
-    FunctionSpec spec;
-    spec.name = name;
-    spec.arg_kinds = {kind};
-    spec.signature = signature;
-    spec.description = description;
-    spec.min_args = min_args;
-    spec.max_args = max_args;
-    spec.implementation = implementation;
-    spec.category = category;
-    return spec;
+    FunctionSpec made;
+    made.name = name;
+    made.arg_kinds = {kind};
+    made.signature = signature;
+    made.description = description;
+    made.min_args = min_args;
+    made.max_args = max_args;
+    made.implementation = implementation;
+    made.category = category;
+    return made;
 }
 
 }  // namespace
