@@ -14,6 +14,7 @@
 #include <string>
 
 #include "calc/calc_host.h"
+#include "bench/calc_workbooks.h"
 #include "calc/eval_thread.h"
 #include "model/workbook.h"
 
@@ -26,18 +27,7 @@ using calc::CellKey;
 constexpr std::uint32_t kRows = 1'000'000;
 
 const model::Workbook& chain_workbook() {
-    static const model::Workbook wb = [] {
-        model::Workbook w = model::Workbook::new_workbook();
-        model::Sheet& sheet = w.sheet_mut(0);
-        sheet.set_value(0, 0, Value::number(1));
-        for (std::uint32_t r = 1; r < kRows; ++r) {
-            model::Cell cell;
-            cell.formula =
-                model::FormulaPtr::make(model::Formula::from_text("=A" + std::to_string(r) + "+1"));
-            sheet.set_cell(r, 0, std::move(cell));
-        }
-        return w;
-    }();
+    static const model::Workbook wb = bench::chain_workbook(kRows);
     return wb;
 }
 
@@ -73,23 +63,7 @@ void run_chain(benchmark::State& state, bool reverse) {
 void BM_EvalGrid(benchmark::State& state) {
     constexpr std::uint32_t kGridRows = 100'000;
     constexpr std::uint32_t kCols = 10;
-    static const model::Workbook wb = [] {
-        model::Workbook w = model::Workbook::new_workbook();
-        model::Sheet& sheet = w.sheet_mut(0);
-        for (std::uint32_t r = 0; r < kGridRows; ++r) {
-            sheet.set_value(r, 0, Value::number(r % 7));
-            sheet.set_value(r, 1, Value::number(0.5));
-            const std::string row = std::to_string(r + 1);
-            for (std::uint32_t c = 2; c < 2 + kCols; ++c) {
-                std::string text = "=A" + row + "*B" + row;
-                if (r > 0) text += "+" + std::string(1, char('A' + c)) + std::to_string(r);
-                model::Cell cell;
-                cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
-                sheet.set_cell(r, c, std::move(cell));
-            }
-        }
-        return w;
-    }();
+    static const model::Workbook wb = bench::grid_workbook(kGridRows, kCols);
     const calc::FormulaMap formulas = calc::collect_formulas(wb);
     for (auto _ : state) {
         const auto done = calc::run_on_eval_stack([&] {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/calc_workbooks.h"
 #include "calc/dependency_index.h"
 #include "model/workbook.h"
 
@@ -31,20 +32,10 @@ using calc::CellKey;
 
 constexpr std::uint32_t kRows = 1'000'000;
 
-model::Cell formula_cell(const std::string& text) {
-    model::Cell cell;
-    cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
-    return cell;
-}
+using bench::formula_cell;
 
 const model::Workbook& chain_workbook() {
-    static const model::Workbook wb = [] {
-        model::Workbook w = model::Workbook::new_workbook();
-        model::Sheet& sheet = w.sheet_mut(0);
-        sheet.set_value(0, 0, Value::number(1));
-        for (std::uint32_t r = 1; r < kRows; ++r) sheet.set_cell(r, 0, formula_cell("=A" + std::to_string(r) + "+1"));
-        return w;
-    }();
+    static const model::Workbook wb = bench::chain_workbook(kRows);
     return wb;
 }
 
@@ -64,21 +55,7 @@ BENCHMARK(BM_BuildIndexChain)->Unit(benchmark::kMillisecond);
 void BM_BuildIndexGrid(benchmark::State& state) {
     constexpr std::uint32_t kGridRows = 100'000;
     constexpr std::uint32_t kGridCols = 10;
-    static const model::Workbook wb = [] {
-        model::Workbook w = model::Workbook::new_workbook();
-        model::Sheet& sheet = w.sheet_mut(0);
-        for (std::uint32_t r = 0; r < kGridRows; ++r) {
-            sheet.set_value(r, 0, Value::number(r % 7));
-            sheet.set_value(r, 1, Value::number(0.5));
-            const std::string row = std::to_string(r + 1);
-            for (std::uint32_t c = 2; c < 2 + kGridCols; ++c) {
-                std::string text = "=A" + row + "*B" + row;
-                if (r > 0) text += "+" + std::string(1, char('A' + c)) + std::to_string(r);
-                sheet.set_cell(r, c, formula_cell(text));
-            }
-        }
-        return w;
-    }();
+    static const model::Workbook wb = bench::grid_workbook(kGridRows, kGridCols);
     calc::DependencyIndex index;
     std::vector<CellKey> circular;
     for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/calc_workbooks.h"
 #include "calc/calc_state.h"
 #include "calc/eval_thread.h"
 #include "calc/recalc.h"
@@ -25,22 +26,8 @@ using namespace calvix;
 using calc::CalcState;
 using calc::CellKey;
 
-std::string col_name(std::uint32_t c) { return std::string(1, char('A' + c)); }
-
-void put_formula(model::Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::string& text) {
-    model::Cell cell;
-    cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
-    sheet.set_cell(row, col, std::move(cell));
-}
-
-// A1 = 1, A(n) = A(n-1) + 1.
-model::Workbook chain_workbook(std::uint32_t rows) {
-    model::Workbook w = model::Workbook::new_workbook();
-    model::Sheet& sheet = w.sheet_mut(0);
-    sheet.set_value(0, 0, Value::number(1));
-    for (std::uint32_t r = 1; r < rows; ++r) put_formula(sheet, r, 0, "=A" + std::to_string(r) + "+1");
-    return w;
-}
+using bench::chain_workbook;
+using bench::formula_cell;
 
 void full_recalc(benchmark::State& state, const model::Workbook& wb, std::uint64_t formulas) {
     double last_bytes = 0;
@@ -93,21 +80,7 @@ void BM_RecalcFullGrid(benchmark::State& state) {
     // the formula's own column.
     constexpr std::uint32_t kRows = 100'000;
     constexpr std::uint32_t kCols = 10;
-    static const model::Workbook wb = [] {
-        model::Workbook w = model::Workbook::new_workbook();
-        model::Sheet& sheet = w.sheet_mut(0);
-        for (std::uint32_t r = 0; r < kRows; ++r) {
-            sheet.set_value(r, 0, Value::number(r % 7));
-            sheet.set_value(r, 1, Value::number(0.5));
-            const std::string row = std::to_string(r + 1);
-            for (std::uint32_t c = 2; c < 2 + kCols; ++c) {
-                std::string text = "=A" + row + "*B" + row;
-                if (r > 0) text += "+" + col_name(c) + std::to_string(r);
-                put_formula(sheet, r, c, text);
-            }
-        }
-        return w;
-    }();
+    static const model::Workbook wb = bench::grid_workbook(kRows, kCols);
     full_recalc(state, wb, std::uint64_t(kRows) * kCols);
 }
 
@@ -119,7 +92,7 @@ void BM_RecalcEditOne(benchmark::State& state) {
         model::Sheet& sheet = wb.sheet_mut(0);
         for (std::uint32_t r = 0; r < rows; ++r) {
             sheet.set_value(r, 0, Value::number(r));
-            put_formula(sheet, r, 1, "=A" + std::to_string(r + 1) + "*2");
+            sheet.set_cell(r, 1, formula_cell("=A" + std::to_string(r + 1) + "*2"));
         }
     }
     CalcState calc_state;
