@@ -4,13 +4,8 @@
 
 #include <cstdint>
 
-#include "calc/calc_host.h"
-#include "calc/eval_context.h"
-#include "calc/evaluator.h"
+#include "bench/calc_workbooks.h"
 #include "core/value.h"
-#include "formula/parser.h"
-#include "model/sheet.h"
-#include "model/workbook.h"
 
 namespace {
 
@@ -22,26 +17,11 @@ constexpr std::uint32_t kRows = 1'000'000;
 // half of them positive: the condition and the branch are read through the
 // evaluation host, compared and picked element by element.
 void BM_IfArray(benchmark::State& state) {
-    calvix::model::Workbook book = calvix::model::Workbook::new_workbook();
-    calvix::model::Sheet& sheet = book.sheet_mut(0);
-    for (std::uint32_t r = 0; r < kRows; ++r) sheet.set_value(r, 0, Value::number(r % 2 == 0 ? double(r) : -double(r)));
-    const calvix::calc::FormulaMap formulas;
-    std::uint64_t random_state = 1;
-    const auto tree = calvix::formula::parse_formula("IF(A1:A1000000>0, A1:A1000000, 0)");
-    if (!tree) {
-        state.SkipWithError("formula did not parse");
-        return;
-    }
-    for (auto _ : state) {
-        calvix::calc::CalcHost host(book, formulas, random_state, 0.0);
-        calvix::calc::EvalContext ctx(host, 0, 0, 1);
-        Value result = calvix::calc::eval_value(ctx, tree->root());
-        if (!result.is_array() || result.as_array().data.size() != kRows) {
-            state.SkipWithError("IF did not give a million elements");
-            return;
-        }
-        benchmark::DoNotOptimize(result);
-    }
+    const calvix::model::Workbook book =
+        calvix::bench::number_column_workbook(kRows, [](std::uint32_t r) { return r % 2 == 0 ? double(r) : -double(r); });
+    calvix::bench::time_formula_in_b1(state, book, "IF(A1:A1000000>0, A1:A1000000, 0)", [](const Value& result) {
+        return result.is_array() && result.as_array().data.size() == kRows;
+    });
     state.SetItemsProcessed(state.iterations() * std::int64_t(kRows));
 }
 

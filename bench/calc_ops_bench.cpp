@@ -4,21 +4,16 @@
 
 #include <vector>
 
-#include "calc/calc_host.h"
-#include "calc/eval_context.h"
-#include "calc/evaluator.h"
+#include "bench/calc_workbooks.h"
 #include "calc/operators.h"
 #include "core/value.h"
-#include "formula/parser.h"
-#include "model/sheet.h"
-#include "model/workbook.h"
 
 namespace {
 
 using calvix::Array;
 using calvix::Value;
 
-constexpr std::size_t kElements = 1'000'000;
+constexpr std::uint32_t kElements = 1'000'000;
 
 Value number_column(double scale) {
     std::vector<Value> values;
@@ -41,22 +36,9 @@ void BM_Broadcast_Arrays(benchmark::State& state) {
 // A1:A1000000*2 in B1: the column read through the evaluation host, then
 // multiplied element by element.
 void BM_Broadcast_Range(benchmark::State& state) {
-    calvix::model::Workbook book = calvix::model::Workbook::new_workbook();
-    calvix::model::Sheet& sheet = book.sheet_mut(0);
-    for (std::uint32_t r = 0; r < kElements; ++r) sheet.set_value(r, 0, Value::number(double(r) + 0.5));
-    const calvix::calc::FormulaMap formulas;
-    std::uint64_t random_state = 1;
-    const auto tree = calvix::formula::parse_formula("A1:A1000000*2");
-    if (!tree) {
-        state.SkipWithError("formula did not parse");
-        return;
-    }
-    for (auto _ : state) {
-        calvix::calc::CalcHost host(book, formulas, random_state, 0.0);
-        calvix::calc::EvalContext ctx(host, 0, 0, 1);
-        Value product = calvix::calc::eval_value(ctx, tree->root());
-        benchmark::DoNotOptimize(product);
-    }
+    const calvix::model::Workbook book =
+        calvix::bench::number_column_workbook(kElements, [](std::uint32_t r) { return double(r) + 0.5; });
+    calvix::bench::time_formula_in_b1(state, book, "A1:A1000000*2", [](const Value&) { return true; });
     state.SetItemsProcessed(state.iterations() * std::int64_t(kElements));
 }
 

@@ -1,12 +1,19 @@
-// bench/calc_workbooks.h — the workbooks the calculation benchmarks share:
-// a dependency chain down one column and a grid of formulas over two input
-// columns.
+// bench/calc_workbooks.h — the workbooks the calculation benchmarks share
+// (a dependency chain down one column, a grid of formulas over two input
+// columns, a column of numbers) and the timing of one formula over them.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "calc/calc_host.h"
+#include "calc/eval_context.h"
+#include "calc/evaluator.h"
+#include "formula/parser.h"
 #include "model/workbook.h"
 
 namespace calvix::bench {
@@ -43,6 +50,40 @@ inline model::Workbook grid_workbook(std::uint32_t rows, std::uint32_t cols) {
         }
     }
     return w;
+}
+
+// Column A holds number(r) in its first `rows` rows.
+template <class Number>
+model::Workbook number_column_workbook(std::uint32_t rows, Number number) {
+    model::Workbook w = model::Workbook::new_workbook();
+    model::Sheet& sheet = w.sheet_mut(0);
+    for (std::uint32_t r = 0; r < rows; ++r) sheet.set_value(r, 0, Value::number(number(r)));
+    return w;
+}
+
+// Times `text` evaluated in B1 of `book`, with a fresh host (the per-pass
+// tables) each iteration; `accept` sees each result and returns false to stop
+// the benchmark with an error.
+template <class Accept>
+void time_formula_in_b1(benchmark::State& state, const model::Workbook& book, std::string_view text,
+                        Accept accept) {
+    const calc::FormulaMap formulas;
+    std::uint64_t random_state = 1;
+    const auto tree = formula::parse_formula(text);
+    if (!tree) {
+        state.SkipWithError("formula did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        calc::CalcHost host(book, formulas, random_state, 0.0);
+        calc::EvalContext ctx(host, 0, 0, 1);
+        Value result = calc::eval_value(ctx, tree->root());
+        if (!accept(result)) {
+            state.SkipWithError("the formula gave an unexpected result");
+            return;
+        }
+        benchmark::DoNotOptimize(result);
+    }
 }
 
 }  // namespace calvix::bench
