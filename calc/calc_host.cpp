@@ -67,9 +67,9 @@ bool is_plain_formula(formula::Node root) noexcept {
 }
 
 // GROUPBY and PIVOTBY keep the Empty elements of their results.
-bool keeps_empty_elements(const formula::Expr& tree) {
-    if (tree.empty()) return false;
-    const formula::Node root = tree.root();
+bool keeps_empty_elements(const formula::Expr* tree) {
+    if (tree == nullptr || tree->empty()) return false;
+    const formula::Node root = tree->root();
     return root.is(formula::ExprKind::Func) && (root.name() == "GROUPBY" || root.name() == "PIVOTBY");
 }
 
@@ -95,7 +95,6 @@ CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_ma
       random_state(&random),
       now_(now),
       slot_flags(formula_map),
-      formula_runs(formula_map.size()),
       memo(slot_flags),
       pending(slot_flags, kSlotPending),
       in_progress(slot_flags, kSlotInProgress),
@@ -103,11 +102,7 @@ CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_ma
       circular_set(slot_flags, kSlotCircular),
       cycle_members(slot_flags, kSlotCycleMember),
       provisional(slot_flags, kSlotProvisional) {
-    for (std::size_t s = 0; s < formula_map.capacity(); ++s)
-        if (const CellKey& key = formula_map.key_at(s); key.sheet != FormulaMap::kFreeSheet) {
-            pending.insert_slot(s);
-            formula_runs.add(key);
-        }
+    pending.insert_all_slots();
 }
 
 Value CalcHost::stored_value(const CellKey& key) const {
@@ -117,7 +112,7 @@ Value CalcHost::stored_value(const CellKey& key) const {
 
 Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     const CellKey key{sheet, row, col};
-    const std::size_t slot = formula_runs.may_contain(key) ? formulas->slot_of(key) : FormulaMap::npos;
+    const std::size_t slot = formulas->slot_of(key);
     if (slot == FormulaMap::npos) {
         if (memo.find_other(key) != nullptr || pending.contains_other(key)) return evaluate_at(key, slot);
         return read_outside_pass(key);
@@ -213,9 +208,9 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     const bool saved_overflow = std::exchange(stack_overflowed, false);
 
     Value value;
-    if (entry.tree.empty()) {
+    if (entry.tree == nullptr) {
         value = Value::error(ErrorKind::Name);  // the formula text did not parse
-    } else if (const formula::Node root = entry.tree.root(); is_plain_formula(root)) {
+    } else if (const formula::Node root = entry.tree->root(); is_plain_formula(root)) {
         value = evaluate_plain(key, root);
     } else {
         EvalContext ctx(*this, key.sheet, key.row, key.col);
@@ -411,21 +406,17 @@ Value fit_array_result(const Value& value, const RangeRef& range) {
 
 FormulaMap collect_formulas(const model::Workbook& workbook) {
     const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
-    std::size_t count = 0;
-    for (const model::SheetPtr& sheet : workbook.sheets)
-        for (const model::StoredCell& c : sheet->cells.range_iter(grid))
-            if (c.cell.has_formula()) ++count;
-    FormulaMap map(count);
+    FormulaMap::Builder builder;
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
         for (const model::StoredCell& c : workbook.sheet(s).cells.range_iter(grid)) {
             if (!c.cell.has_formula()) continue;
             const model::Formula& f = *c.cell.formula;
-            FormulaEntry entry;
-            if (std::optional<formula::Expr> tree = f.parsed_tree ? f.parsed_tree : f.tree()) entry.tree = std::move(*tree);
-            entry.array = f.array;
-            map.insert(CellKey{s, c.row, c.col}, std::move(entry));
+            // A text that does not parse still makes a formula cell (#NAME?).
+            const std::optional<FormulaEntry> entry = builder.entry_of(f);
+            builder.add(CellKey{s, c.row, c.col},
+                        entry ? *entry : FormulaEntry{nullptr, f.array ? &*f.array : nullptr});
         }
-    return map;
+    return std::move(builder).build();
 }
 
 }  // namespace calvix::calc

@@ -26,7 +26,6 @@
 #include "calc/cell_key.h"
 #include "calc/cell_memo.h"
 #include "calc/eval_host.h"
-#include "calc/run_filter.h"
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "formula/expr.h"
@@ -88,10 +87,6 @@ public:
 
     // The flag byte per formula slot under memo and the sets below.
     SlotFlags slot_flags;
-    // The runs of rows holding the formula cells: most reads of other cells
-    // skip the formula map's probe.
-    RunFilter formula_runs;
-
     CellMemo memo;
     SlotSet pending;
     SlotSet in_progress;
@@ -123,7 +118,7 @@ public:
     // through the cell store walks its band tree. The workbook does not
     // change while the host lives, so an entry never goes stale.
     struct StoredRead {
-        CellKey key{FormulaMap::kFreeSheet, 0, 0};
+        CellKey key{CellSet::kFreeSheet, 0, 0};
         Value value;
     };
     static constexpr std::size_t kStoredReads = 64;

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "calc/cell_key.h"
+#include "calc/formula_map.h"
 #include "core/cell_ref.h"
 #include "core/value.h"
-#include "formula/expr.h"
 
 namespace calvix::calc {
 
@@ -202,24 +202,6 @@ private:
 // A set of cells.
 using CellSet = CellTable<NoValue>;
 
-// One formula cell a pass must evaluate: its parsed tree (empty when the text
-// did not parse: the cell evaluates to #NAME?) and, for a legacy array
-// formula, the fixed block its result is fitted to.
-struct FormulaEntry {
-    formula::Expr tree;
-    std::optional<RangeRef> array;
-};
-
-// The formula cells of a pass. Every cell a formula reads that may be a
-// formula cell is looked up here, hits and misses alike, so the table keeps
-// a third of its slots free: runs of rows take neighbouring slots, and in a
-// fuller table the runs merge into long stretches that every probe must walk.
-class FormulaMap : public CellTable<FormulaEntry> {
-public:
-    FormulaMap() = default;
-    explicit FormulaMap(std::size_t expected) { reserve_slots(expected + expected / 2 + 1); }
-};
-
 // Nearly every key the per-pass tables hold is a formula cell of the pass, so
 // their state lives beside the formula map's slots: one byte of flags per
 // slot, shared by all the sets (one cache line serves them all), and one
@@ -276,6 +258,12 @@ public:
         b &= static_cast<std::uint8_t>(~bit_);
         --count_;
         return true;
+    }
+    // Puts every formula slot in the set.
+    void insert_all_slots() noexcept {
+        const std::size_t n = flags_->formulas().capacity();
+        for (std::size_t s = 0; s < n; ++s) flags_->at(s) |= bit_;
+        count_ = n;
     }
 
     bool contains(const CellKey& key) const noexcept {

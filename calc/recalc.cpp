@@ -123,33 +123,26 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
 }
 
 // The formula cells of the pass: every seed stored with a formula whose tree
-// is cached or parses, sharing the cached tree; and, beside the seeds, the
+// is kept or parses, borrowing the kept tree; and, beside the seeds, the
 // slot of each in the map (npos for those left out), so that the write-back
-// reaches the pass's values without hashing a key again.
+// reaches the pass's values without a lookup.
 struct PassFormulas {
     FormulaMap map;
     std::vector<std::size_t> slots;
 };
 
 PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
-    PassFormulas out{FormulaMap(seeds.size()), std::vector<std::size_t>(seeds.size(), FormulaMap::npos)};
+    FormulaMap::Builder builder(seeds.size());
+    std::vector<std::size_t> slots(seeds.size(), FormulaMap::npos);
     for_each_stored_seed(workbook, seeds, [&](std::size_t k, const model::Cell& cell) {
         if (!cell.has_formula()) return;
-        const model::Formula& f = *cell.formula;
-        FormulaEntry entry;
-        if (f.parsed_tree) {
-            entry.tree = *f.parsed_tree;
-        } else if (std::optional<formula::Expr> tree = f.tree()) {
-            entry.tree = std::move(*tree);
-        } else {
-            return;  // the text does not parse: the cell keeps its value
-        }
-        entry.array = f.array;
-        out.map.insert(seeds[k], std::move(entry));
-        // The map is sized for every seed, so slots stay where they are.
-        out.slots[k] = out.map.slot_of(seeds[k]);
+        const std::optional<FormulaEntry> entry = builder.entry_of(*cell.formula);
+        if (!entry) return;  // the text does not parse: the cell keeps its value
+        // The seeds come sorted without repeats, so slots follow their order.
+        slots[k] = builder.size();
+        builder.add(seeds[k], *entry);
     });
-    return out;
+    return PassFormulas{std::move(builder).build(), std::move(slots)};
 }
 
 // Writes the pass's values into their cells where they differ (by Value

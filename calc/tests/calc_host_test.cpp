@@ -288,8 +288,8 @@ TEST(CollectFormulasTest, EveryFormulaCellOfEverySheet) {
     book.set(s2, 10, 3, "=1+");  // does not parse: no tree
     const FormulaMap map = collect_formulas(book.wb);
     EXPECT_EQ(map.sorted_keys(), (std::vector<CellKey>{{0, 0, 0}, {s2, 9, 3}, {s2, 10, 3}}));
-    EXPECT_FALSE(map.find(CellKey{0, 0, 0})->tree.empty());
-    EXPECT_TRUE(map.find(CellKey{s2, 10, 3})->tree.empty());
+    EXPECT_NE(map.find(CellKey{0, 0, 0})->tree, nullptr);
+    EXPECT_EQ(map.find(CellKey{s2, 10, 3})->tree, nullptr);
     Pass pass(book);
     EXPECT_EQ(show(pass.deep(s2, 10, 3)), "#NAME?");
 }

@@ -54,9 +54,10 @@ TEST(CellTableTest, SizedUpFrontItDoesNotGrow) {
 }
 
 TEST(CellMemoTest, FormulaSlotsAndOtherKeys) {
-    FormulaMap formulas(4);
-    formulas.insert(CellKey{0, 1, 1});
-    formulas.insert(CellKey{2, 5, 0});
+    FormulaMap::Builder builder;
+    builder.add(CellKey{2, 5, 0});
+    builder.add(CellKey{0, 1, 1});
+    const FormulaMap formulas = std::move(builder).build();
     SlotFlags flags(formulas);
     CellMemo memo(flags);
     SlotSet pending(flags, kSlotPending);

@@ -97,8 +97,9 @@ TEST_F(SpillBlocked, Cases) {
 TEST_F(SpillBlocked, EarlierSpillBlocksUnlessItsAnchorIsRecalculated) {
     // Nothing is stored at A21:A22, but A20 spilled values there earlier.
     const FormulaMap all = collect_formulas(book);
-    FormulaMap others;
-    others.insert(CellKey{0, 0, 25}, FormulaEntry{});  // some other formula cell
+    FormulaMap::Builder other_formula;
+    other_formula.add(CellKey{0, 0, 25});  // some other formula cell
+    const FormulaMap others = std::move(other_formula).build();
     const FormulaMap none;
     const CellKey a21{0, 20, 0};
     EXPECT_FALSE(spill_blocked(book, all, a21, 2, 1)) << "A20 is recalculated: its array is about to go";

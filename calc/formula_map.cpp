@@ -1,0 +1,115 @@
+// calc/formula_map.cpp — building a FormulaMap: ordering the cells, the
+// entries of formula records, and the runs of each column.
+#include "calc/formula_map.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "model/formula.h"
+
+namespace calvix::calc {
+
+std::optional<FormulaEntry> FormulaMap::Builder::entry_of(const model::Formula& formula) {
+    FormulaEntry entry;
+    entry.array = formula.array ? &*formula.array : nullptr;
+    if (formula.parsed_tree) {
+        entry.tree = &*formula.parsed_tree;
+    } else if (std::optional<formula::Expr> tree = formula.tree()) {
+        owned_.push_back(std::make_unique<formula::Expr>(std::move(*tree)));
+        entry.tree = owned_.back().get();
+    } else {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+FormulaMap FormulaMap::Builder::build() && {
+    FormulaMap map;
+    if (!sorted_) {
+        // Stable, so that of a cell added twice the first entry comes first.
+        std::vector<std::size_t> order(keys_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+        for (std::size_t i : order) {
+            if (!map.keys_.empty() && map.keys_.back() == keys_[i]) continue;
+            map.keys_.push_back(keys_[i]);
+            map.entries_.push_back(entries_[i]);
+        }
+    } else {
+        map.keys_ = std::move(keys_);
+        map.entries_ = std::move(entries_);
+    }
+    map.owned_ = std::move(owned_);
+    map.index_runs();
+    return map;
+}
+
+void FormulaMap::index_runs() {
+    struct ColumnRun {
+        std::uint32_t col;
+        Run run;
+    };
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<ColumnRun> found;
+    std::vector<std::uint32_t> open;  // per column: its last run in `found`
+    std::size_t begin = 0;
+    while (begin < keys_.size()) {
+        const std::uint64_t sheet = keys_[begin].sheet;
+        std::size_t end = begin;
+        std::uint32_t last_col = 0;
+        for (; end < keys_.size() && keys_[end].sheet == sheet; ++end) last_col = std::max(last_col, keys_[end].col);
+
+        found.clear();
+        open.assign(std::size_t{last_col} + 1, kNone);
+        for (std::size_t slot = begin; slot < end; ++slot) {
+            const CellKey& key = keys_[slot];
+            std::uint32_t& last = open[key.col];
+            if (last != kNone) {
+                Run& run = found[last].run;
+                if (key.row == run.last_row + 1) {
+                    if (run.first_row == run.last_row) {
+                        if (slot - run.first_slot <= kNone) {
+                            run.stride = static_cast<std::uint32_t>(slot - run.first_slot);
+                            run.last_row = key.row;
+                            continue;
+                        }
+                    } else if (slot == run.first_slot + std::size_t{key.row - run.first_row} * run.stride) {
+                        run.last_row = key.row;
+                        continue;
+                    }
+                }
+            }
+            last = static_cast<std::uint32_t>(found.size());
+            found.push_back(ColumnRun{key.col, Run{key.row, key.row, 1, slot}});
+        }
+        // Each column's runs come in row order; gather them column by column.
+        std::stable_sort(found.begin(), found.end(),
+                         [](const ColumnRun& a, const ColumnRun& b) { return a.col < b.col; });
+        if (sheets_.size() <= sheet) sheets_.resize(sheet + 1);
+        std::vector<Column>& columns = sheets_[sheet];
+        columns.assign(std::size_t{last_col} + 1, Column{});
+        for (const ColumnRun& r : found) {
+            Column& c = columns[r.col];
+            if (c.run_count == 0) c.first_run = static_cast<std::uint32_t>(runs_.size());
+            ++c.run_count;
+            runs_.push_back(r.run);
+        }
+        begin = end;
+    }
+}
+
+const FormulaMap::Run* FormulaMap::run_for(const Run* runs, std::uint32_t count, std::uint32_t row) noexcept {
+    const Run* after = std::upper_bound(runs, runs + count, row, [](std::uint32_t r, const Run& run) {
+        return r < run.first_row;
+    });
+    return after == runs ? runs : after - 1;
+}
+
+std::size_t FormulaMap::bytes() const noexcept {
+    std::size_t n = keys_.capacity() * sizeof(CellKey) + entries_.capacity() * sizeof(FormulaEntry) +
+                    runs_.capacity() * sizeof(Run) + sheets_.capacity() * sizeof(std::vector<Column>);
+    for (const std::vector<Column>& columns : sheets_) n += columns.capacity() * sizeof(Column);
+    return n;
+}
+
+}  // namespace calvix::calc

@@ -1,0 +1,143 @@
+// calc/formula_map.h — FormulaMap: the formula cells one pass evaluates, in
+// CellKey order, each with its tree and array block, and the lookup from a
+// cell to its slot.
+//
+// Slots are positions in CellKey order, so the state kept beside them (the
+// memo's values, the flag byte) is dense and lies in the order formulas are
+// usually evaluated: a formula reading the cell above or beside it finds that
+// cell's state a few slots away, not at a hashed place. A cell is found
+// through the runs of its column: a run is a stretch of consecutive rows
+// whose slots step by a fixed stride (1 for a column of formulas, the number
+// of formula columns for a block filled row by row), so a lookup is an index
+// into the sheet's columns and, for most columns, one run.
+//
+// The map borrows the trees and array blocks of the workbook's formula
+// records: the workbook must outlive it and keep its formulas while it lives.
+// A tree parsed anew (a record kept without one) is owned by the map.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "calc/cell_key.h"
+#include "core/cell_ref.h"
+#include "formula/expr.h"
+
+namespace calvix::model {
+struct Formula;
+}
+
+namespace calvix::calc {
+
+// One formula cell a pass must evaluate: its parsed tree (null when the text
+// did not parse: the cell evaluates to #NAME?) and, for a legacy array
+// formula, the fixed block its result is fitted to.
+struct FormulaEntry {
+    const formula::Expr* tree = nullptr;
+    const RangeRef* array = nullptr;
+};
+
+class FormulaMap {
+public:
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+    // Collects the cells of a map in any order; a cell added twice keeps its
+    // first entry.
+    class Builder {
+    public:
+        Builder() = default;
+        explicit Builder(std::size_t expected) {
+            keys_.reserve(expected);
+            entries_.reserve(expected);
+        }
+        void add(const CellKey& key, FormulaEntry entry = {}) {
+            if (!keys_.empty() && !(keys_.back() < key)) sorted_ = false;
+            keys_.push_back(key);
+            entries_.push_back(entry);
+        }
+        // The entry of a formula record: its kept tree, else its text parsed
+        // anew (kept by the map); none when the text does not parse.
+        std::optional<FormulaEntry> entry_of(const model::Formula& formula);
+        // The slot the next added cell takes, while cells come in order.
+        std::size_t size() const noexcept { return keys_.size(); }
+        FormulaMap build() &&;
+
+    private:
+        std::vector<CellKey> keys_;
+        std::vector<FormulaEntry> entries_;
+        std::vector<std::unique_ptr<formula::Expr>> owned_;
+        bool sorted_ = true;
+    };
+
+    FormulaMap() = default;
+    // The map borrows trees some of which it owns: it moves, never copies.
+    FormulaMap(FormulaMap&&) noexcept = default;
+    FormulaMap& operator=(FormulaMap&&) noexcept = default;
+    FormulaMap(const FormulaMap&) = delete;
+    FormulaMap& operator=(const FormulaMap&) = delete;
+
+    std::size_t size() const noexcept { return keys_.size(); }
+    bool empty() const noexcept { return keys_.empty(); }
+    // Every slot below the capacity holds a cell.
+    std::size_t capacity() const noexcept { return keys_.size(); }
+
+    // The slot of a cell (below `capacity`), or npos.
+    std::size_t slot_of(const CellKey& key) const noexcept {
+        if (key.sheet >= sheets_.size()) return npos;
+        const std::vector<Column>& columns = sheets_[key.sheet];
+        if (key.col >= columns.size()) return npos;
+        const Column c = columns[key.col];
+        if (c.run_count == 0) return npos;
+        const Run* run = &runs_[c.first_run];
+        if (c.run_count > 1) run = run_for(run, c.run_count, key.row);
+        if (key.row < run->first_row || key.row > run->last_row) return npos;
+        return run->first_slot + std::size_t{key.row - run->first_row} * run->stride;
+    }
+    const CellKey& key_at(std::size_t slot) const noexcept { return keys_[slot]; }
+    const FormulaEntry& value_at(std::size_t slot) const noexcept { return entries_[slot]; }
+
+    const FormulaEntry* find(const CellKey& key) const noexcept {
+        const std::size_t s = slot_of(key);
+        return s == npos ? nullptr : &entries_[s];
+    }
+    bool contains(const CellKey& key) const noexcept { return slot_of(key) != npos; }
+
+    // The cells in CellKey order (their slots' order).
+    const std::vector<CellKey>& keys() const noexcept { return keys_; }
+    std::vector<CellKey> sorted_keys() const { return keys_; }
+
+    // Bytes of the map's own tables (not the borrowed trees).
+    std::size_t bytes() const noexcept;
+
+private:
+    // Rows first_row..last_row of one column, at slots first_slot,
+    // first_slot + stride, …
+    struct Run {
+        std::uint32_t first_row;
+        std::uint32_t last_row;
+        std::uint32_t stride;
+        std::size_t first_slot;
+    };
+    struct Column {
+        std::uint32_t first_run = 0;
+        std::uint32_t run_count = 0;
+    };
+
+    // The last of `count` runs (ordered by row) starting at or above `row`,
+    // or the first when none does.
+    static const Run* run_for(const Run* runs, std::uint32_t count, std::uint32_t row) noexcept;
+    void index_runs();
+
+    std::vector<CellKey> keys_;
+    std::vector<FormulaEntry> entries_;
+    std::vector<Run> runs_;
+    std::vector<std::vector<Column>> sheets_;
+    std::vector<std::unique_ptr<formula::Expr>> owned_;
+};
+
+}  // namespace calvix::calc
