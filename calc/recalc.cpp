@@ -145,6 +145,32 @@ PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const Cell
     return PassFormulas{std::move(builder).build(), std::move(slots)};
 }
 
+// Every formula cell of the workbook, in CellKey order, and the formula cells
+// of a pass over them all, from one walk of the stores.
+struct FullPass {
+    std::vector<CellKey> seeds;
+    PassFormulas formulas;
+};
+
+FullPass full_pass(const model::Workbook& workbook, std::size_t expected) {
+    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+    FullPass out;
+    out.seeds.reserve(expected);
+    out.formulas.slots.reserve(expected);
+    FormulaMap::Builder builder(expected);
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
+        for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(grid)) {
+            if (!c.cell.has_formula()) continue;
+            const CellKey key{s, c.row, c.col};
+            out.seeds.push_back(key);
+            const std::optional<FormulaEntry> entry = builder.entry_of(*c.cell.formula);
+            out.formulas.slots.push_back(entry ? builder.size() : FormulaMap::npos);
+            if (entry) builder.add(key, *entry);
+        }
+    out.formulas.map = std::move(builder).build();
+    return out;
+}
+
 // Writes the pass's values into their cells where they differ (by Value
 // equality: NaN always differs); creates no cell, touches neither formula
 // nor style, and takes for writing only the sheets and bands that change.
@@ -199,8 +225,7 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 // values and spills back; gives the seeds of the next pass (sorted, without
 // repeats).
 std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::span<const CellKey> seeds,
-                              bool& volatile_pending, const Clock& clock) {
-    const PassFormulas formulas = pass_formulas(workbook, seeds);
+                              const PassFormulas& formulas, bool& volatile_pending, const Clock& clock) {
     const double now = state.fixed_now ? *state.fixed_now : current_serial(clock);
     const Stopwatch::time_point t0 = Stopwatch::now();
 
@@ -253,12 +278,18 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
 
 }  // namespace
 
-void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds, const Clock& clock) {
+namespace {
+
+// The passes, the first one's formula cells given when the caller found them.
+void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
+                std::optional<PassFormulas> first, const Clock& clock) {
     state.evaluated = 0;
     bool volatile_pending = state.deps.has_volatile();
     for (int pass = 1; !seeds.empty(); ++pass) {
-        sort_seeds(seeds);
-        std::vector<CellKey> next = run_pass(state, workbook, seeds, volatile_pending, clock);
+        if (!first) sort_seeds(seeds);
+        const PassFormulas formulas = first ? std::move(*first) : pass_formulas(workbook, seeds);
+        first.reset();
+        std::vector<CellKey> next = run_pass(state, workbook, seeds, formulas, volatile_pending, clock);
         if (next.empty()) break;
         if (pass == kMaxPasses) {
             // Not settled: the seeds left are not evaluated, and the
@@ -277,6 +308,11 @@ void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey
     }
 }
 
+}  // namespace
+
+void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds, const Clock& clock) {
+    run_passes(state, workbook, std::move(seeds), std::nullopt, clock);
+}
 
 namespace {
 
@@ -344,14 +380,10 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     }
     // Every filed formula. The index files every formula cell whose text
     // parses, and the passes leave out those whose text does not, so the
-    // formula cells of the stores serve, already in CellKey order.
-    std::vector<CellKey> seeds;
-    seeds.reserve(state.deps.formula_count());
-    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
-    for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
-        for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(grid))
-            if (c.cell.has_formula()) seeds.push_back(CellKey{s, c.row, c.col});
-    recalc_run(state, workbook, std::move(seeds), clock);
+    // formula cells of the stores serve, already in CellKey order; the walk
+    // that finds them makes the first pass's formula map too.
+    FullPass all = full_pass(workbook, state.deps.formula_count());
+    run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock);
 }
 
 void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,

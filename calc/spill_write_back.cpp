@@ -128,6 +128,11 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
 void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds, const SpillMap& spills,
                       const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
                       std::vector<SpillRegion>& freed) {
+    // No array now and no spill before: no seed has anything to place or
+    // withdraw (the common pass, which may have a million seeds).
+    if (spills.empty() && std::all_of(workbook.sheets.begin(), workbook.sheets.end(),
+                                      [](const model::SheetPtr& s) { return s->spill_ranges->empty(); }))
+        return;
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         const CellKey& key = seeds[i];
         if (i > 0 && seeds[i - 1] == key) continue;  // the same anchor again changes nothing
