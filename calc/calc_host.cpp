@@ -39,31 +39,37 @@ bool is_value_unary(formula::UnaryOp op) noexcept {
     return op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus || op == formula::UnaryOp::Percent;
 }
 
-// True when the subtree is made of value operators (+ - * / ^ & and the
+// True when the tree is made of value operators (+ - * / ^ & and the
 // comparisons, prefix - and +, postfix %) and parentheses over plain leaves,
-// with at most `budget` nodes in all (=A1*B1+C1, =-A1%, =(A1+1)*2 …): the
-// shape of most formulas in long columns. The budget keeps the short path's
-// recursion shallow.
-bool is_plain_tree(formula::Node n, std::uint32_t& budget) noexcept {
-    if (budget == 0) return false;
-    --budget;
-    switch (n.kind()) {
-        case formula::ExprKind::Number:
-        case formula::ExprKind::Ref: return is_plain_operand(n);
-        case formula::ExprKind::Paren: return is_plain_tree(n.inner(), budget);
-        case formula::ExprKind::Unary: return is_value_unary(n.unary_op()) && is_plain_tree(n.operand(), budget);
-        case formula::ExprKind::Binary:
-            return static_cast<std::uint8_t>(n.binary_op()) <= static_cast<std::uint8_t>(formula::BinaryOp::Ge) &&
-                   is_plain_tree(n.left(), budget) && is_plain_tree(n.right(), budget);
-        default: return false;
-    }
-}
-
+// with at most kMaxPlainNodes nodes in all (=A1*B1+C1, =-A1%, =(A1+1)*2 …):
+// the shape of most formulas in long columns. The nodes of a tree lie in one
+// array with the root last, so the test is one pass over that array, no
+// walk; a node there outside the tree can only make the answer "no", which
+// sends the formula down the full walk (same result). The node budget keeps
+// the short path's recursion shallow.
 bool is_plain_formula(formula::Node root) noexcept {
     // Single leaves (=A1, =5) gain nothing from the short path.
     if (!root.is(formula::ExprKind::Binary) && !root.is(formula::ExprKind::Unary)) return false;
-    std::uint32_t budget = kMaxPlainNodes;
-    return is_plain_tree(root, budget);
+    if (root.id() >= kMaxPlainNodes) return false;
+    for (formula::NodeId id = 0; id <= root.id(); ++id) {
+        const formula::Node n(root.store(), id);
+        switch (n.kind()) {
+            case formula::ExprKind::Number:
+            case formula::ExprKind::Paren: break;
+            case formula::ExprKind::Ref:
+                if (!is_plain_operand(n)) return false;
+                break;
+            case formula::ExprKind::Unary:
+                if (!is_value_unary(n.unary_op())) return false;
+                break;
+            case formula::ExprKind::Binary:
+                if (static_cast<std::uint8_t>(n.binary_op()) > static_cast<std::uint8_t>(formula::BinaryOp::Ge))
+                    return false;
+                break;
+            default: return false;
+        }
+    }
+    return true;
 }
 
 // GROUPBY and PIVOTBY keep the Empty elements of their results.
@@ -273,10 +279,7 @@ Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904)
             if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
             return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
         }
-        case formula::ExprKind::Ref: {
-            const RangeRef at = formula::ref_bounds(n.area());
-            return read_cell(sheet, at.start.row, at.start.col);
-        }
+        case formula::ExprKind::Ref: return read_cell(sheet, n.cell_row(), n.cell_col());
         case formula::ExprKind::Paren: return plain_value(sheet, n.inner(), date1904);
         case formula::ExprKind::Unary: {
             const Value operand = plain_value(sheet, n.operand(), date1904);

@@ -324,6 +324,10 @@ public:
     SheetSpec sheet() const;
     RefArea::Kind area_kind() const noexcept { return static_cast<RefArea::Kind>(rec().op & 3); }
     RefArea area() const noexcept;
+    // The 0-based row and column of a one-cell reference (area_kind() is
+    // Cell), without decoding the whole area.
+    std::uint32_t cell_row() const noexcept { return rec().a; }
+    std::uint32_t cell_col() const noexcept { return rec().c & 0xFFFFu; }
 
     // Name: the stored text. Func: the normalised function name.
     std::string_view name() const noexcept { return chars(rec().a, rec().b); }
