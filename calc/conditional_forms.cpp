@@ -2,17 +2,21 @@
 // TEXT: lazy forms that evaluate only the arguments their choice needs.
 #include "calc/conditional_forms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "calc/broadcast.h"
 #include "calc/call_context.h"
 #include "calc/evaluator.h"
+#include "calc/limits.h"
 #include "calc/operators.h"
 #include "core/compare_values.h"
+#include "core/name_compare.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
 #include "model/workbook.h"
@@ -36,10 +40,128 @@ Operand if_branch(EvalContext& ctx, Node call, std::uint32_t i, bool absent) {
     return eval_expr(ctx, arg);
 }
 
+// True when evaluating the node reads nothing through the host, so that no
+// cell is evaluated and no array spills meanwhile: a literal, a value
+// operator over one, a reference (its areas come from the workbook alone)
+// and a name bound by LET or LAMBDA.
+bool evaluates_without_host(const EvalContext& ctx, Node n) {
+    switch (n.kind()) {
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Bool:
+        case ExprKind::Error:
+        case ExprKind::Missing:
+        case ExprKind::Ref: return true;
+        case ExprKind::Unary: {
+            const formula::UnaryOp op = n.unary_op();
+            const bool value_op =
+                op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus || op == formula::UnaryOp::Percent;
+            const ExprKind inner = n.operand().kind();
+            return value_op && (inner == ExprKind::Number || inner == ExprKind::Bool || inner == ExprKind::Text ||
+                                inner == ExprKind::Error);
+        }
+        case ExprKind::Name:
+            return std::any_of(ctx.scopes.begin(), ctx.scopes.end(),
+                               [&](const Binding& b) { return eq_ignore_case(b.name, n.name()); });
+        default: return false;
+    }
+}
+
+// The operands of one IF turned into values, left to right, reading a
+// rectangle once when it is named again: the array of the last rectangle
+// read is kept as long as everything evaluated after it read nothing
+// through the host, since then reading it again must give the very same
+// values (its formula cells are memoised; nothing can have spilled into
+// it). The kept array is one more owner, so it is let go before the IF's
+// own pass, which may then write over it.
+class AreaReuse {
+public:
+    Value value_of(EvalContext& ctx, Node node) {
+        if (!evaluates_without_host(ctx, node)) forget();
+        Operand operand = eval_expr(ctx, node);
+        if (!operand.is_ref() || operand.areas().size() != 1) return Operand::to_value(ctx, std::move(operand));
+        const Area area = operand.areas().front();
+        if (area_ && *area_ == area) return value_;
+        forget();
+        Value value = Operand::to_value(ctx, std::move(operand));
+        if (value.is_array()) {
+            area_ = area;
+            value_ = value;
+        }
+        return value;
+    }
+    void forget() noexcept {
+        area_.reset();
+        value_ = Value();
+    }
+
+private:
+    std::optional<Area> area_;
+    Value value_;
+};
+
 // An array IF's branch: evaluated to a value (an empty place is Empty).
-Value if_array_branch(EvalContext& ctx, Node call, std::uint32_t i, bool absent) {
+Value if_array_branch(EvalContext& ctx, AreaReuse& reuse, Node call, std::uint32_t i, bool absent) {
     if (i >= call.arg_count()) return Value::boolean(absent);
-    return eval_value(ctx, call.arg(i));
+    return reuse.value_of(ctx, call.arg(i));
+}
+
+// IF's test is a comparison whose left side is not itself a value operator
+// (the operator walk would fold a chain of them, which this does not
+// repeat).
+bool is_single_comparison(Node test) noexcept {
+    if (!test.is(ExprKind::Binary)) return false;
+    const auto op = static_cast<std::uint8_t>(test.binary_op());
+    if (op < static_cast<std::uint8_t>(formula::BinaryOp::Eq) || op > static_cast<std::uint8_t>(formula::BinaryOp::Ge))
+        return false;
+    const Node left = test.left();
+    return !(left.is(ExprKind::Binary) &&
+             static_cast<std::uint8_t>(left.binary_op()) <= static_cast<std::uint8_t>(formula::BinaryOp::Ge));
+}
+
+// True when comparing the two gives an array: one of them is an array and
+// their combined shape is not too large.
+bool comparison_gives_array(const Value& left, const Value& right) noexcept {
+    if (!left.is_array() && !right.is_array()) return false;
+    const std::size_t rows = broadcast_dim(left.is_array() ? left.as_array().rows : 1,
+                                           right.is_array() ? right.as_array().rows : 1);
+    const std::size_t cols = broadcast_dim(left.is_array() ? left.as_array().cols : 1,
+                                           right.is_array() ? right.as_array().cols : 1);
+    return broadcast_cells(rows, cols).has_value();
+}
+
+// A scalar IF's pick, the test worked out.
+Operand if_scalar(EvalContext& ctx, Node call, const Value& test) {
+    const std::expected<bool, ErrorKind> truth = test.to_bool();
+    if (!truth) return Operand::error(truth.error());
+    return *truth ? if_branch(ctx, call, 1, true) : if_branch(ctx, call, 2, false);
+}
+
+// IF(left op right, …) with the comparison's operands read as the operator
+// walk reads them (one level deeper than the IF, under the same guards), and
+// then, when the comparison gives an array, compared and picked in one pass.
+Operand if_over_comparison(EvalContext& ctx, Node call) {
+    const Node test = call.arg(0);
+    const std::uintptr_t here = current_stack_position();
+    const std::uintptr_t used = here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
+    if (used > kStackGuardBytes) {
+        ctx.host->note_stack_overflow();
+        return Operand::error(ErrorKind::Num);
+    }
+    if (ctx.depth >= kMaxExprDepth) return Operand::error(ErrorKind::Num);
+    const bool date1904 = model::is_1904(ctx.host->workbook().date_system);
+    AreaReuse reuse;
+    ++ctx.depth;
+    Value left = reuse.value_of(ctx, test.left());
+    Value right = reuse.value_of(ctx, test.right());
+    --ctx.depth;
+    if (!comparison_gives_array(left, right))
+        return if_scalar(ctx, call, broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904));
+    Value if_true = if_array_branch(ctx, reuse, call, 1, true);
+    Value if_false = if_array_branch(ctx, reuse, call, 2, false);
+    reuse.forget();
+    return broadcast_if_compared(test.binary_op(), std::move(left), std::move(right), std::move(if_true),
+                                 std::move(if_false), date1904);
 }
 
 // Whether an error counts for IFERROR (every kind) or IFNA (#N/A only).
@@ -113,15 +235,14 @@ bool switch_matches(const Value& expression, const Value& candidate) noexcept {
 }  // namespace
 
 Operand eval_if(EvalContext& ctx, Node call) {
-    Value test = eval_value(ctx, call.arg(0));
-    if (test.is_array()) {
-        Value if_true = if_array_branch(ctx, call, 1, true);
-        Value if_false = if_array_branch(ctx, call, 2, false);
-        return broadcast_if(std::move(test), std::move(if_true), std::move(if_false));
-    }
-    const std::expected<bool, ErrorKind> truth = test.to_bool();
-    if (!truth) return Operand::error(truth.error());
-    return *truth ? if_branch(ctx, call, 1, true) : if_branch(ctx, call, 2, false);
+    if (is_single_comparison(call.arg(0))) return if_over_comparison(ctx, call);
+    AreaReuse reuse;
+    Value test = reuse.value_of(ctx, call.arg(0));
+    if (!test.is_array()) return if_scalar(ctx, call, test);
+    Value if_true = if_array_branch(ctx, reuse, call, 1, true);
+    Value if_false = if_array_branch(ctx, reuse, call, 2, false);
+    reuse.forget();
+    return broadcast_if(std::move(test), std::move(if_true), std::move(if_false));
 }
 
 Operand eval_ifs(EvalContext& ctx, Node call) {

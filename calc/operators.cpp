@@ -9,7 +9,10 @@
 #include "calc/operators.h"
 
 #include <cmath>
+#include <expected>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/broadcast.h"
@@ -274,57 +277,143 @@ inline std::expected<bool, ErrorKind> condition_truth(const Value& v) noexcept {
     return v.to_bool();
 }
 
-}  // namespace
+// The elements of an operand that fills the result's shape, or none for a
+// scalar.
+inline const Value* elements_of(const Value& v) noexcept { return v.is_array() ? v.as_array().data.data() : nullptr; }
 
-Value broadcast_if(Value condition, Value if_true, Value if_false) {
-    const Array& ca = condition.as_array();
-    std::size_t rows = ca.rows;
-    std::size_t cols = ca.cols;
+// Lets go of each operand that holds the same array as an earlier one in
+// the list, so that the earlier one may own it alone and take the result.
+// Element pointers taken before stay valid: the earlier operand keeps the
+// storage alive.
+void drop_repeated_arrays(std::initializer_list<Value*> operands) noexcept {
+    for (auto it = operands.begin(); it != operands.end(); ++it) {
+        if (!(*it)->is_array()) continue;
+        for (auto before = operands.begin(); before != it; ++before) {
+            if ((*it)->same_storage(**before)) {
+                **it = Value();
+                break;
+            }
+        }
+    }
+}
+
+// The one straight pass of an IF over arrays whose operands are all element
+// i at position i (or scalars): truth(i) reads the condition at i and the
+// pick goes into element i of the result. The result goes over an operand
+// array this call owns alone when there is one (`owners`, in order of
+// preference), else into a new array; each slot is read before it is
+// written. A branch is preferred: where it is chosen its element stays by
+// self-assignment, which touches no memory at all.
+template <class Truth>
+Value select_linear(std::size_t rows, std::size_t cols, std::size_t cells, std::initializer_list<Value*> owners,
+                    const Value& if_true, const Value& if_false, Truth truth) {
+    const Value* yes = elements_of(if_true);
+    const Value* no = elements_of(if_false);
+    drop_repeated_arrays(owners);
+    Value* owner = nullptr;
+    Value* target = nullptr;
+    for (Value* candidate : owners) {
+        target = unshared_elements(*candidate, rows, cols, cells);
+        if (target != nullptr) {
+            owner = candidate;
+            break;
+        }
+    }
+    std::vector<Value> fresh;
+    if (owner == nullptr) {
+        fresh.resize(cells);
+        target = fresh.data();
+    }
+    for (std::size_t i = 0; i < cells; ++i) {
+        const std::expected<bool, ErrorKind> holds = truth(i);
+        if (!holds)
+            target[i] = error_value(holds.error());
+        else if (*holds)
+            target[i] = yes ? yes[i] : if_true;
+        else
+            target[i] = no ? no[i] : if_false;
+    }
+    if (owner != nullptr) return std::move(*owner);
+    return Value::from_array(Array{rows, cols, std::move(fresh)});
+}
+
+// The shape of an IF over arrays: the condition's, stretched by each branch
+// that is an array.
+std::pair<std::size_t, std::size_t> if_shape(std::size_t rows, std::size_t cols, const Value& if_true,
+                                             const Value& if_false) noexcept {
     for (const Value* branch : {&if_true, &if_false}) {
         if (!branch->is_array()) continue;
         rows = broadcast_dim(rows, branch->as_array().rows);
         cols = broadcast_dim(cols, branch->as_array().cols);
     }
+    return {rows, cols};
+}
+
+// True when the value is a scalar or an array of exactly rows × cols cells.
+bool lines_up(const Value& v, std::size_t rows, std::size_t cols, std::size_t cells) noexcept {
+    return !v.is_array() || fills_shape(v.as_array(), rows, cols, cells);
+}
+
+// The truth of one comparison element: two numbers ordered inline, anything
+// else through the scalar rules (which give a logical or an error).
+template <BinaryOp Op>
+struct ComparisonTruth {
+    const Value* left;
+    const Value* right;
+    const Value& left_scalar;
+    const Value& right_scalar;
+    bool date1904;
+    std::expected<bool, ErrorKind> operator()(std::size_t i) const noexcept {
+        const Value& l = left ? left[i] : left_scalar;
+        const Value& r = right ? right[i] : right_scalar;
+        if (l.is_number() && r.is_number()) [[likely]]
+            return comparison_holds(Op, number_order(l.as_number(), r.as_number()));
+        const Value c = binary_op(Op, l, r, date1904);
+        if (c.is_error()) return std::unexpected(c.as_error());
+        return c.as_bool();
+    }
+};
+
+Value broadcast_if_impl(Value condition, Value if_true, Value if_false);
+
+// IF over a test already worked out: an array test element by element; a
+// scalar one (only an error when callers keep their promise) its error or
+// the branch it picks.
+Value if_over_test(Value test, Value if_true, Value if_false) {
+    if (test.is_array()) return broadcast_if_impl(std::move(test), std::move(if_true), std::move(if_false));
+    const std::expected<bool, ErrorKind> truth = test.to_bool();
+    if (!truth) return error_value(truth.error());
+    return *truth ? std::move(if_true) : std::move(if_false);
+}
+
+template <BinaryOp Op>
+Value if_compared(Value left, Value right, Value if_true, Value if_false, bool date1904) {
+    const std::size_t cond_rows = broadcast_dim(left.is_array() ? left.as_array().rows : 1,
+                                                right.is_array() ? right.as_array().rows : 1);
+    const std::size_t cond_cols = broadcast_dim(left.is_array() ? left.as_array().cols : 1,
+                                                right.is_array() ? right.as_array().cols : 1);
+    const auto [rows, cols] = if_shape(cond_rows, cond_cols, if_true, if_false);
+    const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
+    if (!cells || !lines_up(left, rows, cols, *cells) || !lines_up(right, rows, cols, *cells) ||
+        !lines_up(if_true, rows, cols, *cells) || !lines_up(if_false, rows, cols, *cells)) {
+        return if_over_test(broadcast_binary(Op, std::move(left), std::move(right), date1904), std::move(if_true),
+                            std::move(if_false));
+    }
+    const ComparisonTruth<Op> truth{elements_of(left), elements_of(right), left, right, date1904};
+    return select_linear(rows, cols, *cells, {&if_true, &if_false, &left, &right}, if_true, if_false, truth);
+}
+
+Value broadcast_if_impl(Value condition, Value if_true, Value if_false) {
+    const Array& ca = condition.as_array();
+    const auto [rows, cols] = if_shape(ca.rows, ca.cols, if_true, if_false);
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
     if (!cells) return error_value(ErrorKind::Num);
 
-    const auto linear = [&](const Value& v) {
-        return !v.is_array() || fills_shape(v.as_array(), rows, cols, *cells);
-    };
-    if (fills_shape(ca, rows, cols, *cells) && linear(if_true) && linear(if_false)) {
-        // Every operand is element i at position i (or a scalar): one straight
-        // pass. The result goes over an operand array this call owns alone
-        // when there is one; each slot is read before it is written. A branch
-        // is preferred: where it is chosen its element stays by
-        // self-assignment, which touches no memory at all.
-        Value* owner = nullptr;
-        Value* target = nullptr;
-        for (Value* candidate : {&if_true, &if_false, &condition}) {
-            target = unshared_elements(*candidate, rows, cols, *cells);
-            if (target != nullptr) {
-                owner = candidate;
-                break;
-            }
-        }
-        std::vector<Value> fresh;
-        if (owner == nullptr) {
-            fresh.resize(*cells);
-            target = fresh.data();
-        }
+    if (fills_shape(ca, rows, cols, *cells) && lines_up(if_true, rows, cols, *cells) &&
+        lines_up(if_false, rows, cols, *cells)) {
         const Value* cond = ca.data.data();
-        const Value* yes = if_true.is_array() ? if_true.as_array().data.data() : nullptr;
-        const Value* no = if_false.is_array() ? if_false.as_array().data.data() : nullptr;
-        for (std::size_t i = 0; i < *cells; ++i) {
-            const std::expected<bool, ErrorKind> truth = condition_truth(cond[i]);
-            if (!truth)
-                target[i] = error_value(truth.error());
-            else if (*truth)
-                target[i] = yes ? yes[i] : if_true;
-            else
-                target[i] = no ? no[i] : if_false;
-        }
-        if (owner != nullptr) return std::move(*owner);
-        return Value::from_array(Array{rows, cols, std::move(fresh)});
+        return select_linear(rows, cols, *cells, {&if_true, &if_false, &condition}, if_true, if_false,
+                             [cond](std::size_t i) noexcept { return condition_truth(cond[i]); });
     }
 
     const Value not_available = error_value(ErrorKind::NA);
@@ -343,6 +432,26 @@ Value broadcast_if(Value condition, Value if_true, Value if_false) {
         }
     }
     return Value::from_array(Array{rows, cols, std::move(out)});
+}
+
+}  // namespace
+
+Value broadcast_if(Value condition, Value if_true, Value if_false) {
+    return broadcast_if_impl(std::move(condition), std::move(if_true), std::move(if_false));
+}
+
+Value broadcast_if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false, bool date1904) {
+    switch (op) {
+        case BinaryOp::Eq: return if_compared<BinaryOp::Eq>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
+        case BinaryOp::Ne: return if_compared<BinaryOp::Ne>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
+        case BinaryOp::Lt: return if_compared<BinaryOp::Lt>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
+        case BinaryOp::Gt: return if_compared<BinaryOp::Gt>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
+        case BinaryOp::Le: return if_compared<BinaryOp::Le>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
+        case BinaryOp::Ge: return if_compared<BinaryOp::Ge>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
+        default: break;
+    }
+    return if_over_test(broadcast_binary(op, std::move(left), std::move(right), date1904), std::move(if_true),
+                        std::move(if_false));
 }
 
 std::optional<Value> single_value(Value value) {

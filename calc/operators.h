@@ -85,6 +85,16 @@ Value broadcast_text_format(const Value& value, const Value& format_text, bool d
 // and shaped like the result is reused to hold the result.
 Value broadcast_if(Value condition, Value if_true, Value if_false);
 
+// IF whose condition is the comparison `left op right` with an array on at
+// least one side: what broadcast_if gives for the condition
+// broadcast_binary(op, left, right), worked out in one pass without the
+// array of logicals in between when every array lines up with the result.
+// The comparison's own shape must be within kMaxBroadcastCells (the caller
+// checks, as the condition is then an error and no branch is evaluated).
+// Operands handed over as the only owners of their arrays (two of them may
+// share one) are reused to hold the result.
+Value broadcast_if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false, bool date1904);
+
 // The one value of a per-element result: none for an array of more than one
 // cell, the cell of a one-cell array, Empty for an array without cells, any
 // other value itself.

@@ -48,6 +48,53 @@ TEST(IfFormTest, Results) {
     });
 }
 
+// A rectangle named again in one IF is read once while nothing evaluated in
+// between reads through the host; otherwise it is read again. Either way
+// the result is the one two separate reads give.
+TEST(IfFormTest, ReadsARectangleNamedAgainOnce) {
+    EvalBook book = call_book();
+    struct ReadCase {
+        const char* formula;
+        const char* expected;
+        int range_reads;
+    };
+    const ReadCase cases[] = {
+        {"=IF(A1:A3>1,A1:A3,0)", "{0;2;3}", 1},
+        {"=IF(1<A1:A3,-1,A1:A3)", "{1;-1;-1}", 1},
+        {"=IF(A1:A3>\"a\",0,A1:A3)", "{1;2;3}", 1},
+        {"=IF(A1:A3,A1:A3,0)", "{1;2;3}", 1},
+        {"=IF(A1:A3>=2,A1:A3,A1:A3)", "{1;2;3}", 1},
+        {"=LET(a,A1:A3,IF(a>1,a,-a))", "{-1;2;3}", 2},
+        {"=LET(a,A1:A3,IF(a<>2,a,0))", "{1;0;3}", 1},
+        // A cell read between the two may evaluate a formula: read again.
+        {"=IF(A1:A3>B1,A1:A3,0)", "{0;0;0}", 2},
+        {"=IF(A1:A3>1,B1:B3,A1:A3)", "{1;20;30}", 3},
+        {"=IF(A1:A3>1*1,A1:A3,0)", "{0;2;3}", 2},
+        {"=IF(A1:A4>1,A1:A4,0)", "{0;2;3;#N/A}", 1},
+    };
+    for (const ReadCase& c : cases) {
+        const call_testing::Run r = run(book, c.formula);
+        EXPECT_EQ(r.shown(), c.expected) << c.formula;
+        EXPECT_EQ(r.range_reads, c.range_reads) << c.formula;
+    }
+}
+
+// C1's array spills over C2:C4 only once D1 has read it: a second read of
+// C2:C4 after D1 sees the spill, so it must not be served from the first.
+TEST(IfFormTest, ARectangleSpilledIntoBetweenReadsIsReadAgain) {
+    EvalBook book;
+    call_testing::set_all(book, {{"C1", "={10;20;30;40}"}, {"D1", "=C1"}});
+    book.name("ten", "Sheet1!$D$1");
+    for (const char* formula : {"=IF(C2:C4<D1,C2:C4,-1)", "=IF(C2:C4<D1+0,C2:C4,-1)", "=IF(C2:C4<(D1),C2:C4,-1)",
+                                "=IF(C2:C4<ten,C2:C4,-1)", "=IF(C2:C4<D1,0+C2:C4,-1)", "=IF(C2:C4>=D1,-1,C2:C4)"}) {
+        EXPECT_EQ(run(book, formula).shown(), "{20;30;40}") << formula;
+    }
+    // Read once after the spill: the one read already sees it.
+    const call_testing::Run after = run(book, "=IF(D1<C2:C4,C2:C4,-1)");
+    EXPECT_EQ(after.shown(), "{20;30;40}");
+    EXPECT_EQ(after.range_reads, 1);
+}
+
 TEST(IfsFormTest, Results) {
     expect_cases({
         {"=IFS(FALSE,1)", "#N/A"},

@@ -520,6 +520,76 @@ TEST(IfOverArrays, WritesOnlyOverArraysItOwnsAlone) {
     expect_same(held_yes, yes(), "true branch kept after reuse of the other");
 }
 
+// IF over a comparison in one pass gives exactly what the comparison's
+// array of logicals handed to broadcast_if gives, for every comparison,
+// whether the shapes line up (one pass) or not (broadcast in full).
+TEST(IfOverComparison, GivesWhatTheConditionArrayGives) {
+    struct Case {
+        const char* what;
+        Value left;
+        Value right;
+        Value yes;
+        Value no;
+    };
+    // Not-a-number is compared but never picked: it equals nothing, itself
+    // included, so a result holding it could not be checked.
+    const Value numbers = column({num(-1), num(0), num(0.3), num(2), num(std::nan(""))});
+    const Value picks = column({num(-1), num(0), num(0.3), num(2), num(4)});
+    const Value near = column({num(0.1 + 0.2), num(1e300), num(-0.0), num(2.0000000000000004), num(1)});
+    const Value mixed = column({txt("b"), empty(), boolean(true), kDiv0, num(3)});
+    const std::vector<Case> cases = {
+        {"column against a number", numbers, num(0), picks, num(0)},
+        {"number against a column", num(0.3), numbers, num(1), picks},
+        {"numbers within the tolerance", near, column({num(0.3), num(1e300), num(0), num(2), num(1)}), txt("y"),
+         txt("n")},
+        {"text, empty, logicals and errors", mixed, txt("B"), mixed, num(-1)},
+        {"errors on the right come after the left's", row({kRef, num(1), txt("a")}), row({kNA, kNA, kValue}),
+         num(1), num(2)},
+        {"absent branches stay logicals", numbers, num(1), boolean(true), boolean(false)},
+        {"empty branch places", numbers, num(1), empty(), num(0)},
+        {"column against a row stretches", column({num(1), num(2)}), row({num(1), num(2), num(3)}), num(1),
+         num(0)},
+        {"shorter branch pads with #N/A", row({num(1), num(2), num(3)}), num(0), row({num(7), num(8)}), num(0)},
+        {"branch wider than the condition", column({num(1), num(-1)}), num(0), arr(2, 2, {num(1), num(2), num(3), num(4)}),
+         num(0)},
+        {"nested array elements", row({row({num(5)}), num(5)}), num(5), num(1), num(0)},
+    };
+    const BinaryOp ops[] = {BinaryOp::Eq, BinaryOp::Ne, BinaryOp::Lt, BinaryOp::Gt, BinaryOp::Le, BinaryOp::Ge};
+    for (const auto& c : cases) {
+        for (const BinaryOp op : ops) {
+            for (const bool date1904 : {false, true}) {
+                const Value want = broadcast_if(broadcast_binary(op, c.left, c.right, date1904), c.yes, c.no);
+                const Value got = broadcast_if_compared(op, c.left, c.right, c.yes, c.no, date1904);
+                expect_same(got, want, c.what);
+            }
+        }
+    }
+}
+
+// The same array as compared operand and branch (a range read once for
+// both): with no other owner the result goes over it; held elsewhere, it
+// comes out unchanged.
+TEST(IfOverComparison, WritesOverAnArraySharedOnlyBetweenItsOperands) {
+    const auto values = [] { return column({num(3), num(-1), txt("x"), kDiv0, num(0)}); };
+    const Value expected = column({num(3), num(0), txt("x"), kDiv0, num(0)});
+
+    Value operand = values();
+    Value branch = operand;
+    const Value* slots = operand.as_array().data.data();
+    const Value alone = broadcast_if_compared(BinaryOp::Gt, std::move(operand), num(0), std::move(branch), num(0), false);
+    expect_same(alone, expected, "read once, owned by the call");
+    EXPECT_EQ(alone.as_array().data.data(), slots);
+    EXPECT_EQ(alone.use_count(), 1u);
+
+    const Value held = values();
+    expect_same(broadcast_if_compared(BinaryOp::Gt, held, num(0), held, num(0), false), expected, "held elsewhere");
+    expect_same(held, values(), "the held array is kept");
+    Value other = held;
+    expect_same(broadcast_if_compared(BinaryOp::Gt, num(0), held, num(9), std::move(other), false),
+                column({num(3), num(9), txt("x"), kDiv0, num(0)}), "false branch shared with the right side");
+    expect_same(held, values(), "the held array is kept again");
+}
+
 TEST(SingleValue, OneCellOrNone) {
     EXPECT_TRUE(single_value(row({num(7)}))->eq(num(7)));
     EXPECT_FALSE(single_value(row({num(7), num(8)})).has_value());
