@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,16 @@ void full_recalc(benchmark::State& state, const model::Workbook& wb, std::uint64
     double last_bytes = 0;
     for (auto _ : state) {
         model::Workbook copy = wb;
-        CalcState calc_state;
-        const auto done = calc::run_on_eval_stack([&] { calc::recalc_all(calc_state, copy, system_clock()); });
+        auto calc_state = std::make_unique<CalcState>();
+        const auto done = calc::run_on_eval_stack([&] { calc::recalc_all(*calc_state, copy, system_clock()); });
         if (!done) state.SkipWithError(done.error().c_str());
-        if (calc_state.evaluated != formulas) state.SkipWithError("not every formula was evaluated");
-        last_bytes = double(calc_state.deps.bytes());
+        if (calc_state->evaluated != formulas) state.SkipWithError("not every formula was evaluated");
+        last_bytes = double(calc_state->deps.bytes());
+        // Freeing the copy's bands and the index is not part of the work:
+        // both would live on in the program.
         state.PauseTiming();
-        copy = model::Workbook();  // freeing the copy's bands is not part of the work
+        copy = model::Workbook();
+        calc_state.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * formulas));

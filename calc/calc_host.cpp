@@ -332,10 +332,14 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     return value;
 }
 
-void CalcHost::evaluate_cell_deep(const CellKey& key) {
+void CalcHost::evaluate_cell_deep(const CellKey& key) { evaluate_deep(key, formulas->slot_of(key)); }
+
+void CalcHost::evaluate_slot_deep(std::size_t slot) { evaluate_deep(formulas->key_at(slot), slot); }
+
+void CalcHost::evaluate_deep(const CellKey& key, std::size_t slot) {
     // Most cells finish at the first attempt: the work stack is made only
     // when a chain was cut off.
-    (void)evaluate_cell(key);
+    (void)evaluate_at(key, slot);
     if (!deferred) return;
     std::vector<DeepItem> work;
     work.push_back(DeepItem{key, {}});

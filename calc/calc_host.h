@@ -73,6 +73,8 @@ public:
     // Evaluates one cell to completion through deferral and retry; its value
     // lands in `memo`.
     void evaluate_cell_deep(const CellKey& key);
+    // The same for the formula cell at a slot of the formula map.
+    void evaluate_slot_deep(std::size_t slot);
 
     // The stored value of a cell as the workbook holds it (Empty for a sheet
     // index out of range).
@@ -131,6 +133,7 @@ public:
 
 private:
     Value evaluate_at(const CellKey& key, std::size_t slot);
+    void evaluate_deep(const CellKey& key, std::size_t slot);
     Value circular_read(const CellKey& key, std::size_t slot);
     Value evaluate_formula(const CellKey& key, std::size_t slot);
     Value finish_value(const CellKey& key, std::size_t slot, Value value);

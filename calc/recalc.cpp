@@ -234,8 +234,9 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
     {
         CalcHost host(workbook, formulas.map, state.random_state, now);
         host.iterative = workbook.calc.iterative;
-        for (const CellKey& key : seeds)
-            if (host.pending.contains(key)) host.evaluate_cell_deep(key);
+        // The map's slots follow the sorted seeds: the seeds' order.
+        for (std::size_t slot = 0; slot < formulas.map.capacity(); ++slot)
+            if (host.pending.contains_slot(slot)) host.evaluate_slot_deep(slot);
         if (workbook.calc.iterative && !host.cycle_members.empty()) {
             const std::uint32_t passes =
                 iterate_cycles(host, seeds, workbook.calc.max_iterations, workbook.calc.max_change);
