@@ -215,41 +215,114 @@ CellKey unpack(std::uint64_t p) noexcept {
             static_cast<std::uint32_t>(p & kPackedColMask)};
 }
 
+// The first packed cell of row `row` of `sheet` (the sheet packs), or the
+// end of the sheet when the row is past what packs.
+std::uint64_t packed_row_start(std::uint64_t sheet, std::uint64_t row) noexcept {
+    return (sheet << kPackedSheetShift) | (std::min<std::uint64_t>(row, kPackedRowMask + 1) << kPackedRowShift);
+}
+
 }  // namespace
 
-void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
-    assert(base_keys_.empty() || base_keys_.back() < cell);
-    const auto position = static_cast<std::uint32_t>(base_keys_.size());
-    // The common formula reads one cell: its record keeps it inline.
-    if (areas.size() == 1 && areas[0].is_cell() && !edges_unpacked_ && !is_volatile) {
-        const Area& a = areas[0];
-        const CellKey read{a.sheet, a.start_row, a.start_col};
-        if (packs(read)) {
-            edge_cells_.push_back(pack(read));
-            edge_readers_.push_back(position);
-            base_keys_.push_back(cell);
-            FormulaRecord& rec = base_recs_.emplace_back();
-            rec.first = PackedArea::pack(a);
-            rec.count = 1 | kInlineBit;
-            return;
-        }
+CellKey DependencyIndex::base_key(std::size_t i) const noexcept { return unpack(base_keys_[i]); }
+
+Area DependencyIndex::apply(const ShapeArea& s, const CellKey& cell) noexcept {
+    const auto at = [](std::uint32_t v, bool rel, std::uint32_t origin) { return rel ? v + origin : v; };
+    return {at(s.start_row, s.relative & kRelStartRow, cell.row), at(s.start_col, s.relative & kRelStartCol, cell.col),
+            at(s.end_row, s.relative & kRelEndRow, cell.row), at(s.end_col, s.relative & kRelEndCol, cell.col),
+            s.sheet};
+}
+
+bool DependencyIndex::shape_matches(std::uint32_t shape, const CellKey& cell, std::span<const Area> areas,
+                                    bool is_volatile) const noexcept {
+    const Shape& s = shapes_[shape];
+    if (s.count != (static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0))) return false;
+    const ShapeArea* sa = shape_areas_.data() + s.first;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        if (!(apply(sa[i], cell) == areas[i])) return false;
+    return true;
+}
+
+// The formulas of a column mostly repeat the shape of the one above: that
+// shape (the hint of the column) is tried first, then the last shape laid
+// down. A new shape takes each coordinate relative when it moves with the
+// formula from the hint's formula to this one, as it is when it stays.
+std::uint32_t DependencyIndex::shape_for(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
+    if (shape_hints_.empty()) shape_hints_.resize(kShapeHints);
+    ShapeHint& hint = shape_hints_[cell.col % kShapeHints];
+    if (hint.shape != ~0u && shape_matches(hint.shape, cell, areas, is_volatile)) {
+        hint.cell = cell;
+        return hint.shape;
     }
+    const auto last = static_cast<std::uint32_t>(shapes_.size() - 1);
+    if (!shapes_.empty() && last != hint.shape && shape_matches(last, cell, areas, is_volatile)) {
+        hint = {last, cell};
+        return last;
+    }
+    const Shape* before = nullptr;
+    if (hint.shape != ~0u && (shapes_[hint.shape].count & ~kVolatileBit) == areas.size())
+        before = &shapes_[hint.shape];
+    const auto first = static_cast<std::uint32_t>(shape_areas_.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const Area& a = areas[i];
+        Area prev{};
+        if (before != nullptr) prev = apply(shape_areas_[before->first + i], hint.cell);
+        const bool same_sheet = before != nullptr && prev.sheet == a.sheet;
+        // Relative unless the coordinate stayed put while the formula moved.
+        const auto relative = [&](std::uint32_t v, std::uint32_t p, std::uint32_t origin, std::uint32_t p_origin) {
+            return !(same_sheet && v == p && origin != p_origin);
+        };
+        ShapeArea s;
+        s.sheet = static_cast<std::uint32_t>(a.sheet);
+        s.start_row = a.start_row;
+        s.end_row = a.end_row;
+        s.start_col = a.start_col;
+        s.end_col = a.end_col;
+        if (relative(a.start_row, prev.start_row, cell.row, hint.cell.row)) {
+            s.relative |= kRelStartRow;
+            s.start_row -= cell.row;
+        }
+        if (relative(a.end_row, prev.end_row, cell.row, hint.cell.row)) {
+            s.relative |= kRelEndRow;
+            s.end_row -= cell.row;
+        }
+        if (relative(a.start_col, prev.start_col, cell.col, hint.cell.col)) {
+            s.relative |= kRelStartCol;
+            s.start_col -= cell.col;
+        }
+        if (relative(a.end_col, prev.end_col, cell.col, hint.cell.col)) {
+            s.relative |= kRelEndCol;
+            s.end_col -= cell.col;
+        }
+        shape_areas_.push_back(s);
+    }
+    shapes_.push_back({first, static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0)});
+    hint = {static_cast<std::uint32_t>(shapes_.size() - 1), cell};
+    return hint.shape;
+}
+
+std::span<const Area> DependencyIndex::base_areas(std::size_t i, std::vector<Area>& buf) const {
+    const Shape& s = shapes_[base_shapes_[i]];
+    const CellKey cell = base_key(i);
+    buf.clear();
+    for (std::uint32_t k = 0; k < (s.count & ~kVolatileBit); ++k) buf.push_back(apply(shape_areas_[s.first + k], cell));
+    return buf;
+}
+
+void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
+    assert(base_keys_.empty() || base_key(base_keys_.size() - 1) < cell);
+    // What does not pack is filed one by one, beside the arrays.
+    const bool fits = packs(cell) && std::all_of(areas.begin(), areas.end(), [](const Area& a) {
+                          return a.sheet <= 0xFFFF'FFFFu && (!a.is_cell() || packs({a.sheet, a.start_row, a.start_col}));
+                      });
+    if (!fits) {
+        file_new(cell, areas, is_volatile);
+        return;
+    }
+    const auto position = static_cast<std::uint32_t>(base_keys_.size());
     const std::size_t first_edge = edge_cells_.size();
     for (const Area& a : areas) {
         if (a.is_cell()) {
-            const CellKey read{a.sheet, a.start_row, a.start_col};
-            if (edges_unpacked_ || !packs(read)) {
-                if (!edges_unpacked_) {
-                    edges_unpacked_ = true;
-                    for (std::size_t i = 0; i < edge_cells_.size(); ++i)
-                        edges_wide_.push_back({unpack(edge_cells_[i]), edge_readers_[i]});
-                    edge_cells_.clear();
-                    edge_readers_.clear();
-                }
-                edges_wide_.push_back({read, position});
-                continue;
-            }
-            const std::uint64_t packed = pack(read);
+            const std::uint64_t packed = pack({a.sheet, a.start_row, a.start_col});
             // A formula's own read cells are few: a repeat is dropped here
             // (past kRepeatScan of them, by sorting them below).
             if (edge_cells_.size() - first_edge <= kRepeatScan &&
@@ -271,14 +344,16 @@ void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas,
         edge_cells_.erase(std::unique(from, edge_cells_.end()), edge_cells_.end());
         edge_readers_.resize(edge_cells_.size());
     }
-    base_keys_.push_back(cell);
-    base_recs_.push_back(make_record(cell, areas, is_volatile));
+    base_keys_.push_back(pack(cell));
+    base_shapes_.push_back(shape_for(cell, areas, is_volatile));
+    if (is_volatile) volatile_.insert(cell);
 }
 
 namespace {
 
 // Sorts the range entries collected while laying down by key and entry and
-// hands each key's run to its interval index as the rebuilt array.
+// hands each key's run to its interval index as the rebuilt array (added to
+// it, when formulas filed one by one already made it).
 template <class Key, class Table>
 void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table) {
     if (!std::is_sorted(collected.begin(), collected.end())) std::sort(collected.begin(), collected.end());
@@ -287,23 +362,18 @@ void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& tabl
         std::size_t j = i;
         std::vector<IntervalEntry> run;
         for (; j < collected.size() && collected[j].first == collected[i].first; ++j) run.push_back(collected[j].second);
-        table[collected[i].first].assign_sorted(std::move(run));
+        const auto [it, fresh] = table.try_emplace(collected[i].first);
+        if (fresh) {
+            it->second.assign_sorted(std::move(run));
+        } else {
+            for (const IntervalEntry& e : run) it->second.add(e);
+        }
         i = j;
     }
     std::vector<std::pair<Key, IntervalEntry>>().swap(collected);
 }
 
 }  // namespace
-
-void DependencyIndex::push_read(const CellKey& read, std::uint32_t reader) {
-    if (read_keys_.empty() || read_keys_.back() != read) {
-        read_keys_.push_back(read);
-        read_begin_.push_back(static_cast<std::uint32_t>(read_readers_.size()));
-    } else if (read_readers_.back() == reader) {
-        return;
-    }
-    read_readers_.push_back(reader);
-}
 
 bool DependencyIndex::count_read_cells() {
     struct Box {
@@ -346,132 +416,111 @@ bool DependencyIndex::count_read_cells() {
         if (b.r0 <= b.r1) cells += std::size_t(b.r1 - b.r0 + 1) * (b.c1 - b.c0 + 1);
     }
     if (cells > 4 * edge_cells_.size() + 65536) return false;
-    // Each pair's counter in place of its cell; then the counters become the
-    // first position of each cell's readers, and the pairs are dealt out in
-    // reader order, so every cell's readers come out ascending.
-    std::vector<std::uint32_t> counters(cells, 0);
-    for (std::uint64_t& p : edge_cells_) {
+    const auto slot = [&](std::uint64_t p) {
         const CellKey k = unpack(p);
         const Box& b = boxes[k.sheet];
-        p = b.first + std::size_t(k.row - b.r0) * (b.c1 - b.c0 + 1) + (k.col - b.c0);
-        ++counters[p];
-    }
-    read_keys_.reserve(edge_cells_.size());
-    read_begin_.reserve(edge_cells_.size() + 1);
+        return b.first + std::size_t(k.row - b.r0) * (b.c1 - b.c0 + 1) + (k.col - b.c0);
+    };
+    // Each cell's counter becomes the position of its first pair; the pairs
+    // are dealt out in reader order, so every cell's readers come out
+    // ascending.
+    std::vector<std::uint32_t> counters(cells, 0);
+    for (const std::uint64_t p : edge_cells_) ++counters[slot(p)];
     std::uint32_t next = 0;
-    for (std::uint64_t s = 0; s < boxes.size(); ++s) {
-        const Box& b = boxes[s];
-        if (b.r0 > b.r1) continue;
-        std::uint32_t* counter = counters.data() + b.first;
-        for (std::uint32_t r = b.r0; r <= b.r1; ++r)
-            for (std::uint32_t c = b.c0; c <= b.c1; ++c, ++counter) {
-                if (*counter == 0) continue;
-                read_keys_.push_back({s, r, c});
-                read_begin_.push_back(next);
-                next += std::exchange(*counter, next);
-            }
-    }
+    for (std::uint32_t& c : counters) next += std::exchange(c, next);
+    read_cells_.resize(edge_cells_.size());
     read_readers_.resize(edge_cells_.size());
-    for (std::size_t i = 0; i < edge_cells_.size(); ++i) read_readers_[counters[edge_cells_[i]]++] = edge_readers_[i];
+    for (std::size_t i = 0; i < edge_cells_.size(); ++i) {
+        const std::uint32_t at = counters[slot(edge_cells_[i])]++;
+        read_cells_[at] = edge_cells_[i];
+        read_readers_[at] = edge_readers_[i];
+    }
     return true;
 }
 
-// Turns the collected (read cell, reader) pairs into compressed rows. A
-// formula's pairs are unique, and the pairs come in reader order: already
-// sorted when every formula reads cells at or after those the formulas
-// before it read (a chain down a column), in which case they are only
-// copied; else counted into place when the read cells lie close together,
-// and sorted only when neither holds.
+// Orders the collected (read cell, reader) pairs by cell. A formula's pairs
+// are unique, and the pairs come in reader order: already in order when
+// every formula reads cells at or after those the formulas before it read (a
+// chain down a column), in which case they are kept as they are; else
+// counted into place when the read cells lie close together, and sorted only
+// when neither holds.
 void DependencyIndex::finish_base() {
-    base_live_.assign(base_keys_.size(), 1);
+    base_dead_.assign((base_keys_.size() + 63) / 64, 0);
     base_live_count_ = base_keys_.size();
-    read_keys_.clear();
-    read_begin_.clear();
+    read_cells_.clear();
     read_readers_.clear();
-    if (edges_unpacked_) {
-        std::sort(edges_wide_.begin(), edges_wide_.end());
-        for (const auto& [read, reader] : edges_wide_) push_read(read, reader);
-    } else if (std::is_sorted(edge_cells_.begin(), edge_cells_.end())) {
-        // Already in order, each pair once: a new cell wherever the cell
-        // changes.
-        const std::size_t n = edge_cells_.size();
-        read_keys_.reserve(n);
-        read_begin_.reserve(n + 1);
-        read_readers_ = edge_readers_;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i > 0 && edge_cells_[i] == edge_cells_[i - 1]) continue;
-            read_keys_.push_back(unpack(edge_cells_[i]));
-            read_begin_.push_back(static_cast<std::uint32_t>(i));
-        }
+    if (std::is_sorted(edge_cells_.begin(), edge_cells_.end())) {
+        read_cells_.swap(edge_cells_);
+        read_readers_.swap(edge_readers_);
     } else if (!count_read_cells()) {
         std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs(edge_cells_.size());
         for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {edge_cells_[i], edge_readers_[i]};
         std::sort(pairs.begin(), pairs.end());
-        for (const auto& [read, reader] : pairs) push_read(unpack(read), reader);
+        read_cells_.resize(pairs.size());
+        read_readers_.resize(pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) std::tie(read_cells_[i], read_readers_[i]) = pairs[i];
     }
-    read_begin_.push_back(static_cast<std::uint32_t>(read_readers_.size()));
-    shrink_if_loose(read_keys_);
-    shrink_if_loose(read_begin_);
+    shrink_if_loose(read_cells_);
     shrink_if_loose(read_readers_);
     std::vector<std::uint64_t>().swap(edge_cells_);
     std::vector<std::uint32_t>().swap(edge_readers_);
-    std::vector<std::pair<CellKey, std::uint32_t>>().swap(edges_wide_);
-    edges_unpacked_ = false;
     lay_down(base_columns_, column_intervals_);
     lay_down(base_wide_, wide_intervals_);
     shrink_if_loose(base_keys_);
-    shrink_if_loose(base_recs_);
+    shrink_if_loose(base_shapes_);
+    shape_areas_.shrink_to_fit();
+    shapes_.shrink_to_fit();
+    std::vector<ShapeHint>().swap(shape_hints_);
 }
 
 void DependencyIndex::reserve_base(std::size_t formulas) {
     base_keys_.reserve(formulas);
-    base_recs_.reserve(formulas);
+    base_shapes_.reserve(formulas);
     edge_cells_.reserve(formulas);
     edge_readers_.reserve(formulas);
 }
 
 std::size_t DependencyIndex::base_find(const CellKey& cell) const noexcept {
-    const auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), cell);
-    if (it == base_keys_.end() || *it != cell) return npos;
+    if (base_keys_.empty() || !packs(cell)) return npos;
+    const std::uint64_t key = pack(cell);
+    const auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), key);
+    if (it == base_keys_.end() || *it != key) return npos;
     const auto i = static_cast<std::size_t>(it - base_keys_.begin());
-    return base_live_[i] ? i : npos;
+    return base_live(i) ? i : npos;
 }
 
-const DependencyIndex::FormulaRecord* DependencyIndex::find_record(const CellKey& cell) const noexcept {
-    if (const FormulaRecord* rec = formulas_.find(cell)) return rec;
-    if (base_keys_.empty()) return nullptr;
-    const std::size_t i = base_find(cell);
-    return i == npos ? nullptr : &base_recs_[i];
+std::size_t DependencyIndex::first_read(const CellKey& cell) const noexcept {
+    if (read_cells_.empty() || !packs(cell)) return npos;
+    const std::uint64_t key = pack(cell);
+    const auto it = std::lower_bound(read_cells_.begin(), read_cells_.end(), key);
+    if (it == read_cells_.end() || *it != key) return npos;
+    return static_cast<std::size_t>(it - read_cells_.begin());
 }
 
 void DependencyIndex::unindex_formula(const CellKey& cell) {
-    std::size_t base = npos;
-    const FormulaRecord* found = formulas_.find(cell);
-    if (found == nullptr && !base_keys_.empty()) {
-        base = base_find(cell);
-        if (base != npos) found = &base_recs_[base];
-    }
-    if (found == nullptr) return;
-    const FormulaRecord rec = *found;
     std::vector<Area> buf;
-    const std::span<const Area> areas = areas_of(rec, buf);
-    // A formula of the arrays keeps its readers entries; they are skipped
-    // once it is marked dead.
-    if (base == npos)
+    if (const FormulaRecord* found = formulas_.find(cell)) {
+        const FormulaRecord rec = *found;
+        const std::span<const Area> areas = areas_of(rec, buf);
         for (const Area& a : areas)
             if (a.is_cell()) remove_reader({a.sheet, a.start_row, a.start_col}, cell);
-    change_ranges(cell, areas, false);
-    if (rec.count & kVolatileBit) volatile_.erase(cell);
-    if (base == npos) {
+        change_ranges(cell, areas, false);
+        if (rec.count & kVolatileBit) volatile_.erase(cell);
         formulas_.erase(cell);
-    } else {
-        base_live_[base] = 0;
-        --base_live_count_;
+        if (!(rec.count & kInlineBit) && (rec.count & kCountMask) > 0) {
+            pool_garbage_ += rec.count & kCountMask;
+            if (pool_garbage_ > 4096 && pool_garbage_ * 2 > area_pool_.size() + odd_pool_.size()) compact_pool();
+        }
+        return;
     }
-    if (!(rec.count & kInlineBit) && (rec.count & kCountMask) > 0) {
-        pool_garbage_ += rec.count & kCountMask;
-        if (pool_garbage_ > 4096 && pool_garbage_ * 2 > area_pool_.size() + odd_pool_.size()) compact_pool();
-    }
+    const std::size_t base = base_find(cell);
+    if (base == npos) return;
+    // A formula of the arrays keeps its read-cell pairs; they are skipped
+    // once it is marked dead.
+    change_ranges(cell, base_areas(base, buf), false);
+    if (shapes_[base_shapes_[base]].count & kVolatileBit) volatile_.erase(cell);
+    base_dead_[base >> 6] |= std::uint64_t{1} << (base & 63);
+    --base_live_count_;
 }
 
 // Moves the live area lists to a fresh pool once more than half of it is
@@ -495,8 +544,6 @@ void DependencyIndex::compact_pool() {
     std::vector<CellKey> keys;
     formulas_.for_each([&](const CellKey& k, const FormulaRecord&) { keys.push_back(k); });
     for (const CellKey& k : keys) move_areas(*formulas_.find(k));
-    for (std::size_t i = 0; i < base_recs_.size(); ++i)
-        if (base_live_[i]) move_areas(base_recs_[i]);
     area_pool_ = std::move(fresh);
     odd_pool_ = std::move(fresh_odd);
     pool_garbage_ = 0;
@@ -521,42 +568,20 @@ void DependencyIndex::rebuild_intervals() {
     dirty_sheets_.clear();
 }
 
-void DependencyIndex::clear() {
-    base_keys_.clear();
-    base_recs_.clear();
-    base_live_.clear();
-    base_live_count_ = 0;
-    read_keys_.clear();
-    read_begin_.clear();
-    read_readers_.clear();
-    edge_cells_.clear();
-    edge_readers_.clear();
-    edges_wide_.clear();
-    edges_unpacked_ = false;
-    base_columns_.clear();
-    base_wide_.clear();
-    formulas_ = CellTable<FormulaRecord>();
-    cell_dependents_ = CellTable<Readers>();
-    area_pool_.clear();
-    odd_pool_.clear();
-    pool_garbage_ = 0;
-    reader_lists_.clear();
-    free_lists_.clear();
-    column_intervals_.clear();
-    wide_intervals_.clear();
-    volatile_ = CellSet();
-    dirty_columns_.clear();
-    dirty_sheets_.clear();
-}
+void DependencyIndex::clear() { *this = DependencyIndex(); }
 
 // -- Lookups ---------------------------------------------------------------------
+
+bool DependencyIndex::is_formula(const CellKey& cell) const noexcept {
+    return formulas_.find(cell) != nullptr || base_find(cell) != npos;
+}
 
 std::vector<CellKey> DependencyIndex::formula_cells() const {
     std::vector<CellKey> out = formulas_.sorted_keys();
     const std::size_t filed = out.size();
     out.reserve(filed + base_live_count_);
     for (std::size_t i = 0; i < base_keys_.size(); ++i)
-        if (base_live_[i]) out.push_back(base_keys_[i]);
+        if (base_live(i)) out.push_back(base_key(i));
     std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(filed), out.end());
     return out;
 }
@@ -568,27 +593,36 @@ std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet, cons
         if (inside(k)) out.push_back(k);
     });
     // The arrays are entered at the rectangle's first row.
-    for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), CellKey{sheet, range.start.row, 0});
-         it != base_keys_.end() && it->sheet == sheet && it->row <= range.end.row; ++it)
-        if (inside(*it) && base_live_[static_cast<std::size_t>(it - base_keys_.begin())]) out.push_back(*it);
+    if (packs({sheet, 0, 0}))
+        for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), packed_row_start(sheet, range.start.row));
+             it != base_keys_.end() && *it < packed_row_start(sheet, std::uint64_t(range.end.row) + 1); ++it) {
+            const auto i = static_cast<std::size_t>(it - base_keys_.begin());
+            const CellKey k = unpack(*it);
+            if (inside(k) && base_live(i)) out.push_back(k);
+        }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 std::vector<Area> DependencyIndex::precedents_of(const CellKey& cell) const {
-    const FormulaRecord* rec = find_record(cell);
-    if (rec == nullptr) return {};
     std::vector<Area> buf;
-    const std::span<const Area> areas = areas_of(*rec, buf);
-    return {areas.begin(), areas.end()};
+    if (const FormulaRecord* rec = formulas_.find(cell)) {
+        const std::span<const Area> areas = areas_of(*rec, buf);
+        return {areas.begin(), areas.end()};
+    }
+    const std::size_t i = base_find(cell);
+    if (i != npos) base_areas(i, buf);
+    return buf;
 }
 
-// The live readers, in the arrays, of the read cell at position i.
+// The live readers, in the arrays, of the read cell whose first pair is at
+// `first`.
 template <class F>
-void DependencyIndex::for_each_base_reader(std::size_t i, F&& fn) const {
-    for (std::uint32_t j = read_begin_[i]; j < read_begin_[i + 1]; ++j) {
+void DependencyIndex::for_each_base_reader(std::size_t first, F&& fn) const {
+    const std::uint64_t cell = read_cells_[first];
+    for (std::size_t j = first; j < read_cells_.size() && read_cells_[j] == cell; ++j) {
         const std::uint32_t reader = read_readers_[j];
-        if (base_live_[reader]) fn(base_keys_[reader]);
+        if (base_live(reader)) fn(base_key(reader));
     }
 }
 
@@ -596,12 +630,8 @@ void DependencyIndex::dependents_of_cell(std::uint64_t sheet, std::uint32_t row,
                                          std::vector<CellKey>& out) const {
     const CellKey cell{sheet, row, col};
     if (!cell_dependents_.empty()) for_each_reader(cell, [&](const CellKey& k) { out.push_back(k); });
-    if (!read_keys_.empty()) {
-        const auto it = std::lower_bound(read_keys_.begin(), read_keys_.end(), cell);
-        if (it != read_keys_.end() && *it == cell)
-            for_each_base_reader(static_cast<std::size_t>(it - read_keys_.begin()),
-                                 [&](const CellKey& k) { out.push_back(k); });
-    }
+    if (const std::size_t first = first_read(cell); first != npos)
+        for_each_base_reader(first, [&](const CellKey& k) { out.push_back(k); });
     if (!column_intervals_.empty()) {
         const auto it = column_intervals_.find({sheet, col});
         if (it != column_intervals_.end())
@@ -634,19 +664,26 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
         std::sort(cells.begin(), cells.end());
         for (const CellKey& k : cells) for_each_reader(k, emit);
         // The read cells of the arrays are sorted: only the rectangle's rows
-        // are walked.
-        for (auto it = std::lower_bound(read_keys_.begin(), read_keys_.end(), CellKey{sheet, range.start.row, 0});
-             it != read_keys_.end() && it->sheet == sheet && it->row <= range.end.row; ++it)
-            if (inside(*it)) for_each_base_reader(static_cast<std::size_t>(it - read_keys_.begin()), emit);
+        // are walked, each cell's pairs at once.
+        if (packs({sheet, 0, 0})) {
+            const std::uint64_t end = packed_row_start(sheet, std::uint64_t(range.end.row) + 1);
+            std::size_t j = static_cast<std::size_t>(
+                std::lower_bound(read_cells_.begin(), read_cells_.end(), packed_row_start(sheet, range.start.row)) -
+                read_cells_.begin());
+            while (j < read_cells_.size() && read_cells_[j] < end) {
+                const std::uint64_t cell = read_cells_[j];
+                if (inside(unpack(cell))) {
+                    for_each_base_reader(j, emit);
+                }
+                while (j < read_cells_.size() && read_cells_[j] == cell) ++j;
+            }
+        }
     } else {
         for (std::uint32_t r = range.start.row; r <= range.end.row; ++r)
             for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) {
                 const CellKey cell{sheet, r, c};
                 if (!cell_dependents_.empty()) for_each_reader(cell, emit);
-                if (read_keys_.empty()) continue;
-                const auto it = std::lower_bound(read_keys_.begin(), read_keys_.end(), cell);
-                if (it != read_keys_.end() && *it == cell)
-                    for_each_base_reader(static_cast<std::size_t>(it - read_keys_.begin()), emit);
+                if (const std::size_t first = first_read(cell); first != npos) for_each_base_reader(first, emit);
             }
     }
     // The ordered column table is entered at the rectangle's first column,
@@ -692,11 +729,11 @@ std::size_t DependencyIndex::bytes() const noexcept {
                     odd_pool_.capacity() * sizeof(Area) + reader_lists_.capacity() * sizeof(std::vector<CellKey>) +
                     free_lists_.capacity() * sizeof(std::uint32_t) + dirty_columns_.capacity() * sizeof(ColumnKey) +
                     dirty_sheets_.capacity() * sizeof(std::uint64_t);
-    n += base_keys_.capacity() * sizeof(CellKey) + base_recs_.capacity() * sizeof(FormulaRecord) +
-         base_live_.capacity() + read_keys_.capacity() * sizeof(CellKey) +
-         (read_begin_.capacity() + read_readers_.capacity()) * sizeof(std::uint32_t) +
-         edge_cells_.capacity() * sizeof(std::uint64_t) + edge_readers_.capacity() * sizeof(std::uint32_t) +
-         edges_wide_.capacity() * sizeof(edges_wide_[0]);
+    n += (base_keys_.capacity() + base_dead_.capacity() + read_cells_.capacity() + edge_cells_.capacity()) *
+             sizeof(std::uint64_t) +
+         (base_shapes_.capacity() + read_readers_.capacity() + edge_readers_.capacity()) * sizeof(std::uint32_t) +
+         shape_areas_.capacity() * sizeof(ShapeArea) + shapes_.capacity() * sizeof(Shape) +
+         shape_hints_.capacity() * sizeof(ShapeHint);
     for (const std::vector<CellKey>& l : reader_lists_) n += l.capacity() * sizeof(CellKey);
     // A map node: the value and about four words of links and colour.
     for (const auto& [key, index] : column_intervals_) n += index.bytes() + sizeof(key) + 32;

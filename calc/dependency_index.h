@@ -11,13 +11,15 @@
 //
 // Storage is flat and in two layers. A rebuild from a workbook meets the
 // formulas in CellKey order and lays them down as sorted arrays: the formula
-// cells with their records, and the single cells they read in compressed
-// rows (each read cell once, followed by its readers as positions in the
-// formula array), found by binary search. Formulas filed after that go to
-// hash tables beside the arrays; a formula of the arrays that is withdrawn
-// or filed again is only marked dead there, and its old readers entries are
-// skipped. A record holds one area inline (the common case) or points into a
-// shared pool, so a formula reading one cell costs about 65 bytes.
+// cells packed in 64 bits, each with a shape (its areas, each coordinate
+// either as it is or relative to the formula's cell, so that a column of
+// formulas reading the cells beside or above them shares one shape), and the
+// single cells they read as (cell, reader) pairs sorted by cell, found by
+// binary search. Formulas filed after that go to hash tables beside the
+// arrays; a formula of the arrays that is withdrawn or filed again is only
+// marked dead there, and its old pairs are skipped. A record of a formula
+// filed one by one holds one area inline (the common case) or points into a
+// shared pool.
 //
 // Results never depend on hash order: sets are walked in CellKey order, and
 // the closure comes back sorted. Nothing recurses: closures, and the cycle
@@ -92,7 +94,7 @@ public:
     // -- Lookups ----------------------------------------------------------------
 
     // True when the cell is a filed formula (a key of the precedents table).
-    bool is_formula(const CellKey& cell) const noexcept { return find_record(cell) != nullptr; }
+    bool is_formula(const CellKey& cell) const noexcept;
     std::size_t formula_count() const noexcept { return base_live_count_ + formulas_.size(); }
     // Every filed formula cell, in CellKey order.
     std::vector<CellKey> formula_cells() const;
@@ -173,12 +175,11 @@ private:
     void file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
     FormulaRecord make_record(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
     template <class F>
-    void for_each_base_reader(std::size_t i, F&& fn) const;
+    void for_each_base_reader(std::size_t first, F&& fn) const;
     void change_ranges(const CellKey& cell, std::span<const Area> areas, bool add);
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The position of a live formula of the arrays, or npos.
     std::size_t base_find(const CellKey& cell) const noexcept;
-    const FormulaRecord* find_record(const CellKey& cell) const noexcept;
     friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&, const model::Workbook&);
     // The readers of one cell: the first inline, the others in a list.
     struct Readers {
@@ -194,29 +195,61 @@ private:
     template <class F>
     void for_each_reader(const CellKey& cell, F&& fn) const;
     void compact_pool();
-    // Adds the reader of a read cell to the compressed rows (cells in
-    // ascending order, a repeated pair dropped).
-    void push_read(const CellKey& read, std::uint32_t reader);
-    // Builds the compressed rows from the packed pairs by counting the
-    // readers of every cell inside each sheet's bounding box; false (nothing
-    // done) when the boxes hold far more cells than there are pairs.
+    // Orders the pairs by counting the readers of every cell inside each
+    // sheet's bounding box; false (nothing done) when the boxes hold far more
+    // cells than there are pairs.
     bool count_read_cells();
 
-    // The arrays laid down by a rebuild.
-    std::vector<CellKey> base_keys_;  // formula cells, ascending
-    std::vector<FormulaRecord> base_recs_;
-    std::vector<std::uint8_t> base_live_;
+    // The arrays laid down by a rebuild. Cells are packed in 64 bits
+    // (sheet << 34 | row << 14 | col, which orders like CellKey); a formula
+    // whose cell or read cells do not pack is filed one by one instead.
+    std::vector<std::uint64_t> base_keys_;     // formula cells, ascending
+    std::vector<std::uint32_t> base_shapes_;   // each formula's shape
+    std::vector<std::uint64_t> base_dead_;     // a bit per formula: withdrawn
     std::size_t base_live_count_ = 0;
-    std::vector<CellKey> read_keys_;              // cells read, ascending
-    std::vector<std::uint32_t> read_begin_;       // their readers: read_readers_[begin[i], begin[i+1])
-    std::vector<std::uint32_t> read_readers_;     // positions in base_keys_
+    // The single cells read, one entry per (cell, reader) pair, ordered by
+    // cell and then reader; a reader is a position in base_keys_.
+    std::vector<std::uint64_t> read_cells_;
+    std::vector<std::uint32_t> read_readers_;
+    bool base_live(std::size_t i) const noexcept { return !((base_dead_[i >> 6] >> (i & 63)) & 1); }
+    CellKey base_key(std::size_t i) const noexcept;
+    // The position in read_cells_ of the first pair of a cell, or npos.
+    std::size_t first_read(const CellKey& cell) const noexcept;
+
+    // A formula's areas as a shape: each coordinate either as it is or
+    // relative to the formula's own cell, so that a column of formulas
+    // reading the cells beside or above them shares one shape.
+    struct ShapeArea {
+        std::uint32_t start_row = 0, end_row = 0, start_col = 0, end_col = 0;
+        std::uint32_t sheet = 0;
+        std::uint32_t relative = 0;  // kRel* bits: which coordinates are relative
+    };
+    static constexpr std::uint32_t kRelStartRow = 1, kRelEndRow = 2, kRelStartCol = 4, kRelEndCol = 8;
+    struct Shape {
+        std::uint32_t first = 0;  // in shape_areas_
+        std::uint32_t count = 0;  // number of areas; kVolatileBit when volatile
+    };
+    std::vector<ShapeArea> shape_areas_;
+    std::vector<Shape> shapes_;
+    // The last shape laid down in each column (by column modulo the size),
+    // and the formula cell that used it, to learn which coordinates stay.
+    struct ShapeHint {
+        std::uint32_t shape = ~0u;
+        CellKey cell;
+    };
+    static constexpr std::size_t kShapeHints = 64;
+    std::vector<ShapeHint> shape_hints_;
+    static Area apply(const ShapeArea& s, const CellKey& cell) noexcept;
+    bool shape_matches(std::uint32_t shape, const CellKey& cell, std::span<const Area> areas,
+                       bool is_volatile) const noexcept;
+    std::uint32_t shape_for(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
+    // The areas of the formula at position i of the arrays.
+    std::span<const Area> base_areas(std::size_t i, std::vector<Area>& buf) const;
+
     // While laying down, the (read cell, reader) pairs in reader order, each
-    // formula's read cells once: packed in 64 bits (sheet << 34 | row << 14 |
-    // col) while every read cell fits, else all as they are in edges_wide_.
+    // formula's read cells once.
     std::vector<std::uint64_t> edge_cells_;
     std::vector<std::uint32_t> edge_readers_;
-    std::vector<std::pair<CellKey, std::uint32_t>> edges_wide_;
-    bool edges_unpacked_ = false;
     std::vector<std::pair<ColumnKey, IntervalEntry>> base_columns_;
     std::vector<std::pair<std::uint64_t, IntervalEntry>> base_wide_;
 
