@@ -44,6 +44,27 @@ FormulaMap FormulaMap::Builder::build() && {
     return map;
 }
 
+namespace {
+
+// Extends the run by the cell at `row` and `slot` when the cell continues it:
+// the next row, at the run's stride (a run of one row takes the stride the
+// cell gives it).
+template <class Run>
+bool extends(Run& run, std::uint32_t row, std::size_t slot) noexcept {
+    if (row != run.last_row + 1) return false;
+    if (run.first_row == run.last_row) {
+        const std::size_t stride = slot - run.first_slot;
+        if (stride > std::numeric_limits<std::uint32_t>::max()) return false;
+        run.stride = static_cast<std::uint32_t>(stride);
+    } else if (slot != run.first_slot + std::size_t{row - run.first_row} * run.stride) {
+        return false;
+    }
+    run.last_row = row;
+    return true;
+}
+
+}  // namespace
+
 void FormulaMap::index_runs() {
     struct ColumnRun {
         std::uint32_t col;
@@ -64,23 +85,18 @@ void FormulaMap::index_runs() {
         for (std::size_t slot = begin; slot < end; ++slot) {
             const CellKey& key = keys_[slot];
             std::uint32_t& last = open[key.col];
-            if (last != kNone) {
-                Run& run = found[last].run;
-                if (key.row == run.last_row + 1) {
-                    if (run.first_row == run.last_row) {
-                        if (slot - run.first_slot <= kNone) {
-                            run.stride = static_cast<std::uint32_t>(slot - run.first_slot);
-                            run.last_row = key.row;
-                            continue;
-                        }
-                    } else if (slot == run.first_slot + std::size_t{key.row - run.first_row} * run.stride) {
-                        run.last_row = key.row;
-                        continue;
-                    }
-                }
+            if (!(last != kNone && extends(found[last].run, key.row, slot))) {
+                last = static_cast<std::uint32_t>(found.size());
+                found.push_back(ColumnRun{key.col, Run{key.row, key.row, 1, slot}});
             }
-            last = static_cast<std::uint32_t>(found.size());
-            found.push_back(ColumnRun{key.col, Run{key.row, key.row, 1, slot}});
+            // A column of formulas, one a row: the next cells continue the
+            // run a slot apart, with no other column between them.
+            Run& run = found[last].run;
+            if (run.stride != 1) continue;
+            while (slot + 1 < end && keys_[slot + 1].col == key.col && keys_[slot + 1].row == run.last_row + 1) {
+                ++slot;
+                ++run.last_row;
+            }
         }
         // Each column's runs come in row order; gather them column by column.
         std::stable_sort(found.begin(), found.end(),

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -125,10 +126,15 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
 // The formula cells of the pass: every seed stored with a formula whose tree
 // is kept or parses, borrowing the kept tree; and, beside the seeds, the
 // slot of each in the map (npos for those left out), so that the write-back
-// reaches the pass's values without a lookup.
+// reaches the pass's values without a lookup. No slots: the seeds are the
+// map's cells, seed i at slot i.
 struct PassFormulas {
     FormulaMap map;
     std::vector<std::size_t> slots;
+
+    std::span<const CellKey> seeds_or(std::span<const CellKey> seeds) const {
+        return slots.empty() ? std::span<const CellKey>(map.keys()) : seeds;
+    }
 };
 
 PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
@@ -146,7 +152,8 @@ PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const Cell
 }
 
 // Every formula cell of the workbook, in CellKey order, and the formula cells
-// of a pass over them all, from one walk of the stores.
+// of a pass over them all, from one walk of the stores. The seeds are kept
+// apart from the map's cells only when some formula text does not parse.
 struct FullPass {
     std::vector<CellKey> seeds;
     PassFormulas formulas;
@@ -155,19 +162,26 @@ struct FullPass {
 FullPass full_pass(const model::Workbook& workbook, std::size_t expected) {
     const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
     FullPass out;
-    out.seeds.reserve(expected);
-    out.formulas.slots.reserve(expected);
+    std::vector<CellKey> left_out;
     FormulaMap::Builder builder(expected);
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
         for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(grid)) {
             if (!c.cell.has_formula()) continue;
             const CellKey key{s, c.row, c.col};
-            out.seeds.push_back(key);
-            const std::optional<FormulaEntry> entry = builder.entry_of(*c.cell.formula);
-            out.formulas.slots.push_back(entry ? builder.size() : FormulaMap::npos);
-            if (entry) builder.add(key, *entry);
+            if (const std::optional<FormulaEntry> entry = builder.entry_of(*c.cell.formula)) {
+                builder.add(key, *entry);
+            } else {
+                left_out.push_back(key);
+            }
         }
     out.formulas.map = std::move(builder).build();
+    if (!left_out.empty()) {
+        const std::vector<CellKey>& keys = out.formulas.map.keys();
+        out.seeds.reserve(keys.size() + left_out.size());
+        std::merge(keys.begin(), keys.end(), left_out.begin(), left_out.end(), std::back_inserter(out.seeds));
+        out.formulas.slots.reserve(out.seeds.size());
+        for (const CellKey& key : out.seeds) out.formulas.slots.push_back(out.formulas.map.slot_of(key));
+    }
     return out;
 }
 
@@ -189,7 +203,8 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std
         writes.clear();
         for (; i < seeds.size() && seeds[i].sheet == sheet && writes.size() < kBatch; ++i) {
             if (!sheet_exists || (i > 0 && seeds[i] == seeds[i - 1])) continue;
-            const Value* v = slots[i] != FormulaMap::npos ? memo.find_slot(slots[i]) : memo.find_other(seeds[i]);
+            const std::size_t slot = slots.empty() ? i : slots[i];
+            const Value* v = slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
             if (v != nullptr) writes.push_back({seeds[i].row, seeds[i].col, v});
         }
         if (writes.empty()) continue;
@@ -286,11 +301,18 @@ void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey
                 std::optional<PassFormulas> first, const Clock& clock) {
     state.evaluated = 0;
     bool volatile_pending = state.deps.has_volatile();
-    for (int pass = 1; !seeds.empty(); ++pass) {
-        if (!first) sort_seeds(seeds);
-        const PassFormulas formulas = first ? std::move(*first) : pass_formulas(workbook, seeds);
-        first.reset();
-        std::vector<CellKey> next = run_pass(state, workbook, seeds, formulas, volatile_pending, clock);
+    for (int pass = 1;; ++pass) {
+        PassFormulas formulas;
+        if (first) {
+            formulas = std::move(*first);
+            first.reset();
+        } else {
+            sort_seeds(seeds);
+            formulas = pass_formulas(workbook, seeds);
+        }
+        const std::span<const CellKey> pass_seeds = formulas.seeds_or(seeds);
+        if (pass_seeds.empty()) break;
+        std::vector<CellKey> next = run_pass(state, workbook, pass_seeds, formulas, volatile_pending, clock);
         if (next.empty()) break;
         if (pass == kMaxPasses) {
             // Not settled: the seeds left are not evaluated, and the
