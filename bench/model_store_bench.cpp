@@ -1,15 +1,18 @@
 // bench/model_store_bench.cpp — the cell store at a million cells: filling
 // it (time and the bytes per cell the allocator hands out), walking it row by
-// row, and making a new version by a copy and one write.
+// row, making a new version by a copy and one write, and writing a million
+// computed values back into formula cells.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/cell_store.h"
+#include "model/formula.h"
 
 namespace {
 
@@ -17,7 +20,10 @@ using calvix::RangeRef;
 using calvix::Value;
 using calvix::model::Cell;
 using calvix::model::CellStore;
+using calvix::model::Formula;
+using calvix::model::FormulaPtr;
 using calvix::model::StoredCell;
+using calvix::model::ValueWrite;
 
 // The shapes of a million cells: 1,000 x 1,000 and 1,000,000 x 1.
 struct Shape {
@@ -125,6 +131,69 @@ void BM_CloneAndWrite(benchmark::State& state) {
     state.counters["fill_over_clone"] = fill_time.count() / (loop_time.count() / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CloneAndWrite)->Args({1000, 1000})->Args({1000000, 1})->Unit(benchmark::kMicrosecond);
+
+// A column of a million formula cells, each with its own formula record (as
+// a recalculation finds them) and no value yet.
+const CellStore& formula_column() {
+    static const CellStore store = [] {
+        CellStore s;
+        for (std::uint32_t r = 0; r < 1'000'000; ++r) {
+            s.set(r + 1, 0, Cell{{}, FormulaPtr::make(Formula::from_text("=A" + std::to_string(r + 1) + "+1")), 0});
+        }
+        return s;
+    }();
+    return store;
+}
+
+// Writes `values` into rows 1.. of column A the way a recalculation writes
+// its results: batches of 4,096 in row order, each first checked for a change.
+std::uint64_t write_column(CellStore& store, const std::vector<Value>& values) {
+    constexpr std::size_t kBatch = 4096;
+    std::vector<ValueWrite> writes;
+    writes.reserve(kBatch);
+    std::uint64_t written = 0;
+    for (std::size_t i = 0; i < values.size();) {
+        writes.clear();
+        for (; i < values.size() && writes.size() < kBatch; ++i) {
+            writes.push_back({static_cast<std::uint32_t>(i + 1), 0, &values[i]});
+        }
+        const std::size_t from = store.first_change(writes);
+        if (from < writes.size()) written += store.assign_values(std::span(writes).subspan(from));
+    }
+    return written;
+}
+
+// A million new numbers written into the formula cells of a column; items =
+// values written. Argument 1: into a copy of the store, whose bands are all
+// shared and copied on first write (a recalculated copy of a workbook);
+// argument 0: into a store that alone holds its bands.
+void BM_AssignValues(benchmark::State& state) {
+    const bool shared = state.range(0) == 1;
+    const CellStore& base = formula_column();
+    std::vector<Value> values[2];
+    for (std::uint32_t i = 0; i < base.len(); ++i) {
+        values[0].push_back(Value::number(i + 2.0));
+        values[1].push_back(Value::number(i + 3.0));
+    }
+    CellStore own = base;
+    if (!shared) write_column(own, values[1]);  // every band private before timing
+    std::uint64_t round = 0;
+    for (auto _ : state) {
+        std::uint64_t written = 0;
+        if (shared) {
+            CellStore copy = base;
+            written = write_column(copy, values[0]);
+            state.PauseTiming();
+            copy = CellStore();  // letting go of the copy is not part of the write
+            state.ResumeTiming();
+        } else {
+            written = write_column(own, values[round++ % 2]);
+        }
+        if (written != base.len()) state.SkipWithError("not every value was written");
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * base.len()));
+}
+BENCHMARK(BM_AssignValues)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

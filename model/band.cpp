@@ -8,6 +8,20 @@ namespace calvix::model {
 
 namespace detail {
 
+BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
+    // Copying a cell adds a reference to its formula, whose count lies in a
+    // record of its own elsewhere on the heap: the counts a few cells ahead
+    // are fetched while this one is copied, so the misses overlap.
+    constexpr std::size_t kAhead = 32;
+    const std::size_t n = other.slots.size();
+    slots.reserve(n);
+    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) other.slots[i].formula.prefetch();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) other.slots[i + kAhead].formula.prefetch();
+        slots.push_back(other.slots[i]);
+    }
+}
+
 std::uint32_t BandLeaf::lower_bound(std::uint64_t key) const noexcept {
     std::uint32_t lo = 0;
     std::uint32_t hi = size();
@@ -23,6 +37,18 @@ std::uint32_t BandLeaf::lower_bound(std::uint64_t key) const noexcept {
 }
 
 }  // namespace detail
+
+namespace {
+
+// Not Value::eq, with the usual case (two numbers, or two kinds) decided
+// inline: a recalculation compares a million results with the values before.
+bool differs(const Value& a, const Value& b) noexcept {
+    if (a.kind() != b.kind()) return true;
+    if (a.is_number()) return !(a.as_number() == b.as_number());
+    return !a.eq(b);
+}
+
+}  // namespace
 
 Band::Pos Band::locate(std::uint64_t key) const noexcept {
     if (leaves_.empty()) return {};
@@ -158,7 +184,7 @@ void Band::find_changed(std::span<const ValueWrite> writes, std::vector<SlotWrit
             if (leaf.key(si) < k) si = leaf.lower_bound(k);
         }
         if (leaf.key(si) != k) continue;
-        if (!leaf.slots[si].value.eq(*w.value)) out.push_back(SlotWrite{li, si, w.value});
+        if (differs(leaf.slots[si].value, *w.value)) out.push_back(SlotWrite{li, si, w.value});
     }
 }
 

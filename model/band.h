@@ -43,6 +43,13 @@ static_assert(sizeof(BandSlot) == sizeof(Cell), "the column must fit in the cell
 
 // Up to kLeafCells cells of one band in row-major order.
 struct BandLeaf {
+    BandLeaf() = default;
+    // The copy a write into a shared leaf makes; see band.cpp.
+    BandLeaf(const BandLeaf& other);
+    BandLeaf(BandLeaf&&) noexcept = default;
+    BandLeaf& operator=(const BandLeaf&) = default;
+    BandLeaf& operator=(BandLeaf&&) noexcept = default;
+
     std::vector<BandSlot> slots;
     std::vector<std::uint8_t> rows;  // the row within the band of each slot
 

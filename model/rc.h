@@ -63,6 +63,12 @@ public:
 
     // True when both handles refer to the very same value (identity).
     bool same(const Rc& other) const noexcept { return box_ == other.box_; }
+    // Asks the processor to fetch the count for writing, ahead of a copy of
+    // the handle: a loop copying many handles whose values lie far apart
+    // fetches their counts in parallel instead of one at a time.
+    void prefetch() const noexcept {
+        if (box_) __builtin_prefetch(box_, 0, 3);
+    }
     // The number of handles sharing the value (0 for the empty handle).
     std::uint32_t use_count() const noexcept { return box_ ? box_->refs.load(std::memory_order_relaxed) : 0; }
 
