@@ -229,13 +229,14 @@ Area DependencyIndex::apply(const ShapeArea& s, const CellKey& cell) noexcept {
     const auto at = [](std::uint32_t v, bool rel, std::uint32_t origin) { return rel ? v + origin : v; };
     return {at(s.start_row, s.relative & kRelStartRow, cell.row), at(s.start_col, s.relative & kRelStartCol, cell.col),
             at(s.end_row, s.relative & kRelEndRow, cell.row), at(s.end_col, s.relative & kRelEndCol, cell.col),
-            s.sheet};
+            (s.relative & kRelSheet) ? cell.sheet : s.sheet};
 }
 
 bool DependencyIndex::shape_matches(std::uint32_t shape, const CellKey& cell, std::span<const Area> areas,
                                     bool is_volatile) const noexcept {
     const Shape& s = shapes_[shape];
-    if (s.count != (static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0))) return false;
+    if ((s.count & ~kRangesBit) != (static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0)))
+        return false;
     const ShapeArea* sa = shape_areas_.data() + s.first;
     for (std::size_t i = 0; i < areas.size(); ++i)
         if (!(apply(sa[i], cell) == areas[i])) return false;
@@ -259,9 +260,10 @@ std::uint32_t DependencyIndex::shape_for(const CellKey& cell, std::span<const Ar
         return last;
     }
     const Shape* before = nullptr;
-    if (hint.shape != ~0u && (shapes_[hint.shape].count & ~kVolatileBit) == areas.size())
+    if (hint.shape != ~0u && (shapes_[hint.shape].count & kShapeCountMask) == areas.size())
         before = &shapes_[hint.shape];
     const auto first = static_cast<std::uint32_t>(shape_areas_.size());
+    bool ranges = false;
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const Area& a = areas[i];
         Area prev{};
@@ -271,8 +273,9 @@ std::uint32_t DependencyIndex::shape_for(const CellKey& cell, std::span<const Ar
         const auto relative = [&](std::uint32_t v, std::uint32_t p, std::uint32_t origin, std::uint32_t p_origin) {
             return !(same_sheet && v == p && origin != p_origin);
         };
+        ranges = ranges || !a.is_cell();
         ShapeArea s;
-        s.sheet = static_cast<std::uint32_t>(a.sheet);
+        if (a.sheet == cell.sheet) s.relative = kRelSheet; else s.sheet = static_cast<std::uint32_t>(a.sheet);
         s.start_row = a.start_row;
         s.end_row = a.end_row;
         s.start_col = a.start_col;
@@ -295,7 +298,9 @@ std::uint32_t DependencyIndex::shape_for(const CellKey& cell, std::span<const Ar
         }
         shape_areas_.push_back(s);
     }
-    shapes_.push_back({first, static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0)});
+    shapes_.push_back({first, static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0) |
+                                  (ranges ? kRangesBit : 0)});
+    shape_uses_.push_back(0);
     hint = {static_cast<std::uint32_t>(shapes_.size() - 1), cell};
     return hint.shape;
 }
@@ -304,7 +309,7 @@ std::span<const Area> DependencyIndex::base_areas(std::size_t i, std::vector<Are
     const Shape& s = shapes_[base_shapes_[i]];
     const CellKey cell = base_key(i);
     buf.clear();
-    for (std::uint32_t k = 0; k < (s.count & ~kVolatileBit); ++k) buf.push_back(apply(shape_areas_[s.first + k], cell));
+    for (std::uint32_t k = 0; k < (s.count & kShapeCountMask); ++k) buf.push_back(apply(shape_areas_[s.first + k], cell));
     return buf;
 }
 
@@ -318,10 +323,98 @@ void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas,
         file_new(cell, areas, is_volatile);
         return;
     }
-    const auto position = static_cast<std::uint32_t>(base_keys_.size());
-    const std::size_t first_edge = edge_cells_.size();
-    for (const Area& a : areas) {
-        if (a.is_cell()) {
+    const std::uint32_t shape = shape_for(cell, areas, is_volatile);
+    ++shape_uses_[shape];
+    // Single cells are laid down at the end, from the shapes.
+    if (shapes_[shape].count & kRangesBit)
+        for (const Area& a : areas) {
+            if (a.is_cell()) continue;
+            if (is_wide(a)) {
+                base_wide_.push_back({a.sheet, {a.start_row, a.end_row, a.start_col, a.end_col, cell}});
+            } else {
+                for (std::uint32_t c = a.start_col; c <= a.end_col; ++c)
+                    base_columns_.push_back({{a.sheet, c}, {a.start_row, a.end_row, 0, 0, cell}});
+            }
+        }
+    base_keys_.push_back(pack(cell));
+    base_shapes_.push_back(shape);
+    if (is_volatile) volatile_.insert(cell);
+}
+
+// The offsets read by at least an eighth of all (formula, single cell)
+// reads, at most kMaxImplicit of them, go without pairs; every other read
+// cell becomes a (cell, reader) pair, each formula's read cells once.
+void DependencyIndex::lay_down_reads() {
+    // Reads per offset, an offset keyed as a cell of sheet 0.
+    CellTable<std::uint64_t> counts;
+    std::uint64_t total = 0;
+    std::vector<Offset> seen;
+    for (std::size_t sh = 0; sh < shapes_.size(); ++sh) {
+        const Shape& shape = shapes_[sh];
+        seen.clear();
+        for (std::uint32_t k = 0; k < (shape.count & kShapeCountMask); ++k) {
+            const ShapeArea& a = shape_areas_[shape.first + k];
+            // A cell wherever the formula is (mixed coordinates are not
+            // counted: the total only sets the bar).
+            const std::uint32_t rows = a.relative & (kRelStartRow | kRelEndRow);
+            const std::uint32_t cols = a.relative & (kRelStartCol | kRelEndCol);
+            if (a.start_row != a.end_row || a.start_col != a.end_col || rows == kRelStartRow ||
+                rows == kRelEndRow || cols == kRelStartCol || cols == kRelEndCol)
+                continue;
+            total += shape_uses_[sh];
+            if (!reads_at_offset(a)) continue;
+            const Offset o{a.start_row, a.start_col};
+            if (std::find(seen.begin(), seen.end(), o) != seen.end()) continue;
+            seen.push_back(o);
+            *counts.insert({0, o.row, o.col}, 0).first += shape_uses_[sh];
+        }
+    }
+    std::vector<std::pair<std::uint64_t, Offset>> chosen;
+    counts.for_each([&](const CellKey& k, const std::uint64_t& n) {
+        if (n * 8 >= total) chosen.push_back({n, {k.row, k.col}});
+    });
+    // Most read first; equal counts by offset, whatever the table's order.
+    std::sort(chosen.begin(), chosen.end(),
+              [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+    implicit_count_ = std::min(chosen.size(), kMaxImplicit);
+    for (std::size_t k = 0; k < implicit_count_; ++k) implicit_[k] = chosen[k].second;
+    // 1 + the offset's number among the chosen, or 0.
+    const auto chosen_offset = [&](const Offset& o) {
+        for (std::size_t k = 0; k < implicit_count_; ++k)
+            if (implicit_[k] == o) return static_cast<int>(k + 1);
+        return 0;
+    };
+    // Which shapes read which chosen offset, and which read other cells.
+    shape_implicit_.assign(shapes_.size(), 0);
+    std::vector<std::uint8_t> has_pairs(shapes_.size(), 0);
+    std::size_t pairs = 0;
+    for (std::size_t sh = 0; sh < shapes_.size(); ++sh) {
+        const Shape& shape = shapes_[sh];
+        for (std::uint32_t k = 0; k < (shape.count & kShapeCountMask); ++k) {
+            const ShapeArea& a = shape_areas_[shape.first + k];
+            if (reads_at_offset(a))
+                if (const int bit = chosen_offset({a.start_row, a.start_col})) {
+                    shape_implicit_[sh] |= std::uint8_t(1u << (bit - 1));
+                    continue;
+                }
+            has_pairs[sh] = 1;
+            pairs += shape_uses_[sh];
+        }
+    }
+    std::vector<std::uint32_t>().swap(shape_uses_);
+    edge_cells_.reserve(pairs);
+    edge_readers_.reserve(pairs);
+    for (std::size_t i = 0; i < base_keys_.size(); ++i) {
+        const std::uint32_t sh = base_shapes_[i];
+        if (!has_pairs[sh]) continue;
+        const Shape& shape = shapes_[sh];
+        const CellKey cell = base_key(i);
+        const std::size_t first_edge = edge_cells_.size();
+        for (std::uint32_t k = 0; k < (shape.count & kShapeCountMask); ++k) {
+            const ShapeArea& s = shape_areas_[shape.first + k];
+            if (reads_at_offset(s) && chosen_offset({s.start_row, s.start_col})) continue;
+            const Area a = apply(s, cell);
+            if (!a.is_cell()) continue;
             const std::uint64_t packed = pack({a.sheet, a.start_row, a.start_col});
             // A formula's own read cells are few: a repeat is dropped here
             // (past kRepeatScan of them, by sorting them below).
@@ -330,23 +423,15 @@ void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas,
                     edge_cells_.end())
                 continue;
             edge_cells_.push_back(packed);
-            edge_readers_.push_back(position);
-        } else if (is_wide(a)) {
-            base_wide_.push_back({a.sheet, {a.start_row, a.end_row, a.start_col, a.end_col, cell}});
-        } else {
-            for (std::uint32_t c = a.start_col; c <= a.end_col; ++c)
-                base_columns_.push_back({{a.sheet, c}, {a.start_row, a.end_row, 0, 0, cell}});
+            edge_readers_.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (edge_cells_.size() - first_edge > kRepeatScan) {
+            const auto from = edge_cells_.begin() + static_cast<std::ptrdiff_t>(first_edge);
+            std::sort(from, edge_cells_.end());
+            edge_cells_.erase(std::unique(from, edge_cells_.end()), edge_cells_.end());
+            edge_readers_.resize(edge_cells_.size());
         }
     }
-    if (edge_cells_.size() - first_edge > kRepeatScan) {
-        const auto from = edge_cells_.begin() + static_cast<std::ptrdiff_t>(first_edge);
-        std::sort(from, edge_cells_.end());
-        edge_cells_.erase(std::unique(from, edge_cells_.end()), edge_cells_.end());
-        edge_readers_.resize(edge_cells_.size());
-    }
-    base_keys_.push_back(pack(cell));
-    base_shapes_.push_back(shape_for(cell, areas, is_volatile));
-    if (is_volatile) volatile_.insert(cell);
 }
 
 namespace {
@@ -449,6 +534,7 @@ void DependencyIndex::finish_base() {
     base_live_count_ = base_keys_.size();
     read_cells_.clear();
     read_readers_.clear();
+    lay_down_reads();
     if (std::is_sorted(edge_cells_.begin(), edge_cells_.end())) {
         read_cells_.swap(edge_cells_);
         read_readers_.swap(edge_readers_);
@@ -476,8 +562,6 @@ void DependencyIndex::finish_base() {
 void DependencyIndex::reserve_base(std::size_t formulas) {
     base_keys_.reserve(formulas);
     base_shapes_.reserve(formulas);
-    edge_cells_.reserve(formulas);
-    edge_readers_.reserve(formulas);
 }
 
 std::size_t DependencyIndex::base_find(const CellKey& cell) const noexcept {
@@ -592,14 +676,9 @@ std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet, cons
     formulas_.for_each([&](const CellKey& k, const FormulaRecord&) {
         if (inside(k)) out.push_back(k);
     });
-    // The arrays are entered at the rectangle's first row.
-    if (packs({sheet, 0, 0}))
-        for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), packed_row_start(sheet, range.start.row));
-             it != base_keys_.end() && *it < packed_row_start(sheet, std::uint64_t(range.end.row) + 1); ++it) {
-            const auto i = static_cast<std::size_t>(it - base_keys_.begin());
-            const CellKey k = unpack(*it);
-            if (inside(k) && base_live(i)) out.push_back(k);
-        }
+    for_each_base_in_rows(sheet, range.start.row, range.end.row, [&](std::size_t, const CellKey& k) {
+        if (inside(k)) out.push_back(k);
+    });
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -613,6 +692,28 @@ std::vector<Area> DependencyIndex::precedents_of(const CellKey& cell) const {
     const std::size_t i = base_find(cell);
     if (i != npos) base_areas(i, buf);
     return buf;
+}
+
+// The arrays are entered at the first row.
+template <class F>
+void DependencyIndex::for_each_base_in_rows(std::uint64_t sheet, std::uint64_t first_row, std::uint64_t last_row,
+                                            F&& fn) const {
+    if (base_keys_.empty() || !packs({sheet, 0, 0}) || first_row > last_row) return;
+    const std::uint64_t end = packed_row_start(sheet, last_row + 1);
+    for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), packed_row_start(sheet, first_row));
+         it != base_keys_.end() && *it < end; ++it) {
+        const auto i = static_cast<std::size_t>(it - base_keys_.begin());
+        if (base_live(i)) fn(i, unpack(*it));
+    }
+}
+
+template <class F>
+void DependencyIndex::for_each_offset_reader(const CellKey& cell, F&& fn) const {
+    for (std::size_t k = 0; k < implicit_count_; ++k) {
+        const CellKey formula{cell.sheet, cell.row - implicit_[k].row, cell.col - implicit_[k].col};
+        const std::size_t i = base_find(formula);
+        if (i != npos && ((shape_implicit_[base_shapes_[i]] >> k) & 1)) fn(formula);
+    }
 }
 
 // The live readers, in the arrays, of the read cell whose first pair is at
@@ -632,6 +733,7 @@ void DependencyIndex::dependents_of_cell(std::uint64_t sheet, std::uint32_t row,
     if (!cell_dependents_.empty()) for_each_reader(cell, [&](const CellKey& k) { out.push_back(k); });
     if (const std::size_t first = first_read(cell); first != npos)
         for_each_base_reader(first, [&](const CellKey& k) { out.push_back(k); });
+    for_each_offset_reader(cell, [&](const CellKey& k) { out.push_back(k); });
     if (!column_intervals_.empty()) {
         const auto it = column_intervals_.find({sheet, col});
         if (it != column_intervals_.end())
@@ -678,12 +780,30 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
                 while (j < read_cells_.size() && read_cells_[j] == cell) ++j;
             }
         }
+        // The formulas reading at an offset lie in the rectangle moved back
+        // by it; its rows may wrap around.
+        for (std::size_t k = 0; k < implicit_count_; ++k) {
+            const Offset o = implicit_[k];
+            const auto reads_inside = [&](std::size_t i, const CellKey& f) {
+                if (((shape_implicit_[base_shapes_[i]] >> k) & 1) &&
+                    in_rect({f.sheet, f.row + o.row, f.col + o.col}, sheet, range))
+                    out.push_back(f);
+            };
+            const std::uint32_t lo = range.start.row - o.row, hi = range.end.row - o.row;
+            if (lo <= hi) {
+                for_each_base_in_rows(sheet, lo, hi, reads_inside);
+            } else {
+                for_each_base_in_rows(sheet, 0, hi, reads_inside);
+                for_each_base_in_rows(sheet, lo, ~std::uint32_t{0}, reads_inside);
+            }
+        }
     } else {
         for (std::uint32_t r = range.start.row; r <= range.end.row; ++r)
             for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) {
                 const CellKey cell{sheet, r, c};
                 if (!cell_dependents_.empty()) for_each_reader(cell, emit);
                 if (const std::size_t first = first_read(cell); first != npos) for_each_base_reader(first, emit);
+                for_each_offset_reader(cell, emit);
             }
     }
     // The ordered column table is entered at the rectangle's first column,
@@ -733,7 +853,8 @@ std::size_t DependencyIndex::bytes() const noexcept {
              sizeof(std::uint64_t) +
          (base_shapes_.capacity() + read_readers_.capacity() + edge_readers_.capacity()) * sizeof(std::uint32_t) +
          shape_areas_.capacity() * sizeof(ShapeArea) + shapes_.capacity() * sizeof(Shape) +
-         shape_hints_.capacity() * sizeof(ShapeHint);
+         shape_hints_.capacity() * sizeof(ShapeHint) + shape_implicit_.capacity() +
+         shape_uses_.capacity() * sizeof(std::uint32_t);
     for (const std::vector<CellKey>& l : reader_lists_) n += l.capacity() * sizeof(CellKey);
     // A map node: the value and about four words of links and colour.
     for (const auto& [key, index] : column_intervals_) n += index.bytes() + sizeof(key) + 32;

@@ -28,6 +28,7 @@
 // Used only by the thread that runs recalculation and commands; no locks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -224,13 +225,46 @@ private:
         std::uint32_t sheet = 0;
         std::uint32_t relative = 0;  // kRel* bits: which coordinates are relative
     };
-    static constexpr std::uint32_t kRelStartRow = 1, kRelEndRow = 2, kRelStartCol = 4, kRelEndCol = 8;
+    // A relative sheet is the formula's own (the area's sheet field unused).
+    static constexpr std::uint32_t kRelStartRow = 1, kRelEndRow = 2, kRelStartCol = 4, kRelEndCol = 8,
+                                   kRelSheet = 16, kRelAll = 31;
     struct Shape {
         std::uint32_t first = 0;  // in shape_areas_
-        std::uint32_t count = 0;  // number of areas; kVolatileBit when volatile
+        std::uint32_t count = 0;  // number of areas; kVolatileBit, kRangesBit
     };
+    // The shape holds areas that are not single cells.
+    static constexpr std::uint32_t kRangesBit = 0x4000'0000u;
+    static constexpr std::uint32_t kShapeCountMask = kRangesBit - 1;
     std::vector<ShapeArea> shape_areas_;
     std::vector<Shape> shapes_;
+    // The formulas of the arrays using each shape (while laying down).
+    std::vector<std::uint32_t> shape_uses_;
+
+    // The commonest ways of reading one cell of the formula's own sheet at a
+    // fixed offset from it (the cell above, the cell to the left) are not
+    // laid down as pairs: the readers of a cell are then found by looking up
+    // the formula cell at each such offset back from it, and whether its
+    // shape reads that offset (bit k of shape_implicit_ for offset k).
+    struct Offset {
+        std::uint32_t row = 0, col = 0;  // added to the formula's cell, wrapping
+        friend auto operator<=>(const Offset&, const Offset&) = default;
+    };
+    static constexpr std::size_t kMaxImplicit = 4;
+    std::array<Offset, kMaxImplicit> implicit_{};
+    std::size_t implicit_count_ = 0;
+    std::vector<std::uint8_t> shape_implicit_;
+    static bool reads_at_offset(const ShapeArea& a) noexcept {
+        return a.relative == kRelAll && a.start_row == a.end_row && a.start_col == a.end_col;
+    }
+    // Chooses the offsets read without pairs and makes the pairs of the rest.
+    void lay_down_reads();
+    // Calls fn(i) for every live formula of the arrays on `sheet` in rows
+    // first_row to last_row.
+    template <class F>
+    void for_each_base_in_rows(std::uint64_t sheet, std::uint64_t first_row, std::uint64_t last_row, F&& fn) const;
+    // The live formulas of the arrays reading `cell` at one of the offsets.
+    template <class F>
+    void for_each_offset_reader(const CellKey& cell, F&& fn) const;
     // The last shape laid down in each column (by column modulo the size),
     // and the formula cell that used it, to learn which coordinates stay.
     struct ShapeHint {
