@@ -218,7 +218,7 @@ CellKey unpack(std::uint64_t p) noexcept {
 // The first packed cell of row `row` of `sheet` (the sheet packs), or the
 // end of the sheet when the row is past what packs.
 std::uint64_t packed_row_start(std::uint64_t sheet, std::uint64_t row) noexcept {
-    return (sheet << kPackedSheetShift) | (std::min<std::uint64_t>(row, kPackedRowMask + 1) << kPackedRowShift);
+    return (sheet << kPackedSheetShift) + (std::min<std::uint64_t>(row, kPackedRowMask + 1) << kPackedRowShift);
 }
 
 }  // namespace
@@ -758,7 +758,9 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
     const auto emit = [&](const CellKey& f) { out.push_back(f); };
     const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
-    if (rows * cols > kCellLookupLimit) {
+    // (Each side is checked first: the product of two sides of the whole
+    // 2^32 space wraps.)
+    if (rows > kCellLookupLimit || cols > kCellLookupLimit || rows * cols > kCellLookupLimit) {
         std::vector<CellKey> cells;
         cell_dependents_.for_each([&](const CellKey& k, const Readers&) {
             if (inside(k)) cells.push_back(k);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calc/reference_collection.h"
@@ -401,6 +402,155 @@ TEST(RebuildDependencies, OneCellPerCycle) {
     iterative.calc.iterative = true;
     rebuild_dependencies(index, circular, iterative);
     EXPECT_TRUE(circular.empty());
+}
+
+// -- Laying down a workbook against filing one by one --
+
+// The same formulas filed by rebuild_dependencies and by index_formula one
+// at a time (in reverse order) must answer every query alike: the laid-down
+// arrays share shapes between formulas and answer the commonest offsets
+// without pairs, which must not change what any query sees.
+struct BookCase {
+    const char* name;
+    // (sheet, row, col, text) on a book of three sheets.
+    std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::string>> cells;
+};
+
+model::Workbook book_of(const BookCase& c) {
+    model::Workbook wb = model::Workbook::new_workbook();
+    for (const char* name : {"Sheet2", "Sheet3"}) wb.sheets.push_back(model::SheetPtr::make(std::string(name)));
+    model::DefinedName rate;
+    rate.name = "Rate";
+    rate.formula = "Sheet1!$B$1";
+    wb.names.write().push_back(std::move(rate));
+    for (const auto& [sheet, row, col, text] : c.cells) {
+        model::Cell cell;
+        if (text.starts_with("=")) cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+        else cell.value = Value::number(1);
+        wb.sheet_mut(sheet).set_cell(row, col, std::move(cell));
+    }
+    return wb;
+}
+
+std::vector<BookCase> book_cases() {
+    std::vector<BookCase> cases;
+    const auto column = [](BookCase& c, std::uint64_t s, std::uint32_t col, std::uint32_t from, std::uint32_t to,
+                           auto text) {
+        for (std::uint32_t r = from; r <= to; ++r) c.cells.push_back({s, r, col, text(r + 1)});
+    };
+    const auto n = [](std::uint32_t r) { return std::to_string(r); };
+    {
+        BookCase c{"cells above, beside and fixed", {{0, 0, 0, "1"}}};
+        column(c, 0, 0, 1, 29, [&](std::uint32_t r) { return "=A" + n(r - 1) + "+1"; });
+        column(c, 0, 1, 0, 29, [&](std::uint32_t r) { return "=A" + n(r) + "*2"; });
+        column(c, 0, 2, 0, 29, [&](std::uint32_t r) { return "=$A$1+B" + n(r) + "+A$2+$B" + n(r); });
+        column(c, 0, 3, 3, 20, [&](std::uint32_t r) { return "=D" + n(r + 1) + "+C" + n(r) + "+C" + n(r); });
+        column(c, 0, 4, 0, 9, [&](std::uint32_t r) { return "=1+2+E" + n(r + 2); });
+        cases.push_back(std::move(c));
+    }
+    {
+        BookCase c{"ranges, whole columns and rows, wide areas", {}};
+        column(c, 0, 1, 0, 24, [&](std::uint32_t r) { return "=SUM(A" + n(r) + ":A" + n(r + 4) + ")"; });
+        column(c, 0, 2, 0, 9, [&](std::uint32_t) { return std::string("=SUM(A:A)+B1"); });
+        column(c, 0, 3, 0, 9, [&](std::uint32_t r) { return "=SUM(" + n(r) + ":" + n(r) + ")"; });
+        column(c, 0, 4, 5, 12, [&](std::uint32_t r) { return "=SUM(A1:BZ3)+SUM(F" + n(r) + ":H" + n(r + 1) + ")"; });
+        column(c, 0, 5, 0, 5, [&](std::uint32_t r) { return "=(A1:B" + n(r) + ") + E" + n(r); });
+        cases.push_back(std::move(c));
+    }
+    {
+        BookCase c{"other sheets", {}};
+        column(c, 1, 0, 0, 19, [&](std::uint32_t r) { return "=Sheet1!A" + n(r) + "+Sheet3!B" + n(r + 1); });
+        column(c, 2, 1, 1, 19, [&](std::uint32_t r) { return "=B" + n(r - 1) + "+Sheet2!A" + n(r); });
+        column(c, 0, 0, 0, 9, [&](std::uint32_t) { return std::string("=SUM(Sheet1:Sheet3!C3)+Sheet2!A:A"); });
+        column(c, 0, 3, 0, 9, [&](std::uint32_t r) { return "=D" + n(r + 1) + "+Nowhere!A1"; });
+        cases.push_back(std::move(c));
+    }
+    {
+        BookCase c{"names and volatile formulas", {}};
+        column(c, 0, 0, 0, 9, [&](std::uint32_t r) { return "=Rate*B" + n(r); });
+        column(c, 0, 2, 0, 9, [&](std::uint32_t r) { return "=RAND()+C" + n(r + 1); });
+        column(c, 0, 3, 0, 4, [&](std::uint32_t) { return std::string("=NOW()"); });
+        column(c, 0, 4, 0, 4, [&](std::uint32_t r) { return "=OFFSET(A1," + n(r) + ",1)+E" + n(r + 1); });
+        c.cells.push_back({1, 3, 3, "=INDIRECT(\"A1\")"});
+        c.cells.push_back({1, 4, 3, "=1+"});  // does not parse: not filed
+        cases.push_back(std::move(c));
+    }
+    {
+        BookCase c{"cells past the grid", {}};
+        column(c, 0, 0, 0, 9, [&](std::uint32_t r) { return "=A" + n(r + 1) + "+1"; });
+        c.cells.push_back({0, 3'000'000, 2, "=A1+C1"});
+        c.cells.push_back({0, 3'000'001, 2, "=A1"});
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+void expect_same_index(const DependencyIndex& laid, const DependencyIndex& filed, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(laid.formula_count(), filed.formula_count());
+    ASSERT_EQ(laid.formula_cells(), filed.formula_cells());
+    ASSERT_EQ(laid.volatile_cells(), filed.volatile_cells());
+    std::vector<CellKey> probes;
+    for (std::uint64_t s = 0; s < 3; ++s)
+        for (std::uint32_t r = 0; r < 34; ++r)
+            for (std::uint32_t c = 0; c < 10; ++c) probes.push_back({s, r, c});
+    for (const std::uint32_t r : {1'048'575u, 3'000'000u, 3'000'001u}) probes.push_back({0, r, 2});
+    for (const CellKey& k : probes) {
+        ASSERT_EQ(laid.is_formula(k), filed.is_formula(k)) << k.sheet << "," << k.row << "," << k.col;
+        ASSERT_EQ(laid.is_volatile(k), filed.is_volatile(k));
+        ASSERT_EQ(laid.precedents_of(k), filed.precedents_of(k)) << k.sheet << "," << k.row << "," << k.col;
+        ASSERT_EQ(dependents(laid, k.sheet, k.row, k.col), dependents(filed, k.sheet, k.row, k.col))
+            << k.sheet << "," << k.row << "," << k.col;
+        ASSERT_EQ(laid.dependency_closure({&k, 1}), filed.dependency_closure({&k, 1}))
+            << k.sheet << "," << k.row << "," << k.col;
+    }
+    // Small rectangles look up each cell, large ones walk the arrays.
+    const std::vector<RangeRef> rects = {{{0, 0}, {0, 0}},       {{2, 1}, {6, 3}},         {{0, 0}, {33, 9}},
+                                         {{5, 0}, {kLastRow, 0}}, {{0, 0}, {5000, 9}},      {{10, 4}, {kLastRow, kLastCol}},
+                                         {{0, 0}, {~0u, ~0u}}};
+    for (std::uint64_t s = 0; s < 3; ++s)
+        for (const RangeRef& r : rects) {
+            std::vector<CellKey> a, b;
+            laid.dependents_of_range(s, r, a);
+            filed.dependents_of_range(s, r, b);
+            ASSERT_EQ(sorted_unique(a), sorted_unique(b)) << s << " " << r.start.row << "," << r.start.col;
+            ASSERT_EQ(laid.formula_cells_in(s, r), filed.formula_cells_in(s, r)) << s << " " << r.start.row << "," << r.start.col << " " << r.end.row << "," << r.end.col;
+        }
+}
+
+TEST(RebuildDependencies, LaidDownIndexAnswersAsFilingOneByOne) {
+    for (const BookCase& c : book_cases()) {
+        const model::Workbook wb = book_of(c);
+        DependencyIndex laid;
+        std::vector<CellKey> circular;
+        rebuild_dependencies(laid, circular, wb);
+        DependencyIndex filed;
+        const auto file_cell = [&](DependencyIndex& index, const CellKey& k, const std::string& text) {
+            const auto tree = formula::parse_formula(text);
+            if (!tree) return;
+            const CollectedRefs refs = collect_formula_refs(*tree, k.sheet, wb.sheets);
+            index.index_formula(k, refs.areas, refs.is_volatile);
+        };
+        for (auto it = c.cells.rbegin(); it != c.cells.rend(); ++it) {
+            const auto& [sheet, row, col, text] = *it;
+            if (text.starts_with("=")) file_cell(filed, {sheet, row, col}, text.substr(1));
+        }
+        filed.rebuild_intervals();
+        expect_same_index(laid, filed, std::string(c.name) + ", as laid down");
+        // Edits after the rebuild: a laid-down formula withdrawn, one filed
+        // again with other areas, a new one at an offset the arrays answer.
+        for (DependencyIndex* index : {&laid, &filed}) {
+            index->unindex_formula({0, 4, 0});
+            index->unindex_formula({0, 5, 1});
+            file_cell(*index, {0, 5, 1}, "A1+Sheet2!C3");
+            file_cell(*index, {0, 6, 0}, "A1:A3+C7");
+            file_cell(*index, {0, 31, 0}, "A31+1");
+            file_cell(*index, {0, 32, 1}, "A33*2");
+            index->unindex_formula({0, 3'000'000, 2});
+            index->rebuild_intervals();
+        }
+        expect_same_index(laid, filed, std::string(c.name) + ", after edits");
+    }
 }
 
 }  // namespace
