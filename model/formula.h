@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/cell_ref.h"
 #include "formula/expr.h"
@@ -20,12 +21,43 @@
 
 namespace calvix::model {
 
+// The parsed tree a formula keeps, read like std::optional<formula::Expr>
+// but held in one pointer: the tree's empty handle stands for "no tree".
+// (A formula record is made per formula cell, and the optional's flag word
+// would cost 8 bytes in each.)
+class KeptTree {
+public:
+    KeptTree() noexcept = default;
+    KeptTree(std::nullopt_t) noexcept {}
+    KeptTree(formula::Expr tree) noexcept : tree_(std::move(tree)) {}
+    KeptTree& operator=(std::nullopt_t) noexcept {
+        tree_ = formula::Expr();
+        return *this;
+    }
+
+    bool has_value() const noexcept { return !tree_.empty(); }
+    explicit operator bool() const noexcept { return has_value(); }
+    // The tree; requires one.
+    const formula::Expr& operator*() const noexcept { return tree_; }
+    const formula::Expr* operator->() const noexcept { return &tree_; }
+    void reset() noexcept { tree_ = formula::Expr(); }
+    // Another reference to the tree, or none.
+    operator std::optional<formula::Expr>() const {
+        if (!has_value()) return std::nullopt;
+        return tree_;
+    }
+
+private:
+    formula::Expr tree_;
+};
+static_assert(sizeof(KeptTree) == sizeof(void*), "a kept tree is one pointer");
+
 struct Formula {
     // The formula text in the stored syntax, without the "=" of entered text.
     std::string text;
     // The parsed tree of `text`; absent when the text did not parse or the
     // record was read back without one.
-    std::optional<formula::Expr> parsed_tree;
+    KeptTree parsed_tree;
     // The block an array formula fills as one formula; absent otherwise.
     std::optional<RangeRef> array;
     // A dynamic-array formula, whose array result spills next to it.
