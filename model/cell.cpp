@@ -4,7 +4,13 @@
 namespace calvix::model {
 
 std::string Cell::input_text() const {
-    if (formula) return "=" + formula->text;
+    if (formula) {
+        std::string text;
+        text.reserve(formula->text.size() + 1);
+        text += '=';
+        text += formula->text.view();
+        return text;
+    }
     return value.display_text();
 }
 

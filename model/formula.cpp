@@ -12,18 +12,18 @@ namespace calvix::model {
 Formula Formula::from_text(std::string_view text) {
     if (text.starts_with('=')) text.remove_prefix(1);
     auto parsed = formula::parse_formula(text);
-    if (!parsed) return Formula{std::string(text), std::nullopt, std::nullopt, false};
+    if (!parsed) return Formula{CompactText(text), std::nullopt, std::nullopt, false};
     return from_tree(std::move(*parsed));
 }
 
 Formula Formula::from_tree(formula::Expr tree) {
     std::string text = formula::formula_text(tree);
-    return Formula{std::move(text), std::move(tree), std::nullopt, false};
+    return Formula{CompactText(text), std::move(tree), std::nullopt, false};
 }
 
 std::optional<formula::Expr> Formula::tree() const {
     if (parsed_tree) return parsed_tree;
-    auto parsed = formula::parse_formula(text);
+    auto parsed = formula::parse_formula(text.view());
     if (!parsed) return std::nullopt;
     return std::move(*parsed);
 }

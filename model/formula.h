@@ -17,6 +17,7 @@
 
 #include "core/cell_ref.h"
 #include "formula/expr.h"
+#include "model/compact_text.h"
 #include "model/rc.h"
 
 namespace calvix::model {
@@ -54,7 +55,7 @@ static_assert(sizeof(KeptTree) == sizeof(void*), "a kept tree is one pointer");
 
 struct Formula {
     // The formula text in the stored syntax, without the "=" of entered text.
-    std::string text;
+    CompactText text;
     // The parsed tree of `text`; absent when the text did not parse or the
     // record was read back without one.
     KeptTree parsed_tree;
