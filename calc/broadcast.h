@@ -37,6 +37,13 @@ constexpr std::optional<std::size_t> broadcast_cells(std::size_t rows, std::size
     return rows * cols;
 }
 
+// The shape two operands combine into, a scalar counting as 1 × 1.
+inline std::pair<std::size_t, std::size_t> combined_shape(const Value& a, const Value& b) noexcept {
+    const auto rows = [](const Value& v) -> std::size_t { return v.is_array() ? v.as_array().rows : 1; };
+    const auto cols = [](const Value& v) -> std::size_t { return v.is_array() ? v.as_array().cols : 1; };
+    return {broadcast_dim(rows(a), rows(b)), broadcast_dim(cols(a), cols(b))};
+}
+
 // Reads one operand at a result position: an array by the stretching rule
 // (#N/A outside it), a scalar as itself everywhere.
 class BroadcastReader {

@@ -123,10 +123,7 @@ bool is_single_comparison(Node test) noexcept {
 // their combined shape is not too large.
 bool comparison_gives_array(const Value& left, const Value& right) noexcept {
     if (!left.is_array() && !right.is_array()) return false;
-    const std::size_t rows = broadcast_dim(left.is_array() ? left.as_array().rows : 1,
-                                           right.is_array() ? right.as_array().rows : 1);
-    const std::size_t cols = broadcast_dim(left.is_array() ? left.as_array().cols : 1,
-                                           right.is_array() ? right.as_array().cols : 1);
+    const auto [rows, cols] = combined_shape(left, right);
     return broadcast_cells(rows, cols).has_value();
 }
 

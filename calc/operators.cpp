@@ -110,9 +110,14 @@ struct ArithmeticElement {
 // The order of two numbers, as compare_values gives it: equal, or apart by
 // more than the tolerance, is settled here; numbers within the tolerance of
 // each other (and NaN) go through the full rule with its 15-digit rounding.
+// The larger magnitude is picked by a plain comparison rather than fmax (a
+// library call): the two differ only when one side is NaN, and then x - y is
+// NaN too, so the full rule decides either way.
 inline Ordering number_order(double x, double y) noexcept {
     if (x == y) return Ordering::Equal;
-    const double tolerance = std::fmax(std::fabs(x), std::fabs(y)) * 1e-13;
+    const double ax = std::fabs(x);
+    const double ay = std::fabs(y);
+    const double tolerance = (ax > ay ? ax : ay) * 1e-13;
     if (std::fabs(x - y) > tolerance) return x < y ? Ordering::Less : Ordering::Greater;
     return compare_values(Value::number(x), Value::number(y));
 }
@@ -388,10 +393,7 @@ Value if_over_test(Value test, Value if_true, Value if_false) {
 
 template <BinaryOp Op>
 Value if_compared(Value left, Value right, Value if_true, Value if_false, bool date1904) {
-    const std::size_t cond_rows = broadcast_dim(left.is_array() ? left.as_array().rows : 1,
-                                                right.is_array() ? right.as_array().rows : 1);
-    const std::size_t cond_cols = broadcast_dim(left.is_array() ? left.as_array().cols : 1,
-                                                right.is_array() ? right.as_array().cols : 1);
+    const auto [cond_rows, cond_cols] = combined_shape(left, right);
     const auto [rows, cols] = if_shape(cond_rows, cond_cols, if_true, if_false);
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
     if (!cells || !lines_up(left, rows, cols, *cells) || !lines_up(right, rows, cols, *cells) ||

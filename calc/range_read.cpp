@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "calc/spill_check.h"
 #include "model/workbook.h"
@@ -21,6 +23,29 @@ struct FormulaSpot {
     std::uint32_t row;
     std::uint32_t col;
 };
+
+// Appends the stored cells of `range` to `out` in the walk's row-major
+// order, with Empty in the gaps, so every slot is written once; `pos_of`
+// gives a cell's place in the row-major list. Formula cells get an Empty
+// slot and wait in `formulas_met` until the walk is over, since evaluating
+// one re-enters the host.
+template <class PosOf>
+void append_stored(const model::Sheet& sheet, const RangeRef& range, std::vector<Value>& out,
+                   std::vector<FormulaSpot>& formulas_met, PosOf pos_of) {
+    for (const model::StoredCell sc : sheet.cells.range_iter(range)) {
+        const std::size_t pos = pos_of(sc.row, sc.col);
+        if (pos != out.size()) [[unlikely]] {
+            if (pos < out.size()) continue;  // the walk never goes back; be safe if it did
+            out.resize(pos);
+        }
+        if (sc.cell.has_formula()) [[unlikely]] {
+            formulas_met.push_back({pos, sc.row, sc.col});
+            out.emplace_back();
+        } else {
+            out.push_back(sc.cell.value);
+        }
+    }
+}
 
 // The cells of an array anchored at `anchor` (rows × cols) that fall inside
 // `range`, or none.
@@ -58,24 +83,15 @@ std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& ran
         return std::size_t{r - range.start.row} * width + (c - range.start.col);
     };
 
-    // Stored cells first, appended in the walk's row-major order with Empty
-    // in the gaps, so every slot is written once; formula cells wait until
-    // the walk is over, since evaluating one re-enters the host.
     std::vector<Value> out;
     out.reserve(height * width);
     std::vector<FormulaSpot> formulas_met;
-    for (const model::StoredCell sc : s.cells.range_iter(range)) {
-        const std::size_t pos = pos_of(sc.row, sc.col);
-        if (pos != out.size()) {
-            if (pos < out.size()) continue;  // the walk never goes back; be safe if it did
-            out.resize(pos);
-        }
-        if (sc.cell.has_formula()) {
-            formulas_met.push_back({pos, sc.row, sc.col});
-            out.emplace_back();
-        } else {
-            out.push_back(sc.cell.value);
-        }
+    if (width == 1) {
+        // A column, the common case: a cell's place is its row alone.
+        append_stored(s, range, out, formulas_met,
+                      [first = range.start.row](std::uint32_t r, std::uint32_t) { return std::size_t{r - first}; });
+    } else {
+        append_stored(s, range, out, formulas_met, pos_of);
     }
     out.resize(height * width);
     for_each_spilled_value(s, range, [&](CellRef at, const Value& v) {

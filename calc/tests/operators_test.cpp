@@ -588,6 +588,14 @@ TEST(IfOverComparison, WritesOverAnArraySharedOnlyBetweenItsOperands) {
     expect_same(broadcast_if_compared(BinaryOp::Gt, num(0), held, num(9), std::move(other), false),
                 column({num(3), num(9), txt("x"), kDiv0, num(0)}), "false branch shared with the right side");
     expect_same(held, values(), "the held array is kept again");
+
+    // The same for IF over an array condition that is also its branch.
+    Value condition = column({num(2), num(0), boolean(true)});
+    Value picked = condition;
+    const Value* condition_slots = condition.as_array().data.data();
+    const Value over = broadcast_if(std::move(condition), std::move(picked), num(9));
+    expect_same(over, column({num(2), num(9), boolean(true)}), "condition read once as its branch");
+    EXPECT_EQ(over.as_array().data.data(), condition_slots);
 }
 
 TEST(SingleValue, OneCellOrNone) {

@@ -84,6 +84,20 @@ TEST(ReadRange, WholeColumnOverASparseColumn) {
     EXPECT_EQ(range_testing::value_text(column[kLastRow]), "5");
 }
 
+// A one-column rectangle places cells by row alone: from a later row, with
+// gaps, a formula cell and cells beside it that must not show.
+TEST(ReadRange, ColumnFromALaterRow) {
+    model::Workbook book = range_testing::book({"Sheet1"});
+    put(book, 0, "B3", 1);
+    put(book, 0, "A4", 8);
+    put_formula(book, 0, "B5", "=B3+1");
+    put(book, 0, "C5", 9);
+    put(book, 0, "B7", 3);
+    put(book, 0, "B8", 4);
+    Pass pass(book);
+    EXPECT_EQ(value_texts(pass.host.read_range(0, range("B3:B7"))), (Texts{"1", "", "2", "", "3"}));
+}
+
 TEST(ReadRange, SheetOutOfRangeGivesEmptyValues) {
     model::Workbook book = range_testing::book({"Sheet1"});
     put(book, 0, "A1", 1);
