@@ -10,6 +10,7 @@
 // file writers never parse the text again; it is not part of the saved record.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,44 @@ private:
 };
 static_assert(sizeof(KeptTree) == sizeof(void*), "a kept tree is one pointer");
 
+// The block an array formula fills, read like std::optional<RangeRef> but
+// held in one pointer: array formulas are few, and the optional's 20 bytes
+// would sit in every formula record.
+class ArrayBlock {
+public:
+    ArrayBlock() noexcept = default;
+    ArrayBlock(std::nullopt_t) noexcept {}
+    ArrayBlock(const RangeRef& block) : block_(std::make_unique<const RangeRef>(block)) {}
+    ArrayBlock(const ArrayBlock& other) : block_(other ? std::make_unique<const RangeRef>(*other) : nullptr) {}
+    ArrayBlock(ArrayBlock&&) noexcept = default;
+    ArrayBlock& operator=(const ArrayBlock& other) {
+        if (this != &other) block_ = other ? std::make_unique<const RangeRef>(*other) : nullptr;
+        return *this;
+    }
+    ArrayBlock& operator=(ArrayBlock&&) noexcept = default;
+    ArrayBlock& operator=(std::nullopt_t) noexcept {
+        block_.reset();
+        return *this;
+    }
+
+    bool has_value() const noexcept { return block_ != nullptr; }
+    explicit operator bool() const noexcept { return has_value(); }
+    // The block; requires one.
+    const RangeRef& operator*() const noexcept { return *block_; }
+    const RangeRef* operator->() const noexcept { return block_.get(); }
+    void reset() noexcept { block_.reset(); }
+
+    // Both absent, or both present and the same block.
+    friend bool operator==(const ArrayBlock& a, const ArrayBlock& b) noexcept {
+        return a.has_value() == b.has_value() && (!a || *a == *b);
+    }
+    friend bool operator==(const ArrayBlock& a, const RangeRef& b) noexcept { return a && *a == b; }
+
+private:
+    std::unique_ptr<const RangeRef> block_;
+};
+static_assert(sizeof(ArrayBlock) == sizeof(void*), "an array block is one pointer");
+
 struct Formula {
     // The formula text in the stored syntax, without the "=" of entered text.
     CompactText text;
@@ -60,7 +99,7 @@ struct Formula {
     // record was read back without one.
     KeptTree parsed_tree;
     // The block an array formula fills as one formula; absent otherwise.
-    std::optional<RangeRef> array;
+    ArrayBlock array;
     // A dynamic-array formula, whose array result spills next to it.
     bool dynamic = false;
 
@@ -87,5 +126,8 @@ struct Formula {
 
 // A shared, immutable formula; the empty handle stands for "no formula".
 using FormulaPtr = Rc<const Formula>;
+// One allocation of 40 bytes per formula record (the allocator's 48-byte
+// size class); the tree is a block of its own.
+static_assert(FormulaPtr::kBoxBytes <= 40, "a formula record and its count fit in 40 bytes");
 
 }  // namespace calvix::model

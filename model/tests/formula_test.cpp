@@ -102,6 +102,14 @@ TEST(FormulaTest, ArrayAndDynamicAreSetByTheMaker) {
     EXPECT_EQ(shared->array, (RangeRef{{0, 4}, {2, 4}}));
     EXPECT_TRUE(shared->dynamic);
     EXPECT_EQ(shared->text, "TRANSPOSE(A1:C1)");
+
+    // A copy of the record (a write into a shared one) owns its own block.
+    Formula copy = *shared;
+    EXPECT_TRUE(copy.eq(*shared));
+    EXPECT_NE(&*copy.array, &*shared->array);
+    copy.array = std::nullopt;
+    EXPECT_FALSE(copy.array.has_value());
+    EXPECT_EQ(shared->array, (RangeRef{{0, 4}, {2, 4}}));
 }
 
 TEST(FormulaTest, Equality) {
