@@ -359,6 +359,12 @@ bool lines_up(const Value& v, std::size_t rows, std::size_t cols, std::size_t ce
     return !v.is_array() || fills_shape(v.as_array(), rows, cols, cells);
 }
 
+// A comparison's scalar result (a logical or an error) as a truth.
+inline std::expected<bool, ErrorKind> comparison_truth(const Value& c) noexcept {
+    if (c.is_error()) return std::unexpected(c.as_error());
+    return c.as_bool();
+}
+
 // The truth of one comparison element: two numbers ordered inline, anything
 // else through the scalar rules (which give a logical or an error).
 template <BinaryOp Op>
@@ -373,9 +379,23 @@ struct ComparisonTruth {
         const Value& r = right ? right[i] : right_scalar;
         if (l.is_number() && r.is_number()) [[likely]]
             return comparison_holds(Op, number_order(l.as_number(), r.as_number()));
-        const Value c = binary_op(Op, l, r, date1904);
-        if (c.is_error()) return std::unexpected(c.as_error());
-        return c.as_bool();
+        return comparison_truth(binary_op(Op, l, r, date1904));
+    }
+};
+
+// The same with an array on one side and a number on the other, the common
+// `range > 0`: the number is read once, each element checked once.
+template <BinaryOp Op, bool ArrayOnLeft>
+struct AgainstNumberTruth {
+    const Value* elements;
+    const Value& number;
+    double y;
+    bool date1904;
+    std::expected<bool, ErrorKind> operator()(std::size_t i) const noexcept {
+        const Value& e = elements[i];
+        if (e.is_number()) [[likely]]
+            return comparison_holds(Op, ArrayOnLeft ? number_order(e.as_number(), y) : number_order(y, e.as_number()));
+        return comparison_truth(ArrayOnLeft ? binary_op(Op, e, number, date1904) : binary_op(Op, number, e, date1904));
     }
 };
 
@@ -400,6 +420,14 @@ Value if_compared(Value left, Value right, Value if_true, Value if_false, bool d
         !lines_up(if_true, rows, cols, *cells) || !lines_up(if_false, rows, cols, *cells)) {
         return if_over_test(broadcast_binary(Op, std::move(left), std::move(right), date1904), std::move(if_true),
                             std::move(if_false));
+    }
+    if (left.is_array() && right.is_number()) {
+        const AgainstNumberTruth<Op, true> truth{elements_of(left), right, right.as_number(), date1904};
+        return select_linear(rows, cols, *cells, {&if_true, &if_false, &left}, if_true, if_false, truth);
+    }
+    if (left.is_number() && right.is_array()) {
+        const AgainstNumberTruth<Op, false> truth{elements_of(right), left, left.as_number(), date1904};
+        return select_linear(rows, cols, *cells, {&if_true, &if_false, &right}, if_true, if_false, truth);
     }
     const ComparisonTruth<Op> truth{elements_of(left), elements_of(right), left, right, date1904};
     return select_linear(rows, cols, *cells, {&if_true, &if_false, &left, &right}, if_true, if_false, truth);

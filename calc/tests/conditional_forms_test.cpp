@@ -95,6 +95,21 @@ TEST(IfFormTest, ARectangleSpilledIntoBetweenReadsIsReadAgain) {
     EXPECT_EQ(after.range_reads, 1);
 }
 
+// In an iteration pass, an IF that reads a provisional array's cells once
+// for two operands still marks its evaluation as having read a provisional
+// value.
+TEST(IfFormTest, ReadOnceOverAProvisionalArrayMarksTheRead) {
+    EvalBook book;
+    testing::Pass pass(book, /*iterative=*/true);
+    pass.host.spills[CellKey{0, 4, 4}] = Value::from_array(*Array::from_vec(2, 1, {Value::number(1), Value::number(2)}));
+    pass.host.provisional.insert(CellKey{0, 4, 4});
+    const auto tree = formula::parse_formula("=IF(E5:E6>1,E5:E6,0)");
+    ASSERT_TRUE(tree.has_value());
+    EvalContext ctx(pass.host, 0, 0, 0);
+    EXPECT_EQ(testing::show(eval_value(ctx, tree->root())), "{0;2}");
+    EXPECT_TRUE(pass.host.read_provisional);
+}
+
 TEST(IfsFormTest, Results) {
     expect_cases({
         {"=IFS(FALSE,1)", "#N/A"},

@@ -543,6 +543,8 @@ TEST(IfOverComparison, GivesWhatTheConditionArrayGives) {
         {"numbers within the tolerance", near, column({num(0.3), num(1e300), num(0), num(2), num(1)}), txt("y"),
          txt("n")},
         {"text, empty, logicals and errors", mixed, txt("B"), mixed, num(-1)},
+        {"the same against a number", mixed, num(0), mixed, num(-1)},
+        {"a number against the same", num(0), mixed, num(1), mixed},
         {"errors on the right come after the left's", row({kRef, num(1), txt("a")}), row({kNA, kNA, kValue}),
          num(1), num(2)},
         {"absent branches stay logicals", numbers, num(1), boolean(true), boolean(false)},
