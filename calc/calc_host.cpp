@@ -272,17 +272,32 @@ Value CalcHost::evaluate_plain(const CellKey& key, formula::Node root) {
     return plain_value(key.sheet, root, model::is_1904(workbook_->date_system));
 }
 
+namespace {
+
+Value number_literal(formula::Node n) noexcept {
+    const double x = n.number();
+    if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
+    return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
+}
+
+}  // namespace
+
+// An operand of an operator: leaves are read here, so that the commonest
+// trees (a reference and a number under one or two operators) take one call
+// per operator, not one per node.
+inline Value CalcHost::plain_operand(std::uint64_t sheet, formula::Node n, bool date1904) {
+    if (n.is(formula::ExprKind::Ref)) return read_cell(sheet, n.cell_row(), n.cell_col());
+    if (n.is(formula::ExprKind::Number)) return number_literal(n);
+    return plain_value(sheet, n, date1904);
+}
+
 Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904) {
     switch (n.kind()) {
-        case formula::ExprKind::Number: {
-            const double x = n.number();
-            if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
-            return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
-        }
+        case formula::ExprKind::Number: return number_literal(n);
         case formula::ExprKind::Ref: return read_cell(sheet, n.cell_row(), n.cell_col());
         case formula::ExprKind::Paren: return plain_value(sheet, n.inner(), date1904);
         case formula::ExprKind::Unary: {
-            const Value operand = plain_value(sheet, n.operand(), date1904);
+            const Value operand = plain_operand(sheet, n.operand(), date1904);
             switch (n.unary_op()) {
                 case formula::UnaryOp::Neg: return apply_unary(operand, op_neg, false, date1904);
                 case formula::UnaryOp::Plus: return apply_unary(operand, op_plus, true, date1904);
@@ -290,8 +305,8 @@ Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904)
             }
         }
         default: {
-            Value left = plain_value(sheet, n.left(), date1904);
-            Value right = plain_value(sheet, n.right(), date1904);
+            Value left = plain_operand(sheet, n.left(), date1904);
+            Value right = plain_operand(sheet, n.right(), date1904);
             const formula::BinaryOp op = n.binary_op();
             if (left.is_number() && right.is_number()) {
                 // Two numbers: the arithmetic step itself, as the operator

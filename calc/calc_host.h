@@ -139,6 +139,7 @@ private:
     Value finish_value(const CellKey& key, std::size_t slot, Value value);
     Value evaluate_plain(const CellKey& key, formula::Node root);
     Value plain_value(std::uint64_t sheet, formula::Node n, bool date1904);
+    Value plain_operand(std::uint64_t sheet, formula::Node n, bool date1904);
     Value read_outside_pass(const CellKey& key);
 };
 
