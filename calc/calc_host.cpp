@@ -254,6 +254,11 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     // A cell that read a provisional value makes the cells above it in the
     // chain provisional too.
     read_provisional = read_provisional || saved_provisional;
+    if (value.is_number() && spills.empty()) {
+        // The commonest result: nothing to fit, zero or spill.
+        memo.assign_slot(slot, value);
+        return value;
+    }
     return finish_value(key, slot, std::move(value));
 }
 
