@@ -365,10 +365,26 @@ inline std::expected<bool, ErrorKind> comparison_truth(const Value& c) noexcept 
     return c.as_bool();
 }
 
+// Which orders make a comparison operator TRUE, looked up per element: one
+// loop serves every operator.
+struct ComparisonOutcomes {
+    bool less;
+    bool equal;
+    bool greater;
+    explicit ComparisonOutcomes(BinaryOp op) noexcept
+        : less(comparison_holds(op, Ordering::Less)),
+          equal(comparison_holds(op, Ordering::Equal)),
+          greater(comparison_holds(op, Ordering::Greater)) {}
+    bool operator()(Ordering order) const noexcept {
+        return order == Ordering::Less ? less : (order == Ordering::Equal ? equal : greater);
+    }
+};
+
 // The truth of one comparison element: two numbers ordered inline, anything
 // else through the scalar rules (which give a logical or an error).
-template <BinaryOp Op>
 struct ComparisonTruth {
+    BinaryOp op;
+    ComparisonOutcomes outcomes;
     const Value* left;
     const Value* right;
     const Value& left_scalar;
@@ -378,24 +394,28 @@ struct ComparisonTruth {
         const Value& l = left ? left[i] : left_scalar;
         const Value& r = right ? right[i] : right_scalar;
         if (l.is_number() && r.is_number()) [[likely]]
-            return comparison_holds(Op, number_order(l.as_number(), r.as_number()));
-        return comparison_truth(binary_op(Op, l, r, date1904));
+            return outcomes(number_order(l.as_number(), r.as_number()));
+        return comparison_truth(binary_op(op, l, r, date1904));
     }
 };
 
 // The same with an array on one side and a number on the other, the common
 // `range > 0`: the number is read once, each element checked once.
-template <BinaryOp Op, bool ArrayOnLeft>
+template <bool ArrayOnLeft>
 struct AgainstNumberTruth {
+    BinaryOp op;
+    ComparisonOutcomes outcomes;
     const Value* elements;
     const Value& number;
-    double y;
     bool date1904;
     std::expected<bool, ErrorKind> operator()(std::size_t i) const noexcept {
         const Value& e = elements[i];
-        if (e.is_number()) [[likely]]
-            return comparison_holds(Op, ArrayOnLeft ? number_order(e.as_number(), y) : number_order(y, e.as_number()));
-        return comparison_truth(ArrayOnLeft ? binary_op(Op, e, number, date1904) : binary_op(Op, number, e, date1904));
+        if (e.is_number()) [[likely]] {
+            const double x = e.as_number();
+            const double y = number.as_number();
+            return outcomes(ArrayOnLeft ? number_order(x, y) : number_order(y, x));
+        }
+        return comparison_truth(ArrayOnLeft ? binary_op(op, e, number, date1904) : binary_op(op, number, e, date1904));
     }
 };
 
@@ -411,25 +431,26 @@ Value if_over_test(Value test, Value if_true, Value if_false) {
     return *truth ? std::move(if_true) : std::move(if_false);
 }
 
-template <BinaryOp Op>
-Value if_compared(Value left, Value right, Value if_true, Value if_false, bool date1904) {
+// IF over `left op right`, op a comparison (see broadcast_if_compared).
+Value if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false, bool date1904) {
     const auto [cond_rows, cond_cols] = combined_shape(left, right);
     const auto [rows, cols] = if_shape(cond_rows, cond_cols, if_true, if_false);
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
     if (!cells || !lines_up(left, rows, cols, *cells) || !lines_up(right, rows, cols, *cells) ||
         !lines_up(if_true, rows, cols, *cells) || !lines_up(if_false, rows, cols, *cells)) {
-        return if_over_test(broadcast_binary(Op, std::move(left), std::move(right), date1904), std::move(if_true),
+        return if_over_test(broadcast_binary(op, std::move(left), std::move(right), date1904), std::move(if_true),
                             std::move(if_false));
     }
+    const ComparisonOutcomes outcomes(op);
     if (left.is_array() && right.is_number()) {
-        const AgainstNumberTruth<Op, true> truth{elements_of(left), right, right.as_number(), date1904};
+        const AgainstNumberTruth<true> truth{op, outcomes, elements_of(left), right, date1904};
         return select_linear(rows, cols, *cells, {&if_true, &if_false, &left}, if_true, if_false, truth);
     }
     if (left.is_number() && right.is_array()) {
-        const AgainstNumberTruth<Op, false> truth{elements_of(right), left, left.as_number(), date1904};
+        const AgainstNumberTruth<false> truth{op, outcomes, elements_of(right), left, date1904};
         return select_linear(rows, cols, *cells, {&if_true, &if_false, &right}, if_true, if_false, truth);
     }
-    const ComparisonTruth<Op> truth{elements_of(left), elements_of(right), left, right, date1904};
+    const ComparisonTruth truth{op, outcomes, elements_of(left), elements_of(right), left, right, date1904};
     return select_linear(rows, cols, *cells, {&if_true, &if_false, &left, &right}, if_true, if_false, truth);
 }
 
@@ -471,15 +492,8 @@ Value broadcast_if(Value condition, Value if_true, Value if_false) {
 }
 
 Value broadcast_if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false, bool date1904) {
-    switch (op) {
-        case BinaryOp::Eq: return if_compared<BinaryOp::Eq>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
-        case BinaryOp::Ne: return if_compared<BinaryOp::Ne>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
-        case BinaryOp::Lt: return if_compared<BinaryOp::Lt>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
-        case BinaryOp::Gt: return if_compared<BinaryOp::Gt>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
-        case BinaryOp::Le: return if_compared<BinaryOp::Le>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
-        case BinaryOp::Ge: return if_compared<BinaryOp::Ge>(std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
-        default: break;
-    }
+    if (op >= BinaryOp::Eq && op <= BinaryOp::Ge)
+        return if_compared(op, std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
     return if_over_test(broadcast_binary(op, std::move(left), std::move(right), date1904), std::move(if_true),
                         std::move(if_false));
 }
