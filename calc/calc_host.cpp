@@ -356,6 +356,23 @@ void CalcHost::evaluate_cell_deep(const CellKey& key) { evaluate_deep(key, formu
 
 void CalcHost::evaluate_slot_deep(std::size_t slot) { evaluate_deep(formulas->key_at(slot), slot); }
 
+void CalcHost::evaluate_pending() {
+    // A pass over a million formulas meets each record and tree once, long
+    // after they were last touched: their loads are started ahead, the
+    // record (which holds the tree's handle) kRecordAhead slots ahead and
+    // the tree itself kTreeAhead slots ahead, so they arrive while earlier
+    // cells are evaluated.
+    constexpr std::size_t kRecordAhead = 16;
+    constexpr std::size_t kTreeAhead = 8;
+    const std::size_t n = formulas->capacity();
+    for (std::size_t slot = 0; slot < n; ++slot) {
+        if (slot + kRecordAhead < n) __builtin_prefetch(formulas->value_at(slot + kRecordAhead).tree);
+        if (slot + kTreeAhead < n)
+            if (const formula::Expr* tree = formulas->value_at(slot + kTreeAhead).tree) tree->prefetch();
+        if (pending.contains_slot(slot)) evaluate_slot_deep(slot);
+    }
+}
+
 void CalcHost::evaluate_deep(const CellKey& key, std::size_t slot) {
     // Most cells finish at the first attempt: the work stack is made only
     // when a chain was cut off.

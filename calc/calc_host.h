@@ -75,6 +75,9 @@ public:
     void evaluate_cell_deep(const CellKey& key);
     // The same for the formula cell at a slot of the formula map.
     void evaluate_slot_deep(std::size_t slot);
+    // Evaluates every formula cell still pending, in slot order (CellKey
+    // order).
+    void evaluate_pending();
 
     // The stored value of a cell as the workbook holds it (Empty for a sheet
     // index out of range).

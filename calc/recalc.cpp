@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -164,16 +165,33 @@ FullPass full_pass(const model::Workbook& workbook, std::size_t expected) {
     FullPass out;
     std::vector<CellKey> left_out;
     FormulaMap::Builder builder(expected);
+    // Each formula's record is read kLag formula cells after the walk met
+    // it, its load started when met: a million records would otherwise be
+    // waited for one by one.
+    struct Met {
+        CellKey key;
+        const model::Formula* formula;
+    };
+    constexpr std::size_t kLag = 16;
+    std::array<Met, kLag> ring{};
+    std::size_t met = 0;
+    const auto take = [&](const Met& m) {
+        if (const std::optional<FormulaEntry> entry = builder.entry_of(*m.formula)) {
+            builder.add(m.key, *entry);
+        } else {
+            left_out.push_back(m.key);
+        }
+    };
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
         for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(grid)) {
             if (!c.cell.has_formula()) continue;
-            const CellKey key{s, c.row, c.col};
-            if (const std::optional<FormulaEntry> entry = builder.entry_of(*c.cell.formula)) {
-                builder.add(key, *entry);
-            } else {
-                left_out.push_back(key);
-            }
+            const model::Formula* formula = &*c.cell.formula;
+            __builtin_prefetch(formula);
+            Met& slot = ring[met++ % kLag];
+            if (met > kLag) take(slot);
+            slot = Met{CellKey{s, c.row, c.col}, formula};
         }
+    for (std::size_t i = met > kLag ? met - kLag : 0; i < met; ++i) take(ring[i % kLag]);
     out.formulas.map = std::move(builder).build();
     if (!left_out.empty()) {
         const std::vector<CellKey>& keys = out.formulas.map.keys();
@@ -250,8 +268,7 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
         CalcHost host(workbook, formulas.map, state.random_state, now);
         host.iterative = workbook.calc.iterative;
         // The map's slots follow the sorted seeds: the seeds' order.
-        for (std::size_t slot = 0; slot < formulas.map.capacity(); ++slot)
-            if (host.pending.contains_slot(slot)) host.evaluate_slot_deep(slot);
+        host.evaluate_pending();
         if (workbook.calc.iterative && !host.cycle_members.empty()) {
             const std::uint32_t passes =
                 iterate_cycles(host, seeds, workbook.calc.max_iterations, workbook.calc.max_change);

@@ -387,6 +387,14 @@ public:
 
     bool empty() const noexcept { return block_ == nullptr; }
 
+    // Starts loading the tree's block (its header and first nodes) into the
+    // cache, for a caller about to walk many trees one after another.
+    void prefetch() const noexcept {
+        if (block_ == nullptr) return;
+        __builtin_prefetch(block_);
+        __builtin_prefetch(reinterpret_cast<const char*>(block_) + 64);
+    }
+
     // The root node and its kind (requires a tree).
     Node root() const noexcept;
     ExprKind kind() const noexcept { return root().kind(); }
