@@ -225,15 +225,16 @@ std::uint64_t packed_row_start(std::uint64_t sheet, std::uint64_t row) noexcept 
 
 CellKey DependencyIndex::base_key(std::size_t i) const noexcept { return unpack(base_keys_[i]); }
 
-Area DependencyIndex::apply(const ShapeArea& s, const CellKey& cell) noexcept {
+[[gnu::always_inline]] inline Area DependencyIndex::apply(const ShapeArea& s, const CellKey& cell) noexcept {
     const auto at = [](std::uint32_t v, bool rel, std::uint32_t origin) { return rel ? v + origin : v; };
     return {at(s.start_row, s.relative & kRelStartRow, cell.row), at(s.start_col, s.relative & kRelStartCol, cell.col),
             at(s.end_row, s.relative & kRelEndRow, cell.row), at(s.end_col, s.relative & kRelEndCol, cell.col),
             (s.relative & kRelSheet) ? cell.sheet : s.sheet};
 }
 
-bool DependencyIndex::shape_matches(std::uint32_t shape, const CellKey& cell, std::span<const Area> areas,
-                                    bool is_volatile) const noexcept {
+[[gnu::always_inline]] inline bool DependencyIndex::shape_matches(std::uint32_t shape, const CellKey& cell,
+                                                                   std::span<const Area> areas,
+                                                                   bool is_volatile) const noexcept {
     const Shape& s = shapes_[shape];
     if ((s.count & ~kRangesBit) != (static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0)))
         return false;
@@ -250,10 +251,6 @@ bool DependencyIndex::shape_matches(std::uint32_t shape, const CellKey& cell, st
 std::uint32_t DependencyIndex::shape_for(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     if (shape_hints_.empty()) shape_hints_.resize(kShapeHints);
     ShapeHint& hint = shape_hints_[cell.col % kShapeHints];
-    if (hint.shape != ~0u && shape_matches(hint.shape, cell, areas, is_volatile)) {
-        hint.cell = cell;
-        return hint.shape;
-    }
     const auto last = static_cast<std::uint32_t>(shapes_.size() - 1);
     if (!shapes_.empty() && last != hint.shape && shape_matches(last, cell, areas, is_volatile)) {
         hint = {last, cell};
@@ -323,7 +320,16 @@ void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas,
         file_new(cell, areas, is_volatile);
         return;
     }
-    const std::uint32_t shape = shape_for(cell, areas, is_volatile);
+    // The hint of the column first, without a call.
+    std::uint32_t shape = ~0u;
+    if (!shape_hints_.empty()) {
+        ShapeHint& hint = shape_hints_[cell.col % kShapeHints];
+        if (hint.shape != ~0u && shape_matches(hint.shape, cell, areas, is_volatile)) {
+            hint.cell = cell;
+            shape = hint.shape;
+        }
+    }
+    if (shape == ~0u) shape = shape_for(cell, areas, is_volatile);
     ++shape_uses_[shape];
     // Single cells are laid down at the end, from the shapes.
     if (shapes_[shape].count & kRangesBit)
@@ -402,6 +408,7 @@ void DependencyIndex::lay_down_reads() {
         }
     }
     std::vector<std::uint32_t>().swap(shape_uses_);
+    if (pairs == 0) return;
     edge_cells_.reserve(pairs);
     edge_readers_.reserve(pairs);
     for (std::size_t i = 0; i < base_keys_.size(); ++i) {

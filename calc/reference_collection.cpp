@@ -206,39 +206,64 @@ RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
 const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_sheet, SheetList sheets) {
     using formula::detail::NodeRec;
     constexpr std::uint32_t kGroupExit = 0x8000'0000u;
-    result_.areas.clear();
     result_.is_volatile = false;
-    base_.clear();
-    groups_.clear();
     const formula::detail::Store* store = root.store();
     const NodeRec* nodes = store->nodes;
-    const Area no_area{};
-    // A reference to the formula's own sheet, or a constant: no stack needed.
-    const auto plain_leaf = [&](const NodeRec& r, Area& area) {
-        switch (r.kind) {
-            case ExprKind::Number:
-            case ExprKind::Text:
-            case ExprKind::Bool:
-            case ExprKind::Error: area = no_area; return true;
-            case ExprKind::Ref: {
-                if (((r.op >> 2) & 3) != formula::SheetSpec::Current) return false;
-                const RangeRef rect = ref_rect(r);
-                area = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
-                return true;
+    // The commonest trees, operators over constants and references to the
+    // formula's own sheet (at most kSmall of them), are walked on a stack of
+    // their own and their areas copied out at once; any other node sends
+    // the tree to the full walk below, which starts over.
+    {
+        constexpr std::size_t kSmall = 8;
+        Area found[kSmall];
+        std::size_t count = 0;
+        std::uint32_t pending[kSmall * 2];
+        std::size_t top = 0;
+        pending[top++] = root.id();
+        bool plain = true;
+        while (plain && top > 0) {
+            const NodeRec& r = nodes[pending[--top]];
+            switch (r.kind) {
+                case ExprKind::Number:
+                case ExprKind::Text:
+                case ExprKind::Bool:
+                case ExprKind::Error: break;
+                case ExprKind::Ref: {
+                    if (((r.op >> 2) & 3) != formula::SheetSpec::Current || count == kSmall) {
+                        plain = false;
+                        break;
+                    }
+                    const RangeRef rect = ref_rect(r);
+                    found[count++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
+                    break;
+                }
+                case ExprKind::Binary:
+                    if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range || top + 2 > kSmall * 2) {
+                        plain = false;
+                        break;
+                    }
+                    pending[top++] = r.b;
+                    pending[top++] = r.a;
+                    break;
+                case ExprKind::Unary:
+                case ExprKind::Paren:
+                    if (top + 1 > kSmall * 2) {
+                        plain = false;
+                        break;
+                    }
+                    pending[top++] = r.a;
+                    break;
+                default: plain = false; break;
             }
-            default: return false;
         }
-    };
-    // The commonest shapes, one reference or one operator over two plain
-    // leaves, are read straight off their records.
-    const NodeRec& top_rec = nodes[root.id()];
-    Area left, right;
-    if (top_rec.kind == ExprKind::Binary && static_cast<formula::BinaryOp>(top_rec.op) != formula::BinaryOp::Range &&
-        plain_leaf(nodes[top_rec.a], left) && plain_leaf(nodes[top_rec.b], right)) {
-        if (nodes[top_rec.a].kind == ExprKind::Ref) result_.areas.push_back(left);
-        if (nodes[top_rec.b].kind == ExprKind::Ref) result_.areas.push_back(right);
-        return result_;
+        if (plain) {
+            result_.areas.assign(found, found + count);
+            return result_;
+        }
     }
+    result_.areas.clear();
+    base_.clear();
+    groups_.clear();
     if (stack_.size() < 64) stack_.resize(64);
     std::uint32_t* stack = stack_.data();
     std::size_t top = 0;
