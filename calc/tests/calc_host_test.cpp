@@ -57,6 +57,53 @@ TEST(CalcHostTest, ReadsOutsideThePass) {
     EXPECT_FALSE(pass.host.memo.contains(CellKey{0, 2, 2}));
 }
 
+TEST(CalcHostTest, StoredReadsGiveWhatTheSheetHolds) {
+    // Stored reads go through the host's small cache, where B and J (and
+    // rows 8 apart) share entries; B holds numbers, text, a boolean, an
+    // error, gaps, an empty cell showing a spilled value, and formula cells
+    // (outside the pass: their stored values).
+    EvalBook book;
+    for (std::uint32_t r = 0; r < 40; ++r) {
+        if (r % 7 == 3) continue;  // gaps
+        book.set(r, 1, r % 11 == 5 ? "txt" : r % 13 == 6 ? "TRUE" : std::to_string(r));
+        if (r % 3 == 0) book.set(r, 9, std::to_string(100 + r));
+        if (r % 4 == 0) book.set(r, 2, std::to_string(200 + r));
+    }
+    book.set(20, 1, "=1/0");
+    book.wb.sheet_mut(0).cells.get_mut(20, 1)->value = Value::error(ErrorKind::Div0);
+    book.set(21, 1, "=B1");  // a formula cell whose stored value is Empty
+    book.set(23, 3, "5");
+    model::Sheet& sheet = book.wb.sheet_mut(0);
+    sheet.cells.get_mut(22, 1)->value = Value();  // an empty cell ...
+    sheet.spill_values.write()[CellRef{22, 1}] = Value::number(99);  // ... showing a spill
+    sheet.spill_values.write()[CellRef{24, 1}] = Value::number(98);  // a gap showing a spill
+    sheet.spill_values.write()[CellRef{21, 1}] = Value::number(97);  // hidden by the formula
+    sheet.spill_values.write()[CellRef{23, 2}] = Value::number(96);  // a gap beside
+    sheet.cells.get_mut(23, 3)->value = Value();  // an empty cell beside
+    sheet.spill_values.write()[CellRef{23, 3}] = Value::number(95);
+
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> orders[3];
+    for (std::uint32_t r = 0; r < 45; ++r)
+        for (std::uint32_t c = 0; c < 4; ++c) orders[0].push_back({r, c});
+    for (std::uint32_t r = 45; r-- > 0;)
+        for (std::uint32_t c = 4; c-- > 0;) orders[1].push_back({r, c});
+    for (std::uint32_t r = 0; r < 45; r += 2) {
+        orders[2].push_back({r, 9});
+        orders[2].push_back({(r * 7) % 45, 1});
+        orders[2].push_back({r + 1, 1});
+        orders[2].push_back({r, 2});
+        orders[2].push_back({r + 8, 3});
+    }
+    for (const auto& order : orders) {
+        const FormulaMap none;
+        std::uint64_t state = 1;
+        CalcHost host(book.wb, none, state, 0);
+        for (const auto& [row, col] : order)
+            ASSERT_EQ(show(host.read_cell(0, row, col)), show(book.wb.sheet(0).value_at(row, col)))
+                << "row " << row << " col " << col;
+    }
+}
+
 TEST(CalcHostTest, CircularReadGivesCircError) {
     EvalBook book;
     book.set(0, 0, "=B1");  // A1
