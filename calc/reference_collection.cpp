@@ -213,6 +213,31 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
     // formula's own sheet (at most kSmall of them), are walked on a stack of
     // their own and their areas copied out at once; any other node sends
     // the tree to the full walk below, which starts over.
+    const NodeRec& top_rec = nodes[root.id()];
+    // One operator over two leaves, the commonest of all, straight off its
+    // records.
+    if (top_rec.kind == ExprKind::Binary && static_cast<formula::BinaryOp>(top_rec.op) != formula::BinaryOp::Range) {
+        const NodeRec& l = nodes[top_rec.a];
+        const NodeRec& r = nodes[top_rec.b];
+        const auto own_ref = [](const NodeRec& n) {
+            return n.kind == ExprKind::Ref && ((n.op >> 2) & 3) == formula::SheetSpec::Current;
+        };
+        const auto constant = [](const NodeRec& n) {
+            return n.kind == ExprKind::Number || n.kind == ExprKind::Text || n.kind == ExprKind::Bool ||
+                   n.kind == ExprKind::Error;
+        };
+        if ((own_ref(l) || constant(l)) && (own_ref(r) || constant(r))) {
+            Area found[2];
+            std::size_t count = 0;
+            for (const NodeRec* n : {&l, &r})
+                if (n->kind == ExprKind::Ref) {
+                    const RangeRef rect = ref_rect(*n);
+                    found[count++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
+                }
+            result_.areas.assign(found, found + count);
+            return result_;
+        }
+    }
     {
         constexpr std::size_t kSmall = 8;
         Area found[kSmall];
