@@ -214,9 +214,11 @@ std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint
 }
 
 // Random formulas filed, withdrawn and filed again, starting from nothing or
-// from formulas laid down as a rebuild does; every so often the lookups are
-// compared with the scan.
-void check_random_edits(bool from_base) {
+// from formulas laid down as a rebuild does (with `offsets`, formulas that
+// mostly read the cell above and the cell to the left, which the arrays
+// answer without pairs); every so often the lookups are compared with the
+// scan.
+void check_random_edits(bool from_base, bool offsets = false) {
     std::mt19937 rng(from_base ? 777 : 12345);
     const auto pick = [&](std::uint32_t lo, std::uint32_t hi) {
         return std::uniform_int_distribution<std::uint32_t>(lo, hi)(rng);
@@ -242,6 +244,12 @@ void check_random_edits(bool from_base) {
                     if (pick(0, 2) != 0) continue;
                     std::vector<Area> areas(pick(0, 3));
                     for (Area& a : areas) a = random_area();
+                    if (offsets && pick(0, 9) != 0) {
+                        areas.clear();
+                        if (r > 0) areas.push_back(at(s, r - 1, c, r - 1, c));
+                        if (c > 0 && pick(0, 1) == 0) areas.push_back(at(s, r, c - 1, r, c - 1));
+                        if (pick(0, 4) == 0) areas.push_back(random_area());
+                    }
                     index.add_base({s, r, c}, areas, pick(0, 20) == 0);
                     filed.push_back({{s, r, c}, areas});
                 }
@@ -355,6 +363,8 @@ TEST(DependencyIndex, LaidDownReadCellsMatchAScan) {
 TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) { check_random_edits(false); }
 
 TEST(DependencyIndex, LookupsMatchAScanAfterARebuild) { check_random_edits(true); }
+
+TEST(DependencyIndex, LookupsMatchAScanAfterARebuildOfNeighbourReads) { check_random_edits(true, true); }
 
 // -- Rebuilding from a workbook --
 
