@@ -15,7 +15,11 @@
 // either as it is or relative to the formula's cell, so that a column of
 // formulas reading the cells beside or above them shares one shape), and the
 // single cells they read as (cell, reader) pairs sorted by cell, found by
-// binary search. Formulas filed after that go to hash tables beside the
+// binary search. The commonest fixed offsets at which formulas read a cell
+// of their own sheet (the cell above, the cell to the left) make no pairs:
+// the readers of a cell at such an offset are found by looking up the
+// formula cell that far back from it and checking its shape, so a column
+// chain costs about 12 bytes a formula. Formulas filed after that go to hash tables beside the
 // arrays; a formula of the arrays that is withdrawn or filed again is only
 // marked dead there, and its old pairs are skipped. A record of a formula
 // filed one by one holds one area inline (the common case) or points into a
