@@ -659,7 +659,17 @@ void DependencyIndex::rebuild_intervals() {
     dirty_sheets_.clear();
 }
 
-void DependencyIndex::clear() { *this = DependencyIndex(); }
+// The arrays a rebuild lays down keep their room: the next rebuild of a
+// workbook of about the same size writes into memory already mapped.
+void DependencyIndex::clear() {
+    std::vector<std::uint64_t> keys = std::move(base_keys_);
+    std::vector<std::uint32_t> shapes = std::move(base_shapes_);
+    *this = DependencyIndex();
+    keys.clear();
+    shapes.clear();
+    base_keys_ = std::move(keys);
+    base_shapes_ = std::move(shapes);
+}
 
 // -- Lookups ---------------------------------------------------------------------
 
