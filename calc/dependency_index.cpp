@@ -277,22 +277,17 @@ std::uint32_t DependencyIndex::shape_for(const CellKey& cell, std::span<const Ar
         s.end_row = a.end_row;
         s.start_col = a.start_col;
         s.end_col = a.end_col;
-        if (relative(a.start_row, prev.start_row, cell.row, hint.cell.row)) {
-            s.relative |= kRelStartRow;
-            s.start_row -= cell.row;
-        }
-        if (relative(a.end_row, prev.end_row, cell.row, hint.cell.row)) {
-            s.relative |= kRelEndRow;
-            s.end_row -= cell.row;
-        }
-        if (relative(a.start_col, prev.start_col, cell.col, hint.cell.col)) {
-            s.relative |= kRelStartCol;
-            s.start_col -= cell.col;
-        }
-        if (relative(a.end_col, prev.end_col, cell.col, hint.cell.col)) {
-            s.relative |= kRelEndCol;
-            s.end_col -= cell.col;
-        }
+        // A relative coordinate is kept as its offset from the formula's cell.
+        const auto offset = [&](std::uint32_t& field, std::uint32_t p, std::uint32_t origin, std::uint32_t p_origin,
+                                std::uint32_t bit) {
+            if (!relative(field, p, origin, p_origin)) return;
+            s.relative |= bit;
+            field -= origin;
+        };
+        offset(s.start_row, prev.start_row, cell.row, hint.cell.row, kRelStartRow);
+        offset(s.end_row, prev.end_row, cell.row, hint.cell.row, kRelEndRow);
+        offset(s.start_col, prev.start_col, cell.col, hint.cell.col, kRelStartCol);
+        offset(s.end_col, prev.end_col, cell.col, hint.cell.col, kRelEndCol);
         shape_areas_.push_back(s);
     }
     shapes_.push_back({first, static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0) |
