@@ -1,11 +1,11 @@
-// calc/cell_memo.h — CellTable, the flat hash table keyed by CellKey under
-// the per-pass tables of the engine, CellSet, and the tables kept beside the
-// slots of a pass's formula map: CellMemo (the values of the formula cells
-// evaluated in a pass) and SlotSet (pending, in progress, waiting …).
+// calc/cell_memo.h — CellTable, the flat hash table keyed by CellKey for the
+// per-pass tables that hold cells of any kind, CellSet, and the tables kept
+// beside the slots of a pass's formula map: CellMemo (the values of the
+// formula cells evaluated in a pass) and SlotSet (pending, in progress,
+// waiting …).
 //
-// A recalculation pass fills one entry per formula cell, often millions, and
-// looks entries up several times per cell, so the table is one flat array of
-// slots (no node per entry): open addressing with linear probing, the home
+// A CellTable may hold many cells (previous values in iteration, cells met
+// by a closure), so it is one flat array of slots (no node per entry): open addressing with linear probing, the home
 // slot taken from the hash's high bits scaled to the capacity (any capacity
 // works, so the table can be sized close to what it will hold), and deletion
 // by shifting later entries back (no tombstones, lookups stay short). A slot
@@ -60,8 +60,7 @@ public:
     static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
 
     // The position of the key's slot (below `capacity`), or npos. Positions
-    // stay valid until the table grows, so state kept beside the slots
-    // (CellMemo, SlotSet) needs no hashing of its own.
+    // stay valid until the table grows.
     std::size_t slot_of(const CellKey& key) const noexcept {
         if (size_ == 0) return npos;
         for (std::size_t i = home(key);; i = next(i)) {
