@@ -356,7 +356,7 @@ void CalcHost::evaluate_cell_deep(const CellKey& key) { evaluate_deep(key, formu
 
 void CalcHost::evaluate_slot_deep(std::size_t slot) { evaluate_deep(formulas->key_at(slot), slot); }
 
-void CalcHost::evaluate_pending() {
+void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress) {
     // A pass over a million formulas meets each record and tree once, long
     // after they were last touched: their loads are started ahead, the
     // record (which holds the tree's handle) kRecordAhead slots ahead and
@@ -370,6 +370,7 @@ void CalcHost::evaluate_pending() {
         if (slot + kTreeAhead < n)
             if (const formula::Expr* tree = formulas->value_at(slot + kTreeAhead).tree) tree->prefetch();
         if (pending.contains_slot(slot)) evaluate_slot_deep(slot);
+        if (progress && (slot + 1) % kProgressSlots == 0) progress(slot + 1);
     }
 }
 

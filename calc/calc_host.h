@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -76,8 +77,11 @@ public:
     // The same for the formula cell at a slot of the formula map.
     void evaluate_slot_deep(std::size_t slot);
     // Evaluates every formula cell still pending, in slot order (CellKey
-    // order).
-    void evaluate_pending();
+    // order). Every kProgressSlots slots, `progress` (when given) hears how
+    // many slots the loop has passed: each slot below that count is finished
+    // or no longer pending.
+    static constexpr std::size_t kProgressSlots = 4096;
+    void evaluate_pending(const std::function<void(std::size_t)>& progress = {});
 
     // The stored value of a cell as the workbook holds it (Empty for a sheet
     // index out of range).

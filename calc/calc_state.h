@@ -13,6 +13,7 @@
 
 #include "calc/cell_key.h"
 #include "calc/dependency_index.h"
+#include "calc/limits.h"
 
 namespace calvix::calc {
 
@@ -31,6 +32,10 @@ struct CalcState {
     // Formula cells evaluated by the last run, summed over its passes
     // (iteration passes do not add to it).
     std::uint64_t evaluated = 0;
+    // Full recalculations of workbooks with at least this many stored cells
+    // rebuild the index and write values beside the evaluation (the same
+    // results; tests lower it to run small workbooks both ways).
+    std::size_t beside_from = kBesideFromCells;
 };
 
 }  // namespace calvix::calc

@@ -66,4 +66,10 @@ inline constexpr std::uint64_t kMaxArrayFormulaCells = kMaxRangeCells;
 // Recalculation passes per command (spills that move make another pass).
 inline constexpr int kMaxPasses = 8;
 
+// A full recalculation of a workbook with at least this many stored cells
+// rebuilds the dependency index and writes the first pass's values on
+// threads of their own, beside the evaluation; below it, starting threads
+// and copying the bands written costs more than it saves.
+inline constexpr std::size_t kBesideFromCells = 32'768;
+
 }  // namespace calvix::calc

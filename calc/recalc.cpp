@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "calc/calc_host.h"
@@ -22,6 +25,7 @@
 #include "calc/reference_collection.h"
 #include "calc/spill_check.h"
 #include "calc/spill_write_back.h"
+#include "calc/value_writer.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 
@@ -203,35 +207,6 @@ FullPass full_pass(const model::Workbook& workbook, std::size_t expected) {
     return out;
 }
 
-// Writes the pass's values into their cells where they differ (by Value
-// equality: NaN always differs); creates no cell, touches neither formula
-// nor style, and takes for writing only the sheets and bands that change.
-// Every memo entry is a cell among the sorted seeds, so the values go to the
-// stores in bulk writes in store order, a small batch at a time (the batch
-// stays in cache, and a batch boundary inside a band costs one more lookup).
-void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std::span<const std::size_t> slots,
-                  const CellMemo& memo) {
-    constexpr std::size_t kBatch = 4096;
-    std::vector<model::ValueWrite> writes;
-    writes.reserve(std::min(kBatch, seeds.size()));
-    std::size_t i = 0;
-    while (i < seeds.size()) {
-        const std::uint64_t sheet = seeds[i].sheet;
-        const bool sheet_exists = sheet < workbook.sheets.size();
-        writes.clear();
-        for (; i < seeds.size() && seeds[i].sheet == sheet && writes.size() < kBatch; ++i) {
-            if (!sheet_exists || (i > 0 && seeds[i] == seeds[i - 1])) continue;
-            const std::size_t slot = slots.empty() ? i : slots[i];
-            const Value* v = slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
-            if (v != nullptr) writes.push_back({seeds[i].row, seeds[i].col, v});
-        }
-        if (writes.empty()) continue;
-        const std::size_t from = workbook.sheet(sheet).cells.first_change(writes);
-        if (from == writes.size()) continue;
-        workbook.sheet_mut(sheet).cells.assign_values(std::span(writes).subspan(from));
-    }
-}
-
 bool is_spill_error(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Spill; }
 
 // Every formula cell of the index on `sheet` up to (last_row, last_col) whose
@@ -254,21 +229,56 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
             out.push_back(CellKey{sheet, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)});
 }
 
+// What runs beside the first pass of a large full recalculation: the
+// dependency index is rebuilt on a thread of its own, and the pass's values
+// are written on another as the evaluation finishes them. Both the rebuild
+// and the evaluation read `reads`, a copy of the workbook's handles taken
+// before, so the writes (into the workbook itself) copy the bands they change
+// instead of changing what the readers see.
+struct Beside {
+    explicit Beside(const model::Workbook& workbook) : reads(workbook) {}
+    model::Workbook reads;
+    std::jthread index;  // declared after `reads`: joined before it goes
+    bool write = false;  // the values are written beside the evaluation
+
+    void wait_for_index() {
+        if (index.joinable()) index.join();
+    }
+};
+
 // One pass: evaluates the formula cells among `seeds` (sorted), writes the
 // values and spills back; gives the seeds of the next pass (sorted, without
-// repeats).
+// repeats). `volatile_pending` is read only after the index is complete.
 std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::span<const CellKey> seeds,
-                              const PassFormulas& formulas, bool& volatile_pending, const Clock& clock) {
+                              const PassFormulas& formulas, bool& volatile_pending, const Clock& clock,
+                              Beside* beside) {
     const double now = state.fixed_now ? *state.fixed_now : current_serial(clock);
     const Stopwatch::time_point t0 = Stopwatch::now();
 
     SpillMap spills;
     Stopwatch::time_point t1;
     {
-        CalcHost host(workbook, formulas.map, state.random_state, now);
+        CalcHost host(beside ? beside->reads : workbook, formulas.map, state.random_state, now);
         host.iterative = workbook.calc.iterative;
+        // Declared after the host, whose memo it reads: finished first.
+        std::optional<ValueWriter> writer;
+        if (beside && beside->write && !host.iterative && formulas.slots.empty()) {
+            try {
+                writer.emplace(workbook, seeds, host.memo);
+            } catch (const std::system_error&) {
+                // No thread to be had: the values are written after the pass.
+            }
+        }
         // The map's slots follow the sorted seeds: the seeds' order.
-        host.evaluate_pending();
+        if (writer) {
+            std::size_t ready = 0;
+            host.evaluate_pending([&](std::size_t passed) {
+                while (ready < passed && !host.pending.contains_slot(ready)) ++ready;
+                writer->publish(ready);
+            });
+        } else {
+            host.evaluate_pending();
+        }
         if (workbook.calc.iterative && !host.cycle_members.empty()) {
             const std::uint32_t passes =
                 iterate_cycles(host, seeds, workbook.calc.max_iterations, workbook.calc.max_change);
@@ -282,6 +292,10 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
         state.evaluated += evaluated;
         t1 = Stopwatch::now();
 
+        if (beside) {
+            beside->wait_for_index();
+            volatile_pending = state.deps.has_volatile();
+        }
         // The circular list: the cells of this pass are listed anew.
         if (!state.circular.empty())
             std::erase_if(state.circular,
@@ -290,7 +304,11 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
 
         // Values: every memo entry is a formula cell of the pass, so the
         // sorted seeds lead to them all, in sheet order.
-        write_values(workbook, seeds, formulas.slots, host.memo);
+        if (writer) {
+            writer->finish();
+        } else {
+            write_values(workbook, seeds, formulas.slots, host.memo, 0, seeds.size());
+        }
     }
 
     std::vector<CellKey> next;
@@ -313,11 +331,12 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
 
 namespace {
 
-// The passes, the first one's formula cells given when the caller found them.
+// The passes, the first one's formula cells given when the caller found them
+// (with what runs beside that pass, if anything).
 void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
-                std::optional<PassFormulas> first, const Clock& clock) {
+                std::optional<PassFormulas> first, const Clock& clock, std::unique_ptr<Beside> beside = {}) {
     state.evaluated = 0;
-    bool volatile_pending = state.deps.has_volatile();
+    bool volatile_pending = !beside && state.deps.has_volatile();
     for (int pass = 1;; ++pass) {
         PassFormulas formulas;
         if (first) {
@@ -329,7 +348,10 @@ void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey
         }
         const std::span<const CellKey> pass_seeds = formulas.seeds_or(seeds);
         if (pass_seeds.empty()) break;
-        std::vector<CellKey> next = run_pass(state, workbook, pass_seeds, formulas, volatile_pending, clock);
+        std::vector<CellKey> next =
+            run_pass(state, workbook, pass_seeds, formulas, volatile_pending, clock, beside.get());
+        // The index is complete; the copy of the handles goes.
+        beside.reset();
         if (next.empty()) break;
         if (pass == kMaxPasses) {
             // Not settled: the seeds left are not evaluated, and the
@@ -410,7 +432,6 @@ void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector
 }  // namespace
 
 void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock) {
-    rebuild_dependencies(state.deps, state.circular, workbook);
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         const model::Sheet& sheet = workbook.sheet(s);
         if (sheet.spill_ranges->empty() && sheet.spill_values->empty()) continue;
@@ -418,12 +439,27 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
         w.spill_ranges.reset();
         w.spill_values.reset();
     }
+    std::size_t stored = 0;
+    for (const model::SheetPtr& sheet : workbook.sheets) stored += sheet->cells.len();
+    std::unique_ptr<Beside> beside;
+    if (stored >= state.beside_from) {
+        beside = std::make_unique<Beside>(workbook);
+        try {
+            beside->index = std::jthread([&state, reads = &beside->reads] {
+                rebuild_dependencies(state.deps, state.circular, *reads);
+            });
+            beside->write = true;
+        } catch (const std::system_error&) {
+            beside.reset();
+        }
+    }
+    if (!beside) rebuild_dependencies(state.deps, state.circular, workbook);
     // Every filed formula. The index files every formula cell whose text
     // parses, and the passes leave out those whose text does not, so the
     // formula cells of the stores serve, already in CellKey order; the walk
     // that finds them makes the first pass's formula map too.
-    FullPass all = full_pass(workbook, state.deps.formula_count());
-    run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock);
+    FullPass all = full_pass(beside ? beside->reads : workbook, beside ? stored : state.deps.formula_count());
+    run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock, std::move(beside));
 }
 
 void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
