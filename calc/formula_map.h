@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -59,6 +60,17 @@ public:
             if (!keys_.empty() && !(keys_.back() < key)) sorted_ = false;
             keys_.push_back(key);
             entries_.push_back(entry);
+        }
+        // Takes the cells of `other` after this one's (a walk cut into
+        // stretches builds one builder per stretch).
+        void append(Builder&& other) {
+            if (!other.keys_.empty() && !keys_.empty() && !(keys_.back() < other.keys_.front())) sorted_ = false;
+            sorted_ = sorted_ && other.sorted_;
+            keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
+            entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
+            owned_.insert(owned_.end(), std::make_move_iterator(other.owned_.begin()),
+                          std::make_move_iterator(other.owned_.end()));
+            other = Builder();
         }
         // The entry of a formula record: its kept tree, else its text parsed
         // anew (kept by the map); none when the text does not parse.

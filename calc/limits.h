@@ -71,5 +71,8 @@ inline constexpr int kMaxPasses = 8;
 // threads of their own, beside the evaluation; below it, starting threads
 // and copying the bands written costs more than it saves.
 inline constexpr std::size_t kBesideFromCells = 32'768;
+// Such a recalculation finds its formula cells in this many stretches of the
+// stores, walked at once.
+inline constexpr unsigned kFullPassWalkers = 2;
 
 }  // namespace calvix::calc

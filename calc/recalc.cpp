@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "calc/eval_formula.h"
 #include "calc/iterate_cycles.h"
 #include "calc/limits.h"
+#include "calc/pass_formulas.h"
 #include "calc/reference_collection.h"
 #include "calc/spill_check.h"
 #include "calc/spill_write_back.h"
@@ -84,127 +83,6 @@ private:
 
 void sort_seeds(std::vector<CellKey>& seeds) {
     if (!std::is_sorted(seeds.begin(), seeds.end())) std::stable_sort(seeds.begin(), seeds.end());
-}
-
-// Calls fn(k, cell) for every seed seeds[k] (sorted, repeats skipped) that
-// is a stored cell. Seeds lying close together are matched against one walk of
-// the cell store (cheap per cell, in storage order); scattered ones are
-// looked up one by one.
-template <class F>
-void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellKey> seeds, F&& fn) {
-    constexpr std::uint32_t kNearRows = 64;  // seeds closer than this share a walk
-    constexpr std::size_t kWalkFrom = 16;    // runs shorter than this are looked up
-    std::size_t i = 0;
-    while (i < seeds.size()) {
-        const std::uint64_t sheet = seeds[i].sheet;
-        std::size_t j = i + 1;
-        std::uint32_t first_col = seeds[i].col, last_col = seeds[i].col;
-        while (j < seeds.size() && seeds[j].sheet == sheet && seeds[j].row - seeds[j - 1].row <= kNearRows) {
-            first_col = std::min(first_col, seeds[j].col);
-            last_col = std::max(last_col, seeds[j].col);
-            ++j;
-        }
-        if (sheet < workbook.sheets.size()) {
-            const model::CellStore& cells = workbook.sheet(sheet).cells;
-            if (j - i < kWalkFrom) {
-                for (std::size_t k = i; k < j; ++k) {
-                    if (k > i && seeds[k] == seeds[k - 1]) continue;
-                    if (const model::Cell* cell = cells.get(seeds[k].row, seeds[k].col)) fn(k, *cell);
-                }
-            } else {
-                const RangeRef span{{seeds[i].row, first_col}, {seeds[j - 1].row, last_col}};
-                std::size_t k = i;
-                for (const model::StoredCell c : cells.range_iter(span)) {
-                    const CellKey at{sheet, c.row, c.col};
-                    while (k < j && seeds[k] < at) ++k;
-                    if (k == j) break;
-                    if (seeds[k] != at) continue;
-                    fn(k, c.cell);
-                    while (k < j && seeds[k] == at) ++k;
-                }
-            }
-        }
-        i = j;
-    }
-}
-
-// The formula cells of the pass: every seed stored with a formula whose tree
-// is kept or parses, borrowing the kept tree; and, beside the seeds, the
-// slot of each in the map (npos for those left out), so that the write-back
-// reaches the pass's values without a lookup. No slots: the seeds are the
-// map's cells, seed i at slot i.
-struct PassFormulas {
-    FormulaMap map;
-    std::vector<std::size_t> slots;
-
-    std::span<const CellKey> seeds_or(std::span<const CellKey> seeds) const {
-        return slots.empty() ? std::span<const CellKey>(map.keys()) : seeds;
-    }
-};
-
-PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
-    FormulaMap::Builder builder(seeds.size());
-    std::vector<std::size_t> slots(seeds.size(), FormulaMap::npos);
-    for_each_stored_seed(workbook, seeds, [&](std::size_t k, const model::Cell& cell) {
-        if (!cell.has_formula()) return;
-        const std::optional<FormulaEntry> entry = builder.entry_of(*cell.formula);
-        if (!entry) return;  // the text does not parse: the cell keeps its value
-        // The seeds come sorted without repeats, so slots follow their order.
-        slots[k] = builder.size();
-        builder.add(seeds[k], *entry);
-    });
-    return PassFormulas{std::move(builder).build(), std::move(slots)};
-}
-
-// Every formula cell of the workbook, in CellKey order, and the formula cells
-// of a pass over them all, from one walk of the stores. The seeds are kept
-// apart from the map's cells only when some formula text does not parse.
-struct FullPass {
-    std::vector<CellKey> seeds;
-    PassFormulas formulas;
-};
-
-FullPass full_pass(const model::Workbook& workbook, std::size_t expected) {
-    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
-    FullPass out;
-    std::vector<CellKey> left_out;
-    FormulaMap::Builder builder(expected);
-    // Each formula's record is read kLag formula cells after the walk met
-    // it, its load started when met: a million records would otherwise be
-    // waited for one by one.
-    struct Met {
-        CellKey key;
-        const model::Formula* formula;
-    };
-    constexpr std::size_t kLag = 16;
-    std::array<Met, kLag> ring{};
-    std::size_t met = 0;
-    const auto take = [&](const Met& m) {
-        if (const std::optional<FormulaEntry> entry = builder.entry_of(*m.formula)) {
-            builder.add(m.key, *entry);
-        } else {
-            left_out.push_back(m.key);
-        }
-    };
-    for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
-        for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(grid)) {
-            if (!c.cell.has_formula()) continue;
-            const model::Formula* formula = &*c.cell.formula;
-            __builtin_prefetch(formula);
-            Met& slot = ring[met++ % kLag];
-            if (met > kLag) take(slot);
-            slot = Met{CellKey{s, c.row, c.col}, formula};
-        }
-    for (std::size_t i = met > kLag ? met - kLag : 0; i < met; ++i) take(ring[i % kLag]);
-    out.formulas.map = std::move(builder).build();
-    if (!left_out.empty()) {
-        const std::vector<CellKey>& keys = out.formulas.map.keys();
-        out.seeds.reserve(keys.size() + left_out.size());
-        std::merge(keys.begin(), keys.end(), left_out.begin(), left_out.end(), std::back_inserter(out.seeds));
-        out.formulas.slots.reserve(out.seeds.size());
-        for (const CellKey& key : out.seeds) out.formulas.slots.push_back(out.formulas.map.slot_of(key));
-    }
-    return out;
 }
 
 bool is_spill_error(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Spill; }
@@ -458,7 +336,8 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // parses, and the passes leave out those whose text does not, so the
     // formula cells of the stores serve, already in CellKey order; the walk
     // that finds them makes the first pass's formula map too.
-    FullPass all = full_pass(beside ? beside->reads : workbook, beside ? stored : state.deps.formula_count());
+    FullPass all = beside ? full_pass(beside->reads, stored, kFullPassWalkers)
+                          : full_pass(workbook, state.deps.formula_count());
     run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock, std::move(beside));
 }
 

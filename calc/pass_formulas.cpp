@@ -1,0 +1,204 @@
+// calc/pass_formulas.cpp — finding the formula cells of a pass in the cell
+// stores: along the seeds, or in one walk of every store (cut into stretches
+// walked at once when asked).
+#include "calc/pass_formulas.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "core/limits.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+// Calls fn(k, cell) for every seed seeds[k] (sorted, repeats skipped) that
+// is a stored cell. Seeds lying close together are matched against one walk of
+// the cell store (cheap per cell, in storage order); scattered ones are
+// looked up one by one.
+template <class F>
+void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellKey> seeds, F&& fn) {
+    constexpr std::uint32_t kNearRows = 64;  // seeds closer than this share a walk
+    constexpr std::size_t kWalkFrom = 16;    // runs shorter than this are looked up
+    std::size_t i = 0;
+    while (i < seeds.size()) {
+        const std::uint64_t sheet = seeds[i].sheet;
+        std::size_t j = i + 1;
+        std::uint32_t first_col = seeds[i].col, last_col = seeds[i].col;
+        while (j < seeds.size() && seeds[j].sheet == sheet && seeds[j].row - seeds[j - 1].row <= kNearRows) {
+            first_col = std::min(first_col, seeds[j].col);
+            last_col = std::max(last_col, seeds[j].col);
+            ++j;
+        }
+        if (sheet < workbook.sheets.size()) {
+            const model::CellStore& cells = workbook.sheet(sheet).cells;
+            if (j - i < kWalkFrom) {
+                for (std::size_t k = i; k < j; ++k) {
+                    if (k > i && seeds[k] == seeds[k - 1]) continue;
+                    if (const model::Cell* cell = cells.get(seeds[k].row, seeds[k].col)) fn(k, *cell);
+                }
+            } else {
+                const RangeRef span{{seeds[i].row, first_col}, {seeds[j - 1].row, last_col}};
+                std::size_t k = i;
+                for (const model::StoredCell c : cells.range_iter(span)) {
+                    const CellKey at{sheet, c.row, c.col};
+                    while (k < j && seeds[k] < at) ++k;
+                    if (k == j) break;
+                    if (seeds[k] != at) continue;
+                    fn(k, c.cell);
+                    while (k < j && seeds[k] == at) ++k;
+                }
+            }
+        }
+        i = j;
+    }
+}
+
+// A place in the walk of every sheet's cells: a sheet and a row of it. A
+// stretch of the walk runs from one place up to (not including) the next.
+struct WalkPoint {
+    std::size_t sheet = 0;
+    std::uint32_t row = 0;
+};
+
+// The formula cells one stretch of the walk met: their map's cells and the
+// cells whose formula text does not parse.
+struct Stretch {
+    WalkPoint from;
+    WalkPoint to;
+    std::uint64_t cells = 0;  // stored cells in the stretch
+    FormulaMap::Builder builder;
+    std::vector<CellKey> left_out;
+};
+
+// Cuts the stored cells into at most `parts` stretches of about as many
+// cells each, at band starts.
+std::vector<Stretch> cut_walk(const model::Workbook& workbook, unsigned parts) {
+    std::uint64_t total = 0;
+    for (const model::SheetPtr& sheet : workbook.sheets) total += sheet->cells.len();
+    std::vector<Stretch> stretches(1);
+    if (parts > 1) {
+        std::uint64_t seen = 0;
+        for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
+            const model::CellStore& cells = workbook.sheet(s).cells;
+            for (const std::uint32_t n : cells.band_numbers()) {
+                const std::uint64_t size = cells.band(n)->size();
+                if (stretches.size() < parts && stretches.back().cells > 0 &&
+                    seen >= total * stretches.size() / parts) {
+                    const WalkPoint cut{s, model::Band::first_row(n)};
+                    stretches.back().to = cut;
+                    stretches.emplace_back().from = cut;
+                }
+                stretches.back().cells += size;
+                seen += size;
+            }
+        }
+    } else {
+        stretches.back().cells = total;
+    }
+    stretches.back().to = WalkPoint{workbook.sheets.size(), 0};
+    return stretches;
+}
+
+// Walks one stretch, within the grid.
+void walk_stretch(const model::Workbook& workbook, Stretch& out) {
+    FormulaMap::Builder& builder = out.builder;
+    // Each formula's record is read kLag formula cells after the walk met
+    // it, its load started when met: a million records would otherwise be
+    // waited for one by one.
+    struct Met {
+        CellKey key;
+        const model::Formula* formula;
+    };
+    constexpr std::size_t kLag = 16;
+    std::array<Met, kLag> ring{};
+    std::size_t met = 0;
+    const auto take = [&](const Met& m) {
+        if (const std::optional<FormulaEntry> entry = builder.entry_of(*m.formula)) {
+            builder.add(m.key, *entry);
+        } else {
+            out.left_out.push_back(m.key);
+        }
+    };
+    const std::size_t sheets = std::min(out.to.sheet + 1, workbook.sheets.size());
+    for (std::size_t s = out.from.sheet; s < sheets; ++s) {
+        const std::uint32_t first = s == out.from.sheet ? out.from.row : 0;
+        std::uint32_t last = kLastRow;
+        if (s == out.to.sheet) {
+            if (out.to.row == 0) break;
+            last = std::min(last, out.to.row - 1);
+        }
+        if (first > last) continue;
+        for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(RangeRef{{first, 0}, {last, kLastCol}})) {
+            if (!c.cell.has_formula()) continue;
+            const model::Formula* formula = &*c.cell.formula;
+            __builtin_prefetch(formula);
+            Met& slot = ring[met++ % kLag];
+            if (met > kLag) take(slot);
+            slot = Met{CellKey{s, c.row, c.col}, formula};
+        }
+    }
+    for (std::size_t i = met > kLag ? met - kLag : 0; i < met; ++i) take(ring[i % kLag]);
+}
+
+}  // namespace
+
+PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
+    FormulaMap::Builder builder(seeds.size());
+    std::vector<std::size_t> slots(seeds.size(), FormulaMap::npos);
+    for_each_stored_seed(workbook, seeds, [&](std::size_t k, const model::Cell& cell) {
+        if (!cell.has_formula()) return;
+        const std::optional<FormulaEntry> entry = builder.entry_of(*cell.formula);
+        if (!entry) return;  // the text does not parse: the cell keeps its value
+        // The seeds come sorted without repeats, so slots follow their order.
+        slots[k] = builder.size();
+        builder.add(seeds[k], *entry);
+    });
+    return PassFormulas{std::move(builder).build(), std::move(slots)};
+}
+
+FullPass full_pass(const model::Workbook& workbook, std::size_t expected, unsigned walkers) {
+    std::vector<Stretch> stretches = cut_walk(workbook, std::max(walkers, 1u));
+    // The first stretch's builder takes the others' cells after it: room for
+    // them all.
+    stretches.front().builder = FormulaMap::Builder(expected);
+    for (std::size_t k = 1; k < stretches.size(); ++k) stretches[k].builder = FormulaMap::Builder(stretches[k].cells);
+    {
+        std::vector<std::jthread> threads;
+        std::size_t inline_from = stretches.size();
+        for (std::size_t k = 1; k < stretches.size(); ++k) {
+            try {
+                threads.emplace_back([&workbook, &stretch = stretches[k]] { walk_stretch(workbook, stretch); });
+            } catch (const std::system_error&) {
+                inline_from = k;  // no more threads: the rest is walked here
+                break;
+            }
+        }
+        walk_stretch(workbook, stretches.front());
+        for (std::size_t k = inline_from; k < stretches.size(); ++k) walk_stretch(workbook, stretches[k]);
+    }
+    FormulaMap::Builder& builder = stretches.front().builder;
+    std::vector<CellKey>& left_out = stretches.front().left_out;
+    for (std::size_t k = 1; k < stretches.size(); ++k) {
+        builder.append(std::move(stretches[k].builder));
+        left_out.insert(left_out.end(), stretches[k].left_out.begin(), stretches[k].left_out.end());
+    }
+
+    FullPass out;
+    out.formulas.map = std::move(builder).build();
+    if (!left_out.empty()) {
+        const std::vector<CellKey>& keys = out.formulas.map.keys();
+        out.seeds.reserve(keys.size() + left_out.size());
+        std::merge(keys.begin(), keys.end(), left_out.begin(), left_out.end(), std::back_inserter(out.seeds));
+        out.formulas.slots.reserve(out.seeds.size());
+        for (const CellKey& key : out.seeds) out.formulas.slots.push_back(out.formulas.map.slot_of(key));
+    }
+    return out;
+}
+
+}  // namespace calvix::calc
