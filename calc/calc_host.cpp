@@ -330,6 +330,75 @@ Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904)
     }
 }
 
+// The number a plain tree gives when every leaf is a number already known
+// (a literal, a finished formula cell of the pass, a stored value) and every
+// operator is + - * / giving a number: what the full evaluation would give,
+// reading the same cells in the same order, without its bookkeeping. False
+// (and nothing changed but the cache of stored reads) for anything else.
+bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out) {
+    switch (n.kind()) {
+        case formula::ExprKind::Number: {
+            const double x = n.number();
+            if (!std::isfinite(x)) return false;
+            out = x == 0.0 ? 0.0 : x;
+            return true;
+        }
+        case formula::ExprKind::Ref: {
+            if (!is_plain_operand(n)) return false;
+            const CellKey key{sheet, n.cell_row(), n.cell_col()};
+            const std::size_t slot = formulas->slot_of(key);
+            if (slot != FormulaMap::npos) {
+                const Value* done = memo.find_slot(slot);
+                if (done == nullptr || !done->is_number()) return false;
+                out = done->as_number();
+                return true;
+            }
+            if (memo.find_other(key) != nullptr || pending.contains_other(key)) return false;
+            const Value stored = read_outside_pass(key);
+            if (!stored.is_number()) return false;
+            out = stored.as_number();
+            return true;
+        }
+        case formula::ExprKind::Paren: return finished_number(sheet, n.inner(), out);
+        case formula::ExprKind::Binary: {
+            double x = 0, y = 0;
+            if (!finished_number(sheet, n.left(), x) || !finished_number(sheet, n.right(), y)) return false;
+            Value r;
+            switch (n.binary_op()) {
+                case formula::BinaryOp::Add: r = op_add(x, y); break;
+                case formula::BinaryOp::Sub: r = op_sub(x, y); break;
+                case formula::BinaryOp::Mul: r = op_mul(x, y); break;
+                case formula::BinaryOp::Div: r = op_div(x, y); break;
+                default: return false;
+            }
+            if (!r.is_number()) return false;
+            out = r.as_number();
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// A pending formula cell of the commonest kind — a plain tree over numbers
+// already known, outside iterative calculation and deferral — finished
+// without the evaluation's bookkeeping (it reads no pending cell, so it
+// nests nothing and meets no cycle). False when the full evaluation must
+// run.
+bool CalcHost::finish_from_numbers(std::size_t slot) {
+    if (iterative || deferred || !spills.empty()) return false;
+    const FormulaEntry& entry = formulas->value_at(slot);
+    if (entry.tree == nullptr || entry.array != nullptr) return false;
+    const formula::Node root = entry.tree->root();
+    // The node budget bounds the recursion; the walk itself turns down
+    // whatever is not plain.
+    if (!root.is(formula::ExprKind::Binary) || root.id() >= kMaxPlainNodes) return false;
+    double x = 0;
+    if (!finished_number(formulas->key_at(slot).sheet, root, x)) return false;
+    pending.erase_slot(slot);
+    memo.assign_slot(slot, Value::number(x));
+    return true;
+}
+
 Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) {
     if (value.is_empty()) value = Value::number(0);
     if (value.is_array()) {
@@ -369,7 +438,7 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
         if (slot + kRecordAhead < n) __builtin_prefetch(formulas->value_at(slot + kRecordAhead).tree);
         if (slot + kTreeAhead < n)
             if (const formula::Expr* tree = formulas->value_at(slot + kTreeAhead).tree) tree->prefetch();
-        if (pending.contains_slot(slot)) evaluate_slot_deep(slot);
+        if (pending.contains_slot(slot) && !finish_from_numbers(slot)) evaluate_slot_deep(slot);
         if (progress && (slot + 1) % kProgressSlots == 0) progress(slot + 1);
     }
 }

@@ -147,6 +147,8 @@ private:
     Value evaluate_plain(const CellKey& key, formula::Node root);
     Value plain_value(std::uint64_t sheet, formula::Node n, bool date1904);
     Value plain_operand(std::uint64_t sheet, formula::Node n, bool date1904);
+    bool finish_from_numbers(std::size_t slot);
+    bool finished_number(std::uint64_t sheet, formula::Node n, double& out);
     Value read_outside_pass(const CellKey& key);
 };
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "calc/eval_formula.h"
 #include "calc/tests/recalc_fixture.h"
 #include "model/workbook.h"
 
@@ -327,6 +328,32 @@ TEST(RecalcTest, SpillsCrossingInOnePassGoByCellOrder) {
     EXPECT_EQ(doc.spill_of("B1"), "B1:B3");
     EXPECT_EQ(doc.shown("A2"), "#SPILL!");
     EXPECT_EQ(doc.shown("B2"), "2");
+}
+
+TEST(RecalcTest, PlainFormulasGiveWhatTheFullEvaluationGives) {
+    // Column A holds inputs; each formula of column C is evaluated by the
+    // pass (arithmetic over numbers already known takes a short way there)
+    // and again, reading the values the pass wrote, by the full evaluation.
+    Document doc;
+    const std::vector<std::string_view> inputs = {"3", "x", "0", "TRUE", "-2.5", "1E+308", "", "0.1"};
+    for (std::size_t r = 0; r < inputs.size(); ++r)
+        if (!inputs[r].empty()) doc.put("A" + std::to_string(r + 1), inputs[r]);
+    doc.book.add_sheet("Two");
+    doc.put("A1", "4", 1);
+    const std::vector<std::string_view> formulas = {
+        "=A1+1",        "=A1-A1",         "=A1*A5",        "=A1/A3",       "=A2+1",      "=A4+1",
+        "=A6*10",       "=A6+A6",         "=A7+1",         "=(A1+2)*3",    "=A8+0.2-0.3", "=0.1+0.2-0.3",
+        "=C20+1",       "=C1*C2",         "=A1+Two!A1",    "=A1^2+1",      "=A1&1",       "=A1=3",
+        "=-A1+1",       "=A1%*2",         "=1/0+A1",       "=C13/C2",      "=A3-A5*2",    "=C22+C23",
+    };
+    for (std::size_t r = 0; r < formulas.size(); ++r) doc.put("C" + std::to_string(r + 1), formulas[r]);
+    doc.recalc_all();
+    for (std::size_t r = 0; r < formulas.size(); ++r) {
+        SCOPED_TRACE(formulas[r]);
+        const CellKey k = at("C" + std::to_string(r + 1));
+        const Value full = eval_formula_text(doc.wb(), 0, k.row, k.col, formulas[r]);
+        EXPECT_EQ(doc.shown("C" + std::to_string(r + 1)), testing::show(full));
+    }
 }
 
 }  // namespace
