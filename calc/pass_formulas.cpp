@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <iterator>
 #include <optional>
 #include <system_error>
@@ -169,11 +170,20 @@ FullPass full_pass(const model::Workbook& workbook, std::size_t expected, unsign
     stretches.front().builder = FormulaMap::Builder(expected);
     for (std::size_t k = 1; k < stretches.size(); ++k) stretches[k].builder = FormulaMap::Builder(stretches[k].cells);
     {
+        // What a walk on a thread of its own threw (running out of memory)
+        // is thrown here once every thread is joined.
+        std::vector<std::exception_ptr> failures(stretches.size());
         std::vector<std::jthread> threads;
         std::size_t inline_from = stretches.size();
         for (std::size_t k = 1; k < stretches.size(); ++k) {
             try {
-                threads.emplace_back([&workbook, &stretch = stretches[k]] { walk_stretch(workbook, stretch); });
+                threads.emplace_back([&workbook, &stretch = stretches[k], &failure = failures[k]] {
+                    try {
+                        walk_stretch(workbook, stretch);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
             } catch (const std::system_error&) {
                 inline_from = k;  // no more threads: the rest is walked here
                 break;
@@ -181,6 +191,9 @@ FullPass full_pass(const model::Workbook& workbook, std::size_t expected, unsign
         }
         walk_stretch(workbook, stretches.front());
         for (std::size_t k = inline_from; k < stretches.size(); ++k) walk_stretch(workbook, stretches[k]);
+        threads.clear();
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
     }
     FormulaMap::Builder& builder = stretches.front().builder;
     std::vector<CellKey>& left_out = stretches.front().left_out;

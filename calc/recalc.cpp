@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,11 +117,23 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 struct Beside {
     explicit Beside(const model::Workbook& workbook) : reads(workbook) {}
     model::Workbook reads;
-    std::jthread index;  // declared after `reads`: joined before it goes
+    std::exception_ptr index_failure;
+    std::jthread index;  // declared after what it uses: joined before they go
     bool write = false;  // the values are written beside the evaluation
 
+    void rebuild_index(CalcState& state) {
+        index = std::jthread([this, &state] {
+            try {
+                rebuild_dependencies(state.deps, state.circular, reads);
+            } catch (...) {
+                index_failure = std::current_exception();
+            }
+        });
+    }
+    // Waits for the index; throws what its rebuild threw.
     void wait_for_index() {
         if (index.joinable()) index.join();
+        if (index_failure) std::rethrow_exception(std::exchange(index_failure, nullptr));
     }
 };
 
@@ -323,9 +336,7 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     if (stored >= state.beside_from) {
         beside = std::make_unique<Beside>(workbook);
         try {
-            beside->index = std::jthread([&state, reads = &beside->reads] {
-                rebuild_dependencies(state.deps, state.circular, *reads);
-            });
+            beside->rebuild_index(state);
             beside->write = true;
         } catch (const std::system_error&) {
             beside.reset();

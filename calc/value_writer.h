@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <span>
 #include <thread>
 
@@ -40,22 +41,24 @@ public:
     ValueWriter(model::Workbook& workbook, std::span<const CellKey> seeds, const CellMemo& memo);
     ValueWriter(const ValueWriter&) = delete;
     ValueWriter& operator=(const ValueWriter&) = delete;
-    // Finishes the writes as finish() does.
+    // Writes the rest and waits, as finish() does, but drops a failure.
     ~ValueWriter();
 
     // The seeds below `ready` have their final values.
     void publish(std::size_t ready) noexcept;
     // Every seed has its final value: writes the rest and waits for the
-    // thread. Idempotent.
-    void finish() noexcept;
+    // thread; throws what the writes threw (running out of memory).
+    void finish();
 
 private:
-    void run();
+    void run() noexcept;
+    void join() noexcept;
 
     model::Workbook* workbook_;
     std::span<const CellKey> seeds_;
     const CellMemo* memo_;
     std::atomic<std::size_t> ready_{0};
+    std::exception_ptr failure_;
     std::thread thread_;
 };
 
