@@ -21,35 +21,12 @@ char* allocate_raw(std::size_t bytes) {
     return static_cast<char*>(p);
 }
 
-Regions layout_regions(const BlockCounts& c) {
-    static_assert(alignof(Value) <= 16 && sizeof(Store) % alignof(NodeRec) == 0);
-    static_assert((sizeof(Store) + sizeof(Regions)) % alignof(Value) == 0);
-    static_assert(sizeof(Value) % alignof(std::uint32_t) == 0 && alignof(SheetRec) <= alignof(std::uint32_t));
-    // head | nodes | Regions | texts | slots | sheets | chars: with 16-byte
-    // nodes after an 8-byte head, no padding is needed between them.
-    const std::size_t texts = sizeof(Store) + c.nodes * sizeof(NodeRec) + sizeof(Regions);
-    const std::size_t slots = texts + c.texts * sizeof(Value);
-    const std::size_t sheets = slots + c.slots * sizeof(std::uint32_t);
-    const std::size_t chars = sheets + c.sheets * sizeof(SheetRec);
-    // The characters end the block: it needs no padding after them.
-    const std::size_t bytes = chars + c.chars;
-    if (bytes > 0xFFFFFFFFu) throw std::length_error("expression tree too large");
-    return Regions{static_cast<std::uint32_t>(bytes), static_cast<std::uint32_t>(texts),
-                   static_cast<std::uint32_t>(slots),  static_cast<std::uint32_t>(sheets),
-                   static_cast<std::uint32_t>(chars),  0};
-}
-
-Store* place_buffer(char* raw, const BlockCounts& room, const Regions& at) noexcept {
-    auto* head = new (raw) Store();
-    head->shape = static_cast<std::uint32_t>(room.nodes) | Store::kHasRegions;
-    new (const_cast<Regions*>(&head->regions())) Regions(at);
-    return head;
-}
+void tree_too_large() { throw std::length_error("expression tree too large"); }
 
 Store* allocate_block(const BlockCounts& c) {
     if (c.nodes_only()) {
         // The commonest formulas: nothing after the nodes, not even Regions.
-        if (c.nodes > (0xFFFFFFFFu - sizeof(Store)) / sizeof(NodeRec)) throw std::length_error("expression tree too large");
+        if (c.nodes > (0xFFFFFFFFu - sizeof(Store)) / sizeof(NodeRec)) tree_too_large();
         auto* head = new (allocate_raw(sizeof(Store) + c.nodes * sizeof(NodeRec))) Store();
         head->shape = static_cast<std::uint32_t>(c.nodes);
         return head;

@@ -3,7 +3,6 @@
 #include "formula/expr_builder.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -40,11 +39,11 @@ std::uint16_t to_u16(std::size_t n, const char* what) {
 }  // namespace
 
 ExprBuilder::ExprBuilder() noexcept {
-    const detail::BlockCounts room{kInlineRoom.nodes, kInlineRoom.texts, kInlineRoom.slots, kInlineRoom.sheets,
-                                   kInlineRoom.chars};
-    const detail::Regions at = detail::layout_regions(room);
-    assert(at.bytes == kInlineBytes && "the inline buffer is laid out as any other");
-    adopt(detail::place_buffer(reinterpret_cast<char*>(inline_), room, at), kInlineRoom);
+    constexpr detail::BlockCounts kRoom{kInlineRoom.nodes, kInlineRoom.texts, kInlineRoom.slots, kInlineRoom.sheets,
+                                        kInlineRoom.chars};
+    constexpr detail::Regions kAt = detail::layout_regions(kRoom);
+    static_assert(kAt.bytes == kInlineBytes, "the inline buffer is laid out as any other");
+    adopt(detail::place_buffer(reinterpret_cast<char*>(inline_), kRoom, kAt), kInlineRoom);
 }
 
 ExprBuilder::~ExprBuilder() {
@@ -139,7 +138,7 @@ void ExprBuilder::clear() noexcept {
     used_ = Sizes{};
     child_refs_ = 0;
     // The current buffer stays for the next tree; the earlier ones go.
-    release_retired();
+    if (!retired_.empty()) release_retired();
 }
 
 std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last) {
