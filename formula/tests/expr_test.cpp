@@ -186,12 +186,13 @@ TEST(ExprTest, PooledPartsSurviveCopiesThatGrowThePool) {
               "struct(T|#Totals|<Q'1>|<Q4>)) (SUM: ref(<Data>!C3) struct(|#This Row||)))");
 }
 
-// Views taken while the builder still works in its first buffer keep
+// Views taken while the builder still works in one buffer keep
 // reading their payloads after every region has had to move, and can still
 // be built on: ref_like reuses the sheet entry, copy and rebuild read from
 // the old buffer, and names read from it go into the new pool.
 TEST(ExprTest, ViewsSurviveTheBuilderOutgrowingItsBuffer) {
     ExprBuilder b;
+    b.reserve(64, 256);  // past the builder's inner buffer, so that the first views lie on the heap
     const NodeId txt = b.text("kept text");
     const NodeId sheet_ref = b.ref(SheetSpec::span("Jan", "Mar"), RefArea::cell({2, 3, true, false}));
     const NodeId fn = b.func("SUM", {b.number(1.5), b.name("rate")});
