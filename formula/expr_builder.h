@@ -226,8 +226,10 @@ private:
     detail::SheetRec* sheets_at_ = nullptr;
     char* chars_at_ = nullptr;
     Sizes used_, room_;
-    std::size_t child_refs_ = 0;         // child links made so far (see finish)
-    std::vector<detail::Store*> retired_;  // earlier heap buffers, freed by clear
+    std::size_t child_refs_ = 0;  // child links made so far (see finish)
+    // The buffers moved away from (the inner one among them), kept for the
+    // views into them until clear.
+    std::vector<detail::Store*> retired_;
     alignas(16) unsigned char inline_[kInlineBytes];
 };
 
