@@ -208,7 +208,7 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
     constexpr std::uint32_t kGroupExit = 0x8000'0000u;
     result_.is_volatile = false;
     const formula::detail::Store* store = root.store();
-    const NodeRec* nodes = store->nodes;
+    const NodeRec* nodes = store->nodes();
     // The commonest trees, operators over constants and references to the
     // formula's own sheet (at most kSmall of them), are walked on a stack of
     // their own and their areas copied out at once; any other node sends

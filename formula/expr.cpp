@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 #include "formula/expr_block.h"
@@ -16,46 +15,42 @@ namespace calvix::formula {
 
 namespace detail {
 
-namespace {
-std::size_t align_up(std::size_t n, std::size_t a) { return (n + a - 1) & ~(a - 1); }
-
-// Blocks come from malloc directly: a tree is one allocation, made and freed
-// once per parse, and the global operator new adds a call around it.
 char* allocate_raw(std::size_t bytes) {
     void* p = std::malloc(bytes);
     if (!p) throw std::bad_alloc();
     return static_cast<char*>(p);
 }
-}  // namespace
 
-Block* allocate_block(const BlockCounts& c) {
-    static_assert(alignof(Value) <= alignof(std::max_align_t));
-    static_assert(sizeof(Value) % alignof(NodeRec) == 0 && sizeof(NodeRec) % alignof(std::uint32_t) == 0);
-    // texts | nodes | slots | sheets | chars: no padding is needed between them.
-    const std::size_t texts = align_up(sizeof(Block), alignof(Value));
-    const std::size_t nodes = texts + c.texts * sizeof(Value);
-    const std::size_t slots = nodes + c.nodes * sizeof(NodeRec);
-    const std::size_t sheets = slots + c.slots * sizeof(std::uint32_t);
-    const std::size_t chars = sheets + c.sheets * sizeof(SheetRec);
-    // The characters end the block: it needs no padding after them.
-    const std::size_t bytes = chars + c.chars;
-    if (bytes > 0xFFFFFFFFu) throw std::length_error("expression tree too large");
+void tree_too_large() { throw std::length_error("expression tree too large"); }
 
-    char* raw = allocate_raw(bytes);
-    auto* block = new (raw) Block();
-    block->bytes = static_cast<std::uint32_t>(bytes);
-    block->store.texts = reinterpret_cast<const Value*>(raw + texts);
-    block->store.nodes = reinterpret_cast<const NodeRec*>(raw + nodes);
-    block->store.slots = reinterpret_cast<const std::uint32_t*>(raw + slots);
-    block->store.sheets = reinterpret_cast<const SheetRec*>(raw + sheets);
-    block->store.chars = raw + chars;
-    return block;
+Store* allocate_block(const BlockCounts& c) {
+    if (c.nodes_only()) {
+        // The commonest formulas: nothing after the nodes, not even Regions.
+        if (c.nodes > (0xFFFFFFFFu - sizeof(Store)) / sizeof(NodeRec)) tree_too_large();
+        auto* head = new (allocate_raw(sizeof(Store) + c.nodes * sizeof(NodeRec))) Store();
+        head->shape = static_cast<std::uint32_t>(c.nodes);
+        return head;
+    }
+    const Regions at = layout_regions(c);
+    return place_buffer(allocate_raw(at.bytes), c, at);
 }
 
-void Block::destroy(Block* block) noexcept {
-    auto* texts = const_cast<Value*>(block->store.texts);
-    for (std::uint32_t i = 0, n = block->text_count(); i < n; ++i) texts[i].~Value();
-    block->~Block();
+std::uint32_t block_bytes(const Store& block) noexcept {
+    if (block.has_regions()) return block.regions().bytes;
+    return static_cast<std::uint32_t>(sizeof(Store) + block.node_room() * sizeof(NodeRec));
+}
+
+std::uint32_t text_count(const Store& block) noexcept {
+    if (!block.has_regions()) return 0;
+    return (block.regions().slots - block.regions().texts) / sizeof(Value);
+}
+
+void destroy_block(Store* block) noexcept {
+    if (block->has_regions()) {
+        auto* texts = const_cast<Value*>(block->texts());
+        for (std::uint32_t i = 0, n = text_count(*block); i < n; ++i) texts[i].~Value();
+    }
+    block->~Store();
     std::free(block);
 }
 
@@ -99,13 +94,13 @@ StructRef StructRefView::to_owned() const {
 
 std::string_view Node::sheet_name() const noexcept {
     if (sheet_kind() == SheetSpec::Current) return {};
-    const detail::SheetRec& s = store_->sheets[rec().small];
+    const detail::SheetRec& s = store_->sheets()[rec().small];
     return chars(s.name_off, s.name_len);
 }
 
 std::string_view Node::sheet_last() const noexcept {
     if (sheet_kind() != SheetSpec::Span) return {};
-    const detail::SheetRec& s = store_->sheets[rec().small];
+    const detail::SheetRec& s = store_->sheets()[rec().small];
     return chars(s.name_off + s.name_len, s.last_len);
 }
 
@@ -134,13 +129,13 @@ RefArea Node::area() const noexcept {
 
 StructRefView Node::struct_ref() const noexcept {
     detail::StructRec s;
-    std::memcpy(&s, store_->slots + rec().a, sizeof s);
+    std::memcpy(&s, store_->slots() + rec().a, sizeof s);
     const std::uint32_t first_off = s.off + s.table_len;
     const std::uint32_t last_off = first_off + s.first_len;
     const std::uint32_t specials_off = last_off + s.last_len;
     StructRefView v;
     v.table = chars(s.off, s.table_len);
-    v.specials = std::span<const StructSpecial>(reinterpret_cast<const StructSpecial*>(store_->chars + specials_off),
+    v.specials = std::span<const StructSpecial>(reinterpret_cast<const StructSpecial*>(store_->chars() + specials_off),
                                                 s.specials & detail::kStructSpecialsMask);
     if (s.specials & detail::kStructHasFirst) v.first_col = chars(first_off, s.first_len);
     if (s.specials & detail::kStructHasLast) v.last_col = chars(last_off, s.last_len);
@@ -172,18 +167,18 @@ void Expr::retain() const noexcept {
 }
 
 void Expr::release() noexcept {
-    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::Block::destroy(block_);
+    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::destroy_block(block_);
     block_ = nullptr;
 }
 
-Node Expr::root() const noexcept { return Node(&block_->store, block_->node_count() - 1); }
+Node Expr::root() const noexcept { return Node(block_, block_->node_room() - 1); }
 
-std::size_t Expr::node_count() const noexcept { return block_ ? block_->node_count() : 0; }
+std::size_t Expr::node_count() const noexcept { return block_ ? block_->node_room() : 0; }
 
 std::size_t Expr::heap_bytes() const noexcept {
     if (!block_) return 0;
-    std::size_t bytes = block_->bytes;
-    for (std::uint32_t i = 0, n = block_->text_count(); i < n; ++i) bytes += block_->store.texts[i].heap_bytes();
+    std::size_t bytes = detail::block_bytes(*block_);
+    for (std::uint32_t i = 0, n = detail::text_count(*block_); i < n; ++i) bytes += block_->texts()[i].heap_bytes();
     return bytes;
 }
 
@@ -193,24 +188,17 @@ std::uint32_t Expr::use_count() const noexcept {
 
 Expr Expr::clone() const {
     if (!block_) return Expr();
-    detail::Block* src = block_;
-    char* raw = detail::allocate_raw(src->bytes);
-    std::memcpy(raw, src, src->bytes);
-    auto* copy = reinterpret_cast<detail::Block*>(raw);
-    // The header's count and pointers, then the texts, are rebuilt rather
-    // than taken from the bytes copied.
+    // Offsets make the copied bytes valid where they land; only the handle
+    // count and the texts' counts are made anew.
+    const std::uint32_t bytes = detail::block_bytes(*block_);
+    char* raw = detail::allocate_raw(bytes);
+    std::memcpy(raw, static_cast<const void*>(block_), bytes);
+    auto* copy = reinterpret_cast<detail::Store*>(raw);
     new (&copy->refs) std::atomic<std::uint32_t>(1);
-    const auto rebase = [&](const auto* p) {
-        using T = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
-        return reinterpret_cast<const T*>(raw + (reinterpret_cast<const char*>(p) - src->base()));
-    };
-    copy->store.nodes = rebase(src->store.nodes);
-    copy->store.slots = rebase(src->store.slots);
-    copy->store.texts = rebase(src->store.texts);
-    copy->store.sheets = rebase(src->store.sheets);
-    copy->store.chars = rebase(src->store.chars);
-    auto* texts = const_cast<Value*>(copy->store.texts);
-    for (std::uint32_t i = 0, n = src->text_count(); i < n; ++i) new (&texts[i]) Value(src->store.texts[i]);
+    if (copy->has_regions()) {
+        auto* texts = const_cast<Value*>(copy->texts());
+        for (std::uint32_t i = 0, n = detail::text_count(*copy); i < n; ++i) new (&texts[i]) Value(block_->texts()[i]);
+    }
     return Expr(copy);
 }
 

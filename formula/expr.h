@@ -2,15 +2,21 @@
 // fourteen node kinds, with the records its nodes carry (SheetSpec, RefArea,
 // CellAddr, StructRef) and the operator codes.
 //
-// Layout. A finished tree lives in ONE heap block: a 48-byte header, the text
-// literals (shared `Value`s), an array of 16-byte node records, the slot words
-// (child lists as 32-bit node ids, and structured-reference records), the
-// sheet parts of references and one pool of characters for names. Children
-// always have smaller ids than their parents, and the root is the last node.
-// This buys:
-//   - about 32 bytes per node for typical formulas, text literals included,
-//     and one allocation per tree (plus one per text literal, whose
-//     characters are shared by reference count);
+// Layout. A finished tree lives in ONE heap block: an 8-byte head (the
+// handle count and the node count), an array of 16-byte node records, and,
+// only when the tree holds more than nodes, a 24-byte record of where the
+// other regions begin (as offsets: everything lies in the one block), the
+// text literals (shared `Value`s), the slot words (child lists as 32-bit
+// node ids, and structured-reference records), the sheet parts of references
+// and one pool of characters for names. Children always have smaller ids than
+// their parents, and the root is the last node. This buys:
+//   - a block of 8 + 16 bytes a node for formulas of operators over
+//     references and numbers (=A1+1 takes 56 bytes, within one malloc chunk
+//     of 64), and about 32 bytes per node for typical formulas with
+//     functions, text literals included;
+//   - one allocation per tree (plus one per text literal, whose characters
+//     are shared by reference count), and a node found from the head by its
+//     id alone: the evaluator's accessors load no pointer first;
 //   - destruction, copying and comparison without any recursion: freeing a
 //     tree releases its text literals in a flat loop and frees one block, so a
 //     left spine of thousands of `Expr::Binary` nodes costs no stack at all.
@@ -265,17 +271,49 @@ inline constexpr std::uint16_t kStructHasLast = 0x4000u;
 inline constexpr std::uint16_t kStructSpecialsMask = 0x3FFFu;
 static_assert(sizeof(SheetRec) == 8 && sizeof(StructRec) == 12);
 
-// Where the arrays of one tree (or of a builder) are. Node holds a pointer to
-// this, so a builder can grow its arrays without invalidating Node views.
-struct Store {
-    const NodeRec* nodes = nullptr;
-    const std::uint32_t* slots = nullptr;
-    const Value* texts = nullptr;
-    const SheetRec* sheets = nullptr;
-    const char* chars = nullptr;
+// The words that follow the nodes of a tree holding anything besides nodes
+// (text literals, child lists, sheet parts or characters): where each of
+// those regions begins, as byte offsets from the head, and the size of the
+// whole block. A tree of nodes alone (=A1+1, =A1*B1+C1) has none of this.
+struct Regions {
+    std::uint32_t bytes;  // the whole block (a builder's buffer: its size)
+    std::uint32_t texts;
+    std::uint32_t slots;
+    std::uint32_t sheets;
+    std::uint32_t chars;
+    std::uint32_t unused;  // keeps the texts after it 8-byte aligned
 };
+static_assert(sizeof(Regions) == 24);
 
-struct Block;  // the one allocation of a finished tree (expr.cpp)
+// The head of a finished tree's block (or of a builder's current buffer):
+// eight bytes, then the nodes, so that a node is found from the head by its
+// id alone, without loading any pointer first.
+struct Store {
+    std::atomic<std::uint32_t> refs{1};  // the handles sharing a finished tree
+    // The node count (a builder: the room for nodes), | kHasRegions when a
+    // Regions record follows the nodes.
+    std::uint32_t shape = 0;
+
+    static constexpr std::uint32_t kHasRegions = 0x8000'0000u;
+
+    std::uint32_t node_room() const noexcept { return shape & ~kHasRegions; }
+    bool has_regions() const noexcept { return (shape & kHasRegions) != 0; }
+    const NodeRec* nodes() const noexcept { return reinterpret_cast<const NodeRec*>(this + 1); }
+    // Only when has_regions().
+    const Regions& regions() const noexcept {
+        return *reinterpret_cast<const Regions*>(nodes() + node_room());
+    }
+    const Value* texts() const noexcept { return reinterpret_cast<const Value*>(at(regions().texts)); }
+    const std::uint32_t* slots() const noexcept {
+        return reinterpret_cast<const std::uint32_t*>(at(regions().slots));
+    }
+    const SheetRec* sheets() const noexcept { return reinterpret_cast<const SheetRec*>(at(regions().sheets)); }
+    const char* chars() const noexcept { return at(regions().chars); }
+
+private:
+    const char* at(std::uint32_t offset) const noexcept { return reinterpret_cast<const char*>(this) + offset; }
+};
+static_assert(sizeof(Store) == 8 && sizeof(NodeRec) % alignof(Value) == 0);
 
 }  // namespace detail
 
@@ -301,7 +339,7 @@ public:
         return std::bit_cast<double>(std::uint64_t(rec().b) | (std::uint64_t(rec().c) << 32));
     }
     // Text
-    const Value& text_value() const noexcept { return store_->texts[rec().a]; }
+    const Value& text_value() const noexcept { return store_->texts()[rec().a]; }
     std::string_view text() const noexcept { return text_value().as_text(); }
     // Bool
     bool boolean() const noexcept { return rec().op != 0; }
@@ -355,13 +393,13 @@ public:
     std::uint32_t child_count() const noexcept;
     Node child(std::uint32_t i) const noexcept;
 
-    const detail::NodeRec& rec() const noexcept { return store_->nodes[id_]; }
+    const detail::NodeRec& rec() const noexcept { return store_->nodes()[id_]; }
 
 private:
     Node child_id(NodeId id) const noexcept { return Node(store_, id); }
-    Node at_slot(std::uint32_t slot) const noexcept { return Node(store_, store_->slots[slot]); }
+    Node at_slot(std::uint32_t slot) const noexcept { return Node(store_, store_->slots()[slot]); }
     std::string_view chars(std::uint32_t off, std::uint32_t len) const noexcept {
-        return {store_->chars + off, len};
+        return {store_->chars() + off, len};
     }
 
     const detail::Store* store_ = nullptr;
@@ -424,11 +462,11 @@ public:
 
 private:
     friend class ExprBuilder;
-    explicit Expr(detail::Block* block) noexcept : block_(block) {}
+    explicit Expr(detail::Store* block) noexcept : block_(block) {}
     void retain() const noexcept;
     void release() noexcept;
 
-    detail::Block* block_ = nullptr;
+    detail::Store* block_ = nullptr;  // the head of the tree's block
 };
 
 // ---------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 // into their shared block.
 #include "formula/expr_builder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -35,88 +36,134 @@ std::uint16_t to_u16(std::size_t n, const char* what) {
     return static_cast<std::uint16_t>(n);
 }
 
-// Whether `p` points into the buffer [begin, begin + size).
-bool points_into(const void* p, const void* begin, std::size_t size) {
-    const auto* c = static_cast<const char*>(p);
-    const auto* b = static_cast<const char*>(begin);
-    return std::greater_equal<const char*>()(c, b) && std::less<const char*>()(c, b + size);
-}
-
 }  // namespace
 
-void ExprBuilder::too_many_nodes() { throw std::length_error("expression tree too large"); }
+ExprBuilder::ExprBuilder() noexcept {
+    constexpr detail::BlockCounts kRoom{kInlineRoom.nodes, kInlineRoom.texts, kInlineRoom.slots, kInlineRoom.sheets,
+                                        kInlineRoom.chars};
+    constexpr detail::Regions kAt = detail::layout_regions(kRoom);
+    static_assert(kAt.bytes == kInlineBytes, "the inline buffer is laid out as any other");
+    adopt(detail::place_buffer(reinterpret_cast<char*>(inline_), kRoom, kAt), kInlineRoom);
+}
 
-void ExprBuilder::sync() noexcept {
-    store_.nodes = nodes_.data();
-    store_.slots = slots_.data();
-    store_.texts = texts_.data();
-    store_.sheets = sheets_.data();
-    store_.chars = chars_.data();
+ExprBuilder::~ExprBuilder() {
+    clear();
+    if (head_ != reinterpret_cast<detail::Store*>(inline_)) std::free(head_);
+}
+
+void ExprBuilder::adopt(detail::Store* head, const Sizes& room) noexcept {
+    head_ = head;
+    room_ = room;
+    nodes_at_ = const_cast<NodeRec*>(head->nodes());
+    texts_at_ = const_cast<Value*>(head->texts());
+    slots_at_ = const_cast<NodeId*>(head->slots());
+    sheets_at_ = const_cast<detail::SheetRec*>(head->sheets());
+    chars_at_ = const_cast<char*>(head->chars());
+}
+
+bool ExprBuilder::holds(const detail::Store* store) const noexcept {
+    return store == head_ || std::find(retired_.begin(), retired_.end(), store) != retired_.end();
+}
+
+void ExprBuilder::grow(const Sizes& need) {
+    // A short region at least doubles, so that appends cost amortised
+    // constant time; the others keep their room.
+    const auto fit = [](std::uint32_t room, std::size_t n) -> std::size_t {
+        return n <= room ? room : std::max<std::size_t>(n, std::size_t(room) * 2);
+    };
+    const detail::BlockCounts room{fit(room_.nodes, need.nodes), fit(room_.texts, need.texts),
+                                   fit(room_.slots, need.slots), fit(room_.sheets, need.sheets),
+                                   fit(room_.chars, need.chars)};
+    const detail::Regions at = detail::layout_regions(room);
+    char* raw = detail::allocate_raw(at.bytes);
+    try {
+        retired_.reserve(retired_.size() + 1);
+    } catch (...) {
+        std::free(raw);
+        throw;
+    }
+    detail::Store* head = detail::place_buffer(raw, room, at);
+    auto copy = [](const void* to, const void* from, std::size_t bytes) {
+        if (bytes) std::memcpy(const_cast<void*>(to), from, bytes);
+    };
+    copy(head->nodes(), nodes_at_, used_.nodes * sizeof(NodeRec));
+    // The texts move byte for byte (a Value holds no pointer into itself):
+    // the old buffer's copies are never destroyed, only freed.
+    copy(head->texts(), texts_at_, used_.texts * sizeof(Value));
+    copy(head->slots(), slots_at_, used_.slots * sizeof(NodeId));
+    copy(head->sheets(), sheets_at_, used_.sheets * sizeof(detail::SheetRec));
+    copy(head->chars(), chars_at_, used_.chars);
+    // The old buffer stays for the views already handed out.
+    retired_.push_back(head_);
+    adopt(head, Sizes{static_cast<std::uint32_t>(room.nodes), static_cast<std::uint32_t>(room.texts),
+                      static_cast<std::uint32_t>(room.slots), static_cast<std::uint32_t>(room.sheets),
+                      static_cast<std::uint32_t>(room.chars)});
+}
+
+void ExprBuilder::grow_nodes() {
+    Sizes need = used_;
+    ++need.nodes;
+    grow(need);
+}
+
+void ExprBuilder::grow_chars(std::size_t more) {
+    Sizes need = used_;
+    need.chars = to_u32(std::size_t(used_.chars) + more);
+    grow(need);
+}
+
+void ExprBuilder::grow_slots(std::size_t more) {
+    Sizes need = used_;
+    need.slots = to_u32(std::size_t(used_.slots) + more);
+    grow(need);
 }
 
 void ExprBuilder::reserve(std::size_t nodes, std::size_t chars) {
-    nodes_.reserve(nodes);
-    chars_.reserve(chars);
-    sync();
+    if (nodes <= room_.nodes && chars <= room_.chars) return;
+    Sizes need = used_;
+    need.nodes = std::max(need.nodes, to_u32(nodes));
+    need.chars = std::max(need.chars, to_u32(chars));
+    grow(need);
+}
+
+void ExprBuilder::release_retired() noexcept {
+    for (detail::Store* old : retired_) {
+        if (old != reinterpret_cast<detail::Store*>(inline_)) std::free(old);
+    }
+    retired_.clear();
 }
 
 void ExprBuilder::clear() noexcept {
-    nodes_.clear();
-    slots_.clear();
-    texts_.clear();
-    sheets_.clear();
-    chars_.clear();
-    child_refs_ = 0;  // the arrays keep their storage, so the store stays right
-}
-
-
-std::uint32_t ExprBuilder::add_chars_growing(std::string_view s) {
-    // Growing moves the pool, which `s` may show.
-    const std::size_t off = chars_.size();
-    to_u32(off + s.size());  // offsets stay 32-bit
-    if (points_into(s.data(), chars_.data(), off)) {
-        const std::string copy(s);
-        chars_.append(copy.data(), copy.size());
-    } else {
-        chars_.append(s.data(), s.size());
-    }
-    store_.chars = chars_.data();
-    return static_cast<std::uint32_t>(off);
-}
-
-std::uint32_t ExprBuilder::add_slots_growing(std::span<const NodeId> ids) {
-    const std::size_t off = slots_.size();
-    to_u32(off + ids.size());
-    if (points_into(ids.data(), slots_.data(), off * sizeof(NodeId))) {
-        const std::vector<NodeId> copy(ids.begin(), ids.end());
-        slots_.append(copy.data(), copy.size());
-    } else {
-        slots_.append(ids.data(), ids.size());
-    }
-    store_.slots = slots_.data();
-    return static_cast<std::uint32_t>(off);
+    for (std::uint32_t i = 0; i < used_.texts; ++i) texts_at_[i].~Value();
+    used_ = Sizes{};
+    child_refs_ = 0;
+    // The current buffer stays for the next tree; the earlier ones go.
+    if (!retired_.empty()) release_retired();
 }
 
 std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last) {
-    if (!sheets_.empty()) {
+    if (used_.sheets > 0) {
         // Formulas mostly repeat the sheet of the reference before.
-        const detail::SheetRec& prev = sheets_.back();
-        if (std::string_view(chars_.data() + prev.name_off, prev.name_len) == name &&
-            std::string_view(chars_.data() + prev.name_off + prev.name_len, prev.last_len) == last) {
-            return static_cast<std::uint16_t>(sheets_.size() - 1);
+        const detail::SheetRec& prev = sheets_at_[used_.sheets - 1];
+        if (std::string_view(chars_at_ + prev.name_off, prev.name_len) == name &&
+            std::string_view(chars_at_ + prev.name_off + prev.name_len, prev.last_len) == last) {
+            return static_cast<std::uint16_t>(used_.sheets - 1);
         }
     }
-    const auto index = to_u16(sheets_.size(), "too many sheet parts in one expression tree");
-    std::string name_copy, last_copy;
-    if (points_into(name.data(), chars_.data(), chars_.size())) name = name_copy.assign(name);
-    if (points_into(last.data(), chars_.data(), chars_.size())) last = last_copy.assign(last);
+    const auto index = to_u16(used_.sheets, "too many sheet parts in one expression tree");
     detail::SheetRec rec{};
     rec.name_len = to_u16(name.size(), "sheet name too long");
     if (kind == SheetSpec::Span) rec.last_len = to_u16(last.size(), "sheet name too long");
+    if (used_.sheets == room_.sheets) {
+        Sizes need = used_;
+        ++need.sheets;
+        grow(need);
+    }
+    // `name` and `last` may show this builder's pool: a move keeps the old
+    // buffer, so they stay readable while they are appended.
     rec.name_off = add_chars(name);
     if (kind == SheetSpec::Span) add_chars(last);  // right after the name
-    sheets_.push_back(rec);
-    store_.sheets = sheets_.data();
+    sheets_at_[used_.sheets++] = rec;
     return index;
 }
 
@@ -129,9 +176,14 @@ NodeId ExprBuilder::text(std::string_view characters) { return text(Value::text_
 NodeId ExprBuilder::text(Value shared_text) {
     if (!shared_text.is_text()) throw std::invalid_argument("ExprBuilder::text needs a Text value");
     NodeRec r = make_rec(ExprKind::Text);
-    r.a = to_u32(texts_.size());
-    texts_.push_back(std::move(shared_text));
-    store_.texts = texts_.data();
+    if (used_.texts == room_.texts) {
+        Sizes need = used_;
+        ++need.texts;
+        grow(need);
+    }
+    r.a = used_.texts;
+    new (texts_at_ + used_.texts) Value(std::move(shared_text));
+    ++used_.texts;
     return push(r);
 }
 
@@ -151,7 +203,7 @@ void ExprBuilder::column_beyond_grid() { throw std::out_of_range("reference colu
 
 NodeId ExprBuilder::ref_like(Node like, const RefArea& area) {
     const SheetSpec::Kind kind = like.sheet_kind();
-    if (like.store() == &store_) {
+    if (holds(like.store())) {  // its sheet entry is already here
         NodeRec r = ref_record(area);
         r.op |= static_cast<std::uint8_t>(kind << 2);
         r.small = like.rec().small;
@@ -173,18 +225,9 @@ NodeId ExprBuilder::struct_ref(const StructRefView& record) {
     const std::string_view first = record.first_col.value_or(std::string_view());
     const std::string_view last = record.last_col.value_or(std::string_view());
     const std::string_view specials(reinterpret_cast<const char*>(record.specials.data()), record.specials.size());
-    const std::size_t chars = record.table.size() + first.size() + last.size() + specials.size();
-    if (chars > chars_.capacity() - chars_.size()) {
-        // The pool grows: the record may show this builder's own pool, so
-        // an owned copy goes in once there is room for it.
-        const StructRef owned = record.to_owned();
-        to_u32(chars_.size() + chars);
-        chars_.reserve(chars_.size() + chars);
-        store_.chars = chars_.data();
-        return struct_ref(owned);
-    }
     if (specials.size() > detail::kStructSpecialsMask) throw std::length_error("too many special items");
-    // There is room in the pool: the four pieces go in one after the other.
+    // The four pieces go into the pool one after the other (a record read
+    // from this builder stays readable should the pool move meanwhile).
     detail::StructRec s{};
     s.specials = static_cast<std::uint16_t>(specials.size());
     if (record.first_col) s.specials |= detail::kStructHasFirst;
@@ -300,41 +343,35 @@ NodeId ExprBuilder::copy(Node from) {
 // Sealing
 
 Expr ExprBuilder::finish(NodeId root) {
-    if (root >= nodes_.size()) throw std::out_of_range("ExprBuilder::finish: no such root");
+    if (root >= used_.nodes) throw std::out_of_range("ExprBuilder::finish: no such root");
     // Nodes are never shared by two parents while a tree is built, so when
     // the root comes last and every other node is someone's child (as many
     // child links as nodes but one), no node is left over. Otherwise copy
     // the reachable part into a fresh builder first. (A builder user who
     // links one node twice only keeps a little garbage.)
-    const bool compact = root + 1 == nodes_.size() && child_refs_ + 1 == nodes_.size();
+    const bool compact = root + 1 == used_.nodes && child_refs_ + 1 == used_.nodes;
     if (!compact) {
         ExprBuilder packed;
-        packed.reserve(nodes_.size(), chars_.size());
+        packed.reserve(used_.nodes, used_.chars);
         const NodeId new_root = packed.copy(node(root));
         clear();
         return packed.finish(new_root);
     }
 
-    detail::BlockCounts counts;
-    counts.nodes = nodes_.size();
-    counts.slots = slots_.size();
-    counts.texts = texts_.size();
-    counts.sheets = sheets_.size();
-    counts.chars = chars_.size();
-    detail::Block* block = detail::allocate_block(counts);
-    auto copy_region = [](const void* dst, const void* src, std::size_t bytes) {
-        if (bytes) std::memcpy(const_cast<void*>(dst), src, bytes);
+    const detail::BlockCounts counts{used_.nodes, used_.texts, used_.slots, used_.sheets, used_.chars};
+    detail::Store* block = detail::allocate_block(counts);
+    auto copy = [](const void* to, const void* from, std::size_t bytes) {
+        if (bytes) std::memcpy(const_cast<void*>(to), from, bytes);
     };
-    copy_region(block->store.nodes, nodes_.data(), nodes_.size() * sizeof(NodeRec));
-    copy_region(block->store.slots, slots_.data(), slots_.size() * sizeof(NodeId));
-    copy_region(block->store.sheets, sheets_.data(), sheets_.size() * sizeof(detail::SheetRec));
-    copy_region(block->store.chars, chars_.data(), chars_.size());
-    // The texts move over byte for byte (a Value holds no pointer into
-    // itself); the builder then forgets them without releasing.
-    if (texts_.size()) {
-        std::memcpy(static_cast<void*>(const_cast<Value*>(block->store.texts)), static_cast<const void*>(texts_.data()),
-                    texts_.size() * sizeof(Value));
-        texts_.forget();
+    copy(block->nodes(), nodes_at_, used_.nodes * sizeof(NodeRec));
+    if (!counts.nodes_only()) {
+        // The texts move over byte for byte; the builder then forgets them
+        // without releasing.
+        copy(block->texts(), texts_at_, used_.texts * sizeof(Value));
+        used_.texts = 0;
+        copy(block->slots(), slots_at_, used_.slots * sizeof(NodeId));
+        copy(block->sheets(), sheets_at_, used_.sheets * sizeof(detail::SheetRec));
+        copy(block->chars(), chars_at_, used_.chars);
     }
     clear();
     return Expr(block);

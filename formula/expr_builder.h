@@ -14,25 +14,35 @@
 //
 // `node(id)` gives a read-only view of a node already built; such views stay
 // valid while the builder lives, even as it grows, until `finish` or `clear`.
+//
+// Storage. The builder keeps its nodes and the other regions in one buffer
+// laid out like a finished block (formula/expr_block.h) with room to spare,
+// so that Node reads a builder's nodes exactly as a tree's. A region that is
+// full moves everything to a larger buffer; the old one stays until `clear`
+// or `finish`, which keeps the views already handed out (and the characters
+// they show, which may be the source of the next append) valid. The first
+// buffer lies inside the builder: the usual formula allocates nothing but
+// its finished block.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "formula/expr.h"
-#include "formula/small_vec.h"
 
 namespace calvix::formula {
 
 class ExprBuilder {
 public:
-    ExprBuilder() noexcept { sync(); }
+    ExprBuilder() noexcept;
     ExprBuilder(const ExprBuilder&) = delete;
     ExprBuilder& operator=(const ExprBuilder&) = delete;
+    ~ExprBuilder();
 
     // Capacity hints: expected node count and characters of names.
     void reserve(std::size_t nodes, std::size_t chars);
@@ -104,8 +114,8 @@ public:
     NodeId copy(Node from);
 
     // A view of a node built so far.
-    Node node(NodeId id) const noexcept { return Node(&store_, id); }
-    std::size_t size() const noexcept { return nodes_.size(); }
+    Node node(NodeId id) const noexcept { return Node(head_, id); }
+    std::size_t size() const noexcept { return used_.nodes; }
 
     // Seals the tree rooted at `root` (an id of this builder) and empties the
     // builder.
@@ -121,14 +131,12 @@ private:
     }
     // Appends a node record (which may be a record of this builder).
     NodeId push(const detail::NodeRec& rec) {
-        if (nodes_.size() >= 0xFFFFFFFFu) too_many_nodes();
         const detail::NodeRec copy = rec;
-        const auto id = static_cast<NodeId>(nodes_.size());
-        nodes_.push_back(copy);
-        store_.nodes = nodes_.data();
+        if (used_.nodes == room_.nodes) grow_nodes();
+        const NodeId id = used_.nodes++;
+        nodes_at_[id] = copy;
         return id;
     }
-    [[noreturn]] static void too_many_nodes();
     [[noreturn]] static void column_beyond_grid();
     // The Ref record of an area, sheet fields left for the caller (inline, so
     // that the area's kind folds away where it is known).
@@ -170,33 +178,59 @@ private:
         return r;
     }
     // Appends to the pool or the slot words, returning where the piece
-    // starts; the caller's piece may lie in the pool itself.
+    // starts; the caller's piece may lie in the pool itself (in this buffer
+    // or an earlier one, which a move keeps until clear).
     std::uint32_t add_chars(std::string_view s) {
-        const std::size_t off = chars_.size();
-        if (s.size() > chars_.capacity() - off) return add_chars_growing(s);
-        chars_.append(s.data(), s.size());
-        return static_cast<std::uint32_t>(off);
+        if (s.size() > room_.chars - used_.chars) grow_chars(s.size());
+        const std::uint32_t off = used_.chars;
+        if (!s.empty()) std::memcpy(chars_at_ + off, s.data(), s.size());
+        used_.chars += static_cast<std::uint32_t>(s.size());
+        return off;
     }
     std::uint32_t add_slots(std::span<const NodeId> ids) {
-        const std::size_t off = slots_.size();
-        if (ids.size() > slots_.capacity() - off) return add_slots_growing(ids);
-        slots_.append(ids.data(), ids.size());
-        return static_cast<std::uint32_t>(off);
+        if (ids.size() > room_.slots - used_.slots) grow_slots(ids.size());
+        const std::uint32_t off = used_.slots;
+        if (!ids.empty()) std::memcpy(slots_at_ + off, ids.data(), ids.size_bytes());
+        used_.slots += static_cast<std::uint32_t>(ids.size());
+        return off;
     }
-    std::uint32_t add_chars_growing(std::string_view s);
-    std::uint32_t add_slots_growing(std::span<const NodeId> ids);
     std::uint16_t add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last);
-    void sync() noexcept;
 
-    // The usual sizes of one formula stay inside the builder (about 1.5 KB).
-    detail::SmallVec<detail::NodeRec, 48> nodes_;
-    detail::SmallVec<NodeId, 32> slots_;
-    detail::SmallRelocVec<Value, 8> texts_;
-    detail::SmallVec<detail::SheetRec, 4> sheets_;
-    detail::SmallVec<char, 128> chars_;
+    // Counts (used_) or room (room_) of the five regions.
+    struct Sizes {
+        std::uint32_t nodes = 0, texts = 0, slots = 0, sheets = 0, chars = 0;
+    };
+    // Moves to a buffer with room for at least `need` (which is at least
+    // used_ in every region), doubling the regions that are short.
+    void grow(const Sizes& need);
+    void grow_nodes();
+    void grow_chars(std::size_t more);
+    void grow_slots(std::size_t more);
+    // Takes the buffer at `head` (laid out for `room`) as the current one.
+    void adopt(detail::Store* head, const Sizes& room) noexcept;
+    // Whether `store` is this builder's current or an earlier buffer.
+    bool holds(const detail::Store* store) const noexcept;
+    void release_retired() noexcept;
+
+    // The first buffer's room: the usual sizes of one formula (about 1.2 KB).
+    static constexpr Sizes kInlineRoom{48, 8, 32, 4, 128};
+    static constexpr std::size_t kInlineBytes = sizeof(detail::Store) + kInlineRoom.nodes * sizeof(detail::NodeRec) +
+                                                sizeof(detail::Regions) + kInlineRoom.texts * sizeof(Value) +
+                                                kInlineRoom.slots * sizeof(NodeId) +
+                                                kInlineRoom.sheets * sizeof(detail::SheetRec) + kInlineRoom.chars;
+
+    detail::Store* head_ = nullptr;  // the current buffer
+    detail::NodeRec* nodes_at_ = nullptr;
+    Value* texts_at_ = nullptr;
+    NodeId* slots_at_ = nullptr;
+    detail::SheetRec* sheets_at_ = nullptr;
+    char* chars_at_ = nullptr;
+    Sizes used_, room_;
     std::size_t child_refs_ = 0;  // child links made so far (see finish)
-
-    detail::Store store_;
+    // The buffers moved away from (the inner one among them), kept for the
+    // views into them until clear.
+    std::vector<detail::Store*> retired_;
+    alignas(16) unsigned char inline_[kInlineBytes];
 };
 
 }  // namespace calvix::formula

@@ -186,6 +186,65 @@ TEST(ExprTest, PooledPartsSurviveCopiesThatGrowThePool) {
               "struct(T|#Totals|<Q'1>|<Q4>)) (SUM: ref(<Data>!C3) struct(|#This Row||)))");
 }
 
+// Views taken while the builder still works in one buffer keep
+// reading their payloads after every region has had to move, and can still
+// be built on: ref_like reuses the sheet entry, copy and rebuild read from
+// the old buffer, and names read from it go into the new pool.
+TEST(ExprTest, ViewsSurviveTheBuilderOutgrowingItsBuffer) {
+    ExprBuilder b;
+    b.reserve(64, 256);  // past the builder's inner buffer, so that the first views lie on the heap
+    const NodeId txt = b.text("kept text");
+    const NodeId sheet_ref = b.ref(SheetSpec::span("Jan", "Mar"), RefArea::cell({2, 3, true, false}));
+    const NodeId fn = b.func("SUM", {b.number(1.5), b.name("rate")});
+    const NodeId st = b.struct_ref(StructRef{"Sales", {StructSpecial::Totals}, "Q1", {}});
+    const Node early[] = {b.node(txt), b.node(sheet_ref), b.node(fn), b.node(st)};
+    std::vector<std::string> before;
+    for (const Node n : early) before.push_back(dump(n));
+
+    // Every region outgrows the first buffer several times.
+    NodeId filler = b.number(0);
+    for (int i = 0; i < 300; ++i) {
+        const std::string piece = "piece" + std::to_string(i);
+        const NodeId args[] = {filler, b.text(piece), b.name(piece)};
+        filler = b.func("F", args);
+        if (i % 3 == 0) filler = b.binary(BinaryOp::Add, filler, b.ref(SheetSpec::named(piece), RefArea::cell({0, 0})));
+    }
+    for (std::size_t i = 0; i < std::size(early); ++i) EXPECT_EQ(dump(early[i]), before[i]);
+
+    const NodeId moved = b.ref_like(early[1], RefArea::cell({9, 9, false, false}));
+    const NodeId named = b.name(early[2].name());
+    const NodeId copied = b.copy(early[2]);
+    const NodeId rebuilt = b.rebuild(early[3], {});
+    const NodeId root = b.func("ALL", {filler, moved, named, copied, rebuilt, b.copy(early[0])});
+    const Expr e = b.finish(root);
+    const Node r = e.root();
+    EXPECT_EQ(dump(r.arg(1)), "ref(<Jan><Mar>!J10)");
+    EXPECT_EQ(dump(r.arg(2)), "name(SUM)");
+    EXPECT_EQ(dump(r.arg(3)), "(SUM: 1.5 name(rate))");
+    EXPECT_EQ(dump(r.arg(4)), "struct(Sales|#Totals|<Q1>|)");
+    EXPECT_EQ(dump(r.arg(5)), "\"kept text\"");
+    EXPECT_EQ(dump(r.arg(0).arg(1)), "\"piece299\"");
+    EXPECT_EQ(dump(r.arg(0).arg(0).arg(0).right()), "ref(<piece297>!A1)");
+    EXPECT_EQ(e, e.clone());
+
+    // The builder keeps its larger buffer for the next tree.
+    EXPECT_EQ(dump(b.finish(b.binary(BinaryOp::Concat, b.text("a"), b.name("b")))), "(& \"a\" name(b))");
+}
+
+// A tree of operators over references and numbers is its nodes and an
+// 8-byte head (=A1+1: 56 bytes, one 64-byte malloc chunk); a text literal's
+// own storage counts as the tree's.
+TEST(ExprTest, BlockSizes) {
+    const std::pair<const char*, std::size_t> nodes_only[] = {
+        {"A1+1", 8 + 3 * 16}, {"A1*B1+C1", 8 + 5 * 16}, {"-(A1)%", 8 + 4 * 16}, {"$A$1:B2", 8 + 16}};
+    for (const auto& [text, bytes] : nodes_only) EXPECT_EQ(parse(text).heap_bytes(), bytes) << text;
+    const Expr t = parse("\"a text long enough to live on the heap\"&A1");
+    const std::size_t text_bytes = t.root().left().text_value().heap_bytes();
+    EXPECT_GT(text_bytes, 0u);
+    EXPECT_GT(t.heap_bytes(), text_bytes + 8 + 3 * 16);
+    EXPECT_EQ(t.clone().heap_bytes(), t.heap_bytes());
+}
+
 TEST(ExprTest, OverlongPartsAreRefused) {
     ExprBuilder b;
     const std::string huge(70000, 'a');

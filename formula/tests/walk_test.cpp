@@ -111,6 +111,28 @@ TEST(WalkTest, ReplacementsMayComeFromAnotherTree) {
     EXPECT_EQ(formula_text(after), "SUM(1,\"t\")+SUM(1,\"t\")*2");
 }
 
+// The callback is shown a node the builder has just made, then builds so
+// much that the builder moves to a larger buffer, and only then takes the
+// node's children: they still read as they were. (The sum of sixty numbers
+// has already taken the builder out of its first buffer.)
+TEST(WalkTest, NodesShownStayUsableWhileTheCallbackBuilds) {
+    std::string numbers;
+    for (int i = 1; i <= 60; ++i) numbers += "," + std::to_string(i);
+    const Expr before = parse("F(B1,SUM(A1,\"t\",Data!C3:D4" + numbers + "))");
+    const Expr after = rewrite(before, [](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
+        if (n.is(ExprKind::Ref) && formula_text(n) == "B1") return ctx.builder().error(ErrorKind::Ref);
+        if (!n.is(ExprKind::Func) || n.name() != "F") return std::nullopt;
+        ExprBuilder& b = ctx.builder();
+        NodeId sum = b.number(0);
+        for (int i = 0; i < 100; ++i) sum = b.binary(BinaryOp::Add, sum, b.number(1));
+        const NodeId args[] = {ctx.take(n.arg(1)), ctx.take(n.arg(0)), b.paren(sum)};
+        return b.func("G", args);
+    });
+    std::string ones = "0";
+    for (int i = 0; i < 100; ++i) ones += "+1";
+    EXPECT_EQ(formula_text(after), "G(SUM(A1,\"t\",Data!C3:D4" + numbers + "),#REF!,(" + ones + "))");
+}
+
 TEST(WalkTest, RewriteSharesTheCharactersOfTexts) {
     const Expr before = parse("IF(B1,\"a long text that is shared\",A1)");
     const Value& text = before.root().arg(1).text_value();
