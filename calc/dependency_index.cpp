@@ -1042,6 +1042,12 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
     };
     const auto file = [&](const Pending& p) {
         const model::Formula& f = *p.cell->formula;
+        if (f.parsed_tree)
+            if (const auto plain = collector.collect_plain(*f.parsed_tree, p.key.sheet)) {
+                index.add_base(p.key, *plain, false);
+                if (shows_circ(p.cell->value)) candidates.push_back(p.key);
+                return;
+            }
         const CollectedRefs* refs = nullptr;
         if (f.parsed_tree) {
             refs = &collector.collect(*f.parsed_tree, p.key.sheet, sheets);
