@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -237,16 +239,32 @@ CellKey DependencyIndex::base_key(std::size_t i) const noexcept { return unpack(
             (s.relative & kRelSheet) ? cell.sheet : s.sheet};
 }
 
+// Also false when a coordinate read does not pack (rows and columns of
+// ranges too, and any sheet: never so for the areas of references, and a
+// formula refused here only goes the longer way). A whole area is compared
+// at a time, without branches.
 [[gnu::always_inline]] inline bool DependencyIndex::shape_matches(std::uint32_t shape, const CellKey& cell,
                                                                    std::span<const Area> areas,
                                                                    bool is_volatile) const noexcept {
     const Shape& s = shapes_[shape];
     if ((s.count & ~kRangesBit) != (static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0)))
         return false;
-    const ShapeArea* sa = shape_areas_.data() + s.first;
-    for (std::size_t i = 0; i < areas.size(); ++i)
-        if (!(apply(sa[i], cell) == areas[i])) return false;
-    return true;
+    const AreaTest* t = area_tests_.data() + s.first;
+    const Coords origin{cell.row, cell.col, cell.row, cell.col};
+    constexpr auto kRowOut = static_cast<std::uint32_t>(~kPackedRowMask);
+    constexpr auto kColOut = static_cast<std::uint32_t>(~kPackedColMask);
+    constexpr Coords kOutside{kRowOut, kColOut, kRowOut, kColOut};
+    Coords diff{};
+    std::uint64_t sheet_diff = 0;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        static_assert(offsetof(Area, start_row) == 0 && offsetof(Area, start_col) == 4 &&
+                      offsetof(Area, end_row) == 8 && offsetof(Area, end_col) == 12);
+        Coords at;
+        std::memcpy(&at, &areas[i], sizeof at);
+        diff |= (at ^ (t[i].base + (origin & t[i].moves))) | (at & kOutside);
+        sheet_diff |= (areas[i].sheet ^ ((cell.sheet & t[i].sheet_moves) | t[i].sheet)) | (areas[i].sheet >> 30);
+    }
+    return (diff[0] | diff[1] | diff[2] | diff[3] | sheet_diff) == 0;
 }
 
 // The formulas of a column mostly repeat the shape of the one above: that
@@ -294,6 +312,13 @@ std::uint32_t DependencyIndex::shape_for(const CellKey& cell, std::span<const Ar
         offset(s.start_col, prev.start_col, cell.col, hint.cell.col, kRelStartCol);
         offset(s.end_col, prev.end_col, cell.col, hint.cell.col, kRelEndCol);
         shape_areas_.push_back(s);
+        const auto moves = [&](std::uint32_t bit) { return (s.relative & bit) ? ~0u : 0u; };
+        AreaTest test;
+        test.base = Coords{s.start_row, s.start_col, s.end_row, s.end_col};
+        test.moves = Coords{moves(kRelStartRow), moves(kRelStartCol), moves(kRelEndRow), moves(kRelEndCol)};
+        test.sheet = (s.relative & kRelSheet) ? 0 : s.sheet;
+        test.sheet_moves = (s.relative & kRelSheet) ? ~std::uint64_t{0} : 0;
+        area_tests_.push_back(test);
     }
     shapes_.push_back({first, static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0) |
                                   (ranges ? kRangesBit : 0)});
@@ -312,24 +337,27 @@ std::span<const Area> DependencyIndex::base_areas(std::size_t i, std::vector<Are
 
 void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     assert(base_keys_.empty() || base_key(base_keys_.size() - 1) < cell);
-    // What does not pack is filed one by one, beside the arrays.
-    const bool fits = packs(cell) && std::all_of(areas.begin(), areas.end(), [](const Area& a) {
-                          return a.sheet <= 0xFFFF'FFFFu && (!a.is_cell() || packs({a.sheet, a.start_row, a.start_col}));
-                      });
-    if (!fits) {
-        file_new(cell, areas, is_volatile);
-        return;
-    }
-    // The hint of the column first, without a call.
+    // The hint of the column first, without a call (a shape's sheets fit
+    // 32 bits, and the match checks that the cells read pack).
     std::uint32_t shape = ~0u;
-    if (!shape_hints_.empty()) {
+    if (!shape_hints_.empty() && packs(cell)) {
         ShapeHint& hint = shape_hints_[cell.col % kShapeHints];
         if (hint.shape != ~0u && shape_matches(hint.shape, cell, areas, is_volatile)) {
             hint.cell = cell;
             shape = hint.shape;
         }
     }
-    if (shape == ~0u) shape = shape_for(cell, areas, is_volatile);
+    if (shape == ~0u) {
+        // What does not pack is filed one by one, beside the arrays.
+        const bool fits = packs(cell) && std::all_of(areas.begin(), areas.end(), [](const Area& a) {
+                              return a.sheet <= 0xFFFF'FFFFu && (!a.is_cell() || packs({a.sheet, a.start_row, a.start_col}));
+                          });
+        if (!fits) {
+            file_new(cell, areas, is_volatile);
+            return;
+        }
+        shape = shape_for(cell, areas, is_volatile);
+    }
     ++shape_uses_[shape];
     // Single cells are laid down at the end, from the shapes.
     if (shapes_[shape].count & kRangesBit)
@@ -599,6 +627,7 @@ void DependencyIndex::finish_base() {
     shrink_if_loose(base_keys_);
     shrink_if_loose(base_shapes_);
     shape_areas_.shrink_to_fit();
+    std::vector<AreaTest>().swap(area_tests_);
     shapes_.shrink_to_fit();
     std::vector<ShapeHint>().swap(shape_hints_);
 }
@@ -932,7 +961,8 @@ std::size_t DependencyIndex::bytes() const noexcept {
              sizeof(std::uint64_t) +
          (base_shapes_.capacity() + read_readers_.capacity() + edge_readers_.capacity()) * sizeof(std::uint32_t) +
          shape_areas_.capacity() * sizeof(ShapeArea) + shapes_.capacity() * sizeof(Shape) +
-         shape_hints_.capacity() * sizeof(ShapeHint) + shape_implicit_.capacity() * sizeof(std::uint32_t) +
+         shape_hints_.capacity() * sizeof(ShapeHint) + area_tests_.capacity() * sizeof(AreaTest) +
+         shape_implicit_.capacity() * sizeof(std::uint32_t) +
          shape_uses_.capacity() * sizeof(std::uint32_t);
     for (const std::vector<CellKey>& l : reader_lists_) n += l.capacity() * sizeof(CellKey);
     // A map node: the value and about four words of links and colour.

@@ -295,6 +295,19 @@ private:
     };
     static constexpr std::size_t kShapeHints = 64;
     std::vector<ShapeHint> shape_hints_;
+    // While laying down, each shape area as a test of a formula's area: the
+    // coordinates in the order of Area (start row, start column, end row,
+    // end column) are base + (the formula's row or column where moves is
+    // all ones), and the sheet likewise; so a shape is matched a whole area
+    // at a time.
+    using Coords = std::uint32_t __attribute__((vector_size(16)));
+    struct AreaTest {
+        Coords base;
+        Coords moves;
+        std::uint64_t sheet;
+        std::uint64_t sheet_moves;
+    };
+    std::vector<AreaTest> area_tests_;  // beside shape_areas_
     static Area apply(const ShapeArea& s, const CellKey& cell) noexcept;
     bool shape_matches(std::uint32_t shape, const CellKey& cell, std::span<const Area> areas,
                        bool is_volatile) const noexcept;

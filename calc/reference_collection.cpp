@@ -180,7 +180,7 @@ const CollectedRefs& RefCollector::collect(const formula::Expr& tree, std::uint6
 // formula/expr.h documents for Ref): the hot loop below saves building the
 // written form of the reference only to take its bounds.
 namespace {
-RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
+[[gnu::always_inline]] inline RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
     const std::uint32_t c0 = r.c & 0xFFFFu;
     const std::uint32_t c1 = r.c >> 16;
     switch (static_cast<formula::RefArea::Kind>(r.op & 3)) {
