@@ -208,34 +208,33 @@ std::optional<std::span<const Area>> RefCollector::scan_plain(const formula::det
     std::array<std::uint8_t, kPlainNodes> start;  // where the subtree of each node starts
     std::size_t found = 0;
     if (count == 0 || nodes[0].kind >= ExprKind::Unary) return std::nullopt;  // a leaf comes first
+    // Tested in the order of how common the kinds are (a jump table costs
+    // more here than a few predictable branches).
     for (std::uint32_t i = 0; i < count; ++i) {
         const NodeRec& r = nodes[i];
-        switch (r.kind) {
-            case ExprKind::Number:
-            case ExprKind::Text:
-            case ExprKind::Bool:
-            case ExprKind::Error: start[i] = static_cast<std::uint8_t>(i); break;
-            case ExprKind::Ref: {
-                if (((r.op >> 2) & 3) != formula::SheetSpec::Current || found == kPlainRefs) return std::nullopt;
+        if (r.kind == ExprKind::Ref) {
+            if (((r.op >> 2) & 3) != formula::SheetSpec::Current || found == kPlainRefs) return std::nullopt;
+            if ((r.op & 3) == formula::RefArea::Cell) {
+                plain_[found++] = {r.a, r.c & 0xFFFFu, r.a, r.c & 0xFFFFu, current_sheet};
+            } else {
                 const RangeRef rect = ref_rect(r);
                 plain_[found++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
-                start[i] = static_cast<std::uint8_t>(i);
-                break;
             }
-            case ExprKind::Binary:
-                // The right side ends just before this node, the left just
-                // before the right side starts.
-                if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range || r.b + 1 != i ||
-                    start[r.b] == 0 || r.a + 1 != start[r.b])
-                    return std::nullopt;
-                start[i] = start[r.a];
-                break;
-            case ExprKind::Unary:
-            case ExprKind::Paren:
-                if (r.a + 1 != i) return std::nullopt;
-                start[i] = start[r.a];
-                break;
-            default: return std::nullopt;
+            start[i] = static_cast<std::uint8_t>(i);
+        } else if (r.kind == ExprKind::Binary) {
+            // The right side ends just before this node, the left just
+            // before the right side starts.
+            if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range || r.b + 1 != i ||
+                start[r.b] == 0 || r.a + 1 != start[r.b])
+                return std::nullopt;
+            start[i] = start[r.a];
+        } else if (r.kind <= ExprKind::Error) {
+            start[i] = static_cast<std::uint8_t>(i);
+        } else if (r.kind == ExprKind::Unary || r.kind == ExprKind::Paren) {
+            if (r.a + 1 != i) return std::nullopt;
+            start[i] = start[r.a];
+        } else {
+            return std::nullopt;
         }
     }
     if (start[count - 1] != 0) return std::nullopt;
