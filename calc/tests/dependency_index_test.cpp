@@ -350,6 +350,12 @@ TEST(DependencyIndex, LaidDownReadCellsMatchAScan) {
              return std::vector<CellKey>{{pick(rng, 2), pick(rng, kLastRow), pick(rng, kLastCol)},
                                          {0, pick(rng, 3), pick(rng, 3)}};
          }},
+        // Each formula reads the cell far below it: the first rows' reads
+        // pack and make a shape, the later ones match it but run past what
+        // packs.
+        {"reads running past what packs", [](std::uint32_t i, std::mt19937&) {
+             return std::vector<CellKey>{{0, 100 + i / 7 + 1'048'470, i % 7}};
+         }},
         {"huge sheet position", [](std::uint32_t i, std::mt19937& rng) {
              return std::vector<CellKey>{{0, i, 0}, {std::uint64_t{1} << 40, pick(rng, 20), 1}};
          }},
@@ -502,6 +508,15 @@ std::vector<BookCase> book_cases() {
             });
             column(c, 1, col, 3, 25, [&](std::uint32_t r) { return "=$A" + n(r) + "-$B$2+" + x + n(r - 1); });
         }
+        // A column whose formulas take turns between shapes and between
+        // trees read in one pass and trees walked in full.
+        column(c, 2, 4, 0, 29, [&](std::uint32_t r) {
+            switch (r % 3) {
+                case 0: return "=E" + n(r + 1) + "+1";
+                case 1: return "=SUM(A" + n(r) + ":B" + n(r) + ")";
+                default: return "=D" + n(r) + "+Sheet2!D" + n(r);
+            }
+        });
         cases.push_back(std::move(c));
     }
     {
