@@ -20,11 +20,11 @@
 // the readers of a cell at such offsets are found by looking up the formula
 // cells that far back from it and checking their shapes, so a column chain,
 // or a grid whose columns read the first columns of their row and the cell
-// above, costs about 12 bytes a formula. Formulas filed after that go to hash tables beside the
-// arrays; a formula of the arrays that is withdrawn or filed again is only
-// marked dead there, and its old pairs are skipped. A record of a formula
-// filed one by one holds one area inline (the common case) or points into a
-// shared pool.
+// above, costs about 12 bytes a formula. Formulas filed after that go to
+// hash tables beside the arrays; a formula of the arrays that is withdrawn
+// or filed again is only marked dead there, and its old pairs are skipped.
+// A record of a formula filed one by one holds one area inline (the common
+// case) or points into a shared pool.
 //
 // Results never depend on hash order: sets are walked in CellKey order, and
 // the closure comes back sorted. Nothing recurses: closures, and the cycle
