@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -197,6 +200,10 @@ constexpr std::uint64_t kPackedRowMask = (std::uint64_t{1} << (kPackedSheetShift
 // A formula's read cells are checked for repeats one by one up to this many.
 constexpr std::size_t kRepeatScan = 32;
 
+// An offset read by at least one in this many of all single-cell reads is
+// answered without pairs (if it fits the rows of offsets).
+constexpr std::uint64_t kOffsetShare = 64;
+
 // Arrays sized ahead are cut to size only when that frees a noticeable part
 // (the copy costs more than a few spare slots).
 template <class T>
@@ -232,16 +239,32 @@ CellKey DependencyIndex::base_key(std::size_t i) const noexcept { return unpack(
             (s.relative & kRelSheet) ? cell.sheet : s.sheet};
 }
 
+// Also false when a coordinate read does not pack (rows and columns of
+// ranges too, and any sheet: never so for the areas of references, and a
+// formula refused here only goes the longer way). A whole area is compared
+// at a time, without branches.
 [[gnu::always_inline]] inline bool DependencyIndex::shape_matches(std::uint32_t shape, const CellKey& cell,
                                                                    std::span<const Area> areas,
                                                                    bool is_volatile) const noexcept {
     const Shape& s = shapes_[shape];
     if ((s.count & ~kRangesBit) != (static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0)))
         return false;
-    const ShapeArea* sa = shape_areas_.data() + s.first;
-    for (std::size_t i = 0; i < areas.size(); ++i)
-        if (!(apply(sa[i], cell) == areas[i])) return false;
-    return true;
+    const AreaTest* t = area_tests_.data() + s.first;
+    const Coords origin{cell.row, cell.col, cell.row, cell.col};
+    constexpr auto kRowOut = static_cast<std::uint32_t>(~kPackedRowMask);
+    constexpr auto kColOut = static_cast<std::uint32_t>(~kPackedColMask);
+    constexpr Coords kOutside{kRowOut, kColOut, kRowOut, kColOut};
+    Coords diff{};
+    std::uint64_t sheet_diff = 0;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        static_assert(offsetof(Area, start_row) == 0 && offsetof(Area, start_col) == 4 &&
+                      offsetof(Area, end_row) == 8 && offsetof(Area, end_col) == 12);
+        Coords at;
+        std::memcpy(&at, &areas[i], sizeof at);
+        diff |= (at ^ (t[i].base + (origin & t[i].moves))) | (at & kOutside);
+        sheet_diff |= (areas[i].sheet ^ ((cell.sheet & t[i].sheet_moves) | t[i].sheet)) | (areas[i].sheet >> 30);
+    }
+    return (diff[0] | diff[1] | diff[2] | diff[3] | sheet_diff) == 0;
 }
 
 // The formulas of a column mostly repeat the shape of the one above: that
@@ -289,6 +312,13 @@ std::uint32_t DependencyIndex::shape_for(const CellKey& cell, std::span<const Ar
         offset(s.start_col, prev.start_col, cell.col, hint.cell.col, kRelStartCol);
         offset(s.end_col, prev.end_col, cell.col, hint.cell.col, kRelEndCol);
         shape_areas_.push_back(s);
+        const auto moves = [&](std::uint32_t bit) { return (s.relative & bit) ? ~0u : 0u; };
+        AreaTest test;
+        test.base = Coords{s.start_row, s.start_col, s.end_row, s.end_col};
+        test.moves = Coords{moves(kRelStartRow), moves(kRelStartCol), moves(kRelEndRow), moves(kRelEndCol)};
+        test.sheet = (s.relative & kRelSheet) ? 0 : s.sheet;
+        test.sheet_moves = (s.relative & kRelSheet) ? ~std::uint64_t{0} : 0;
+        area_tests_.push_back(test);
     }
     shapes_.push_back({first, static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0) |
                                   (ranges ? kRangesBit : 0)});
@@ -307,24 +337,27 @@ std::span<const Area> DependencyIndex::base_areas(std::size_t i, std::vector<Are
 
 void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     assert(base_keys_.empty() || base_key(base_keys_.size() - 1) < cell);
-    // What does not pack is filed one by one, beside the arrays.
-    const bool fits = packs(cell) && std::all_of(areas.begin(), areas.end(), [](const Area& a) {
-                          return a.sheet <= 0xFFFF'FFFFu && (!a.is_cell() || packs({a.sheet, a.start_row, a.start_col}));
-                      });
-    if (!fits) {
-        file_new(cell, areas, is_volatile);
-        return;
-    }
-    // The hint of the column first, without a call.
+    // The hint of the column first, without a call (a shape's sheets fit
+    // 32 bits, and the match checks that the cells read pack).
     std::uint32_t shape = ~0u;
-    if (!shape_hints_.empty()) {
+    if (!shape_hints_.empty() && packs(cell)) {
         ShapeHint& hint = shape_hints_[cell.col % kShapeHints];
         if (hint.shape != ~0u && shape_matches(hint.shape, cell, areas, is_volatile)) {
             hint.cell = cell;
             shape = hint.shape;
         }
     }
-    if (shape == ~0u) shape = shape_for(cell, areas, is_volatile);
+    if (shape == ~0u) {
+        // What does not pack is filed one by one, beside the arrays.
+        const bool fits = packs(cell) && std::all_of(areas.begin(), areas.end(), [](const Area& a) {
+                              return a.sheet <= 0xFFFF'FFFFu && (!a.is_cell() || packs({a.sheet, a.start_row, a.start_col}));
+                          });
+        if (!fits) {
+            file_new(cell, areas, is_volatile);
+            return;
+        }
+        shape = shape_for(cell, areas, is_volatile);
+    }
     ++shape_uses_[shape];
     // Single cells are laid down at the end, from the shapes.
     if (shapes_[shape].count & kRangesBit)
@@ -342,9 +375,48 @@ void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas,
     if (is_volatile) volatile_.insert(cell);
 }
 
-// The offsets read by at least an eighth of all (formula, single cell)
-// reads, at most kMaxImplicit of them, go without pairs; every other read
+// Offsets read by at least one in kOffsetShare of all (formula, single
+// cell) reads, most read first, go without pairs as long as they fit
+// kMaxImplicit offsets in kMaxOffsetRows rows of offsets; every other read
 // cell becomes a (cell, reader) pair, each formula's read cells once.
+void DependencyIndex::choose_offsets(std::vector<std::pair<std::uint64_t, Offset>>& candidates) {
+    // Most read first; equal counts by offset, whatever the table's order.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+    implicit_count_ = 0;
+    offset_row_count_ = 0;
+    // The column span each row of offsets would have: least and greatest.
+    std::array<std::int32_t, kMaxOffsetRows> hi{};
+    for (const auto& [n, o] : candidates) {
+        if (implicit_count_ == kMaxImplicit) break;
+        const auto col = static_cast<std::int32_t>(o.col);
+        std::size_t g = 0;
+        while (g < offset_row_count_ && offset_rows_[g].row != o.row) ++g;
+        if (g == offset_row_count_) {
+            if (g == kMaxOffsetRows) continue;
+            offset_rows_[g] = OffsetRow{o.row, col, 0, {}};
+            offset_rows_[g].bit.fill(-1);
+            hi[g] = col;
+            ++offset_row_count_;
+        }
+        OffsetRow& row = offset_rows_[g];
+        const std::int32_t lo = std::min(row.col_lo, col), high = std::max(hi[g], col);
+        if (std::int64_t{high} - lo >= kOffsetSpan) continue;
+        // The table of bits moves when the least column offset does.
+        if (lo < row.col_lo) {
+            const std::int32_t shift = row.col_lo - lo;
+            std::copy_backward(row.bit.begin(), row.bit.end() - shift, row.bit.end());
+            std::fill(row.bit.begin(), row.bit.begin() + shift, std::int8_t{-1});
+            row.col_lo = lo;
+        }
+        hi[g] = high;
+        const auto k = static_cast<std::uint32_t>(implicit_count_++);
+        implicit_[k] = o;
+        row.bit[static_cast<std::size_t>(col - lo)] = static_cast<std::int8_t>(k);
+        row.mask |= std::uint32_t{1} << k;
+    }
+}
+
 void DependencyIndex::lay_down_reads() {
     // Reads per offset, an offset keyed as a cell of sheet 0.
     CellTable<std::uint64_t> counts;
@@ -372,22 +444,20 @@ void DependencyIndex::lay_down_reads() {
     }
     std::vector<std::pair<std::uint64_t, Offset>> chosen;
     counts.for_each([&](const CellKey& k, const std::uint64_t& n) {
-        if (n * 8 >= total) chosen.push_back({n, {k.row, k.col}});
+        if (n * kOffsetShare >= total) chosen.push_back({n, {k.row, k.col}});
     });
-    // Most read first; equal counts by offset, whatever the table's order.
-    std::sort(chosen.begin(), chosen.end(),
-              [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
-    implicit_count_ = std::min(chosen.size(), kMaxImplicit);
-    for (std::size_t k = 0; k < implicit_count_; ++k) implicit_[k] = chosen[k].second;
+    choose_offsets(chosen);
     // 1 + the offset's number among the chosen, or 0.
     const auto chosen_offset = [&](const Offset& o) {
         for (std::size_t k = 0; k < implicit_count_; ++k)
             if (implicit_[k] == o) return static_cast<int>(k + 1);
         return 0;
     };
-    // Which shapes read which chosen offset, and which read other cells.
+    // Which shapes read which chosen offset, and which areas of the shapes
+    // are read cells that make pairs.
     shape_implicit_.assign(shapes_.size(), 0);
     std::vector<std::uint8_t> has_pairs(shapes_.size(), 0);
+    std::vector<std::uint8_t> paired(shape_areas_.size(), 0);
     std::size_t pairs = 0;
     for (std::size_t sh = 0; sh < shapes_.size(); ++sh) {
         const Shape& shape = shapes_[sh];
@@ -395,9 +465,10 @@ void DependencyIndex::lay_down_reads() {
             const ShapeArea& a = shape_areas_[shape.first + k];
             if (reads_at_offset(a))
                 if (const int bit = chosen_offset({a.start_row, a.start_col})) {
-                    shape_implicit_[sh] |= std::uint8_t(1u << (bit - 1));
+                    shape_implicit_[sh] |= std::uint32_t{1} << (bit - 1);
                     continue;
                 }
+            paired[shape.first + k] = 1;
             has_pairs[sh] = 1;
             pairs += shape_uses_[sh];
         }
@@ -413,9 +484,8 @@ void DependencyIndex::lay_down_reads() {
         const CellKey cell = base_key(i);
         const std::size_t first_edge = edge_cells_.size();
         for (std::uint32_t k = 0; k < (shape.count & kShapeCountMask); ++k) {
-            const ShapeArea& s = shape_areas_[shape.first + k];
-            if (reads_at_offset(s) && chosen_offset({s.start_row, s.start_col})) continue;
-            const Area a = apply(s, cell);
+            if (!paired[shape.first + k]) continue;
+            const Area a = apply(shape_areas_[shape.first + k], cell);
             if (!a.is_cell()) continue;
             const std::uint64_t packed = pack({a.sheet, a.start_row, a.start_col});
             // A formula's own read cells are few: a repeat is dropped here
@@ -557,6 +627,7 @@ void DependencyIndex::finish_base() {
     shrink_if_loose(base_keys_);
     shrink_if_loose(base_shapes_);
     shape_areas_.shrink_to_fit();
+    std::vector<AreaTest>().swap(area_tests_);
     shapes_.shrink_to_fit();
     std::vector<ShapeHint>().swap(shape_hints_);
 }
@@ -719,12 +790,30 @@ void DependencyIndex::for_each_base_in_rows(std::uint64_t sheet, std::uint64_t f
     }
 }
 
+// A read cell at an offset packs (a formula whose read cells do not pack is
+// filed one by one), so the formula cell is the read cell less the offset,
+// worked out without wrapping. The formulas of one row of offsets lie in one
+// row, within a span of columns: one search finds them all.
 template <class F>
 void DependencyIndex::for_each_offset_reader(const CellKey& cell, F&& fn) const {
-    for (std::size_t k = 0; k < implicit_count_; ++k) {
-        const CellKey formula{cell.sheet, cell.row - implicit_[k].row, cell.col - implicit_[k].col};
-        const std::size_t i = base_find(formula);
-        if (i != npos && ((shape_implicit_[base_shapes_[i]] >> k) & 1)) fn(formula);
+    if (offset_row_count_ == 0 || !packs(cell)) return;
+    for (std::size_t g = 0; g < offset_row_count_; ++g) {
+        const OffsetRow& o = offset_rows_[g];
+        const std::int64_t row = std::int64_t{cell.row} - static_cast<std::int32_t>(o.row);
+        const std::int64_t col_hi = std::int64_t{cell.col} - o.col_lo;
+        const std::int64_t col_lo = std::max<std::int64_t>(0, col_hi - (kOffsetSpan - 1));
+        if (row < 0 || row > std::int64_t(kPackedRowMask) || col_hi < 0) continue;
+        const std::uint64_t row_key = pack({cell.sheet, static_cast<std::uint32_t>(row), 0});
+        const std::uint64_t last = row_key + static_cast<std::uint64_t>(std::min<std::int64_t>(col_hi, kPackedColMask));
+        for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), row_key + std::uint64_t(col_lo));
+             it != base_keys_.end() && *it <= last; ++it) {
+            const auto i = static_cast<std::size_t>(it - base_keys_.begin());
+            const std::uint32_t reads = shape_implicit_[base_shapes_[i]] & o.mask;
+            if (reads == 0 || !base_live(i)) continue;
+            const auto at = static_cast<std::size_t>(col_hi - std::int64_t(*it & kPackedColMask));
+            const std::int8_t bit = o.bit[at];
+            if (bit >= 0 && ((reads >> bit) & 1)) fn(unpack(*it));
+        }
     }
 }
 
@@ -796,12 +885,17 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
         }
         // The formulas reading at an offset lie in the rectangle moved back
         // by it; its rows may wrap around.
-        for (std::size_t k = 0; k < implicit_count_; ++k) {
-            const Offset o = implicit_[k];
+        for (std::size_t g = 0; g < offset_row_count_; ++g) {
+            const OffsetRow& o = offset_rows_[g];
             const auto reads_inside = [&](std::size_t i, const CellKey& f) {
-                if (((shape_implicit_[base_shapes_[i]] >> k) & 1) &&
-                    in_rect({f.sheet, f.row + o.row, f.col + o.col}, sheet, range))
-                    out.push_back(f);
+                for (std::uint32_t reads = shape_implicit_[base_shapes_[i]] & o.mask; reads != 0;
+                     reads &= reads - 1) {
+                    const Offset at = implicit_[static_cast<std::size_t>(std::countr_zero(reads))];
+                    if (in_rect({f.sheet, f.row + at.row, f.col + at.col}, sheet, range)) {
+                        out.push_back(f);
+                        return;
+                    }
+                }
             };
             const std::uint32_t lo = range.start.row - o.row, hi = range.end.row - o.row;
             if (lo <= hi) {
@@ -867,7 +961,8 @@ std::size_t DependencyIndex::bytes() const noexcept {
              sizeof(std::uint64_t) +
          (base_shapes_.capacity() + read_readers_.capacity() + edge_readers_.capacity()) * sizeof(std::uint32_t) +
          shape_areas_.capacity() * sizeof(ShapeArea) + shapes_.capacity() * sizeof(Shape) +
-         shape_hints_.capacity() * sizeof(ShapeHint) + shape_implicit_.capacity() +
+         shape_hints_.capacity() * sizeof(ShapeHint) + area_tests_.capacity() * sizeof(AreaTest) +
+         shape_implicit_.capacity() * sizeof(std::uint32_t) +
          shape_uses_.capacity() * sizeof(std::uint32_t);
     for (const std::vector<CellKey>& l : reader_lists_) n += l.capacity() * sizeof(CellKey);
     // A map node: the value and about four words of links and colour.
@@ -977,6 +1072,12 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
     };
     const auto file = [&](const Pending& p) {
         const model::Formula& f = *p.cell->formula;
+        if (f.parsed_tree)
+            if (const auto plain = collector.collect_plain(*f.parsed_tree, p.key.sheet)) {
+                index.add_base(p.key, *plain, false);
+                if (shows_circ(p.cell->value)) candidates.push_back(p.key);
+                return;
+            }
         const CollectedRefs* refs = nullptr;
         if (f.parsed_tree) {
             refs = &collector.collect(*f.parsed_tree, p.key.sheet, sheets);

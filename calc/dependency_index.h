@@ -16,14 +16,15 @@
 // formulas reading the cells beside or above them shares one shape), and the
 // single cells they read as (cell, reader) pairs sorted by cell, found by
 // binary search. The commonest fixed offsets at which formulas read a cell
-// of their own sheet (the cell above, the cell to the left) make no pairs:
-// the readers of a cell at such an offset are found by looking up the
-// formula cell that far back from it and checking its shape, so a column
-// chain costs about 12 bytes a formula. Formulas filed after that go to hash tables beside the
-// arrays; a formula of the arrays that is withdrawn or filed again is only
-// marked dead there, and its old pairs are skipped. A record of a formula
-// filed one by one holds one area inline (the common case) or points into a
-// shared pool.
+// of their own sheet (the cell above, the cells to the left) make no pairs:
+// the readers of a cell at such offsets are found by looking up the formula
+// cells that far back from it and checking their shapes, so a column chain,
+// or a grid whose columns read the first columns of their row and the cell
+// above, costs about 12 bytes a formula. Formulas filed after that go to
+// hash tables beside the arrays; a formula of the arrays that is withdrawn
+// or filed again is only marked dead there, and its old pairs are skipped.
+// A record of a formula filed one by one holds one area inline (the common
+// case) or points into a shared pool.
 //
 // Results never depend on hash order: sets are walked in CellKey order, and
 // the closure comes back sorted. Nothing recurses: closures, and the cycle
@@ -245,21 +246,38 @@ private:
     std::vector<std::uint32_t> shape_uses_;
 
     // The commonest ways of reading one cell of the formula's own sheet at a
-    // fixed offset from it (the cell above, the cell to the left) are not
-    // laid down as pairs: the readers of a cell are then found by looking up
-    // the formula cell at each such offset back from it, and whether its
-    // shape reads that offset (bit k of shape_implicit_ for offset k).
+    // fixed offset from it (the cell above, the cells beside) are not laid
+    // down as pairs: the readers of a cell are then found among the formula
+    // cells at those offsets back from it, by whether their shape reads that
+    // offset (bit k of shape_implicit_ for offset k). The offsets are kept in
+    // a few rows of offsets, each spanning fewer than kOffsetSpan columns, so
+    // that one search of the formula cells and a short walk along one row
+    // finds every reader at the offsets of a row (a grid whose columns each
+    // read the first columns of their row has as many offsets as columns).
     struct Offset {
         std::uint32_t row = 0, col = 0;  // added to the formula's cell, wrapping
         friend auto operator<=>(const Offset&, const Offset&) = default;
     };
-    static constexpr std::size_t kMaxImplicit = 4;
+    static constexpr std::size_t kMaxImplicit = 32;
+    static constexpr std::size_t kMaxOffsetRows = 4;
+    static constexpr std::int32_t kOffsetSpan = 64;
+    struct OffsetRow {
+        std::uint32_t row = 0;              // the row offset of every offset here
+        std::int32_t col_lo = 0;            // the least column offset, signed
+        std::uint32_t mask = 0;             // the bits of the offsets here
+        std::array<std::int8_t, kOffsetSpan> bit{};  // by column offset - col_lo: the bit, or -1
+    };
     std::array<Offset, kMaxImplicit> implicit_{};
     std::size_t implicit_count_ = 0;
-    std::vector<std::uint8_t> shape_implicit_;
+    std::array<OffsetRow, kMaxOffsetRows> offset_rows_{};
+    std::size_t offset_row_count_ = 0;
+    std::vector<std::uint32_t> shape_implicit_;
     static bool reads_at_offset(const ShapeArea& a) noexcept {
         return a.relative == kRelAll && a.start_row == a.end_row && a.start_col == a.end_col;
     }
+    // Takes offsets, most read first, as long as they fit the rows of
+    // offsets; fills implicit_ and offset_rows_.
+    void choose_offsets(std::vector<std::pair<std::uint64_t, Offset>>& candidates);
     // Chooses the offsets read without pairs and makes the pairs of the rest.
     void lay_down_reads();
     // Calls fn(i) for every live formula of the arrays on `sheet` in rows
@@ -277,6 +295,19 @@ private:
     };
     static constexpr std::size_t kShapeHints = 64;
     std::vector<ShapeHint> shape_hints_;
+    // While laying down, each shape area as a test of a formula's area: the
+    // coordinates in the order of Area (start row, start column, end row,
+    // end column) are base + (the formula's row or column where moves is
+    // all ones), and the sheet likewise; so a shape is matched a whole area
+    // at a time.
+    using Coords = std::uint32_t __attribute__((vector_size(16)));
+    struct AreaTest {
+        Coords base;
+        Coords moves;
+        std::uint64_t sheet;
+        std::uint64_t sheet_moves;
+    };
+    std::vector<AreaTest> area_tests_;  // beside shape_areas_
     static Area apply(const ShapeArea& s, const CellKey& cell) noexcept;
     bool shape_matches(std::uint32_t shape, const CellKey& cell, std::span<const Area> areas,
                        bool is_volatile) const noexcept;

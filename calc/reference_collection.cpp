@@ -180,7 +180,7 @@ const CollectedRefs& RefCollector::collect(const formula::Expr& tree, std::uint6
 // formula/expr.h documents for Ref): the hot loop below saves building the
 // written form of the reference only to take its bounds.
 namespace {
-RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
+[[gnu::always_inline]] inline RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
     const std::uint32_t c0 = r.c & 0xFFFFu;
     const std::uint32_t c1 = r.c >> 16;
     switch (static_cast<formula::RefArea::Kind>(r.op & 3)) {
@@ -192,6 +192,61 @@ RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
     return {};
 }
 }  // namespace
+
+// The commonest trees, operators over constants and references to the
+// formula's own sheet, read in one pass over the node array. Their
+// references are collected in the order of the array, which is the order of
+// a pre-order walk when the array is the tree in post-order (each subtree's
+// nodes just before its top, the left side's before the right's): that is
+// checked on the way, by where each node's subtree starts. Any other node or
+// layout, or more than kPlainRefs references, gives none.
+std::optional<std::span<const Area>> RefCollector::scan_plain(const formula::detail::NodeRec* nodes,
+                                                              std::uint32_t count,
+                                                              std::uint64_t current_sheet) noexcept {
+    using formula::detail::NodeRec;
+    if (count > kPlainNodes) return std::nullopt;
+    std::array<std::uint8_t, kPlainNodes> start;  // where the subtree of each node starts
+    std::size_t found = 0;
+    if (count == 0 || nodes[0].kind >= ExprKind::Unary) return std::nullopt;  // a leaf comes first
+    // Tested in the order of how common the kinds are (a jump table costs
+    // more here than a few predictable branches).
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const NodeRec& r = nodes[i];
+        if (r.kind == ExprKind::Ref) {
+            if (((r.op >> 2) & 3) != formula::SheetSpec::Current || found == kPlainRefs) return std::nullopt;
+            if ((r.op & 3) == formula::RefArea::Cell) {
+                plain_[found++] = {r.a, r.c & 0xFFFFu, r.a, r.c & 0xFFFFu, current_sheet};
+            } else {
+                const RangeRef rect = ref_rect(r);
+                plain_[found++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
+            }
+            start[i] = static_cast<std::uint8_t>(i);
+        } else if (r.kind == ExprKind::Binary) {
+            // The right side ends just before this node, the left just
+            // before the right side starts.
+            if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range || r.b + 1 != i ||
+                start[r.b] == 0 || r.a + 1 != start[r.b])
+                return std::nullopt;
+            start[i] = start[r.a];
+        } else if (r.kind <= ExprKind::Error) {
+            start[i] = static_cast<std::uint8_t>(i);
+        } else if (r.kind == ExprKind::Unary || r.kind == ExprKind::Paren) {
+            if (r.a + 1 != i) return std::nullopt;
+            start[i] = start[r.a];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (start[count - 1] != 0) return std::nullopt;
+    return std::span<const Area>(plain_.data(), found);
+}
+
+std::optional<std::span<const Area>> RefCollector::collect_plain(const formula::Expr& tree,
+                                                                 std::uint64_t current_sheet) noexcept {
+    if (tree.empty()) return std::nullopt;
+    const Node root = tree.root();
+    return scan_plain(root.store()->nodes(), root.id() + 1, current_sheet);
+}
 
 // One pre-order walk. The areas the nodes read themselves go to `base_`; a
 // range operator whose sides are not both plain references becomes a group,
@@ -209,82 +264,9 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
     result_.is_volatile = false;
     const formula::detail::Store* store = root.store();
     const NodeRec* nodes = store->nodes();
-    // The commonest trees, operators over constants and references to the
-    // formula's own sheet (at most kSmall of them), are walked on a stack of
-    // their own and their areas copied out at once; any other node sends
-    // the tree to the full walk below, which starts over.
-    const NodeRec& top_rec = nodes[root.id()];
-    // One operator over two leaves, the commonest of all, straight off its
-    // records.
-    if (top_rec.kind == ExprKind::Binary && static_cast<formula::BinaryOp>(top_rec.op) != formula::BinaryOp::Range) {
-        const NodeRec& l = nodes[top_rec.a];
-        const NodeRec& r = nodes[top_rec.b];
-        const auto own_ref = [](const NodeRec& n) {
-            return n.kind == ExprKind::Ref && ((n.op >> 2) & 3) == formula::SheetSpec::Current;
-        };
-        const auto constant = [](const NodeRec& n) {
-            return n.kind == ExprKind::Number || n.kind == ExprKind::Text || n.kind == ExprKind::Bool ||
-                   n.kind == ExprKind::Error;
-        };
-        if ((own_ref(l) || constant(l)) && (own_ref(r) || constant(r))) {
-            Area found[2];
-            std::size_t count = 0;
-            for (const NodeRec* n : {&l, &r})
-                if (n->kind == ExprKind::Ref) {
-                    const RangeRef rect = ref_rect(*n);
-                    found[count++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
-                }
-            result_.areas.assign(found, found + count);
-            return result_;
-        }
-    }
-    {
-        constexpr std::size_t kSmall = 8;
-        Area found[kSmall];
-        std::size_t count = 0;
-        std::uint32_t pending[kSmall * 2];
-        std::size_t top = 0;
-        pending[top++] = root.id();
-        bool plain = true;
-        while (plain && top > 0) {
-            const NodeRec& r = nodes[pending[--top]];
-            switch (r.kind) {
-                case ExprKind::Number:
-                case ExprKind::Text:
-                case ExprKind::Bool:
-                case ExprKind::Error: break;
-                case ExprKind::Ref: {
-                    if (((r.op >> 2) & 3) != formula::SheetSpec::Current || count == kSmall) {
-                        plain = false;
-                        break;
-                    }
-                    const RangeRef rect = ref_rect(r);
-                    found[count++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
-                    break;
-                }
-                case ExprKind::Binary:
-                    if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range || top + 2 > kSmall * 2) {
-                        plain = false;
-                        break;
-                    }
-                    pending[top++] = r.b;
-                    pending[top++] = r.a;
-                    break;
-                case ExprKind::Unary:
-                case ExprKind::Paren:
-                    if (top + 1 > kSmall * 2) {
-                        plain = false;
-                        break;
-                    }
-                    pending[top++] = r.a;
-                    break;
-                default: plain = false; break;
-            }
-        }
-        if (plain) {
-            result_.areas.assign(found, found + count);
-            return result_;
-        }
+    if (const std::optional<std::span<const Area>> plain = scan_plain(nodes, root.id() + 1, current_sheet)) {
+        result_.areas.assign(plain->begin(), plain->end());
+        return result_;
     }
     result_.areas.clear();
     base_.clear();

@@ -12,6 +12,7 @@
 // buffers have grown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -80,7 +81,20 @@ public:
     const CollectedRefs& collect(const formula::Expr& tree, std::uint64_t current_sheet, SheetList sheets);
     const CollectedRefs& collect(formula::Node root, std::uint64_t current_sheet, SheetList sheets);
 
+    // The areas of a tree made only of operators (other than the range
+    // operator) over constants and references to the formula's own sheet,
+    // at most kPlainRefs of them, laid out as the parser lays trees out; such
+    // a tree is never volatile, and its areas are those `collect` gives.
+    // None for any other tree. The span stays valid until the next call.
+    std::optional<std::span<const Area>> collect_plain(const formula::Expr& tree,
+                                                       std::uint64_t current_sheet) noexcept;
+
 private:
+    static constexpr std::size_t kPlainRefs = 8;
+    static constexpr std::uint32_t kPlainNodes = 64;
+    std::optional<std::span<const Area>> scan_plain(const formula::detail::NodeRec* nodes, std::uint32_t count,
+                                                    std::uint64_t current_sheet) noexcept;
+    std::array<Area, kPlainRefs> plain_;
     struct Group {
         std::uint32_t out_pos;     // where the bounding boxes go in the output
         std::uint32_t base_begin;  // the areas of the operator's sides

@@ -213,12 +213,18 @@ std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint
     return sorted_unique(out);
 }
 
+// What the formulas laid down by a rebuild mostly read: random areas; the
+// cell above and the cell to the left; or cells at many offsets, several in
+// one row (the first columns of a block of eight, which a grid of formulas
+// reads), more rows of offsets than are answered without pairs, and an
+// offset too far from the others of its row.
+enum class BaseReads { Random, AboveAndLeft, ManyOffsets };
+
 // Random formulas filed, withdrawn and filed again, starting from nothing or
-// from formulas laid down as a rebuild does (with `offsets`, formulas that
-// mostly read the cell above and the cell to the left, which the arrays
-// answer without pairs); every so often the lookups are compared with the
-// scan.
-void check_random_edits(bool from_base, bool offsets = false) {
+// from formulas laid down as a rebuild does (reading cells at offsets that
+// the arrays answer without pairs, as `reads` says); every so often the
+// lookups are compared with the scan.
+void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
     std::mt19937 rng(from_base ? 777 : 12345);
     const auto pick = [&](std::uint32_t lo, std::uint32_t hi) {
         return std::uniform_int_distribution<std::uint32_t>(lo, hi)(rng);
@@ -244,10 +250,22 @@ void check_random_edits(bool from_base, bool offsets = false) {
                     if (pick(0, 2) != 0) continue;
                     std::vector<Area> areas(pick(0, 3));
                     for (Area& a : areas) a = random_area();
-                    if (offsets && pick(0, 9) != 0) {
+                    const auto cell_at = [&](std::uint32_t row, std::uint32_t col) {
+                        areas.push_back(at(s, row, col, row, col));
+                    };
+                    if (reads == BaseReads::AboveAndLeft && pick(0, 9) != 0) {
                         areas.clear();
-                        if (r > 0) areas.push_back(at(s, r - 1, c, r - 1, c));
-                        if (c > 0 && pick(0, 1) == 0) areas.push_back(at(s, r, c - 1, r, c - 1));
+                        if (r > 0) cell_at(r - 1, c);
+                        if (c > 0 && pick(0, 1) == 0) cell_at(r, c - 1);
+                        if (pick(0, 4) == 0) areas.push_back(random_area());
+                    } else if (reads == BaseReads::ManyOffsets && pick(0, 9) != 0) {
+                        areas.clear();
+                        cell_at(r, c - c % 8);
+                        if (c % 8 == 0 && pick(0, 1) == 0) cell_at(r, c + 100);
+                        if (r > 1) cell_at(r - 2, c);
+                        if (c > 0 && pick(0, 1) == 0) cell_at(r + 1, c - 1);
+                        if (r > 4 && c > 2 && pick(0, 15) == 0) cell_at(r - 5, c - 3);
+                        if (pick(0, 15) == 0) cell_at(r + 7, c + 2);
                         if (pick(0, 4) == 0) areas.push_back(random_area());
                     }
                     index.add_base({s, r, c}, areas, pick(0, 20) == 0);
@@ -255,6 +273,15 @@ void check_random_edits(bool from_base, bool offsets = false) {
                 }
         index.finish_base();
         index.rebuild_intervals();
+        // Every cell the laid-down formulas can read, before any edit.
+        for (std::uint64_t s = 0; s < 2; ++s)
+            for (std::uint32_t r = 0; r <= 70; ++r)
+                for (std::uint32_t c = 0; c <= 149; ++c) {
+                    std::vector<CellKey> got;
+                    index.dependents_of_cell(s, r, c, got);
+                    ASSERT_EQ(sorted_unique(got), brute_dependents(filed, s, {{r, c}, {r, c}}))
+                        << s << "," << r << "," << c;
+                }
     }
     for (int step = 0; step < 4000; ++step) {
         const CellKey cell{pick(0, 1), pick(0, 60), pick(0, 40)};
@@ -323,6 +350,12 @@ TEST(DependencyIndex, LaidDownReadCellsMatchAScan) {
              return std::vector<CellKey>{{pick(rng, 2), pick(rng, kLastRow), pick(rng, kLastCol)},
                                          {0, pick(rng, 3), pick(rng, 3)}};
          }},
+        // Each formula reads the cell far below it: the first rows' reads
+        // pack and make a shape, the later ones match it but run past what
+        // packs.
+        {"reads running past what packs", [](std::uint32_t i, std::mt19937&) {
+             return std::vector<CellKey>{{0, 100 + i / 7 + 1'048'470, i % 7}};
+         }},
         {"huge sheet position", [](std::uint32_t i, std::mt19937& rng) {
              return std::vector<CellKey>{{0, i, 0}, {std::uint64_t{1} << 40, pick(rng, 20), 1}};
          }},
@@ -364,7 +397,13 @@ TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) { check_random_edits(fa
 
 TEST(DependencyIndex, LookupsMatchAScanAfterARebuild) { check_random_edits(true); }
 
-TEST(DependencyIndex, LookupsMatchAScanAfterARebuildOfNeighbourReads) { check_random_edits(true, true); }
+TEST(DependencyIndex, LookupsMatchAScanAfterARebuildOfNeighbourReads) {
+    check_random_edits(true, BaseReads::AboveAndLeft);
+}
+
+TEST(DependencyIndex, LookupsMatchAScanAfterARebuildOfReadsAtManyOffsets) {
+    check_random_edits(true, BaseReads::ManyOffsets);
+}
 
 // -- Rebuilding from a workbook --
 
@@ -456,6 +495,28 @@ std::vector<BookCase> book_cases() {
         column(c, 0, 2, 0, 29, [&](std::uint32_t r) { return "=$A$1+B" + n(r) + "+A$2+$B" + n(r); });
         column(c, 0, 3, 3, 20, [&](std::uint32_t r) { return "=D" + n(r + 1) + "+C" + n(r) + "+C" + n(r); });
         column(c, 0, 4, 0, 9, [&](std::uint32_t r) { return "=1+2+E" + n(r + 2); });
+        cases.push_back(std::move(c));
+    }
+    {
+        // Each column reads the first two of its row and the cell above it;
+        // on the second sheet the first two columns are fixed.
+        BookCase c{"a grid reading the first columns of its row", {}};
+        for (std::uint32_t col = 2; col < 10; ++col) {
+            const std::string x(1, char('A' + col));
+            column(c, 0, col, 0, 29, [&](std::uint32_t r) {
+                return "=A" + n(r) + "*B" + n(r) + (r > 1 ? "+" + x + n(r - 1) : std::string());
+            });
+            column(c, 1, col, 3, 25, [&](std::uint32_t r) { return "=$A" + n(r) + "-$B$2+" + x + n(r - 1); });
+        }
+        // A column whose formulas take turns between shapes and between
+        // trees read in one pass and trees walked in full.
+        column(c, 2, 4, 0, 29, [&](std::uint32_t r) {
+            switch (r % 3) {
+                case 0: return "=E" + n(r + 1) + "+1";
+                case 1: return "=SUM(A" + n(r) + ":B" + n(r) + ")";
+                default: return "=D" + n(r) + "+Sheet2!D" + n(r);
+            }
+        });
         cases.push_back(std::move(c));
     }
     {

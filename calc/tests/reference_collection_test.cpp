@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/walk.h"
 #include "model/workbook.h"
@@ -187,6 +188,13 @@ TEST(ReferenceCollection, OneWalkMatchesTheLiteralVisit) {
         "TRUE<>2:3",
         "Sheet2!A1+B1",
         "A1:INDEX(B1:B2,1)+C1",
+        // Operators over constants and own-sheet references, read in one
+        // pass over the node array.
+        "A1*B1+C1",
+        "-(A1%)^2&(B2:C3 D4)",
+        "(A1,B2:B3)+1=TRUE",
+        "A1+B1+C1+D1+E1+F1+G1+H1+I1",
+        "A1+1+Sheet2!B1",
     };
     RefCollector collector;
     for (const std::string& text : formulas) {
@@ -206,6 +214,49 @@ TEST(ReferenceCollection, OneWalkMatchesTheLiteralVisit) {
         EXPECT_EQ(stepped, literal) << text;
         EXPECT_EQ(stepped_flag, literal_flag) << text;
     }
+}
+
+// The one-pass reading of plain trees gives what the full walk gives, and
+// declines every tree it cannot read that way: other nodes, other sheets,
+// too many references, and a tree whose nodes are not laid out left side
+// first (its references would come out of order).
+TEST(ReferenceCollection, PlainTreesReadInOnePass) {
+    const ThreeSheets book;
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"A1", true},
+        {"A1*B1+C2", true},
+        {"((A1))-B1:C3%", true},
+        {"\"x\"&TRUE&#N/A&1", true},
+        {"(A1 B1:B9,C1)", true},
+        {"A1+B1+C1+D1+E1+F1+G1+H1", true},
+        {"A1+B1+C1+D1+E1+F1+G1+H1+I1", false},
+        {"SUM(A1)", false},
+        {"Sheet2!A1+B1", false},
+        {"A1:INDEX(B1:B2,1)", false},
+        {"{1,2}+A1", false},
+        {"Rate*A1", false},
+    };
+    RefCollector plain, full;
+    for (const auto& [text, expected] : cases) {
+        const formula::Expr tree = parse(text);
+        const auto got = plain.collect_plain(tree, 2);
+        EXPECT_EQ(got.has_value(), expected) << text;
+        const CollectedRefs& want = full.collect(tree, 2, book.list());
+        if (got) {
+            EXPECT_EQ(std::vector<Area>(got->begin(), got->end()), want.areas) << text;
+            EXPECT_FALSE(want.is_volatile) << text;
+        }
+    }
+    // B1 made before A1: the array holds B1, A1, + while a walk meets A1
+    // first.
+    formula::ExprBuilder b;
+    const auto right = b.ref(formula::SheetSpec::current(), formula::RefArea::cell({0, 1}));
+    const auto left = b.ref(formula::SheetSpec::current(), formula::RefArea::cell({0, 0}));
+    const formula::Expr swapped = b.finish(b.binary(formula::BinaryOp::Add, left, right));
+    EXPECT_FALSE(plain.collect_plain(swapped, 0).has_value());
+    EXPECT_EQ(full.collect(swapped, 0, book.list()).areas,
+              (std::vector<Area>{at(0, 0, 0, 0, 0), at(0, 0, 1, 0, 1)}));
+    EXPECT_FALSE(plain.collect_plain(formula::Expr(), 0).has_value());
 }
 
 TEST(ReferenceCollection, LongChainsNeedNoRecursion) {
