@@ -1,8 +1,13 @@
 // model/band.cpp — finding, storing and taking cells in a band's leaves.
 #include "model/band.h"
 
+#include <bit>
 #include <iterator>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace calvix::model {
 
@@ -22,9 +27,76 @@ BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
     }
 }
 
+namespace {
+
+// The number of the `n` ascending row bytes at `p` that are below `row`
+// (at most 63), which is the first slot of that row.
+inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n, std::uint32_t row) noexcept {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // The bytes below `row` are a prefix. A branch-free search over the
+        // last byte of each 16-byte chunk finds the chunk where the prefix
+        // ends (or the last 16 bytes, when it ends past the full chunks),
+        // and one comparison of 16 bytes finds the end inside it. Point
+        // reads land anywhere in a leaf, so a search that branched on the
+        // data would mispredict half its steps.
+        const std::uint8_t* last = p + 15;
+        std::uint32_t len = n / 16;
+        while (len > 1) {
+            const std::uint32_t half = len / 2;
+            last += last[16 * half] < row ? 16 * half : 0;
+            len -= half;
+        }
+        if (*last < row) last += 16;
+        const std::uint8_t* chunk = std::min(last - 15, p + n - 16);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+        const auto below = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(row)))));
+        return static_cast<std::uint32_t>(chunk - p) + static_cast<std::uint32_t>(std::countr_zero(~below));
+    }
+    std::uint32_t i = 0;
+    while (i < n && p[i] < row) ++i;
+    return i;
+#else
+    // Branch-free halving over the row bytes.
+    if (n == 0) return 0;
+    const std::uint8_t* base = p;
+    while (n > 1) {
+        const std::uint32_t half = n / 2;
+        base += base[half] < row ? half : 0;
+        n -= half;
+    }
+    return static_cast<std::uint32_t>(base - p) + (*base < row ? 1u : 0u);
+#endif
+}
+
+}  // namespace
+
+std::uint32_t BandLeaf::row_start(std::uint32_t row) const noexcept {
+    // A row past the band's last (a seek to the row after row 63) is past
+    // every slot; the byte search wants a row that fits a signed byte.
+    if (row >= Band::kRows) return size();
+    return rows_below(rows.data(), size(), row);
+}
+
 std::uint32_t BandLeaf::lower_bound(std::uint64_t key) const noexcept {
-    std::uint32_t lo = 0;
-    std::uint32_t hi = size();
+    return lower_bound_from(row_start(static_cast<std::uint32_t>(key >> 32)), key);
+}
+
+std::uint32_t BandLeaf::lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept {
+    const auto row = static_cast<std::uint32_t>(key >> 32);
+    const auto col = static_cast<std::uint32_t>(key);
+    const std::uint32_t n = size();
+    if (first == n || rows[first] != row) return first;
+    const std::uint32_t first_col = slots[first].col;
+    if (col <= first_col) return first;
+    // Columns rise by at least one from slot to slot within a row, so `col`
+    // lies at most (col - first_col) slots on; in a row without gaps exactly
+    // there, which a full grid's reads find at the first look.
+    const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
+    if (reach < n && this->key(reach) == key) return static_cast<std::uint32_t>(reach);
+    std::uint32_t lo = first + 1;
+    std::uint32_t hi = reach < n ? static_cast<std::uint32_t>(reach) : n;
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
         if (this->key(mid) < key) {
@@ -51,8 +123,16 @@ bool differs(const Value& a, const Value& b) noexcept {
 }  // namespace
 
 Band::Pos Band::locate(std::uint64_t key) const noexcept {
-    if (leaves_.empty()) return {};
-    const auto li = static_cast<std::uint32_t>(leaves_.floor(key));
+    const std::uint32_t n = leaf_count();
+    if (n == 0) return {};
+    // A band mostly has a few leaves: their first keys are passed in a line
+    // (one cache line) rather than searched.
+    std::uint32_t li = 0;
+    if (n <= kLinearLeaves) {
+        while (li + 1 < n && leaves_.keys[li + 1] <= key) ++li;
+    } else {
+        li = static_cast<std::uint32_t>(leaves_.floor(key));
+    }
     return {li, leaves_.items[li]->lower_bound(key)};
 }
 
@@ -63,12 +143,28 @@ Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
 }
 
 const Cell* Band::find(std::uint32_t row, std::uint32_t col) const noexcept {
+    // The common path of a point read in one piece: the leaf by the first
+    // keys of the leaves, the row's first slot by the row bytes, and the
+    // column at its distance from the row's first column (rows without gaps).
     const std::uint64_t k = key(row, col);
-    const Pos at = locate(k);
-    if (at.leaf >= leaf_count()) return nullptr;
-    const Leaf& leaf = *leaves_.items[at.leaf];
-    if (at.slot == leaf.size() || leaf.key(at.slot) != k) return nullptr;
-    return &leaf.slots[at.slot];
+    const std::size_t leaves = leaves_.size();
+    if (leaves == 0 || k < leaves_.keys[0]) return nullptr;  // missed without opening a leaf
+    std::size_t li = 0;
+    if (leaves <= kLinearLeaves) {
+        while (li + 1 < leaves && leaves_.keys[li + 1] <= k) ++li;
+    } else {
+        li = leaves_.floor(k);
+    }
+    const Leaf& leaf = *leaves_.items[li];
+    const std::uint32_t n = leaf.size();
+    const std::uint32_t first = detail::rows_below(leaf.rows.data(), n, row);
+    if (first == n || leaf.rows[first] != row) return nullptr;
+    const std::uint32_t first_col = leaf.slots[first].col;
+    if (col < first_col) return nullptr;
+    const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
+    if (reach < n && leaf.slots[reach].col == col && leaf.rows[reach] == row) return &leaf.slots[reach];
+    const std::uint32_t at = leaf.lower_bound_from(first, k);
+    return at < n && leaf.key(at) == k ? &leaf.slots[at] : nullptr;
 }
 
 Cell* Band::find_mut(std::uint32_t row, std::uint32_t col) {

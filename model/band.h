@@ -55,8 +55,13 @@ struct BandLeaf {
 
     std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }
     std::uint64_t key(std::size_t i) const noexcept { return (std::uint64_t(rows[i]) << 32) | slots[i].col; }
+    // The first slot whose row is not below `row`. Searches the row bytes
+    // alone (a few cache lines, never the slots).
+    std::uint32_t row_start(std::uint32_t row) const noexcept;
     // The first slot whose key is not below `key`.
     std::uint32_t lower_bound(std::uint64_t key) const noexcept;
+    // The same, given row_start of the key's row.
+    std::uint32_t lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept;
 };
 
 // The children of one level of the store's tree, sorted by key; each key is
@@ -178,6 +183,10 @@ public:
     }
 
 private:
+    // Up to this many leaves, the leaf of a key is found by passing their
+    // first keys in order; beyond, by a binary search.
+    static constexpr std::uint32_t kLinearLeaves = 8;
+
     // The leaf that holds (or would hold) `key`, with the key's slot in it.
     Pos locate(std::uint64_t key) const noexcept;
     bool row_held_besides(Pos at, std::uint8_t row) const noexcept;

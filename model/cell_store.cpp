@@ -97,11 +97,42 @@ void CellCursor::settle() noexcept {
 // ---------------------------------------------------------------------------
 // Reading
 
+namespace {
+
+// The page that holds (or would hold) band `number`. Pages filled in order
+// hold kPageBands consecutive bands each, so the page found by division is
+// tried before a search.
+std::size_t page_of(const detail::BandIndex& index, std::uint32_t number) noexcept {
+    const std::uint32_t* keys = index.keys.data();
+    if (number <= keys[0]) return 0;
+    const std::size_t guess = (number - keys[0]) / detail::kPageBands;
+    const std::size_t n = index.size();
+    if (guess < n && keys[guess] <= number && (guess + 1 == n || number < keys[guess + 1])) return guess;
+    return index.floor(number);
+}
+
+// Where band `number` is or would go in `page`: tried at its distance from
+// the page's first band (bands without a gap) before a search.
+std::size_t band_in_page(const detail::BandPage& page, std::uint32_t number) noexcept {
+    const std::size_t guess = std::size_t(number) - page.keys[0];
+    if (guess < page.size() && page.keys[guess] == number) return guess;
+    return page.lower(number);
+}
+
+}  // namespace
+
 const Band* CellStore::band(std::uint32_t number) const noexcept {
     if (!index_) return nullptr;
-    const detail::BandPage& page = *index_->items[index_->floor(number)];
-    const std::size_t i = page.lower(number);
-    return i < page.size() && page.keys[i] == number ? page.items[i].get() : nullptr;
+    const detail::BandPage& page = *index_->items[page_of(*index_, number)];
+    const std::uint32_t* keys = page.keys.data();
+    const std::size_t n = page.size();
+    // Bands without a gap: the band sits at its distance from the first.
+    std::size_t i = std::size_t(number) - keys[0];
+    if (i >= n || keys[i] != number) {
+        i = page.lower(number);
+        if (i == n || keys[i] != number) return nullptr;
+    }
+    return page.items[i].get();
 }
 
 std::vector<std::uint32_t> CellStore::band_numbers() const {
@@ -182,9 +213,9 @@ Band& CellStore::own_band(std::uint32_t number) {
         hint_page_ = hint_band_ = 0;
         return index.items[0].make_mut().items[0].make_mut();
     }
-    std::size_t pi = index.floor(number);
+    std::size_t pi = page_of(index, number);
     detail::BandPage* page = &index.items[pi].make_mut();
-    std::size_t bi = page->lower(number);
+    std::size_t bi = band_in_page(*page, number);
     if (bi < page->size() && page->keys[bi] == number) {
         hint_page_ = pi;
         hint_band_ = bi;
@@ -221,9 +252,9 @@ Band& CellStore::own_band(std::uint32_t number) {
 
 void CellStore::erase_band(std::uint32_t number) {
     detail::BandIndex& index = index_.make_mut();
-    const std::size_t pi = index.floor(number);
+    const std::size_t pi = page_of(index, number);
     detail::BandPage& page = index.items[pi].make_mut();
-    const std::size_t bi = page.lower(number);
+    const std::size_t bi = band_in_page(page, number);
     page.erase(bi);
     if (page.empty()) {
         index.erase(pi);

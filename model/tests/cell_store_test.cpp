@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -321,6 +323,106 @@ TEST(CellStoreTest, RandomEditsOnSharedVersions) {
     for (int round = 0; round < 8; ++round) {
         testing::random_edits(rng, versions, 6000);
         for (const auto& v : versions) testing::expect_holds(v);
+    }
+}
+
+using NumberedCells = std::map<CellRef, double>;
+
+// Stores at (r, c) a number made of the two, and notes it in `cells`.
+void put_cell(CellStore& store, NumberedCells& cells, std::uint32_t r, std::uint32_t c) {
+    const double x = r * 100000.0 + c;
+    store.set(r, c, num(x));
+    cells[{r, c}] = x;
+}
+
+// Point reads of stores of many shapes against a plain map: every stored
+// cell, its four neighbours and a sweep of each row's columns, so that reads
+// fall on the first and last cell of leaves, of rows and of bands, into gaps
+// between columns and past the ends.
+TEST(CellStoreTest, PointReadsMatchAMapOnManyShapes) {
+    using Cells = NumberedCells;
+    struct Shape {
+        const char* name;
+        void (*build)(CellStore&, Cells&);
+    };
+    const Shape shapes[] = {
+        {"grid in row order, leaves ending mid-row",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 0; r < 200; ++r)
+                 for (std::uint32_t c = 0; c < 12; ++c) put_cell(s, m, r, c);
+         }},
+        {"grid in column order, half-full leaves",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t c = 0; c < 12; ++c)
+                 for (std::uint32_t r = 0; r < 200; ++r) put_cell(s, m, r, c);
+         }},
+        {"rows wider than a leaf",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 60; r < 68; ++r)
+                 for (std::uint32_t c = 0; c < 700; ++c) put_cell(s, m, r, c);
+         }},
+        {"columns with gaps, differing by row",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 0; r < 150; ++r)
+                 for (std::uint32_t c = r % 3; c < 90; c += 2 + r % 4) put_cell(s, m, r, c);
+         }},
+        {"a band with more leaves than are passed in a line",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 0; r < 64; ++r)
+                 for (std::uint32_t c = 0; c < 60; ++c) put_cell(s, m, r, c * 7);
+         }},
+        {"far columns and rows, one cell per band",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t b = 0; b < 300; b += 7) put_cell(s, m, b * 64 + b % 64, b * 1000);
+             put_cell(s, m, 5, UINT32_MAX);
+             put_cell(s, m, 5, UINT32_MAX - 2);
+             put_cell(s, m, UINT32_MAX, 0);
+             put_cell(s, m, UINT32_MAX, UINT32_MAX);
+         }},
+        {"grid after deletions of cells, whole rows and whole leaves",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 0; r < 130; ++r)
+                 for (std::uint32_t c = 0; c < 20; ++c) put_cell(s, m, r, c);
+             for (std::uint32_t r = 0; r < 130; ++r) {
+                 for (std::uint32_t c = 0; c < 20; ++c) {
+                     const bool gone = c % 3 == 1 || r % 5 == 2 || (r >= 20 && r < 40);
+                     if (gone) {
+                         s.remove(r, c);
+                         m.erase({r, c});
+                     }
+                 }
+             }
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        CellStore store;
+        Cells cells;
+        shape.build(store, cells);
+        const auto expect_read = [&](std::uint32_t r, std::uint32_t c) {
+            const Cell* got = store.get(r, c);
+            const auto it = cells.find({r, c});
+            ASSERT_EQ(got != nullptr, it != cells.end()) << shape.name << " at " << r << "," << c;
+            if (got) {
+                EXPECT_EQ(got->value.as_number(), it->second) << shape.name << " at " << r << "," << c;
+            }
+        };
+        std::uint32_t max_col = 0;
+        std::set<std::uint32_t> rows;
+        for (const auto& [at, x] : cells) {
+            // Coordinates wrap at the ends, which reads far outside the cells.
+            expect_read(at.row, at.col);
+            expect_read(at.row, at.col + 1);
+            expect_read(at.row, at.col - 1);
+            expect_read(at.row + 1, at.col);
+            expect_read(at.row - 1, at.col);
+            max_col = std::max(max_col, at.col);
+            rows.insert(at.row);
+        }
+        if (max_col <= 1000) {
+            for (const std::uint32_t r : rows)
+                for (std::uint32_t c = 0; c <= max_col + 1; ++c) expect_read(r, c);
+        }
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
