@@ -13,18 +13,29 @@ namespace calvix::model {
 
 namespace detail {
 
-BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
-    // Copying a cell adds a reference to its formula, whose count lies in a
-    // record of its own elsewhere on the heap: the counts a few cells ahead
-    // are fetched while this one is copied, so the misses overlap.
+namespace {
+
+// Fills `to` (empty) with copies of the cells of `from`, each holding the
+// value value_of(slot index, cell) gives. Copying a cell adds a reference to
+// its formula, whose count lies in a record of its own elsewhere on the heap:
+// the counts a few cells ahead are fetched while this one is copied, so the
+// misses overlap.
+template <class ValueOf>
+void copy_slots(const BandLeaf& from, std::vector<BandSlot>& to, ValueOf&& value_of) {
     constexpr std::size_t kAhead = 32;
-    const std::size_t n = other.slots.size();
-    slots.reserve(n);
-    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) other.slots[i].formula.prefetch();
+    const std::size_t n = from.slots.size();
+    to.reserve(n);
+    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) from.slots[i].formula.prefetch();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) other.slots[i + kAhead].formula.prefetch();
-        slots.push_back(other.slots[i]);
+        if (i + kAhead < n) from.slots[i + kAhead].formula.prefetch();
+        to.emplace_back(from.slots[i], value_of(i, from.slots[i]));
     }
+}
+
+}  // namespace
+
+BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
+    copy_slots(other, slots, [](std::size_t, const BandSlot& slot) -> const Value& { return slot.value; });
 }
 
 namespace {
@@ -260,40 +271,99 @@ std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
     return out;
 }
 
-void Band::find_changed(std::span<const ValueWrite> writes, std::vector<SlotWrite>& out) const {
-    // One merge of the sorted writes with the band's sorted cells: a leaf
-    // whose last cell lies before a write is passed whole, and inside a leaf
-    // the next cell is tried before a search (writes mostly follow cells).
-    std::uint32_t li = 0;
-    std::uint32_t si = 0;
+namespace {
+
+std::uint64_t write_key(const ValueWrite& w) noexcept { return Band::key(w.row & Band::kRowMask, w.col); }
+
+// The slot of `leaf` holding `key`, or none; `at` is where the previous
+// search ended (writes mostly follow cells, so the next slot is tried first)
+// and moves on. `key` must not lie past the leaf's last cell.
+const detail::BandSlot* slot_at(const detail::BandLeaf& leaf, std::uint64_t key, std::uint32_t& at) noexcept {
+    if (leaf.key(at) < key) {
+        ++at;
+        if (leaf.key(at) < key) at = leaf.lower_bound(key);
+    }
+    return leaf.key(at) == key ? &leaf.slots[at] : nullptr;
+}
+
+// The index of the first of `writes` (none past the leaf's last cell) that
+// changes a cell of `leaf`, or writes.size().
+std::size_t first_change_in(const detail::BandLeaf& leaf, std::span<const ValueWrite> writes) noexcept {
+    std::uint32_t at = 0;
+    for (std::size_t j = 0; j < writes.size(); ++j) {
+        const detail::BandSlot* slot = slot_at(leaf, write_key(writes[j]), at);
+        if (slot && differs(slot->value, *writes[j].value)) return j;
+    }
+    return writes.size();
+}
+
+}  // namespace
+
+template <class F>
+void Band::for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const {
+    // Writes past a leaf's last cell belong to a later leaf (or to none).
+    std::size_t w = 0;
     const std::uint32_t leaves = leaf_count();
-    for (const ValueWrite& w : writes) {
-        const std::uint64_t k = key(w.row & kRowMask, w.col);
-        while (li < leaves && leaves_.items[li]->key(leaves_.items[li]->size() - 1) < k) {
-            ++li;
-            si = 0;
-        }
-        if (li == leaves) return;
+    for (std::uint32_t li = 0; li < leaves && w < writes.size(); ++li) {
         const Leaf& leaf = *leaves_.items[li];
-        if (leaf.key(si) < k) {
-            ++si;
-            if (leaf.key(si) < k) si = leaf.lower_bound(k);
-        }
-        if (leaf.key(si) != k) continue;
-        if (differs(leaf.slots[si].value, *w.value)) out.push_back(SlotWrite{li, si, w.value});
+        const std::uint64_t last = leaf.key(leaf.size() - 1);
+        std::size_t end = w;
+        while (end < writes.size() && write_key(writes[end]) <= last) ++end;
+        if (end > w && !fn(li, w, writes.subspan(w, end - w))) return;
+        w = end;
     }
 }
 
-void Band::write_slots(std::span<const SlotWrite> writes) {
-    Leaf* leaf = nullptr;
-    std::uint32_t open = UINT32_MAX;
-    for (const SlotWrite& w : writes) {
-        if (w.leaf != open) {
-            open = w.leaf;
-            leaf = &leaves_.items[open].make_mut();
+std::size_t Band::first_change(std::span<const ValueWrite> writes) const {
+    std::size_t found = writes.size();
+    for_each_leaf_run(writes, [&](std::uint32_t li, std::size_t first, std::span<const ValueWrite> run) {
+        const std::size_t j = first_change_in(*leaves_.items[li], run);
+        if (j == run.size()) return true;
+        found = first + j;
+        return false;
+    });
+    return found;
+}
+
+std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
+    std::uint64_t written = 0;
+    for_each_leaf_run(writes, [&](std::uint32_t li, std::size_t, std::span<const ValueWrite> run) {
+        const Leaf& leaf = *leaves_.items[li];
+        const std::size_t from = first_change_in(leaf, run);
+        if (from == run.size()) return true;
+        run = run.subspan(from);
+        if (leaves_.items[li].use_count() == 1) {
+            // Alone in holding the leaf: the values are stored in place.
+            Leaf& own = leaves_.items[li].make_mut();
+            std::uint32_t at = 0;
+            for (const ValueWrite& w : run) {
+                const detail::BandSlot* slot = slot_at(own, write_key(w), at);
+                if (slot && differs(slot->value, *w.value)) {
+                    own.slots[at].value = *w.value;
+                    ++written;
+                }
+            }
+            return true;
         }
-        leaf->slots[w.slot].value = *w.value;
-    }
+        // A shared leaf is copied with the new values in place of the old
+        // ones, rather than copied whole and then written into.
+        Rc<Leaf> copy = Rc<Leaf>::make();
+        Leaf& fresh = copy.make_mut();
+        fresh.rows = leaf.rows;
+        std::size_t j = 0;
+        detail::copy_slots(leaf, fresh.slots, [&](std::size_t i, const detail::BandSlot& slot) -> const Value& {
+            const std::uint64_t k = leaf.key(i);
+            while (j < run.size() && write_key(run[j]) < k) ++j;
+            if (j == run.size() || write_key(run[j]) != k) return slot.value;
+            const Value& incoming = *run[j++].value;
+            if (!differs(slot.value, incoming)) return slot.value;
+            ++written;
+            return incoming;
+        });
+        leaves_.items[li] = std::move(copy);
+        return true;
+    });
+    return written;
 }
 
 bool Band::shares_leaf(std::uint32_t i, const Band& other) const noexcept {

@@ -37,6 +37,9 @@ namespace detail {
 // A cell in a leaf: the record itself, and its column in the record's padding.
 struct BandSlot : Cell {
     BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)), col(column) {}
+    // A copy of `other` that holds `new_value` instead of its value.
+    BandSlot(const BandSlot& other, const Value& new_value) noexcept
+        : Cell{new_value, other.formula, other.style}, col(other.col) {}
     std::uint32_t col;
 };
 static_assert(sizeof(BandSlot) == sizeof(Cell), "the column must fit in the cell's tail padding");
@@ -143,21 +146,16 @@ public:
     // Takes the cell out; none (and nothing copied) when no cell is there.
     std::optional<Cell> take(std::uint32_t row, std::uint32_t col);
 
-    // One value of a bulk write, found at a position of this band.
-    struct SlotWrite {
-        std::uint32_t leaf;
-        std::uint32_t slot;
-        const Value* value;
-    };
-    // Appends to `out` the position and value of each write whose cell is
-    // stored here with a value that differs by Value::eq (NaN always
-    // differs). `writes` all lie in this band (rows taken modulo kRows) in
-    // row-major order. Never copies.
-    void find_changed(std::span<const ValueWrite> writes, std::vector<SlotWrite>& out) const;
-    // Stores the values at positions that find_changed gave for this band or
-    // for a band this one was copied from since (a copy keeps the
-    // positions); makes private only the leaves it writes into.
-    void write_slots(std::span<const SlotWrite> writes);
+    // Where a bulk write first changes this band: the index of the first of
+    // `writes` whose cell is stored here with a value that differs by
+    // Value::eq (NaN always differs), or writes.size(). `writes` all lie in
+    // this band (rows taken modulo kRows) in row-major order. Never copies.
+    std::size_t first_change(std::span<const ValueWrite> writes) const;
+    // Gives each stored cell among `writes` (as for first_change) its value
+    // where the two differ; answers the number written. A leaf with nothing
+    // to change is not touched; a shared leaf that changes is copied with
+    // its new values in one step.
+    std::uint64_t assign_values(std::span<const ValueWrite> writes);
 
     // A position inside the band: a leaf and a slot in it. The end position
     // is (leaf_count(), 0).
@@ -187,6 +185,11 @@ private:
     // first keys in order; beyond, by a binary search.
     static constexpr std::uint32_t kLinearLeaves = 8;
 
+    // Calls fn(leaf index, index of the run's first write, run) for each run
+    // of `writes` up to the last cell of one leaf, in order, until fn
+    // answers false.
+    template <class F>
+    void for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const;
     // The leaf that holds (or would hold) `key`, with the key's slot in it.
     Pos locate(std::uint64_t key) const noexcept;
     bool row_held_besides(Pos at, std::uint8_t row) const noexcept;

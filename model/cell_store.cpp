@@ -307,11 +307,10 @@ void for_each_band_run(const CellStore& store, std::span<const ValueWrite> write
 
 std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
     std::size_t found = writes.size();
-    std::vector<Band::SlotWrite> slots;
     for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t, const Band& b) {
-        b.find_changed(writes.subspan(first, count), slots);
-        if (slots.empty()) return true;
-        found = first;
+        const std::size_t j = b.first_change(writes.subspan(first, count));
+        if (j == count) return true;
+        found = first + j;
         return false;
     });
     return found;
@@ -319,14 +318,11 @@ std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
 
 std::uint64_t CellStore::assign_values(std::span<const ValueWrite> writes) {
     std::uint64_t written = 0;
-    std::vector<Band::SlotWrite> slots;
     for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t number, const Band& b) {
-        slots.clear();
-        b.find_changed(writes.subspan(first, count), slots);
-        if (!slots.empty()) {
-            // The positions found in the shared band hold in its copy.
-            own_band(number).write_slots(slots);
-            written += slots.size();
+        const std::span<const ValueWrite> run = writes.subspan(first, count);
+        // A band copied only when a value in it changes.
+        if (const std::size_t from = b.first_change(run); from < count) {
+            written += own_band(number).assign_values(run.subspan(from));
         }
         return true;
     });
