@@ -153,20 +153,14 @@ Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
     return at;
 }
 
-const Cell* Band::find(std::uint32_t row, std::uint32_t col) const noexcept {
-    // The common path of a point read in one piece: the leaf by the first
-    // keys of the leaves, the row's first slot by the row bytes, and the
-    // column at its distance from the row's first column (rows without gaps).
-    const std::uint64_t k = key(row, col);
-    const std::size_t leaves = leaves_.size();
-    if (leaves == 0 || k < leaves_.keys[0]) return nullptr;  // missed without opening a leaf
-    std::size_t li = 0;
-    if (leaves <= kLinearLeaves) {
-        while (li + 1 < leaves && leaves_.keys[li + 1] <= k) ++li;
-    } else {
-        li = leaves_.floor(k);
-    }
-    const Leaf& leaf = *leaves_.items[li];
+// The band's own box holds the width of a point read's first guess in what
+// was padding: the hint costs no memory.
+static_assert(Rc<Band>::kBoxBytes <= 64, "a band and its count fit in 64 bytes");
+
+const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept {
+    // The row's first slot by the row bytes, then the column at its distance
+    // from the row's first column (right in a row without gaps), else a
+    // search of the row.
     const std::uint32_t n = leaf.size();
     const std::uint32_t first = detail::rows_below(leaf.rows.data(), n, row);
     if (first == n || leaf.rows[first] != row) return nullptr;
@@ -174,6 +168,7 @@ const Cell* Band::find(std::uint32_t row, std::uint32_t col) const noexcept {
     if (col < first_col) return nullptr;
     const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
     if (reach < n && leaf.slots[reach].col == col && leaf.rows[reach] == row) return &leaf.slots[reach];
+    const std::uint64_t k = key(row, col);
     const std::uint32_t at = leaf.lower_bound_from(first, k);
     return at < n && leaf.key(at) == k ? &leaf.slots[at] : nullptr;
 }
@@ -207,6 +202,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         fresh.rows.push_back(row8);
         leaves_.insert(0, k, std::move(leaf));
         count_ = row_count_ = 1;
+        update_width();
         return true;
     }
     // Cells mostly arrive in order: a key past the last one needs no search.
@@ -221,6 +217,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     }
     if (!row_held_besides(at, row8)) ++row_count_;
     ++count_;
+    update_width();
 
     if (leaves_.items[at.leaf]->size() == kLeafCells) {
         if (at.slot == kLeafCells && at.leaf + 1 == leaf_count()) {
@@ -268,6 +265,7 @@ std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
     }
     if (!row_held_besides(at, static_cast<std::uint8_t>(row))) --row_count_;
     --count_;
+    update_width();
     return out;
 }
 

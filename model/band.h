@@ -137,7 +137,29 @@ public:
     std::uint32_t row_count() const noexcept { return row_count_; }
 
     // The cell at (row within the band, column), or none. Never copies.
-    const Cell* find(std::uint32_t row, std::uint32_t col) const noexcept;
+    // Inline, as the store's point reads are: the leaf by the first keys of
+    // the leaves, then the slot at the cell's distance from the leaf's first
+    // cell in rows of width_ cells (right in a filled table), else a search
+    // of the leaf.
+    const Cell* find(std::uint32_t row, std::uint32_t col) const noexcept {
+        const std::uint64_t k = key(row, col);
+        const std::size_t leaves = leaves_.size();
+        if (leaves == 0 || k < leaves_.keys[0]) return nullptr;  // missed without opening a leaf
+        std::size_t li = 0;
+        if (leaves <= kLinearLeaves) {
+            while (li + 1 < leaves && leaves_.keys[li + 1] <= k) ++li;
+        } else {
+            li = leaves_.floor(k);
+        }
+        const Leaf& leaf = *leaves_.items[li];
+        const std::uint64_t leaf_first = leaves_.keys[li];
+        const std::uint64_t guess = std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ +
+                                    col - static_cast<std::uint32_t>(leaf_first);
+        if (guess < leaf.slots.size() && leaf.slots[guess].col == col && leaf.rows[guess] == row) {
+            return &leaf.slots[guess];
+        }
+        return find_in_leaf(leaf, row, col);
+    }
     // Write access to an existing cell; makes its leaf private first. None
     // (and nothing copied) when no cell is there.
     Cell* find_mut(std::uint32_t row, std::uint32_t col);
@@ -185,6 +207,8 @@ private:
     // first keys in order; beyond, by a binary search.
     static constexpr std::uint32_t kLinearLeaves = 8;
 
+    const Cell* find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept;
+
     // Calls fn(leaf index, index of the run's first write, run) for each run
     // of `writes` up to the last cell of one leaf, in order, until fn
     // answers false.
@@ -195,8 +219,15 @@ private:
     bool row_held_besides(Pos at, std::uint8_t row) const noexcept;
 
     detail::KeyedChildren<std::uint64_t, Leaf> leaves_;
+    // Sets the width a point read first assumes: the cells per held row.
+    void update_width() noexcept { width_ = row_count_ == 0 ? 0 : count_ / row_count_; }
+
     std::uint32_t count_ = 0;
     std::uint32_t row_count_ = 0;
+    // In a band whose rows all hold the same run of columns (a filled table),
+    // a cell lies at its distance from the first cell of its leaf, counted in
+    // rows of this many cells; reads try there first.
+    std::uint32_t width_ = 0;
 };
 
 }  // namespace calvix::model

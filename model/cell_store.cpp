@@ -102,7 +102,7 @@ namespace {
 // The page that holds (or would hold) band `number`. Pages filled in order
 // hold kPageBands consecutive bands each, so the page found by division is
 // tried before a search.
-std::size_t page_of(const detail::BandIndex& index, std::uint32_t number) noexcept {
+[[gnu::always_inline]] inline std::size_t page_of(const detail::BandIndex& index, std::uint32_t number) noexcept {
     const std::uint32_t* keys = index.keys.data();
     if (number <= keys[0]) return 0;
     const std::size_t guess = (number - keys[0]) / detail::kPageBands;
@@ -119,11 +119,10 @@ std::size_t band_in_page(const detail::BandPage& page, std::uint32_t number) noe
     return page.lower(number);
 }
 
-}  // namespace
-
-const Band* CellStore::band(std::uint32_t number) const noexcept {
-    if (!index_) return nullptr;
-    const detail::BandPage& page = *index_->items[page_of(*index_, number)];
+// The band under `number`, or none. Inline in the point reads.
+[[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index, std::uint32_t number) noexcept {
+    if (!index) return nullptr;
+    const detail::BandPage& page = *index->items[page_of(*index, number)];
     const std::uint32_t* keys = page.keys.data();
     const std::size_t n = page.size();
     // Bands without a gap: the band sits at its distance from the first.
@@ -135,6 +134,10 @@ const Band* CellStore::band(std::uint32_t number) const noexcept {
     return page.items[i].get();
 }
 
+}  // namespace
+
+const Band* CellStore::band(std::uint32_t number) const noexcept { return find_band(index_.get(), number); }
+
 std::vector<std::uint32_t> CellStore::band_numbers() const {
     std::vector<std::uint32_t> numbers;
     if (!index_) return numbers;
@@ -143,7 +146,7 @@ std::vector<std::uint32_t> CellStore::band_numbers() const {
 }
 
 const Cell* CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
-    const Band* b = band(Band::number_of(row));
+    const Band* b = find_band(index_.get(), Band::number_of(row));
     return b ? b->find(row & Band::kRowMask, col) : nullptr;
 }
 
