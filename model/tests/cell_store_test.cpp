@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <random>
@@ -515,33 +516,56 @@ TEST(CellStoreTest, AssignValuesWithNothingToChangeTouchesNothing) {
 
 TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {
     // Random stores and random sorted writes (some at empty positions, some
-    // equal to what is stored) against get_mut per differing cell.
+    // equal to what is stored) against get_mut per differing cell. The first
+    // writes go into a copy whose leaves are all shared (copied with their
+    // new values), the second into leaves the first made private (written in
+    // place) beside ones still shared.
     std::mt19937 rng(77);
+    std::vector<Value> values;
+    for (int v = 0; v < 4; ++v) values.push_back(Value::number(v));
     for (int round = 0; round < 20; ++round) {
         CellStore base;
         const std::uint32_t rows = 40 + rng() % 400;
         const std::uint32_t cols = 1 + rng() % 300;
         for (int i = 0; i < 3000; ++i) base.set(rng() % rows, rng() % cols, num(rng() % 4));
-        std::vector<Value> values;
-        for (int v = 0; v < 4; ++v) values.push_back(Value::number(v));
-        std::vector<ValueWrite> writes;
-        for (std::uint32_t r = 0; r < rows; ++r)
-            for (std::uint32_t c = 0; c < cols; ++c)
-                if (rng() % 3 == 0) writes.push_back({r, c, &values[rng() % 4]});
-
         CellStore bulk = base;
         CellStore one = base;
-        std::uint64_t expected = 0;
-        for (const ValueWrite& w : writes) {
-            const Cell* cell = one.get(w.row, w.col);
-            if (cell == nullptr || cell->value.eq(*w.value)) continue;
-            one.get_mut(w.row, w.col)->value = *w.value;
-            ++expected;
+        for (int pass = 0; pass < 2; ++pass) {
+            // The leaves of bulk that base does not share.
+            std::vector<const Band::Leaf*> private_leaves;
+            for (std::uint32_t n : bulk.band_numbers()) {
+                const Band& b = *bulk.band(n);
+                for (std::uint32_t l = 0; l < b.leaf_count(); ++l)
+                    if (!base.band(n) || !b.shares_leaf(l, *base.band(n))) private_leaves.push_back(&b.leaf(l));
+            }
+            std::vector<ValueWrite> writes;
+            for (std::uint32_t r = 0; r < rows; ++r)
+                for (std::uint32_t c = 0; c < cols; ++c)
+                    if (rng() % 3 == 0) writes.push_back({r, c, &values[rng() % 4]});
+            std::uint64_t expected = 0;
+            for (const ValueWrite& w : writes) {
+                const Cell* cell = one.get(w.row, w.col);
+                if (cell == nullptr || cell->value.eq(*w.value)) continue;
+                one.get_mut(w.row, w.col)->value = *w.value;
+                ++expected;
+            }
+            ASSERT_EQ(bulk.assign_values(writes), expected);
+            EXPECT_EQ(CellStore::diff(bulk, one), std::vector<CellRef>{});
+            if (pass == 0) {
+                // The version written into keeps its values.
+                EXPECT_EQ(CellStore::diff(base, bulk).size(), expected);
+                for (std::uint32_t n : base.band_numbers())
+                    EXPECT_EQ(bulk.band(n) == base.band(n), one.band(n) == base.band(n)) << "band " << n;
+            }
+            // Private leaves are written in place, never copied.
+            std::size_t kept = 0;
+            for (std::uint32_t n : bulk.band_numbers()) {
+                const Band& b = *bulk.band(n);
+                for (std::uint32_t l = 0; l < b.leaf_count(); ++l)
+                    kept += std::find(private_leaves.begin(), private_leaves.end(), &b.leaf(l)) != private_leaves.end();
+            }
+            EXPECT_EQ(kept, private_leaves.size());
         }
-        ASSERT_EQ(bulk.assign_values(writes), expected);
-        EXPECT_EQ(CellStore::diff(bulk, one), std::vector<CellRef>{});
-        for (std::uint32_t n : base.band_numbers())
-            EXPECT_EQ(bulk.band(n) == base.band(n), one.band(n) == base.band(n)) << "band " << n;
     }
 }
 
