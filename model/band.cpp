@@ -349,11 +349,14 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
         Leaf& fresh = copy.make_mut();
         fresh.rows = leaf.rows;
         std::size_t j = 0;
+        const auto key_of = [&](std::size_t at) { return at < run.size() ? write_key(run[at]) : UINT64_MAX; };
+        std::uint64_t next = key_of(0);  // the key of run[j]
         detail::copy_slots(leaf, fresh.slots, [&](std::size_t i, const detail::BandSlot& slot) -> const Value& {
             const std::uint64_t k = leaf.key(i);
-            while (j < run.size() && write_key(run[j]) < k) ++j;
-            if (j == run.size() || write_key(run[j]) != k) return slot.value;
-            const Value& incoming = *run[j++].value;
+            while (next < k) next = key_of(++j);
+            if (next != k) return slot.value;
+            const Value& incoming = *run[j].value;
+            next = key_of(++j);
             if (!differs(slot.value, incoming)) return slot.value;
             ++written;
             return incoming;
