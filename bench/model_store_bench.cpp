@@ -1,7 +1,7 @@
 // bench/model_store_bench.cpp — the cell store at a million cells: filling
 // it (time and the bytes per cell the allocator hands out), walking it row by
-// row, making a new version by a copy and one write, and writing a million
-// computed values back into formula cells.
+// row, reading single cells by position, making a new version by a copy and
+// one write, and writing a million computed values back into formula cells.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/cell_store.h"
@@ -106,6 +107,44 @@ void BM_StoreRead(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * store.len()));
 }
 BENCHMARK(BM_StoreRead)->Args({1000, 1000})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+
+// Reading single cells by position from a store shaped like a calculation
+// grid (100,000 rows of 12 columns, filled in row order); items = reads.
+// Argument 0 reads every cell in row order, 1 a million positions spread
+// at random over the grid (every read finds its cell).
+void BM_PointRead(benchmark::State& state) {
+    constexpr Shape kGrid{100'000, 12};
+    static const CellStore store = fill(kGrid, nullptr);
+    const bool random = state.range(0) == 1;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> at;
+    if (random) {
+        std::uint64_t x = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < 1'000'000; ++i) {
+            x = x * 6364136223846793005ull + 1442695040888963407ull;
+            const std::uint64_t cell = (x >> 16) % (std::uint64_t(kGrid.rows) * kGrid.cols);
+            at.emplace_back(static_cast<std::uint32_t>(cell / kGrid.cols), static_cast<std::uint32_t>(cell % kGrid.cols));
+        }
+    } else {
+        for (std::uint32_t r = 0; r < kGrid.rows; ++r) {
+            for (std::uint32_t c = 0; c < kGrid.cols; ++c) at.emplace_back(r, c);
+        }
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        std::uint64_t missed = 0;
+        for (const auto& [row, col] : at) {
+            if (const Cell* cell = store.get(row, col)) {
+                sum += cell->value.as_number();
+            } else {
+                ++missed;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        if (missed != 0) state.SkipWithError("a read missed its cell");
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * at.size()));
+}
+BENCHMARK(BM_PointRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A new version of the filled store: a copy, one write into a shared band,
 // and the copy let go again; items = copies. fill_ms is the time the fill

@@ -1,30 +1,113 @@
 // model/band.cpp — finding, storing and taking cells in a band's leaves.
 #include "model/band.h"
 
+#include <bit>
 #include <iterator>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace calvix::model {
 
 namespace detail {
 
-BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
-    // Copying a cell adds a reference to its formula, whose count lies in a
-    // record of its own elsewhere on the heap: the counts a few cells ahead
-    // are fetched while this one is copied, so the misses overlap.
+namespace {
+
+// Fills `to` (empty) with copies of the cells of `from`, each holding the
+// value value_of(slot index, cell) gives. Copying a cell adds a reference to
+// its formula, whose count lies in a record of its own elsewhere on the heap:
+// the counts a few cells ahead are fetched while this one is copied, so the
+// misses overlap.
+template <class ValueOf>
+void copy_slots(const BandLeaf& from, std::vector<BandSlot>& to, ValueOf&& value_of) {
     constexpr std::size_t kAhead = 32;
-    const std::size_t n = other.slots.size();
-    slots.reserve(n);
-    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) other.slots[i].formula.prefetch();
+    const std::size_t n = from.slots.size();
+    to.reserve(n);
+    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) from.slots[i].formula.prefetch();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) other.slots[i + kAhead].formula.prefetch();
-        slots.push_back(other.slots[i]);
+        if (i + kAhead < n) from.slots[i + kAhead].formula.prefetch();
+        to.emplace_back(from.slots[i], value_of(i, from.slots[i]));
     }
 }
 
+}  // namespace
+
+BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
+    copy_slots(other, slots, [](std::size_t, const BandSlot& slot) -> const Value& { return slot.value; });
+}
+
+namespace {
+
+// The number of the `n` ascending row bytes at `p` that are below `row`
+// (at most 63), which is the first slot of that row.
+inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n, std::uint32_t row) noexcept {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // The bytes below `row` are a prefix. A branch-free search over the
+        // last byte of each 16-byte chunk finds the chunk where the prefix
+        // ends (or the last 16 bytes, when it ends past the full chunks),
+        // and one comparison of 16 bytes finds the end inside it. Point
+        // reads land anywhere in a leaf, so a search that branched on the
+        // data would mispredict half its steps.
+        const std::uint8_t* last = p + 15;
+        std::uint32_t len = n / 16;
+        while (len > 1) {
+            const std::uint32_t half = len / 2;
+            last += last[16 * half] < row ? 16 * half : 0;
+            len -= half;
+        }
+        if (*last < row) last += 16;
+        const std::uint8_t* chunk = std::min(last - 15, p + n - 16);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+        const auto below = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(row)))));
+        return static_cast<std::uint32_t>(chunk - p) + static_cast<std::uint32_t>(std::countr_zero(~below));
+    }
+    std::uint32_t i = 0;
+    while (i < n && p[i] < row) ++i;
+    return i;
+#else
+    // Branch-free halving over the row bytes.
+    if (n == 0) return 0;
+    const std::uint8_t* base = p;
+    while (n > 1) {
+        const std::uint32_t half = n / 2;
+        base += base[half] < row ? half : 0;
+        n -= half;
+    }
+    return static_cast<std::uint32_t>(base - p) + (*base < row ? 1u : 0u);
+#endif
+}
+
+}  // namespace
+
+std::uint32_t BandLeaf::row_start(std::uint32_t row) const noexcept {
+    // A row past the band's last (a seek to the row after row 63) is past
+    // every slot; the byte search wants a row that fits a signed byte.
+    if (row >= Band::kRows) return size();
+    return rows_below(rows.data(), size(), row);
+}
+
 std::uint32_t BandLeaf::lower_bound(std::uint64_t key) const noexcept {
-    std::uint32_t lo = 0;
-    std::uint32_t hi = size();
+    return lower_bound_from(row_start(static_cast<std::uint32_t>(key >> 32)), key);
+}
+
+std::uint32_t BandLeaf::lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept {
+    const auto row = static_cast<std::uint32_t>(key >> 32);
+    const auto col = static_cast<std::uint32_t>(key);
+    const std::uint32_t n = size();
+    if (first == n || rows[first] != row) return first;
+    const std::uint32_t first_col = slots[first].col;
+    if (col <= first_col) return first;
+    // Columns rise by at least one from slot to slot within a row, so `col`
+    // lies at most (col - first_col) slots on; in a row without gaps exactly
+    // there, which a full grid's reads find at the first look.
+    const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
+    if (reach < n && this->key(reach) == key) return static_cast<std::uint32_t>(reach);
+    std::uint32_t lo = first + 1;
+    std::uint32_t hi = reach < n ? static_cast<std::uint32_t>(reach) : n;
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
         if (this->key(mid) < key) {
@@ -51,8 +134,16 @@ bool differs(const Value& a, const Value& b) noexcept {
 }  // namespace
 
 Band::Pos Band::locate(std::uint64_t key) const noexcept {
-    if (leaves_.empty()) return {};
-    const auto li = static_cast<std::uint32_t>(leaves_.floor(key));
+    const std::uint32_t n = leaf_count();
+    if (n == 0) return {};
+    // A band mostly has a few leaves: their first keys are passed in a line
+    // (one cache line) rather than searched.
+    std::uint32_t li = 0;
+    if (n <= kLinearLeaves) {
+        while (li + 1 < n && leaves_.keys[li + 1] <= key) ++li;
+    } else {
+        li = static_cast<std::uint32_t>(leaves_.floor(key));
+    }
     return {li, leaves_.items[li]->lower_bound(key)};
 }
 
@@ -62,13 +153,24 @@ Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
     return at;
 }
 
-const Cell* Band::find(std::uint32_t row, std::uint32_t col) const noexcept {
+// The band's own box holds the width of a point read's first guess in what
+// was padding: the hint costs no memory.
+static_assert(Rc<Band>::kBoxBytes <= 64, "a band and its count fit in 64 bytes");
+
+const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept {
+    // The row's first slot by the row bytes, then the column at its distance
+    // from the row's first column (right in a row without gaps), else a
+    // search of the row.
+    const std::uint32_t n = leaf.size();
+    const std::uint32_t first = detail::rows_below(leaf.rows.data(), n, row);
+    if (first == n || leaf.rows[first] != row) return nullptr;
+    const std::uint32_t first_col = leaf.slots[first].col;
+    if (col < first_col) return nullptr;
+    const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
+    if (reach < n && leaf.slots[reach].col == col && leaf.rows[reach] == row) return &leaf.slots[reach];
     const std::uint64_t k = key(row, col);
-    const Pos at = locate(k);
-    if (at.leaf >= leaf_count()) return nullptr;
-    const Leaf& leaf = *leaves_.items[at.leaf];
-    if (at.slot == leaf.size() || leaf.key(at.slot) != k) return nullptr;
-    return &leaf.slots[at.slot];
+    const std::uint32_t at = leaf.lower_bound_from(first, k);
+    return at < n && leaf.key(at) == k ? &leaf.slots[at] : nullptr;
 }
 
 Cell* Band::find_mut(std::uint32_t row, std::uint32_t col) {
@@ -100,6 +202,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         fresh.rows.push_back(row8);
         leaves_.insert(0, k, std::move(leaf));
         count_ = row_count_ = 1;
+        update_width();
         return true;
     }
     // Cells mostly arrive in order: a key past the last one needs no search.
@@ -114,6 +217,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     }
     if (!row_held_besides(at, row8)) ++row_count_;
     ++count_;
+    update_width();
 
     if (leaves_.items[at.leaf]->size() == kLeafCells) {
         if (at.slot == kLeafCells && at.leaf + 1 == leaf_count()) {
@@ -161,43 +265,106 @@ std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
     }
     if (!row_held_besides(at, static_cast<std::uint8_t>(row))) --row_count_;
     --count_;
+    update_width();
     return out;
 }
 
-void Band::find_changed(std::span<const ValueWrite> writes, std::vector<SlotWrite>& out) const {
-    // One merge of the sorted writes with the band's sorted cells: a leaf
-    // whose last cell lies before a write is passed whole, and inside a leaf
-    // the next cell is tried before a search (writes mostly follow cells).
-    std::uint32_t li = 0;
-    std::uint32_t si = 0;
+namespace {
+
+std::uint64_t write_key(const ValueWrite& w) noexcept { return Band::key(w.row & Band::kRowMask, w.col); }
+
+// The slot of `leaf` holding `key`, or none; `at` is where the previous
+// search ended (writes mostly follow cells, so the next slot is tried first)
+// and moves on. `key` must not lie past the leaf's last cell.
+const detail::BandSlot* slot_at(const detail::BandLeaf& leaf, std::uint64_t key, std::uint32_t& at) noexcept {
+    if (leaf.key(at) < key) {
+        ++at;
+        if (leaf.key(at) < key) at = leaf.lower_bound(key);
+    }
+    return leaf.key(at) == key ? &leaf.slots[at] : nullptr;
+}
+
+// The index of the first of `writes` (none past the leaf's last cell) that
+// changes a cell of `leaf`, or writes.size().
+std::size_t first_change_in(const detail::BandLeaf& leaf, std::span<const ValueWrite> writes) noexcept {
+    std::uint32_t at = 0;
+    for (std::size_t j = 0; j < writes.size(); ++j) {
+        const detail::BandSlot* slot = slot_at(leaf, write_key(writes[j]), at);
+        if (slot && differs(slot->value, *writes[j].value)) return j;
+    }
+    return writes.size();
+}
+
+}  // namespace
+
+template <class F>
+void Band::for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const {
+    // Writes past a leaf's last cell belong to a later leaf (or to none).
+    std::size_t w = 0;
     const std::uint32_t leaves = leaf_count();
-    for (const ValueWrite& w : writes) {
-        const std::uint64_t k = key(w.row & kRowMask, w.col);
-        while (li < leaves && leaves_.items[li]->key(leaves_.items[li]->size() - 1) < k) {
-            ++li;
-            si = 0;
-        }
-        if (li == leaves) return;
+    for (std::uint32_t li = 0; li < leaves && w < writes.size(); ++li) {
         const Leaf& leaf = *leaves_.items[li];
-        if (leaf.key(si) < k) {
-            ++si;
-            if (leaf.key(si) < k) si = leaf.lower_bound(k);
-        }
-        if (leaf.key(si) != k) continue;
-        if (differs(leaf.slots[si].value, *w.value)) out.push_back(SlotWrite{li, si, w.value});
+        const std::uint64_t last = leaf.key(leaf.size() - 1);
+        std::size_t end = w;
+        while (end < writes.size() && write_key(writes[end]) <= last) ++end;
+        if (end > w && !fn(li, w, writes.subspan(w, end - w))) return;
+        w = end;
     }
 }
 
-void Band::write_slots(std::span<const SlotWrite> writes) {
-    Leaf* leaf = nullptr;
-    std::uint32_t open = UINT32_MAX;
-    for (const SlotWrite& w : writes) {
-        if (w.leaf != open) {
-            open = w.leaf;
-            leaf = &leaves_.items[open].make_mut();
+std::size_t Band::first_change(std::span<const ValueWrite> writes) const {
+    std::size_t found = writes.size();
+    for_each_leaf_run(writes, [&](std::uint32_t li, std::size_t first, std::span<const ValueWrite> run) {
+        const std::size_t j = first_change_in(*leaves_.items[li], run);
+        if (j == run.size()) return true;
+        found = first + j;
+        return false;
+    });
+    return found;
+}
+
+std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
+    std::uint64_t written = 0;
+    for_each_leaf_run(writes, [&](std::uint32_t li, std::size_t, std::span<const ValueWrite> run) {
+        const Leaf& leaf = *leaves_.items[li];
+        const std::size_t from = first_change_in(leaf, run);
+        if (from == run.size()) return true;
+        run = run.subspan(from);
+        if (leaves_.items[li].use_count() == 1) {
+            // Alone in holding the leaf: the values are stored in place.
+            Leaf& own = leaves_.items[li].make_mut();
+            std::uint32_t at = 0;
+            for (const ValueWrite& w : run) {
+                const detail::BandSlot* slot = slot_at(own, write_key(w), at);
+                if (slot && differs(slot->value, *w.value)) {
+                    own.slots[at].value = *w.value;
+                    ++written;
+                }
+            }
+            return true;
         }
-        leaf->slots[w.slot].value = *w.value;
-    }
+        // A shared leaf is copied with the new values in place of the old
+        // ones, rather than copied whole and then written into.
+        Rc<Leaf> copy = Rc<Leaf>::make();
+        Leaf& fresh = copy.make_mut();
+        fresh.rows = leaf.rows;
+        std::size_t j = 0;
+        const auto key_of = [&](std::size_t at) { return at < run.size() ? write_key(run[at]) : UINT64_MAX; };
+        std::uint64_t next = key_of(0);  // the key of run[j]
+        detail::copy_slots(leaf, fresh.slots, [&](std::size_t i, const detail::BandSlot& slot) -> const Value& {
+            const std::uint64_t k = leaf.key(i);
+            while (next < k) next = key_of(++j);
+            if (next != k) return slot.value;
+            const Value& incoming = *run[j].value;
+            next = key_of(++j);
+            if (!differs(slot.value, incoming)) return slot.value;
+            ++written;
+            return incoming;
+        });
+        leaves_.items[li] = std::move(copy);
+        return true;
+    });
+    return written;
 }
 
 bool Band::shares_leaf(std::uint32_t i, const Band& other) const noexcept {

@@ -37,6 +37,9 @@ namespace detail {
 // A cell in a leaf: the record itself, and its column in the record's padding.
 struct BandSlot : Cell {
     BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)), col(column) {}
+    // A copy of `other` that holds `new_value` instead of its value.
+    BandSlot(const BandSlot& other, const Value& new_value) noexcept
+        : Cell{new_value, other.formula, other.style}, col(other.col) {}
     std::uint32_t col;
 };
 static_assert(sizeof(BandSlot) == sizeof(Cell), "the column must fit in the cell's tail padding");
@@ -55,8 +58,13 @@ struct BandLeaf {
 
     std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }
     std::uint64_t key(std::size_t i) const noexcept { return (std::uint64_t(rows[i]) << 32) | slots[i].col; }
+    // The first slot whose row is not below `row`. Searches the row bytes
+    // alone (a few cache lines, never the slots).
+    std::uint32_t row_start(std::uint32_t row) const noexcept;
     // The first slot whose key is not below `key`.
     std::uint32_t lower_bound(std::uint64_t key) const noexcept;
+    // The same, given row_start of the key's row.
+    std::uint32_t lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept;
 };
 
 // The children of one level of the store's tree, sorted by key; each key is
@@ -129,7 +137,29 @@ public:
     std::uint32_t row_count() const noexcept { return row_count_; }
 
     // The cell at (row within the band, column), or none. Never copies.
-    const Cell* find(std::uint32_t row, std::uint32_t col) const noexcept;
+    // Inline, as the store's point reads are: the leaf by the first keys of
+    // the leaves, then the slot at the cell's distance from the leaf's first
+    // cell in rows of width_ cells (right in a filled table), else a search
+    // of the leaf.
+    const Cell* find(std::uint32_t row, std::uint32_t col) const noexcept {
+        const std::uint64_t k = key(row, col);
+        const std::size_t leaves = leaves_.size();
+        if (leaves == 0 || k < leaves_.keys[0]) return nullptr;  // missed without opening a leaf
+        std::size_t li = 0;
+        if (leaves <= kLinearLeaves) {
+            while (li + 1 < leaves && leaves_.keys[li + 1] <= k) ++li;
+        } else {
+            li = leaves_.floor(k);
+        }
+        const Leaf& leaf = *leaves_.items[li];
+        const std::uint64_t leaf_first = leaves_.keys[li];
+        const std::uint64_t guess = std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ +
+                                    col - static_cast<std::uint32_t>(leaf_first);
+        if (guess < leaf.slots.size() && leaf.slots[guess].col == col && leaf.rows[guess] == row) {
+            return &leaf.slots[guess];
+        }
+        return find_in_leaf(leaf, row, col);
+    }
     // Write access to an existing cell; makes its leaf private first. None
     // (and nothing copied) when no cell is there.
     Cell* find_mut(std::uint32_t row, std::uint32_t col);
@@ -138,21 +168,16 @@ public:
     // Takes the cell out; none (and nothing copied) when no cell is there.
     std::optional<Cell> take(std::uint32_t row, std::uint32_t col);
 
-    // One value of a bulk write, found at a position of this band.
-    struct SlotWrite {
-        std::uint32_t leaf;
-        std::uint32_t slot;
-        const Value* value;
-    };
-    // Appends to `out` the position and value of each write whose cell is
-    // stored here with a value that differs by Value::eq (NaN always
-    // differs). `writes` all lie in this band (rows taken modulo kRows) in
-    // row-major order. Never copies.
-    void find_changed(std::span<const ValueWrite> writes, std::vector<SlotWrite>& out) const;
-    // Stores the values at positions that find_changed gave for this band or
-    // for a band this one was copied from since (a copy keeps the
-    // positions); makes private only the leaves it writes into.
-    void write_slots(std::span<const SlotWrite> writes);
+    // Where a bulk write first changes this band: the index of the first of
+    // `writes` whose cell is stored here with a value that differs by
+    // Value::eq (NaN always differs), or writes.size(). `writes` all lie in
+    // this band (rows taken modulo kRows) in row-major order. Never copies.
+    std::size_t first_change(std::span<const ValueWrite> writes) const;
+    // Gives each stored cell among `writes` (as for first_change) its value
+    // where the two differ; answers the number written. A leaf with nothing
+    // to change is not touched; a shared leaf that changes is copied with
+    // its new values in one step.
+    std::uint64_t assign_values(std::span<const ValueWrite> writes);
 
     // A position inside the band: a leaf and a slot in it. The end position
     // is (leaf_count(), 0).
@@ -178,13 +203,31 @@ public:
     }
 
 private:
+    // Up to this many leaves, the leaf of a key is found by passing their
+    // first keys in order; beyond, by a binary search.
+    static constexpr std::uint32_t kLinearLeaves = 8;
+
+    const Cell* find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept;
+
+    // Calls fn(leaf index, index of the run's first write, run) for each run
+    // of `writes` up to the last cell of one leaf, in order, until fn
+    // answers false.
+    template <class F>
+    void for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const;
     // The leaf that holds (or would hold) `key`, with the key's slot in it.
     Pos locate(std::uint64_t key) const noexcept;
     bool row_held_besides(Pos at, std::uint8_t row) const noexcept;
 
     detail::KeyedChildren<std::uint64_t, Leaf> leaves_;
+    // Sets the width a point read first assumes: the cells per held row.
+    void update_width() noexcept { width_ = row_count_ == 0 ? 0 : count_ / row_count_; }
+
     std::uint32_t count_ = 0;
     std::uint32_t row_count_ = 0;
+    // In a band whose rows all hold the same run of columns (a filled table),
+    // a cell lies at its distance from the first cell of its leaf, counted in
+    // rows of this many cells; reads try there first.
+    std::uint32_t width_ = 0;
 };
 
 }  // namespace calvix::model

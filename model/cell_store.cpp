@@ -97,12 +97,46 @@ void CellCursor::settle() noexcept {
 // ---------------------------------------------------------------------------
 // Reading
 
-const Band* CellStore::band(std::uint32_t number) const noexcept {
-    if (!index_) return nullptr;
-    const detail::BandPage& page = *index_->items[index_->floor(number)];
-    const std::size_t i = page.lower(number);
-    return i < page.size() && page.keys[i] == number ? page.items[i].get() : nullptr;
+namespace {
+
+// The page that holds (or would hold) band `number`. Pages filled in order
+// hold kPageBands consecutive bands each, so the page found by division is
+// tried before a search.
+[[gnu::always_inline]] inline std::size_t page_of(const detail::BandIndex& index, std::uint32_t number) noexcept {
+    const std::uint32_t* keys = index.keys.data();
+    if (number <= keys[0]) return 0;
+    const std::size_t guess = (number - keys[0]) / detail::kPageBands;
+    const std::size_t n = index.size();
+    if (guess < n && keys[guess] <= number && (guess + 1 == n || number < keys[guess + 1])) return guess;
+    return index.floor(number);
 }
+
+// Where band `number` is or would go in `page`: tried at its distance from
+// the page's first band (bands without a gap) before a search.
+std::size_t band_in_page(const detail::BandPage& page, std::uint32_t number) noexcept {
+    const std::size_t guess = std::size_t(number) - page.keys[0];
+    if (guess < page.size() && page.keys[guess] == number) return guess;
+    return page.lower(number);
+}
+
+// The band under `number`, or none. Inline in the point reads.
+[[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index, std::uint32_t number) noexcept {
+    if (!index) return nullptr;
+    const detail::BandPage& page = *index->items[page_of(*index, number)];
+    const std::uint32_t* keys = page.keys.data();
+    const std::size_t n = page.size();
+    // Bands without a gap: the band sits at its distance from the first.
+    std::size_t i = std::size_t(number) - keys[0];
+    if (i >= n || keys[i] != number) {
+        i = page.lower(number);
+        if (i == n || keys[i] != number) return nullptr;
+    }
+    return page.items[i].get();
+}
+
+}  // namespace
+
+const Band* CellStore::band(std::uint32_t number) const noexcept { return find_band(index_.get(), number); }
 
 std::vector<std::uint32_t> CellStore::band_numbers() const {
     std::vector<std::uint32_t> numbers;
@@ -112,7 +146,7 @@ std::vector<std::uint32_t> CellStore::band_numbers() const {
 }
 
 const Cell* CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
-    const Band* b = band(Band::number_of(row));
+    const Band* b = find_band(index_.get(), Band::number_of(row));
     return b ? b->find(row & Band::kRowMask, col) : nullptr;
 }
 
@@ -182,9 +216,9 @@ Band& CellStore::own_band(std::uint32_t number) {
         hint_page_ = hint_band_ = 0;
         return index.items[0].make_mut().items[0].make_mut();
     }
-    std::size_t pi = index.floor(number);
+    std::size_t pi = page_of(index, number);
     detail::BandPage* page = &index.items[pi].make_mut();
-    std::size_t bi = page->lower(number);
+    std::size_t bi = band_in_page(*page, number);
     if (bi < page->size() && page->keys[bi] == number) {
         hint_page_ = pi;
         hint_band_ = bi;
@@ -221,9 +255,9 @@ Band& CellStore::own_band(std::uint32_t number) {
 
 void CellStore::erase_band(std::uint32_t number) {
     detail::BandIndex& index = index_.make_mut();
-    const std::size_t pi = index.floor(number);
+    const std::size_t pi = page_of(index, number);
     detail::BandPage& page = index.items[pi].make_mut();
-    const std::size_t bi = page.lower(number);
+    const std::size_t bi = band_in_page(page, number);
     page.erase(bi);
     if (page.empty()) {
         index.erase(pi);
@@ -276,11 +310,10 @@ void for_each_band_run(const CellStore& store, std::span<const ValueWrite> write
 
 std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
     std::size_t found = writes.size();
-    std::vector<Band::SlotWrite> slots;
     for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t, const Band& b) {
-        b.find_changed(writes.subspan(first, count), slots);
-        if (slots.empty()) return true;
-        found = first;
+        const std::size_t j = b.first_change(writes.subspan(first, count));
+        if (j == count) return true;
+        found = first + j;
         return false;
     });
     return found;
@@ -288,14 +321,11 @@ std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
 
 std::uint64_t CellStore::assign_values(std::span<const ValueWrite> writes) {
     std::uint64_t written = 0;
-    std::vector<Band::SlotWrite> slots;
     for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t number, const Band& b) {
-        slots.clear();
-        b.find_changed(writes.subspan(first, count), slots);
-        if (!slots.empty()) {
-            // The positions found in the shared band hold in its copy.
-            own_band(number).write_slots(slots);
-            written += slots.size();
+        const std::span<const ValueWrite> run = writes.subspan(first, count);
+        // A band copied only when a value in it changes.
+        if (const std::size_t from = b.first_change(run); from < count) {
+            written += own_band(number).assign_values(run.subspan(from));
         }
         return true;
     });

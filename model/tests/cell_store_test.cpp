@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -324,6 +327,106 @@ TEST(CellStoreTest, RandomEditsOnSharedVersions) {
     }
 }
 
+using NumberedCells = std::map<CellRef, double>;
+
+// Stores at (r, c) a number made of the two, and notes it in `cells`.
+void put_cell(CellStore& store, NumberedCells& cells, std::uint32_t r, std::uint32_t c) {
+    const double x = r * 100000.0 + c;
+    store.set(r, c, num(x));
+    cells[{r, c}] = x;
+}
+
+// Point reads of stores of many shapes against a plain map: every stored
+// cell, its four neighbours and a sweep of each row's columns, so that reads
+// fall on the first and last cell of leaves, of rows and of bands, into gaps
+// between columns and past the ends.
+TEST(CellStoreTest, PointReadsMatchAMapOnManyShapes) {
+    using Cells = NumberedCells;
+    struct Shape {
+        const char* name;
+        void (*build)(CellStore&, Cells&);
+    };
+    const Shape shapes[] = {
+        {"grid in row order, leaves ending mid-row",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 0; r < 200; ++r)
+                 for (std::uint32_t c = 0; c < 12; ++c) put_cell(s, m, r, c);
+         }},
+        {"grid in column order, half-full leaves",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t c = 0; c < 12; ++c)
+                 for (std::uint32_t r = 0; r < 200; ++r) put_cell(s, m, r, c);
+         }},
+        {"rows wider than a leaf",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 60; r < 68; ++r)
+                 for (std::uint32_t c = 0; c < 700; ++c) put_cell(s, m, r, c);
+         }},
+        {"columns with gaps, differing by row",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 0; r < 150; ++r)
+                 for (std::uint32_t c = r % 3; c < 90; c += 2 + r % 4) put_cell(s, m, r, c);
+         }},
+        {"a band with more leaves than are passed in a line",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 0; r < 64; ++r)
+                 for (std::uint32_t c = 0; c < 60; ++c) put_cell(s, m, r, c * 7);
+         }},
+        {"far columns and rows, one cell per band",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t b = 0; b < 300; b += 7) put_cell(s, m, b * 64 + b % 64, b * 1000);
+             put_cell(s, m, 5, UINT32_MAX);
+             put_cell(s, m, 5, UINT32_MAX - 2);
+             put_cell(s, m, UINT32_MAX, 0);
+             put_cell(s, m, UINT32_MAX, UINT32_MAX);
+         }},
+        {"grid after deletions of cells, whole rows and whole leaves",
+         [](CellStore& s, Cells& m) {
+             for (std::uint32_t r = 0; r < 130; ++r)
+                 for (std::uint32_t c = 0; c < 20; ++c) put_cell(s, m, r, c);
+             for (std::uint32_t r = 0; r < 130; ++r) {
+                 for (std::uint32_t c = 0; c < 20; ++c) {
+                     const bool gone = c % 3 == 1 || r % 5 == 2 || (r >= 20 && r < 40);
+                     if (gone) {
+                         s.remove(r, c);
+                         m.erase({r, c});
+                     }
+                 }
+             }
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        CellStore store;
+        Cells cells;
+        shape.build(store, cells);
+        const auto expect_read = [&](std::uint32_t r, std::uint32_t c) {
+            const Cell* got = store.get(r, c);
+            const auto it = cells.find({r, c});
+            ASSERT_EQ(got != nullptr, it != cells.end()) << shape.name << " at " << r << "," << c;
+            if (got) {
+                EXPECT_EQ(got->value.as_number(), it->second) << shape.name << " at " << r << "," << c;
+            }
+        };
+        std::uint32_t max_col = 0;
+        std::set<std::uint32_t> rows;
+        for (const auto& [at, x] : cells) {
+            // Coordinates wrap at the ends, which reads far outside the cells.
+            expect_read(at.row, at.col);
+            expect_read(at.row, at.col + 1);
+            expect_read(at.row, at.col - 1);
+            expect_read(at.row + 1, at.col);
+            expect_read(at.row - 1, at.col);
+            max_col = std::max(max_col, at.col);
+            rows.insert(at.row);
+        }
+        if (max_col <= 1000) {
+            for (const std::uint32_t r : rows)
+                for (std::uint32_t c = 0; c <= max_col + 1; ++c) expect_read(r, c);
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
 // -- Bulk value writes ---------------------------------------------------------
 
 // A band wide enough to need several leaves (rows 0-9, columns 0-99), a
@@ -413,33 +516,56 @@ TEST(CellStoreTest, AssignValuesWithNothingToChangeTouchesNothing) {
 
 TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {
     // Random stores and random sorted writes (some at empty positions, some
-    // equal to what is stored) against get_mut per differing cell.
+    // equal to what is stored) against get_mut per differing cell. The first
+    // writes go into a copy whose leaves are all shared (copied with their
+    // new values), the second into leaves the first made private (written in
+    // place) beside ones still shared.
     std::mt19937 rng(77);
+    std::vector<Value> values;
+    for (int v = 0; v < 4; ++v) values.push_back(Value::number(v));
     for (int round = 0; round < 20; ++round) {
         CellStore base;
         const std::uint32_t rows = 40 + rng() % 400;
         const std::uint32_t cols = 1 + rng() % 300;
         for (int i = 0; i < 3000; ++i) base.set(rng() % rows, rng() % cols, num(rng() % 4));
-        std::vector<Value> values;
-        for (int v = 0; v < 4; ++v) values.push_back(Value::number(v));
-        std::vector<ValueWrite> writes;
-        for (std::uint32_t r = 0; r < rows; ++r)
-            for (std::uint32_t c = 0; c < cols; ++c)
-                if (rng() % 3 == 0) writes.push_back({r, c, &values[rng() % 4]});
-
         CellStore bulk = base;
         CellStore one = base;
-        std::uint64_t expected = 0;
-        for (const ValueWrite& w : writes) {
-            const Cell* cell = one.get(w.row, w.col);
-            if (cell == nullptr || cell->value.eq(*w.value)) continue;
-            one.get_mut(w.row, w.col)->value = *w.value;
-            ++expected;
+        for (int pass = 0; pass < 2; ++pass) {
+            // The leaves of bulk that base does not share.
+            std::vector<const Band::Leaf*> private_leaves;
+            for (std::uint32_t n : bulk.band_numbers()) {
+                const Band& b = *bulk.band(n);
+                for (std::uint32_t l = 0; l < b.leaf_count(); ++l)
+                    if (!base.band(n) || !b.shares_leaf(l, *base.band(n))) private_leaves.push_back(&b.leaf(l));
+            }
+            std::vector<ValueWrite> writes;
+            for (std::uint32_t r = 0; r < rows; ++r)
+                for (std::uint32_t c = 0; c < cols; ++c)
+                    if (rng() % 3 == 0) writes.push_back({r, c, &values[rng() % 4]});
+            std::uint64_t expected = 0;
+            for (const ValueWrite& w : writes) {
+                const Cell* cell = one.get(w.row, w.col);
+                if (cell == nullptr || cell->value.eq(*w.value)) continue;
+                one.get_mut(w.row, w.col)->value = *w.value;
+                ++expected;
+            }
+            ASSERT_EQ(bulk.assign_values(writes), expected);
+            EXPECT_EQ(CellStore::diff(bulk, one), std::vector<CellRef>{});
+            if (pass == 0) {
+                // The version written into keeps its values.
+                EXPECT_EQ(CellStore::diff(base, bulk).size(), expected);
+                for (std::uint32_t n : base.band_numbers())
+                    EXPECT_EQ(bulk.band(n) == base.band(n), one.band(n) == base.band(n)) << "band " << n;
+            }
+            // Private leaves are written in place, never copied.
+            std::size_t kept = 0;
+            for (std::uint32_t n : bulk.band_numbers()) {
+                const Band& b = *bulk.band(n);
+                for (std::uint32_t l = 0; l < b.leaf_count(); ++l)
+                    kept += std::find(private_leaves.begin(), private_leaves.end(), &b.leaf(l)) != private_leaves.end();
+            }
+            EXPECT_EQ(kept, private_leaves.size());
         }
-        ASSERT_EQ(bulk.assign_values(writes), expected);
-        EXPECT_EQ(CellStore::diff(bulk, one), std::vector<CellRef>{});
-        for (std::uint32_t n : base.band_numbers())
-            EXPECT_EQ(bulk.band(n) == base.band(n), one.band(n) == base.band(n)) << "band " << n;
     }
 }
 
