@@ -3,24 +3,65 @@
 #include "calc/formula_map.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <numeric>
 
 #include "model/formula.h"
 
 namespace calvix::calc {
 
-std::optional<FormulaEntry> FormulaMap::Builder::entry_of(const model::Formula& formula) {
+std::optional<FormulaEntry> FormulaMap::entry_of(const model::Formula& formula, OwnedTrees& owned) {
     FormulaEntry entry;
     entry.array = formula.array ? &*formula.array : nullptr;
     if (formula.parsed_tree) {
         entry.tree = &*formula.parsed_tree;
     } else if (std::optional<formula::Expr> tree = formula.tree()) {
-        owned_.push_back(std::make_unique<formula::Expr>(std::move(*tree)));
-        entry.tree = owned_.back().get();
+        owned.push_back(std::make_unique<formula::Expr>(std::move(*tree)));
+        entry.tree = owned.back().get();
     } else {
         return std::nullopt;
     }
     return entry;
+}
+
+std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(std::span<const std::size_t> rooms) {
+    std::size_t at = keys_.size();
+    std::size_t total = at;
+    for (const std::size_t room : rooms) total += room;
+    // Left unwritten: each part's thread touches its own share first.
+    keys_.resize(total);
+    entries_.resize(total);
+    std::vector<Part> parts(rooms.size());
+    for (std::size_t k = 0; k < rooms.size(); ++k) {
+        parts[k].keys_ = keys_.data() + at;
+        parts[k].entries_ = entries_.data() + at;
+        parts[k].room_ = rooms[k];
+        at += rooms[k];
+    }
+    return parts;
+}
+
+void FormulaMap::Builder::join(std::vector<Part>&& parts) {
+    // The parts lie in order with room to spare after each: their cells
+    // move down to close the gaps.
+    std::size_t end = parts.empty() ? keys_.size() : static_cast<std::size_t>(parts.front().keys_ - keys_.data());
+    for (Part& part : parts) {
+        if (part.count_ > 0) {
+            if (end > 0 && !(keys_[end - 1] < part.keys_[0])) sorted_ = false;
+            if (part.keys_ != keys_.data() + end) {
+                std::memmove(keys_.data() + end, part.keys_, part.count_ * sizeof(CellKey));
+                std::memmove(entries_.data() + end, part.entries_, part.count_ * sizeof(FormulaEntry));
+            }
+        }
+        sorted_ = sorted_ && part.sorted_;
+        end += part.count_;
+        owned_.insert(owned_.end(), std::make_move_iterator(part.owned_.begin()),
+                      std::make_move_iterator(part.owned_.end()));
+    }
+    keys_.resize(end);
+    entries_.resize(end);
+    parts.clear();
 }
 
 FormulaMap FormulaMap::Builder::build() && {

@@ -22,6 +22,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,33 @@ class FormulaMap {
 public:
     static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
 
+    // Storage for the map's cells that a resize leaves unwritten: a walk
+    // cut into stretches writes each stretch's cells into its own share of
+    // it at once, so the memory is first touched by the thread that fills it.
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        using std::allocator<T>::allocator;
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        template <class U>
+        void construct(U*) noexcept {}
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    template <class T>
+    using Cells = std::vector<T, UnsetAllocator<T>>;
+    static_assert(std::is_trivially_copyable_v<CellKey> && std::is_trivially_copyable_v<FormulaEntry>);
+
+    using OwnedTrees = std::vector<std::unique_ptr<formula::Expr>>;
+
+    // The entry of a formula record: its kept tree, else its text parsed
+    // anew (kept in `owned`); none when the text does not parse.
+    static std::optional<FormulaEntry> entry_of(const model::Formula& formula, OwnedTrees& owned);
+
     // Collects the cells of a map in any order; a cell added twice keeps its
     // first entry.
     class Builder {
@@ -61,28 +91,47 @@ public:
             keys_.push_back(key);
             entries_.push_back(entry);
         }
-        // Takes the cells of `other` after this one's (a walk cut into
-        // stretches builds one builder per stretch).
-        void append(Builder&& other) {
-            if (!other.keys_.empty() && !keys_.empty() && !(keys_.back() < other.keys_.front())) sorted_ = false;
-            sorted_ = sorted_ && other.sorted_;
-            keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
-            entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
-            owned_.insert(owned_.end(), std::make_move_iterator(other.owned_.begin()),
-                          std::make_move_iterator(other.owned_.end()));
-            other = Builder();
+        std::optional<FormulaEntry> entry_of(const model::Formula& formula) {
+            return FormulaMap::entry_of(formula, owned_);
         }
-        // The entry of a formula record: its kept tree, else its text parsed
-        // anew (kept by the map); none when the text does not parse.
-        std::optional<FormulaEntry> entry_of(const model::Formula& formula);
+
+        // A share of the builder's room, filled by one stretch of a walk
+        // (on a thread of its own) with at most `room` cells.
+        class Part {
+        public:
+            void add(const CellKey& key, FormulaEntry entry) {
+                if (count_ == room_) throw std::logic_error("a stretch of the walk met more cells than it holds");
+                if (count_ > 0 && !(keys_[count_ - 1] < key)) sorted_ = false;
+                keys_[count_] = key;
+                entries_[count_] = entry;
+                ++count_;
+            }
+            std::optional<FormulaEntry> entry_of(const model::Formula& formula) {
+                return FormulaMap::entry_of(formula, owned_);
+            }
+
+        private:
+            friend class Builder;
+            CellKey* keys_ = nullptr;
+            FormulaEntry* entries_ = nullptr;
+            std::size_t room_ = 0;
+            std::size_t count_ = 0;
+            bool sorted_ = true;
+            OwnedTrees owned_;
+        };
+        // Parts with the given rooms, after the cells added so far; their
+        // cells follow in the parts' order once join() takes them back.
+        std::vector<Part> split(std::span<const std::size_t> rooms);
+        void join(std::vector<Part>&& parts);
+
         // The slot the next added cell takes, while cells come in order.
         std::size_t size() const noexcept { return keys_.size(); }
         FormulaMap build() &&;
 
     private:
-        std::vector<CellKey> keys_;
-        std::vector<FormulaEntry> entries_;
-        std::vector<std::unique_ptr<formula::Expr>> owned_;
+        Cells<CellKey> keys_;
+        Cells<FormulaEntry> entries_;
+        OwnedTrees owned_;
         bool sorted_ = true;
     };
 
@@ -120,8 +169,8 @@ public:
     bool contains(const CellKey& key) const noexcept { return slot_of(key) != npos; }
 
     // The cells in CellKey order (their slots' order).
-    const std::vector<CellKey>& keys() const noexcept { return keys_; }
-    std::vector<CellKey> sorted_keys() const { return keys_; }
+    std::span<const CellKey> keys() const noexcept { return keys_; }
+    std::vector<CellKey> sorted_keys() const { return {keys_.begin(), keys_.end()}; }
 
     // Bytes of the map's own tables (not the borrowed trees).
     std::size_t bytes() const noexcept;
@@ -145,11 +194,11 @@ private:
     static const Run* run_for(const Run* runs, std::uint32_t count, std::uint32_t row) noexcept;
     void index_runs();
 
-    std::vector<CellKey> keys_;
-    std::vector<FormulaEntry> entries_;
+    Cells<CellKey> keys_;
+    Cells<FormulaEntry> entries_;
     std::vector<Run> runs_;
     std::vector<std::vector<Column>> sheets_;
-    std::vector<std::unique_ptr<formula::Expr>> owned_;
+    OwnedTrees owned_;
 };
 
 }  // namespace calvix::calc

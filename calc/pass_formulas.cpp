@@ -72,8 +72,8 @@ struct WalkPoint {
 struct Stretch {
     WalkPoint from;
     WalkPoint to;
-    std::uint64_t cells = 0;  // stored cells in the stretch
-    FormulaMap::Builder builder;
+    std::uint64_t cells = 0;  // stored cells in the stretch: room for its formula cells
+    FormulaMap::Builder::Part part;
     std::vector<CellKey> left_out;
 };
 
@@ -108,7 +108,7 @@ std::vector<Stretch> cut_walk(const model::Workbook& workbook, unsigned parts) {
 
 // Walks one stretch, within the grid.
 void walk_stretch(const model::Workbook& workbook, Stretch& out) {
-    FormulaMap::Builder& builder = out.builder;
+    FormulaMap::Builder::Part& builder = out.part;
     // Each formula's record is read kLag formula cells after the walk met
     // it, its load started when met: a million records would otherwise be
     // waited for one by one.
@@ -163,12 +163,15 @@ PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const Cell
     return PassFormulas{std::move(builder).build(), std::move(slots)};
 }
 
-FullPass full_pass(const model::Workbook& workbook, std::size_t expected, unsigned walkers) {
+FullPass full_pass(const model::Workbook& workbook, unsigned walkers) {
     std::vector<Stretch> stretches = cut_walk(workbook, std::max(walkers, 1u));
-    // The first stretch's builder takes the others' cells after it: room for
-    // them all.
-    stretches.front().builder = FormulaMap::Builder(expected);
-    for (std::size_t k = 1; k < stretches.size(); ++k) stretches[k].builder = FormulaMap::Builder(stretches[k].cells);
+    FormulaMap::Builder builder;
+    {
+        std::vector<std::size_t> rooms;
+        for (const Stretch& stretch : stretches) rooms.push_back(stretch.cells);
+        std::vector<FormulaMap::Builder::Part> parts = builder.split(rooms);
+        for (std::size_t k = 0; k < stretches.size(); ++k) stretches[k].part = std::move(parts[k]);
+    }
     {
         // What a walk on a thread of its own threw (running out of memory)
         // is thrown here once every thread is joined.
@@ -195,17 +198,20 @@ FullPass full_pass(const model::Workbook& workbook, std::size_t expected, unsign
         for (const std::exception_ptr& failure : failures)
             if (failure) std::rethrow_exception(failure);
     }
-    FormulaMap::Builder& builder = stretches.front().builder;
-    std::vector<CellKey>& left_out = stretches.front().left_out;
-    for (std::size_t k = 1; k < stretches.size(); ++k) {
-        builder.append(std::move(stretches[k].builder));
-        left_out.insert(left_out.end(), stretches[k].left_out.begin(), stretches[k].left_out.end());
+    std::vector<CellKey> left_out;
+    {
+        std::vector<FormulaMap::Builder::Part> parts;
+        for (Stretch& stretch : stretches) {
+            parts.push_back(std::move(stretch.part));
+            left_out.insert(left_out.end(), stretch.left_out.begin(), stretch.left_out.end());
+        }
+        builder.join(std::move(parts));
     }
 
     FullPass out;
     out.formulas.map = std::move(builder).build();
     if (!left_out.empty()) {
-        const std::vector<CellKey>& keys = out.formulas.map.keys();
+        const std::span<const CellKey> keys = out.formulas.map.keys();
         out.seeds.reserve(keys.size() + left_out.size());
         std::merge(keys.begin(), keys.end(), left_out.begin(), left_out.end(), std::back_inserter(out.seeds));
         out.formulas.slots.reserve(out.seeds.size());

@@ -43,10 +43,9 @@ struct FullPass {
     PassFormulas formulas;
 };
 
-// `expected` is room to reserve for the formula cells. With `walkers` above
-// one, the stores are cut into that many stretches of about as many cells,
-// walked at once on threads of their own (the workbook must not change
-// meanwhile); the result is the same.
-FullPass full_pass(const model::Workbook& workbook, std::size_t expected, unsigned walkers = 1);
+// With `walkers` above one, the stores are cut into that many stretches of
+// about as many cells, walked at once on threads of their own (the workbook
+// must not change meanwhile); the result is the same.
+FullPass full_pass(const model::Workbook& workbook, unsigned walkers = 1);
 
 }  // namespace calvix::calc

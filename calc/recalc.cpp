@@ -347,8 +347,7 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // parses, and the passes leave out those whose text does not, so the
     // formula cells of the stores serve, already in CellKey order; the walk
     // that finds them makes the first pass's formula map too.
-    FullPass all = beside ? full_pass(beside->reads, stored, kFullPassWalkers)
-                          : full_pass(workbook, state.deps.formula_count());
+    FullPass all = beside ? full_pass(beside->reads, kFullPassWalkers) : full_pass(workbook);
     run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock, std::move(beside));
 }
 

@@ -24,7 +24,7 @@ void expect_exact(const std::vector<CellKey>& cells, const std::string& what) {
     const FormulaMap map = std::move(builder).build();
     const std::set<CellKey> unique(cells.begin(), cells.end());
     const std::vector<CellKey> sorted(unique.begin(), unique.end());
-    ASSERT_EQ(map.keys(), sorted) << what;
+    ASSERT_EQ(map.sorted_keys(), sorted) << what;
     std::set<CellKey> probes;
     for (const CellKey& k : sorted) {
         for (int dr = -2; dr <= 2; ++dr)

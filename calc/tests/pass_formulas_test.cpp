@@ -68,10 +68,10 @@ TEST(PassFormulasTest, AWalkCutIntoStretchesFindsWhatOneWalkFinds) {
         SCOPED_TRACE(c.name);
         EvalBook book;
         c.fill(book);
-        const std::string alone = cells_of(full_pass(book.wb, 16, 1));
+        const std::string alone = cells_of(full_pass(book.wb, 1));
         for (const unsigned walkers : {2u, 3u, 7u}) {
             SCOPED_TRACE(walkers);
-            EXPECT_EQ(cells_of(full_pass(book.wb, 16, walkers)), alone);
+            EXPECT_EQ(cells_of(full_pass(book.wb, walkers)), alone);
         }
     }
 }
