@@ -335,6 +335,25 @@ std::span<const Area> DependencyIndex::base_areas(std::size_t i, std::vector<Are
     return buf;
 }
 
+// add_base for a formula, not volatile, that matches its column's shape and
+// reads single cells only (the commonest case), written where a rebuild
+// files its formulas; false (nothing done) for any other.
+[[gnu::always_inline]] inline bool DependencyIndex::add_base_by_hint(const CellKey& cell,
+                                                                      std::span<const Area> areas) {
+    if (shape_hints_.empty() || !packs(cell)) return false;
+    ShapeHint& hint = shape_hints_[cell.col % kShapeHints];
+    const std::uint32_t shape = hint.shape;
+    if (shape == ~0u || (shapes_[shape].count & kRangesBit) || !shape_matches(shape, cell, areas, false) ||
+        base_keys_.size() == base_keys_.capacity() || base_shapes_.size() == base_shapes_.capacity())
+        return false;
+    assert(base_keys_.empty() || base_key(base_keys_.size() - 1) < cell);
+    hint.cell = cell;
+    ++shape_uses_[shape];
+    base_keys_.push_back(pack(cell));
+    base_shapes_.push_back(shape);
+    return true;
+}
+
 void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     assert(base_keys_.empty() || base_key(base_keys_.size() - 1) < cell);
     // The hint of the column first, without a call (a shape's sheets fit
@@ -1074,7 +1093,7 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
         const model::Formula& f = *p.cell->formula;
         if (f.parsed_tree)
             if (const auto plain = collector.collect_plain(*f.parsed_tree, p.key.sheet)) {
-                index.add_base(p.key, *plain, false);
+                if (!index.add_base_by_hint(p.key, *plain)) index.add_base(p.key, *plain, false);
                 if (shows_circ(p.cell->value)) candidates.push_back(p.key);
                 return;
             }

@@ -177,6 +177,7 @@ private:
     // The areas are in odd_pool_: one of them does not fit a PackedArea.
     static constexpr std::uint32_t kOddPoolBit = 0x2000'0000u;
     static constexpr std::uint32_t kCountMask = kOddPoolBit - 1;
+    bool add_base_by_hint(const CellKey& cell, std::span<const Area> areas);
     // Files a formula known not to be filed yet.
     void file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
     FormulaRecord make_record(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
