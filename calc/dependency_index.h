@@ -288,6 +288,14 @@ private:
     // The live formulas of the arrays reading `cell` at one of the offsets.
     template <class F>
     void for_each_offset_reader(const CellKey& cell, F&& fn) const;
+    // The same, calling fn(position, formula cell), the search starting
+    // near position `near` (npos: anywhere).
+    template <class F>
+    void for_each_offset_reader_at(const CellKey& cell, std::size_t near, F&& fn) const;
+    std::size_t base_lower_bound(std::uint64_t key, std::size_t near) const noexcept;
+    // The readers of a cell not found at offsets.
+    template <class F>
+    void for_each_other_reader(const CellKey& cell, F&& fn) const;
     // The last shape laid down in each column (by column modulo the size),
     // and the formula cell that used it, to learn which coordinates stay.
     struct ShapeHint {
