@@ -177,6 +177,8 @@ private:
     // The areas are in odd_pool_: one of them does not fit a PackedArea.
     static constexpr std::uint32_t kOddPoolBit = 0x2000'0000u;
     static constexpr std::uint32_t kCountMask = kOddPoolBit - 1;
+    // add_base for a formula that is not volatile, reads single cells only
+    // and matches its column's shape; false (nothing done) for any other.
     bool add_base_by_hint(const CellKey& cell, std::span<const Area> areas);
     // Files a formula known not to be filed yet.
     void file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
