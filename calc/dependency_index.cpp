@@ -335,6 +335,25 @@ std::span<const Area> DependencyIndex::base_areas(std::size_t i, std::vector<Are
     return buf;
 }
 
+// add_base for a formula, not volatile, that matches its column's shape and
+// reads single cells only (the commonest case), written where a rebuild
+// files its formulas; false (nothing done) for any other.
+[[gnu::always_inline]] inline bool DependencyIndex::add_base_by_hint(const CellKey& cell,
+                                                                      std::span<const Area> areas) {
+    if (shape_hints_.empty() || !packs(cell)) return false;
+    ShapeHint& hint = shape_hints_[cell.col % kShapeHints];
+    const std::uint32_t shape = hint.shape;
+    if (shape == ~0u || (shapes_[shape].count & kRangesBit) || !shape_matches(shape, cell, areas, false) ||
+        base_keys_.size() == base_keys_.capacity() || base_shapes_.size() == base_shapes_.capacity())
+        return false;
+    assert(base_keys_.empty() || base_key(base_keys_.size() - 1) < cell);
+    hint.cell = cell;
+    ++shape_uses_[shape];
+    base_keys_.push_back(pack(cell));
+    base_shapes_.push_back(shape);
+    return true;
+}
+
 void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
     assert(base_keys_.empty() || base_key(base_keys_.size() - 1) < cell);
     // The hint of the column first, without a call (a shape's sheets fit
@@ -790,12 +809,46 @@ void DependencyIndex::for_each_base_in_rows(std::uint64_t sheet, std::uint64_t f
     }
 }
 
+template <class F>
+void DependencyIndex::for_each_offset_reader(const CellKey& cell, F&& fn) const {
+    for_each_offset_reader_at(cell, npos, [&](std::size_t, const CellKey& k) { fn(k); });
+}
+
+// The first formula cell at or after `key`, searched outward from position
+// `near` when it is one (the readers of a formula cell at an offset lie
+// close to it in the arrays: a chain's next formula is the next position).
+std::size_t DependencyIndex::base_lower_bound(std::uint64_t key, std::size_t near) const noexcept {
+    const auto first = base_keys_.begin();
+    const std::size_t n = base_keys_.size();
+    if (near >= n) return static_cast<std::size_t>(std::lower_bound(first, base_keys_.end(), key) - first);
+    std::size_t lo, hi;  // the answer lies in (lo, hi]
+    if (base_keys_[near] < key) {
+        std::size_t step = 1;
+        lo = near;
+        while (near + step < n && base_keys_[near + step] < key) {
+            lo = near + step;
+            step *= 2;
+        }
+        hi = std::min(near + step, n);
+    } else {
+        std::size_t step = 1;
+        hi = near;
+        while (step <= near && !(base_keys_[near - step] < key)) {
+            hi = near - step;
+            step *= 2;
+        }
+        if (step > near) return static_cast<std::size_t>(std::lower_bound(first, first + hi, key) - first);
+        lo = near - step;
+    }
+    return static_cast<std::size_t>(std::lower_bound(first + lo + 1, first + hi, key) - first);
+}
+
 // A read cell at an offset packs (a formula whose read cells do not pack is
 // filed one by one), so the formula cell is the read cell less the offset,
 // worked out without wrapping. The formulas of one row of offsets lie in one
 // row, within a span of columns: one search finds them all.
 template <class F>
-void DependencyIndex::for_each_offset_reader(const CellKey& cell, F&& fn) const {
+void DependencyIndex::for_each_offset_reader_at(const CellKey& cell, std::size_t near, F&& fn) const {
     if (offset_row_count_ == 0 || !packs(cell)) return;
     for (std::size_t g = 0; g < offset_row_count_; ++g) {
         const OffsetRow& o = offset_rows_[g];
@@ -805,14 +858,13 @@ void DependencyIndex::for_each_offset_reader(const CellKey& cell, F&& fn) const 
         if (row < 0 || row > std::int64_t(kPackedRowMask) || col_hi < 0) continue;
         const std::uint64_t row_key = pack({cell.sheet, static_cast<std::uint32_t>(row), 0});
         const std::uint64_t last = row_key + static_cast<std::uint64_t>(std::min<std::int64_t>(col_hi, kPackedColMask));
-        for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), row_key + std::uint64_t(col_lo));
-             it != base_keys_.end() && *it <= last; ++it) {
-            const auto i = static_cast<std::size_t>(it - base_keys_.begin());
+        for (std::size_t i = base_lower_bound(row_key + std::uint64_t(col_lo), near);
+             i < base_keys_.size() && base_keys_[i] <= last; ++i) {
             const std::uint32_t reads = shape_implicit_[base_shapes_[i]] & o.mask;
             if (reads == 0 || !base_live(i)) continue;
-            const auto at = static_cast<std::size_t>(col_hi - std::int64_t(*it & kPackedColMask));
+            const auto at = static_cast<std::size_t>(col_hi - std::int64_t(base_keys_[i] & kPackedColMask));
             const std::int8_t bit = o.bit[at];
-            if (bit >= 0 && ((reads >> bit) & 1)) fn(unpack(*it));
+            if (bit >= 0 && ((reads >> bit) & 1)) fn(i, unpack(base_keys_[i]));
         }
     }
 }
@@ -828,25 +880,32 @@ void DependencyIndex::for_each_base_reader(std::size_t first, F&& fn) const {
     }
 }
 
+// The readers of a cell that are not found at offsets: filed one by one, as
+// pairs, and through the interval indexes.
+template <class F>
+void DependencyIndex::for_each_other_reader(const CellKey& cell, F&& fn) const {
+    if (!cell_dependents_.empty()) for_each_reader(cell, fn);
+    if (const std::size_t first = first_read(cell); first != npos) for_each_base_reader(first, fn);
+    if (!column_intervals_.empty()) {
+        const auto it = column_intervals_.find({cell.sheet, cell.col});
+        if (it != column_intervals_.end())
+            it->second.query(cell.row, cell.row, [&](const IntervalEntry& e) { fn(e.formula); });
+    }
+    if (!wide_intervals_.empty()) {
+        const auto it = wide_intervals_.find(cell.sheet);
+        if (it != wide_intervals_.end())
+            it->second.query(cell.row, cell.row, [&](const IntervalEntry& e) {
+                if (e.start_col <= cell.col && cell.col <= e.end_col) fn(e.formula);
+            });
+    }
+}
+
 void DependencyIndex::dependents_of_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
                                          std::vector<CellKey>& out) const {
     const CellKey cell{sheet, row, col};
-    if (!cell_dependents_.empty()) for_each_reader(cell, [&](const CellKey& k) { out.push_back(k); });
-    if (const std::size_t first = first_read(cell); first != npos)
-        for_each_base_reader(first, [&](const CellKey& k) { out.push_back(k); });
-    for_each_offset_reader(cell, [&](const CellKey& k) { out.push_back(k); });
-    if (!column_intervals_.empty()) {
-        const auto it = column_intervals_.find({sheet, col});
-        if (it != column_intervals_.end())
-            it->second.query(row, row, [&](const IntervalEntry& e) { out.push_back(e.formula); });
-    }
-    if (!wide_intervals_.empty()) {
-        const auto it = wide_intervals_.find(sheet);
-        if (it != wide_intervals_.end())
-            it->second.query(row, row, [&](const IntervalEntry& e) {
-                if (e.start_col <= col && col <= e.end_col) out.push_back(e.formula);
-            });
-    }
+    const auto emit = [&](const CellKey& k) { out.push_back(k); };
+    for_each_other_reader(cell, emit);
+    for_each_offset_reader(cell, emit);
 }
 
 // Rectangles of more than this many cells find their single-cell readers by
@@ -926,29 +985,66 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
         });
 }
 
+// Visited cells go in a hash set, and once the closure has grown large the
+// live formula cells of the arrays go in a bit per position instead (a
+// million formulas take 128 KB of bits, not worth clearing for a few cells).
+// The readers at offsets of a formula cell of the arrays are searched from
+// its own position.
 std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey> seeds) const {
     CellSet visited;
-    std::vector<CellKey> queue;  // every visited cell, in the order found
+    std::vector<std::uint64_t> seen_base;  // empty until the closure is large
+    const std::size_t bits_from = base_keys_.size() / 1024 + 64;
+    struct Queued {
+        CellKey cell;
+        std::size_t base;  // its position in the arrays, or npos
+    };
+    std::vector<Queued> queue;  // every visited cell, in the order found
     std::vector<CellKey> found;
+    const auto visit_base = [&](std::size_t i, const CellKey& k) {
+        if (seen_base.empty()) {
+            if (!visited.insert(k).second) return;
+            queue.push_back({k, i});
+            if (queue.size() < bits_from) return;
+            seen_base.assign((base_keys_.size() + 63) / 64, 0);
+            for (const Queued& q : queue)
+                if (q.base != npos) seen_base[q.base >> 6] |= std::uint64_t{1} << (q.base & 63);
+            return;
+        }
+        std::uint64_t& word = seen_base[i >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        if (word & bit) return;
+        word |= bit;
+        queue.push_back({k, i});
+    };
     const auto visit = [&](const CellKey& k) {
-        if (visited.insert(k).second) queue.push_back(k);
+        if (const std::size_t i = base_find(k); i != npos) {
+            visit_base(i, k);
+        } else if (visited.insert(k).second) {
+            queue.push_back({k, npos});
+        }
+    };
+    // (Readers are gathered before they are visited: a visit grows the queue.)
+    const auto readers = [&](const CellKey& cell, std::size_t near) {
+        found.clear();
+        for_each_other_reader(cell, [&](const CellKey& k) { found.push_back(k); });
+        for (const CellKey& k : found) visit(k);
+        for_each_offset_reader_at(cell, near, visit_base);
     };
     for (const CellKey& seed : seeds) {
         if (is_formula(seed)) visit(seed);
-        found.clear();
-        dependents_of_cell(seed.sheet, seed.row, seed.col, found);
-        for (const CellKey& k : found) visit(k);
+        readers(seed, npos);
     }
     if (!volatile_.empty())
         for (const CellKey& k : volatile_.sorted_keys()) visit(k);
     for (std::size_t head = 0; head < queue.size(); ++head) {
-        found.clear();
-        const CellKey cell = queue[head];
-        dependents_of_cell(cell.sheet, cell.row, cell.col, found);
-        for (const CellKey& k : found) visit(k);
+        const Queued q = queue[head];
+        readers(q.cell, q.base);
     }
-    if (!std::is_sorted(queue.begin(), queue.end())) std::sort(queue.begin(), queue.end());
-    return queue;
+    std::vector<CellKey> out;
+    out.reserve(queue.size());
+    for (const Queued& q : queue) out.push_back(q.cell);
+    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::size_t DependencyIndex::bytes() const noexcept {
@@ -1074,7 +1170,7 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
         const model::Formula& f = *p.cell->formula;
         if (f.parsed_tree)
             if (const auto plain = collector.collect_plain(*f.parsed_tree, p.key.sheet)) {
-                index.add_base(p.key, *plain, false);
+                if (!index.add_base_by_hint(p.key, *plain)) index.add_base(p.key, *plain, false);
                 if (shows_circ(p.cell->value)) candidates.push_back(p.key);
                 return;
             }

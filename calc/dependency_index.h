@@ -177,6 +177,9 @@ private:
     // The areas are in odd_pool_: one of them does not fit a PackedArea.
     static constexpr std::uint32_t kOddPoolBit = 0x2000'0000u;
     static constexpr std::uint32_t kCountMask = kOddPoolBit - 1;
+    // add_base for a formula that is not volatile, reads single cells only
+    // and matches its column's shape; false (nothing done) for any other.
+    bool add_base_by_hint(const CellKey& cell, std::span<const Area> areas);
     // Files a formula known not to be filed yet.
     void file_new(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
     FormulaRecord make_record(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
@@ -287,6 +290,14 @@ private:
     // The live formulas of the arrays reading `cell` at one of the offsets.
     template <class F>
     void for_each_offset_reader(const CellKey& cell, F&& fn) const;
+    // The same, calling fn(position, formula cell), the search starting
+    // near position `near` (npos: anywhere).
+    template <class F>
+    void for_each_offset_reader_at(const CellKey& cell, std::size_t near, F&& fn) const;
+    std::size_t base_lower_bound(std::uint64_t key, std::size_t near) const noexcept;
+    // The readers of a cell not found at offsets.
+    template <class F>
+    void for_each_other_reader(const CellKey& cell, F&& fn) const;
     // The last shape laid down in each column (by column modulo the size),
     // and the formula cell that used it, to learn which coordinates stay.
     struct ShapeHint {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -199,6 +200,7 @@ TEST(DependencyIndex, MillionCellChain) {
 struct Filed {
     CellKey cell;
     std::vector<Area> areas;
+    bool is_volatile = false;
 };
 
 std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint64_t s, const RangeRef& r) {
@@ -211,6 +213,27 @@ std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint
                 break;
             }
     return sorted_unique(out);
+}
+
+// The closure by its definition: the seeds that are formulas, the volatile
+// formulas, and every formula reading a cell found so far, found by scans.
+std::vector<CellKey> brute_closure(const std::vector<Filed>& filed, const std::vector<CellKey>& seeds) {
+    std::set<CellKey> seen;
+    std::vector<CellKey> queue;
+    const auto visit = [&](const CellKey& k) {
+        if (seen.insert(k).second) queue.push_back(k);
+    };
+    const auto readers_of = [&](const CellKey& k) {
+        for (const CellKey& r : brute_dependents(filed, k.sheet, {{k.row, k.col}, {k.row, k.col}})) visit(r);
+    };
+    for (const CellKey& seed : seeds) {
+        if (std::any_of(filed.begin(), filed.end(), [&](const Filed& f) { return f.cell == seed; })) visit(seed);
+        readers_of(seed);
+    }
+    for (const Filed& f : filed)
+        if (f.is_volatile) visit(f.cell);
+    for (std::size_t head = 0; head < queue.size(); ++head) readers_of(queue[head]);
+    return {seen.begin(), seen.end()};
 }
 
 // What the formulas laid down by a rebuild mostly read: random areas; the
@@ -268,8 +291,9 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
                         if (pick(0, 15) == 0) cell_at(r + 7, c + 2);
                         if (pick(0, 4) == 0) areas.push_back(random_area());
                     }
-                    index.add_base({s, r, c}, areas, pick(0, 20) == 0);
-                    filed.push_back({{s, r, c}, areas});
+                    const bool is_volatile = pick(0, 20) == 0;
+                    index.add_base({s, r, c}, areas, is_volatile);
+                    filed.push_back({{s, r, c}, areas, is_volatile});
                 }
         index.finish_base();
         index.rebuild_intervals();
@@ -294,9 +318,19 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
             for (Area& a : areas) a = random_area();
             if (pick(0, 4) == 0) areas.push_back(areas.front());  // repeats kept
             index.index_formula(cell, areas, false);
-            if (it != filed.end()) it->areas = areas; else filed.push_back({cell, areas});
+            if (it != filed.end()) *it = {cell, areas}; else filed.push_back({cell, areas});
         }
         if (pick(0, 9) == 0) index.rebuild_intervals();
+        // Closures from a cell and from a few, large enough to mark the
+        // formulas of the arrays in bits, checked now and then (the scans
+        // are slow).
+        if (step % 500 == 0) {
+            const std::vector<CellKey> one = {{pick(0, 1), pick(0, 70), pick(0, 149)}};
+            std::vector<CellKey> few;
+            for (int i = 0; i < 4; ++i) few.push_back({pick(0, 1), pick(0, 70), pick(0, 149)});
+            for (const std::vector<CellKey>& seeds : {one, few})
+                ASSERT_EQ(index.dependency_closure(seeds), brute_closure(filed, seeds)) << step;
+        }
         if (step % 50 != 0) continue;
         for (int q = 0; q < 20; ++q) {
             const std::uint64_t s = pick(0, 1);
