@@ -1,6 +1,7 @@
 // model/band.cpp — finding, storing and taking cells in a band's leaves.
 #include "model/band.h"
 
+#include <algorithm>
 #include <bit>
 #include <iterator>
 #include <utility>
@@ -305,8 +306,15 @@ void Band::for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const {
     for (std::uint32_t li = 0; li < leaves && w < writes.size(); ++li) {
         const Leaf& leaf = *leaves_.items[li];
         const std::uint64_t last = leaf.key(leaf.size() - 1);
-        std::size_t end = w;
-        while (end < writes.size() && write_key(writes[end]) <= last) ++end;
+        // Mostly every write left falls in this leaf (a band of one leaf);
+        // else the first past it is searched for.
+        std::size_t end = writes.size();
+        if (write_key(writes.back()) > last) {
+            end = static_cast<std::size_t>(
+                std::partition_point(writes.begin() + static_cast<std::ptrdiff_t>(w), writes.end(),
+                                     [&](const ValueWrite& x) { return write_key(x) <= last; }) -
+                writes.begin());
+        }
         if (end > w && !fn(li, w, writes.subspan(w, end - w))) return;
         w = end;
     }
