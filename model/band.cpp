@@ -52,25 +52,23 @@ inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n, std::uin
         // and one comparison of 16 bytes finds the end inside it. Point
         // reads land anywhere in a leaf, so a search that branched on the
         // data would mispredict half its steps.
-        const std::uint8_t* last = p + 15;
+        std::uint32_t last = 15;  // the last byte of the chunk under test
         std::uint32_t len = n / 16;
         while (len > 1) {
             const std::uint32_t half = len / 2;
-            last += last[16 * half] < row ? 16 * half : 0;
+            last += p[last + 16 * half] < row ? 16 * half : 0;
             len -= half;
         }
-        if (*last < row) last += 16;
-        const std::uint8_t* chunk = std::min(last - 15, p + n - 16);
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+        if (p[last] < row) last += 16;
+        const std::uint32_t chunk = std::min(last - 15, n - 16);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + chunk));
         const auto below = static_cast<std::uint32_t>(
             _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(row)))));
-        return static_cast<std::uint32_t>(chunk - p) + static_cast<std::uint32_t>(std::countr_zero(~below));
+        return chunk + static_cast<std::uint32_t>(std::countr_zero(~below));
     }
-    std::uint32_t i = 0;
-    while (i < n && p[i] < row) ++i;
-    return i;
-#else
-    // Branch-free halving over the row bytes.
+#endif
+    // Branch-free halving over the row bytes: short leaves, and processors
+    // without SSE2.
     if (n == 0) return 0;
     const std::uint8_t* base = p;
     while (n > 1) {
@@ -79,7 +77,6 @@ inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n, std::uin
         n -= half;
     }
     return static_cast<std::uint32_t>(base - p) + (*base < row ? 1u : 0u);
-#endif
 }
 
 }  // namespace
