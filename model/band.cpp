@@ -1,6 +1,7 @@
 // model/band.cpp — finding, storing and taking cells in a band's leaves.
 #include "model/band.h"
 
+#include <algorithm>
 #include <bit>
 #include <iterator>
 #include <utility>
@@ -51,25 +52,23 @@ inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n, std::uin
         // and one comparison of 16 bytes finds the end inside it. Point
         // reads land anywhere in a leaf, so a search that branched on the
         // data would mispredict half its steps.
-        const std::uint8_t* last = p + 15;
+        std::uint32_t last = 15;  // the last byte of the chunk under test
         std::uint32_t len = n / 16;
         while (len > 1) {
             const std::uint32_t half = len / 2;
-            last += last[16 * half] < row ? 16 * half : 0;
+            last += p[last + 16 * half] < row ? 16 * half : 0;
             len -= half;
         }
-        if (*last < row) last += 16;
-        const std::uint8_t* chunk = std::min(last - 15, p + n - 16);
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+        if (p[last] < row) last += 16;
+        const std::uint32_t chunk = std::min(last - 15, n - 16);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + chunk));
         const auto below = static_cast<std::uint32_t>(
             _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(row)))));
-        return static_cast<std::uint32_t>(chunk - p) + static_cast<std::uint32_t>(std::countr_zero(~below));
+        return chunk + static_cast<std::uint32_t>(std::countr_zero(~below));
     }
-    std::uint32_t i = 0;
-    while (i < n && p[i] < row) ++i;
-    return i;
-#else
-    // Branch-free halving over the row bytes.
+#endif
+    // Branch-free halving over the row bytes: short leaves, and processors
+    // without SSE2.
     if (n == 0) return 0;
     const std::uint8_t* base = p;
     while (n > 1) {
@@ -78,7 +77,6 @@ inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n, std::uin
         n -= half;
     }
     return static_cast<std::uint32_t>(base - p) + (*base < row ? 1u : 0u);
-#endif
 }
 
 }  // namespace
@@ -305,8 +303,15 @@ void Band::for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const {
     for (std::uint32_t li = 0; li < leaves && w < writes.size(); ++li) {
         const Leaf& leaf = *leaves_.items[li];
         const std::uint64_t last = leaf.key(leaf.size() - 1);
-        std::size_t end = w;
-        while (end < writes.size() && write_key(writes[end]) <= last) ++end;
+        // Mostly every write left falls in this leaf (a band of one leaf);
+        // else the first past it is searched for.
+        std::size_t end = writes.size();
+        if (write_key(writes.back()) > last) {
+            end = static_cast<std::size_t>(
+                std::partition_point(writes.begin() + static_cast<std::ptrdiff_t>(w), writes.end(),
+                                     [&](const ValueWrite& x) { return write_key(x) <= last; }) -
+                writes.begin());
+        }
         if (end > w && !fn(li, w, writes.subspan(w, end - w))) return;
         w = end;
     }

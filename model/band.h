@@ -218,10 +218,10 @@ private:
     Pos locate(std::uint64_t key) const noexcept;
     bool row_held_besides(Pos at, std::uint8_t row) const noexcept;
 
-    detail::KeyedChildren<std::uint64_t, Leaf> leaves_;
     // Sets the width a point read first assumes: the cells per held row.
     void update_width() noexcept { width_ = row_count_ == 0 ? 0 : count_ / row_count_; }
 
+    detail::KeyedChildren<std::uint64_t, Leaf> leaves_;
     std::uint32_t count_ = 0;
     std::uint32_t row_count_ = 0;
     // In a band whose rows all hold the same run of columns (a filled table),
