@@ -399,6 +399,9 @@ private:
     Node child_id(NodeId id) const noexcept { return Node(store_, id); }
     Node at_slot(std::uint32_t slot) const noexcept { return Node(store_, store_->slots()[slot]); }
     std::string_view chars(std::uint32_t off, std::uint32_t len) const noexcept {
+        // An empty name may be all a tree holds besides nodes, and then the
+        // tree has no pool to point into.
+        if (len == 0) return {};
         return {store_->chars() + off, len};
     }
 
