@@ -42,7 +42,8 @@ std::uint32_t block_bytes(const Store& block) noexcept {
 
 std::uint32_t text_count(const Store& block) noexcept {
     if (!block.has_regions()) return 0;
-    return (block.regions().slots - block.regions().texts) / sizeof(Value);
+    const auto texts = reinterpret_cast<const char*>(block.texts()) - reinterpret_cast<const char*>(&block);
+    return static_cast<std::uint32_t>((block.regions().slots - texts) / sizeof(Value));
 }
 
 void destroy_block(Store* block) noexcept {

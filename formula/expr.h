@@ -4,7 +4,7 @@
 //
 // Layout. A finished tree lives in ONE heap block: an 8-byte head (the
 // handle count and the node count), an array of 16-byte node records, and,
-// only when the tree holds more than nodes, a 24-byte record of where the
+// only when the tree holds more than nodes, a 16-byte record of where the
 // other regions begin (as offsets: everything lies in the one block), the
 // text literals (shared `Value`s), the slot words (child lists as 32-bit
 // node ids, and structured-reference records), the sheet parts of references
@@ -272,18 +272,17 @@ inline constexpr std::uint16_t kStructSpecialsMask = 0x3FFFu;
 static_assert(sizeof(SheetRec) == 8 && sizeof(StructRec) == 12);
 
 // The words that follow the nodes of a tree holding anything besides nodes
-// (text literals, child lists, sheet parts or characters): where each of
-// those regions begins, as byte offsets from the head, and the size of the
-// whole block. A tree of nodes alone (=A1+1, =A1*B1+C1) has none of this.
+// (text literals, child lists, sheet parts or characters): the size of the
+// whole block and where the regions after the texts begin, as byte offsets
+// from the head. The texts come right after this record. A tree of nodes
+// alone (=A1+1, =A1*B1+C1) has none of this.
 struct Regions {
     std::uint32_t bytes;  // the whole block (a builder's buffer: its size)
-    std::uint32_t texts;
     std::uint32_t slots;
     std::uint32_t sheets;
     std::uint32_t chars;
-    std::uint32_t unused;  // keeps the texts after it 8-byte aligned
 };
-static_assert(sizeof(Regions) == 24);
+static_assert(sizeof(Regions) == 16);
 
 // The head of a finished tree's block (or of a builder's current buffer):
 // eight bytes, then the nodes, so that a node is found from the head by its
@@ -303,7 +302,7 @@ struct Store {
     const Regions& regions() const noexcept {
         return *reinterpret_cast<const Regions*>(nodes() + node_room());
     }
-    const Value* texts() const noexcept { return reinterpret_cast<const Value*>(at(regions().texts)); }
+    const Value* texts() const noexcept { return reinterpret_cast<const Value*>(&regions() + 1); }
     const std::uint32_t* slots() const noexcept {
         return reinterpret_cast<const std::uint32_t*>(at(regions().slots));
     }
@@ -399,6 +398,9 @@ private:
     Node child_id(NodeId id) const noexcept { return Node(store_, id); }
     Node at_slot(std::uint32_t slot) const noexcept { return Node(store_, store_->slots()[slot]); }
     std::string_view chars(std::uint32_t off, std::uint32_t len) const noexcept {
+        // An empty name may be all a tree holds besides nodes, and then the
+        // tree has no pool to point into.
+        if (len == 0) return {};
         return {store_->chars() + off, len};
     }
 

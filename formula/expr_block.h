@@ -41,9 +41,8 @@ constexpr Regions layout_regions(const BlockCounts& c) {
     // The characters end the block: it needs no padding after them.
     const std::size_t bytes = chars + c.chars;
     if (bytes > 0xFFFFFFFFu) tree_too_large();
-    return Regions{static_cast<std::uint32_t>(bytes), static_cast<std::uint32_t>(texts),
-                   static_cast<std::uint32_t>(slots),  static_cast<std::uint32_t>(sheets),
-                   static_cast<std::uint32_t>(chars),  0};
+    return Regions{static_cast<std::uint32_t>(bytes), static_cast<std::uint32_t>(slots),
+                   static_cast<std::uint32_t>(sheets), static_cast<std::uint32_t>(chars)};
 }
 
 // Allocates a finished tree's block for these counts: the head built (one
