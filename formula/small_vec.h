@@ -1,25 +1,23 @@
-// formula/small_vec.h — SmallVec and SmallRelocVec: vectors whose first N
-// elements live inside the object (private to the formula module). Parsing a
-// formula fills a handful of such lists; keeping the usual sizes inline saves
-// the allocations that would otherwise dominate the time of a parse.
+// formula/small_vec.h — SmallVec: a vector whose first N elements live
+// inside the object (private to the formula module). Parsing a formula fills
+// a handful of such lists; keeping the usual sizes inline saves the
+// allocations that would otherwise dominate the time of a parse.
 //
 // Elements move by copying their bytes when the storage grows, so they must
-// not point into themselves: trivially copyable types (SmallVec) and Value
-// (SmallRelocVec, which also runs destructors). Neither vector can be copied
-// or moved, since its data may live inside it.
+// be trivially copyable. The vector cannot be copied or moved, since its data
+// may live inside it.
 #pragma once
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <span>
 #include <type_traits>
 #include <utility>
 
 namespace calvix::formula::detail {
 
-// The storage both vectors share: N elements inside, more on the heap.
+// N elements inside, more on the heap.
 template <typename T, std::size_t N>
 class InlineStorage {
 public:
@@ -95,26 +93,6 @@ public:
         this->reserve(this->size_ + count);
         if (count) std::memcpy(static_cast<void*>(this->data_ + this->size_), first, count * sizeof(T));
         this->size_ += count;
-    }
-};
-
-// Elements with a destructor that may still be moved byte for byte (Value).
-template <typename T, std::size_t N>
-class SmallRelocVec : public InlineStorage<T, N> {
-public:
-    SmallRelocVec() noexcept = default;
-    ~SmallRelocVec() { clear(); }
-
-    void clear() noexcept {
-        for (std::size_t i = 0; i < this->size_; ++i) this->data_[i].~T();
-        this->size_ = 0;
-    }
-    // Empties the vector without destroying the elements, whose bytes the
-    // caller has moved elsewhere.
-    void forget() noexcept { this->size_ = 0; }
-    void push_back(T value) {
-        T* slot = this->slot_for_one_more();
-        new (slot) T(std::move(value));
     }
 };
 
