@@ -95,13 +95,13 @@ Value zero_empty_elements(const Value& array_value) {
 }  // namespace
 
 CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_map, std::uint64_t& random,
-                   double now)
+                   double now, SlotStorage storage)
     : workbook_(&workbook),
       formulas(&formula_map),
       random_state(&random),
       now_(now),
-      slot_flags(formula_map),
-      memo(slot_flags),
+      slot_flags(formula_map, std::move(storage.flags)),
+      memo(slot_flags, std::move(storage.values)),
       pending(slot_flags, kSlotPending),
       in_progress(slot_flags, kSlotInProgress),
       waiting(slot_flags, kSlotWaiting),

@@ -49,7 +49,7 @@ public:
     // A host over `workbook` for the formula cells of `formulas`; `random_state`
     // is advanced in place; `now` is the NOW serial of the pass.
     CalcHost(const model::Workbook& workbook, const FormulaMap& formulas, std::uint64_t& random_state,
-             double now);
+             double now, SlotStorage storage = {});
     // The per-pass tables refer to each other: the host stays where it was made.
     CalcHost(const CalcHost&) = delete;
     CalcHost& operator=(const CalcHost&) = delete;

@@ -208,7 +208,11 @@ using CellSet = CellTable<NoValue>;
 // hash table of its own. The formula map must not change while these live.
 class SlotFlags {
 public:
-    explicit SlotFlags(const FormulaMap& formulas) : formulas_(&formulas), bits_(formulas.capacity(), 0) {}
+    // `bits` may bring storage made ahead: all zero, of any size.
+    explicit SlotFlags(const FormulaMap& formulas, std::vector<std::uint8_t>&& bits = {})
+        : formulas_(&formulas), bits_(std::move(bits)) {
+        bits_.resize(formulas.capacity(), 0);
+    }
     const FormulaMap& formulas() const noexcept { return *formulas_; }
     std::uint8_t& at(std::size_t slot) noexcept { return bits_[slot]; }
     std::uint8_t at(std::size_t slot) const noexcept { return bits_[slot]; }
@@ -217,6 +221,16 @@ public:
 private:
     const FormulaMap* formulas_;
     std::vector<std::uint8_t> bits_;
+};
+
+// The flags and memo values of a pass made ahead of it, for up to `room`
+// formula slots: a large pass can have them made on another thread while its
+// formula cells are found, instead of after.
+struct SlotStorage {
+    SlotStorage() = default;
+    explicit SlotStorage(std::size_t room) : flags(room, 0), values(room) {}
+    std::vector<std::uint8_t> flags;
+    std::vector<Value> values;
 };
 
 // The flag bits of a formula slot.
@@ -309,7 +323,11 @@ class CellMemo {
 public:
     static constexpr std::size_t npos = FormulaMap::npos;
 
-    explicit CellMemo(SlotFlags& flags) : flags_(&flags), values_(flags.formulas().capacity()) {}
+    // `values` may bring storage made ahead: all Empty, of any size.
+    explicit CellMemo(SlotFlags& flags, std::vector<Value>&& values = {})
+        : flags_(&flags), values_(std::move(values)) {
+        values_.resize(flags.formulas().capacity());
+    }
     CellMemo(const CellMemo&) = delete;
     CellMemo& operator=(const CellMemo&) = delete;
 

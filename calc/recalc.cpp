@@ -12,6 +12,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -118,8 +119,31 @@ struct Beside {
     explicit Beside(const model::Workbook& workbook) : reads(workbook) {}
     model::Workbook reads;
     std::exception_ptr index_failure;
-    std::jthread index;  // declared after what it uses: joined before they go
+    SlotStorage storage;
+    std::jthread index;  // declared after what they use: joined before it goes
+    std::jthread prepare;
     bool write = false;  // the values are written beside the evaluation
+
+    // The first pass's flags and memo, made while its formula cells are
+    // found (`room`: the stored cells, at least as many as formula cells).
+    void prepare_storage(std::size_t room) {
+        try {
+            prepare = std::jthread([this, room] {
+                try {
+                    storage = SlotStorage(room);
+                } catch (const std::bad_alloc&) {
+                    storage = SlotStorage();  // the host makes its own
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the host makes its own.
+        }
+    }
+    // What prepare_storage made; nothing when it could not make it.
+    SlotStorage take_storage() {
+        if (prepare.joinable()) prepare.join();
+        return std::move(storage);
+    }
 
     void rebuild_index(CalcState& state) {
         index = std::jthread([this, &state] {
@@ -149,7 +173,8 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
     SpillMap spills;
     Stopwatch::time_point t1;
     {
-        CalcHost host(beside ? beside->reads : workbook, formulas.map, state.random_state, now);
+        CalcHost host(beside ? beside->reads : workbook, formulas.map, state.random_state, now,
+                      beside ? beside->take_storage() : SlotStorage());
         host.iterative = workbook.calc.iterative;
         // Declared after the host, whose memo it reads: finished first.
         std::optional<ValueWriter> writer;
@@ -337,6 +362,7 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
         beside = std::make_unique<Beside>(workbook);
         try {
             beside->rebuild_index(state);
+            beside->prepare_storage(stored);
             beside->write = true;
         } catch (const std::system_error&) {
             beside.reset();
