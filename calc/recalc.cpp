@@ -359,10 +359,14 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     for (const model::SheetPtr& sheet : workbook.sheets) stored += sheet->cells.len();
     std::unique_ptr<Beside> beside;
     if (stored >= state.beside_from) {
+        // Room for the first pass's slots: as many as the last rebuild filed
+        // with some to spare, else (a first recalculation) the stored cells.
+        const std::size_t filed = state.deps.formula_count();
+        const std::size_t room = filed > 0 ? std::min(stored, filed + filed / 4 + 1024) : stored;
         beside = std::make_unique<Beside>(workbook);
         try {
             beside->rebuild_index(state);
-            beside->prepare_storage(stored);
+            beside->prepare_storage(room);
             beside->write = true;
         } catch (const std::system_error&) {
             beside.reset();

@@ -213,5 +213,21 @@ TEST(RecalcBesideTest, UnchangedValuesLeaveSheetsShared) {
     EXPECT_EQ(doc.shown("A5000"), "10000");
 }
 
+TEST(RecalcBesideTest, AWorkbookThatGrewPastTheRoomMadeAhead) {
+    // The second recalculation makes room for about as many formulas as the
+    // first filed; the workbook has since grown far past that.
+    const auto grow_and_recalc = [](std::size_t beside_from) {
+        Document doc;
+        doc.state.beside_from = beside_from;
+        doc.put("A1", "1");
+        for (int r = 2; r <= 100; ++r) doc.put(column('A', r), "=" + column('A', r - 1) + "+1");
+        doc.recalc_all();
+        for (int r = 101; r <= 4'000; ++r) doc.put(column('A', r), "=" + column('A', r - 1) + "+1");
+        doc.recalc_all();
+        return dump(doc.wb()) + std::to_string(doc.state.evaluated);
+    };
+    EXPECT_EQ(first_difference(grow_and_recalc(0), grow_and_recalc(std::numeric_limits<std::size_t>::max())), "");
+}
+
 }  // namespace
 }  // namespace calvix::calc
