@@ -146,7 +146,7 @@ Value CalcHost::read_outside_pass(const CellKey& key) {
             return index < a.data.size() ? a.data[index] : Value();
         }
     }
-    StoredRead& cached = stored_reads[(std::size_t{key.row} * 8 + key.col) % kStoredReads];
+    StoredRead& cached = stored_reads[stored_read_index(key)];
     if (cached.key != key) {
         cached.value = stored_value(key);
         cached.key = key;
@@ -354,6 +354,15 @@ bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out
                 return true;
             }
             if (memo.find_other(key) != nullptr || pending.contains_other(key)) return false;
+            if (spills.empty()) {
+                // The stored value read last for this key, without a copy.
+                const StoredRead& cached = stored_reads[stored_read_index(key)];
+                if (cached.key == key) {
+                    if (!cached.value.is_number()) return false;
+                    out = cached.value.as_number();
+                    return true;
+                }
+            }
             const Value stored = read_outside_pass(key);
             if (!stored.is_number()) return false;
             out = stored.as_number();

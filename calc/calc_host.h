@@ -132,6 +132,9 @@ public:
     };
     static constexpr std::size_t kStoredReads = 64;
     std::array<StoredRead, kStoredReads> stored_reads;
+    static std::size_t stored_read_index(const CellKey& key) noexcept {
+        return (std::size_t{key.row} * 8 + key.col) % kStoredReads;
+    }
 
     bool cycle_seen = false;
     bool iterative = false;
