@@ -131,6 +131,15 @@ Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t 
     return read_outside_pass(key);
 }
 
+inline const Value& CalcHost::cached_stored_value(const CellKey& key) {
+    StoredRead& cached = stored_reads[(std::size_t{key.row} * 8 + key.col) % kStoredReads];
+    if (cached.key != key) [[unlikely]] {
+        cached.value = stored_value(key);
+        cached.key = key;
+    }
+    return cached.value;
+}
+
 // A cell that is not a formula cell of the pass: an array spilled in this
 // pass over it, else what the workbook stores.
 Value CalcHost::read_outside_pass(const CellKey& key) {
@@ -146,13 +155,9 @@ Value CalcHost::read_outside_pass(const CellKey& key) {
             return index < a.data.size() ? a.data[index] : Value();
         }
     }
-    StoredRead& cached = stored_reads[stored_read_index(key)];
-    if (cached.key != key) {
-        cached.value = stored_value(key);
-        cached.key = key;
-    }
-    return cached.value;
+    return cached_stored_value(key);
 }
+
 
 Value CalcHost::evaluate_cell(const CellKey& key) { return evaluate_at(key, formulas->slot_of(key)); }
 
@@ -279,10 +284,17 @@ Value CalcHost::evaluate_plain(const CellKey& key, formula::Node root) {
 
 namespace {
 
-Value number_literal(formula::Node n) noexcept {
+// A number literal's value: none when it is not finite (#NUM!), and -0
+// read as +0.
+std::optional<double> literal_number(formula::Node n) noexcept {
     const double x = n.number();
-    if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
-    return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
+    if (!std::isfinite(x)) return std::nullopt;
+    return x == 0.0 ? 0.0 : x;
+}
+
+Value number_literal(formula::Node n) noexcept {
+    const std::optional<double> x = literal_number(n);
+    return x ? Value::number(*x) : Value::error(ErrorKind::Num);
 }
 
 }  // namespace
@@ -338,9 +350,9 @@ Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904)
 bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out) {
     switch (n.kind()) {
         case formula::ExprKind::Number: {
-            const double x = n.number();
-            if (!std::isfinite(x)) return false;
-            out = x == 0.0 ? 0.0 : x;
+            const std::optional<double> x = literal_number(n);
+            if (!x) return false;
+            out = *x;
             return true;
         }
         case formula::ExprKind::Ref: {
@@ -354,16 +366,9 @@ bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out
                 return true;
             }
             if (memo.find_other(key) != nullptr || pending.contains_other(key)) return false;
-            if (spills.empty()) {
-                // The stored value read last for this key, without a copy.
-                const StoredRead& cached = stored_reads[stored_read_index(key)];
-                if (cached.key == key) {
-                    if (!cached.value.is_number()) return false;
-                    out = cached.value.as_number();
-                    return true;
-                }
-            }
-            const Value stored = read_outside_pass(key);
+            // No array has spilled in this pass yet (finish_from_numbers),
+            // so a cell outside the pass shows what the workbook stores.
+            const Value& stored = cached_stored_value(key);
             if (!stored.is_number()) return false;
             out = stored.as_number();
             return true;

@@ -132,9 +132,6 @@ public:
     };
     static constexpr std::size_t kStoredReads = 64;
     std::array<StoredRead, kStoredReads> stored_reads;
-    static std::size_t stored_read_index(const CellKey& key) noexcept {
-        return (std::size_t{key.row} * 8 + key.col) % kStoredReads;
-    }
 
     bool cycle_seen = false;
     bool iterative = false;
@@ -153,6 +150,8 @@ private:
     bool finish_from_numbers(std::size_t slot);
     bool finished_number(std::uint64_t sheet, formula::Node n, double& out);
     Value read_outside_pass(const CellKey& key);
+    // The stored value of a cell, through the cache of stored reads.
+    const Value& cached_stored_value(const CellKey& key);
 };
 
 // The result of a legacy array formula fitted to its block: one cell takes

@@ -5,10 +5,11 @@
 // waiting …).
 //
 // A CellTable may hold many cells (previous values in iteration, cells met
-// by a closure), so it is one flat array of slots (no node per entry): open addressing with linear probing, the home
-// slot taken from the hash's high bits scaled to the capacity (any capacity
-// works, so the table can be sized close to what it will hold), and deletion
-// by shifting later entries back (no tombstones, lookups stay short). A slot
+// by a closure), so it is one flat array of slots (no node per entry): open
+// addressing with linear probing, the home slot taken from the hash's high
+// bits scaled to the capacity (any capacity works, so the table can be sized
+// close to what it will hold), and deletion by shifting later entries back
+// (no tombstones, lookups stay short). A slot
 // whose sheet is kFreeSheet is free; no real sheet index comes near it.
 //
 // Iteration order is the slots' order, which depends on the hash: callers

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 
+#include "calc/side_job.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 
@@ -173,20 +173,14 @@ FullPass full_pass(const model::Workbook& workbook, unsigned walkers) {
         for (std::size_t k = 0; k < stretches.size(); ++k) stretches[k].part = std::move(parts[k]);
     }
     {
-        // What a walk on a thread of its own threw (running out of memory)
-        // is thrown here once every thread is joined.
-        std::vector<std::exception_ptr> failures(stretches.size());
-        std::vector<std::jthread> threads;
+        // Walks on threads of their own are joined (and what they threw
+        // thrown) before the stretches go.
+        std::vector<std::unique_ptr<SideJob>> jobs;
         std::size_t inline_from = stretches.size();
         for (std::size_t k = 1; k < stretches.size(); ++k) {
             try {
-                threads.emplace_back([&workbook, &stretch = stretches[k], &failure = failures[k]] {
-                    try {
-                        walk_stretch(workbook, stretch);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                });
+                jobs.push_back(std::make_unique<SideJob>(
+                    [&workbook, &stretch = stretches[k]] { walk_stretch(workbook, stretch); }));
             } catch (const std::system_error&) {
                 inline_from = k;  // no more threads: the rest is walked here
                 break;
@@ -194,9 +188,7 @@ FullPass full_pass(const model::Workbook& workbook, unsigned walkers) {
         }
         walk_stretch(workbook, stretches.front());
         for (std::size_t k = inline_from; k < stretches.size(); ++k) walk_stretch(workbook, stretches[k]);
-        threads.clear();
-        for (const std::exception_ptr& failure : failures)
-            if (failure) std::rethrow_exception(failure);
+        for (const std::unique_ptr<SideJob>& job : jobs) job->wait();
     }
     std::vector<CellKey> left_out;
     {

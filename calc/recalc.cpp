@@ -9,13 +9,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <exception>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "calc/calc_host.h"
@@ -24,6 +22,7 @@
 #include "calc/limits.h"
 #include "calc/pass_formulas.h"
 #include "calc/reference_collection.h"
+#include "calc/side_job.h"
 #include "calc/spill_check.h"
 #include "calc/spill_write_back.h"
 #include "calc/value_writer.h"
@@ -118,46 +117,39 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 struct Beside {
     explicit Beside(const model::Workbook& workbook) : reads(workbook) {}
     model::Workbook reads;
-    std::exception_ptr index_failure;
     SlotStorage storage;
-    std::jthread index;  // declared after what they use: joined before it goes
-    std::jthread prepare;
-    bool write = false;  // the values are written beside the evaluation
+    // Declared after what they use: joined before it goes.
+    std::optional<SideJob> index;
+    std::optional<SideJob> prepare;
+
+    // Starts the rebuild; throws std::system_error when no thread can be had.
+    void rebuild_index(CalcState& state) {
+        index.emplace([this, &state] { rebuild_dependencies(state.deps, state.circular, reads); });
+    }
+    // Waits for the index; throws what its rebuild threw.
+    void wait_for_index() {
+        if (index) index->wait();
+    }
 
     // The first pass's flags and memo, made while its formula cells are
-    // found (`room`: the stored cells, at least as many as formula cells).
+    // found (`room`: about as many as there are formula cells, or more).
     void prepare_storage(std::size_t room) {
         try {
-            prepare = std::jthread([this, room] {
-                try {
-                    storage = SlotStorage(room);
-                } catch (const std::bad_alloc&) {
-                    storage = SlotStorage();  // the host makes its own
-                }
-            });
+            prepare.emplace([this, room] { storage = SlotStorage(room); });
         } catch (const std::system_error&) {
             // No thread to be had: the host makes its own.
         }
     }
     // What prepare_storage made; nothing when it could not make it.
     SlotStorage take_storage() {
-        if (prepare.joinable()) prepare.join();
-        return std::move(storage);
-    }
-
-    void rebuild_index(CalcState& state) {
-        index = std::jthread([this, &state] {
+        if (prepare) {
             try {
-                rebuild_dependencies(state.deps, state.circular, reads);
-            } catch (...) {
-                index_failure = std::current_exception();
+                prepare->wait();
+            } catch (const std::bad_alloc&) {
+                // The host makes its own.
             }
-        });
-    }
-    // Waits for the index; throws what its rebuild threw.
-    void wait_for_index() {
-        if (index.joinable()) index.join();
-        if (index_failure) std::rethrow_exception(std::exchange(index_failure, nullptr));
+        }
+        return std::move(storage);
     }
 };
 
@@ -178,7 +170,7 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
         host.iterative = workbook.calc.iterative;
         // Declared after the host, whose memo it reads: finished first.
         std::optional<ValueWriter> writer;
-        if (beside && beside->write && !host.iterative && formulas.slots.empty()) {
+        if (beside && !host.iterative && formulas.slots.empty()) {
             try {
                 writer.emplace(workbook, seeds, host.memo);
             } catch (const std::system_error&) {
@@ -367,7 +359,6 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
         try {
             beside->rebuild_index(state);
             beside->prepare_storage(room);
-            beside->write = true;
         } catch (const std::system_error&) {
             beside.reset();
         }

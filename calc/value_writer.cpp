@@ -3,7 +3,6 @@
 #include "calc/value_writer.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "model/workbook.h"
@@ -37,37 +36,25 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std
 }
 
 ValueWriter::ValueWriter(model::Workbook& workbook, std::span<const CellKey> seeds, const CellMemo& memo)
-    : workbook_(&workbook), seeds_(seeds), memo_(&memo), thread_([this] { run(); }) {}
-
-ValueWriter::~ValueWriter() { join(); }
+    : workbook_(&workbook), seeds_(seeds), memo_(&memo), job_([this] { run(); }) {}
 
 void ValueWriter::publish(std::size_t ready) noexcept {
     ready_.store(std::min(ready, seeds_.size()), std::memory_order_release);
     ready_.notify_one();
 }
 
-void ValueWriter::join() noexcept {
-    if (!thread_.joinable()) return;
-    publish(seeds_.size());
-    thread_.join();
-}
-
 void ValueWriter::finish() {
-    join();
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    publish(seeds_.size());
+    job_.wait();
 }
 
-void ValueWriter::run() noexcept {
+void ValueWriter::run() {
     std::size_t written = 0;
-    try {
-        while (written < seeds_.size()) {
-            ready_.wait(written, std::memory_order_acquire);
-            const std::size_t ready = ready_.load(std::memory_order_acquire);
-            write_values(*workbook_, seeds_, {}, *memo_, written, ready);
-            written = ready;
-        }
-    } catch (...) {
-        failure_ = std::current_exception();
+    while (written < seeds_.size()) {
+        ready_.wait(written, std::memory_order_acquire);
+        const std::size_t ready = ready_.load(std::memory_order_acquire);
+        write_values(*workbook_, seeds_, {}, *memo_, written, ready);
+        written = ready;
     }
 }
 

@@ -5,12 +5,11 @@
 
 #include <atomic>
 #include <cstddef>
-#include <exception>
 #include <span>
-#include <thread>
 
 #include "calc/cell_key.h"
 #include "calc/cell_memo.h"
+#include "calc/side_job.h"
 
 namespace calvix::model {
 struct Workbook;
@@ -42,7 +41,7 @@ public:
     ValueWriter(const ValueWriter&) = delete;
     ValueWriter& operator=(const ValueWriter&) = delete;
     // Writes the rest and waits, as finish() does, but drops a failure.
-    ~ValueWriter();
+    ~ValueWriter() { publish(seeds_.size()); }
 
     // The seeds below `ready` have their final values.
     void publish(std::size_t ready) noexcept;
@@ -51,15 +50,13 @@ public:
     void finish();
 
 private:
-    void run() noexcept;
-    void join() noexcept;
+    void run();
 
     model::Workbook* workbook_;
     std::span<const CellKey> seeds_;
     const CellMemo* memo_;
     std::atomic<std::size_t> ready_{0};
-    std::exception_ptr failure_;
-    std::thread thread_;
+    SideJob job_;  // declared last: started after the rest is set
 };
 
 }  // namespace calvix::calc
