@@ -113,7 +113,7 @@ namespace {
 
 // Where band `number` is or would go in `page`: tried at its distance from
 // the page's first band (bands without a gap) before a search.
-std::size_t band_in_page(const detail::BandPage& page, std::uint32_t number) noexcept {
+[[gnu::always_inline]] inline std::size_t band_in_page(const detail::BandPage& page, std::uint32_t number) noexcept {
     const std::size_t guess = std::size_t(number) - page.keys[0];
     if (guess < page.size() && page.keys[guess] == number) return guess;
     return page.lower(number);
@@ -123,15 +123,8 @@ std::size_t band_in_page(const detail::BandPage& page, std::uint32_t number) noe
 [[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index, std::uint32_t number) noexcept {
     if (!index) return nullptr;
     const detail::BandPage& page = *index->items[page_of(*index, number)];
-    const std::uint32_t* keys = page.keys.data();
-    const std::size_t n = page.size();
-    // Bands without a gap: the band sits at its distance from the first.
-    std::size_t i = std::size_t(number) - keys[0];
-    if (i >= n || keys[i] != number) {
-        i = page.lower(number);
-        if (i == n || keys[i] != number) return nullptr;
-    }
-    return page.items[i].get();
+    const std::size_t i = band_in_page(page, number);
+    return i < page.size() && page.keys[i] == number ? page.items[i].get() : nullptr;
 }
 
 }  // namespace
