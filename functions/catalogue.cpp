@@ -9,6 +9,7 @@
 
 #include "core/unicode.h"
 #include "functions/information/catalogue.h"
+#include "functions/stats/catalogue.h"
 #include "functions/limits.h"
 #include "functions/single_cell_flags.h"
 
@@ -31,7 +32,7 @@ struct Section {
 // in its row here.
 constexpr std::array<Section, 11> kSections{{
     {"math and trigonometry", nullptr},
-    {"statistical", nullptr},
+    {"statistical", statistical_section},
     {"exponential-smoothing forecasts", nullptr},
     {"text", nullptr},
     {"date and time", nullptr},
