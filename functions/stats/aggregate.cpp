@@ -23,14 +23,18 @@ struct Gathered {
 // Numbers appended, text and logicals counted; the first error is returned.
 std::optional<ErrorKind> gather(const Value& v, Gathered& out) {
     switch (v.kind()) {
-        case ValueKind::Empty: return std::nullopt;
+        case ValueKind::Empty:
+            return std::nullopt;
         case ValueKind::Number:
             out.numbers.push_back(v.as_number());
             out.non_empty += 1.0;
             return std::nullopt;
         case ValueKind::Text:
-        case ValueKind::Bool: out.non_empty += 1.0; return std::nullopt;
-        case ValueKind::Error: return v.as_error();
+        case ValueKind::Bool:
+            out.non_empty += 1.0;
+            return std::nullopt;
+        case ValueKind::Error:
+            return v.as_error();
         case ValueKind::Array:
             for (const Value& e : v.as_array().data) {
                 if (e.is_array()) continue;  // arrays hold no arrays in practice
@@ -47,16 +51,21 @@ std::expected<double, ErrorKind> k_number(Value k) {
         k = Value(k.as_array().data.front());
     }
     switch (k.kind()) {
-        case ValueKind::Number: return k.as_number();
-        case ValueKind::Empty: return 0.0;
-        case ValueKind::Bool: return k.as_bool() ? 1.0 : 0.0;
-        case ValueKind::Error: return std::unexpected(k.as_error());
+        case ValueKind::Number:
+            return k.as_number();
+        case ValueKind::Empty:
+            return 0.0;
+        case ValueKind::Bool:
+            return k.as_bool() ? 1.0 : 0.0;
+        case ValueKind::Error:
+            return std::unexpected(k.as_error());
         case ValueKind::Text: {
             std::optional<double> n = text_to_number_1900(k.as_text());
             if (!n) return std::unexpected(ErrorKind::Value);
             return *n;
         }
-        case ValueKind::Array: break;
+        case ValueKind::Array:
+            break;
     }
     return std::unexpected(ErrorKind::Value);
 }
@@ -72,10 +81,14 @@ FnResult operate(std::uint32_t op, std::vector<double>& xs, double non_empty, do
         case 1:
             if (xs.empty()) return ErrorKind::Div0;
             return left_sum(xs) / n;
-        case 2: return n;
-        case 3: return non_empty;
-        case 4: return xs.empty() ? 0.0 : *std::max_element(xs.begin(), xs.end());
-        case 5: return xs.empty() ? 0.0 : *std::min_element(xs.begin(), xs.end());
+        case 2:
+            return n;
+        case 3:
+            return non_empty;
+        case 4:
+            return xs.empty() ? 0.0 : *std::max_element(xs.begin(), xs.end());
+        case 5:
+            return xs.empty() ? 0.0 : *std::min_element(xs.begin(), xs.end());
         case 6: {
             if (xs.empty()) return 0.0;
             double p = 1.0;
@@ -94,16 +107,26 @@ FnResult operate(std::uint32_t op, std::vector<double>& xs, double non_empty, do
             const double v = squared_deviations(xs, mean_of(xs)) / n;
             return op == 8 ? std::sqrt(v) : v;
         }
-        case 9: return left_sum(xs);
-        case 12: return selected(median_of(std::move(xs)));
-        case 13: return selected(first_mode(xs));
-        case 14: return selected(select_kth(std::move(xs), k, true));
-        case 15: return selected(select_kth(std::move(xs), k, false));
-        case 16: return selected(percentile_inc(std::move(xs), k));
-        case 17: return selected(quartile_inc(std::move(xs), k));
-        case 18: return selected(percentile_exc(std::move(xs), k));
-        case 19: return selected(quartile_exc(std::move(xs), k));
-        default: return ErrorKind::Value;
+        case 9:
+            return left_sum(xs);
+        case 12:
+            return selected(median_of(std::move(xs)));
+        case 13:
+            return selected(first_mode(xs));
+        case 14:
+            return selected(select_kth(std::move(xs), k, true));
+        case 15:
+            return selected(select_kth(std::move(xs), k, false));
+        case 16:
+            return selected(percentile_inc(std::move(xs), k));
+        case 17:
+            return selected(quartile_inc(std::move(xs), k));
+        case 18:
+            return selected(percentile_exc(std::move(xs), k));
+        case 19:
+            return selected(quartile_exc(std::move(xs), k));
+        default:
+            return ErrorKind::Value;
     }
 }
 
@@ -111,7 +134,8 @@ FnResult operate(std::uint32_t op, std::vector<double>& xs, double non_empty, do
 
 Value aggregate_by_number(std::uint32_t function_number, std::span<const Value> values,
                           const std::optional<Value>& k) {
-    const std::uint32_t op = function_number >= 101 && function_number <= 111 ? function_number - 100 : function_number;
+    const std::uint32_t op =
+        function_number >= 101 && function_number <= 111 ? function_number - 100 : function_number;
     Gathered g;
     for (const Value& v : values) {
         if (auto err = gather(v, g)) return Value::error(*err);
@@ -131,7 +155,8 @@ Value aggregate_values(std::uint32_t function_number, std::span<const Value> val
     return aggregate_by_number(function_number, values, std::nullopt);
 }
 
-Value aggregate_values_k(std::uint32_t function_number, std::span<const Value> values, const Value& k) {
+Value aggregate_values_k(std::uint32_t function_number, std::span<const Value> values,
+                         const Value& k) {
     return aggregate_by_number(function_number, values, k);
 }
 

@@ -22,6 +22,7 @@ Value aggregate_by_number(std::uint32_t function_number, std::span<const Value> 
                           const std::optional<Value>& k);
 
 Value aggregate_values(std::uint32_t function_number, std::span<const Value> values);
-Value aggregate_values_k(std::uint32_t function_number, std::span<const Value> values, const Value& k);
+Value aggregate_values_k(std::uint32_t function_number, std::span<const Value> values,
+                         const Value& k);
 
 }  // namespace calvix::functions::stats

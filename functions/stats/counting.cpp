@@ -21,8 +21,12 @@ Value fn_count(Args args, EvalContext&) {
     for (const FunctionArg& arg : args) {
         const Value& v = arg.value;
         switch (v.kind()) {
-            case ValueKind::Number: n += 1.0; break;
-            case ValueKind::Array: n += count_elements(v.as_array(), [](const Value& e) { return e.is_number(); }); break;
+            case ValueKind::Number:
+                n += 1.0;
+                break;
+            case ValueKind::Array:
+                n += count_elements(v.as_array(), [](const Value& e) { return e.is_number(); });
+                break;
             case ValueKind::Bool:
                 if (!arg.from_reference) n += 1.0;
                 break;
@@ -30,7 +34,8 @@ Value fn_count(Args args, EvalContext&) {
                 if (!arg.from_reference && text_to_number_1900(v.as_text())) n += 1.0;
                 break;
             case ValueKind::Empty:
-            case ValueKind::Error: break;
+            case ValueKind::Error:
+                break;
         }
     }
     return Value::number(n);
@@ -50,7 +55,9 @@ Value fn_counta(Args args, EvalContext&) {
 }
 
 Value fn_countblank(Args args, EvalContext&) {
-    auto blank = [](const Value& e) { return e.is_empty() || (e.is_text() && e.as_text().empty()); };
+    auto blank = [](const Value& e) {
+        return e.is_empty() || (e.is_text() && e.as_text().empty());
+    };
     const Value& v = args[0].value;
     if (v.is_array()) return Value::number(count_elements(v.as_array(), blank));
     return Value::number(blank(v) ? 1.0 : 0.0);

@@ -30,8 +30,12 @@ Value over_numbers(Args args, Reading reading, ListOp op) {
     return finish_result(op(*xs));
 }
 
-double n_of(List xs) { return static_cast<double>(xs.size()); }
-double ss_of(List xs) { return squared_deviations(xs, mean_of(xs)); }
+double n_of(List xs) {
+    return static_cast<double>(xs.size());
+}
+double ss_of(List xs) {
+    return squared_deviations(xs, mean_of(xs));
+}
 
 FnResult average(List xs) {
     if (xs.empty()) return ErrorKind::Div0;
@@ -115,8 +119,12 @@ FnResult kurt(List xs) {
     const double c2 = 3.0 * ((n - 1.0) * (n - 1.0)) / ((n - 2.0) * (n - 3.0));
     return s4 * c1 - c2;
 }
-FnResult smallest(List xs) { return xs.empty() ? 0.0 : *std::min_element(xs.begin(), xs.end()); }
-FnResult largest(List xs) { return xs.empty() ? 0.0 : *std::max_element(xs.begin(), xs.end()); }
+FnResult smallest(List xs) {
+    return xs.empty() ? 0.0 : *std::min_element(xs.begin(), xs.end());
+}
+FnResult largest(List xs) {
+    return xs.empty() ? 0.0 : *std::max_element(xs.begin(), xs.end());
+}
 FnResult median(List xs) {
     auto m = median_of(std::vector<double>(xs.begin(), xs.end()));
     if (!m) return m.error();
@@ -130,11 +138,16 @@ std::expected<std::vector<double>, ErrorKind> mode_numbers(Args args) {
     for (const FunctionArg& arg : args) {
         const Value& v = arg.value;
         switch (v.kind()) {
-            case ValueKind::Number: out.push_back(v.as_number()); break;
-            case ValueKind::Error: return std::unexpected(v.as_error());
-            case ValueKind::Empty: return std::unexpected(ErrorKind::Value);
+            case ValueKind::Number:
+                out.push_back(v.as_number());
+                break;
+            case ValueKind::Error:
+                return std::unexpected(v.as_error());
+            case ValueKind::Empty:
+                return std::unexpected(ErrorKind::Value);
             case ValueKind::Text:
-            case ValueKind::Bool: break;
+            case ValueKind::Bool:
+                break;
             case ValueKind::Array:
                 for (const Value& e : v.as_array().data) {
                     if (e.is_number()) out.push_back(e.as_number());
@@ -148,28 +161,72 @@ std::expected<std::vector<double>, ErrorKind> mode_numbers(Args args) {
 
 }  // namespace
 
-Value fn_average(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, average); }
-Value fn_averagea(Args args, EvalContext&) { return over_numbers(args, Reading::A, average); }
-Value fn_median(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, median); }
-Value fn_stdev_s(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, stdev_sample); }
-Value fn_stdev_p(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, stdev_population); }
-Value fn_stdeva(Args args, EvalContext&) { return over_numbers(args, Reading::A, stdev_sample); }
-Value fn_stdevpa(Args args, EvalContext&) { return over_numbers(args, Reading::A, stdev_population); }
-Value fn_var_s(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, var_sample); }
-Value fn_var_p(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, var_population); }
-Value fn_vara(Args args, EvalContext&) { return over_numbers(args, Reading::A, var_sample); }
-Value fn_varpa(Args args, EvalContext&) { return over_numbers(args, Reading::A, var_population); }
-Value fn_min(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, smallest); }
-Value fn_mina(Args args, EvalContext&) { return over_numbers(args, Reading::A, smallest); }
-Value fn_max(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, largest); }
-Value fn_maxa(Args args, EvalContext&) { return over_numbers(args, Reading::A, largest); }
-Value fn_devsq(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, devsq); }
-Value fn_avedev(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, avedev); }
-Value fn_geomean(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, geomean); }
-Value fn_harmean(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, harmean); }
-Value fn_kurt(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, kurt); }
-Value fn_skew(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, skew); }
-Value fn_skew_p(Args args, EvalContext&) { return over_numbers(args, Reading::Plain, skew_p); }
+Value fn_average(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, average);
+}
+Value fn_averagea(Args args, EvalContext&) {
+    return over_numbers(args, Reading::A, average);
+}
+Value fn_median(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, median);
+}
+Value fn_stdev_s(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, stdev_sample);
+}
+Value fn_stdev_p(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, stdev_population);
+}
+Value fn_stdeva(Args args, EvalContext&) {
+    return over_numbers(args, Reading::A, stdev_sample);
+}
+Value fn_stdevpa(Args args, EvalContext&) {
+    return over_numbers(args, Reading::A, stdev_population);
+}
+Value fn_var_s(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, var_sample);
+}
+Value fn_var_p(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, var_population);
+}
+Value fn_vara(Args args, EvalContext&) {
+    return over_numbers(args, Reading::A, var_sample);
+}
+Value fn_varpa(Args args, EvalContext&) {
+    return over_numbers(args, Reading::A, var_population);
+}
+Value fn_min(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, smallest);
+}
+Value fn_mina(Args args, EvalContext&) {
+    return over_numbers(args, Reading::A, smallest);
+}
+Value fn_max(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, largest);
+}
+Value fn_maxa(Args args, EvalContext&) {
+    return over_numbers(args, Reading::A, largest);
+}
+Value fn_devsq(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, devsq);
+}
+Value fn_avedev(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, avedev);
+}
+Value fn_geomean(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, geomean);
+}
+Value fn_harmean(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, harmean);
+}
+Value fn_kurt(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, kurt);
+}
+Value fn_skew(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, skew);
+}
+Value fn_skew_p(Args args, EvalContext&) {
+    return over_numbers(args, Reading::Plain, skew_p);
+}
 
 Value fn_mode_sngl(Args args, EvalContext&) {
     auto xs = mode_numbers(args);
@@ -223,7 +280,8 @@ Value fn_frequency(Args args, EvalContext&) {
     if (!bins) return Value::error(bins.error());
     const std::size_t b = bins->size();
     if (b == 0) {
-        std::optional<Array> one = Array::from_vec(1, 1, {Value::number(static_cast<double>(data->size()))});
+        std::optional<Array> one =
+            Array::from_vec(1, 1, {Value::number(static_cast<double>(data->size()))});
         if (!one) return Value::error(ErrorKind::Calc);
         return Value::from_array(std::move(*one));
     }
@@ -231,12 +289,14 @@ Value fn_frequency(Args args, EvalContext&) {
     // first of equal bins receives the values that fall there.
     std::vector<std::size_t> order(b);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) { return (*bins)[l] < (*bins)[r]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t l, std::size_t r) { return (*bins)[l] < (*bins)[r]; });
     std::vector<double> sorted(b);
     for (std::size_t i = 0; i < b; ++i) sorted[i] = (*bins)[order[i]];
     std::vector<double> counts(b + 1, 0.0);
     for (double x : *data) {
-        const std::size_t i = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin());
+        const std::size_t i = static_cast<std::size_t>(
+            std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin());
         counts[i == b ? b : order[i]] += 1.0;
     }
     std::vector<Value> cells;

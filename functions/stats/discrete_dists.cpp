@@ -44,7 +44,9 @@ double binom_cdf(double k, double n, double p) {
     return std::min(sum, 1.0);
 }
 
-bool is_probability(double p) { return p >= 0.0 && p <= 1.0; }
+bool is_probability(double p) {
+    return p >= 0.0 && p <= 1.0;
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ Value fn_binom_dist_range(Args args, EvalContext&) {
     if (!(n >= 0.0 && n <= 1e15) || s2 > n || s > n || !is_probability(p) || s < 0.0 || s2 < s) {
         return error_result(ErrorKind::Num);
     }
-    if (s2 - s > kSummedTrials) return number_result(binom_cdf(s2, n, p) - binom_cdf(s - 1.0, n, p));
+    if (s2 - s > kSummedTrials)
+        return number_result(binom_cdf(s2, n, p) - binom_cdf(s - 1.0, n, p));
     double sum = 0.0;
     for (double k = s; k <= s2; k += 1.0) sum += binom_pmf(k, n, p);
     return number_result(sum);
@@ -87,7 +90,8 @@ Value fn_binom_inv(Args args, EvalContext&) {
     const double n = std::trunc((*v)[0]);
     const double p = (*v)[1];
     const double alpha = (*v)[2];
-    if (n < 0.0 || !is_probability(p) || !is_probability(alpha)) return error_result(ErrorKind::Num);
+    if (n < 0.0 || !is_probability(p) || !is_probability(alpha))
+        return error_result(ErrorKind::Num);
     if (alpha <= binom_cdf(0.0, n, p)) return number_result(0.0);
     // The smallest count whose cumulative probability reaches alpha.
     double lo = 0.0;
@@ -116,7 +120,8 @@ Value fn_negbinom_dist(Args args, EvalContext&) {
     if (*cum) return number_result(p == 0.0 ? 0.0 : sp::beta_inc(p, s, f + 1.0));
     if (p == 0.0) return number_result(0.0);
     if (p == 1.0) return number_result(f == 0.0 ? 1.0 : 0.0);
-    return number_result(std::exp(s * std::log(p) + ln_choose(f + s - 1.0, s - 1.0) + f * std::log(1.0 - p)));
+    return number_result(
+        std::exp(s * std::log(p) + ln_choose(f + s - 1.0, s - 1.0) + f * std::log(1.0 - p)));
 }
 
 Value fn_hypgeom_dist(Args args, EvalContext&) {
@@ -128,14 +133,15 @@ Value fn_hypgeom_dist(Args args, EvalContext&) {
     const double n = std::trunc((*v)[1]);
     const double big_k = std::trunc((*v)[2]);
     const double big_n = std::trunc((*v)[3]);
-    if (k > std::min(n, big_k) || big_k > big_n || n > big_n || k < 0.0 || n <= 0.0 || big_k <= 0.0 ||
-        big_n <= 0.0) {
+    if (k > std::min(n, big_k) || big_k > big_n || n > big_n || k < 0.0 || n <= 0.0 ||
+        big_k <= 0.0 || big_n <= 0.0) {
         return error_result(ErrorKind::Num);
     }
     const double lower = std::max(0.0, n + big_k - big_n);
     if (k < lower) return error_result(ErrorKind::Num);
     auto mass = [&](double j) {
-        return std::exp(ln_choose(big_n - big_k, n - j) + ln_choose(big_k, j) - ln_choose(big_n, n));
+        return std::exp(ln_choose(big_n - big_k, n - j) + ln_choose(big_k, j) -
+                        ln_choose(big_n, n));
     };
     if (!*cum) return number_result(mass(k));
     if (k - lower > 1'000'000 || lower + 1.0 == lower) return error_result(ErrorKind::Num);

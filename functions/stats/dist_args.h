@@ -26,14 +26,22 @@ std::expected<std::array<double, N>, ErrorKind> read_numbers(Args args) {
 
 // An optional argument counts as given when its position exists and holds a
 // value, or was read from a (possibly blank) cell.
-inline bool arg_given(Args args, std::size_t pos) { return !arg_omitted(args, pos); }
+inline bool arg_given(Args args, std::size_t pos) {
+    return !arg_omitted(args, pos);
+}
 
 // A computed number as a result: NaN and infinities are #NUM!, −0 is 0.
-inline Value number_result(double x) { return finish_result(x); }
-inline Value error_result(ErrorKind kind) { return Value::error(kind); }
+inline Value number_result(double x) {
+    return finish_result(x);
+}
+inline Value error_result(ErrorKind kind) {
+    return Value::error(kind);
+}
 
 // The standard normal density exp(−z²/2)/√(2π).
-inline double normal_density(double z) { return std::exp(-(z * z) / 2.0) / 2.5066282746310002; }
+inline double normal_density(double z) {
+    return std::exp(-(z * z) / 2.0) / 2.5066282746310002;
+}
 
 // Every inverse solver here widens its bracket up to this limit.
 inline constexpr double kSolverLimit = 1e60;

@@ -22,7 +22,9 @@ namespace sp = special;
 
 namespace {
 
-double t_tail(double t, double d) { return sp::beta_inc(d / (d + t * t), d / 2.0, 0.5); }
+double t_tail(double t, double d) {
+    return sp::beta_inc(d / (d + t * t), d / 2.0, 0.5);
+}
 
 // The t statistic and its degrees of freedom.
 struct TStatistic {
@@ -79,7 +81,8 @@ Value fn_t_test(Args args, EvalContext&) {
     if (!type_read) return error_result(type_read.error());
     const double tails = std::trunc(*tails_read);
     const double type = std::trunc(*type_read);
-    if ((tails != 1.0 && tails != 2.0) || !(type >= 1.0 && type <= 3.0)) return error_result(ErrorKind::Num);
+    if ((tails != 1.0 && tails != 2.0) || !(type >= 1.0 && type <= 3.0))
+        return error_result(ErrorKind::Num);
     auto stat = type == 1.0 ? paired_t(args) : two_sample_t(args, type == 2.0);
     if (!stat) return error_result(stat.error());
     return number_result(tails * 0.5 * t_tail(stat->t, stat->df));
@@ -90,7 +93,8 @@ Value fn_chisq_test(Args args, EvalContext&) {
     const ArrayView expected_view = value_as_array(args[1].value);
     const Array& actual = actual_view.array();
     const Array& expected = expected_view.array();
-    if (actual.rows != expected.rows || actual.cols != expected.cols) return error_result(ErrorKind::NA);
+    if (actual.rows != expected.rows || actual.cols != expected.cols)
+        return error_result(ErrorKind::NA);
     const std::size_t count = std::min(actual.data.size(), expected.data.size());
     double chi2 = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -104,9 +108,10 @@ Value fn_chisq_test(Args args, EvalContext&) {
             chi2 += d * d / e.as_number();
         }
     }
-    const double df = actual.rows >= 2 && actual.cols >= 2
-                          ? static_cast<double>(actual.rows - 1) * static_cast<double>(actual.cols - 1)
-                          : static_cast<double>(actual.rows * actual.cols) - 1.0;
+    const double df =
+        actual.rows >= 2 && actual.cols >= 2
+            ? static_cast<double>(actual.rows - 1) * static_cast<double>(actual.cols - 1)
+            : static_cast<double>(actual.rows * actual.cols) - 1.0;
     if (df == 0.0) return error_result(ErrorKind::NA);
     return number_result(sp::gamma_q(df / 2.0, chi2 / 2.0));
 }
@@ -155,7 +160,8 @@ Value fn_confidence_norm(Args args, EvalContext&) {
     if (!v) return error_result(v.error());
     const auto [alpha, sd, size] = *v;
     const double n = std::trunc(size);
-    if (!(alpha > 0.0 && alpha < 1.0) || !(sd > 0.0) || !(n >= 1.0)) return error_result(ErrorKind::Num);
+    if (!(alpha > 0.0 && alpha < 1.0) || !(sd > 0.0) || !(n >= 1.0))
+        return error_result(ErrorKind::Num);
     return number_result(sd * sp::norm_s_inv(1.0 - alpha / 2.0) / std::sqrt(n));
 }
 
@@ -164,9 +170,11 @@ Value fn_confidence_t(Args args, EvalContext&) {
     if (!v) return error_result(v.error());
     const auto [alpha, sd, size] = *v;
     const double n = std::trunc(size);
-    if (!(alpha > 0.0 && alpha < 1.0) || !(sd > 0.0) || !(n >= 1.0)) return error_result(ErrorKind::Num);
+    if (!(alpha > 0.0 && alpha < 1.0) || !(sd > 0.0) || !(n >= 1.0))
+        return error_result(ErrorKind::Num);
     if (n == 1.0) return error_result(ErrorKind::Div0);
-    const double t = alpha / 2.0 >= 0.5 ? 0.0 : sp::t_inv_rt(n - 1.0, alpha / 2.0, 0.0, 1.0, kSolverLimit);
+    const double t =
+        alpha / 2.0 >= 0.5 ? 0.0 : sp::t_inv_rt(n - 1.0, alpha / 2.0, 0.0, 1.0, kSolverLimit);
     return number_result(sd * t / std::sqrt(n));
 }
 

@@ -19,7 +19,9 @@ std::expected<double, ErrorKind> number_element(const Value& v) {
 }
 
 // Element (r, c) of an array, Empty beyond its data.
-const Value& cell(const Array& a, std::size_t r, std::size_t c) { return a.at(r, c); }
+const Value& cell(const Array& a, std::size_t r, std::size_t c) {
+    return a.at(r, c);
+}
 
 }  // namespace
 
@@ -59,13 +61,16 @@ std::expected<RegressionInputs, ErrorKind> regression_inputs(const Value& known_
         in.k = xs.cols;
     }
     if (in.k > kMaxRegressors) return std::unexpected(ErrorKind::Value);
-    const double work = static_cast<double>(n) * static_cast<double>(in.k) * static_cast<double>(in.k);
+    const double work =
+        static_cast<double>(n) * static_cast<double>(in.k) * static_cast<double>(in.k);
     if (work > kMaxRegressionWork) return std::unexpected(ErrorKind::Num);
     in.xs.reserve(n * in.k);
     const bool same_shape = xs.rows == ys.rows && xs.cols == ys.cols;
     for (std::size_t j = 0; j < n; ++j) {
         for (std::size_t l = 0; l < in.k; ++l) {
-            const Value& v = same_shape ? xs.at(j / xs.cols, j % xs.cols) : by_column ? cell(xs, l, j) : cell(xs, j, l);
+            const Value& v = same_shape  ? xs.at(j / xs.cols, j % xs.cols)
+                             : by_column ? cell(xs, l, j)
+                                         : cell(xs, j, l);
             auto x = number_element(v);
             if (!x) return std::unexpected(x.error());
             in.xs.push_back(*x);
@@ -80,8 +85,8 @@ double LeastSquaresFit::predict(const double* x) const noexcept {
     return intercept + s;
 }
 
-LeastSquaresFit least_squares(const std::vector<double>& ys, const std::vector<double>& xs, std::size_t k,
-                              bool constant) {
+LeastSquaresFit least_squares(const std::vector<double>& ys, const std::vector<double>& xs,
+                              std::size_t k, bool constant) {
     const std::size_t n = ys.size();
     const double nn = static_cast<double>(n);
     // 1. Means (zero without a constant).

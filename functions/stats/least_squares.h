@@ -59,7 +59,7 @@ struct LeastSquaresFit {
 // Centred normal equations solved by Gauss–Jordan elimination without row
 // exchanges; a regressor whose pivot vanishes (collinear or constant) is
 // dropped with coefficient and standard error 0, never an error.
-LeastSquaresFit least_squares(const std::vector<double>& ys, const std::vector<double>& xs, std::size_t k,
-                              bool constant);
+LeastSquaresFit least_squares(const std::vector<double>& ys, const std::vector<double>& xs,
+                              std::size_t k, bool constant);
 
 }  // namespace calvix::functions::stats

@@ -9,7 +9,9 @@ double left_sum(std::span<const double> xs) noexcept {
     return s;
 }
 
-double mean_of(std::span<const double> xs) noexcept { return left_sum(xs) / static_cast<double>(xs.size()); }
+double mean_of(std::span<const double> xs) noexcept {
+    return left_sum(xs) / static_cast<double>(xs.size());
+}
 
 double squared_deviations(std::span<const double> xs, double mean) noexcept {
     double ss = 0.0;

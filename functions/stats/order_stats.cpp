@@ -27,7 +27,8 @@ double interpolate(std::vector<double>& xs, double x) {
     const double c = nth(xs, i);
     if (x - b > 0.0 && i + 1 < xs.size()) {
         // After nth_element, the next sorted element is the least of the tail.
-        const double next = *std::min_element(xs.begin() + static_cast<std::ptrdiff_t>(i) + 1, xs.end());
+        const double next =
+            *std::min_element(xs.begin() + static_cast<std::ptrdiff_t>(i) + 1, xs.end());
         return (x - b) * (next - c) + c;
     }
     return c;

@@ -43,7 +43,8 @@ using PairOp = FnResult (*)(const std::vector<double>& x, const std::vector<doub
 Value over_pairs(Args args, std::size_t i, std::size_t j, bool i_is_x, PairOp op) {
     auto pairs = paired_numbers(args, i, j);
     if (!pairs) return Value::error(pairs.error());
-    return i_is_x ? finish_result(op(pairs->first, pairs->second)) : finish_result(op(pairs->second, pairs->first));
+    return i_is_x ? finish_result(op(pairs->first, pairs->second))
+                  : finish_result(op(pairs->second, pairs->first));
 }
 
 FnResult correlation(const std::vector<double>& x, const std::vector<double>& y) {
@@ -112,13 +113,27 @@ std::expected<PairedLists, ErrorKind> paired_numbers(Args args, std::size_t i, s
     return out;
 }
 
-Value fn_correl(Args args, EvalContext&) { return over_pairs(args, 0, 1, true, correlation); }
-Value fn_rsq(Args args, EvalContext&) { return over_pairs(args, 0, 1, false, r_squared); }
-Value fn_slope(Args args, EvalContext&) { return over_pairs(args, 0, 1, false, slope); }
-Value fn_intercept(Args args, EvalContext&) { return over_pairs(args, 0, 1, false, intercept); }
-Value fn_steyx(Args args, EvalContext&) { return over_pairs(args, 0, 1, false, steyx); }
-Value fn_covariance_p(Args args, EvalContext&) { return over_pairs(args, 0, 1, true, covariance_population); }
-Value fn_covariance_s(Args args, EvalContext&) { return over_pairs(args, 0, 1, true, covariance_sample); }
+Value fn_correl(Args args, EvalContext&) {
+    return over_pairs(args, 0, 1, true, correlation);
+}
+Value fn_rsq(Args args, EvalContext&) {
+    return over_pairs(args, 0, 1, false, r_squared);
+}
+Value fn_slope(Args args, EvalContext&) {
+    return over_pairs(args, 0, 1, false, slope);
+}
+Value fn_intercept(Args args, EvalContext&) {
+    return over_pairs(args, 0, 1, false, intercept);
+}
+Value fn_steyx(Args args, EvalContext&) {
+    return over_pairs(args, 0, 1, false, steyx);
+}
+Value fn_covariance_p(Args args, EvalContext&) {
+    return over_pairs(args, 0, 1, true, covariance_population);
+}
+Value fn_covariance_s(Args args, EvalContext&) {
+    return over_pairs(args, 0, 1, true, covariance_sample);
+}
 
 Value fn_forecast_linear(Args args, EvalContext&) {
     auto x = arg_number(args, 0);

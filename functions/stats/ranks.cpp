@@ -15,7 +15,9 @@ namespace {
 
 using Worker = Selected (*)(std::vector<double>, double);
 
-Value finish(const Selected& s) { return s ? finish_result(*s) : Value::error(s.error()); }
+Value finish(const Selected& s) {
+    return s ? finish_result(*s) : Value::error(s.error());
+}
 
 Value select_entry(Args args, bool largest) {
     auto xs = value_numbers(args[0].value);
@@ -55,7 +57,8 @@ Value rank_entry(Args args, bool average) {
 
 // The place of v in the sorted list as a fraction of the list.
 double rank_fraction(const std::vector<double>& sorted, double v, bool exclusive) {
-    const double below = static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
+    const double below =
+        static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
     const double n = static_cast<double>(sorted.size());
     if (exclusive) return (below + 1.0) / (n + 1.0);
     return n <= 1.0 ? 1.0 : below / (n - 1.0);
@@ -94,15 +97,35 @@ Value percent_rank(Args args, bool exclusive) {
 
 }  // namespace
 
-Value fn_large(Args args, EvalContext&) { return select_entry(args, true); }
-Value fn_small(Args args, EvalContext&) { return select_entry(args, false); }
-Value fn_rank_eq(Args args, EvalContext&) { return rank_entry(args, false); }
-Value fn_rank_avg(Args args, EvalContext&) { return rank_entry(args, true); }
-Value fn_percentile_inc(Args args, EvalContext&) { return percentile_entry(args, percentile_inc); }
-Value fn_percentile_exc(Args args, EvalContext&) { return percentile_entry(args, percentile_exc); }
-Value fn_quartile_inc(Args args, EvalContext&) { return percentile_entry(args, quartile_inc); }
-Value fn_quartile_exc(Args args, EvalContext&) { return percentile_entry(args, quartile_exc); }
-Value fn_percentrank_inc(Args args, EvalContext&) { return percent_rank(args, false); }
-Value fn_percentrank_exc(Args args, EvalContext&) { return percent_rank(args, true); }
+Value fn_large(Args args, EvalContext&) {
+    return select_entry(args, true);
+}
+Value fn_small(Args args, EvalContext&) {
+    return select_entry(args, false);
+}
+Value fn_rank_eq(Args args, EvalContext&) {
+    return rank_entry(args, false);
+}
+Value fn_rank_avg(Args args, EvalContext&) {
+    return rank_entry(args, true);
+}
+Value fn_percentile_inc(Args args, EvalContext&) {
+    return percentile_entry(args, percentile_inc);
+}
+Value fn_percentile_exc(Args args, EvalContext&) {
+    return percentile_entry(args, percentile_exc);
+}
+Value fn_quartile_inc(Args args, EvalContext&) {
+    return percentile_entry(args, quartile_inc);
+}
+Value fn_quartile_exc(Args args, EvalContext&) {
+    return percentile_entry(args, quartile_exc);
+}
+Value fn_percentrank_inc(Args args, EvalContext&) {
+    return percent_rank(args, false);
+}
+Value fn_percentrank_exc(Args args, EvalContext&) {
+    return percent_rank(args, true);
+}
 
 }  // namespace calvix::functions::stats

@@ -78,7 +78,8 @@ struct NewObservations {
     std::size_t cols = 1;
 };
 
-std::expected<NewObservations, ErrorKind> new_observations(const Value& new_xs, const RegressionInputs& in) {
+std::expected<NewObservations, ErrorKind> new_observations(const Value& new_xs,
+                                                           const RegressionInputs& in) {
     const ArrayView view = value_as_array(new_xs);
     const Array& a = view.array();
     NewObservations out;
@@ -101,7 +102,9 @@ std::expected<NewObservations, ErrorKind> new_observations(const Value& new_xs, 
     out.xs.reserve(count * in.k);
     for (std::size_t j = 0; j < count; ++j) {
         for (std::size_t l = 0; l < in.k; ++l) {
-            const Value& v = in.k == 1 ? a.at(j / a.cols, j % a.cols) : by_column ? a.at(l, j) : a.at(j, l);
+            const Value& v = in.k == 1   ? a.at(j / a.cols, j % a.cols)
+                             : by_column ? a.at(l, j)
+                                         : a.at(j, l);
             if (v.is_error()) return std::unexpected(v.as_error());
             if (!v.is_number()) return std::unexpected(ErrorKind::Value);
             out.xs.push_back(v.as_number());
@@ -139,9 +142,17 @@ Value trend(Args args, bool log_form) {
 
 }  // namespace
 
-Value fn_linest(Args args, EvalContext&) { return linest(args, false); }
-Value fn_logest(Args args, EvalContext&) { return linest(args, true); }
-Value fn_trend(Args args, EvalContext&) { return trend(args, false); }
-Value fn_growth(Args args, EvalContext&) { return trend(args, true); }
+Value fn_linest(Args args, EvalContext&) {
+    return linest(args, false);
+}
+Value fn_logest(Args args, EvalContext&) {
+    return linest(args, true);
+}
+Value fn_trend(Args args, EvalContext&) {
+    return trend(args, false);
+}
+Value fn_growth(Args args, EvalContext&) {
+    return trend(args, true);
+}
 
 }  // namespace calvix::functions::stats

@@ -19,7 +19,9 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kMaxDegrees = 1e10;
 
 // The two-tailed Student probability of |x| with d degrees of freedom.
-double t_tail(double x, double d) { return sp::beta_inc(d / (d + x * x), d / 2.0, 0.5); }
+double t_tail(double x, double d) {
+    return sp::beta_inc(d / (d + x * x), d / 2.0, 0.5);
+}
 
 double t_cumulative(double x, double d) {
     const double l = t_tail(x, d);
@@ -60,7 +62,8 @@ Value fn_t_dist(Args args, EvalContext&) {
     if (!cum) return error_result(cum.error());
     const auto [x, d] = *v;
     if (*cum) return number_result(t_cumulative(x, d));
-    return number_result(std::exp(sp::ln_gamma((d + 1.0) / 2.0) - sp::ln_gamma(d / 2.0) - 0.5 * std::log(kPi * d) -
+    return number_result(std::exp(sp::ln_gamma((d + 1.0) / 2.0) - sp::ln_gamma(d / 2.0) -
+                                  0.5 * std::log(kPi * d) -
                                   ((d + 1.0) / 2.0) * std::log(1.0 + x * x / d)));
 }
 
@@ -121,8 +124,8 @@ Value fn_chisq_dist(Args args, EvalContext&) {
         if (d == 1.0) return error_result(ErrorKind::Num);
         return number_result(d == 2.0 ? 0.5 : 0.0);
     }
-    return number_result(
-        std::exp(-(d / 2.0) * std::log(2.0) + (d / 2.0 - 1.0) * std::log(x) - x / 2.0 - sp::ln_gamma(d / 2.0)));
+    return number_result(std::exp(-(d / 2.0) * std::log(2.0) + (d / 2.0 - 1.0) * std::log(x) -
+                                  x / 2.0 - sp::ln_gamma(d / 2.0)));
 }
 
 Value fn_chisq_dist_rt(Args args, EvalContext&) {
@@ -164,7 +167,8 @@ Value fn_f_dist(Args args, EvalContext&) {
         return number_result(d1 == 2.0 ? 1.0 : 0.0);
     }
     return number_result(std::exp((d1 / 2.0 - 1.0) * std::log(x) + (d1 / 2.0) * std::log(d1 / d2) -
-                                  ((d1 + d2) / 2.0) * std::log(1.0 + d1 * x / d2) - sp::ln_beta(d1 / 2.0, d2 / 2.0)));
+                                  ((d1 + d2) / 2.0) * std::log(1.0 + d1 * x / d2) -
+                                  sp::ln_beta(d1 / 2.0, d2 / 2.0)));
 }
 
 Value fn_f_dist_rt(Args args, EvalContext&) {

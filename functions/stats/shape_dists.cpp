@@ -21,7 +21,8 @@ struct Interval {
     double b = 1.0;
 };
 
-std::expected<Interval, ErrorKind> beta_interval(Args args, std::size_t a_pos, std::size_t positions) {
+std::expected<Interval, ErrorKind> beta_interval(Args args, std::size_t a_pos,
+                                                 std::size_t positions) {
     Interval iv;
     if (args.size() > a_pos && arg_given(args, a_pos)) {
         auto a = arg_number(args, a_pos);
@@ -47,9 +48,9 @@ Value beta_density(double z, double alpha, double beta, double width) {
         if (beta < 1.0) return error_result(ErrorKind::Num);
         return number_result(beta == 1.0 ? edge : 0.0);
     }
-    return number_result(
-        std::exp((beta - 1.0) * std::log(1.0 - z) + (alpha - 1.0) * std::log(z) - sp::ln_beta(alpha, beta)) /
-        width);
+    return number_result(std::exp((beta - 1.0) * std::log(1.0 - z) + (alpha - 1.0) * std::log(z) -
+                                  sp::ln_beta(alpha, beta)) /
+                         width);
 }
 
 // BETA.DIST and BETADIST: x, alpha, beta, then the interval, then (BETA.DIST)
@@ -112,8 +113,8 @@ Value fn_gamma_dist(Args args, EvalContext&) {
         if (alpha < 1.0) return error_result(ErrorKind::Num);
         return number_result(alpha == 1.0 ? 1.0 / beta : 0.0);
     }
-    return number_result(
-        std::exp((alpha - 1.0) * std::log(x) - x / beta - alpha * std::log(beta) - sp::ln_gamma(alpha)));
+    return number_result(std::exp((alpha - 1.0) * std::log(x) - x / beta - alpha * std::log(beta) -
+                                  sp::ln_gamma(alpha)));
 }
 
 Value fn_gamma_inv(Args args, EvalContext&) {
@@ -122,12 +123,17 @@ Value fn_gamma_inv(Args args, EvalContext&) {
     const auto [p, alpha, beta] = *v;
     if (!(p >= 0.0 && p < 1.0) || alpha <= 0.0 || beta <= 0.0) return error_result(ErrorKind::Num);
     if (p == 0.0) return number_result(0.0);
-    return number_result(sp::gamma_inv(alpha, beta, p, 0.0, std::max(alpha * beta, 0.001), kSolverLimit));
+    return number_result(
+        sp::gamma_inv(alpha, beta, p, 0.0, std::max(alpha * beta, 0.001), kSolverLimit));
 }
 
-Value fn_beta_dist(Args args, EvalContext&) { return beta_dist(args, true); }
+Value fn_beta_dist(Args args, EvalContext&) {
+    return beta_dist(args, true);
+}
 
-Value fn_betadist(Args args, EvalContext&) { return beta_dist(args, false); }
+Value fn_betadist(Args args, EvalContext&) {
+    return beta_dist(args, false);
+}
 
 Value fn_beta_inv(Args args, EvalContext&) {
     auto v = read_numbers<3>(args);

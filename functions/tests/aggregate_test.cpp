@@ -15,15 +15,30 @@ using stats::aggregate_values;
 using stats::aggregate_values_k;
 
 TEST(Aggregate, EveryOperationOverOneList) {
-    const std::vector<Value> values = {num(4), txt("t"), Value(), row_of({1, 3}), boolean(true), num(3)};
+    const std::vector<Value> values = {num(4),         txt("t"),      Value(),
+                                       row_of({1, 3}), boolean(true), num(3)};
     struct Case {
         std::uint32_t number;
         std::string expected;
     };
     const Case cases[] = {
-        {1, "2.75"}, {2, "4"},  {3, "6"},  {4, "4"},  {5, "1"},
-        {6, "36"},   {7, "1.2583057392117916"}, {8, "1.0897247358851685"}, {9, "11"}, {10, "1.5833333333333333"},
-        {11, "1.1875"}, {12, "3"}, {13, "3"}, {101, "2.75"}, {105, "1"}, {109, "11"}, {111, "1.1875"},
+        {1, "2.75"},
+        {2, "4"},
+        {3, "6"},
+        {4, "4"},
+        {5, "1"},
+        {6, "36"},
+        {7, "1.2583057392117916"},
+        {8, "1.0897247358851685"},
+        {9, "11"},
+        {10, "1.5833333333333333"},
+        {11, "1.1875"},
+        {12, "3"},
+        {13, "3"},
+        {101, "2.75"},
+        {105, "1"},
+        {109, "11"},
+        {111, "1.1875"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -41,10 +56,11 @@ TEST(Aggregate, OperationsWithK) {
         std::string expected;
     };
     const Case cases[] = {
-        {14, num(2), "3"},      {14, txt("2"), "3"},    {15, num(1), "1"},     {16, num(0.5), "2.5"},
-        {17, num(1.9), "1.75"}, {18, num(0.2), "1"},    {19, num(2), "2.5"},   {14, boolean(true), "4"},
-        {14, row_of({2, 3}), "3"}, {15, Value(), "#NUM!"}, {14, txt("two"), "#VALUE!"},
-        {14, err(ErrorKind::Ref), "#REF!"}, {18, num(0.1), "#NUM!"},
+        {14, num(2), "3"},       {14, txt("2"), "3"},         {15, num(1), "1"},
+        {16, num(0.5), "2.5"},   {17, num(1.9), "1.75"},      {18, num(0.2), "1"},
+        {19, num(2), "2.5"},     {14, boolean(true), "4"},    {14, row_of({2, 3}), "3"},
+        {15, Value(), "#NUM!"},  {14, txt("two"), "#VALUE!"}, {14, err(ErrorKind::Ref), "#REF!"},
+        {18, num(0.1), "#NUM!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " " + show(c.k));

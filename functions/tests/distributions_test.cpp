@@ -121,33 +121,43 @@ TEST(Distributions, EdgesAndDomainErrors) {
         {"EXPON.DIST", {n(0), n(1), flag(true)}, "0"},
         {"EXPON.DIST", {n(-1), n(1), flag(true)}, "#NUM!"},
         {"WEIBULL.DIST", {n(1), n(0), n(1), flag(true)}, "#NUM!"},
-        {"NORM.S.DIST", {written(row_of({-1, 0, 1})), flag(true)}, "{0.158655253931457,0.5,0.841344746068543}"},
+        {"NORM.S.DIST",
+         {written(row_of({-1, 0, 1})), flag(true)},
+         "{0.158655253931457,0.5,0.841344746068543}"},
     });
 }
 
 TEST(Distributions, CountsTruncateAndLegacyNamesShareTheirBodies) {
-    const auto same = [](const char* a, std::vector<FunctionArg> aa, const char* b, std::vector<FunctionArg> bb) {
+    const auto same = [](const char* a, std::vector<FunctionArg> aa, const char* b,
+                         std::vector<FunctionArg> bb) {
         EXPECT_EQ(show(call_named(a, aa)), show(call_named(b, bb))) << a << " vs " << b;
     };
-    same("BINOM.DIST", {n(2.9), n(10.7), n(0.5), flag(false)}, "BINOM.DIST", {n(2), n(10), n(0.5), flag(false)});
-    same("BINOM.DIST", {n(-0.5), n(10), n(0.5), flag(false)}, "BINOM.DIST", {n(0), n(10), n(0.5), flag(false)});
+    same("BINOM.DIST", {n(2.9), n(10.7), n(0.5), flag(false)}, "BINOM.DIST",
+         {n(2), n(10), n(0.5), flag(false)});
+    same("BINOM.DIST", {n(-0.5), n(10), n(0.5), flag(false)}, "BINOM.DIST",
+         {n(0), n(10), n(0.5), flag(false)});
     same("NORMSDIST", {n(1.5)}, "NORM.S.DIST", {n(1.5), flag(true)});
     same("LOGNORMDIST", {n(4), n(3.5), n(1.2)}, "LOGNORM.DIST", {n(4), n(3.5), n(1.2), flag(true)});
-    same("HYPGEOMDIST", {n(1), n(4), n(8), n(20)}, "HYPGEOM.DIST", {n(1), n(4), n(8), n(20), flag(false)});
-    same("NEGBINOMDIST", {n(10), n(5), n(0.25)}, "NEGBINOM.DIST", {n(10), n(5), n(0.25), flag(false)});
+    same("HYPGEOMDIST", {n(1), n(4), n(8), n(20)}, "HYPGEOM.DIST",
+         {n(1), n(4), n(8), n(20), flag(false)});
+    same("NEGBINOMDIST", {n(10), n(5), n(0.25)}, "NEGBINOM.DIST",
+         {n(10), n(5), n(0.25), flag(false)});
     same("TDIST", {n(1), n(5), n(2)}, "T.DIST.2T", {n(1), n(5)});
-    same("BINOM.DIST.RANGE", {n(60), n(0.75), n(48)}, "BINOM.DIST", {n(48), n(60), n(0.75), flag(false)});
+    same("BINOM.DIST.RANGE", {n(60), n(0.75), n(48)}, "BINOM.DIST",
+         {n(48), n(60), n(0.75), flag(false)});
     EXPECT_EQ(show(call_named("BINOM.DIST", {n(2), n(10), n(0.5), flag(false)})), "0.0439453125");
 
     // BINOM.DIST.RANGE over a range is a plain sum of the masses.
     double sum = 0.0;
-    for (int k = 45; k <= 50; ++k) sum += call_named("BINOM.DIST", {n(k), n(60), n(0.75), flag(false)}).as_number();
+    for (int k = 45; k <= 50; ++k)
+        sum += call_named("BINOM.DIST", {n(k), n(60), n(0.75), flag(false)}).as_number();
     const Value range = call_named("BINOM.DIST.RANGE", {n(60), n(0.75), n(45), n(50)});
     ASSERT_TRUE(range.is_number());
     EXPECT_EQ(range.as_number(), sum);
     expect_calls({
         {"BINOM.DIST.RANGE", {n(60), n(0.75), n(50), n(45)}, "#NUM!"},
-        {"BINOM.DIST.RANGE", {n(60), n(0.75), n(45), omitted()},
+        {"BINOM.DIST.RANGE",
+         {n(60), n(0.75), n(45), omitted()},
          show(call_named("BINOM.DIST", {n(45), n(60), n(0.75), flag(false)}))},
     });
 }
@@ -164,7 +174,9 @@ TEST(Distributions, OrderOfArgumentFlagAndDomainErrors) {
         {"NORM.DIST", {n(1), n(0), n(-1), written(txt("maybe"))}, "#VALUE!"},
         {"GAMMA.DIST", {n(-1), n(1), n(1), written(err(ErrorKind::NA))}, "#N/A"},
         // Reader errors come first, in argument order.
-        {"NORM.DIST", {written(txt("x")), written(err(ErrorKind::Ref)), n(1), flag(true)}, "#VALUE!"},
+        {"NORM.DIST",
+         {written(txt("x")), written(err(ErrorKind::Ref)), n(1), flag(true)},
+         "#VALUE!"},
         {"BETA.DIST", {n(0.5), n(1), n(1), flag(true), written(txt("x"))}, "#VALUE!"},
         {"TDIST", {n(1), n(0), written(txt("x"))}, "#NUM!"},
     });

@@ -17,16 +17,20 @@ const FunctionArg kA = list({3, 4, 5, 8, 9, 1, 2, 4, 5});
 const FunctionArg kB = list({6, 19, 3, 2, 14, 4, 5, 17, 1});
 
 TEST(HypothesisTests, AgainstHighPrecisionReferences) {
-    const FunctionArg actual = written(arr(3, 2, {num(58), num(35), num(11), num(25), num(10), num(23)}));
-    const FunctionArg expected =
-        written(arr(3, 2, {num(45.35), num(47.65), num(17.56), num(18.44), num(16.09), num(16.91)}));
+    const FunctionArg actual =
+        written(arr(3, 2, {num(58), num(35), num(11), num(25), num(10), num(23)}));
+    const FunctionArg expected = written(
+        arr(3, 2, {num(45.35), num(47.65), num(17.56), num(18.44), num(16.09), num(16.91)}));
     const FunctionArg z_data = list({3, 6, 7, 8, 6, 5, 4, 2, 1, 9});
     expect_near_calls({
         {"T.TEST", {kA, kB, n(2), n(1)}, 0.196015784925282106, 1e-11},
         {"TTEST", {kA, kB, n(2), n(2)}, 0.191995886760396217, 1e-11},
         {"T.TEST", {kA, kB, n(1), n(3)}, 0.101146961684338946, 1e-11},
         {"CHISQ.TEST", {actual, expected}, 0.000308192017008308915, 1e-11},
-        {"F.TEST", {list({6, 7, 9, 15, 21}), list({20, 28, 31, 38, 40})}, 0.648317846786174504, 1e-11},
+        {"F.TEST",
+         {list({6, 7, 9, 15, 21}), list({20, 28, 31, 38, 40})},
+         0.648317846786174504,
+         1e-11},
         {"Z.TEST", {z_data, n(4)}, 0.0905741968513637603, 1e-12},
         {"ZTEST", {z_data, n(4), n(1)}, 0.000252109114724503096, 1e-10},
         {"CONFIDENCE.NORM", {n(0.05), n(2.5), n(50)}, 0.692951912174839, 1e-12},
@@ -52,7 +56,8 @@ TEST(HypothesisTests, TTestChecksAndShapes) {
         {"T.TEST", {list({2, 2}), list({3, 3}), n(2), n(3)}, "#DIV/0!"},
         {"T.TEST", {kA, kB, written(txt("x")), n(1)}, "#VALUE!"},
     });
-    const Value unequal_sizes = call_named("T.TEST", {list({1, 2, 3, 4}), list({1, 2, 3, 4, 9}), n(2), n(2)});
+    const Value unequal_sizes =
+        call_named("T.TEST", {list({1, 2, 3, 4}), list({1, 2, 3, 4, 9}), n(2), n(2)});
     EXPECT_TRUE(unequal_sizes.is_number()) << show(unequal_sizes);
 }
 
@@ -61,13 +66,17 @@ TEST(HypothesisTests, ChiSquaredShapesAndZeros) {
     // A row of five: χ² = (1 + 0 + 1 + 4 + 9) / 2 on 4 degrees of freedom.
     ASSERT_TRUE(row5.is_number());
     EXPECT_EQ(show(row5), show(call_named("CHISQ.DIST.RT", {n(7.5), n(4)})));
-    const Value grid = call_named("CHISQ.TEST", {written(arr(3, 4, std::vector<Value>(12, num(2)))),
-                                                 written(arr(3, 4, std::vector<Value>(12, num(1))))});
+    const Value grid =
+        call_named("CHISQ.TEST", {written(arr(3, 4, std::vector<Value>(12, num(2)))),
+                                  written(arr(3, 4, std::vector<Value>(12, num(1))))});
     // A 3 x 4 grid: (3 − 1)(4 − 1) = 6 degrees of freedom.
     EXPECT_EQ(show(grid), show(call_named("CHISQ.DIST.RT", {n(12), n(6)})));
     expect_calls({
         {"CHISQ.TEST", {n(1), n(2)}, "#N/A"},
-        {"CHITEST", {written(arr(2, 3, std::vector<Value>(6, num(1)))), written(arr(3, 2, std::vector<Value>(6, num(1))))}, "#N/A"},
+        {"CHITEST",
+         {written(arr(2, 3, std::vector<Value>(6, num(1)))),
+          written(arr(3, 2, std::vector<Value>(6, num(1))))},
+         "#N/A"},
         {"CHISQ.TEST", {list({1, 2}), list({0, 2})}, "#DIV/0!"},
         {"CHISQ.TEST", {written(arr(1, 3, {Value(), num(2), num(3)})), list({0, 2, 3})}, "1"},
         {"CHISQ.TEST", {list({1, 2}), written(arr(1, 2, {num(1), err(ErrorKind::NA)}))}, "#N/A"},

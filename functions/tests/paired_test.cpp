@@ -25,10 +25,12 @@ TEST(Paired, PairingRules) {
          "1"},
         // The first argument's error comes first at each position.
         {"PEARSON",
-         {written(arr(1, 2, {num(1), err(ErrorKind::Ref)})), written(arr(1, 2, {err(ErrorKind::NA), num(1)}))},
+         {written(arr(1, 2, {num(1), err(ErrorKind::Ref)})),
+          written(arr(1, 2, {err(ErrorKind::NA), num(1)}))},
          "#N/A"},
         {"PEARSON",
-         {written(arr(1, 2, {num(1), err(ErrorKind::Ref)})), written(arr(1, 2, {num(1), err(ErrorKind::NA)}))},
+         {written(arr(1, 2, {num(1), err(ErrorKind::Ref)})),
+          written(arr(1, 2, {num(1), err(ErrorKind::NA)}))},
          "#REF!"},
     });
 }

@@ -16,7 +16,8 @@ const FunctionArg kXs = list({1, 2, 3});
 
 // y = 1 + 2·x1 + 3·x2 over five observations, as a column and a 5 x 2 block.
 const FunctionArg kYCol = written(col_of({9, 8, 19, 18, 29}));
-const FunctionArg kXBlock = written(arr(5, 2, {num(1), num(2), num(2), num(1), num(3), num(4), num(4), num(3), num(5), num(6)}));
+const FunctionArg kXBlock = written(
+    arr(5, 2, {num(1), num(2), num(2), num(1), num(3), num(4), num(4), num(3), num(5), num(6)}));
 
 std::vector<double> numbers_of(const Value& v) {
     std::vector<double> out;
@@ -31,7 +32,9 @@ TEST(Regression, LinestWithStatistics) {
         {"LINEST", {list({3, 5, 7})}, "{2,1}"},
         {"LINEST", {list({3, 5, 7}), omitted(), omitted(), flag(false)}, "{2,1}"},
         // One known y: nothing to estimate the spread from.
-        {"LINEST", {n(5), omitted(), flag(true), flag(true)}, "{0,5;0,#NUM!;#NUM!,#NUM!;#NUM!,0;0,0}"},
+        {"LINEST",
+         {n(5), omitted(), flag(true), flag(true)},
+         "{0,5;0,#NUM!;#NUM!,#NUM!;#NUM!,0;0,0}"},
     });
 }
 
@@ -59,8 +62,10 @@ TEST(Regression, SeveralRegressorsAndACollinearColumn) {
     EXPECT_NEAR(m[2], 1.0, 1e-12);
 
     // Two identical columns: the second is dropped with 0 in its cells.
-    const FunctionArg twins = written(arr(4, 2, {num(1), num(1), num(2), num(2), num(3), num(3), num(5), num(5)}));
-    const Value v = call_named("LINEST", {written(col_of({3, 5, 7, 11})), twins, flag(true), flag(true)});
+    const FunctionArg twins =
+        written(arr(4, 2, {num(1), num(1), num(2), num(2), num(3), num(3), num(5), num(5)}));
+    const Value v =
+        call_named("LINEST", {written(col_of({3, 5, 7, 11})), twins, flag(true), flag(true)});
     ASSERT_TRUE(v.is_array()) << show(v);
     const Array& a = v.as_array();
     EXPECT_EQ(show(a.at(0, 0)), "0");  // m2 dropped
@@ -77,7 +82,8 @@ TEST(Regression, LogestAndGrowth) {
         {"LOGEST", {list({1, 0, 4}), list({0, 1, 2})}, "#NUM!"},
         {"GROWTH", {list({1, -2, 4}), list({0, 1, 2})}, "#NUM!"},
     });
-    const Value through_origin = call_named("LOGEST", {list({1, 2, 4}), list({0, 1, 2}), flag(false)});
+    const Value through_origin =
+        call_named("LOGEST", {list({1, 2, 4}), list({0, 1, 2}), flag(false)});
     ASSERT_TRUE(through_origin.is_array());
     EXPECT_EQ(show(through_origin.as_array().at(0, 1)), "1");
     const Value g = call_named("GROWTH", {list({1, 2, 4}), list({0, 1, 2}), n(3)});
@@ -95,7 +101,8 @@ TEST(Regression, TrendShapes) {
         {"TREND", {kYs, kXs, written(arr(1, 2, {num(4), err(ErrorKind::Div0)}))}, "#DIV/0!"},
         {"TREND", {kYCol, kXBlock, written(arr(3, 3, std::vector<Value>(9, num(1))))}, "#REF!"},
     });
-    const Value three = call_named("TREND", {kYCol, kXBlock, written(arr(3, 2, std::vector<Value>(6, num(1))))});
+    const Value three =
+        call_named("TREND", {kYCol, kXBlock, written(arr(3, 2, std::vector<Value>(6, num(1))))});
     ASSERT_TRUE(three.is_array()) << show(three);
     EXPECT_EQ(three.as_array().rows, 3u);
     EXPECT_EQ(three.as_array().cols, 1u);
@@ -103,12 +110,15 @@ TEST(Regression, TrendShapes) {
 
     // known_ys a row of 5, known_xs 2 x 5: new_xs 2 x 4 gives a row of 4.
     const FunctionArg ys_row = written(row_of({9, 8, 19, 18, 29}));
-    const FunctionArg xs_rows = written(arr(2, 5, {num(1), num(2), num(3), num(4), num(5), num(2), num(1), num(4), num(3), num(6)}));
-    const Value row = call_named("TREND", {ys_row, xs_rows, written(arr(2, 4, std::vector<Value>(8, num(1))))});
+    const FunctionArg xs_rows = written(arr(
+        2, 5, {num(1), num(2), num(3), num(4), num(5), num(2), num(1), num(4), num(3), num(6)}));
+    const Value row =
+        call_named("TREND", {ys_row, xs_rows, written(arr(2, 4, std::vector<Value>(8, num(1))))});
     ASSERT_TRUE(row.is_array()) << show(row);
     EXPECT_EQ(row.as_array().rows, 1u);
     EXPECT_EQ(row.as_array().cols, 4u);
-    EXPECT_EQ(show(call_named("TREND", {ys_row, xs_rows, written(arr(3, 4, std::vector<Value>(12, num(1))))})),
+    EXPECT_EQ(show(call_named(
+                  "TREND", {ys_row, xs_rows, written(arr(3, 4, std::vector<Value>(12, num(1))))})),
               "#REF!");
 }
 
@@ -117,9 +127,13 @@ TEST(Regression, InputErrors) {
         {"LINEST", {written(arr(1, 3, {num(1), txt("a"), num(3)}))}, "#VALUE!"},
         {"LINEST", {written(arr(1, 3, {num(1), err(ErrorKind::NA), num(3)}))}, "#N/A"},
         {"LINEST", {written(col_of({1, 2, 3})), written(col_of({1, 2}))}, "#REF!"},
-        {"LINEST", {written(col_of({1, 2, 3})), written(arr(3, 1, {num(1), Value(), num(3)}))}, "#VALUE!"},
+        {"LINEST",
+         {written(col_of({1, 2, 3})), written(arr(3, 1, {num(1), Value(), num(3)}))},
+         "#VALUE!"},
         {"LINEST", {kYs, kXs, written(txt("maybe"))}, "#VALUE!"},
-        {"LINEST", {written(col_of({1, 2, 3})), written(arr(3, 256, std::vector<Value>(768, num(1))))}, "#VALUE!"},
+        {"LINEST",
+         {written(col_of({1, 2, 3})), written(arr(3, 256, std::vector<Value>(768, num(1))))},
+         "#VALUE!"},
     });
 }
 

@@ -28,10 +28,18 @@ inline Value col_of(std::vector<double> xs) {
 }
 
 // A list of numbers written as one array argument.
-inline FunctionArg list(std::vector<double> xs) { return written(row_of(std::move(xs))); }
-inline FunctionArg n(double x) { return written(num(x)); }
-inline FunctionArg flag(bool b) { return written(boolean(b)); }
-inline FunctionArg omitted() { return written(Value()); }
+inline FunctionArg list(std::vector<double> xs) {
+    return written(row_of(std::move(xs)));
+}
+inline FunctionArg n(double x) {
+    return written(num(x));
+}
+inline FunctionArg flag(bool b) {
+    return written(boolean(b));
+}
+inline FunctionArg omitted() {
+    return written(Value());
+}
 
 // One call whose number result is checked to a relative tolerance.
 struct NearCase {
