@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/forecast/catalogue.h"
 #include "functions/information/catalogue.h"
 #include "functions/stats/catalogue.h"
 #include "functions/limits.h"
@@ -33,7 +34,7 @@ struct Section {
 constexpr std::array<Section, 11> kSections{{
     {"math and trigonometry", nullptr},
     {"statistical", statistical_section},
-    {"exponential-smoothing forecasts", nullptr},
+    {"exponential-smoothing forecasts", forecast_section},
     {"text", nullptr},
     {"date and time", nullptr},
     {"lookup and reference", nullptr},
