@@ -15,7 +15,8 @@ namespace {
 using namespace testing;
 
 // values and timeline as the first two arguments, options after them.
-std::expected<EtsSeries, ErrorKind> prepare(Value values, Value timeline, std::vector<FunctionArg> options = {}) {
+std::expected<EtsSeries, ErrorKind> prepare(Value values, Value timeline,
+                                            std::vector<FunctionArg> options = {}) {
     std::vector<FunctionArg> args = {written(std::move(values)), written(std::move(timeline))};
     for (FunctionArg& o : options) args.push_back(std::move(o));
     auto opts = ets_options(args, 2, 3, 4);
@@ -89,7 +90,9 @@ TEST(EtsSeries, Refusals) {
         EXPECT_EQ(shown(prepare(c.values, c.times, c.options)), c.expected);
     }
     // An empty value opposite an empty timeline cell is skipped.
-    EXPECT_EQ(shown(prepare(arr(3, 1, {num(1), Value(), num(2)}), arr(3, 1, {num(1), Value(), num(2)}))), "1,2");
+    EXPECT_EQ(
+        shown(prepare(arr(3, 1, {num(1), Value(), num(2)}), arr(3, 1, {num(1), Value(), num(2)}))),
+        "1,2");
 }
 
 TEST(EtsSeries, MonthlyAndDailyTimelines) {
@@ -113,14 +116,16 @@ TEST(EtsSeries, MonthlyAndDailyTimelines) {
 }
 
 TEST(EtsSeries, DateSeriesContinuesTheTimeline) {
-    auto monthly = timeline_from_values(std::vector<double>{44957, 45016, 45046}, false);  // 31 Jan, 31 Mar, 30 Apr
+    auto monthly = timeline_from_values(std::vector<double>{44957, 45016, 45046},
+                                        false);  // 31 Jan, 31 Mar, 30 Apr
     ASSERT_TRUE(monthly);
     EXPECT_EQ(monthly->kind, TimelineKind::MonthEnd);
     EXPECT_EQ(monthly->last_index, 3);
     EXPECT_EQ(date_series_nth(*monthly, 1), std::optional<double>(45077));  // 31 May
     EXPECT_EQ(date_series_nth(*monthly, 2), std::optional<double>(45107));  // 30 Jun
     // Anchored on the 31st: the day is clamped to each month's length.
-    const EtsTimeline day31{TimelineKind::MonthDay, 31, 0, 1, 2023 * 12 + 2, 1, false, 0};  // 31 Mar 2023
+    const EtsTimeline day31{TimelineKind::MonthDay, 31, 0,     1,
+                            2023 * 12 + 2,          1,  false, 0};       // 31 Mar 2023
     EXPECT_EQ(date_series_nth(day31, 1), std::optional<double>(45046));  // 30 Apr
     EXPECT_EQ(date_series_nth(day31, 2), std::optional<double>(45077));  // 31 May
     EXPECT_EQ(date_series_nth(day31, 3), std::optional<double>(45107));  // 30 Jun
