@@ -8,125 +8,144 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <span>
 
 #include "functions/results.h"
 #include "functions/stats/moments.h"
+#include "functions/stats/number_stream.h"
 #include "functions/stats/order_stats.h"
 
 namespace calvix::functions::stats {
 
 namespace {
 
-using List = std::span<const double>;
-using ListOp = FnResult (*)(List);
-
-enum class Reading { Plain, A };
+using List = NumberStream;
+using ListOp = FnResult (*)(const List&);
 
 Value over_numbers(Args args, Reading reading, ListOp op) {
-    auto xs = reading == Reading::Plain ? collect_numbers(args) : collect_numbers_a(args);
-    if (!xs) return Value::error(xs.error());
-    return finish_result(op(*xs));
+    const NumberStream xs(args, reading);
+    if (xs.error()) return Value::error(*xs.error());
+    return finish_result(op(xs));
 }
 
-double n_of(List xs) {
+double n_of(const List& xs) {
     return static_cast<double>(xs.size());
 }
-double ss_of(List xs) {
-    return squared_deviations(xs, mean_of(xs));
+double mean(const List& xs) {
+    return xs.sum() / n_of(xs);
+}
+double ss_about(const List& xs, double m) {
+    double ss = 0.0;
+    xs.each([&](double x) {
+        const double d = x - m;
+        ss += d * d;
+    });
+    return ss;
+}
+double ss_of(const List& xs) {
+    return ss_about(xs, mean(xs));
 }
 
-FnResult average(List xs) {
+FnResult average(const List& xs) {
     if (xs.empty()) return ErrorKind::Div0;
-    return left_sum(xs) / n_of(xs);
+    return xs.sum() / n_of(xs);
 }
-FnResult var_sample(List xs) {
+FnResult var_sample(const List& xs) {
     if (xs.size() < 2) return ErrorKind::Div0;
     return ss_of(xs) / (n_of(xs) - 1.0);
 }
-FnResult var_population(List xs) {
+FnResult var_population(const List& xs) {
     if (xs.empty()) return ErrorKind::Div0;
     return ss_of(xs) / n_of(xs);
 }
-FnResult stdev_sample(List xs) {
+FnResult stdev_sample(const List& xs) {
     if (xs.size() < 2) return ErrorKind::Div0;
     return std::sqrt(ss_of(xs) / (n_of(xs) - 1.0));
 }
-FnResult stdev_population(List xs) {
+FnResult stdev_population(const List& xs) {
     if (xs.empty()) return ErrorKind::Div0;
     return std::sqrt(ss_of(xs) / n_of(xs));
 }
-FnResult devsq(List xs) {
+FnResult devsq(const List& xs) {
     if (xs.empty()) return ErrorKind::Num;
     return ss_of(xs);
 }
-FnResult avedev(List xs) {
+FnResult avedev(const List& xs) {
     if (xs.empty()) return ErrorKind::Num;
-    const double m = mean_of(xs);
+    const double m = mean(xs);
     double s = 0.0;
-    for (double x : xs) s += std::fabs(x - m);
+    xs.each([&](double x) { s += std::fabs(x - m); });
     return s / n_of(xs);
 }
-bool any_non_positive(List xs) {
-    return std::any_of(xs.begin(), xs.end(), [](double x) { return x <= 0.0; });
+bool any_non_positive(const List& xs) {
+    bool found = false;
+    xs.each([&](double x) { found = found || x <= 0.0; });
+    return found;
 }
-FnResult geomean(List xs) {
+FnResult geomean(const List& xs) {
     if (xs.empty() || any_non_positive(xs)) return ErrorKind::Num;
     double s = 0.0;
-    for (double x : xs) s += std::log(x);
+    xs.each([&](double x) { s += std::log(x); });
     return std::exp(s / n_of(xs));
 }
-FnResult harmean(List xs) {
+FnResult harmean(const List& xs) {
     if (xs.empty() || any_non_positive(xs)) return ErrorKind::Num;
     double s = 0.0;
-    for (double x : xs) s += 1.0 / x;
+    xs.each([&](double x) { s += 1.0 / x; });
     return n_of(xs) / s;
 }
 // Σ((x − m)/s)^power for power 3 ((z·z)·z) or 4 ((z·z)·(z·z)).
-double standardized_power_sum(List xs, double m, double s, int power) {
+double standardized_power_sum(const List& xs, double m, double s, int power) {
     double sum = 0.0;
-    for (double x : xs) {
+    xs.each([&](double x) {
         const double z = (x - m) / s;
         sum += power == 3 ? (z * z) * z : (z * z) * (z * z);
-    }
+    });
     return sum;
 }
-FnResult skew(List xs) {
+FnResult skew(const List& xs) {
     if (xs.size() < 3) return ErrorKind::Div0;
     const double n = n_of(xs);
-    const double m = mean_of(xs);
-    const double var = squared_deviations(xs, m) / (n - 1.0);
+    const double m = mean(xs);
+    const double var = ss_about(xs, m) / (n - 1.0);
     if (var == 0.0) return ErrorKind::Div0;
     return n / ((n - 2.0) * (n - 1.0)) * standardized_power_sum(xs, m, std::sqrt(var), 3);
 }
-FnResult skew_p(List xs) {
+FnResult skew_p(const List& xs) {
     if (xs.empty()) return ErrorKind::Div0;
     const double n = n_of(xs);
-    const double m = mean_of(xs);
-    const double var = squared_deviations(xs, m) / n;
+    const double m = mean(xs);
+    const double var = ss_about(xs, m) / n;
     if (var == 0.0) return ErrorKind::Div0;
     return standardized_power_sum(xs, m, std::sqrt(var), 3) / n;
 }
-FnResult kurt(List xs) {
+FnResult kurt(const List& xs) {
     if (xs.size() < 4) return ErrorKind::Div0;
     const double n = n_of(xs);
-    const double m = mean_of(xs);
-    const double var = squared_deviations(xs, m) / (n - 1.0);
+    const double m = mean(xs);
+    const double var = ss_about(xs, m) / (n - 1.0);
     if (var == 0.0) return ErrorKind::Div0;
     const double s4 = standardized_power_sum(xs, m, std::sqrt(var), 4);
     const double c1 = n * (n + 1.0) / (((n - 1.0) * (n - 2.0)) * (n - 3.0));
     const double c2 = 3.0 * ((n - 1.0) * (n - 1.0)) / ((n - 2.0) * (n - 3.0));
     return s4 * c1 - c2;
 }
-FnResult smallest(List xs) {
-    return xs.empty() ? 0.0 : *std::min_element(xs.begin(), xs.end());
+FnResult smallest(const List& xs) {
+    if (xs.empty()) return 0.0;
+    double best = std::numeric_limits<double>::infinity();
+    xs.each([&](double x) { best = std::min(best, x); });
+    return best;
 }
-FnResult largest(List xs) {
-    return xs.empty() ? 0.0 : *std::max_element(xs.begin(), xs.end());
+FnResult largest(const List& xs) {
+    if (xs.empty()) return 0.0;
+    double best = -std::numeric_limits<double>::infinity();
+    xs.each([&](double x) { best = std::max(best, x); });
+    return best;
 }
-FnResult median(List xs) {
-    auto m = median_of(std::vector<double>(xs.begin(), xs.end()));
+FnResult median(const List& xs) {
+    auto m = median_of(xs.to_vector());
     if (!m) return m.error();
     return *m;
 }
@@ -249,7 +268,7 @@ Value fn_mode_mult(Args args, EvalContext&) {
 }
 
 Value fn_trimmean(Args args, EvalContext&) {
-    auto xs = value_numbers(args[0].value);
+    auto xs = numbers_of(args[0].value);
     if (!xs) return Value::error(xs.error());
     auto percent = arg_number(args, 1);
     if (!percent) return Value::error(percent.error());
@@ -274,9 +293,9 @@ Value fn_standardize(Args args, EvalContext&) {
 }
 
 Value fn_frequency(Args args, EvalContext&) {
-    auto data = value_numbers(args[0].value);
+    auto data = numbers_of(args[0].value);
     if (!data) return Value::error(data.error());
-    auto bins = value_numbers(args[1].value);
+    auto bins = numbers_of(args[1].value);
     if (!bins) return Value::error(bins.error());
     const std::size_t b = bins->size();
     if (b == 0) {

@@ -24,11 +24,31 @@ double ln_choose(double n, double k) {
     return sp::ln_gamma(n + 1.0) - sp::ln_gamma(k + 1.0) - sp::ln_gamma(n - k + 1.0);
 }
 
+// The binomial mass with the terms that do not depend on k computed once:
+// each mass is still exp(lnΓ(n+1) − lnΓ(k+1) − lnΓ(n−k+1) + k·ln p + (n−k)·ln(1−p)).
+class BinomialMass {
+  public:
+    BinomialMass(double n, double p)
+        : n_(n),
+          p_(p),
+          ln_n_(sp::ln_gamma(n + 1.0)),
+          ln_p_(std::log(p)),
+          ln_q_(std::log(1.0 - p)) {}
+
+    double operator()(double k) const {
+        if (k < 0.0 || k > n_) return 0.0;
+        if (p_ == 0.0) return k == 0.0 ? 1.0 : 0.0;
+        if (p_ == 1.0) return k == n_ ? 1.0 : 0.0;
+        return std::exp(ln_n_ - sp::ln_gamma(k + 1.0) - sp::ln_gamma(n_ - k + 1.0) + k * ln_p_ +
+                        (n_ - k) * ln_q_);
+    }
+
+  private:
+    double n_, p_, ln_n_, ln_p_, ln_q_;
+};
+
 double binom_pmf(double k, double n, double p) {
-    if (k < 0.0 || k > n) return 0.0;
-    if (p == 0.0) return k == 0.0 ? 1.0 : 0.0;
-    if (p == 1.0) return k == n ? 1.0 : 0.0;
-    return std::exp(ln_choose(n, k) + k * std::log(p) + (n - k) * std::log(1.0 - p));
+    return BinomialMass(n, p)(k);
 }
 
 double binom_cdf(double k, double n, double p) {
@@ -39,8 +59,9 @@ double binom_cdf(double k, double n, double p) {
         if (p == 1.0) return 0.0;
         return sp::beta_inc(1.0 - p, n - k, k + 1.0);
     }
+    const BinomialMass mass(n, p);
     double sum = 0.0;
-    for (double j = 0.0; j <= k; j += 1.0) sum += binom_pmf(j, n, p);
+    for (double j = 0.0; j <= k; j += 1.0) sum += mass(j);
     return std::min(sum, 1.0);
 }
 
@@ -79,8 +100,9 @@ Value fn_binom_dist_range(Args args, EvalContext&) {
     }
     if (s2 - s > kSummedTrials)
         return number_result(binom_cdf(s2, n, p) - binom_cdf(s - 1.0, n, p));
+    const BinomialMass mass(n, p);
     double sum = 0.0;
-    for (double k = s; k <= s2; k += 1.0) sum += binom_pmf(k, n, p);
+    for (double k = s; k <= s2; k += 1.0) sum += mass(k);
     return number_result(sum);
 }
 

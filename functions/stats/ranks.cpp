@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "functions/results.h"
+#include "functions/stats/number_stream.h"
 #include "functions/stats/order_stats.h"
 
 namespace calvix::functions::stats {
@@ -20,7 +21,7 @@ Value finish(const Selected& s) {
 }
 
 Value select_entry(Args args, bool largest) {
-    auto xs = value_numbers(args[0].value);
+    auto xs = numbers_of(args[0].value);
     if (!xs) return Value::error(xs.error());
     auto k = arg_number(args, 1);
     if (!k) return Value::error(k.error());
@@ -29,7 +30,7 @@ Value select_entry(Args args, bool largest) {
 
 // The array's numbers, then k as the scalar of the argument made a number.
 Value percentile_entry(Args args, Worker worker) {
-    auto xs = value_numbers(args[0].value);
+    auto xs = numbers_of(args[0].value);
     if (!xs) return Value::error(xs.error());
     auto k = args[1].value.to_scalar().to_number_1900();
     if (!k) return Value::error(k.error());
@@ -65,7 +66,7 @@ double rank_fraction(const std::vector<double>& sorted, double v, bool exclusive
 }
 
 Value percent_rank(Args args, bool exclusive) {
-    auto xs = value_numbers(args[0].value);
+    auto xs = numbers_of(args[0].value);
     if (!xs) return Value::error(xs.error());
     std::vector<double>& v = *xs;
     std::sort(v.begin(), v.end());
