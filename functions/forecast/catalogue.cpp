@@ -3,6 +3,7 @@
 #include "functions/forecast/catalogue.h"
 
 #include "functions/forecast/ets_functions.h"
+#include "functions/stats/catalogue_row.h"
 
 namespace calvix::functions {
 
@@ -11,16 +12,8 @@ namespace {
 FunctionSpec row(std::string_view name, std::string_view kinds, std::uint32_t min_args,
                  std::uint32_t max_args, FunctionImpl implementation, std::string_view signature,
                  std::string_view description) {
-    FunctionSpec made;
-    made.name = name;
-    for (char k : kinds) made.arg_kinds.push_back(k == '1' ? ArgKind::Scalar : ArgKind::Whole);
-    made.signature = signature;
-    made.description = description;
-    made.min_args = min_args;
-    made.max_args = max_args;
-    made.implementation = implementation;
-    made.category = FunctionCategory::Statistical;
-    return made;
+    return stats::catalogue_row(name, kinds, min_args, max_args, FunctionCategory::Statistical,
+                                implementation, signature, description);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "functions/stats/catalogue.h"
 
 #include "functions/limits.h"
+#include "functions/stats/catalogue_row.h"
 #include "functions/stats/descriptive.h"
 #include "functions/stats/distributions.h"
 #include "functions/stats/hypothesis_tests.h"
@@ -17,22 +18,7 @@ using namespace stats;
 using C = FunctionCategory;
 constexpr std::uint32_t kAny = kUnlimitedArgs;
 
-// One row; `kinds` spells the argument kinds one digit per position
-// ("101": scalar, whole, scalar), the last repeating.
-FunctionSpec row(std::string_view name, std::string_view kinds, std::uint32_t min_args,
-                 std::uint32_t max_args, FunctionCategory category, FunctionImpl implementation,
-                 std::string_view signature, std::string_view description) {
-    FunctionSpec made;
-    made.name = name;
-    for (char k : kinds) made.arg_kinds.push_back(k == '1' ? ArgKind::Scalar : ArgKind::Whole);
-    made.signature = signature;
-    made.description = description;
-    made.min_args = min_args;
-    made.max_args = max_args;
-    made.implementation = implementation;
-    made.category = category;
-    return made;
-}
+constexpr auto row = catalogue_row;
 
 }  // namespace
 

@@ -72,15 +72,15 @@ bool is_probability(double p) {
 }  // namespace
 
 Value fn_binom_dist(Args args, EvalContext&) {
-    auto v = read_numbers<3>(args);
-    if (!v) return error_result(v.error());
-    auto cum = arg_bool(args, 3);
-    if (!cum) return error_result(cum.error());
-    const double s = std::trunc((*v)[0]);
-    const double n = std::trunc((*v)[1]);
-    const double p = (*v)[2];
+    auto read = read_numbers_and_flag<3>(args);
+    if (!read) return error_result(read.error());
+    const auto& v = read->v;
+    const bool cum = read->cumulative;
+    const double s = std::trunc(v[0]);
+    const double n = std::trunc(v[1]);
+    const double p = v[2];
     if (s < 0.0 || s > n || p < 0.0 || p > 1.0) return error_result(ErrorKind::Num);
-    return number_result(*cum ? binom_cdf(s, n, p) : binom_pmf(s, n, p));
+    return number_result(cum ? binom_cdf(s, n, p) : binom_pmf(s, n, p));
 }
 
 Value fn_binom_dist_range(Args args, EvalContext&) {
@@ -173,14 +173,14 @@ Value fn_hypgeom_dist(Args args, EvalContext&) {
 }
 
 Value fn_poisson_dist(Args args, EvalContext&) {
-    auto v = read_numbers<2>(args);
-    if (!v) return error_result(v.error());
-    auto cum = arg_bool(args, 2);
-    if (!cum) return error_result(cum.error());
-    const double x = std::trunc((*v)[0]);
-    const double lambda = (*v)[1];
+    auto read = read_numbers_and_flag<2>(args);
+    if (!read) return error_result(read.error());
+    const auto& v = read->v;
+    const bool cum = read->cumulative;
+    const double x = std::trunc(v[0]);
+    const double lambda = v[1];
     if (x < 0.0 || lambda < 0.0) return error_result(ErrorKind::Num);
-    if (*cum) {
+    if (cum) {
         if (lambda == 0.0) return number_result(1.0);
         if (x > 1000.0) return number_result(sp::gamma_q(x + 1.0, lambda));
         double sum = 0.0;

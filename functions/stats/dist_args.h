@@ -24,6 +24,22 @@ std::expected<std::array<double, N>, ErrorKind> read_numbers(Args args) {
     return out;
 }
 
+// N numbers, then the cumulative flag at position N.
+template <std::size_t N>
+struct NumbersAndFlag {
+    std::array<double, N> v;
+    bool cumulative;
+};
+
+template <std::size_t N>
+std::expected<NumbersAndFlag<N>, ErrorKind> read_numbers_and_flag(Args args) {
+    auto v = read_numbers<N>(args);
+    if (!v) return std::unexpected(v.error());
+    auto cum = arg_bool(args, N);
+    if (!cum) return std::unexpected(cum.error());
+    return NumbersAndFlag<N>{*v, *cum};
+}
+
 // An optional argument counts as given when its position exists and holds a
 // value, or was read from a (possibly blank) cell.
 inline bool arg_given(Args args, std::size_t pos) {

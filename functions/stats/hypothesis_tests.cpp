@@ -72,6 +72,18 @@ std::expected<TStatistic, ErrorKind> two_sample_t(Args args, bool equal_variance
     return TStatistic{diff / std::sqrt(se2), df};
 }
 
+// alpha, standard_dev and the truncated size; #NUM! unless 0 < alpha < 1,
+// standard_dev > 0 and size >= 1.
+std::expected<std::array<double, 3>, ErrorKind> confidence_args(Args args) {
+    auto v = read_numbers<3>(args);
+    if (!v) return v;
+    auto& [alpha, sd, size] = *v;
+    size = std::trunc(size);
+    if (!(alpha > 0.0 && alpha < 1.0) || !(sd > 0.0) || !(size >= 1.0))
+        return std::unexpected(ErrorKind::Num);
+    return v;
+}
+
 }  // namespace
 
 Value fn_t_test(Args args, EvalContext&) {
@@ -156,22 +168,16 @@ Value fn_z_test(Args args, EvalContext&) {
 }
 
 Value fn_confidence_norm(Args args, EvalContext&) {
-    auto v = read_numbers<3>(args);
+    auto v = confidence_args(args);
     if (!v) return error_result(v.error());
-    const auto [alpha, sd, size] = *v;
-    const double n = std::trunc(size);
-    if (!(alpha > 0.0 && alpha < 1.0) || !(sd > 0.0) || !(n >= 1.0))
-        return error_result(ErrorKind::Num);
+    const auto [alpha, sd, n] = *v;
     return number_result(sd * sp::norm_s_inv(1.0 - alpha / 2.0) / std::sqrt(n));
 }
 
 Value fn_confidence_t(Args args, EvalContext&) {
-    auto v = read_numbers<3>(args);
+    auto v = confidence_args(args);
     if (!v) return error_result(v.error());
-    const auto [alpha, sd, size] = *v;
-    const double n = std::trunc(size);
-    if (!(alpha > 0.0 && alpha < 1.0) || !(sd > 0.0) || !(n >= 1.0))
-        return error_result(ErrorKind::Num);
+    const auto [alpha, sd, n] = *v;
     if (n == 1.0) return error_result(ErrorKind::Div0);
     const double t =
         alpha / 2.0 >= 0.5 ? 0.0 : sp::t_inv_rt(n - 1.0, alpha / 2.0, 0.0, 1.0, kSolverLimit);

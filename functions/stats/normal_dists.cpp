@@ -18,13 +18,13 @@ double normal_value(double z, bool cumulative, double scale) {
 }  // namespace
 
 Value fn_norm_dist(Args args, EvalContext&) {
-    auto v = read_numbers<3>(args);
-    if (!v) return error_result(v.error());
-    auto cum = arg_bool(args, 3);
-    if (!cum) return error_result(cum.error());
-    const auto [x, mean, sd] = *v;
+    auto read = read_numbers_and_flag<3>(args);
+    if (!read) return error_result(read.error());
+    const auto& v = read->v;
+    const bool cum = read->cumulative;
+    const auto [x, mean, sd] = v;
     if (sd <= 0.0) return error_result(ErrorKind::Num);
-    return number_result(normal_value((x - mean) / sd, *cum, sd));
+    return number_result(normal_value((x - mean) / sd, cum, sd));
 }
 
 Value fn_norm_s_dist(Args args, EvalContext&) {

@@ -78,13 +78,13 @@ Value beta_dist(Args args, bool has_flag) {
 }  // namespace
 
 Value fn_expon_dist(Args args, EvalContext&) {
-    auto v = read_numbers<2>(args);
-    if (!v) return error_result(v.error());
-    auto cum = arg_bool(args, 2);
-    if (!cum) return error_result(cum.error());
-    const auto [x, lambda] = *v;
+    auto read = read_numbers_and_flag<2>(args);
+    if (!read) return error_result(read.error());
+    const auto& v = read->v;
+    const bool cum = read->cumulative;
+    const auto [x, lambda] = v;
     if (x < 0.0 || lambda <= 0.0) return error_result(ErrorKind::Num);
-    if (*cum) return number_result(-std::expm1(-lambda * x));
+    if (cum) return number_result(-std::expm1(-lambda * x));
     return number_result(lambda * std::exp(-lambda * x));
 }
 
@@ -102,13 +102,13 @@ Value fn_gammaln(Args args, EvalContext&) {
 }
 
 Value fn_gamma_dist(Args args, EvalContext&) {
-    auto v = read_numbers<3>(args);
-    if (!v) return error_result(v.error());
-    auto cum = arg_bool(args, 3);
-    if (!cum) return error_result(cum.error());
-    const auto [x, alpha, beta] = *v;
+    auto read = read_numbers_and_flag<3>(args);
+    if (!read) return error_result(read.error());
+    const auto& v = read->v;
+    const bool cum = read->cumulative;
+    const auto [x, alpha, beta] = v;
     if (x < 0.0 || alpha <= 0.0 || beta <= 0.0) return error_result(ErrorKind::Num);
-    if (*cum) return number_result(sp::gamma_p(alpha, x / beta));
+    if (cum) return number_result(sp::gamma_p(alpha, x / beta));
     if (x == 0.0) {
         if (alpha < 1.0) return error_result(ErrorKind::Num);
         return number_result(alpha == 1.0 ? 1.0 / beta : 0.0);
@@ -149,14 +149,14 @@ Value fn_beta_inv(Args args, EvalContext&) {
 }
 
 Value fn_weibull_dist(Args args, EvalContext&) {
-    auto v = read_numbers<3>(args);
-    if (!v) return error_result(v.error());
-    auto cum = arg_bool(args, 3);
-    if (!cum) return error_result(cum.error());
-    const auto [x, alpha, beta] = *v;
+    auto read = read_numbers_and_flag<3>(args);
+    if (!read) return error_result(read.error());
+    const auto& v = read->v;
+    const bool cum = read->cumulative;
+    const auto [x, alpha, beta] = v;
     if (x < 0.0 || alpha <= 0.0 || beta <= 0.0) return error_result(ErrorKind::Num);
     const double t = std::pow(x / beta, alpha);
-    if (*cum) return number_result(-std::expm1(-t));
+    if (cum) return number_result(-std::expm1(-t));
     return number_result(std::pow(x, alpha - 1.0) * (alpha / std::pow(beta, alpha)) * std::exp(-t));
 }
 
