@@ -75,6 +75,16 @@ Value beta_dist(Args args, bool has_flag) {
     return beta_density(z, alpha, beta, iv->b - iv->a);
 }
 
+// x, alpha (shape), beta (scale) and the flag; #NUM! unless x >= 0 and
+// both parameters are positive.
+std::expected<NumbersAndFlag<3>, ErrorKind> shape_scale_args(Args args) {
+    auto read = read_numbers_and_flag<3>(args);
+    if (!read) return read;
+    const auto [x, alpha, beta] = read->v;
+    if (x < 0.0 || alpha <= 0.0 || beta <= 0.0) return std::unexpected(ErrorKind::Num);
+    return read;
+}
+
 }  // namespace
 
 Value fn_expon_dist(Args args, EvalContext&) {
@@ -102,12 +112,10 @@ Value fn_gammaln(Args args, EvalContext&) {
 }
 
 Value fn_gamma_dist(Args args, EvalContext&) {
-    auto read = read_numbers_and_flag<3>(args);
+    auto read = shape_scale_args(args);
     if (!read) return error_result(read.error());
-    const auto& v = read->v;
+    const auto [x, alpha, beta] = read->v;
     const bool cum = read->cumulative;
-    const auto [x, alpha, beta] = v;
-    if (x < 0.0 || alpha <= 0.0 || beta <= 0.0) return error_result(ErrorKind::Num);
     if (cum) return number_result(sp::gamma_p(alpha, x / beta));
     if (x == 0.0) {
         if (alpha < 1.0) return error_result(ErrorKind::Num);
@@ -149,12 +157,10 @@ Value fn_beta_inv(Args args, EvalContext&) {
 }
 
 Value fn_weibull_dist(Args args, EvalContext&) {
-    auto read = read_numbers_and_flag<3>(args);
+    auto read = shape_scale_args(args);
     if (!read) return error_result(read.error());
-    const auto& v = read->v;
+    const auto [x, alpha, beta] = read->v;
     const bool cum = read->cumulative;
-    const auto [x, alpha, beta] = v;
-    if (x < 0.0 || alpha <= 0.0 || beta <= 0.0) return error_result(ErrorKind::Num);
     const double t = std::pow(x / beta, alpha);
     if (cum) return number_result(-std::expm1(-t));
     return number_result(std::pow(x, alpha - 1.0) * (alpha / std::pow(beta, alpha)) * std::exp(-t));
