@@ -38,6 +38,25 @@ TEST(Regression, LinestWithStatistics) {
     });
 }
 
+TEST(Regression, ConstantYUnderEveryFlagCombination) {
+    const FunctionArg ys = list({5, 5, 5});
+    expect_calls({
+        {"LINEST", {ys, kXs}, "{0,5}"},
+        {"LINEST", {ys, kXs, flag(true), flag(false)}, "{0,5}"},
+        // No spread in y: r² cannot be formed, and a perfect fit has no F.
+        {"LINEST", {ys, kXs, flag(true), flag(true)}, "{0,5;0,0;#NUM!,0;#NUM!,1;0,0}"},
+        {"LINEST", {ys, kXs, flag(false), flag(false)}, "{2.14285714285714,0}"},
+    });
+    const Value origin = call_named("LINEST", {ys, kXs, flag(false), flag(true)});
+    ASSERT_TRUE(origin.is_array()) << show(origin);
+    const Array& a = origin.as_array();
+    ASSERT_EQ(a.rows, 5u);
+    EXPECT_EQ(show(a.at(1, 1)), "#N/A");
+    EXPECT_EQ(show(a.at(3, 1)), "2");  // df = N − 1 without a constant
+    // SSreg + SSresid = Σy² = 75 through the origin.
+    EXPECT_NEAR(a.at(4, 0).as_number() + a.at(4, 1).as_number(), 75.0, 1e-12);
+}
+
 TEST(Regression, LinestThroughTheOrigin) {
     const Value v = call_named("LINEST", {list({1, 3, 2}), kXs, flag(false), flag(true)});
     ASSERT_TRUE(v.is_array()) << show(v);
