@@ -66,6 +66,51 @@ TEST(StatsReference, Sample) {
     EXPECT_NEAR(logest.as_array().at(2, 0).as_number(), 0.849586371146732893, 1e-13);
 }
 
+TEST(StatsReference, TailsAndLargeArguments) {
+    const FunctionArg xs = list({1, 4, 2, 8, 5});
+    const FunctionArg ys = list({3, 9, 1, 7, 4});
+    expect_near_calls({
+        {"TDIST", {n(2.3), n(7), n(1)}, 0.027495547602185799046, 1e-13},
+        {"CONFIDENCE", {n(0.1), n(3.2), n(17)}, 1.2765939280190549208, 1e-14},
+        {"NORMSINV", {n(1e-10)}, -6.361340902404056013, 1e-14},
+        // Near 1 the refinement works on Φ(x) − p, whose rounding leaves 2e-13.
+        {"NORMSINV", {n(0.99999)}, 4.26489079392282388, 1e-12},
+        {"TINV", {n(1e-6), n(3)}, 130.15458955835795098, 1e-12},
+        {"GAMMAINV", {n(0.999), n(50), n(3)}, 224.17387916855806668, 1e-13},
+        {"CHIINV", {n(0.999), n(150)}, 102.11334907409425757, 1e-13},
+        {"BETAINV", {n(0.001), n(0.5), n(0.7)}, 1.5697523747772846618e-06, 1e-11},
+        {"FINV", {n(0.9), n(1), n(1)}, 0.025085630936916598312, 1e-12},
+        {"NORMSDIST", {n(-12)}, 1.7764821120776789968e-33, 1e-13},
+        {"CHIDIST", {n(400), n(300)}, 9.678621994933577082e-05, 1e-11},
+        {"BETADIST", {n(0.03), n(0.4), n(9)}, 0.6161789177229100982, 1e-13},
+        {"HYPGEOMDIST", {n(30), n(100), n(200), n(500)}, 0.006608018105137106195, 1e-11},
+        {"BINOMDIST", {n(600), n(1000), n(0.6), flag(false)}, 0.025744818801482516462, 1e-11},
+        {"POISSON", {n(1500), n(1400), flag(true)}, 0.9960832985825714607, 1e-12},
+        {"GAMMALN", {n(200.5)}, 860.58220350978249197, 1e-14},
+        {"FISHER", {n(-0.3)}, -0.30951960420311171548, 1e-15},
+        {"TTEST",
+         {list({1, 2, 3, 4, 5, 6}), list({2, 2.5, 3.5, 9, 11, 12}), n(1), n(2)},
+         0.071713322618555422925,
+         1e-12},
+        // A repeated lower neighbour ranks by the elements strictly below it:
+        // (3/4 − 1/4)·(5/10) + 1/4.
+        {"PERCENTRANK", {list({10, 20, 20, 30, 40}), n(25), n(5)}, 0.5, 1e-15},
+        {"STANDARDIZE", {n(3), n(1.5), n(0.25)}, 6, 1e-15},
+        {"PEARSON", {xs, ys}, 0.6002450479987809308, 1e-14},
+        {"COVAR", {xs, ys}, 4.2, 1e-14},
+        {"INTERCEPT", {ys, xs}, 2, 1e-14},
+        {"FORECAST", {n(6), ys, xs}, 6.2, 1e-14},
+        {"TRIMMEAN",
+         {list({4, 5, 6, 7, 2, 3, 4, 5, 1, 2, 3}), n(0.2)},
+         3.7777777777777777778,
+         1e-15},
+        {"HARMEAN", {n(4), n(5), n(8), n(7), n(11), n(4), n(3)}, 5.0283759620617274355, 1e-15},
+        {"GEOMEAN", {n(4), n(5), n(8), n(7), n(11), n(4), n(3)}, 5.4769869696569623047, 1e-15},
+        {"VARPA", {n(1), n(2), n(3), n(4), flag(true)}, 1.36, 1e-15},
+        {"CRITBINOM", {n(1000), n(0.3), n(0.999)}, 345},
+    });
+}
+
 TEST(StatsReference, LinestStatisticsOfTwoRegressors) {
     const FunctionArg ys = written(col_of({9, 8, 19, 18, 29, 33}));
     const FunctionArg xs = written(matrix(6, 2, {1, 2, 2, 1, 3, 4, 4, 3, 5, 6, 6, 6}));
