@@ -1,5 +1,5 @@
-// calc/conditional_forms.cpp — IF, IFS, IFERROR, IFNA, CHOOSE, SWITCH and
-// TEXT: lazy forms that evaluate only the arguments their choice needs.
+// calc/conditional_forms.cpp — IF, IFS, IFERROR, IFNA, CHOOSE and SWITCH:
+// lazy forms that evaluate only the arguments their choice needs.
 #include "calc/conditional_forms.h"
 
 #include <algorithm>
@@ -207,11 +207,12 @@ std::int64_t truncated_index(double x) noexcept {
     return std::int64_t(t);
 }
 
-// CHOOSE with an array index: the catalogue's CHOOSE over every argument
-// evaluated to a value, none marked as read from cells.
+// CHOOSE with an array index: the implementation of the called row (the
+// catalogue's CHOOSE) over every argument evaluated to a value, none marked
+// as read from cells.
 Operand choose_by_catalogue(EvalContext& ctx, Node call, Value index) {
-    const functions::FunctionSpec* fn = functions::find_function("CHOOSE");
-    if (fn == nullptr) return Operand::error(ErrorKind::Name);
+    const functions::FunctionSpec* fn = functions::find_function(call.name());
+    if (fn == nullptr || fn->implementation == nullptr) return Operand::error(ErrorKind::Name);
     std::vector<functions::FunctionArg> args;
     args.reserve(call.arg_count());
     args.push_back({std::move(index), false});
@@ -277,13 +278,6 @@ Operand eval_switch(EvalContext& ctx, Node call) {
     }
     if (i < n) return eval_expr(ctx, call.arg(i));  // the default
     return Operand::error(ErrorKind::NA);
-}
-
-Operand eval_text(EvalContext& ctx, Node call) {
-    const Value value = eval_value(ctx, call.arg(0));
-    const Value format = eval_value(ctx, call.arg(1));
-    const bool date1904 = model::is_1904(ctx.host->workbook().date_system);
-    return broadcast_text_format(value, format, date1904);
 }
 
 }  // namespace calvix::calc

@@ -1,5 +1,5 @@
 // calc/conditional_forms.h — the evaluator's conditional and choice forms:
-// IF, IFS, IFERROR, IFNA, CHOOSE, SWITCH, and TEXT.
+// IF, IFS, IFERROR, IFNA, CHOOSE and SWITCH.
 //
 // Each takes the Expr::Func node of the call with its arguments unevaluated,
 // checks nothing about the count (eval_call has done that) and evaluates only
@@ -33,7 +33,5 @@ Operand eval_choose(EvalContext& ctx, formula::Node call);
 // first value equal to the expression and of the same kind (Empty matches
 // 0, "" and FALSE); none: the default, else #N/A.
 Operand eval_switch(EvalContext& ctx, formula::Node call);
-// TEXT(value, format_text), element by element over arrays.
-Operand eval_text(EvalContext& ctx, formula::Node call);
 
 }  // namespace calvix::calc

@@ -199,7 +199,7 @@ Value index_lifted(EvalContext& ctx, const Operand& source, const std::optional<
 
 // XLOOKUP computed by the catalogue from its arguments, evaluated afresh.
 Operand xlookup_by_catalogue(EvalContext& ctx, Node call) {
-    return call_catalogue_function(ctx, "XLOOKUP", ArgExprs(call));
+    return call_catalogue_function(ctx, call.name(), ArgExprs(call));
 }
 
 bool is_one_area(const Operand& o) noexcept { return o.is_ref() && o.areas().size() == 1; }
