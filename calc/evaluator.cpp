@@ -81,12 +81,19 @@ Operand eval_node(EvalContext& ctx, Node node) {
     return Operand::error(ErrorKind::Value);
 }
 
-// A defined name's formula evaluated at the context's cell.
+// A defined name's formula evaluated at the context's cell: the tree the
+// name keeps, or its text parsed here when it keeps none for that text.
 Operand eval_defined_name(EvalContext& ctx, const model::DefinedName& name) {
-    std::expected<formula::Expr, formula::ParseError> parsed =
-        formula::parse_formula(name.formula, /*localized=*/false, /*union_at_top=*/true);
-    if (!parsed) return Operand::error(ErrorKind::Name);
-    formula::Expr tree = std::move(*parsed);
+    formula::Expr tree;
+    if (const model::Formula* kept = name.kept_formula()) {
+        if (!kept->parsed_tree) return Operand::error(ErrorKind::Name);
+        tree = *kept->parsed_tree;
+    } else {
+        std::expected<formula::Expr, formula::ParseError> parsed =
+            formula::parse_formula(name.formula, /*localized=*/false, /*union_at_top=*/true);
+        if (!parsed) return Operand::error(ErrorKind::Name);
+        tree = std::move(*parsed);
+    }
     // Relative parts are relative to A1 and follow the formula's cell,
     // wrapping round at the grid's edge.
     if (formula::has_relative_refs(tree)) tree = formula::offset_refs_wrapping(std::move(tree), ctx.row, ctx.col);

@@ -49,7 +49,7 @@ struct EvalBook {
     void name(std::string name, std::string formula, std::optional<std::uint64_t> scope = std::nullopt) {
         model::DefinedName n;
         n.name = std::move(name);
-        n.formula = std::move(formula);
+        n.set_formula(std::move(formula));
         n.scope = scope;
         wb.names.write().push_back(std::move(n));
     }

@@ -15,6 +15,7 @@
 #include "calc/limits.h"
 #include "core/limits.h"
 #include "formula/expr_builder.h"
+#include "formula/parser.h"
 
 namespace calvix::calc {
 namespace {
@@ -163,6 +164,30 @@ TEST(EvalNameTest, RelativeReferencesFollowTheCellAndWrap) {
     EXPECT_EQ(show(eval_at(book, "=Below", 0, kLastRow, 0)), "11");
     EXPECT_EQ(show(eval_at(book, "=Right", 0, 0, kLastCol)), "11");
     EXPECT_EQ(show(eval_at(book, "=Below", 0, kLastRow, 3)), "14");
+}
+
+// A name evaluates the tree it keeps, not its text; a kept tree made from
+// another text than the name's present one is left aside and the text read.
+TEST(EvalNameTest, KeptTreeIsUsedOnlyForTheTextItWasMadeFrom) {
+    EvalBook book;
+    book.set(0, 0, "11");  // A1
+    book.name("Kept", "=A1");
+    book.name("Edited", "=A1");
+    book.name("Unkept", "=A1*2");
+    {
+        std::vector<model::DefinedName>& names = book.wb.names.write();
+        // The record says "=A1" but holds the tree of 5: evaluation must not
+        // parse the text again.
+        model::Formula record;
+        record.text = names[0].formula;
+        record.parsed_tree = *formula::parse_formula("=5");
+        names[0].parsed = model::FormulaPtr::make(std::move(record));
+        names[1].formula = "=A1+1";  // changed without a new record
+        names[2].parsed = model::FormulaPtr();
+    }
+    EXPECT_EQ(show(eval_at(book, "=Kept", 0)), "5");
+    EXPECT_EQ(show(eval_at(book, "=Edited", 0)), "12");
+    EXPECT_EQ(show(eval_at(book, "=Unkept", 0)), "22");
 }
 
 TEST(EvalNameTest, MultiAreaNameIsAReferenceButNoValue) {
