@@ -22,7 +22,7 @@ namespace {
 // A row with a LAMBDA position (GROUPBY, PIVOTBY) given a bare function name
 // (SUM) there: the catalogue gets the name as text. A LAMBDA there travels
 // on the side (catalogue_call.cpp).
-Operand call_with_function_name(EvalContext& ctx, const functions::FunctionCatalogue& catalogue,
+Operand call_with_function_name(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                                 const FunctionSpec& fn, Node call) {
     const std::uint32_t at = fn.lambda_at;
     if (call.arg_count() > at) {
@@ -37,7 +37,7 @@ Operand call_with_function_name(EvalContext& ctx, const functions::FunctionCatal
 
 }  // namespace
 
-Operand eval_call(EvalContext& ctx, Node call) {
+Operand eval_call(EvalState& ctx, Node call) {
     const functions::FunctionCatalogue& catalogue = functions::function_catalogue_init();
     const FunctionSpec* fn = catalogue.find(call.name());
     if (fn == nullptr) return call_unknown_function(ctx, call.name(), call);

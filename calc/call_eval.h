@@ -4,7 +4,7 @@
 // position), or handed to the function catalogue (calc/catalogue_call.h).
 #pragma once
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 
@@ -13,6 +13,6 @@ namespace calvix::calc {
 // The result of an Expr::Func node (its normalised name and arguments). An
 // own form given a number of arguments it does not accept is #VALUE!, with
 // nothing evaluated; a name no row has is called as an unknown name.
-Operand eval_call(EvalContext& ctx, formula::Node call);
+Operand eval_call(EvalState& ctx, formula::Node call);
 
 }  // namespace calvix::calc

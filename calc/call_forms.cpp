@@ -24,14 +24,14 @@ using functions::LazyForm;
 // single cell or a name): evaluated as the operator over their one argument.
 // Any other count is a call of a name no function has.
 template <UnaryOp op>
-Operand operator_call(EvalContext& ctx, formula::Node call) {
+Operand operator_call(EvalState& ctx, formula::Node call) {
     if (call.arg_count() != 1) return call_unknown_function(ctx, call.name(), call);
     return eval_unary_node(ctx, op, call.arg(0));
 }
 
 // TEXT(value, format_text): both evaluated, formatted element by element in
 // the workbook's date system.
-Operand eval_text(EvalContext& ctx, formula::Node call) {
+Operand eval_text(EvalState& ctx, formula::Node call) {
     const Value value = eval_value(ctx, call.arg(0));
     const Value format = eval_value(ctx, call.arg(1));
     const bool date1904 = model::is_1904(ctx.host->workbook().date_system);

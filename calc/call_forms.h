@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 #include "functions/catalogue_entry.h"
@@ -17,7 +17,7 @@
 namespace calvix::calc {
 
 // An own form: the call's node in, its result out (arguments unevaluated).
-using FormRun = Operand (*)(EvalContext& ctx, formula::Node call);
+using FormRun = Operand (*)(EvalState& ctx, formula::Node call);
 
 // Which argument counts a form accepts, against its row's bounds. Arguments
 // beyond those a form uses are accepted and neither evaluated nor checked.

@@ -30,7 +30,7 @@ constexpr std::uint64_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
 // The values of every area of a union, in area order, an Array area by its
 // elements row-major, as one row.
-Value union_values(EvalContext& ctx, const AreaList& areas) {
+Value union_values(EvalState& ctx, const AreaList& areas) {
     std::vector<Value> values;
     for (const Area& area : areas) {
         Value v = materialise_area(ctx, area);
@@ -45,7 +45,7 @@ Value union_values(EvalContext& ctx, const AreaList& areas) {
     return Value::from_array(Array::row_of(std::move(values)));
 }
 
-CallArg prepare(EvalContext& ctx, Operand operand) {
+CallArg prepare(EvalState& ctx, Operand operand) {
     switch (operand.kind()) {
         case Operand::Kind::Value: return CallArg{std::move(operand.value()), false};
         case Operand::Kind::Lambda: return CallArg{Value::error(ErrorKind::Calc), false};
@@ -100,7 +100,7 @@ Area resized_sum_range(const Area& sum, const Shape& shape) {
 // ---------------------------------------------------------------------------
 // The general path.
 
-Operand general_call(EvalContext& ctx, const FunctionSpec& fn, const ArgExprs& exprs) {
+Operand general_call(EvalState& ctx, const FunctionSpec& fn, const ArgExprs& exprs) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
@@ -134,7 +134,7 @@ using functions::StoredCellWalk;
 
 class SumCountAccumulator {
 public:
-    SumCountAccumulator(EvalContext& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind)
+    SumCountAccumulator(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind)
         : ctx_(ctx),
           kind_(kind),
           sum_fn_(catalogue.walk_entry(StoredCellWalk::Sum)),
@@ -234,7 +234,7 @@ private:
         return walked;
     }
 
-    EvalContext& ctx_;
+    EvalState& ctx_;
     StoredCellWalk kind_;
     const FunctionSpec* sum_fn_;
     const FunctionSpec* count_fn_;
@@ -243,7 +243,7 @@ private:
     std::optional<Value> stop_;
 };
 
-Operand walk_call(EvalContext& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind, const ArgExprs& exprs) {
+Operand walk_call(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind, const ArgExprs& exprs) {
     SumCountAccumulator acc(ctx, catalogue, kind);
     for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
     return acc.result();
@@ -251,7 +251,7 @@ Operand walk_call(EvalContext& ctx, const FunctionCatalogue& catalogue, StoredCe
 
 }  // namespace
 
-Operand call_unknown_function(EvalContext& ctx, std::string_view name, formula::Node call) {
+Operand call_unknown_function(EvalState& ctx, std::string_view name, formula::Node call) {
     Operand named = resolve_name(ctx, name);
     if (named.is_lambda()) {
         const LambdaPtr lambda = named.lambda();  // alive while its body runs
@@ -261,7 +261,7 @@ Operand call_unknown_function(EvalContext& ctx, std::string_view name, formula::
     return Operand::error(ErrorKind::Name);
 }
 
-Operand call_catalogue_entry(EvalContext& ctx, const FunctionCatalogue& catalogue, const FunctionSpec& fn,
+Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue, const FunctionSpec& fn,
                              const ArgExprs& args) {
     // A row the evaluator alone runs has nothing to call with values.
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
@@ -270,18 +270,18 @@ Operand call_catalogue_entry(EvalContext& ctx, const FunctionCatalogue& catalogu
     return general_call(ctx, fn, args);
 }
 
-Operand call_catalogue_function(EvalContext& ctx, const FunctionCatalogue& catalogue, std::string_view name,
+Operand call_catalogue_function(EvalState& ctx, const FunctionCatalogue& catalogue, std::string_view name,
                                 const ArgExprs& args) {
     const FunctionSpec* fn = catalogue.find(name);
     if (fn == nullptr) return call_unknown_function(ctx, name, args.call());
     return call_catalogue_entry(ctx, catalogue, *fn, args);
 }
 
-Operand call_catalogue_function(EvalContext& ctx, std::string_view name, const ArgExprs& args) {
+Operand call_catalogue_function(EvalState& ctx, std::string_view name, const ArgExprs& args) {
     return call_catalogue_function(ctx, functions::function_catalogue_init(), name, args);
 }
 
-Operand call_catalogue_function(EvalContext& ctx, formula::Node call) {
+Operand call_catalogue_function(EvalState& ctx, formula::Node call) {
     return call_catalogue_function(ctx, call.name(), ArgExprs(call));
 }
 

@@ -247,7 +247,7 @@ TEST_F(CriteriaTest, HeadersNameTheRecordsValues) {
 }
 
 TEST_F(CriteriaTest, TheCallersScopeIsNotVisible) {
-    const auto r = call_testing::run_with(book, "=DPROBE(A1:B4,1,G1:G2)", [&](EvalContext& ctx, formula::Node root) {
+    const auto r = call_testing::run_with(book, "=DPROBE(A1:B4,1,G1:G2)", [&](EvalState& ctx, formula::Node root) {
         ctx.scopes.push_back(Binding{"z", Operand(Value::number(1))});
         Operand result = call_catalogue_function(ctx, catalogue, root.name(), ArgExprs(root));
         ctx.scopes.pop_back();
