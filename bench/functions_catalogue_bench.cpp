@@ -60,7 +60,7 @@ constexpr std::string_view kNames = R"(
     WRAPCOLS WRAPROWS XIRR XLOOKUP XMATCH XNPV XOR YEAR YEARFRAC YIELDDISC YIELDMAT Z.TEST ZTEST
 )";
 
-Value nothing(std::span<const FunctionArg>, EvalState&) { return Value(); }
+Value nothing(std::span<const FunctionArg>, EvalContext&) { return Value(); }
 
 std::vector<std::string_view> split_names() {
     std::vector<std::string_view> out;
