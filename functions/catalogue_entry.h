@@ -119,7 +119,8 @@ struct FunctionSpec {
     // kind. Never empty.
     std::vector<ArgKind> arg_kinds;
     // Per-position flags (0/1) of the single-cell rule, extended like
-    // arg_kinds; empty flags no position. Set by the catalogue, not the section.
+    // arg_kinds; empty flags no position. Set by the catalogue from
+    // single_cell_rule, not by the section.
     std::vector<std::uint8_t> single_cell_flags;
     // How the call is written, optional arguments in brackets:
     // "WEEKDAY(serial_number, [return_type])".

@@ -28,4 +28,9 @@ FunctionSpec form_row(std::string_view name, std::string_view signature,
     return made;
 }
 
+FunctionSpec volatile_when_collected(FunctionSpec row) {
+    row.volatile_when_collected = true;
+    return row;
+}
+
 }  // namespace calvix::functions

@@ -22,4 +22,8 @@ FunctionSpec form_row(std::string_view name, std::string_view signature,
                       std::string_view description, std::uint32_t min_args, std::uint32_t max_args,
                       FunctionCategory category, LazyForm form);
 
+// The row with volatile_when_collected set: OFFSET, INDIRECT and CELL read
+// references known only when they run, INFO the environment.
+FunctionSpec volatile_when_collected(FunctionSpec row);
+
 }  // namespace calvix::functions

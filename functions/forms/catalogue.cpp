@@ -12,12 +12,6 @@ namespace calvix::functions {
 
 namespace {
 
-// OFFSET, INDIRECT and CELL read references known only when they run.
-FunctionSpec volatile_when_collected(FunctionSpec row) {
-    row.volatile_when_collected = true;
-    return row;
-}
-
 // A function form of an operator: hidden from the function list, one
 // argument, and (its reference known only when it runs) volatile.
 FunctionSpec operator_form(std::string_view name, std::string_view signature,

@@ -28,12 +28,6 @@ FunctionSpec single_cell(FunctionSpec row) {
     return row;
 }
 
-// INFO reads the environment, which no reference tracks.
-FunctionSpec volatile_when_collected(FunctionSpec row) {
-    row.volatile_when_collected = true;
-    return row;
-}
-
 }  // namespace
 
 std::vector<FunctionSpec> information_section() {
