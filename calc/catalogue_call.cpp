@@ -163,6 +163,7 @@ public:
             case StoredCellWalk::Average:
                 if (count_ == 0) return Value::error(ErrorKind::Div0);
                 return finite(sum_ / double(count_));
+            case StoredCellWalk::None: break;  // never walked
         }
         return Value::error(ErrorKind::Value);
     }
