@@ -3,7 +3,7 @@
 // stack guard).
 //
 // The expression walk never touches the workbook itself: every operation
-// below goes through the host held in the EvalContext. CalcHost
+// below goes through the host held in the EvalState. CalcHost
 // (calc/calc_host.h) is the implementation for recalculation passes and
 // evaluate-only calls; a test may bring its own. Every operation may be
 // re-entered: reading a cell may evaluate its formula, which reads cells

@@ -114,7 +114,7 @@ void Workbook::respell_lambda_calls() {
     }
     if (texts.empty()) return;
     std::vector<DefinedName>& writable = names.write();
-    for (auto& [index, text] : texts) writable[index].formula = std::move(text);
+    for (auto& [index, text] : texts) writable[index].set_formula(std::move(text));
 }
 
 }  // namespace calvix::model

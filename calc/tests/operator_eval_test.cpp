@@ -93,7 +93,7 @@ protected:
         auto tree = formula::parse_formula(text);
         EXPECT_TRUE(tree.has_value()) << text;
         if (!tree) return Operand::error(ErrorKind::Name);
-        EvalContext ctx(host, 0, row, col);
+        EvalState ctx(host, 0, row, col);
         Operand out = eval_expr(ctx, tree->root());
         EXPECT_EQ(ctx.depth, 0u);
         return out;
@@ -102,7 +102,7 @@ protected:
         auto tree = formula::parse_formula(text);
         EXPECT_TRUE(tree.has_value()) << text;
         if (!tree) return err(ErrorKind::Name);
-        EvalContext ctx(host, 0, row, col);
+        EvalState ctx(host, 0, row, col);
         return eval_value(ctx, tree->root());
     }
     // The unary operator applied to the parsed operand (for operands that
@@ -115,7 +115,7 @@ protected:
         return eval_tree(b.finish(b.unary(op, b.copy(inner->root()))));
     }
     Operand eval_tree(const formula::Expr& tree) {
-        EvalContext ctx(host, 0, 0, 0);
+        EvalState ctx(host, 0, 0, 0);
         return eval_expr(ctx, tree.root());
     }
 
@@ -270,7 +270,7 @@ TEST_F(OperatorNodes, TrimOfArrayValues) {
         {"empty scalar", e, {false, true, false, false}, err(ErrorKind::Calc)},
     };
     for (const auto& c : cases) {
-        EvalContext ctx(host, 0, 0, 0);
+        EvalState ctx(host, 0, 0, 0);
         expect_value(trim_operand(ctx, c.operand, c.edges), c.want, c.what);
     }
 }

@@ -1,20 +1,43 @@
-// calc/tests/own_functions_test.cpp — the table of the evaluator's own
-// functions as the function list shows it, the counts each accepts, and the
-// lookup by name.
-#include "calc/own_functions.h"
+// calc/tests/call_forms_test.cpp — the evaluator's own functions as the
+// catalogue lists them, the counts each form accepts, and the lookup of an
+// own row by name.
+#include "calc/call_forms.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "functions/catalogue.h"
 #include "functions/catalogue_entry.h"
 
 namespace calvix::calc {
 namespace {
 
 using functions::FunctionCategory;
+using functions::FunctionSpec;
 using C = FunctionCategory;
+
+// The listed catalogue row with an own form named exactly `name`, or null.
+const FunctionSpec* own_row(std::string_view name) {
+    const FunctionSpec* fn = functions::find_function(name);
+    if (fn == nullptr || fn->name != name || !fn->listed || !functions::is_own_form(fn->lazy_form)) return nullptr;
+    return fn;
+}
+
+bool accepts(const FunctionSpec& fn, std::uint64_t count) {
+    return form_accepts(call_form(fn.lazy_form), fn, count);
+}
+
+bool checks_own_count(const FunctionSpec& fn) { return call_form(fn.lazy_form).count == FormCount::Itself; }
+
+// The own rows in catalogue order.
+std::vector<const FunctionSpec*> own_rows() {
+    std::vector<const FunctionSpec*> rows;
+    for (const FunctionSpec& fn : functions::function_catalogue_init().entries())
+        if (own_row(fn.name) == &fn) rows.push_back(&fn);
+    return rows;
+}
 
 constexpr std::uint32_t kAny = functions::kUnlimitedArgs;
 
@@ -27,7 +50,7 @@ struct Row {
     std::uint32_t max_args;
 };
 
-// The function list's rows, in order.
+// The function list's rows (the catalogue's order is its own).
 constexpr Row kExpected[] = {
     {"IF", C::Logical, "IF(logical_test, [value_if_true], [value_if_false])",
      "Returns one value if a condition is true and another if it's false.", 1, 3},
@@ -72,11 +95,12 @@ constexpr Row kExpected[] = {
 };
 
 TEST(OwnFunctionsTest, TableAsTheFunctionListShowsIt) {
-    const std::span<const OwnFunction> table = own_functions();
-    ASSERT_EQ(table.size(), std::size(kExpected));
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const OwnFunction& got = table[i];
+    ASSERT_EQ(own_rows().size(), std::size(kExpected));
+    for (std::size_t i = 0; i < std::size(kExpected); ++i) {
         const Row& want = kExpected[i];
+        const FunctionSpec* found = own_row(want.name);
+        ASSERT_NE(found, nullptr) << want.name;
+        const FunctionSpec& got = *found;
         EXPECT_EQ(got.name, want.name) << i;
         EXPECT_EQ(got.category, want.category) << want.name;
         EXPECT_EQ(got.signature, want.signature) << want.name;
@@ -101,31 +125,31 @@ TEST(OwnFunctionsTest, AcceptedCounts) {
              {"AREAS", {1, 2}, {0}},
              {"TRIMRANGE", {1, 2, 3}, {0, 4}},
          }) {
-        const OwnFunction* fn = find_own_function(c.name);
+        const FunctionSpec* fn = own_row(c.name);
         ASSERT_NE(fn, nullptr) << c.name;
-        for (std::uint64_t n : c.accepted) EXPECT_TRUE(fn->accepts(n)) << c.name << " " << n;
-        for (std::uint64_t n : c.refused) EXPECT_FALSE(fn->accepts(n)) << c.name << " " << n;
+        for (std::uint64_t n : c.accepted) EXPECT_TRUE(accepts(*fn, n)) << c.name << " " << n;
+        for (std::uint64_t n : c.refused) EXPECT_FALSE(accepts(*fn, n)) << c.name << " " << n;
     }
 }
 
 TEST(OwnFunctionsTest, LookupIsExactAndUpperCase) {
     std::set<std::string> names;
-    for (const OwnFunction& fn : own_functions()) {
-        EXPECT_EQ(find_own_function(fn.name), &fn) << fn.name;
-        names.insert(std::string(fn.name));
+    for (const FunctionSpec* fn : own_rows()) {
+        EXPECT_EQ(own_row(fn->name), fn) << fn->name;
+        names.insert(std::string(fn->name));
     }
-    EXPECT_EQ(names.size(), own_functions().size()) << "a name appears twice";
+    EXPECT_EQ(names.size(), own_rows().size()) << "a name appears twice";
     for (const char* other : {"if", "If", "SUM", "I", "", "IFERRORS", "ISOMITTEDX", "_XLFN.LET"})
-        EXPECT_EQ(find_own_function(other), nullptr) << other;
+        EXPECT_EQ(own_row(other), nullptr) << other;
 }
 
 // OFFSET and INDEX check their counts in their own forms (OFFSET notes its
 // volatility first); every other built form leaves the check to the
 // dispatch.
 TEST(OwnFunctionsTest, OnlyTheReferenceFormsCheckTheirOwnCounts) {
-    for (const OwnFunction& fn : own_functions()) {
-        const bool own_check = fn.name == "OFFSET" || fn.name == "INDEX";
-        EXPECT_EQ(fn.form_checks_count, own_check) << fn.name;
+    for (const FunctionSpec* fn : own_rows()) {
+        const bool own_check = fn->name == "OFFSET" || fn->name == "INDEX";
+        EXPECT_EQ(checks_own_count(*fn), own_check) << fn->name;
     }
 }
 

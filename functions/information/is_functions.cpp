@@ -1,5 +1,5 @@
-// functions/information/value_tests.cpp — ISBLANK … ISLOGICAL, TYPE, N, NA.
-#include "functions/information/value_tests.h"
+// functions/information/is_functions.cpp — ISBLANK … ISLOGICAL, TYPE, N, NA.
+#include "functions/information/is_functions.h"
 
 #include "functions/results.h"
 

@@ -1,5 +1,7 @@
-// calc/eval_context.h — EvalContext: the state of one formula evaluation at
+// calc/eval_state.h — EvalState: the state of one formula evaluation at
 // one cell, handed by mutable reference down the whole expression walk.
+// (What a worksheet function may ask of the evaluator is another thing, the
+// interface functions::EvalContext, which calc/call_context.h implements.)
 //
 // Every formula cell that is evaluated gets a fresh context (empty scopes,
 // depths 0, the full LAMBDA budget); a cell read during another cell's
@@ -16,7 +18,7 @@
 
 namespace calvix::calc {
 
-struct EvalContext {
+struct EvalState {
     // The LET and LAMBDA bindings visible to the expression, innermost last.
     std::vector<Binding> scopes;
     // The door to the workbook, borrowed for the evaluation.
@@ -35,7 +37,7 @@ struct EvalContext {
     // LAMBDA applications still allowed in this evaluation; only decreases.
     std::uint64_t lambda_budget = kLambdaBudget;
 
-    EvalContext(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row, std::uint32_t at_col) noexcept
+    EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row, std::uint32_t at_col) noexcept
         : host(&h), sheet(at_sheet), row(at_row), col(at_col) {}
 };
 

@@ -1,16 +1,22 @@
-// functions/single_cell_flags.cpp — the single-cell groups as data.
+// functions/tests/single_cell_groups.h — the single-cell groups by name, the
+// list the rows of the built catalogue are checked against.
 //
 // These functions take dates, rates or codes that must each come from one
 // cell: a multi-cell range in a flagged position becomes #VALUE! for that
 // argument instead of being lifted (an array written in the formula is still
-// lifted). Groups are checked in order; the first naming a function wins.
-#include "functions/single_cell_flags.h"
+// lifted). Each row carries its rule itself (single_cell_rule); this list
+// catches a row whose rule was forgotten. Groups are checked in order; the
+// first naming a function wins.
+#pragma once
 
 #include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace calvix::functions {
 
-namespace {
+namespace single_cell_testing {
 
 struct Group {
     std::string_view names;  // separated by white space
@@ -18,7 +24,7 @@ struct Group {
     std::size_t count;  // flags in use
 };
 
-constexpr std::array<Group, 9> kGroups{{
+inline constexpr std::array<Group, 9> kGroups{{
     {"EOMONTH EDATE YEARFRAC WEEKNUM", {1}, 1},
     {"WORKDAY NETWORKDAYS", {1, 1, 0}, 3},
     {"WORKDAY.INTL NETWORKDAYS.INTL", {1, 1, 0, 0}, 4},
@@ -38,11 +44,11 @@ constexpr std::array<Group, 9> kGroups{{
      {1}, 1},
 }};
 
-constexpr bool is_separator(char c) noexcept {
+inline constexpr bool is_separator(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-bool group_names(std::string_view names, std::string_view name) noexcept {
+inline bool group_names(std::string_view names, std::string_view name) noexcept {
     std::size_t pos = 0;
     while (pos < names.size()) {
         while (pos < names.size() && is_separator(names[pos])) ++pos;
@@ -54,9 +60,13 @@ bool group_names(std::string_view names, std::string_view name) noexcept {
     return false;
 }
 
-}  // namespace
+}  // namespace single_cell_testing
 
-std::vector<std::uint8_t> single_cell_flags_for(std::string_view name) {
+// The single-cell flags of a catalogue name (upper case): the flags of the
+// first group naming it, or an empty list. A list of one 1 flags every
+// position; {1, 1, 0} flags the first two only.
+inline std::vector<std::uint8_t> single_cell_flags_for(std::string_view name) {
+    using namespace single_cell_testing;
     for (const Group& group : kGroups) {
         if (group_names(group.names, name)) return {group.flags.begin(), group.flags.begin() + group.count};
     }

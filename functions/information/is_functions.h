@@ -1,4 +1,4 @@
-// functions/information/value_tests.h — the functions that inspect one value:
+// functions/information/is_functions.h — the functions that inspect one value:
 // ISBLANK through ISLOGICAL, TYPE, N and NA, and the first-element rule they
 // share with the other information functions.
 #pragma once
