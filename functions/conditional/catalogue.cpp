@@ -24,12 +24,12 @@ std::vector<FunctionSpec> conditional_section() {
     using F = LazyForm;
     // clang-format off
     return {
-        with_form(section_row("IF", "IF(logical_test, [value_if_true], [value_if_false])", "Returns one value when a condition is TRUE and another when it is FALSE.", 2, 3, W, L, fn_if), F::If),
-        with_form(section_row("IFS", "IFS(logical_test1, value_if_true1, ...)", "Returns the value paired with the first condition that is TRUE.", 2, kAny, W, L, fn_ifs), F::Ifs),
-        with_form(section_row("IFERROR", "IFERROR(value, value_if_error)", "Returns a fallback when the value is an error, otherwise the value.", 2, 2, W, L, fn_iferror), F::IfError),
-        with_form(section_row("IFNA", "IFNA(value, value_if_na)", "Returns a fallback when the value is #N/A, otherwise the value.", 2, 2, W, L, fn_ifna), F::IfNa),
-        with_form(section_row("SWITCH", "SWITCH(expression, value1, result1, [default_or_value2, result2], ...)", "Compares an expression with a list of values and returns the result paired with the first match.", 3, kAny, W, L, fn_switch), F::Switch),
-        with_form(section_row("CHOOSE", "CHOOSE(index_num, value1, [value2], ...)", "Picks a value from the list by its position.", 2, kAny, W, FunctionCategory::Lookup, fn_choose), F::Choose),
+        with_form(section_row("IF", "IF(logical_test, [value_if_true], [value_if_false])", "Returns one value if a condition is true and another if it's false.", 1, 3, W, L, fn_if), F::If),
+        with_form(section_row("IFS", "IFS(test1, value1, ...)", "Returns the value of the first true condition.", 2, kAny, W, L, fn_ifs), F::Ifs),
+        with_form(section_row("IFERROR", "IFERROR(value, value_if_error)", "Returns a fallback when a value is an error.", 2, 2, W, L, fn_iferror), F::IfError),
+        with_form(section_row("IFNA", "IFNA(value, value_if_na)", "Returns a fallback when a value is #N/A.", 2, 2, W, L, fn_ifna), F::IfNa),
+        with_form(section_row("SWITCH", "SWITCH(expression, value1, result1, ..., [default])", "Matches a value against a list of cases.", 3, kAny, W, L, fn_switch), F::Switch),
+        with_form(section_row("CHOOSE", "CHOOSE(index_num, value1, [value2], ...)", "Picks a value from a list by position.", 2, kAny, W, FunctionCategory::Lookup, fn_choose), F::Choose),
     };
     // clang-format on
 }
