@@ -85,6 +85,9 @@ function(calvix_module)
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
   add_library(${M_LIBRARY} STATIC ${sources})
   target_include_directories(${M_LIBRARY} PUBLIC ${PROJECT_SOURCE_DIR})
+  # Our headers need C++23 in every program that includes them, an outer
+  # project's too.
+  target_compile_features(${M_LIBRARY} PUBLIC cxx_std_23)
   target_link_libraries(${M_LIBRARY} PUBLIC ${M_DEPENDS})
   _calvix_layering(${M_LIBRARY})
   _calvix_tests(${M_NAME}_tests ${M_LIBRARY} ${CMAKE_CURRENT_SOURCE_DIR} ${M_TEST_DEPENDS})
@@ -110,6 +113,9 @@ function(calvix_sublibrary folder)
   endif()
   add_library(${S_LIBRARY} STATIC ${sources})
   target_include_directories(${S_LIBRARY} PUBLIC ${PROJECT_SOURCE_DIR})
+  # Our headers need C++23 in every program that includes them, an outer
+  # project's too.
+  target_compile_features(${S_LIBRARY} PUBLIC cxx_std_23)
   target_link_libraries(${S_LIBRARY} PUBLIC ${S_DEPENDS})
   _calvix_layering(${S_LIBRARY})
   if(NOT folder STREQUAL ".")

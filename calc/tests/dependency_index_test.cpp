@@ -501,7 +501,7 @@ struct BookCase {
 
 model::Workbook book_of(const BookCase& c) {
     model::Workbook wb = model::Workbook::new_workbook();
-    for (const char* name : {"Sheet2", "Sheet3"}) wb.sheets.push_back(model::SheetPtr::make(std::string(name)));
+    for (const char* name : {"Sheet2", "Sheet3"}) wb.add_sheet(name).value();
     model::DefinedName rate;
     rate.name = "Rate";
     rate.formula = "Sheet1!$B$1";

@@ -26,8 +26,7 @@ struct EvalBook {
 
     // Adds a sheet and gives its index.
     std::uint64_t add_sheet(std::string name) {
-        wb.sheets.push_back(model::SheetPtr::make(std::move(name)));
-        return wb.sheets.size() - 1;
+        return wb.add_sheet(name).value();
     }
 
     // A formula when the text begins with "=", else a value.
