@@ -4,9 +4,21 @@
 
 #include <stdexcept>
 
+#include "model/defined_name.h"
+#include "model/json_value.h"
+#include "model/kept_parts.h"
+#include "model/macro.h"
+#include "model/phonetic.h"
+
 namespace calvix::model {
 
 Workbook::Workbook() { sheets.items_.push_back(SheetPtr::make("Sheet1")); }
+Workbook::Workbook(NoSheets) {}
+Workbook::Workbook(const Workbook&) = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(const Workbook&) = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
 
 std::expected<std::size_t, std::string> Workbook::add_sheet(std::string_view name) {
     if (auto checked = check_sheet_name(name); !checked) return std::unexpected(std::move(checked.error()));

@@ -41,14 +41,9 @@
 #include "model/calc_settings.h"
 #include "model/cow.h"
 #include "model/date_system.h"
-#include "model/defined_name.h"
 #include "model/doc_props.h"
 #include "model/enum_text.h"
-#include "model/json_value.h"
-#include "model/kept_parts.h"
-#include "model/macro.h"
 #include "model/password_hash.h"
-#include "model/phonetic.h"
 #include "model/shared_bytes.h"
 #include "model/sheet.h"
 #include "model/sheet_tabs.h"
@@ -58,6 +53,15 @@
 #include "model/view_field.h"
 
 namespace calvix::model {
+
+// Held in lists and handles only: the record is copied, moved and destroyed
+// in workbook.cpp, so a file that only passes a workbook on needs none of
+// these headers. Code that reads the items includes their own header.
+struct DefinedName;
+class JsonValue;
+class KeptParts;
+struct Macro;
+struct PhoneticString;
 
 // How charts, pictures and shapes are shown.
 enum class ShowObjects : std::uint8_t {
@@ -138,6 +142,12 @@ struct Workbook {
     Workbook();
     // The same as Workbook().
     static Workbook new_workbook() { return Workbook(); }
+    // Copies hold the same handles (nothing below them is copied).
+    Workbook(const Workbook&);
+    Workbook(Workbook&&) noexcept;
+    Workbook& operator=(const Workbook&);
+    Workbook& operator=(Workbook&&) noexcept;
+    ~Workbook();
     // A new workbook without any sheet, for whoever adds every sheet itself
     // (a file reader). Until a sheet is added it is not a document: the
     // checked accessors find no sheet in it.
@@ -225,7 +235,7 @@ struct Workbook {
 
 private:
     struct NoSheets {};
-    explicit Workbook(NoSheets) {}
+    explicit Workbook(NoSheets);
     [[noreturn]] void sheet_out_of_range(std::size_t index) const;
 };
 

@@ -16,6 +16,7 @@
 #include "calc/reference_collection.h"
 #include "core/limits.h"
 #include "formula/parser.h"
+#include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

@@ -16,6 +16,7 @@
 #include "calc/evaluator.h"
 #include "core/value.h"
 #include "formula/parser.h"
+#include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::calc::testing {

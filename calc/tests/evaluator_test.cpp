@@ -15,6 +15,7 @@
 #include "calc/limits.h"
 #include "core/limits.h"
 #include "formula/expr_builder.h"
+#include "model/defined_name.h"
 
 namespace calvix::calc {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "formula/parser.h"
 #include "formula/printer.h"
+#include "model/defined_name.h"
 #include "model/lambda_calls.h"
 #include "model/workbook.h"
 

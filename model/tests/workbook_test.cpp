@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "model/defined_name.h"
+#include "model/json_value.h"
+#include "model/kept_parts.h"
+#include "model/macro.h"
+#include "model/phonetic.h"
 #include "model/workbook.h"
 
 namespace calvix::model {
