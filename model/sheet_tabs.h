@@ -20,7 +20,7 @@ namespace calvix::model {
 struct Workbook;
 
 class SheetTabs {
-public:
+  public:
     std::size_t size() const noexcept { return items_.size(); }
     bool empty() const noexcept { return items_.empty(); }
     const SheetPtr* data() const noexcept { return items_.data(); }
@@ -29,7 +29,7 @@ public:
     // Unchecked, like a vector's: `index` < size().
     const SheetPtr& operator[](std::size_t index) const noexcept { return items_[index]; }
 
-private:
+  private:
     friend struct Workbook;
     std::vector<SheetPtr> items_;
 };

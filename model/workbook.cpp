@@ -21,20 +21,25 @@ Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
 std::expected<std::size_t, std::string> Workbook::add_sheet(std::string_view name) {
-    if (auto checked = check_sheet_name(name); !checked) return std::unexpected(std::move(checked.error()));
+    if (auto checked = check_sheet_name(name); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
     sheets.items_.push_back(SheetPtr::make(std::string(name)));
     return sheets.size() - 1;
 }
 
 std::expected<std::size_t, std::string> Workbook::add_sheet(SheetPtr sheet) {
-    if (auto checked = check_sheet_name(sheet->name); !checked) return std::unexpected(std::move(checked.error()));
+    if (auto checked = check_sheet_name(sheet->name); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
     sheets.items_.push_back(std::move(sheet));
     return sheets.size() - 1;
 }
 
 void Workbook::sheet_out_of_range(std::size_t index) const {
-    throw std::out_of_range("sheet index " + std::to_string(index) + " is out of range: the workbook has " +
-                            std::to_string(sheets.size()) + " sheets");
+    throw std::out_of_range("sheet index " + std::to_string(index) +
+                            " is out of range: the workbook has " + std::to_string(sheets.size()) +
+                            " sheets");
 }
 
 bool Workbook::shares_sheet(std::size_t index, const Workbook& other, std::size_t other_index) const noexcept {

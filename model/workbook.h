@@ -18,8 +18,8 @@
 //
 // Invariants kept by the operations and the commands: sheet names are unique
 // under ASCII case folding and pass `check_sheet_name` (sheets come in only
-// through `add_sheet`); a defined name's `scope` is an index into `sheets`; style indices are read through StyleTable::get,
-// which falls back to style 0.
+// through `add_sheet`); a defined name's `scope` is an index into `sheets`;
+// style indices are read through StyleTable::get, which falls back to style 0.
 //
 // The operations live by concern: the record and sheet access in
 // workbook.cpp, sheet names in workbook_sheet_names.cpp, look-ups by name in

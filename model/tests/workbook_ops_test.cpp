@@ -106,9 +106,9 @@ TEST(WorkbookOpsTest, AddSheetAppendsOnlyNamesThatPassTheRules) {
         const char* message;  // null: added at the end
     };
     const Case cases[] = {
-        {"Data", nullptr},     {"", kBlank},       {repeat("a", 32), kTooLong}, {"a/b", kCharacters},
-        {"'Q1", kApostrophe},  {"history", kReserved}, {"DATA", kTaken},     {"sheet1", kTaken},
-        {"Bob's", nullptr},
+        {"Data", nullptr},   {"", kBlank},          {repeat("a", 32), kTooLong},
+        {"a/b", kCharacters}, {"'Q1", kApostrophe}, {"history", kReserved},
+        {"DATA", kTaken},    {"sheet1", kTaken},    {"Bob's", nullptr},
     };
     for (const Case& c : cases) {
         const std::size_t before = book.sheets.size();

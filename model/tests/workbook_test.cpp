@@ -76,7 +76,7 @@ TEST(WorkbookTest, SheetAccessIsCheckedAndAMissingSheetIsNeverReached) {
     Workbook book = Workbook::new_workbook();
     ASSERT_EQ(book.add_sheet("Data"), 1u);
     EXPECT_EQ(book.find_sheet(1), &book.sheet(1));
-    for (const std::size_t index : {std::size_t{2}, std::size_t{1000}, static_cast<std::size_t>(-1)}) {
+    for (const std::size_t index : {std::size_t{2}, std::size_t{1000}, ~std::size_t{0}}) {
         EXPECT_EQ(book.find_sheet(index), nullptr) << index;
         EXPECT_THROW((void)book.sheet(index), std::out_of_range) << index;
         EXPECT_THROW(book.sheet_mut(index), std::out_of_range) << index;
