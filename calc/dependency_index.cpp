@@ -1205,6 +1205,7 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
     while (done < pushed) file(ring[done++ % kRing]);
     index.finish_base();
     index.rebuild_intervals();
+    index.covers_workbook_ = true;
 
     if (workbook.calc.iterative || candidates.empty()) {
         circular.clear();

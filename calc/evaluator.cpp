@@ -21,6 +21,7 @@
 #include "formula/parser.h"
 #include "formula/rewrite.h"
 #include "formula/walk.h"
+#include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

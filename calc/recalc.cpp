@@ -374,6 +374,12 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
 
 void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
                     const Clock& clock) {
+    // Without an index of the whole workbook nothing tells which formulas
+    // read the changed cells: the full pass is the one that is right.
+    if (!state.deps.covers_workbook()) {
+        recalc_all(state, workbook, clock);
+        return;
+    }
     std::vector<SpillRegion> cleared;
     RefCollector collector;
     for (const CellKey& key : changed) refile_cell(state, workbook, key, collector, cleared);

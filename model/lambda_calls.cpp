@@ -12,6 +12,7 @@
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/walk.h"
+#include "model/defined_name.h"
 
 namespace calvix::model {
 

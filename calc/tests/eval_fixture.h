@@ -16,6 +16,7 @@
 #include "calc/evaluator.h"
 #include "core/value.h"
 #include "formula/parser.h"
+#include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::calc::testing {
@@ -26,8 +27,7 @@ struct EvalBook {
 
     // Adds a sheet and gives its index.
     std::uint64_t add_sheet(std::string name) {
-        wb.sheets.push_back(model::SheetPtr::make(std::move(name)));
-        return wb.sheets.size() - 1;
+        return wb.add_sheet(name).value();
     }
 
     // A formula when the text begins with "=", else a value.

@@ -16,6 +16,7 @@
 #include "core/limits.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
+#include "model/defined_name.h"
 
 namespace calvix::calc {
 namespace {

@@ -15,6 +15,7 @@
 #include "calc/tests/lambda_fixture.h"
 #include "formula/printer.h"
 #include "functions/catalogue.h"
+#include "model/defined_name.h"
 
 namespace calvix::calc {
 namespace {

@@ -32,7 +32,7 @@ Value err(ErrorKind e) { return Value::error(e); }
 // A host over plain cell values on two sheets, counting the cells read.
 class FakeHost final : public EvalHost {
 public:
-    FakeHost() : book_(model::Workbook::new_workbook()) { book_.sheets.push_back(model::SheetPtr::make("Sheet2")); }
+    FakeHost() : book_(model::Workbook::new_workbook()) { book_.add_sheet("Sheet2").value(); }
 
     void set(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, Value v) {
         cells_[{sheet, row, col}] = std::move(v);
