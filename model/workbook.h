@@ -39,12 +39,12 @@
 #include <vector>
 
 #include "model/calc_settings.h"
-#include "model/cow.h"
+#include "core/cow.h"
 #include "model/date_system.h"
 #include "model/defined_name.h"
 #include "model/doc_props.h"
 #include "model/enum_text.h"
-#include "model/json_value.h"
+#include "core/json_value.h"
 #include "model/kept_parts.h"
 #include "model/macro.h"
 #include "model/password_hash.h"
