@@ -19,10 +19,11 @@ class FunctionRef;
 
 template <class R, class... Args>
 class FunctionRef<R(Args...)> {
-public:
+  public:
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, Args...>)
-    FunctionRef(F&& f) noexcept {  // NOLINT: implicit on purpose
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
+             std::is_invocable_r_v<R, F&, Args...>) FunctionRef(F&& f)
+    noexcept {  // NOLINT: implicit on purpose
         using T = std::remove_reference_t<F>;
         if constexpr (std::is_function_v<T>) {
             target_.function = reinterpret_cast<void (*)()>(&f);
@@ -39,7 +40,7 @@ public:
 
     R operator()(Args... args) const { return call_(target_, std::forward<Args>(args)...); }
 
-private:
+  private:
     union Target {
         void* object;
         void (*function)();
