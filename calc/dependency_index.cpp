@@ -22,8 +22,7 @@ namespace {
 bool is_wide(const Area& a) noexcept { return a.end_col - a.start_col >= kMaxColumnSpanWidth; }
 
 bool in_rect(const CellKey& k, std::uint64_t sheet, const RangeRef& r) noexcept {
-    return k.sheet == sheet && k.row >= r.start.row && k.row <= r.end.row && k.col >= r.start.col &&
-           k.col <= r.end.col;
+    return k.sheet == sheet && r.contains(k.row, k.col);
 }
 
 

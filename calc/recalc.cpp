@@ -327,7 +327,7 @@ void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key
 void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector<CellKey>& seeds) {
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         if (range.start.row > key.row) break;  // ranges come by start row
-        if (range_holds(range, CellRef{key.row, key.col}) && anchor != CellRef{key.row, key.col})
+        if (range.contains(key.row, key.col) && anchor != CellRef{key.row, key.col})
             seeds.push_back(CellKey{key.sheet, anchor.row, anchor.col});
     }
     const RangeRef near{{key.row >= 64 ? key.row - 64 : 0, key.col >= 64 ? key.col - 64 : 0}, {key.row, key.col}};

@@ -34,18 +34,8 @@ bool extent_off_grid(const RangeRef& extent) noexcept {
     return extent.end.row > kLastRow || extent.end.col > kLastCol;
 }
 
-bool ranges_overlap(const RangeRef& a, const RangeRef& b) noexcept {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
-}
-
-bool range_holds(const RangeRef& range, CellRef cell) noexcept {
-    return cell.row >= range.start.row && cell.row <= range.end.row && cell.col >= range.start.col &&
-           cell.col <= range.end.col;
-}
-
 bool extent_meets_merge(const model::Sheet& sheet, const RangeRef& extent) noexcept {
-    return std::ranges::any_of(*sheet.merges, [&](const RangeRef& m) { return ranges_overlap(m, extent); });
+    return std::ranges::any_of(*sheet.merges, [&](const RangeRef& m) { return m.intersects(extent); });
 }
 
 bool extent_occupied(const model::Sheet& sheet, const RangeRef& extent, CellRef anchor) noexcept {
@@ -84,9 +74,9 @@ bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas, 
     // anchor is recalculated in this pass: its array is about to be replaced.
     bool blocked = false;
     for_each_spilled_value(sheet, extent, [&](CellRef cell, const Value&) {
-        if (own && range_holds(*own, cell)) return true;
+        if (own && own->contains(cell)) return true;
         for (const auto& [range, other] : *sheet.spill_ranges) {
-            if (!range_holds(range, cell)) continue;
+            if (!range.contains(cell)) continue;
             if (formulas.empty() || !formulas.contains(CellKey{anchor.sheet, other.row, other.col})) {
                 blocked = true;
                 return false;

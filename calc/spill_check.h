@@ -26,12 +26,6 @@ RangeRef spill_extent(CellRef anchor, std::uint64_t rows, std::uint64_t cols) no
 // True when the extent reaches past the grid's last row or last column.
 bool extent_off_grid(const RangeRef& extent) noexcept;
 
-// True when two rectangles share at least one cell.
-bool ranges_overlap(const RangeRef& a, const RangeRef& b) noexcept;
-
-// True when the cell lies inside the range.
-bool range_holds(const RangeRef& range, CellRef cell) noexcept;
-
 // True when any merged range of the sheet overlaps the extent.
 bool extent_meets_merge(const model::Sheet& sheet, const RangeRef& extent) noexcept;
 

@@ -38,11 +38,6 @@ const Value& element_at(const Array& a, std::size_t index) noexcept {
     return index < a.data.size() ? a.data[index] : kEmpty;
 }
 
-bool contains(const RangeRef& outer, const RangeRef& inner) noexcept {
-    return inner.start.row >= outer.start.row && inner.end.row <= outer.end.row &&
-           inner.start.col >= outer.start.col && inner.end.col <= outer.end.col;
-}
-
 RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
     return RangeRef{{std::min(a.start.row, b.start.row), std::min(a.start.col, b.start.col)},
                     {std::max(a.end.row, b.end.row), std::max(a.end.col, b.end.col)}};
@@ -178,7 +173,7 @@ void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
         if (!old) {
             report(deps, key, extent, false, next_seeds);
         } else {
-            const bool old_inside = contains(extent, *old);
+            const bool old_inside = extent.contains(*old);
             report(deps, key, bounding_box(*old, extent), !old_inside, next_seeds);
             if (!old_inside) freed.push_back(SpillRegion{key.sheet, *old});
         }
