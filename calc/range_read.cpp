@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "calc/spill_check.h"
+#include "calc/spill.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

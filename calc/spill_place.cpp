@@ -1,6 +1,6 @@
-// calc/spill_write_back.cpp — placing, keeping and withdrawing the spills of
+// calc/spill_place.cpp — placing, keeping and withdrawing the spills of
 // a pass in the sheets, with the seeds and freed regions they report.
-#include "calc/spill_write_back.h"
+#include "calc/spill.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,7 +8,6 @@
 
 #include "calc/dependency_index.h"
 #include "calc/range_read.h"
-#include "calc/spill_check.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 
