@@ -72,10 +72,17 @@ class FlatTable {
     template <class Q>
     std::size_t slot_of(const Q& key) const noexcept {
         if (size_ == 0) return npos;
-        for (std::size_t i = home(key);; i = next(i)) {
-            const Slot& s = slots_[i];
+        // Local copies: the traits' comparison may read bytes that the
+        // compiler cannot prove apart from the slot array's bounds.
+        const Slot* const slots = slots_.data();
+        const std::size_t capacity = slots_.size();
+        std::size_t i = Traits::home(key, capacity);
+        if (i >= capacity) i -= capacity;
+        for (;;) {
+            const Slot& s = slots[i];
             if (Traits::is_free(s.key)) return npos;
             if (equal(s.key, key)) return i;
+            i = i + 1 == capacity ? 0 : i + 1;
         }
     }
     std::size_t capacity() const noexcept { return slots_.size(); }

@@ -86,22 +86,19 @@ bool tail_equal(std::string_view name, std::string_view upper) noexcept {
 
 }  // namespace
 
-NameIndex::NameIndex(std::size_t count) { table_.reserve_slots(std::bit_ceil(count * 2 + 2)); }
+NameIndex::NameIndex(std::size_t count) {
+    keys_.reserve(count);
+    table_.reserve_slots(std::bit_ceil(count * 2 + 2));
+}
 
-NameIndex::Query NameIndex::query(std::string_view name) noexcept {
+[[gnu::always_inline]] inline NameIndex::Query NameIndex::query(std::string_view name) const noexcept {
     const Words words = key_words(name);
-    return Query{words, name, hash_words(words, name.size())};
+    return Query{words, name, static_cast<std::uint32_t>(hash_words(words, name.size()) >> 32), keys_.data()};
 }
 
-std::size_t NameIndex::Slots::home(const Key& key, std::size_t capacity) noexcept {
-    return scale_hash(hash_words(key.words, key.name.size()), capacity);
-}
-
-std::size_t NameIndex::Slots::home(const Query& query, std::size_t capacity) noexcept {
-    return scale_hash(query.hash, capacity);
-}
-
-bool NameIndex::Slots::equal(const Key& key, const Query& query) noexcept {
+[[gnu::always_inline]] inline bool NameIndex::Slots::equal(const Slot& slot, const Query& query) noexcept {
+    if (slot.tag != query.tag) return false;
+    const Key& key = query.keys[slot.key - 1];
     const std::uint64_t diff = (key.words[0] ^ query.words[0]) | (key.words[1] ^ query.words[1]) |
                                (key.words[2] ^ query.words[2]) | (key.words[3] ^ query.words[3]) |
                                (key.name.size() ^ query.name.size());
@@ -113,15 +110,19 @@ bool NameIndex::insert(std::string_view upper_name, std::uint32_t position) {
     const Query q = query(upper_name);
     if (table_.contains(q)) return false;
     // At most half full: a miss (a name that is no function) ends soon.
-    if ((table_.size() + 1) * 2 > table_.capacity()) table_.reserve_slots(std::max<std::size_t>(16, table_.capacity() * 2));
-    table_.insert(Key{q.words, upper_name}, position);
+    if ((keys_.size() + 1) * 2 > table_.capacity()) {
+        table_.reserve_slots(std::max<std::size_t>(16, table_.capacity() * 2));
+    }
+    keys_.push_back(Key{q.words, upper_name, position});
+    table_.insert(Slot{q.tag, static_cast<std::uint32_t>(keys_.size())});
     return true;
 }
 
 std::optional<std::uint32_t> NameIndex::find(std::string_view name) const noexcept {
     if (name.empty()) return std::nullopt;
-    if (const std::uint32_t* position = table_.find(query(name))) return *position;
-    return std::nullopt;
+    const std::size_t slot = table_.slot_of(query(name));
+    if (slot == table_.npos) return std::nullopt;
+    return keys_[table_.key_at(slot).key - 1].position;
 }
 
 }  // namespace calvix::functions

@@ -4,10 +4,11 @@
 // Every name is the evaluator's first question about a call, so lookups are
 // built to take no data-dependent branches on the common path: a name's
 // first 32 bytes are loaded as four words, folded to upper case eight bytes
-// at a time (ASCII letters only), hashed and compared word by word. The table
-// (the project's flat table) is kept at most half full, so a probe is
-// short. Names longer than 32 bytes also compare their remaining bytes. Names are views of
-// static catalogue texts.
+// at a time (ASCII letters only), hashed and compared word by word. The probe
+// table (the project's flat table) is kept at most half full; it holds only
+// small slots pointing into the list of keys. Names longer than 32 bytes
+// also compare their remaining bytes. Names are views of static catalogue
+// texts.
 #pragma once
 
 #include <array>
@@ -33,37 +34,49 @@ public:
     // The position of the name, ASCII letter case ignored.
     std::optional<std::uint32_t> find(std::string_view name) const noexcept;
 
-    std::size_t size() const noexcept { return table_.size(); }
+    std::size_t size() const noexcept { return keys_.size(); }
 
 private:
     static constexpr std::size_t kKeyWords = 4;
     using Words = std::array<std::uint64_t, kKeyWords>;
 
-    // A stored name: its first 32 bytes as upper-case words, zero padded, and
-    // the whole upper-case name (empty in a free slot).
     struct Key {
-        Words words{};
-        std::string_view name;
-        friend bool operator==(const Key& a, const Key& b) noexcept { return a.words == b.words && a.name == b.name; }
+        Words words;            // the first 32 bytes, upper case, zero padded
+        std::string_view name;  // the whole name, upper case
+        std::uint32_t position;
+    };
+    // The table holds small slots pointing into the list of keys, so a probe
+    // reads eight bytes per slot.
+    struct Slot {
+        std::uint32_t tag = 0;  // high bits of the hash
+        std::uint32_t key = 0;  // index into keys_ plus one; 0: free
+        friend bool operator==(const Slot&, const Slot&) = default;
     };
     // A name looked up, in any case, with its words and hash computed once.
     struct Query {
         Words words;
         std::string_view name;
-        std::uint64_t hash;
+        std::uint32_t tag;
+        const Key* keys;
     };
     struct Slots {
         static constexpr std::size_t kMinCapacity = 16;
-        static Key free_key() noexcept { return Key{}; }
-        static bool is_free(const Key& key) noexcept { return key.name.empty(); }
-        static std::size_t home(const Key& key, std::size_t capacity) noexcept;
-        static std::size_t home(const Query& query, std::size_t capacity) noexcept;
-        static bool equal(const Key& key, const Query& query) noexcept;
+        static Slot free_key() noexcept { return Slot{}; }
+        static bool is_free(const Slot& slot) noexcept { return slot.key == 0; }
+        static std::size_t home(const Slot& slot, std::size_t capacity) noexcept { return scale(slot.tag, capacity); }
+        static std::size_t home(const Query& query, std::size_t capacity) noexcept {
+            return scale(query.tag, capacity);
+        }
+        static bool equal(const Slot& slot, const Query& query) noexcept;
+        // The capacity is always a power of two (sized and grown by
+        // doubling), so the low bits of the tag pick the home.
+        static std::size_t scale(std::uint32_t tag, std::size_t capacity) noexcept { return tag & (capacity - 1); }
     };
 
-    static Query query(std::string_view name) noexcept;
+    Query query(std::string_view name) const noexcept;
 
-    FlatTable<Key, std::uint32_t, Slots> table_;
+    std::vector<Key> keys_;
+    FlatTable<Slot, NoValue, Slots> table_;
 };
 
 }  // namespace calvix::functions
