@@ -1,4 +1,4 @@
-// calc/dependency_base.h — the private pieces of the dependency index's
+// calc/dependency_base.h — the private helpers of the dependency index's
 // packed base (private to the calc module): the packed form of a cell (one
 // 64-bit word per read cell that orders like CellKey), the test for a range
 // wide enough to go to the sheet's wide index, and the inline hot path of

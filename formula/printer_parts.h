@@ -1,4 +1,4 @@
-// formula/printer_parts.h — the pieces the formula printer's files share
+// formula/printer_parts.h — what the formula printer's files share
 // (private to the formula module): a node's context, the output sink, the
 // precedences that matter next to a node, and the writers of literals and
 // references and the neighbour rules that the work stack calls.
