@@ -42,7 +42,7 @@
 #include <vector>
 
 #include "calc/cell_key.h"
-#include "calc/cell_memo.h"
+#include "calc/pass_tables.h"
 #include "calc/interval_index.h"
 #include "calc/operand.h"
 #include "core/cell_ref.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "formula/walk.h"
 
@@ -25,7 +26,7 @@ struct Workbook;
 namespace calvix::calc {
 
 // A visitor of cell values: returns true to go on, false to stop.
-using ValueVisitor = formula::FunctionRef<bool(const Value&)>;
+using ValueVisitor = FunctionRef<bool(const Value&)>;
 
 class EvalHost {
 public:

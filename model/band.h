@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "model/cell.h"
-#include "model/rc.h"
+#include "core/rc.h"
 
 namespace calvix::model {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "model/rc.h"
+#include "core/rc.h"
 #include "model/shared_bytes.h"
 
 namespace calvix::model {

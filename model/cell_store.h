@@ -36,7 +36,7 @@
 #include "core/cell_ref.h"
 #include "model/band.h"
 #include "model/cell.h"
-#include "model/rc.h"
+#include "core/rc.h"
 
 namespace calvix::model {
 

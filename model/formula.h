@@ -19,7 +19,7 @@
 #include "core/cell_ref.h"
 #include "formula/expr.h"
 #include "model/compact_text.h"
-#include "model/rc.h"
+#include "core/rc.h"
 
 namespace calvix::model {
 

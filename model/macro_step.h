@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "model/enum_text.h"
-#include "model/json_value.h"
+#include "core/json_value.h"
 
 namespace calvix::model {
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "core/unicode.h"
-#include "model/base64.h"
+#include "core/base64.h"
 #include "model/limits.h"
 
 namespace calvix::model {

@@ -7,7 +7,7 @@
 // write access through its own handle (`SheetPtr::make_mut`): a sheet held by
 // that handle alone is changed in place, a shared one is copied first. Copying
 // a sheet is cheap whatever it holds: the cell store shares its bands, and
-// every map and list is a Cow (model/cow.h) shared until one copy writes to
+// every map and list is a Cow (core/cow.h) shared until one copy writes to
 // it. Nothing is copied element by element until it is written.
 //
 // Invariants kept by the operations in model/sheet_cells.cpp:
@@ -38,7 +38,7 @@
 #include "model/color.h"
 #include "model/comment.h"
 #include "model/conditional_format.h"
-#include "model/cow.h"
+#include "core/cow.h"
 #include "model/data_validation.h"
 #include "model/edit_range.h"
 #include "model/enum_text.h"
@@ -47,7 +47,7 @@
 #include "model/page_setup.h"
 #include "model/picture.h"
 #include "model/pivot_table.h"
-#include "model/rc.h"
+#include "core/rc.h"
 #include "model/shape.h"
 #include "model/sheet_protection.h"
 #include "model/slicer.h"

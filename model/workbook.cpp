@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "model/defined_name.h"
-#include "model/json_value.h"
+#include "core/json_value.h"
 #include "model/kept_parts.h"
 #include "model/macro.h"
 #include "model/phonetic.h"

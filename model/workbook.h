@@ -6,7 +6,7 @@
 // Versions. The engine never changes a published version: a command copies
 // the record, edits the copy and publishes it whole. Copying a Workbook copies
 // handles only, whatever the workbook holds: each sheet is a SheetPtr, and
-// every other part whose size grows with the document is a Cow (model/cow.h).
+// every other part whose size grows with the document is a Cow (core/cow.h).
 // A sheet is copied on its first write in a version (`sheet_mut`), and inside
 // it only what is written is copied (the cell store's bands, the maps and
 // lists the write touches). Two versions never see each other's changes, and
@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "model/calc_settings.h"
-#include "model/cow.h"
+#include "core/cow.h"
 #include "model/date_system.h"
 #include "model/doc_props.h"
 #include "model/enum_text.h"
@@ -52,13 +52,16 @@
 #include "model/theme.h"
 #include "model/view_field.h"
 
+namespace calvix {
+class JsonValue;
+}  // namespace calvix
+
 namespace calvix::model {
 
 // Held in lists and handles only: the record is copied, moved and destroyed
 // in workbook.cpp, so a file that only passes a workbook on needs none of
 // these headers. Code that reads the items includes their own header.
 struct DefinedName;
-class JsonValue;
 class KeptParts;
 struct Macro;
 struct PhoneticString;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/base64.h"
+#include "core/base64.h"
 
 namespace calvix::model {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/defined_name.h"
-#include "model/json_value.h"
+#include "core/json_value.h"
 #include "model/kept_parts.h"
 #include "model/macro.h"
 #include "model/phonetic.h"

@@ -1,5 +1,5 @@
-// model/tests/base64_test.cpp — Base64 encoding and the lenient decoder.
-#include "model/base64.h"
+// core/tests/base64_test.cpp — Base64 encoding and the lenient decoder.
+#include "core/base64.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace calvix::model {
+namespace calvix {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -87,4 +87,4 @@ TEST(Base64Test, RoundTripOfRandomBytes) {
 }
 
 }  // namespace
-}  // namespace calvix::model
+}  // namespace calvix

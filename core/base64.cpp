@@ -1,9 +1,9 @@
-// model/base64.cpp — Base64 encoding and lenient decoding.
-#include "model/base64.h"
+// core/base64.cpp — Base64 encoding and lenient decoding.
+#include "core/base64.h"
 
 #include <array>
 
-namespace calvix::model {
+namespace calvix {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<std::vector<std::uint8_t>> base64_decode_bytes(std::string_view te
     return out;
 }
 
-}  // namespace calvix::model
+}  // namespace calvix

@@ -1,6 +1,6 @@
-// model/json_value.cpp — JsonValue: sharing, equality and the compact-text
+// core/json_value.cpp — JsonValue: sharing, equality and the compact-text
 // size, walked without recursion.
-#include "model/json_value.h"
+#include "core/json_value.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@
 
 #include "core/unicode.h"
 
-namespace calvix::model {
+namespace calvix {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool operator==(const JsonValue& a, const JsonValue& b) {
     return true;
 }
 
-}  // namespace calvix::model
+}  // namespace calvix

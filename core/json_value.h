@@ -1,4 +1,4 @@
-// model/json_value.h — JsonValue: an immutable JSON datum shared by reference
+// core/json_value.h — JsonValue: an immutable JSON datum shared by reference
 // count, for record fields that hold arbitrary JSON (a macro step's command
 // parameters, the value an If step compares with).
 //
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <nlohmann/json_fwd.hpp>
 
-namespace calvix::model {
+namespace calvix {
 
 // The length of a JSON datum written as compact text (no white space, object
 // keys in the order the datum keeps them, strings escaped as the JSON library
@@ -56,4 +56,4 @@ private:
     std::shared_ptr<const nlohmann::json> rep_;
 };
 
-}  // namespace calvix::model
+}  // namespace calvix

@@ -1,7 +1,7 @@
-// calc/tests/spill_write_back_test.cpp — placing, keeping and withdrawing
+// calc/tests/spill_place_test.cpp — placing, keeping and withdrawing
 // spills after a pass: the sheet's two maps, #SPILL! where an array cannot be
 // placed, and the seeds and freed regions reported.
-#include "calc/spill_write_back.h"
+#include "calc/spill.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "calc/dependency_index.h"
-#include "calc/spill_check.h"
 #include "calc/tests/recalc_fixture.h"
 #include "core/limits.h"
 #include "model/workbook.h"

@@ -1,8 +1,8 @@
-// calc/tests/cell_memo_test.cpp — the flat cell table against an ordered map
+// calc/tests/pass_tables_test.cpp — the flat cell table against an ordered map
 // under random inserts and erases (erasing shifts entries back, the fault
 // most likely to lose an entry), and the memo and sets kept beside the
 // formula slots, also for keys that have no formula slot.
-#include "calc/cell_memo.h"
+#include "calc/pass_tables.h"
 
 #include <gtest/gtest.h>
 

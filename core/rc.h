@@ -1,4 +1,4 @@
-// model/rc.h — Rc<T>: a one-pointer handle to a value shared by an atomic
+// core/rc.h — Rc<T>: a one-pointer handle to a value shared by an atomic
 // reference count, with copy on write.
 //
 // The model keeps everything that several workbook versions hold at once
@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace calvix::model {
+namespace calvix {
 
 template <class T>
 class Rc {
@@ -109,4 +109,4 @@ private:
     Box* box_ = nullptr;
 };
 
-}  // namespace calvix::model
+}  // namespace calvix

@@ -1,6 +1,6 @@
-// calc/spill_write_back.cpp — placing, keeping and withdrawing the spills of
+// calc/spill_place.cpp — placing, keeping and withdrawing the spills of
 // a pass in the sheets, with the seeds and freed regions they report.
-#include "calc/spill_write_back.h"
+#include "calc/spill.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,7 +8,6 @@
 
 #include "calc/dependency_index.h"
 #include "calc/range_read.h"
-#include "calc/spill_check.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 
@@ -36,11 +35,6 @@ RangeRef array_extent(std::uint32_t row, std::uint32_t col, const Array& a) noex
 const Value& element_at(const Array& a, std::size_t index) noexcept {
     static const Value kEmpty;
     return index < a.data.size() ? a.data[index] : kEmpty;
-}
-
-bool contains(const RangeRef& outer, const RangeRef& inner) noexcept {
-    return inner.start.row >= outer.start.row && inner.end.row <= outer.end.row &&
-           inner.start.col >= outer.start.col && inner.end.col <= outer.end.col;
 }
 
 RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
@@ -178,7 +172,7 @@ void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
         if (!old) {
             report(deps, key, extent, false, next_seeds);
         } else {
-            const bool old_inside = contains(extent, *old);
+            const bool old_inside = extent.contains(*old);
             report(deps, key, bounding_box(*old, extent), !old_inside, next_seeds);
             if (!old_inside) freed.push_back(SpillRegion{key.sheet, *old});
         }

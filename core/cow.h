@@ -1,4 +1,4 @@
-// model/cow.h — Cow<T>: a member of a shared record (a map or list of a
+// core/cow.h — Cow<T>: a member of a shared record (a map or list of a
 // sheet) held by a reference-counted handle and copied on its first write.
 //
 // A sheet is copied whenever a workbook version writes to a sheet that another
@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "model/rc.h"
+#include "core/rc.h"
 
-namespace calvix::model {
+namespace calvix {
 
 template <class T>
 class Cow {
@@ -73,4 +73,4 @@ private:
     Rc<T> rc_;
 };
 
-}  // namespace calvix::model
+}  // namespace calvix

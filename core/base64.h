@@ -1,4 +1,4 @@
-// model/base64.h — the model's Base64 codec (standard alphabet, padded
+// core/base64.h — the Base64 codec (standard alphabet, padded
 // output, lenient input) for salts, hash values and byte fields of the JSON
 // workbook form.
 #pragma once
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace calvix::model {
+namespace calvix {
 
 // Standard Base64 with '=' padding: 4 * ceil(n / 3) characters for n bytes.
 std::string base64_encode_bytes(std::span<const std::uint8_t> bytes);
@@ -21,4 +21,4 @@ std::string base64_encode_bytes(std::span<const std::uint8_t> bytes);
 // alphabet gives nothing.
 std::optional<std::vector<std::uint8_t>> base64_decode_bytes(std::string_view text);
 
-}  // namespace calvix::model
+}  // namespace calvix

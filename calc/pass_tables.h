@@ -1,20 +1,12 @@
-// calc/cell_memo.h — CellTable, the flat hash table keyed by CellKey for the
-// per-pass tables that hold cells of any kind, CellSet, and the tables kept
-// beside the slots of a pass's formula map: CellMemo (the values of the
-// formula cells evaluated in a pass) and SlotSet (pending, in progress,
-// waiting …).
+// calc/pass_tables.h — the tables of one recalculation pass: CellTable and
+// CellSet (cells of any kind, in the project's flat hash table), and the
+// tables kept beside the slots of a pass's formula map: SlotFlags, SlotSet
+// (pending, in progress, waiting …) and CellMemo (the values of the formula
+// cells evaluated in the pass).
 //
-// A CellTable may hold many cells (previous values in iteration, cells met
-// by a closure), so it is one flat array of slots (no node per entry): open
-// addressing with linear probing, the home slot taken from the hash's high
-// bits scaled to the capacity (any capacity works, so the table can be sized
-// close to what it will hold), and deletion by shifting later entries back
-// (no tombstones, lookups stay short). A slot
-// whose sheet is kFreeSheet is free; no real sheet index comes near it.
-//
-// Iteration order is the slots' order, which depends on the hash: callers
-// that walk a table in an order that matters sort the keys first
-// (`sorted_keys`).
+// Iteration order of a CellTable is the slots' order, which depends on the
+// hash: callers that walk a table in an order that matters sort the keys
+// first (`sorted_keys`).
 #pragma once
 
 #include <algorithm>
@@ -29,174 +21,45 @@
 #include "calc/cell_key.h"
 #include "calc/formula_map.h"
 #include "core/cell_ref.h"
+#include "core/flat_table.h"
 #include "core/value.h"
 
 namespace calvix::calc {
 
-// The value type of a table used as a set.
-struct NoValue {};
-
-template <class V>
-class CellTable {
-public:
+// Keys of a CellTable: a slot whose sheet is kFreeSheet is free (no real
+// sheet index comes near it). Runs of kRun rows of one column hash alike and
+// take neighbouring home slots, so walking down a column of formulas (the
+// common shape) touches a few cache lines per run instead of one per cell.
+struct CellKeySlots {
     static constexpr std::uint64_t kFreeSheet = std::numeric_limits<std::uint64_t>::max();
+    static constexpr std::uint32_t kRun = 16;
+    // Never below kRun slots, so a home position needs one wrap at most.
+    static constexpr std::size_t kMinCapacity = kRun;
 
-    CellTable() = default;
-    // A table that holds `expected` entries without growing.
-    explicit CellTable(std::size_t expected) { reserve(expected); }
-
-    std::size_t size() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
-    // Bytes of the slot array, for memory accounting.
-    std::size_t bytes() const noexcept { return slots_.capacity() * sizeof(Slot); }
-
-    // Makes room for `expected` entries in all.
-    void reserve(std::size_t expected) { reserve_slots(capacity_for(expected)); }
-    // Makes the slot array at least `slots` long: a table probed far more
-    // often than it is filled trades room for shorter probes.
-    void reserve_slots(std::size_t slots) {
-        if (slots > slots_.size()) rehash(std::max<std::size_t>(kRun, slots));
+    static CellKey free_key() noexcept { return CellKey{kFreeSheet, 0, 0}; }
+    static bool is_free(const CellKey& key) noexcept { return key.sheet == kFreeSheet; }
+    static std::size_t home(const CellKey& key, std::size_t capacity) noexcept {
+        const CellKey run{key.sheet, key.row / kRun, key.col};
+        return scale_hash(hash_cell_key(run), capacity) + key.row % kRun;
     }
+};
 
-    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
-
-    // The position of the key's slot (below `capacity`), or npos. Positions
-    // stay valid until the table grows.
-    std::size_t slot_of(const CellKey& key) const noexcept {
-        if (size_ == 0) return npos;
-        for (std::size_t i = home(key);; i = next(i)) {
-            const Slot& s = slots_[i];
-            if (s.key.sheet == kFreeSheet) return npos;
-            if (s.key == key) return i;
-        }
-    }
-    std::size_t capacity() const noexcept { return slots_.size(); }
-    const CellKey& key_at(std::size_t slot) const noexcept { return slots_[slot].key; }
-    const V& value_at(std::size_t slot) const noexcept { return slots_[slot].value; }
-
-    const V* find(const CellKey& key) const noexcept {
-        const std::size_t i = slot_of(key);
-        return i == npos ? nullptr : &slots_[i].value;
-    }
-    V* find(const CellKey& key) noexcept {
-        return const_cast<V*>(static_cast<const CellTable*>(this)->find(key));
-    }
-    bool contains(const CellKey& key) const noexcept { return find(key) != nullptr; }
-
-    // Inserts the entry when the key is absent; returns the entry's value and
-    // whether it was inserted (an existing entry is left as it is).
-    std::pair<V*, bool> insert(const CellKey& key, V value = V{}) {
-        assert(key.sheet != kFreeSheet);
-        if ((size_ + 1) * 8 > slots_.size() * 7) rehash(std::max<std::size_t>(16, slots_.size() * 2));
-        for (std::size_t i = home(key);; i = next(i)) {
-            Slot& s = slots_[i];
-            if (s.key.sheet == kFreeSheet) {
-                s.key = key;
-                s.value = std::move(value);
-                ++size_;
-                return {&s.value, true};
-            }
-            if (s.key == key) return {&s.value, false};
-        }
-    }
-    // Inserts the entry or replaces the value of an existing one.
-    V& insert_or_assign(const CellKey& key, V value) {
-        auto [slot, inserted] = insert(key);
-        *slot = std::move(value);
-        return *slot;
-    }
-
-    // Removes the entry; false when the key was absent.
-    bool erase(const CellKey& key) noexcept {
-        if (size_ == 0) return false;
-        std::size_t i = home(key);
-        for (;; i = next(i)) {
-            if (slots_[i].key.sheet == kFreeSheet) return false;
-            if (slots_[i].key == key) break;
-        }
-        // Shift back every later entry of the run that may live at i.
-        for (std::size_t j = next(i);; j = next(j)) {
-            Slot& s = slots_[j];
-            if (s.key.sheet == kFreeSheet) break;
-            const std::size_t h = home(s.key);
-            // s may move to i when i lies cyclically in [h, j).
-            const bool movable = (i <= j) ? (h <= i || h > j) : (h <= i && h > j);
-            if (movable) {
-                slots_[i] = std::move(s);
-                i = j;
-            }
-        }
-        slots_[i].key.sheet = kFreeSheet;
-        slots_[i].value = V{};
-        --size_;
-        return true;
-    }
-
-    void clear() noexcept {
-        for (Slot& s : slots_) {
-            s.key.sheet = kFreeSheet;
-            s.value = V{};
-        }
-        size_ = 0;
-    }
-
-    // Calls fn(key, value) for every entry, in slot order (not a stable order).
-    template <class F>
-    void for_each(F&& fn) const {
-        for (const Slot& s : slots_)
-            if (s.key.sheet != kFreeSheet) fn(s.key, s.value);
-    }
+// A flat hash table keyed by cell, for per-pass tables that hold cells of any
+// kind (previous values in iteration, cells met by a closure).
+template <class V>
+class CellTable : public FlatTable<CellKey, V, CellKeySlots> {
+public:
+    static constexpr std::uint64_t kFreeSheet = CellKeySlots::kFreeSheet;
+    using FlatTable<CellKey, V, CellKeySlots>::FlatTable;
 
     // The keys in CellKey order.
     std::vector<CellKey> sorted_keys() const {
         std::vector<CellKey> keys;
-        keys.reserve(size_);
-        for_each([&](const CellKey& k, const V&) { keys.push_back(k); });
+        keys.reserve(this->size());
+        this->for_each([&](const CellKey& k, const V&) { keys.push_back(k); });
         std::sort(keys.begin(), keys.end());
         return keys;
     }
-
-private:
-    struct Slot {
-        CellKey key{kFreeSheet, 0, 0};
-        [[no_unique_address]] V value{};
-    };
-
-    // Never below kRun slots, so a home position needs one wrap at most.
-    static std::size_t capacity_for(std::size_t n) noexcept { return std::max<std::size_t>(kRun, n + n / 7 + 1); }
-
-    // Runs of kRun rows of one column hash alike and take neighbouring home
-    // slots, so walking down a column of formulas (the common shape) touches
-    // a few cache lines per run instead of one per cell.
-    static constexpr std::uint32_t kRun = 16;
-    std::size_t home(const CellKey& key) const noexcept {
-        const CellKey run{key.sheet, key.row / kRun, key.col};
-        const unsigned __int128 scaled =
-            static_cast<unsigned __int128>(hash_cell_key(run)) * static_cast<unsigned __int128>(slots_.size());
-        const std::size_t h = static_cast<std::size_t>(scaled >> 64) + key.row % kRun;
-        return h >= slots_.size() ? h - slots_.size() : h;
-    }
-    std::size_t next(std::size_t i) const noexcept { return i + 1 == slots_.size() ? 0 : i + 1; }
-
-    void rehash(std::size_t capacity) {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.resize(capacity);
-        size_ = 0;
-        for (Slot& s : old)
-            if (s.key.sheet != kFreeSheet) {
-                for (std::size_t i = home(s.key);; i = next(i)) {
-                    if (slots_[i].key.sheet == kFreeSheet) {
-                        slots_[i] = std::move(s);
-                        ++size_;
-                        break;
-                    }
-                }
-            }
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t size_ = 0;
 };
 
 // A set of cells.

@@ -1,7 +1,7 @@
-// calc/tests/spill_check_test.cpp — the extent of an array from its anchor,
+// calc/tests/spill_test.cpp — the extent of an array from its anchor,
 // whether a new array may spill, and which rectangle an anchor's array covers
 // for the spill-reference operator.
-#include "calc/spill_check.h"
+#include "calc/spill.h"
 
 #include <limits>
 #include <string>

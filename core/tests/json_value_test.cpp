@@ -1,7 +1,7 @@
-// model/tests/json_value_test.cpp — shared JSON data: the one form of null,
+// core/tests/json_value_test.cpp — shared JSON data: the one form of null,
 // the compact-text size against the JSON library's own printing, sizes of
 // strings in bytes and characters, and equality, all without recursion.
-#include "model/json_value.h"
+#include "core/json_value.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "core/tests/small_stack.h"
 
-namespace calvix::model {
+namespace calvix {
 namespace {
 
 using nlohmann::json;
@@ -150,4 +150,4 @@ TEST(JsonValueTest, DeepValuesAreMeasuredAndComparedWithoutRecursion) {
 }
 
 }  // namespace
-}  // namespace calvix::model
+}  // namespace calvix

@@ -1,14 +1,16 @@
-// calc/spill_check.cpp — the extent of an array from its anchor, the tests
-// of that extent against the grid, merged ranges, tables and stored cells,
-// and the two decisions built on them: whether a new array may spill
-// (spill_blocked) and which rectangle an anchor's array covers now
-// (CalcHost::spill_range, for the spill-reference operator).
-#include "calc/spill_check.h"
+// calc/spill.cpp — the extent of an array from its anchor, the tests of
+// that extent against the grid, merged ranges, tables and stored cells, the
+// two decisions built on them: whether a new array may spill (spill_blocked)
+// and which rectangle an anchor's array covers now (CalcHost::spill_range,
+// for the spill-reference operator); and the cells a change of spills sends
+// back for evaluation. Placing and withdrawing live in spill_place.cpp.
+#include "calc/spill.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "calc/calc_host.h"
+#include "calc/dependency_index.h"
 #include "calc/range_read.h"
 #include "core/limits.h"
 #include "model/workbook.h"
@@ -34,18 +36,8 @@ bool extent_off_grid(const RangeRef& extent) noexcept {
     return extent.end.row > kLastRow || extent.end.col > kLastCol;
 }
 
-bool ranges_overlap(const RangeRef& a, const RangeRef& b) noexcept {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
-}
-
-bool range_holds(const RangeRef& range, CellRef cell) noexcept {
-    return cell.row >= range.start.row && cell.row <= range.end.row && cell.col >= range.start.col &&
-           cell.col <= range.end.col;
-}
-
 bool extent_meets_merge(const model::Sheet& sheet, const RangeRef& extent) noexcept {
-    return std::ranges::any_of(*sheet.merges, [&](const RangeRef& m) { return ranges_overlap(m, extent); });
+    return std::ranges::any_of(*sheet.merges, [&](const RangeRef& m) { return m.intersects(extent); });
 }
 
 bool extent_occupied(const model::Sheet& sheet, const RangeRef& extent, CellRef anchor) noexcept {
@@ -84,9 +76,9 @@ bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas, 
     // anchor is recalculated in this pass: its array is about to be replaced.
     bool blocked = false;
     for_each_spilled_value(sheet, extent, [&](CellRef cell, const Value&) {
-        if (own && range_holds(*own, cell)) return true;
+        if (own && own->contains(cell)) return true;
         for (const auto& [range, other] : *sheet.spill_ranges) {
-            if (!range_holds(range, cell)) continue;
+            if (!range.contains(cell)) continue;
             if (formulas.empty() || !formulas.contains(CellKey{anchor.sheet, other.row, other.col})) {
                 blocked = true;
                 return false;
@@ -114,6 +106,36 @@ std::optional<RangeRef> CalcHost::spill_range(std::uint64_t sheet, std::uint32_t
         return std::nullopt;
     }
     return extent;
+}
+
+// -- Cells a change of spills sends back -------------------------------------
+
+bool is_spill_error(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Spill; }
+
+// Every formula cell of the index on `sheet` up to (last_row, last_col) whose
+// value shows #SPILL!: anchors that a cleared cell may have unblocked.
+void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& deps, std::uint64_t sheet,
+                        std::uint32_t last_row, std::uint32_t last_col, std::vector<CellKey>& out) {
+    if (sheet >= workbook.sheets.size()) return;
+    const RangeRef area{{0, 0}, {std::min(last_row, kLastRow), std::min(last_col, kLastCol)}};
+    for (const model::StoredCell c : workbook.sheet(sheet).cells.range_iter(area)) {
+        if (!c.cell.has_formula() || !is_spill_error(c.cell.value)) continue;
+        const CellKey key{sheet, c.row, c.col};
+        if (deps.is_formula(key)) out.push_back(key);
+    }
+}
+
+void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector<CellKey>& seeds) {
+    for (const auto& [range, anchor] : *sheet.spill_ranges) {
+        if (range.start.row > key.row) break;  // ranges come by start row
+        if (range.contains(key.row, key.col) && anchor != CellRef{key.row, key.col})
+            seeds.push_back(CellKey{key.sheet, anchor.row, anchor.col});
+    }
+    const RangeRef near{{key.row >= 64 ? key.row - 64 : 0, key.col >= 64 ? key.col - 64 : 0}, {key.row, key.col}};
+    for (const model::StoredCell c : sheet.cells.range_iter(near)) {
+        if ((c.row != key.row || c.col != key.col) && is_spill_error(c.cell.value))
+            seeds.push_back(CellKey{key.sheet, c.row, c.col});
+    }
 }
 
 }  // namespace calvix::calc
