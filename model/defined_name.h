@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "model/formula.h"
+#include "model/cells/formula.h"
 
 namespace calvix::model {
 

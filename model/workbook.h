@@ -43,13 +43,13 @@
 #include "model/date_system.h"
 #include "model/doc_props.h"
 #include "model/enum_text.h"
-#include "model/password_hash.h"
+#include "model/protection/password_hash.h"
 #include "model/shared_bytes.h"
 #include "model/sheet.h"
 #include "model/sheet_tabs.h"
-#include "model/style.h"
-#include "model/style_table.h"
-#include "model/theme.h"
+#include "model/styles/style.h"
+#include "model/styles/style_table.h"
+#include "model/styles/theme.h"
 #include "model/view_field.h"
 
 namespace calvix {

@@ -10,7 +10,7 @@
 #include "model/defined_name.h"
 #include "core/json_value.h"
 #include "model/kept_parts.h"
-#include "model/macro.h"
+#include "model/macros/macro.h"
 #include "model/phonetic.h"
 #include "model/workbook.h"
 
