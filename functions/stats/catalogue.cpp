@@ -20,6 +20,13 @@ constexpr std::uint32_t kAny = kUnlimitedArgs;
 
 constexpr auto row = catalogue_row;
 
+// A row whose calls the evaluator may answer by walking the stored cells of
+// the areas given, without reading them into arrays.
+FunctionSpec walked(FunctionSpec spec, StoredCellWalk walk) {
+    spec.stored_cell_walk = walk;
+    return spec;
+}
+
 }  // namespace
 
 std::vector<FunctionSpec> statistical_section() {
@@ -27,7 +34,7 @@ std::vector<FunctionSpec> statistical_section() {
     const C Co = C::Compatibility;
     // clang-format off
     return {
-        row("AVERAGE", "0", 1, kAny, St, fn_average, "AVERAGE(number1, [number2], ...)", "Arithmetic mean of the numbers."),
+        walked(row("AVERAGE", "0", 1, kAny, St, fn_average, "AVERAGE(number1, [number2], ...)", "Arithmetic mean of the numbers."), StoredCellWalk::Average),
         row("AVERAGEA", "0", 1, kAny, St, fn_averagea, "AVERAGEA(value1, [value2], ...)", "Mean counting text as 0 and logical values as 1 or 0."),
         row("MEDIAN", "0", 1, kAny, St, fn_median, "MEDIAN(number1, [number2], ...)", "Middle value of the numbers."),
         row("MODE", "0", 1, kAny, Co, fn_mode_sngl, "MODE(number1, [number2], ...)", "Most frequently occurring number."),
@@ -63,7 +70,7 @@ std::vector<FunctionSpec> statistical_section() {
         row("PERCENTRANK", "011", 2, 3, Co, fn_percentrank_inc, "PERCENTRANK(array, x, [significance])", "Rank of a value in a data set as a fraction from 0 to 1 inclusive."),
         row("PERCENTRANK.INC", "011", 2, 3, St, fn_percentrank_inc, "PERCENTRANK.INC(array, x, [significance])", "Rank of a value in a data set as a fraction from 0 to 1 inclusive."),
         row("PERCENTRANK.EXC", "011", 2, 3, St, fn_percentrank_exc, "PERCENTRANK.EXC(array, x, [significance])", "Rank of a value in a data set as a fraction strictly between 0 and 1."),
-        row("COUNT", "0", 1, kAny, St, fn_count, "COUNT(value1, [value2], ...)", "Counts the numbers among the values."),
+        walked(row("COUNT", "0", 1, kAny, St, fn_count, "COUNT(value1, [value2], ...)", "Counts the numbers among the values."), StoredCellWalk::Count),
         row("COUNTA", "0", 1, kAny, St, fn_counta, "COUNTA(value1, [value2], ...)", "Counts the values that are not empty."),
         row("COUNTBLANK", "0", 1, 1, St, fn_countblank, "COUNTBLANK(range)", "Counts empty cells and empty text in a range."),
         row("CORREL", "0", 2, 2, St, fn_correl, "CORREL(array1, array2)", "Correlation coefficient of two data sets."),
