@@ -8,10 +8,12 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/forecast/catalogue.h"
 #include "functions/forms/catalogue.h"
 #include "functions/information/catalogue.h"
 #include "functions/limits.h"
 #include "functions/pending/catalogue.h"
+#include "functions/stats/catalogue.h"
 #include "functions/text/catalogue.h"
 
 namespace calvix::functions {
@@ -33,8 +35,8 @@ struct Section {
 // in its row here.
 constexpr std::array<Section, 13> kSections{{
     {"math and trigonometry", nullptr},
-    {"statistical", nullptr},
-    {"exponential-smoothing forecasts", nullptr},
+    {"statistical", statistical_section},
+    {"exponential-smoothing forecasts", forecast_section},
     {"text", text_section},
     {"date and time", nullptr},
     {"lookup and reference", nullptr},

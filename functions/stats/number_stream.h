@@ -1,0 +1,116 @@
+// functions/stats/number_stream.h — the numbers of a call's arguments, read
+// where they lie instead of being copied into a list first.
+//
+// The reading is that of collect_numbers (plain) and collect_numbers_a ("A"):
+// written text is parsed and written logicals count 1 or 0 for both; among
+// cells and array elements the plain reading takes numbers only, the "A"
+// reading also text as 0 and logicals as 1 or 0. The first error met is the
+// stream's error. Construction makes the one pass that finds that error and
+// counts and sums the numbers; functions that need more passes (deviations
+// from the mean) walk the arguments again with each(), which visits exactly
+// the same numbers in the same order.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "core/value.h"
+#include "core/value_convert.h"
+#include "functions/args.h"
+
+namespace calvix::functions::stats {
+
+enum class Reading { Plain, A };
+
+class NumberStream {
+  public:
+    NumberStream(Args args, Reading reading) : args_(args), a_(reading == Reading::A) {
+        error_ = walk([this](double x) {
+            ++count_;
+            sum_ += x;
+        });
+    }
+
+    // The first error among the arguments (or an unreadable written text).
+    std::optional<ErrorKind> error() const noexcept { return error_; }
+    std::size_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    // Σx, left to right.
+    double sum() const noexcept { return sum_; }
+
+    // Calls f(x) for every number, in reading order. Only meaningful when
+    // there is no error.
+    template <class F>
+    void each(F&& f) const {
+        walk(f);
+    }
+
+    // The numbers as a list, for functions that reorder them.
+    std::vector<double> to_vector() const {
+        std::vector<double> out;
+        out.reserve(count_);
+        walk([&](double x) { out.push_back(x); });
+        return out;
+    }
+
+  private:
+    template <class F>
+    std::optional<ErrorKind> walk(F&& f) const {
+        for (const FunctionArg& arg : args_) {
+            const Value& v = arg.value;
+            switch (v.kind()) {
+                case ValueKind::Number:
+                    f(v.as_number());
+                    break;
+                case ValueKind::Error:
+                    return v.as_error();
+                case ValueKind::Empty:
+                    break;
+                case ValueKind::Text:
+                    if (!arg.from_reference) {
+                        std::optional<double> n = text_to_number_1900(v.as_text());
+                        if (!n) return ErrorKind::Value;
+                        f(*n);
+                    } else if (a_) {
+                        f(0.0);
+                    }
+                    break;
+                case ValueKind::Bool:
+                    if (!arg.from_reference || a_) f(v.as_bool() ? 1.0 : 0.0);
+                    break;
+                case ValueKind::Array:
+                    for (const Value& e : v.as_array().data) {
+                        if (e.is_number()) {
+                            f(e.as_number());
+                        } else if (e.is_error()) {
+                            return e.as_error();
+                        } else if (a_ && e.is_text()) {
+                            f(0.0);
+                        } else if (a_ && e.is_bool()) {
+                            f(e.as_bool() ? 1.0 : 0.0);
+                        }
+                    }
+                    break;
+            }
+        }
+        return std::nullopt;
+    }
+
+    Args args_;
+    bool a_;
+    std::optional<ErrorKind> error_;
+    std::size_t count_ = 0;
+    double sum_ = 0.0;
+};
+
+// The numbers of one argument value as value_numbers reads them, counted
+// before they are copied so the list is allocated once.
+inline std::expected<std::vector<double>, ErrorKind> numbers_of(const Value& value) {
+    const FunctionArg arg{value, false};
+    const NumberStream stream(Args(&arg, 1), Reading::Plain);
+    if (stream.error()) return std::unexpected(*stream.error());
+    return stream.to_vector();
+}
+
+}  // namespace calvix::functions::stats

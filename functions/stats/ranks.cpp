@@ -1,0 +1,132 @@
+// functions/stats/ranks.cpp — selection, ranks, percentiles and percent
+// ranks over the numbers of one array argument.
+#include "functions/stats/ranks.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "functions/results.h"
+#include "functions/stats/number_stream.h"
+#include "functions/stats/order_stats.h"
+
+namespace calvix::functions::stats {
+
+namespace {
+
+using Worker = Selected (*)(std::vector<double>, double);
+
+Value finish(const Selected& s) {
+    return s ? finish_result(*s) : Value::error(s.error());
+}
+
+Value select_entry(Args args, bool largest) {
+    auto xs = numbers_of(args[0].value);
+    if (!xs) return Value::error(xs.error());
+    auto k = arg_number(args, 1);
+    if (!k) return Value::error(k.error());
+    return finish(select_kth(std::move(*xs), *k, largest));
+}
+
+// The array's numbers, then k as the scalar of the argument made a number.
+Value percentile_entry(Args args, Worker worker) {
+    auto xs = numbers_of(args[0].value);
+    if (!xs) return Value::error(xs.error());
+    auto k = args[1].value.to_scalar().to_number_1900();
+    if (!k) return Value::error(k.error());
+    return finish(worker(std::move(*xs), *k));
+}
+
+Value rank_entry(Args args, bool average) {
+    auto number = arg_number(args, 0);
+    if (!number) return Value::error(number.error());
+    auto ref = value_numbers(args[1].value);
+    if (!ref) return Value::error(ref.error());
+    auto order = arg_number_or(args, 2, 0.0);
+    if (!order) return Value::error(order.error());
+    const double x = *number;
+    const bool ascending = *order != 0.0;  // NaN counts as not 0
+    double ties = 0.0;
+    double better = 0.0;
+    for (double v : *ref) {
+        if (v == x) ties += 1.0;
+        if (ascending ? v < x : v > x) better += 1.0;
+    }
+    if (ties == 0.0) return Value::error(ErrorKind::NA);
+    return finish_result(average ? better + 1.0 + (ties - 1.0) * 0.5 : better + 1.0);
+}
+
+// The place of v in the sorted list as a fraction of the list.
+double rank_fraction(const std::vector<double>& sorted, double v, bool exclusive) {
+    const double below =
+        static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
+    const double n = static_cast<double>(sorted.size());
+    if (exclusive) return (below + 1.0) / (n + 1.0);
+    return n <= 1.0 ? 1.0 : below / (n - 1.0);
+}
+
+Value percent_rank(Args args, bool exclusive) {
+    auto xs = numbers_of(args[0].value);
+    if (!xs) return Value::error(xs.error());
+    std::vector<double>& v = *xs;
+    std::sort(v.begin(), v.end());
+    auto x = arg_number(args, 1);
+    if (!x) return Value::error(x.error());
+    auto significance = arg_number_or(args, 2, 3.0);
+    if (!significance) return Value::error(significance.error());
+    const double d = std::trunc(*significance);
+    if (d < 1.0) return Value::error(ErrorKind::Num);
+    if (v.empty()) return Value::error(ErrorKind::Num);
+    if (*x < v.front() || *x > v.back()) return Value::error(ErrorKind::NA);
+    double f;
+    if (std::binary_search(v.begin(), v.end(), *x)) {
+        f = rank_fraction(v, *x, exclusive);
+    } else {
+        const auto above = std::upper_bound(v.begin(), v.end(), *x);
+        const double hi = *above;
+        const double lo = *(above - 1);
+        const double rh = rank_fraction(v, hi, exclusive);
+        const double rl = rank_fraction(v, lo, exclusive);
+        f = (rh - rl) * ((*x - lo) / (hi - lo)) + rl;
+    }
+    // Truncate to d digits; a power of ten too large to hold leaves f as it is.
+    const double clamped = std::isnan(d) ? 0.0 : std::clamp(d, double(INT_MIN), double(INT_MAX));
+    const double p = std::pow(10.0, static_cast<double>(static_cast<int>(clamped)));
+    if (std::isfinite(p)) f = std::floor(f * p + 0.000000001) / p;
+    return finish_result(f);
+}
+
+}  // namespace
+
+Value fn_large(Args args, EvalContext&) {
+    return select_entry(args, true);
+}
+Value fn_small(Args args, EvalContext&) {
+    return select_entry(args, false);
+}
+Value fn_rank_eq(Args args, EvalContext&) {
+    return rank_entry(args, false);
+}
+Value fn_rank_avg(Args args, EvalContext&) {
+    return rank_entry(args, true);
+}
+Value fn_percentile_inc(Args args, EvalContext&) {
+    return percentile_entry(args, percentile_inc);
+}
+Value fn_percentile_exc(Args args, EvalContext&) {
+    return percentile_entry(args, percentile_exc);
+}
+Value fn_quartile_inc(Args args, EvalContext&) {
+    return percentile_entry(args, quartile_inc);
+}
+Value fn_quartile_exc(Args args, EvalContext&) {
+    return percentile_entry(args, quartile_exc);
+}
+Value fn_percentrank_inc(Args args, EvalContext&) {
+    return percent_rank(args, false);
+}
+Value fn_percentrank_exc(Args args, EvalContext&) {
+    return percent_rank(args, true);
+}
+
+}  // namespace calvix::functions::stats

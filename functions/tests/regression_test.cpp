@@ -1,0 +1,160 @@
+// functions/tests/regression_test.cpp — LINEST, LOGEST, TREND and GROWTH:
+// coefficients, the statistics block, dropped regressors, shapes and errors.
+#include "functions/stats/regression.h"
+
+#include <gtest/gtest.h>
+
+#include "functions/tests/stats_values.h"
+
+namespace calvix::functions {
+namespace {
+
+using namespace testing;
+
+const FunctionArg kYs = list({2, 4, 6});
+const FunctionArg kXs = list({1, 2, 3});
+
+// y = 1 + 2·x1 + 3·x2 over five observations, as a column and a 5 x 2 block.
+const FunctionArg kYCol = written(col_of({9, 8, 19, 18, 29}));
+const FunctionArg kXBlock = written(
+    arr(5, 2, {num(1), num(2), num(2), num(1), num(3), num(4), num(4), num(3), num(5), num(6)}));
+
+std::vector<double> numbers_of(const Value& v) {
+    std::vector<double> out;
+    for (const Value& e : v.as_array().data) out.push_back(e.is_number() ? e.as_number() : NAN);
+    return out;
+}
+
+TEST(Regression, LinestWithStatistics) {
+    expect_calls({
+        {"LINEST", {kYs, kXs}, "{2,0}"},
+        {"LINEST", {kYs, kXs, flag(true), flag(true)}, "{2,0;0,0;1,0;#NUM!,1;8,0}"},
+        {"LINEST", {list({3, 5, 7})}, "{2,1}"},
+        {"LINEST", {list({3, 5, 7}), omitted(), omitted(), flag(false)}, "{2,1}"},
+        // One known y: nothing to estimate the spread from.
+        {"LINEST",
+         {n(5), omitted(), flag(true), flag(true)},
+         "{0,5;0,#NUM!;#NUM!,#NUM!;#NUM!,0;0,0}"},
+    });
+}
+
+TEST(Regression, ConstantYUnderEveryFlagCombination) {
+    const FunctionArg ys = list({5, 5, 5});
+    expect_calls({
+        {"LINEST", {ys, kXs}, "{0,5}"},
+        {"LINEST", {ys, kXs, flag(true), flag(false)}, "{0,5}"},
+        // No spread in y: r² cannot be formed, and a perfect fit has no F.
+        {"LINEST", {ys, kXs, flag(true), flag(true)}, "{0,5;0,0;#NUM!,0;#NUM!,1;0,0}"},
+        {"LINEST", {ys, kXs, flag(false), flag(false)}, "{2.14285714285714,0}"},
+    });
+    const Value origin = call_named("LINEST", {ys, kXs, flag(false), flag(true)});
+    ASSERT_TRUE(origin.is_array()) << show(origin);
+    const Array& a = origin.as_array();
+    ASSERT_EQ(a.rows, 5u);
+    EXPECT_EQ(show(a.at(1, 1)), "#N/A");
+    EXPECT_EQ(show(a.at(3, 1)), "2");  // df = N − 1 without a constant
+    // SSreg + SSresid = Σy² = 75 through the origin.
+    EXPECT_NEAR(a.at(4, 0).as_number() + a.at(4, 1).as_number(), 75.0, 1e-12);
+}
+
+TEST(Regression, LinestThroughTheOrigin) {
+    const Value v = call_named("LINEST", {list({1, 3, 2}), kXs, flag(false), flag(true)});
+    ASSERT_TRUE(v.is_array()) << show(v);
+    const Array& a = v.as_array();
+    ASSERT_EQ(a.rows, 5u);
+    // m = Σxy / Σx² = 13 / 14; b = 0 and its standard error is #N/A.
+    EXPECT_NEAR(a.at(0, 0).as_number(), 13.0 / 14.0, 1e-15);
+    EXPECT_EQ(show(a.at(0, 1)), "0");
+    EXPECT_EQ(show(a.at(1, 1)), "#N/A");
+    // SStot is Σy² = 14 without a constant; df = 3 − 1.
+    EXPECT_NEAR(a.at(4, 0).as_number() + a.at(4, 1).as_number(), 14.0, 1e-13);
+    EXPECT_EQ(show(a.at(3, 1)), "2");
+}
+
+TEST(Regression, SeveralRegressorsAndACollinearColumn) {
+    const Value fit = call_named("LINEST", {kYCol, kXBlock});
+    ASSERT_TRUE(fit.is_array()) << show(fit);
+    const std::vector<double> m = numbers_of(fit);
+    ASSERT_EQ(m.size(), 3u);  // m2, m1, b
+    EXPECT_NEAR(m[0], 3.0, 1e-12);
+    EXPECT_NEAR(m[1], 2.0, 1e-12);
+    EXPECT_NEAR(m[2], 1.0, 1e-12);
+
+    // Two identical columns: the second is dropped with 0 in its cells.
+    const FunctionArg twins =
+        written(arr(4, 2, {num(1), num(1), num(2), num(2), num(3), num(3), num(5), num(5)}));
+    const Value v =
+        call_named("LINEST", {written(col_of({3, 5, 7, 11})), twins, flag(true), flag(true)});
+    ASSERT_TRUE(v.is_array()) << show(v);
+    const Array& a = v.as_array();
+    EXPECT_EQ(show(a.at(0, 0)), "0");  // m2 dropped
+    EXPECT_NEAR(a.at(0, 1).as_number(), 2.0, 1e-12);
+    EXPECT_NEAR(a.at(0, 2).as_number(), 1.0, 1e-12);
+    EXPECT_EQ(show(a.at(1, 0)), "0");
+    EXPECT_EQ(show(a.at(3, 1)), "2");  // df = N − 2
+    EXPECT_EQ(show(a.at(2, 2)), "#N/A");
+}
+
+TEST(Regression, LogestAndGrowth) {
+    expect_calls({
+        {"LOGEST", {list({1, 2, 4}), list({0, 1, 2})}, "{2,1}"},
+        {"LOGEST", {list({1, 0, 4}), list({0, 1, 2})}, "#NUM!"},
+        {"GROWTH", {list({1, -2, 4}), list({0, 1, 2})}, "#NUM!"},
+    });
+    const Value through_origin =
+        call_named("LOGEST", {list({1, 2, 4}), list({0, 1, 2}), flag(false)});
+    ASSERT_TRUE(through_origin.is_array());
+    EXPECT_EQ(show(through_origin.as_array().at(0, 1)), "1");
+    const Value g = call_named("GROWTH", {list({1, 2, 4}), list({0, 1, 2}), n(3)});
+    ASSERT_TRUE(g.is_array()) << show(g);
+    EXPECT_EQ(g.as_array().at(0, 0).as_number(), 7.999999999999998);
+}
+
+TEST(Regression, TrendShapes) {
+    expect_calls({
+        {"TREND", {kYs, kXs, list({4, 5})}, "{8,10}"},
+        {"TREND", {written(col_of({2, 4, 6})), written(col_of({1, 2, 3}))}, "{2;4;6}"},
+        {"TREND", {kYs, kXs, written(arr(2, 1, {num(4), num(5)}))}, "{8;10}"},
+        {"TREND", {kYs, kXs, written(arr(1, 2, {num(4), txt("5")}))}, "#VALUE!"},
+        {"TREND", {kYs, kXs, written(arr(1, 2, {txt("4"), err(ErrorKind::Div0)}))}, "#VALUE!"},
+        {"TREND", {kYs, kXs, written(arr(1, 2, {num(4), err(ErrorKind::Div0)}))}, "#DIV/0!"},
+        {"TREND", {kYCol, kXBlock, written(arr(3, 3, std::vector<Value>(9, num(1))))}, "#REF!"},
+    });
+    const Value three =
+        call_named("TREND", {kYCol, kXBlock, written(arr(3, 2, std::vector<Value>(6, num(1))))});
+    ASSERT_TRUE(three.is_array()) << show(three);
+    EXPECT_EQ(three.as_array().rows, 3u);
+    EXPECT_EQ(three.as_array().cols, 1u);
+    EXPECT_NEAR(three.as_array().at(0, 0).as_number(), 6.0, 1e-12);
+
+    // known_ys a row of 5, known_xs 2 x 5: new_xs 2 x 4 gives a row of 4.
+    const FunctionArg ys_row = written(row_of({9, 8, 19, 18, 29}));
+    const FunctionArg xs_rows = written(arr(
+        2, 5, {num(1), num(2), num(3), num(4), num(5), num(2), num(1), num(4), num(3), num(6)}));
+    const Value row =
+        call_named("TREND", {ys_row, xs_rows, written(arr(2, 4, std::vector<Value>(8, num(1))))});
+    ASSERT_TRUE(row.is_array()) << show(row);
+    EXPECT_EQ(row.as_array().rows, 1u);
+    EXPECT_EQ(row.as_array().cols, 4u);
+    EXPECT_EQ(show(call_named(
+                  "TREND", {ys_row, xs_rows, written(arr(3, 4, std::vector<Value>(12, num(1))))})),
+              "#REF!");
+}
+
+TEST(Regression, InputErrors) {
+    expect_calls({
+        {"LINEST", {written(arr(1, 3, {num(1), txt("a"), num(3)}))}, "#VALUE!"},
+        {"LINEST", {written(arr(1, 3, {num(1), err(ErrorKind::NA), num(3)}))}, "#N/A"},
+        {"LINEST", {written(col_of({1, 2, 3})), written(col_of({1, 2}))}, "#REF!"},
+        {"LINEST",
+         {written(col_of({1, 2, 3})), written(arr(3, 1, {num(1), Value(), num(3)}))},
+         "#VALUE!"},
+        {"LINEST", {kYs, kXs, written(txt("maybe"))}, "#VALUE!"},
+        {"LINEST",
+         {written(col_of({1, 2, 3})), written(arr(3, 256, std::vector<Value>(768, num(1))))},
+         "#VALUE!"},
+    });
+}
+
+}  // namespace
+}  // namespace calvix::functions
