@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/datetime/catalogue.h"
 #include "functions/information/catalogue.h"
 #include "functions/limits.h"
 #include "functions/single_cell_flags.h"
@@ -34,7 +35,7 @@ constexpr std::array<Section, 11> kSections{{
     {"statistical", nullptr},
     {"exponential-smoothing forecasts", nullptr},
     {"text", nullptr},
-    {"date and time", nullptr},
+    {"date and time", datetime_section},
     {"lookup and reference", nullptr},
     {"dynamic arrays", nullptr},
     {"financial", nullptr},
