@@ -9,6 +9,7 @@
 
 #include "core/unicode.h"
 #include "functions/datetime/catalogue.h"
+#include "functions/finance/catalogue.h"
 #include "functions/information/catalogue.h"
 #include "functions/limits.h"
 #include "functions/single_cell_flags.h"
@@ -38,7 +39,7 @@ constexpr std::array<Section, 11> kSections{{
     {"date and time", datetime_section},
     {"lookup and reference", nullptr},
     {"dynamic arrays", nullptr},
-    {"financial", nullptr},
+    {"financial", finance_section},
     {"information, logical, web and cube", information_section},
     {"engineering", nullptr},
     {"database", nullptr},
