@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/value_convert.h"
+#include "functions/finance/dated_flows.h"
 #include "functions/finance/finance_functions.h"
 #include "functions/finance/finance_reader.h"
 #include "functions/finance/solve_rate.h"
@@ -14,64 +14,6 @@
 namespace calvix::functions {
 
 namespace {
-
-struct DatedFlows {
-    std::vector<double> values;
-    // Years from the first date: (date - first date) / 365.
-    std::vector<double> years;
-};
-
-std::expected<double, ErrorKind> flow_value(const Value& v) {
-    if (v.is_number()) return v.as_number();
-    if (v.is_error()) return std::unexpected(v.as_error());
-    return std::unexpected(ErrorKind::Value);
-}
-
-std::expected<double, ErrorKind> flow_date(const Value& v) {
-    if (v.is_number()) return std::trunc(v.as_number());
-    if (v.is_error()) return std::unexpected(v.as_error());
-    if (v.is_text()) {
-        if (std::optional<double> x = text_to_number_1900(v.as_text())) return std::trunc(*x);
-    }
-    return std::unexpected(ErrorKind::Value);
-}
-
-// The values and dates of XNPV and XIRR, position by position.
-std::expected<DatedFlows, ErrorKind> cash_flow_dates(const Value& values_arg,
-                                                     const Value& dates_arg) {
-    const ArrayView values = value_as_array(values_arg);
-    const ArrayView dates = value_as_array(dates_arg);
-    const std::vector<Value>& vs = values.array().data;
-    const std::vector<Value>& ds = dates.array().data;
-    if (vs.size() != ds.size() || vs.empty()) return std::unexpected(ErrorKind::Num);
-    DatedFlows flows;
-    flows.values.reserve(vs.size());
-    std::vector<double> days;
-    days.reserve(ds.size());
-    for (std::size_t i = 0; i < vs.size(); ++i) {
-        std::expected<double, ErrorKind> v = flow_value(vs[i]);
-        if (!v) return std::unexpected(v.error());
-        std::expected<double, ErrorKind> d = flow_date(ds[i]);
-        if (!d) return std::unexpected(d.error());
-        flows.values.push_back(*v);
-        days.push_back(*d);
-    }
-    const double first = days.front();
-    flows.years.reserve(days.size());
-    for (double d : days) {
-        if (!(d >= 0.0 && d >= first)) return std::unexpected(ErrorKind::Num);
-        flows.years.push_back((d - first) / 365.0);
-    }
-    return flows;
-}
-
-double dated_present_value(const DatedFlows& flows, double rate) {
-    const double base = 1.0 + rate;
-    double sum = 0.0;
-    for (std::size_t i = 0; i < flows.values.size(); ++i)
-        sum += flows.values[i] / std::pow(base, flows.years[i]);
-    return sum;
-}
 
 bool has_both_signs(const std::vector<double>& values) {
     bool positive = false;
@@ -140,8 +82,8 @@ Value fn_xirr(Args args, EvalContext&) {
     std::expected<double, ErrorKind> guess = arg_number_or(args, 2, 0.1);
     if (!guess) return finish_result(guess.error());
     if (!has_both_signs(flows->values)) return finish_result(ErrorKind::Num);
-    std::optional<double> rate =
-        solve_rate([&](double r) { return dated_present_value(*flows, r); }, *guess);
+    DatedFlowSums npv(*flows);
+    std::optional<double> rate = solve_rate(npv, *guess);
     if (!rate) return finish_result(ErrorKind::Num);
     return finish_result(*rate);
 }

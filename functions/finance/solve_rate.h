@@ -10,9 +10,29 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <optional>
 
 namespace calvix::functions {
+
+// A function that can also give f(r), f(r + h) and f(r - h) in one go, in
+// that order, more cheaply than three calls (XIRR's sums share their work).
+template <class F>
+concept ThreePointFunction = requires(F& f, double r, double h) {
+    { f.three_points(r, h) } -> std::same_as<std::array<double, 3>>;
+};
+
+// f(r), f(r + h) and f(r - h).
+template <class F>
+std::array<double, 3> three_points(F& f, double r, double h) {
+    if constexpr (ThreePointFunction<F>) {
+        return f.three_points(r, h);
+    } else {
+        const double at = f(r);
+        if (!std::isfinite(at)) return {at, at, at};
+        return {at, f(r + h), f(r - h)};
+    }
+}
 
 template <class F>
 std::optional<double> solve_rate(F&& f, double guess) {
@@ -25,10 +45,10 @@ std::optional<double> solve_rate(F&& f, double guess) {
     const std::array<double, 10> starts{guess, 0.1, 0.01, 0.5, -0.5, 1.0, 0.001, 5.0, -0.9, 10.0};
     for (double r : starts) {
         for (int step = 0; step < kNewtonSteps; ++step) {
-            const double fr = f(r);
-            if (!std::isfinite(fr)) break;
             const double h = std::max(std::fabs(r), 0.001) * 1e-6;
-            const double slope = (f(r + h) - f(r - h)) / (2.0 * h);
+            const auto [fr, up, down] = three_points(f, r, h);
+            if (!std::isfinite(fr)) break;
+            const double slope = (up - down) / (2.0 * h);
             if (slope == 0.0 || !std::isfinite(slope)) break;
             double next = r - fr / slope;
             if (next <= -1.0) {
