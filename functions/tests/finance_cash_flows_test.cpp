@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "functions/finance/dated_flows.h"
 #include "functions/tests/fixed_context.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
@@ -136,6 +138,40 @@ TEST(CashFlows, Xirr) {
     EXPECT_NEAR(number_of(call_named(
                     "XIRR", {row_of(nums({-1, 2})), row_of(nums({10000, 10000 + 36500}))})),
                 std::pow(2.0, 0.01) - 1, 1e-12);
+}
+
+// The sums the rate finder evaluates agree with the direct powers, term by
+// term, whatever the order, spacing and repetition of the dates.
+TEST(CashFlows, DatedSumsAgreeWithDirectPowers) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> gap(0, 200);
+    std::uniform_real_distribution<double> amount(-1000, 1000);
+    for (int round = 0; round < 40; ++round) {
+        DatedFlows flows;
+        std::int64_t day = 0;
+        for (int i = 0; i < 300; ++i) {
+            flows.values.push_back(amount(rng));
+            flows.days.push_back(day);
+            day += round % 4 == 0 ? 30 : gap(rng);
+        }
+        if (round % 2 == 1) std::shuffle(flows.days.begin() + 1, flows.days.end(), rng);
+        DatedFlowSums sums(flows);
+        for (double rate : {-0.95, -0.3, 0.0, 1e-9, 0.05, 2.0}) {
+            double scale = 0;
+            for (std::size_t i = 0; i < flows.values.size(); ++i) {
+                scale += std::fabs(flows.values[i]) / std::pow(1 + rate, flows.days[i] / 365.0);
+            }
+            const double direct = dated_present_value(flows, rate);
+            EXPECT_NEAR(sums(rate), direct, 1e-13 * scale) << "round " << round << " rate " << rate;
+            const std::array<double, 3> three = sums.three_points(rate, 1e-7);
+            EXPECT_NEAR(three[0], direct, 1e-13 * scale);
+            EXPECT_NEAR(three[1], dated_present_value(flows, rate + 1e-7), 1e-13 * scale);
+            EXPECT_NEAR(three[2], dated_present_value(flows, rate - 1e-7), 1e-13 * scale);
+        }
+        // At and below -1 the sums are not finite, as the direct powers are not.
+        EXPECT_FALSE(std::isfinite(sums(-1.0)));
+        EXPECT_FALSE(std::isfinite(sums(-1.5)));
+    }
 }
 
 TEST(CashFlows, Mirr) {
