@@ -118,7 +118,7 @@ FnResult price(Args args, bool date1904) {
     std::expected<CouponSetup, ErrorKind> s =
         coupon_setup(date1904, p->settlement, p->maturity, p->frequency, p->basis);
     if (!s) return s.error();
-    return coupon_price(*s, p->rate, yld, p->redemption);
+    return CouponPricer(*s, p->rate, p->redemption).price(yld);
 }
 
 FnResult yield(Args args, bool date1904) {
@@ -136,8 +136,9 @@ FnResult yield(Args args, bool date1904) {
         const double t2 = (s->a / s->e) * c + pr / 100.0;
         return frequency * ((t1 - t2) / t2) * s->e / s->dsc;
     }
-    std::optional<double> y = yield_for_price(
-        [&](double at) { return coupon_price(*s, p->rate, at, p->redemption); }, pr, s->frequency);
+    const CouponPricer pricer(*s, p->rate, p->redemption);
+    std::optional<double> y =
+        yield_for_price([&](double at) { return pricer.price(at); }, pr, s->frequency);
     if (!y) return ErrorKind::Num;
     return *y;
 }
@@ -180,18 +181,42 @@ std::expected<Duration, ErrorKind> macaulay_duration(Args args, bool date1904) {
 
 }  // namespace
 
-double coupon_price(const CouponSetup& s, double rate, double yld, double redemption) noexcept {
-    const double f = s.frequency;
-    const double c = 100.0 * rate / f;
-    const double accrued = c * s.a / s.e;
-    const double fraction = s.dsc / s.e;
-    const std::int64_t n = s.dates.count;
-    if (n == 1) return (redemption + c) / (1.0 + yld * fraction / f) - accrued;
+CouponPricer::CouponPricer(const CouponSetup& s, double rate, double redemption) noexcept
+    : frequency_(s.frequency),
+      coupon_(100.0 * rate / frequency_),
+      accrued_(coupon_ * s.a / s.e),
+      fraction_(s.dsc / s.e),
+      redemption_(redemption),
+      count_(s.dates.count) {}
+
+double CouponPricer::price(double yld) const noexcept {
+    const double f = frequency_;
+    const double c = coupon_;
+    const std::int64_t n = count_;
+    if (n == 1) return (redemption_ + c) / (1.0 + yld * fraction_ / f) - accrued_;
     const double v = 1.0 + yld / f;
-    double total = redemption / std::pow(v, static_cast<double>(n - 1) + fraction);
-    for (std::int64_t k = 1; k <= n; ++k)
-        total += c / std::pow(v, static_cast<double>(k - 1) + fraction);
-    return total - accrued;
+    if (!(v > 0.0)) {
+        // No logarithm: the powers as written give what they give.
+        double total = redemption_ / std::pow(v, static_cast<double>(n - 1) + fraction_);
+        for (std::int64_t k = 1; k <= n; ++k)
+            total += c / std::pow(v, static_cast<double>(k - 1) + fraction_);
+        return total - accrued_;
+    }
+    // The coupons form a geometric series: the sum over k = 1 … n of
+    // c / v^(k - 1 + fraction) is c v^-fraction (1 - v^-n) / (1 - 1/v), and
+    // the redemption's discount is v^-fraction v^-n v. v^-n - 1 is taken
+    // with expm1 where it is small, so yields near 0 keep their digits; a
+    // price then costs three transcendental calls instead of n + 1 powers.
+    const double l = std::log(v);
+    const double to_next = std::exp(-fraction_ * l);
+    const double exponent = -static_cast<double>(n) * l;
+    const double shrink =
+        std::fabs(exponent) > 0.5 ? std::exp(exponent) - 1.0 : std::expm1(exponent);
+    // (v^-n - 1) / (v^-1 - 1), the number of coupons when v is 1.
+    const double series = v == 1.0 ? static_cast<double>(n) : shrink * v / (1.0 - v);
+    const double coupons = c * to_next * series;
+    const double principal = redemption_ * to_next * (1.0 + shrink) * v;
+    return principal + coupons - accrued_;
 }
 
 Value fn_accrint(Args args, EvalContext& context) {
