@@ -21,6 +21,25 @@ namespace {
 
 constexpr std::int64_t kMaxQuasiPeriods = 40'000;
 
+// The terms both odd-period forms read after their dates: rate, yld or pr,
+// redemption, frequency and [basis]. rate < 0 or redemption <= 0 is #NUM!.
+struct OddTerms {
+    int frequency = 1;
+    int basis = 0;
+    double rate = 0, v = 0, redemption = 0;
+};
+
+OddTerms read_odd_terms(FinanceReader& in) {
+    OddTerms t;
+    t.rate = in.number();
+    t.v = in.number();
+    t.redemption = in.number();
+    t.frequency = in.frequency();
+    t.basis = in.basis();
+    if (!in.failed() && (t.rate < 0.0 || t.redemption <= 0.0)) in.fail(ErrorKind::Num);
+    return t;
+}
+
 // What the odd first period contributes, in normal period lengths.
 struct OddFirst {
     std::int64_t n = 0;  // regular coupons after the first coupon
@@ -38,14 +57,14 @@ std::expected<OddFirst, ErrorKind> odd_first_args(Args args, bool date1904) {
     const std::int64_t maturity = in.date();
     const std::int64_t issue = in.date();
     const std::int64_t first_coupon = in.date();
-    OddFirst o;
-    o.rate = in.number();
-    o.v = in.number();
-    o.redemption = in.number();
-    o.frequency = in.frequency();
-    const int basis = in.basis();
+    const OddTerms terms = read_odd_terms(in);
     if (in.failed()) return std::unexpected(in.error());
-    if (o.rate < 0.0 || o.redemption <= 0.0) return std::unexpected(ErrorKind::Num);
+    OddFirst o;
+    o.rate = terms.rate;
+    o.v = terms.v;
+    o.redemption = terms.redemption;
+    o.frequency = terms.frequency;
+    const int basis = terms.basis;
     if (!(issue < settlement && settlement < first_coupon && first_coupon < maturity)) {
         return std::unexpected(ErrorKind::Num);
     }
@@ -114,14 +133,14 @@ std::expected<OddLast, ErrorKind> odd_last_args(Args args, bool date1904) {
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
     const std::int64_t last_interest = in.date();
-    OddLast o;
-    o.rate = in.number();
-    o.v = in.number();
-    o.redemption = in.number();
-    o.frequency = in.frequency();
-    const int basis = in.basis();
+    const OddTerms terms = read_odd_terms(in);
     if (in.failed()) return std::unexpected(in.error());
-    if (o.rate < 0.0 || o.redemption <= 0.0) return std::unexpected(ErrorKind::Num);
+    OddLast o;
+    o.rate = terms.rate;
+    o.v = terms.v;
+    o.redemption = terms.redemption;
+    o.frequency = terms.frequency;
+    const int basis = terms.basis;
     if (!(last_interest < settlement && settlement < maturity))
         return std::unexpected(ErrorKind::Num);
     std::expected<CouponAnchor, ErrorKind> c =

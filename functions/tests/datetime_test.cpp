@@ -10,18 +10,12 @@
 #include "functions/tests/fixed_context.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
+#include "functions/tests/written_args.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
-
-FunctionArg n(double x) {
-    return written(num(x));
-}
-FunctionArg t(std::string_view s) {
-    return written(txt(s));
-}
 
 TEST(DateFunctions, DateBuildsSerialsWithCarries) {
     expect_calls({

@@ -12,18 +12,13 @@
 #include "functions/tests/fixed_context.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
+#include "functions/tests/written_args.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
 
-FunctionArg n(double x) {
-    return written(num(x));
-}
-FunctionArg t(std::string_view s) {
-    return written(txt(s));
-}
 FunctionArg row_of(std::vector<Value> values) {
     const std::size_t cols = values.size();
     return cells(arr(1, cols, std::move(values)));

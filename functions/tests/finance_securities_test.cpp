@@ -12,24 +12,12 @@
 #include "functions/tests/fixed_context.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
+#include "functions/tests/written_args.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
-
-FunctionArg n(double x) {
-    return written(num(x));
-}
-FunctionArg t(std::string_view s) {
-    return written(txt(s));
-}
-FunctionArg b(bool v) {
-    return written(boolean(v));
-}
-FunctionArg omitted() {
-    return written(Value());
-}
 
 // 2023: 15, 30 and 31 January, 28 February, 31 March; 2024: 28 and 29 February.
 constexpr std::int64_t kJan15 = 44941, kJan30 = 44956, kJan31 = 44957, kFeb28 = 44985,

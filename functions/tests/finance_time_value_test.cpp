@@ -11,24 +11,12 @@
 #include "functions/tests/fixed_context.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
+#include "functions/tests/written_args.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
-
-FunctionArg n(double x) {
-    return written(num(x));
-}
-FunctionArg t(std::string_view s) {
-    return written(txt(s));
-}
-FunctionArg b(bool v) {
-    return written(boolean(v));
-}
-FunctionArg omitted() {
-    return written(Value());
-}
 
 TEST(TimeValue, ZeroRatesAndDomainErrors) {
     expect_calls({
