@@ -152,7 +152,9 @@ TEST(PeerCrossCheck, AgreesWithPeerFigures) {
 // calc_method FALSE, accrues only from the last coupon date (the peer ignores
 // the flag); the bond-equivalent yield of a bill over more than half a year
 // uses the quadratic form (the peer: 0.0976267119278942); the price of a
-// security paying at maturity discounts from issue (the peer: 100.001545934589).
+// security paying at maturity discounts from issue (the peer: 100.001545934589);
+// on a 30/360 basis the days to the next coupon are the period's 360 /
+// frequency less the days accrued (the peer counts them directly: 146).
 TEST(PeerCrossCheck, KnownDifferences) {
     // Issue 1 January 2020, first interest 30 June 2020 (a month end, so
     // quarterly coupons fall on month ends), settlement 14 April 2021.
@@ -170,6 +172,10 @@ TEST(PeerCrossCheck, KnownDifferences) {
     EXPECT_NEAR(
         number_of(call_named("PRICEMAT", {n(39493), n(39551), n(39397), n(0.061), n(0.061), n(0)})),
         99.984498875557, 1e-9);
+    // Settlement 31 May 2003, coupons on 26 April and 26 October: 35 days
+    // accrued on 30/360 (the end stays 31 as the start is before the 30th).
+    EXPECT_EQ(show(call_named("COUPDAYBS", {n(37772), n(40477), n(2), n(0)})), "35");
+    EXPECT_EQ(show(call_named("COUPDAYSNC", {n(37772), n(40477), n(2), n(0)})), "145");
 }
 
 }  // namespace
