@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "functions/datetime/day_count.h"
+#include "functions/finance/coupon_price.h"
+#include "functions/finance/yield_solver.h"
 #include "functions/tests/fixed_context.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
@@ -208,6 +211,60 @@ TEST(Periodic, PriceAndYieldRoundTripUnderEveryBasis) {
         // No yield from -0.999999 frequency up to 2^60 reaches this price.
         {"YIELD", {n(39493), n(43054), n(0.0575), n(1e300), n(100), n(2)}, "#NUM!"},
     });
+}
+
+// The yield search as written, pricing every halving point: the solver that
+// skips the points it can decide must give the same bits.
+std::optional<double> plain_yield(const CouponPricer& pricer, double target, int frequency) {
+    double upper = 1.0;
+    for (int i = 0; i < 60 && pricer.price(upper) > target; ++i) upper *= 2.0;
+    double lower = -0.999999 * frequency;
+    if (!(pricer.price(lower) - target >= 0.0 && pricer.price(upper) - target <= 0.0))
+        return std::nullopt;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lower + upper) / 2.0;
+        if (pricer.price(mid) > target) {
+            lower = mid;
+        } else {
+            upper = mid;
+        }
+    }
+    return (lower + upper) / 2.0;
+}
+
+TEST(Periodic, YieldSearchMatchesThePlainBisectionBitForBit) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> day(36000, 46000);
+    std::uniform_int_distribution<int> term(40, 12000);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int frequencies[] = {1, 2, 4};
+    int priced = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int settlement = day(rng);
+        const int frequency = frequencies[round % 3];
+        std::expected<CouponSetup, ErrorKind> s =
+            coupon_setup(false, settlement, settlement + term(rng), frequency, round % 5);
+        ASSERT_TRUE(s.has_value());
+        const double rate = round % 7 == 0 ? 0.0 : unit(rng) * 0.15;
+        const CouponPricer pricer(*s, rate, 50 + unit(rng) * 100);
+        // Prices around par, far from it, and tiny.
+        const double target = round % 11 == 0 ? 1e-3 : 20 + unit(rng) * 200;
+        int calls = 0;
+        std::optional<double> fast = yield_for_price(
+            [&](double y) {
+                ++calls;
+                return pricer.price(y);
+            },
+            target, frequency);
+        std::optional<double> plain = plain_yield(pricer, target, frequency);
+        ASSERT_EQ(fast.has_value(), plain.has_value()) << round;
+        if (fast) {
+            EXPECT_EQ(*fast, *plain) << round;
+            ++priced;
+        }
+        EXPECT_LT(calls, 262) << round;
+    }
+    EXPECT_GT(priced, 300);
 }
 
 TEST(Periodic, Durations) {
