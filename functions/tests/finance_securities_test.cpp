@@ -4,6 +4,7 @@
 // maturity, prices, yields, durations and odd periods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -318,6 +319,51 @@ TEST(OddPeriods, ChecksAndRoundTrips) {
         EXPECT_NEAR(number_of(call_named("ODDLYIELD", {n(39616), n(39799), n(39524), n(0.0375),
                                                        n(last), n(100), n(2), n(basis)})),
                     0.0405, 1e-12);
+    }
+}
+
+// The same calendar dates give the same results in both date systems: a 1904
+// serial is 1,462 lower than the 1900 one.
+TEST(DateSystems, SecuritiesAgreeAcrossSystems) {
+    struct Case {
+        const char* name;
+        std::vector<double> args;
+        std::vector<int> dates;  // positions holding dates
+    };
+    const std::vector<Case> cases{
+        {"PRICE", {39493, 43054, 0.0575, 0.065, 100, 2, 1}, {0, 1}},
+        {"YIELD", {39493, 43054, 0.0575, 95.04, 100, 4, 0}, {0, 1}},
+        {"DURATION", {39493, 43054, 0.0575, 0.065, 2, 3}, {0, 1}},
+        {"COUPDAYS", {45351, 46203, 4, 1}, {0, 1}},
+        {"ACCRINT", {43831, 44012, 44300, 0.05, 1000, 4, 1}, {0, 1, 2}},
+        {"ACCRINTM", {43831, 44300, 0.05, 1000, 1}, {0, 1}},
+        {"DISC", {45351, 45600, 97, 100, 1}, {0, 1}},
+        {"TBILLPRICE", {45351, 45716, 0.05}, {0, 1}},
+        {"PRICEMAT", {39493, 39551, 39397, 0.061, 0.061, 1}, {0, 1, 2}},
+        {"AMORLINC", {2400, 39679, 39813, 300, 1, 0.15, 1}, {1, 2}},
+        {"AMORDEGRC", {2400, 39679, 39813, 300, 1, 0.15, 1}, {1, 2}},
+        {"ODDFPRICE", {39763, 44256, 39736, 39873, 0.0785, 0.0625, 100, 2, 1}, {0, 1, 2, 3}},
+        {"ODDLYIELD", {39616, 39799, 39524, 0.0375, 99.8, 100, 2, 0}, {0, 1, 2}},
+        {"YEARFRAC", {45351, 46000, 1}, {0, 1}},
+        {"NETWORKDAYS", {45351, 46000}, {0, 1}},
+        {"DATEDIF", {45351, 46000}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<FunctionArg> in1900;
+        std::vector<FunctionArg> in1904;
+        for (std::size_t i = 0; i < c.args.size(); ++i) {
+            const bool is_date =
+                std::find(c.dates.begin(), c.dates.end(), static_cast<int>(i)) != c.dates.end();
+            in1900.push_back(n(c.args[i]));
+            in1904.push_back(n(is_date ? c.args[i] - 1462 : c.args[i]));
+        }
+        if (std::string_view(c.name) == "DATEDIF") {
+            in1900.push_back(t("YD"));
+            in1904.push_back(t("YD"));
+        }
+        const Value a = call_named(c.name, in1900);
+        ASSERT_TRUE(a.is_number()) << c.name << " " << show(a);
+        EXPECT_EQ(show(call_1904(c.name, in1904)), show(a)) << c.name;
     }
 }
 
