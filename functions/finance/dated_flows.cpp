@@ -15,7 +15,8 @@ namespace {
 
 constexpr double kDaysPerYear = 365.0;
 // The longest run of factors found by multiplication before the next one is
-// computed directly: each multiplication may add half a unit in the last place.
+// computed directly: each multiplication may add half a unit in the last
+// place, and the step factor's own rounding repeats along the run.
 constexpr std::size_t kRunLength = 64;
 // Gaps between neighbouring dates up to this many days reuse one step factor
 // per gap; a longer gap starts a new run.

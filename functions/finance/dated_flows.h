@@ -4,9 +4,10 @@
 // Every flow is discounted over (date - first date) / 365 years. Dates are
 // whole days, so the discount factors of one rate are powers of one daily
 // factor; DatedFlowSums uses that to find the factors of a run of nearby
-// dates by multiplication from one exactly computed factor, which keeps every
-// term within a few units in the last place of the direct power while costing
-// one multiplication per flow instead of one power.
+// dates by multiplication from one directly computed factor. Every term stays
+// within about a hundred units in the last place of the direct power (2e-14
+// relative), far below what the rate finder's tolerances notice, while a
+// flow costs one multiplication instead of one power.
 #pragma once
 
 #include <array>
