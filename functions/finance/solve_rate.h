@@ -38,15 +38,21 @@ template <class F>
 std::optional<double> solve_rate(F&& f, double guess) {
     constexpr int kNewtonSteps = 200;
     constexpr int kHalvings = 200;
-    const double f_guess = f(guess);
+    // The first Newton step starts at the guess: its three points also give
+    // f(guess), which sets the acceptance tolerance.
+    const double h_guess = std::max(std::fabs(guess), 0.001) * 1e-6;
+    const std::array<double, 3> at_guess = three_points(f, guess, h_guess);
+    const double f_guess = at_guess[0];
     const double scale = std::isnan(f_guess) ? 1e12 : std::min(std::fabs(f_guess), 1e12);
     const double tolerance = (scale + 1.0) * 1e-7;
 
     const std::array<double, 10> starts{guess, 0.1, 0.01, 0.5, -0.5, 1.0, 0.001, 5.0, -0.9, 10.0};
+    bool first = true;
     for (double r : starts) {
         for (int step = 0; step < kNewtonSteps; ++step) {
             const double h = std::max(std::fabs(r), 0.001) * 1e-6;
-            const auto [fr, up, down] = three_points(f, r, h);
+            const auto [fr, up, down] = first ? at_guess : three_points(f, r, h);
+            first = false;
             if (!std::isfinite(fr)) break;
             const double slope = (up - down) / (2.0 * h);
             if (slope == 0.0 || !std::isfinite(slope)) break;
