@@ -89,22 +89,24 @@ double dated_present_value(const DatedFlows& flows, double rate) {
     return sum;
 }
 
-DatedFlowSums::DatedFlowSums(const DatedFlows& flows)
-    : flows_(flows), by_day_(flows.values.size()) {
-    std::iota(by_day_.begin(), by_day_.end(), 0u);
+DatedFlowSums::DatedFlowSums(const DatedFlows& flows) : flows_(flows) {
+    const std::size_t n = flows.values.size();
     in_order_ = std::is_sorted(flows.days.begin(), flows.days.end());
     if (!in_order_) {
+        by_day_.resize(n);
+        std::iota(by_day_.begin(), by_day_.end(), 0u);
         std::stable_sort(by_day_.begin(), by_day_.end(), [&](std::uint32_t a, std::uint32_t b) {
             return flows.days[a] < flows.days[b];
         });
-        terms_.resize(flows.values.size() * kMaxRates);
+        terms_.resize(n * kMaxRates);
     }
     // Which factors are computed directly and which by a step from the last.
-    plan_.reserve(by_day_.size());
+    plan_.reserve(n);
     std::array<bool, kMaxStepGap + 1> used{};
     std::int64_t last_day = 0;
     std::size_t run = kRunLength;  // the first factor is computed directly
-    for (std::uint32_t i : by_day_) {
+    for (std::size_t pos = 0; pos < n; ++pos) {
+        const std::size_t i = in_order_ ? pos : by_day_[pos];
         const std::int64_t gap = flows.days[i] - last_day;
         if (run >= kRunLength || gap > kMaxStepGap) {
             plan_.push_back(kDirect);
@@ -156,7 +158,7 @@ void DatedFlowSums::sums(const double* rates, double* out) {
         for_each_rate<Count>([&](std::size_t j) { step[gap][j] = std::exp(-years * log_base[j]); });
     }
 
-    const std::size_t n = by_day_.size();
+    const std::size_t n = flows_.values.size();
     double* terms = terms_.data();
     std::array<double, Count> factor{};
     // Flows already in date order are summed as their terms are made.

@@ -51,8 +51,10 @@ class DatedFlowSums {
     void sums(const double* rates, double* out);
 
     const DatedFlows& flows_;
-    std::vector<std::uint32_t> by_day_;  // flow indices in ascending order of days
-    bool in_order_ = true;               // the flows' dates never decrease
+    // Flow indices in ascending order of days, when the flows are not in
+    // that order already.
+    std::vector<std::uint32_t> by_day_;
+    bool in_order_ = true;  // the flows' dates never decrease
     // Per position of by_day_: kDirect, or the gap in days to the previous
     // flow, whose step factor gives this one's.
     static constexpr std::int32_t kDirect = -1;
