@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "functions/catalogue.h"
@@ -114,6 +115,24 @@ TEST(FinanceCatalogue, EveryRowIsReachableByName) {
         EXPECT_EQ(got->name, want.name);
     }
     EXPECT_NE(find_function("_xlfn.euroconvert"), nullptr);
+}
+
+// The dates, rates and codes of the security functions, and the schedule of
+// FVSCHEDULE and dates of XNPV and XIRR, must come from one cell each.
+TEST(FinanceCatalogue, SingleCellFlags) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"PRICE", "1"},       {"YIELD", "1"},   {"COUPNUM", "1"},    {"EFFECT", "1"},
+        {"DOLLARDE", "1"},    {"CUMIPMT", "1"}, {"AMORLINC", "1"},   {"XNPV", "10"},
+        {"FVSCHEDULE", "10"}, {"XIRR", "001"},  {"PMT", ""},         {"NPV", ""},
+        {"IRR", ""},          {"DB", ""},       {"EUROCONVERT", ""},
+    };
+    for (const auto& [name, flags] : cases) {
+        const FunctionSpec* fn = find_function(name);
+        ASSERT_NE(fn, nullptr) << name;
+        std::string got;
+        for (std::uint8_t f : fn->single_cell_flags) got += f != 0 ? '1' : '0';
+        EXPECT_EQ(got, flags) << name;
+    }
 }
 
 }  // namespace
