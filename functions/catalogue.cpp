@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/datetime/catalogue.h"
+#include "functions/finance/catalogue.h"
 #include "functions/forecast/catalogue.h"
 #include "functions/forms/catalogue.h"
 #include "functions/information/catalogue.h"
@@ -38,10 +40,10 @@ constexpr std::array<Section, 13> kSections{{
     {"statistical", statistical_section},
     {"exponential-smoothing forecasts", forecast_section},
     {"text", text_section},
-    {"date and time", nullptr},
+    {"date and time", datetime_section},
     {"lookup and reference", nullptr},
     {"dynamic arrays", nullptr},
-    {"financial", nullptr},
+    {"financial", finance_section},
     {"information, logical, web and cube", information_section},
     {"engineering", nullptr},
     {"database", nullptr},

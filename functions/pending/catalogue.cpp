@@ -34,8 +34,6 @@ std::vector<FunctionSpec> pending_section() {
         made_volatile(pending("RANDBETWEEN", "RANDBETWEEN(bottom, top)", 2, 2, C::MathTrig));
     randbetween.single_cell_rule = "1";
     return {
-        made_volatile(pending("NOW", "NOW()", 0, 0, C::DateTime)),
-        made_volatile(pending("TODAY", "TODAY()", 0, 0, C::DateTime)),
         made_volatile(pending("RAND", "RAND()", 0, 0, C::MathTrig)),
         made_volatile(pending("RANDARRAY",
                               "RANDARRAY([rows], [columns], [min], [max], [whole_number])", 0, 5,

@@ -8,7 +8,7 @@
 
 namespace calvix::functions {
 
-// NOW, TODAY, RAND, RANDARRAY, RANDBETWEEN (volatile) and SUMIF, AVERAGEIF
+// RAND, RANDARRAY, RANDBETWEEN (volatile) and SUMIF, AVERAGEIF
 // (the resized sum range), unlisted and not built: a call notes what the
 // rule says and ends as #NAME?. Each row goes when its family's row, with
 // the same rule, joins the catalogue (a name given twice fails the build).

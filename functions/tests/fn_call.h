@@ -26,6 +26,13 @@ inline Value call_named(std::string_view name, std::vector<FunctionArg> args) {
     return call_function(*fn, args, context);
 }
 
+// As call_named, in the given context (a date system, a clock).
+inline Value call_named_in(std::string_view name, std::vector<FunctionArg> args, EvalContext& context) {
+    const FunctionSpec* fn = find_function(name);
+    if (fn == nullptr) return Value::text_from_str("no such function");
+    return call_function(*fn, args, context);
+}
+
 // Numbers as General text, texts in double quotes, logicals TRUE/FALSE,
 // errors as their literal, Empty as <empty>, arrays as {a,b;c,d}.
 inline std::string show(const Value& v) {

@@ -1,0 +1,191 @@
+// functions/tests/finance_cash_flows_test.cpp — NPV, XNPV, IRR, XIRR and
+// MIRR, with the rate finder's hard cases: flows of one sign, rates near -1,
+// long and huge flows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "functions/finance/dated_flows.h"
+#include "functions/tests/fixed_context.h"
+#include "functions/tests/fn_call.h"
+#include "functions/tests/fn_test_values.h"
+#include "functions/tests/written_args.h"
+
+namespace calvix::functions {
+namespace {
+
+using namespace testing;
+
+FunctionArg row_of(std::vector<Value> values) {
+    const std::size_t cols = values.size();
+    return cells(arr(1, cols, std::move(values)));
+}
+std::vector<Value> nums(std::initializer_list<double> xs) {
+    std::vector<Value> out;
+    for (double x : xs) out.push_back(num(x));
+    return out;
+}
+
+TEST(CashFlows, Npv) {
+    // 110 / (1 + 0.1) is one unit in the last place below 100, as the double
+    // nearest 1.1 lies above it.
+    EXPECT_NEAR(number_of(call_named("NPV", {n(0.1), n(110)})), 100.0, 2e-14);
+    expect_calls({
+        {"NPV", {n(-1), n(5)}, "#DIV/0!"},
+        {"NPV", {n(0.1), t("abc")}, "#VALUE!"},
+        {"NPV", {n(0.1), row_of({num(110), txt("abc"), boolean(true)})}, "100"},
+        {"NPV", {n(0.1), t("110")}, "100"},
+        {"NPV", {n(0.1), written(boolean(true))}, show(num(1 / 1.1))},
+        {"NPV", {n(0.1), cells(Value())}, "0"},
+        {"NPV", {n(0.1), row_of({num(1), err(ErrorKind::NA)})}, "#N/A"},
+        {"NPV", {written(err(ErrorKind::Ref)), t("abc")}, "#REF!"},
+    });
+}
+
+TEST(CashFlows, Xnpv) {
+    // One year of 365 days at 10%: 110 is worth 100 today, up to rounding;
+    // dates are whole days and may be written as text.
+    for (const std::vector<Value>& dates :
+         {nums({45000, 45365}), std::vector<Value>{num(45000.9), num(45365.2)},
+          std::vector<Value>{num(45000), txt("2024-03-14")}}) {
+        EXPECT_NEAR(
+            number_of(call_named("XNPV", {n(0.1), row_of(nums({-100, 110})), row_of(dates)})), 0.0,
+            1e-12);
+    }
+    expect_calls({
+        {"XNPV", {n(0.1), row_of(nums({-100, 110})), row_of(nums({45000, 44999}))}, "#NUM!"},
+        {"XNPV", {n(0.1), row_of(nums({-100, 110, 5})), row_of(nums({45000, 45365}))}, "#NUM!"},
+        {"XNPV", {n(-1), row_of(nums({-100, 110})), row_of(nums({45000, 45365}))}, "#NUM!"},
+        {"XNPV",
+         {n(0.1), row_of({num(-100), txt("110")}), row_of(nums({45000, 45365}))},
+         "#VALUE!"},
+        {"XNPV", {n(0.1), row_of(nums({-100, 110})), row_of({num(-1), num(45365)})}, "#NUM!"},
+        {"XNPV",
+         {n(0.1), row_of(nums({-100, 110})), row_of({num(45000), err(ErrorKind::NA)})},
+         "#N/A"},
+        {"XNPV", {n(0.1), n(50), n(45000)}, "50"},
+    });
+}
+
+TEST(CashFlows, Irr) {
+    EXPECT_NEAR(number_of(call_named("IRR", {row_of(nums({-100, 110}))})), 0.1, 1e-12);
+    EXPECT_NEAR(number_of(call_named("IRR", {row_of({num(-100), txt("x"), num(110)})})), 0.1,
+                1e-12);
+    expect_calls({
+        {"IRR", {row_of(nums({100, 50}))}, "#NUM!"},
+        {"IRR", {row_of(nums({-100, -50}))}, "#NUM!"},
+        {"IRR", {row_of(nums({0, 0}))}, "#NUM!"},
+        {"IRR", {row_of({num(-100), err(ErrorKind::Div0), num(110)})}, "#DIV/0!"},
+        {"IRR", {row_of(nums({-100, 110})), t("x")}, "#VALUE!"},
+    });
+}
+
+// Hard cases of the rate finder: the answer is a finite rate, or #NUM!, and
+// never anything else; none of them may hang.
+TEST(CashFlows, IrrHardCases) {
+    // A rate near -1: almost everything is lost.
+    EXPECT_NEAR(number_of(call_named("IRR", {row_of(nums({-100, 1}))})), -0.99, 1e-9);
+    // The root (1e-9 - 1) lies below the lowest grid point and Newton cannot
+    // settle that close to -1: no answer, and no NaN either.
+    EXPECT_EQ(show(call_named("IRR", {row_of(nums({-1e6, 1e-3}))})), "#NUM!");
+    // Huge flows.
+    EXPECT_NEAR(number_of(call_named("IRR", {row_of(nums({-1e300, 1.1e300}))})), 0.1, 1e-12);
+    EXPECT_NEAR(number_of(call_named("IRR", {row_of(nums({-1e-300, 2e-300}))})), 1.0, 1e-12);
+    // A very long flow: 1,000 equal payments on a loan.
+    std::vector<Value> long_flow{num(-100000)};
+    for (int i = 0; i < 1000; ++i) long_flow.push_back(num(120));
+    const double r = number_of(call_named("IRR", {row_of(long_flow)}));
+    const double pmt = number_of(call_named("PMT", {n(r), n(1000), n(100000)}));
+    EXPECT_NEAR(pmt, -120, 1e-6);
+    // Two sign changes, two roots (0.1 and 0.2): the one Newton reaches from
+    // the guess.
+    const std::vector<Value> twice = nums({-100, 230, -132});
+    EXPECT_NEAR(number_of(call_named("IRR", {row_of(twice)})), 0.1, 1e-12);
+    EXPECT_NEAR(number_of(call_named("IRR", {row_of(twice), n(0.25)})), 0.2, 1e-12);
+    // Whatever the guess, the result is a number or #NUM!.
+    for (double guess : {-0.999, -0.5, 0.0, 1e6, 1e300}) {
+        const Value v = call_named("IRR", {row_of(nums({-100, 230, -132})), n(guess)});
+        EXPECT_TRUE(v.is_number() || (v.is_error() && v.as_error() == ErrorKind::Num)) << show(v);
+    }
+}
+
+TEST(CashFlows, Xirr) {
+    EXPECT_NEAR(
+        number_of(call_named("XIRR", {row_of(nums({-100, 110})), row_of(nums({45000, 45365}))})),
+        0.1, 1e-12);
+    EXPECT_NEAR(number_of(call_named(
+                    "XIRR", {row_of(nums({-100, 110})), row_of({num(45000), txt("2024-03-14")})})),
+                0.1, 1e-12);
+    expect_calls({
+        {"XIRR", {row_of(nums({-100, 110})), row_of({num(45000), boolean(true)})}, "#VALUE!"},
+        {"XIRR", {row_of(nums({100, 110})), row_of(nums({45000, 45365}))}, "#NUM!"},
+        {"XIRR", {row_of(nums({-100, 110})), row_of(nums({45000}))}, "#NUM!"},
+        {"XIRR", {row_of(nums({-100, 110})), row_of(nums({45000, 45365})), t("x")}, "#VALUE!"},
+        {"XIRR", {row_of({num(-100), err(ErrorKind::NA)}), row_of({num(45000), txt("x")})}, "#N/A"},
+    });
+    // A rate near -1 over a short time, and flows a century apart.
+    EXPECT_NEAR(
+        number_of(call_named("XIRR", {row_of(nums({-100, 1})), row_of(nums({45000, 45365}))})),
+        -0.99, 1e-9);
+    EXPECT_NEAR(number_of(call_named(
+                    "XIRR", {row_of(nums({-1, 2})), row_of(nums({10000, 10000 + 36500}))})),
+                std::pow(2.0, 0.01) - 1, 1e-12);
+}
+
+// The sums the rate finder evaluates agree with the direct powers, term by
+// term, whatever the order, spacing and repetition of the dates.
+TEST(CashFlows, DatedSumsAgreeWithDirectPowers) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> gap(0, 200);
+    std::uniform_real_distribution<double> amount(-1000, 1000);
+    for (int round = 0; round < 40; ++round) {
+        DatedFlows flows;
+        std::int64_t day = 0;
+        for (int i = 0; i < 300; ++i) {
+            flows.values.push_back(amount(rng));
+            flows.days.push_back(day);
+            day += round % 4 == 0 ? 30 : gap(rng);
+        }
+        if (round % 2 == 1) std::shuffle(flows.days.begin() + 1, flows.days.end(), rng);
+        DatedFlowSums sums(flows);
+        for (double rate : {-0.95, -0.3, 0.0, 1e-9, 0.05, 2.0}) {
+            double scale = 0;
+            for (std::size_t i = 0; i < flows.values.size(); ++i) {
+                scale += std::fabs(flows.values[i]) / std::pow(1 + rate, flows.days[i] / 365.0);
+            }
+            const double direct = dated_present_value(flows, rate);
+            EXPECT_NEAR(sums(rate), direct, 1e-13 * scale) << "round " << round << " rate " << rate;
+            const std::array<double, 3> three = sums.three_points(rate, 1e-7);
+            EXPECT_NEAR(three[0], direct, 1e-13 * scale);
+            EXPECT_NEAR(three[1], dated_present_value(flows, rate + 1e-7), 1e-13 * scale);
+            EXPECT_NEAR(three[2], dated_present_value(flows, rate - 1e-7), 1e-13 * scale);
+        }
+        // At and below -1 the sums are not finite, as the direct powers are not.
+        EXPECT_FALSE(std::isfinite(sums(-1.0)));
+        EXPECT_FALSE(std::isfinite(sums(-1.5)));
+    }
+}
+
+TEST(CashFlows, Mirr) {
+    expect_calls({
+        {"MIRR", {row_of(nums({-100})), n(0.1), n(0.1)}, "#DIV/0!"},
+        {"MIRR", {row_of(nums({100, 50})), n(0.1), n(0.1)}, "#DIV/0!"},
+        {"MIRR", {row_of(nums({-100, -50})), n(0.1), n(0.1)}, "-1"},
+        {"MIRR", {row_of(nums({-100, 50})), t("x"), n(0.1)}, "#VALUE!"},
+    });
+    // One outflow and one inflow a period later: the plain return.
+    EXPECT_NEAR(number_of(call_named("MIRR", {row_of(nums({-100, 130})), n(0.05), n(0.07)})), 0.3,
+                1e-12);
+    // The inflow compounds at the reinvestment rate, the outflow discounts at
+    // the finance rate.
+    EXPECT_NEAR(number_of(call_named("MIRR", {row_of(nums({-100, 50, 80})), n(0.05), n(0.07)})),
+                std::pow((50 * 1.07 + 80) / 100, 0.5) - 1, 1e-12);
+    EXPECT_NEAR(number_of(call_named("MIRR", {row_of(nums({-100, -21, 80})), n(0.05), n(0.07)})),
+                std::pow(80 / (100 + 21 / 1.05), 0.5) - 1, 1e-12);
+}
+
+}  // namespace
+}  // namespace calvix::functions
