@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/criteria/catalogue.h"
 #include "functions/information/catalogue.h"
+#include "functions/math/catalogue.h"
 #include "functions/limits.h"
 #include "functions/single_cell_flags.h"
 
@@ -30,7 +32,7 @@ struct Section {
 // library by putting its section builder (declared in its own catalogue.h)
 // in its row here.
 constexpr std::array<Section, 11> kSections{{
-    {"math and trigonometry", nullptr},
+    {"math and trigonometry", math_section},
     {"statistical", nullptr},
     {"exponential-smoothing forecasts", nullptr},
     {"text", nullptr},
@@ -40,7 +42,7 @@ constexpr std::array<Section, 11> kSections{{
     {"financial", nullptr},
     {"information, logical, web and cube", information_section},
     {"engineering", nullptr},
-    {"database", nullptr},
+    {"database", database_section},
 }};
 
 constexpr std::string_view kPrefixes[] = {"_XLFN.", "_XLWS."};
