@@ -55,8 +55,10 @@ Criterion text_criterion(CompareOp op, std::string_view operand) {
     c.op = op;
     c.text = std::string(operand);
     if (op == CompareOp::Eq || op == CompareOp::Ne) {
-        c.pattern = compile_wildcard(operand);
-        for (char32_t item : c.pattern) c.has_wildcard = c.has_wildcard || item == kAnyOne || item == kAnyRun;
+        // "~" changes the text too ("~*" stands for "*"), so any of the three
+        // sends the test through the pattern.
+        c.has_wildcard = has_wildcards(operand);
+        if (c.has_wildcard) c.pattern = compile_wildcard(operand);
     }
     return c;
 }

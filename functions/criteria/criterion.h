@@ -47,9 +47,9 @@ struct Criterion {
     ErrorKind error = ErrorKind::Null;
     // Text and LongText: the operand as written.
     std::string text;
-    // Text with Eq or Ne: the operand compiled as a wildcard pattern, and
-    // whether it holds a wildcard at all (without one, equality of the folded
-    // characters decides).
+    // Text with Eq or Ne: whether the operand holds "*", "?" or "~", and then
+    // its compiled pattern (without them, equality of the folded characters
+    // decides).
     std::vector<char32_t> pattern;
     bool has_wildcard = false;
 };
