@@ -91,5 +91,23 @@ TEST(ConditionalAggregates, ArrayCriterionLifts) {
     });
 }
 
+TEST(ConditionalAggregates, WildcardsAndTextOrderOnAMixedColumn) {
+    const Value a = column({txt("x"), txt("y"), txt("x"), txt("z"), txt("X"), Value(), txt("y"), txt("xa"), txt("b")});
+    const Value b = column({num(1), num(2), num(4), num(8), num(16), num(32), num(64), num(5), num(256)});
+    const Value c = column({num(1), num(1), num(2), num(2), num(1), num(1), num(3), num(2), num(1)});
+    expect_calls({
+        {"COUNTIF", {cells(a), written(txt("<>x"))}, "6"},
+        {"SUMIF", {cells(a), written(txt("?")), cells(b)}, "351"},
+        {"COUNTIF", {cells(a), written(txt("*"))}, "8"},
+        {"SUMIF", {cells(a), written(txt("<y")), cells(b)}, "282"},
+        {"COUNTIF", {cells(c), written(txt("2"))}, "3"},
+        {"COUNTIF", {cells(a), written(txt(">"))}, "8"},
+        {"SUMIF", {cells(a), written(txt("x*")), cells(b)}, "26"},
+        {"AVERAGEIFS", {cells(b), cells(c), written(num(1))}, "61.4"},
+        {"COUNTIF", {cells(b), written(txt(">=16"))}, "4"},
+        {"COUNTIFS", {cells(a), written(txt("x")), cells(c), written(txt(">1"))}, "1"},
+    });
+}
+
 }  // namespace
 }  // namespace calvix::functions

@@ -53,8 +53,9 @@ TEST(Matrix, DeterminantAndInverse) {
         // A pivot in the second row is found by exchanging rows.
         {"MINVERSE", {written(arr(2, 2, {num(0), num(1), num(1), num(0)}))}, "{0,1;1,0}"},
     });
-    EXPECT_EQ(show(call_named("MDETERM", {written(square(2001, 1, 0))})), "#NUM!");
-    EXPECT_EQ(show(call_named("MINVERSE", {written(square(2001, 1, 0))})), "#NUM!");
+    const Value too_big = square(2001, 1, 0);
+    EXPECT_EQ(show(call_named("MDETERM", {written(too_big)})), "#NUM!");
+    EXPECT_EQ(show(call_named("MINVERSE", {written(too_big)})), "#NUM!");
 }
 
 }  // namespace
