@@ -11,7 +11,9 @@ namespace {
 const Value kBlank;
 
 // Cell i (row-major) of an array; a position beyond its data reads as Empty.
-const Value& cell_at(const Array& a, std::size_t i) noexcept { return i < a.data.size() ? a.data[i] : kBlank; }
+const Value& cell_at(const Array& a, std::size_t i) noexcept {
+    return i < a.data.size() ? a.data[i] : kBlank;
+}
 
 std::expected<std::vector<double>, ErrorKind> take_numbers(const Array& values,
                                                            const std::vector<std::uint8_t>& mask) {
@@ -42,6 +44,24 @@ double sum_in_order(const std::vector<double>& numbers) noexcept {
     return sum;
 }
 
+double largest_or_zero(const std::vector<double>& numbers) noexcept {
+    if (numbers.empty()) return 0.0;
+    double best = numbers.front();
+    for (double x : numbers) {
+        if (x > best) best = x;
+    }
+    return best;
+}
+
+double smallest_or_zero(const std::vector<double>& numbers) noexcept {
+    if (numbers.empty()) return 0.0;
+    double best = numbers.front();
+    for (double x : numbers) {
+        if (x < best) best = x;
+    }
+    return best;
+}
+
 std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::size_t first,
                                                              std::size_t rows, std::size_t cols) {
     const std::size_t n = first < args.size() ? args.size() - first : 0;
@@ -52,7 +72,8 @@ std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::siz
         if (range.rows() != rows || range.cols() != cols) return std::unexpected(ErrorKind::Value);
         Criterion criterion;
         if (n == 2) {
-            std::expected<Criterion, ErrorKind> checked = criterion_from_value(args[pair + 1].value);
+            std::expected<Criterion, ErrorKind> checked =
+                criterion_from_value(args[pair + 1].value);
             if (!checked) return std::unexpected(checked.error());
             criterion = std::move(*checked);
         } else {
@@ -69,7 +90,8 @@ std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::siz
 std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args) {
     if (args.empty()) return std::unexpected(ErrorKind::Value);
     const ArrayView values = value_as_array(args[0].value);
-    std::expected<std::vector<std::uint8_t>, ErrorKind> mask = ifs_mask(args, 1, values.rows(), values.cols());
+    std::expected<std::vector<std::uint8_t>, ErrorKind> mask =
+        ifs_mask(args, 1, values.rows(), values.cols());
     if (!mask) return std::unexpected(mask.error());
     return take_numbers(values.array(), *mask);
 }
@@ -77,7 +99,8 @@ std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args) {
 std::expected<double, ErrorKind> countifs_count(Args args) {
     if (args.empty()) return std::unexpected(ErrorKind::Value);
     const ArrayView first = value_as_array(args[0].value);
-    std::expected<std::vector<std::uint8_t>, ErrorKind> mask = ifs_mask(args, 0, first.rows(), first.cols());
+    std::expected<std::vector<std::uint8_t>, ErrorKind> mask =
+        ifs_mask(args, 0, first.rows(), first.cols());
     if (!mask) return std::unexpected(mask.error());
     std::size_t count = 0;
     for (std::uint8_t m : *mask) count += m;
@@ -91,7 +114,8 @@ std::expected<double, ErrorKind> countif_count(Args args) {
     const Value& range = args[0].value;
     if (!range.is_array()) return criterion_matches(*criterion, range) ? 1.0 : 0.0;
     std::size_t count = 0;
-    for (const Value& cell : range.as_array().data) count += criterion_matches(*criterion, cell) ? 1 : 0;
+    for (const Value& cell : range.as_array().data)
+        count += criterion_matches(*criterion, cell) ? 1 : 0;
     return static_cast<double>(count);
 }
 
@@ -118,8 +142,12 @@ std::expected<std::vector<double>, ErrorKind> sumif_numbers(Args args) {
     return out;
 }
 
-FnResult averageif_worker(Args args) { return mean_of(sumif_numbers(args)); }
+FnResult averageif_worker(Args args) {
+    return mean_of(sumif_numbers(args));
+}
 
-FnResult averageifs_worker(Args args) { return mean_of(ifs_matching_numbers(args)); }
+FnResult averageifs_worker(Args args) {
+    return mean_of(ifs_matching_numbers(args));
+}
 
 }  // namespace calvix::functions

@@ -49,4 +49,9 @@ FnResult averageifs_worker(Args args);
 // finished).
 double sum_in_order(const std::vector<double>& numbers) noexcept;
 
+// The largest (smallest) number: the first starts the comparison and each
+// later one replaces it when larger (smaller); 0 for no numbers.
+double largest_or_zero(const std::vector<double>& numbers) noexcept;
+double smallest_or_zero(const std::vector<double>& numbers) noexcept;
+
 }  // namespace calvix::functions

@@ -65,18 +65,26 @@ Criterion text_criterion(CompareOp op, std::string_view operand) {
 
 bool holds(CompareOp op, int ord) noexcept {
     switch (op) {
-        case CompareOp::Eq: return ord == 0;
-        case CompareOp::Ne: return ord != 0;
-        case CompareOp::Lt: return ord < 0;
-        case CompareOp::Le: return ord <= 0;
-        case CompareOp::Gt: return ord > 0;
-        case CompareOp::Ge: return ord >= 0;
+        case CompareOp::Eq:
+            return ord == 0;
+        case CompareOp::Ne:
+            return ord != 0;
+        case CompareOp::Lt:
+            return ord < 0;
+        case CompareOp::Le:
+            return ord <= 0;
+        case CompareOp::Gt:
+            return ord > 0;
+        case CompareOp::Ge:
+            return ord >= 0;
     }
     return false;
 }
 
 template <class T>
-int plain_order(T a, T b) noexcept { return a < b ? -1 : (a > b ? 1 : 0); }
+int plain_order(T a, T b) noexcept {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 // Numbers that agree to within 1e-13 of the larger magnitude are ordered by
 // their 15-digit roundings, so 1 + 1e-15 equals 1.
@@ -86,7 +94,9 @@ int number_order(double n, double x) noexcept {
     return plain_order(round_15_significant(n), round_15_significant(x));
 }
 
-int ordering_int(Ordering o) noexcept { return static_cast<int>(o); }
+int ordering_int(Ordering o) noexcept {
+    return static_cast<int>(o);
+}
 
 // Equality of two texts by their folded characters, as a pattern without
 // wildcards matches.
@@ -102,7 +112,8 @@ bool folded_equal(std::string_view a, std::string_view b) noexcept {
 
 bool text_cell_matches(const Criterion& c, std::string_view s) {
     if (c.op == CompareOp::Eq || c.op == CompareOp::Ne) {
-        const bool equal = c.has_wildcard ? wildcard_match_compiled(c.pattern, s) : folded_equal(c.text, s);
+        const bool equal =
+            c.has_wildcard ? wildcard_match_compiled(c.pattern, s) : folded_equal(c.text, s);
         return c.op == CompareOp::Eq ? equal : !equal;
     }
     return holds(c.op, ordering_int(compare_text_ci(s, c.text)));
@@ -110,24 +121,32 @@ bool text_cell_matches(const Criterion& c, std::string_view s) {
 
 bool long_text_matches(const Criterion& c, const Value& cell) {
     switch (c.op) {
-        case CompareOp::Eq: return false;
-        case CompareOp::Ne: return true;
+        case CompareOp::Eq:
+            return false;
+        case CompareOp::Ne:
+            return true;
         case CompareOp::Lt:
-        case CompareOp::Le: return cell.is_text() && ordering_int(compare_text_ci(cell.as_text(), c.text)) <= 0;
+        case CompareOp::Le:
+            return cell.is_text() && ordering_int(compare_text_ci(cell.as_text(), c.text)) <= 0;
         case CompareOp::Gt:
-        case CompareOp::Ge: return cell.is_text() && ordering_int(compare_text_ci(cell.as_text(), c.text)) > 0;
+        case CompareOp::Ge:
+            return cell.is_text() && ordering_int(compare_text_ci(cell.as_text(), c.text)) > 0;
     }
     return false;
 }
 
 bool operator_only_matches(const Criterion& c, const Value& cell) {
     switch (c.op) {
-        case CompareOp::Eq: return cell.is_empty();
-        case CompareOp::Ne: return !cell.is_empty();
+        case CompareOp::Eq:
+            return cell.is_empty();
+        case CompareOp::Ne:
+            return !cell.is_empty();
         case CompareOp::Lt:
-        case CompareOp::Le: return false;
+        case CompareOp::Le:
+            return false;
         case CompareOp::Gt:
-        case CompareOp::Ge: return cell.is_text() && !cell.as_text().empty();
+        case CompareOp::Ge:
+            return cell.is_text() && !cell.as_text().empty();
     }
     return false;
 }
@@ -140,7 +159,8 @@ Value first_element(const Value& value) {
 
 // The byte length of the longest prefix of `text` within `units` UTF-16
 // code units, cut at a character boundary, and the units it holds.
-std::pair<std::size_t, std::size_t> cut_at_units(std::string_view text, std::size_t units) noexcept {
+std::pair<std::size_t, std::size_t> cut_at_units(std::string_view text,
+                                                 std::size_t units) noexcept {
     std::size_t pos = 0;
     std::size_t count = 0;
     while (pos < text.size()) {
@@ -158,7 +178,8 @@ std::pair<std::size_t, std::size_t> cut_at_units(std::string_view text, std::siz
 
 std::size_t utf16_units(std::string_view text) noexcept {
     std::size_t units = 0;
-    for (std::size_t pos = 0; pos < text.size();) units += next_code_point(text, pos) > 0xFFFF ? 2 : 1;
+    for (std::size_t pos = 0; pos < text.size();)
+        units += next_code_point(text, pos) > 0xFFFF ? 2 : 1;
     return units;
 }
 
@@ -193,7 +214,8 @@ Criterion parse_criterion(std::string_view text) {
 
 std::expected<Criterion, ErrorKind> criterion_from_value(const Value& value) {
     const Value v = first_element(value);
-    if (v.is_text() && v.as_text().size() > kMaxCriterionUnits && utf16_units(v.as_text()) > kMaxCriterionUnits)
+    if (v.is_text() && v.as_text().size() > kMaxCriterionUnits &&
+        utf16_units(v.as_text()) > kMaxCriterionUnits)
         return std::unexpected(ErrorKind::Value);
     return criterion_from_value_cut(v);
 }
@@ -262,13 +284,16 @@ bool criterion_matches(const Criterion& c, const Value& value) {
             return ne;
         case CriterionKind::Error:
             // Error kinds are numbered in the order of their ERROR.TYPE codes.
-            if (cell->is_error()) return holds(c.op, plain_order(int(cell->as_error()), int(c.error)));
+            if (cell->is_error())
+                return holds(c.op, plain_order(int(cell->as_error()), int(c.error)));
             return ne;
         case CriterionKind::Text:
             if (cell->is_text()) return text_cell_matches(c, cell->as_text());
             return ne;
-        case CriterionKind::LongText: return long_text_matches(c, *cell);
-        case CriterionKind::OperatorOnly: return operator_only_matches(c, *cell);
+        case CriterionKind::LongText:
+            return long_text_matches(c, *cell);
+        case CriterionKind::OperatorOnly:
+            return operator_only_matches(c, *cell);
     }
     return false;
 }

@@ -36,10 +36,11 @@ bool is_ascii_word(std::string_view s, std::string_view word) noexcept {
 // it; texts that already read as a comparison, number, logical, error or
 // pattern ending in "*" are taken as they are.
 Criterion text_cell_criterion(std::string_view s) {
-    const bool as_written = (!s.empty() && (s.front() == '<' || s.front() == '=' || s.front() == '>')) ||
-                            text_to_number_1900(s).has_value() || is_ascii_word(s, "true") ||
-                            is_ascii_word(s, "false") || parse_error_literal(s).has_value() ||
-                            (!s.empty() && s.back() == '*');
+    const bool as_written =
+        (!s.empty() && (s.front() == '<' || s.front() == '=' || s.front() == '>')) ||
+        text_to_number_1900(s).has_value() || is_ascii_word(s, "true") ||
+        is_ascii_word(s, "false") || parse_error_literal(s).has_value() ||
+        (!s.empty() && s.back() == '*');
     if (as_written) return parse_criterion(s);
     std::string with_star(s);
     with_star += '*';
@@ -83,21 +84,25 @@ std::vector<CriteriaRow> criteria_rows(const Array& database, const Array& crite
     return rows;
 }
 
-bool entry_holds(const CriteriaEntry& entry, std::size_t row, const Array& database, std::size_t record,
-                 EvalContext& context) {
-    if (entry.names_field) return criterion_matches(entry.criterion, database.at(record, entry.field_column));
+bool entry_holds(const CriteriaEntry& entry, std::size_t row, const Array& database,
+                 std::size_t record, EvalContext& context) {
+    if (entry.names_field)
+        return criterion_matches(entry.criterion, database.at(record, entry.field_column));
     return context.eval_criteria_formula(row, entry.criteria_column, database, record) == true;
 }
 
-std::expected<std::optional<std::size_t>, ErrorKind> read_field(const Value& arg, const Array& database) {
+std::expected<std::optional<std::size_t>, ErrorKind> read_field(const Value& arg,
+                                                                const Array& database) {
     if (arg.is_array() && arg.as_array().data.empty()) return std::nullopt;
     const Value field = first_element(arg);
     switch (field.kind()) {
         case ValueKind::Empty:
-        case ValueKind::Array: return std::nullopt;
+        case ValueKind::Array:
+            return std::nullopt;
         case ValueKind::Number: {
             const double x = std::trunc(field.as_number());
-            if (!(x >= 1.0) || x > static_cast<double>(database.cols)) return std::unexpected(ErrorKind::Value);
+            if (!(x >= 1.0) || x > static_cast<double>(database.cols))
+                return std::unexpected(ErrorKind::Value);
             return static_cast<std::size_t>(x) - 1;
         }
         case ValueKind::Text: {
@@ -105,8 +110,10 @@ std::expected<std::optional<std::size_t>, ErrorKind> read_field(const Value& arg
             if (!column) return std::unexpected(ErrorKind::Value);
             return column;
         }
-        case ValueKind::Bool: return std::unexpected(ErrorKind::Value);
-        case ValueKind::Error: return std::unexpected(field.as_error());
+        case ValueKind::Bool:
+            return std::unexpected(ErrorKind::Value);
+        case ValueKind::Error:
+            return std::unexpected(field.as_error());
     }
     return std::unexpected(ErrorKind::Value);
 }
@@ -134,16 +141,12 @@ Value spread(Args args, EvalContext& context, Spread kind) {
     return finish_result(stdev ? std::sqrt(var) : var);
 }
 
-template <class Pick>
-Value extreme(Args args, EvalContext& context, Pick replaces) {
+using Reduce = double (*)(const std::vector<double>&) noexcept;
+
+Value reduced(Args args, EvalContext& context, Reduce reduce) {
     std::expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
     if (!xs) return Value::error(xs.error());
-    if (xs->empty()) return Value::number(0.0);
-    double best = xs->front();
-    for (double x : *xs) {
-        if (replaces(x, best)) best = x;
-    }
-    return finish_result(best);
+    return finish_result(reduce(*xs));
 }
 
 // DCOUNT and DCOUNTA: the records whose field cell passes `counts`, or all
@@ -205,7 +208,8 @@ std::expected<DatabaseQuery, ErrorKind> database_query(Args args, EvalContext& c
     if (args[0].value.is_error()) return std::unexpected(args[0].value.as_error());
     if (args[2].value.is_error()) return std::unexpected(args[2].value.as_error());
     DatabaseQuery q;
-    q.database = args[0].value.is_array() ? args[0].value : Value::from_array(Array::single(args[0].value));
+    q.database =
+        args[0].value.is_array() ? args[0].value : Value::from_array(Array::single(args[0].value));
     const Array& db = q.database.as_array();
     std::expected<std::optional<std::size_t>, ErrorKind> field = read_field(args[1].value, db);
     if (!field) return std::unexpected(field.error());
@@ -234,9 +238,7 @@ std::expected<std::vector<double>, ErrorKind> database_numbers(Args args, EvalCo
 }
 
 Value fn_dsum(Args args, EvalContext& context) {
-    std::expected<std::vector<double>, ErrorKind> xs = database_numbers(args, context);
-    if (!xs) return Value::error(xs.error());
-    return finish_result(sum_in_order(*xs));
+    return reduced(args, context, sum_in_order);
 }
 
 Value fn_daverage(Args args, EvalContext& context) {
@@ -271,11 +273,10 @@ Value fn_dget(Args args, EvalContext& context) {
 }
 
 Value fn_dmax(Args args, EvalContext& context) {
-    return extreme(args, context, [](double x, double best) { return x > best; });
+    return reduced(args, context, largest_or_zero);
 }
-
 Value fn_dmin(Args args, EvalContext& context) {
-    return extreme(args, context, [](double x, double best) { return x < best; });
+    return reduced(args, context, smallest_or_zero);
 }
 
 Value fn_dproduct(Args args, EvalContext& context) {
@@ -287,9 +288,17 @@ Value fn_dproduct(Args args, EvalContext& context) {
     return finish_result(product);
 }
 
-Value fn_dstdev(Args args, EvalContext& context) { return spread(args, context, Spread::SampleStdev); }
-Value fn_dstdevp(Args args, EvalContext& context) { return spread(args, context, Spread::PopulationStdev); }
-Value fn_dvar(Args args, EvalContext& context) { return spread(args, context, Spread::SampleVar); }
-Value fn_dvarp(Args args, EvalContext& context) { return spread(args, context, Spread::PopulationVar); }
+Value fn_dstdev(Args args, EvalContext& context) {
+    return spread(args, context, Spread::SampleStdev);
+}
+Value fn_dstdevp(Args args, EvalContext& context) {
+    return spread(args, context, Spread::PopulationStdev);
+}
+Value fn_dvar(Args args, EvalContext& context) {
+    return spread(args, context, Spread::SampleVar);
+}
+Value fn_dvarp(Args args, EvalContext& context) {
+    return spread(args, context, Spread::PopulationVar);
+}
 
 }  // namespace calvix::functions

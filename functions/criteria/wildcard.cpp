@@ -10,7 +10,9 @@ namespace calvix::functions {
 
 namespace {
 
-bool is_plain(char32_t item) noexcept { return item != kAnyOne && item != kAnyRun; }
+bool is_plain(char32_t item) noexcept {
+    return item != kAnyOne && item != kAnyRun;
+}
 
 // Folded characters of short texts live on the stack; only long texts
 // allocate. A text has at most as many characters as bytes.
@@ -21,7 +23,8 @@ auto with_folded(std::string_view text, Body body) {
     if (text.size() <= kStackChars) {
         std::array<char32_t, kStackChars> buf;
         std::size_t n = 0;
-        for (std::size_t pos = 0; pos < text.size();) buf[n++] = fold_char(next_code_point(text, pos));
+        for (std::size_t pos = 0; pos < text.size();)
+            buf[n++] = fold_char(next_code_point(text, pos));
         return body(std::span<const char32_t>(buf.data(), n));
     }
     std::vector<char32_t> items;
@@ -40,7 +43,8 @@ char32_t fold_char(char32_t c) noexcept {
 void fold_text_chars(std::string_view text, std::vector<char32_t>& out) {
     out.clear();
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) out.push_back(fold_char(next_code_point(text, pos)));
+    for (std::size_t pos = 0; pos < text.size();)
+        out.push_back(fold_char(next_code_point(text, pos)));
 }
 
 std::vector<char32_t> compile_wildcard(std::string_view pattern) {
@@ -148,7 +152,8 @@ std::optional<std::size_t> wildcard_search(std::string_view pattern, std::string
     std::uint64_t budget = kWildcardBudget;
     for (std::size_t p = start; p < items.size(); ++p) {
         if (literal_next && (p + j >= items.size() || items[p + j] != rest[j])) continue;
-        if (wildcard_run(rest, std::span<const char32_t>(items).subspan(p), false, budget)) return p;
+        if (wildcard_run(rest, std::span<const char32_t>(items).subspan(p), false, budget))
+            return p;
         if (budget == 0) return std::nullopt;
     }
     return std::nullopt;
@@ -161,14 +166,19 @@ bool has_wildcards(std::string_view text) noexcept {
 bool lookup_values_equal(const Value& a, const Value& b, bool wildcards) {
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
-        case ValueKind::Number: return a.as_number() == b.as_number();
+        case ValueKind::Number:
+            return a.as_number() == b.as_number();
         case ValueKind::Text:
             if (wildcards) return wildcard_match(a.as_text(), b.as_text());
             return lowercase_full(a.as_text()) == lowercase_full(b.as_text());
-        case ValueKind::Bool: return a.as_bool() == b.as_bool();
-        case ValueKind::Error: return a.as_error() == b.as_error();
-        case ValueKind::Empty: return true;
-        case ValueKind::Array: return false;
+        case ValueKind::Bool:
+            return a.as_bool() == b.as_bool();
+        case ValueKind::Error:
+            return a.as_error() == b.as_error();
+        case ValueKind::Empty:
+            return true;
+        case ValueKind::Array:
+            return false;
     }
     return false;
 }

@@ -157,9 +157,9 @@ Value fn_seriessum(Args args, EvalContext&) {
     }
     const auto [x, n, m] = xnm;
     const Value& coefficients = args[3].value;
-    const std::span<const Value> cells =
-        coefficients.is_array() ? std::span<const Value>(coefficients.as_array().data)
-                                : std::span<const Value>(&coefficients, 1);
+    const std::span<const Value> cells = coefficients.is_array()
+                                             ? std::span<const Value>(coefficients.as_array().data)
+                                             : std::span<const Value>(&coefficients, 1);
     double sum = 0.0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Value& a = cells[i];
@@ -181,7 +181,9 @@ Value fn_seriessum(Args args, EvalContext&) {
     return finish_result(sum);
 }
 
-Value fn_rand(Args, EvalContext& context) { return finish_result(context.random_number()); }
+Value fn_rand(Args, EvalContext& context) {
+    return finish_result(context.random_number());
+}
 
 Value fn_randbetween(Args args, EvalContext& context) {
     const std::expected<double, ErrorKind> b = arg_number(args, 0);

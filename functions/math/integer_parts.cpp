@@ -7,7 +7,9 @@
 
 namespace calvix::functions {
 
-FnResult int_of(double x) { return std::floor(x); }
+FnResult int_of(double x) {
+    return std::floor(x);
+}
 
 FnResult mod_of(double n, double d) {
     if (d == 0.0) return ErrorKind::Div0;
@@ -24,7 +26,9 @@ FnResult quotient_of(double n, double d) {
     return std::trunc(round_significant(n / d, 15));
 }
 
-FnResult abs_of(double x) { return std::fabs(x); }
+FnResult abs_of(double x) {
+    return std::fabs(x);
+}
 
 FnResult sign_of(double x) {
     if (std::isnan(x)) return ErrorKind::Num;

@@ -28,7 +28,8 @@ std::expected<Matrix, ErrorKind> square_argument(Args args) {
 
 // The row g >= from with the largest magnitude in column `col`; the first
 // wins ties and NaN is never chosen. Its magnitude comes back beside it.
-std::pair<std::size_t, double> pivot_row(const Matrix& a, std::size_t col, std::size_t from) noexcept {
+std::pair<std::size_t, double> pivot_row(const Matrix& a, std::size_t col,
+                                         std::size_t from) noexcept {
     std::size_t best = from;
     double best_mag = -1.0;
     for (std::size_t g = from; g < a.rows; ++g) {
@@ -45,7 +46,9 @@ void swap_rows(Matrix& a, std::size_t i, std::size_t j) noexcept {
     for (std::size_t c = 0; c < a.cols; ++c) std::swap(a.at(i, c), a.at(j, c));
 }
 
-Value finished(FnResult r) { return finish_result(std::move(r)); }
+Value finished(FnResult r) {
+    return finish_result(std::move(r));
+}
 
 }  // namespace
 
@@ -187,9 +190,17 @@ FnResult minverse(Args args) {
     return matrix_to_value(n, n, inv.data);
 }
 
-Value fn_mmult(Args args, EvalContext&) { return finished(mmult(args)); }
-Value fn_munit(Args args, EvalContext&) { return finished(munit(args)); }
-Value fn_mdeterm(Args args, EvalContext&) { return finished(mdeterm(args)); }
-Value fn_minverse(Args args, EvalContext&) { return finished(minverse(args)); }
+Value fn_mmult(Args args, EvalContext&) {
+    return finished(mmult(args));
+}
+Value fn_munit(Args args, EvalContext&) {
+    return finished(munit(args));
+}
+Value fn_mdeterm(Args args, EvalContext&) {
+    return finished(mdeterm(args));
+}
+Value fn_minverse(Args args, EvalContext&) {
+    return finished(minverse(args));
+}
 
 }  // namespace calvix::functions

@@ -14,7 +14,9 @@ namespace {
 // reciprocals too.
 constexpr double kMaxAngle = 134217728.0;
 
-bool angle_too_large(double x) noexcept { return std::fabs(x) >= kMaxAngle; }
+bool angle_too_large(double x) noexcept {
+    return std::fabs(x) >= kMaxAngle;
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ FnResult power_of(double x, double y) {
     return 0.0;
 }
 
-FnResult exp_of(double x) { return std::exp(x); }
+FnResult exp_of(double x) {
+    return std::exp(x);
+}
 
 FnResult ln_of(double x) {
     if (x <= 0) return ErrorKind::Num;
@@ -62,7 +66,9 @@ Value fn_log(Args args, EvalContext&) {
     return finish_result(std::log(*x) / std::log(*base));
 }
 
-Value fn_pi(Args, EvalContext&) { return Value::number(std::numbers::pi); }
+Value fn_pi(Args, EvalContext&) {
+    return Value::number(std::numbers::pi);
+}
 
 FnResult sin_of(double x) {
     if (angle_too_large(x)) return ErrorKind::Num;
@@ -89,17 +95,27 @@ FnResult acos_of(double x) {
     return std::acos(x);
 }
 
-FnResult atan_of(double x) { return std::atan(x); }
+FnResult atan_of(double x) {
+    return std::atan(x);
+}
 
 FnResult atan2_of(double x_num, double y_num) {
     if (x_num == 0.0 && y_num == 0.0) return ErrorKind::Div0;
     return std::atan2(y_num, x_num);
 }
 
-FnResult sinh_of(double x) { return std::sinh(x); }
-FnResult cosh_of(double x) { return std::cosh(x); }
-FnResult tanh_of(double x) { return std::tanh(x); }
-FnResult asinh_of(double x) { return std::asinh(x); }
+FnResult sinh_of(double x) {
+    return std::sinh(x);
+}
+FnResult cosh_of(double x) {
+    return std::cosh(x);
+}
+FnResult tanh_of(double x) {
+    return std::tanh(x);
+}
+FnResult asinh_of(double x) {
+    return std::asinh(x);
+}
 
 FnResult acosh_of(double x) {
     if (x < 1) return ErrorKind::Num;
@@ -145,14 +161,20 @@ FnResult sech_of(double x) {
     return 1 / std::cosh(x);
 }
 
-FnResult acot_of(double x) { return std::numbers::pi / 2 - std::atan(x); }
+FnResult acot_of(double x) {
+    return std::numbers::pi / 2 - std::atan(x);
+}
 
 FnResult acoth_of(double x) {
     if (std::fabs(x) <= 1) return ErrorKind::Num;
     return 0.5 * std::log((1 + x) / (x - 1));
 }
 
-FnResult degrees_of(double x) { return x * 180 / std::numbers::pi; }
-FnResult radians_of(double x) { return x * std::numbers::pi / 180; }
+FnResult degrees_of(double x) {
+    return x * 180 / std::numbers::pi;
+}
+FnResult radians_of(double x) {
+    return x * std::numbers::pi / 180;
+}
 
 }  // namespace calvix::functions

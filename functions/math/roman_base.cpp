@@ -32,7 +32,8 @@ constexpr std::array<Letter, 7> kLetters{{
 
 // Per form: how far a ten-type and a five-type letter may stand before a
 // larger letter, as the ratio of their values.
-constexpr std::array<std::array<int, 2>, 5> kRatioLimits{{{10, 0}, {10, 20}, {100, 20}, {100, 200}, {1000, 200}}};
+constexpr std::array<std::array<int, 2>, 5> kRatioLimits{
+    {{10, 0}, {10, 20}, {100, 20}, {100, 200}, {1000, 200}}};
 
 struct Candidate {
     std::string text;
@@ -47,12 +48,13 @@ std::vector<Candidate> roman_candidates(int form) {
         for (const Letter& b : kLetters) {
             const int diff = b.value - s.value;
             if (b.value / s.value > limit || diff <= 0) continue;
-            const bool is_letter =
-                std::any_of(kLetters.begin(), kLetters.end(), [&](const Letter& l) { return l.value == diff; });
+            const bool is_letter = std::any_of(kLetters.begin(), kLetters.end(),
+                                               [&](const Letter& l) { return l.value == diff; });
             if (!is_letter) out.push_back({std::string{s.letter, b.letter}, diff});
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
     return out;
 }
 
@@ -154,8 +156,8 @@ FnResult to_base(Args args) {
         if (!read) return read.error();
         min_length = *read;
     }
-    if (!(*number >= 0) || *number >= kMaxExactWhole || !(*radix >= 2) || *radix > 36 || !(min_length >= 0) ||
-        min_length > 255)
+    if (!(*number >= 0) || *number >= kMaxExactWhole || !(*radix >= 2) || *radix > 36 ||
+        !(min_length >= 0) || min_length > 255)
         return ErrorKind::Num;
     auto n = static_cast<std::uint64_t>(*number);
     const auto base = static_cast<std::uint64_t>(*radix);
@@ -200,9 +202,17 @@ FnResult from_base(Args args) {
     return value;
 }
 
-Value fn_roman(Args args, EvalContext&) { return finish_result(to_roman(args)); }
-Value fn_arabic(Args args, EvalContext&) { return finish_result(from_roman(args)); }
-Value fn_base(Args args, EvalContext&) { return finish_result(to_base(args)); }
-Value fn_decimal(Args args, EvalContext&) { return finish_result(from_base(args)); }
+Value fn_roman(Args args, EvalContext&) {
+    return finish_result(to_roman(args));
+}
+Value fn_arabic(Args args, EvalContext&) {
+    return finish_result(from_roman(args));
+}
+Value fn_base(Args args, EvalContext&) {
+    return finish_result(to_base(args));
+}
+Value fn_decimal(Args args, EvalContext&) {
+    return finish_result(from_base(args));
+}
 
 }  // namespace calvix::functions

@@ -14,16 +14,22 @@ namespace {
 
 constexpr std::int32_t kMaxDigits = 400;
 
-double r15(double x) { return round_significant(x, 15); }
+double r15(double x) {
+    return round_significant(x, 15);
+}
 
-double directed_whole(double r, bool away) { return away ? std::ceil(r) : std::floor(r); }
+double directed_whole(double r, bool away) {
+    return away ? std::ceil(r) : std::floor(r);
+}
 
 // A number of digits: truncated toward zero and clamped to -400..400.
 std::expected<std::int32_t, ErrorKind> read_digits(Args args, std::size_t pos, bool optional) {
-    const std::expected<double, ErrorKind> d = optional ? arg_number_or(args, pos, 0.0) : arg_number(args, pos);
+    const std::expected<double, ErrorKind> d =
+        optional ? arg_number_or(args, pos, 0.0) : arg_number(args, pos);
     if (!d) return std::unexpected(d.error());
     if (std::isnan(*d)) return std::unexpected(ErrorKind::Num);
-    return static_cast<std::int32_t>(std::clamp(std::trunc(*d), double(-kMaxDigits), double(kMaxDigits)));
+    return static_cast<std::int32_t>(
+        std::clamp(std::trunc(*d), double(-kMaxDigits), double(kMaxDigits)));
 }
 
 template <class Round>
@@ -106,16 +112,24 @@ Value fn_round(Args args, EvalContext&) {
 }
 
 Value fn_roundup(Args args, EvalContext&) {
-    return at_digits(args, false, [](double x, std::int32_t d) { return round_directed(x, d, true); });
+    return at_digits(args, false,
+                     [](double x, std::int32_t d) { return round_directed(x, d, true); });
 }
 
 Value fn_rounddown(Args args, EvalContext&) {
-    return at_digits(args, true, [](double x, std::int32_t d) { return round_directed(x, d, false); });
+    return at_digits(args, true,
+                     [](double x, std::int32_t d) { return round_directed(x, d, false); });
 }
 
-Value fn_mround(Args args, EvalContext& context) { return binary_math<mround>(args, context); }
-Value fn_ceiling(Args args, EvalContext& context) { return binary_math<ceiling>(args, context); }
-Value fn_floor(Args args, EvalContext& context) { return binary_math<floor_>(args, context); }
+Value fn_mround(Args args, EvalContext& context) {
+    return binary_math<mround>(args, context);
+}
+Value fn_ceiling(Args args, EvalContext& context) {
+    return binary_math<ceiling>(args, context);
+}
+Value fn_floor(Args args, EvalContext& context) {
+    return binary_math<floor_>(args, context);
+}
 
 Value fn_ceiling_math(Args args, EvalContext&) {
     return to_multiple(args, true, [](double n, double mode) { return n >= 0 || mode == 0.0; });

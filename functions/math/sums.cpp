@@ -31,9 +31,15 @@ Value fold_numbers(Args args, Term term) {
     return finish_result(finite_or_num(sum));
 }
 
-double x2my2(double x, double y) { return x * x - y * y; }
-double x2py2(double x, double y) { return x * x + y * y; }
-double xmy2(double x, double y) { return (x - y) * (x - y); }
+double x2my2(double x, double y) {
+    return x * x - y * y;
+}
+double x2py2(double x, double y) {
+    return x * x + y * y;
+}
+double xmy2(double x, double y) {
+    return (x - y) * (x - y);
+}
 
 }  // namespace
 
@@ -71,7 +77,8 @@ Value fn_percentof(Args args, EvalContext&) {
 Value fn_sumproduct(Args args, EvalContext&) {
     if (args.empty()) return Value::error(ErrorKind::Value);
     auto shape = [](const Value& v) {
-        return v.is_array() ? std::pair{v.as_array().rows, v.as_array().cols} : std::pair{std::size_t{1}, std::size_t{1}};
+        return v.is_array() ? std::pair{v.as_array().rows, v.as_array().cols}
+                            : std::pair{std::size_t{1}, std::size_t{1}};
     };
     const auto [rows, cols] = shape(args[0].value);
     for (const FunctionArg& a : args) {
@@ -85,15 +92,20 @@ Value fn_sumproduct(Args args, EvalContext&) {
                 const bool direct = !a.value.is_array();
                 const Value& cell = direct ? a.value : a.value.as_array().at(r, c);
                 switch (cell.kind()) {
-                    case ValueKind::Number: product *= cell.as_number(); break;
+                    case ValueKind::Number:
+                        product *= cell.as_number();
+                        break;
                     case ValueKind::Text:
                         if (direct) return Value::error(ErrorKind::Value);
                         product = 0.0;
                         break;
-                    case ValueKind::Error: return cell;
+                    case ValueKind::Error:
+                        return cell;
                     case ValueKind::Empty:
                     case ValueKind::Bool:
-                    case ValueKind::Array: product = 0.0; break;
+                    case ValueKind::Array:
+                        product = 0.0;
+                        break;
                 }
             }
             sum += product;
@@ -121,8 +133,14 @@ Value pairwise_sum(Args args, PairTerm term) {
     return finish_result(finite_or_num(sum));
 }
 
-Value fn_sumx2my2(Args args, EvalContext&) { return pairwise_sum(args, x2my2); }
-Value fn_sumx2py2(Args args, EvalContext&) { return pairwise_sum(args, x2py2); }
-Value fn_sumxmy2(Args args, EvalContext&) { return pairwise_sum(args, xmy2); }
+Value fn_sumx2my2(Args args, EvalContext&) {
+    return pairwise_sum(args, x2my2);
+}
+Value fn_sumx2py2(Args args, EvalContext&) {
+    return pairwise_sum(args, x2py2);
+}
+Value fn_sumxmy2(Args args, EvalContext&) {
+    return pairwise_sum(args, xmy2);
+}
 
 }  // namespace calvix::functions

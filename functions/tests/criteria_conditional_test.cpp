@@ -21,8 +21,10 @@ const Value kNA = err(ErrorKind::NA);
 const Value kDiv0 = err(ErrorKind::Div0);
 
 // Keys in A, amounts in B, a second key in C, nine rows.
-const Value kA = column({txt("x"), txt("y"), txt("x"), txt("z"), txt("X"), Value(), txt("y"), txt("x"), txt("")});
-const Value kB = column({num(1), num(2), num(4), num(8), num(16), num(32), num(64), txt("5"), num(256)});
+const Value kA = column(
+    {txt("x"), txt("y"), txt("x"), txt("z"), txt("X"), Value(), txt("y"), txt("x"), txt("")});
+const Value kB =
+    column({num(1), num(2), num(4), num(8), num(16), num(32), num(64), txt("5"), num(256)});
 const Value kC = column({num(1), num(1), num(2), num(2), num(1), num(1), kDiv0, num(2), num(1)});
 
 TEST(ConditionalAggregates, SingleCriterion) {
@@ -34,12 +36,24 @@ TEST(ConditionalAggregates, SingleCriterion) {
         // Omitted between commas: the range itself is summed.
         {"SUMIF", {cells(kB), written(txt("<5")), written(Value())}, "7"},
         // A selected error in the sum range passes; one not selected does not.
-        {"SUMIF", {cells(column({txt("x"), txt("y"), txt("x")})), written(txt("x")), cells(column({num(1), kDiv0, num(2)}))}, "3"},
-        {"SUMIF", {cells(column({txt("x"), txt("y"), txt("x")})), written(txt("y")), cells(column({num(1), kDiv0, num(2)}))}, "#DIV/0!"},
+        {"SUMIF",
+         {cells(column({txt("x"), txt("y"), txt("x")})), written(txt("x")),
+          cells(column({num(1), kDiv0, num(2)}))},
+         "3"},
+        {"SUMIF",
+         {cells(column({txt("x"), txt("y"), txt("x")})), written(txt("y")),
+          cells(column({num(1), kDiv0, num(2)}))},
+         "#DIV/0!"},
         {"SUMIF", {cells(column({num(1), kNA, num(2)})), written(txt("#N/A"))}, "#N/A"},
         // A shorter sum range contributes only where it reaches.
-        {"SUMIF", {cells(column({num(1), num(2), num(3)})), written(txt(">0")), written(arr(1, 1, {num(10)}))}, "10"},
-        {"SUMIF", {cells(column({num(1), num(2), num(3)})), written(txt(">1")), written(arr(1, 1, {num(10)}))}, "0"},
+        {"SUMIF",
+         {cells(column({num(1), num(2), num(3)})), written(txt(">0")),
+          written(arr(1, 1, {num(10)}))},
+         "10"},
+        {"SUMIF",
+         {cells(column({num(1), num(2), num(3)})), written(txt(">1")),
+          written(arr(1, 1, {num(10)}))},
+         "0"},
         {"COUNTIF", {cells(column({num(1), kNA, num(2)})), written(txt("#N/A"))}, "1"},
         {"COUNTIF", {cells(kA), written(txt("x"))}, "4"},
         {"COUNTIF", {cells(kA), written(txt(""))}, "2"},
@@ -59,7 +73,10 @@ TEST(ConditionalAggregates, SeveralCriteria) {
         {"SUMIFS", {cells(kB), cells(kA), written(txt("x")), cells(kC), written(num(2))}, "4"},
         {"SUMIFS", {cells(kB), cells(kA), written(txt("<>x"))}, "362"},
         {"SUMIFS", {cells(kB), cells(kA)}, "#VALUE!"},
-        {"SUMIFS", {cells(column({num(1), num(2), num(3)})), cells(column({num(1), num(2), num(3), num(4)})), written(num(1))}, "#VALUE!"},
+        {"SUMIFS",
+         {cells(column({num(1), num(2), num(3)})), cells(column({num(1), num(2), num(3), num(4)})),
+          written(num(1))},
+         "#VALUE!"},
         {"COUNTIFS", {cells(kA), written(txt("x")), cells(kC), written(txt(">1"))}, "2"},
         // An error in a criteria range is only tested, never passed on.
         {"COUNTIFS", {cells(kC), written(txt(">0"))}, "8"},
@@ -74,12 +91,17 @@ TEST(ConditionalAggregates, SeveralCriteria) {
         {"SUMIFS", {cells(kC), cells(kA), written(txt("y"))}, "#DIV/0!"},
         // One pair refuses a long criterion; several pairs cut it.
         {"SUMIFS", {cells(kB), cells(kA), written(txt(std::string(300, 'x')))}, "#VALUE!"},
-        {"SUMIFS", {cells(kB), cells(kA), written(txt(std::string(300, 'x'))), cells(kC), written(num(1))}, "0"},
+        {"SUMIFS",
+         {cells(kB), cells(kA), written(txt(std::string(300, 'x'))), cells(kC), written(num(1))},
+         "0"},
     });
     // The cut keeps the first 255 characters, which a 255-character cell meets.
     const Value long_keys = column({txt(std::string(255, 'x')), txt("x")});
     expect_calls({
-        {"COUNTIFS", {cells(long_keys), written(txt(std::string(300, 'x'))), cells(long_keys), written(txt("<>"))}, "1"},
+        {"COUNTIFS",
+         {cells(long_keys), written(txt(std::string(300, 'x'))), cells(long_keys),
+          written(txt("<>"))},
+         "1"},
     });
 }
 
@@ -92,9 +114,12 @@ TEST(ConditionalAggregates, ArrayCriterionLifts) {
 }
 
 TEST(ConditionalAggregates, WildcardsAndTextOrderOnAMixedColumn) {
-    const Value a = column({txt("x"), txt("y"), txt("x"), txt("z"), txt("X"), Value(), txt("y"), txt("xa"), txt("b")});
-    const Value b = column({num(1), num(2), num(4), num(8), num(16), num(32), num(64), num(5), num(256)});
-    const Value c = column({num(1), num(1), num(2), num(2), num(1), num(1), num(3), num(2), num(1)});
+    const Value a = column(
+        {txt("x"), txt("y"), txt("x"), txt("z"), txt("X"), Value(), txt("y"), txt("xa"), txt("b")});
+    const Value b =
+        column({num(1), num(2), num(4), num(8), num(16), num(32), num(64), num(5), num(256)});
+    const Value c =
+        column({num(1), num(1), num(2), num(2), num(1), num(1), num(3), num(2), num(1)});
     expect_calls({
         {"COUNTIF", {cells(a), written(txt("<>x"))}, "6"},
         {"SUMIF", {cells(a), written(txt("?")), cells(b)}, "351"},

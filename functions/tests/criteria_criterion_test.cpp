@@ -57,19 +57,19 @@ TEST(ParseCriterion, OperatorAndReading) {
 // Which of a fixed row of cells a criterion selects, as a string of 0/1.
 std::string selection(const Value& criterion) {
     const Value cells[] = {
-        Value(),             // 0 empty
-        txt(""),             // 1 empty text
-        num(0),              // 2
-        num(5),              // 3
-        txt("5"),            // 4
-        txt("  5"),          // 5
-        txt("abc"),          // 6
-        boolean(true),       // 7
-        num(1),              // 8
-        txt("TRUE"),         // 9
-        err(ErrorKind::NA),  // 10
-        err(ErrorKind::Div0),// 11
-        txt("0"),            // 12
+        Value(),               // 0 empty
+        txt(""),               // 1 empty text
+        num(0),                // 2
+        num(5),                // 3
+        txt("5"),              // 4
+        txt("  5"),            // 5
+        txt("abc"),            // 6
+        boolean(true),         // 7
+        num(1),                // 8
+        txt("TRUE"),           // 9
+        err(ErrorKind::NA),    // 10
+        err(ErrorKind::Div0),  // 11
+        txt("0"),              // 12
     };
     const std::expected<Criterion, ErrorKind> c = criterion_from_value(criterion);
     if (!c) return "error";
@@ -121,13 +121,14 @@ TEST(CriterionMatches, TextPatternsAndOrder) {
         bool expected;
     };
     const Case cases[] = {
-        {"b*", "Banana", true},   {"b*", "b", true},       {"b?", "bo", true},      {"b?", "b", false},
-        {"b?", "boa", false},     {"~*", "*", true},       {"~*", "a", false},      {"50~%", "50%", true},
-        {">b", "banana", true},   {">b", "C", true},       {">b", "a", false},      {">a*", "a+", true},
-        {">a*", "aa", true},      {"abc", "ABC", true},    {"abc", "abcd", false},  {"a~b", "ab", true},
-        {"a~b", "a~b", false},    {"*a*b*", "xaxxbx", true}, {"*a*b", "xaxbx", false},
-        {"ä*", "ÄRGER", true},    {"straße", "STRASSE", false}, {"<>a*", "apple", false},
-        {"<>a*", "pear", true},
+        {"b*", "Banana", true},   {"b*", "b", true},      {"b?", "bo", true},
+        {"b?", "b", false},       {"b?", "boa", false},   {"~*", "*", true},
+        {"~*", "a", false},       {"50~%", "50%", true},  {">b", "banana", true},
+        {">b", "C", true},        {">b", "a", false},     {">a*", "a+", true},
+        {">a*", "aa", true},      {"abc", "ABC", true},   {"abc", "abcd", false},
+        {"a~b", "ab", true},      {"a~b", "a~b", false},  {"*a*b*", "xaxxbx", true},
+        {"*a*b", "xaxbx", false}, {"ä*", "ÄRGER", true},  {"straße", "STRASSE", false},
+        {"<>a*", "apple", false}, {"<>a*", "pear", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.criterion) + " vs " + c.cell);

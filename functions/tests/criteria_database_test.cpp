@@ -16,14 +16,15 @@ namespace {
 using namespace testing;
 
 // Fruit, Sales, 2024 (a number header), Note.
-const Value kDb = arr(6, 4, {
-    txt("Fruit"),     txt("Sales"), num(2024), txt("Note"),
-    txt("Apple"),     num(10),      num(1),    txt("a"),
-    txt("apples"),    num(20),      txt("5"),  Value(),
-    txt("Pineapple"), num(30),      num(3),    err(ErrorKind::NA),
-    txt("app"),       num(40),      Value(),   txt(""),
-    txt("Pear"),      num(50),      num(5),    txt("b"),
-});
+const Value kDb = arr(6, 4,
+                      {
+                          txt("Fruit"),     txt("Sales"), num(2024), txt("Note"),
+                          txt("Apple"),     num(10),      num(1),    txt("a"),
+                          txt("apples"),    num(20),      txt("5"),  Value(),
+                          txt("Pineapple"), num(30),      num(3),    err(ErrorKind::NA),
+                          txt("app"),       num(40),      Value(),   txt(""),
+                          txt("Pear"),      num(50),      num(5),    txt("b"),
+                      });
 
 Value criteria(std::size_t rows, std::size_t cols, std::vector<Value> cells) {
     return arr(rows, cols, std::move(cells));
@@ -38,11 +39,12 @@ TEST(Database, CriteriaRowsSelectRecords) {
     const Value fruit_eq_app = criteria(2, 1, {txt("Fruit"), txt("=app")});
     const Value fruit_ne_app = criteria(2, 1, {txt("Fruit"), txt("<>app")});
     const Value header_only = criteria(1, 1, {txt("Fruit")});
-    const Value blank_rows = criteria(3, 2, {txt("Fruit"), txt("Sales"), Value(), Value(), Value(), Value()});
+    const Value blank_rows =
+        criteria(3, 2, {txt("Fruit"), txt("Sales"), Value(), Value(), Value(), Value()});
     const Value either = criteria(3, 1, {txt("Sales"), txt("<15"), txt(">45")});
     const Value both = criteria(2, 2, {txt("Fruit"), txt("Sales"), txt("ap"), txt(">15")});
     const Value empty_text = criteria(2, 1, {txt("Note"), txt("")});
-    EXPECT_EQ(run("DSUM", txt("Sales"), fruit_app), "70");      // Apple, apples, app
+    EXPECT_EQ(run("DSUM", txt("Sales"), fruit_app), "70");  // Apple, apples, app
     EXPECT_EQ(run("DSUM", txt("Sales"), fruit_eq_app), "40");
     EXPECT_EQ(run("DSUM", txt("Sales"), fruit_ne_app), "110");
     EXPECT_EQ(run("DSUM", txt("Sales"), header_only), "150");
@@ -66,8 +68,11 @@ TEST(Database, FieldChoice) {
     }
     EXPECT_EQ(run("DSUM", err(ErrorKind::Ref), all), "#REF!");
     EXPECT_EQ(run("DSUM", Value(), all), "#VALUE!");
-    EXPECT_EQ(show(call_named("DSUM", {cells(err(ErrorKind::Null)), written(num(1)), cells(err(ErrorKind::NA))})), "#NULL!");
-    EXPECT_EQ(show(call_named("DSUM", {cells(kDb), written(num(1)), cells(err(ErrorKind::NA))})), "#N/A");
+    EXPECT_EQ(show(call_named("DSUM", {cells(err(ErrorKind::Null)), written(num(1)),
+                                       cells(err(ErrorKind::NA))})),
+              "#NULL!");
+    EXPECT_EQ(show(call_named("DSUM", {cells(kDb), written(num(1)), cells(err(ErrorKind::NA))})),
+              "#N/A");
 }
 
 TEST(Database, Reductions) {
@@ -106,8 +111,9 @@ TEST(Database, Reductions) {
 // Answers computed criteria with a predicate over the record number, and
 // records what it was asked.
 class ComputedCriteria final : public EvalContext {
-public:
-    explicit ComputedCriteria(std::function<std::optional<bool>(std::uint64_t)> answer) : answer_(std::move(answer)) {}
+  public:
+    explicit ComputedCriteria(std::function<std::optional<bool>(std::uint64_t)> answer)
+        : answer_(std::move(answer)) {}
     bool is_1904() const override { return false; }
     double now() const override { return 0; }
     double random_number() override { return 0.5; }
@@ -125,7 +131,7 @@ public:
     };
     std::vector<Ask> asked;
 
-private:
+  private:
     std::function<std::optional<bool>(std::uint64_t)> answer_;
 };
 

@@ -151,7 +151,8 @@ TEST(MathSection, RowsInOrder) {
 }
 
 TEST(MathSection, SharedImplementations) {
-    EXPECT_EQ(find_function("CEILING.PRECISE")->implementation, find_function("ISO.CEILING")->implementation);
+    EXPECT_EQ(find_function("CEILING.PRECISE")->implementation,
+              find_function("ISO.CEILING")->implementation);
     EXPECT_EQ(find_function("ROUNDDOWN")->implementation, find_function("TRUNC")->implementation);
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 using namespace testing;
 
-Value two_pow_53() { return num(std::ldexp(1.0, 53)); }
+Value two_pow_53() {
+    return num(std::ldexp(1.0, 53));
+}
 
 TEST(Combinatorics, CountingFunctions) {
     expect_calls({
@@ -60,31 +62,49 @@ TEST(Combinatorics, SeriesSum) {
     const Value one = arr(1, 1, {num(1)});
     expect_calls({
         {"SERIESSUM", {written(num(0)), written(num(0)), written(num(1)), written(one)}, "#NUM!"},
-        {"SERIESSUM", {written(num(0)), written(num(-1)), written(num(1)), written(one)}, "#DIV/0!"},
-        {"SERIESSUM", {written(num(0)), written(num(1)), written(num(1)), written(arr(1, 2, {num(5), num(6)}))}, "0"},
-        {"SERIESSUM", {written(num(-2)), written(num(0.5)), written(num(1)), written(one)}, "#NUM!"},
-        {"SERIESSUM", {written(num(-2)), written(num(1)), written(num(1)), written(arr(1, 2, {num(1), num(1)}))}, "2"},
-        {"SERIESSUM", {written(num(2)), written(num(1)), written(num(2)), written(arr(2, 1, {num(1), txt("a")}))}, "#VALUE!"},
-        {"SERIESSUM", {written(num(2)), written(num(1)), written(num(2)), written(arr(1, 2, {num(1), err(ErrorKind::NA)}))}, "#N/A"},
-        {"SERIESSUM", {written(num(2)), written(num(0)), written(num(1)), written(arr(1, 3, {num(1), num(2), num(3)}))}, "17"},
+        {"SERIESSUM",
+         {written(num(0)), written(num(-1)), written(num(1)), written(one)},
+         "#DIV/0!"},
+        {"SERIESSUM",
+         {written(num(0)), written(num(1)), written(num(1)), written(arr(1, 2, {num(5), num(6)}))},
+         "0"},
+        {"SERIESSUM",
+         {written(num(-2)), written(num(0.5)), written(num(1)), written(one)},
+         "#NUM!"},
+        {"SERIESSUM",
+         {written(num(-2)), written(num(1)), written(num(1)), written(arr(1, 2, {num(1), num(1)}))},
+         "2"},
+        {"SERIESSUM",
+         {written(num(2)), written(num(1)), written(num(2)),
+          written(arr(2, 1, {num(1), txt("a")}))},
+         "#VALUE!"},
+        {"SERIESSUM",
+         {written(num(2)), written(num(1)), written(num(2)),
+          written(arr(1, 2, {num(1), err(ErrorKind::NA)}))},
+         "#N/A"},
+        {"SERIESSUM",
+         {written(num(2)), written(num(0)), written(num(1)),
+          written(arr(1, 3, {num(1), num(2), num(3)}))},
+         "17"},
     });
 }
 
 // A context whose random source hands out a fixed sequence.
 class FixedRandom final : public EvalContext {
-public:
+  public:
     explicit FixedRandom(std::vector<double> draws) : draws_(std::move(draws)) {}
     bool is_1904() const override { return false; }
     double now() const override { return 0; }
     double random_number() override { return draws_.at(next_++); }
-    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&, std::uint64_t) override {
+    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&,
+                                              std::uint64_t) override {
         return std::nullopt;
     }
     bool has_callable() const override { return false; }
     std::optional<Value> apply_callable(const Value&) override { return std::nullopt; }
     std::size_t used() const { return next_; }
 
-private:
+  private:
     std::vector<double> draws_;
     std::size_t next_ = 0;
 };

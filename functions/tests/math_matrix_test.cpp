@@ -21,9 +21,14 @@ TEST(Matrix, Product) {
     expect_calls({
         {"MMULT", {written(a), written(b)}, "{58,64;139,154}"},
         {"MMULT", {written(a), written(a)}, "#VALUE!"},
-        {"MMULT", {written(arr(1, 2, {num(1), txt("x")})), written(arr(2, 1, {num(1), num(1)}))}, "#VALUE!"},
+        {"MMULT",
+         {written(arr(1, 2, {num(1), txt("x")})), written(arr(2, 1, {num(1), num(1)}))},
+         "#VALUE!"},
         // The first argument's element error is reported before the second's.
-        {"MMULT", {written(arr(1, 2, {err(ErrorKind::NA), num(1)})), written(arr(2, 1, {err(ErrorKind::Div0), num(1)}))}, "#N/A"},
+        {"MMULT",
+         {written(arr(1, 2, {err(ErrorKind::NA), num(1)})),
+          written(arr(2, 1, {err(ErrorKind::Div0), num(1)}))},
+         "#N/A"},
         {"MMULT", {written(num(2)), written(num(3))}, "{6}"},
         {"MMULT", {written(Value()), written(num(3))}, "#VALUE!"},
     });
@@ -45,7 +50,9 @@ TEST(Matrix, DeterminantAndInverse) {
         {"MDETERM", {written(arr(2, 2, {num(1), num(2), num(3), num(4)}))}, "-2"},
         {"MDETERM", {written(arr(1, 1, {num(7.5)}))}, "7.5"},
         {"MDETERM", {written(arr(2, 2, {num(0), num(2), num(0), num(4)}))}, "0"},
-        {"MDETERM", {written(arr(2, 3, {num(1), num(2), num(3), num(4), num(5), num(6)}))}, "#VALUE!"},
+        {"MDETERM",
+         {written(arr(2, 3, {num(1), num(2), num(3), num(4), num(5), num(6)}))},
+         "#VALUE!"},
         {"MDETERM", {written(square(3, 2, 1))}, "4"},
         {"MINVERSE", {written(arr(2, 2, {num(1), num(2), num(2), num(4)}))}, "#NUM!"},
         {"MINVERSE", {written(arr(2, 2, {num(4), num(7), num(2), num(6)}))}, "{0.6,-0.7;-0.2,0.4}"},

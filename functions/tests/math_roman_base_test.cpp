@@ -20,7 +20,8 @@ TEST(Roman, FiveStyles) {
                   "\"" + std::string(forms_499[form]) + "\"");
         EXPECT_EQ(show(call_named("ROMAN", {written(num(1999)), written(num(form))})),
                   "\"" + std::string(forms_1999[form]) + "\"");
-        EXPECT_EQ(show(call_named("ROMAN", {written(num(95)), written(num(form))})), form == 0 ? "\"XCV\"" : "\"VC\"");
+        EXPECT_EQ(show(call_named("ROMAN", {written(num(95)), written(num(form))})),
+                  form == 0 ? "\"XCV\"" : "\"VC\"");
     }
     expect_calls({
         {"ROMAN", {written(num(0))}, "\"\""},

@@ -29,7 +29,9 @@ TEST(Sums, AggregatesOverAllNumbers) {
         {"SUMSQ", {written(num(3)), cells(arr(1, 2, {num(4), txt("x")}))}, "25"},
         {"PRODUCT", {written(num(2)), cells(arr(1, 2, {num(3), Value()}))}, "6"},
         {"PRODUCT", {written(num(1e200)), written(num(1e200))}, "#NUM!"},
-        {"PERCENTOF", {cells(arr(1, 2, {num(1), num(3)})), cells(arr(1, 3, {num(1), num(3), num(4)}))}, "0.5"},
+        {"PERCENTOF",
+         {cells(arr(1, 2, {num(1), num(3)})), cells(arr(1, 3, {num(1), num(3), num(4)}))},
+         "0.5"},
         {"PERCENTOF", {written(num(1)), cells(arr(1, 2, {num(1), num(-1)}))}, "#DIV/0!"},
         // The first argument's error wins over the second's.
         {"PERCENTOF", {written(kNA), written(kDiv0)}, "#N/A"},
@@ -38,13 +40,22 @@ TEST(Sums, AggregatesOverAllNumbers) {
 
 TEST(Sums, SumproductShapesAndCells) {
     expect_calls({
-        {"SUMPRODUCT", {written(arr(1, 2, {num(1), num(2)})), written(arr(2, 1, {num(3), num(4)}))}, "#VALUE!"},
-        {"SUMPRODUCT", {written(arr(1, 2, {num(1), txt("a")})), written(arr(1, 2, {num(2), num(3)}))}, "2"},
+        {"SUMPRODUCT",
+         {written(arr(1, 2, {num(1), num(2)})), written(arr(2, 1, {num(3), num(4)}))},
+         "#VALUE!"},
+        {"SUMPRODUCT",
+         {written(arr(1, 2, {num(1), txt("a")})), written(arr(1, 2, {num(2), num(3)}))},
+         "2"},
         {"SUMPRODUCT", {written(txt("2"))}, "#VALUE!"},
         {"SUMPRODUCT", {written(boolean(true))}, "0"},
-        {"SUMPRODUCT", {written(arr(2, 2, {num(1), num(2), num(3), num(4)})), written(arr(2, 2, {num(5), num(6), num(7), num(8)}))}, "70"},
+        {"SUMPRODUCT",
+         {written(arr(2, 2, {num(1), num(2), num(3), num(4)})),
+          written(arr(2, 2, {num(5), num(6), num(7), num(8)}))},
+         "70"},
         // An error anywhere ends it, even after a zeroed product.
-        {"SUMPRODUCT", {written(arr(1, 2, {Value(), num(1)})), written(arr(1, 2, {kNA, num(1)}))}, "#N/A"},
+        {"SUMPRODUCT",
+         {written(arr(1, 2, {Value(), num(1)})), written(arr(1, 2, {kNA, num(1)}))},
+         "#N/A"},
     });
 }
 
@@ -52,11 +63,21 @@ TEST(Sums, PairedSums) {
     expect_calls({
         {"SUMX2MY2", {written(arr(1, 2, {num(1), num(2)})), written(arr(1, 1, {num(3)}))}, "#N/A"},
         {"SUMXMY2", {written(arr(1, 1, {txt("a")})), written(arr(1, 1, {num(1)}))}, "#DIV/0!"},
-        {"SUMX2PY2", {written(arr(1, 3, {num(1), num(2), num(3)})), written(arr(3, 1, {num(1), num(2), num(3)}))}, "28"},
-        {"SUMX2MY2", {written(arr(1, 2, {num(2), num(3)})), written(arr(1, 2, {num(1), num(1)}))}, "11"},
-        {"SUMXMY2", {written(arr(1, 3, {num(2), txt("x"), num(5)})), written(arr(1, 3, {num(1), num(9), num(1)}))}, "17"},
+        {"SUMX2PY2",
+         {written(arr(1, 3, {num(1), num(2), num(3)})),
+          written(arr(3, 1, {num(1), num(2), num(3)}))},
+         "28"},
+        {"SUMX2MY2",
+         {written(arr(1, 2, {num(2), num(3)})), written(arr(1, 2, {num(1), num(1)}))},
+         "11"},
+        {"SUMXMY2",
+         {written(arr(1, 3, {num(2), txt("x"), num(5)})),
+          written(arr(1, 3, {num(1), num(9), num(1)}))},
+         "17"},
         // The first list's error at a position comes before the second's.
-        {"SUMXMY2", {written(arr(1, 2, {num(1), kNA})), written(arr(1, 2, {kDiv0, num(1)}))}, "#DIV/0!"},
+        {"SUMXMY2",
+         {written(arr(1, 2, {num(1), kNA})), written(arr(1, 2, {kDiv0, num(1)}))},
+         "#DIV/0!"},
     });
 }
 
@@ -142,7 +163,9 @@ TEST(IntegerParts, RemaindersQuotientsAndParity) {
 
 TEST(Lifting, ScalarPositionsLiftAndWholeOnesDoNot) {
     expect_calls({
-        {"ROUND", {cells(arr(3, 1, {num(1.26), num(2.5), num(-0.04)})), written(num(1))}, "{1.3;2.5;0}"},
+        {"ROUND",
+         {cells(arr(3, 1, {num(1.26), num(2.5), num(-0.04)})), written(num(1))},
+         "{1.3;2.5;0}"},
         {"SUM", {cells(arr(3, 1, {num(1.26), num(2.5), num(-0.04)}))}, "3.72"},
         {"PI", {written(num(1))}, "#VALUE!"},
         {"INT", {written(num(1)), written(num(2))}, "#VALUE!"},
