@@ -3,6 +3,7 @@
 #include "functions/criteria/conditional_aggregation.h"
 
 #include "functions/criteria/criterion.h"
+#include "functions/math/array_shape.h"
 
 namespace calvix::functions {
 
@@ -66,6 +67,9 @@ std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::siz
                                                              std::size_t rows, std::size_t cols) {
     const std::size_t n = first < args.size() ? args.size() - first : 0;
     if (n == 0 || n % 2 != 0) return std::unexpected(ErrorKind::Value);
+    for (std::size_t pair = first; pair < args.size(); pair += 2) {
+        if (is_ragged(args[pair].value)) return std::unexpected(ErrorKind::Value);
+    }
     std::vector<std::uint8_t> mask(rows * cols, 1);
     for (std::size_t pair = first; pair < args.size(); pair += 2) {
         const ArrayView range = value_as_array(args[pair].value);
@@ -88,7 +92,7 @@ std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::siz
 }
 
 std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args) {
-    if (args.empty()) return std::unexpected(ErrorKind::Value);
+    if (args.empty() || is_ragged(args[0].value)) return std::unexpected(ErrorKind::Value);
     const ArrayView values = value_as_array(args[0].value);
     std::expected<std::vector<std::uint8_t>, ErrorKind> mask =
         ifs_mask(args, 1, values.rows(), values.cols());
@@ -123,6 +127,7 @@ std::expected<std::vector<double>, ErrorKind> sumif_numbers(Args args) {
     if (args.size() < 2) return std::unexpected(ErrorKind::Value);
     std::expected<Criterion, ErrorKind> criterion = criterion_from_value(args[1].value);
     if (!criterion) return std::unexpected(criterion.error());
+    if (is_ragged(args[0].value)) return std::unexpected(ErrorKind::Value);
     const ArrayView range = value_as_array(args[0].value);
     const bool own = args.size() < 3 || arg_omitted(args, 2);
     const ArrayView sum_range = own ? range : value_as_array(args[2].value);

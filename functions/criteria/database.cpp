@@ -10,6 +10,7 @@
 #include "core/unicode.h"
 #include "core/value_convert.h"
 #include "functions/criteria/conditional_aggregation.h"
+#include "functions/math/array_shape.h"
 #include "functions/results.h"
 
 namespace calvix::functions {
@@ -207,6 +208,8 @@ std::expected<DatabaseQuery, ErrorKind> database_query(Args args, EvalContext& c
     if (args.size() < 3) return std::unexpected(ErrorKind::Value);
     if (args[0].value.is_error()) return std::unexpected(args[0].value.as_error());
     if (args[2].value.is_error()) return std::unexpected(args[2].value.as_error());
+    if (is_ragged(args[0].value) || is_ragged(args[2].value))
+        return std::unexpected(ErrorKind::Value);
     DatabaseQuery q;
     q.database =
         args[0].value.is_array() ? args[0].value : Value::from_array(Array::single(args[0].value));

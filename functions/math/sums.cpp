@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "functions/math/array_shape.h"
 #include "functions/results.h"
 
 namespace calvix::functions {
@@ -82,7 +83,8 @@ Value fn_sumproduct(Args args, EvalContext&) {
     };
     const auto [rows, cols] = shape(args[0].value);
     for (const FunctionArg& a : args) {
-        if (shape(a.value) != std::pair{rows, cols}) return Value::error(ErrorKind::Value);
+        if (shape(a.value) != std::pair{rows, cols} || is_ragged(a.value))
+            return Value::error(ErrorKind::Value);
     }
     double sum = 0.0;
     for (std::size_t r = 0; r < rows; ++r) {

@@ -30,6 +30,15 @@ bool cell_safe(const Value& v) {
     return true;
 }
 
+// An array whose claimed shape its data does not fill, by far.
+Value ragged() {
+    Array a;
+    a.rows = 1'000'000;
+    a.cols = 1'000'000;
+    a.data = {num(1), txt("k")};
+    return Value::from_array(std::move(a));
+}
+
 std::vector<FunctionArg> odd_arguments() {
     const double inf = std::numeric_limits<double>::infinity();
     return {
@@ -52,6 +61,7 @@ std::vector<FunctionArg> odd_arguments() {
         cells(
             arr(2, 3, {num(1), txt("a"), Value(), boolean(false), err(ErrorKind::NA), num(-0.0)})),
         written(arr(1, 1, {arr(1, 1, {num(2)})})),
+        cells(ragged()),
     };
 }
 
