@@ -58,6 +58,7 @@ Criterion text_criterion(CompareOp op, std::string_view operand) {
         // "~" changes the text too ("~*" stands for "*"), so any of the three
         // sends the test through the pattern.
         c.has_wildcard = has_wildcards(operand);
+        c.text_ascii = is_ascii(operand);
         if (c.has_wildcard) c.pattern = compile_wildcard(operand);
     }
     return c;
@@ -99,9 +100,9 @@ int ordering_int(Ordering o) noexcept {
 }
 
 // Equality of two texts by their folded characters, as a pattern without
-// wildcards matches.
-bool folded_equal(std::string_view a, std::string_view b) noexcept {
-    if (is_ascii(a) && is_ascii(b)) return ascii_equal_nocase(a, b);
+// wildcards matches; `a_ascii` tells that `a` is ASCII.
+bool folded_equal(std::string_view a, bool a_ascii, std::string_view b) noexcept {
+    if (a_ascii && is_ascii(b)) return ascii_equal_nocase(a, b);
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -112,8 +113,8 @@ bool folded_equal(std::string_view a, std::string_view b) noexcept {
 
 bool text_cell_matches(const Criterion& c, std::string_view s) {
     if (c.op == CompareOp::Eq || c.op == CompareOp::Ne) {
-        const bool equal =
-            c.has_wildcard ? wildcard_match_compiled(c.pattern, s) : folded_equal(c.text, s);
+        const bool equal = c.has_wildcard ? wildcard_match_compiled(c.pattern, s)
+                                          : folded_equal(c.text, c.text_ascii, s);
         return c.op == CompareOp::Eq ? equal : !equal;
     }
     return holds(c.op, ordering_int(compare_text_ci(s, c.text)));

@@ -52,6 +52,8 @@ struct Criterion {
     // decides).
     std::vector<char32_t> pattern;
     bool has_wildcard = false;
+    // The operand is ASCII: an ASCII cell then compares byte by byte.
+    bool text_ascii = false;
 };
 
 // A criterion text compiled; never fails.
