@@ -18,6 +18,9 @@ FunctionSpec row(std::string_view name, std::string_view signature, std::string_
     made.max_args = 3;
     made.implementation = implementation;
     made.category = FunctionCategory::Database;
+    // The criteria area: the evaluator records where it lies, so that its
+    // formula cells can be evaluated for each record.
+    made.criteria_at = 2;
     return made;
 }
 

@@ -3,7 +3,7 @@
 #include "functions/criteria/conditional_aggregation.h"
 
 #include "functions/criteria/criterion.h"
-#include "functions/math/array_shape.h"
+#include "functions/criteria/array_shape.h"
 
 namespace calvix::functions {
 

@@ -10,7 +10,7 @@
 #include "core/unicode.h"
 #include "core/value_convert.h"
 #include "functions/criteria/conditional_aggregation.h"
-#include "functions/math/array_shape.h"
+#include "functions/criteria/array_shape.h"
 #include "functions/results.h"
 
 namespace calvix::functions {

@@ -48,13 +48,33 @@ FunctionSpec row(std::string_view name, std::string_view signature, std::string_
     return made;
 }
 
+// The row whose calls add up the stored cells of the areas they are given.
+FunctionSpec walking(FunctionSpec made, StoredCellWalk walk) {
+    made.stored_cell_walk = walk;
+    return made;
+}
+
+// SUMIF and AVERAGEIF: a one-area reference as third argument takes the shape
+// of the first from its own top-left cell.
+FunctionSpec resizing(FunctionSpec made) {
+    made.resizes_sum_range = true;
+    return made;
+}
+
+// The positions whose reference arguments must hold one cell, one '1' or '0'
+// each, the last standing for the rest.
+FunctionSpec single_cell(FunctionSpec made, std::string_view rule) {
+    made.single_cell_rule = rule;
+    return made;
+}
+
 }  // namespace
 
 std::vector<FunctionSpec> math_section() {
     const std::vector<ArgKind> ifs = ifs_kinds(2);
     // clang-format off
     return {
-        row("SUM", "SUM(number1, [number2], ...)", "Adds all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_sum),
+        walking(row("SUM", "SUM(number1, [number2], ...)", "Adds all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_sum), StoredCellWalk::Sum),
         row("PERCENTOF", "PERCENTOF(data_subset, data_all)", "The sum of a subset as a fraction of the sum of all the values.", 2, 2, {W}, C::MathTrig, fn_percentof),
         row("SUMSQ", "SUMSQ(number1, [number2], ...)", "Adds the squares of all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_sumsq),
         row("SUMPRODUCT", "SUMPRODUCT(array1, [array2], ...)", "Multiplies matching elements of equally sized arrays and adds the products.", 1, kAny, {W}, C::MathTrig, fn_sumproduct),
@@ -65,7 +85,7 @@ std::vector<FunctionSpec> math_section() {
         row("ROUND", "ROUND(number, num_digits)", "Rounds a number to a given number of digits, halves away from zero.", 2, 2, {S}, C::MathTrig, fn_round),
         row("ROUNDUP", "ROUNDUP(number, num_digits)", "Rounds a number away from zero to a given number of digits.", 2, 2, {S}, C::MathTrig, fn_roundup),
         row("ROUNDDOWN", "ROUNDDOWN(number, num_digits)", "Rounds a number toward zero to a given number of digits.", 2, 2, {S}, C::MathTrig, fn_rounddown),
-        row("MROUND", "MROUND(number, multiple)", "Rounds a number to the nearest multiple.", 2, 2, {S}, C::MathTrig, fn_mround),
+        single_cell(row("MROUND", "MROUND(number, multiple)", "Rounds a number to the nearest multiple.", 2, 2, {S}, C::MathTrig, fn_mround), "1"),
         row("CEILING", "CEILING(number, significance)", "Rounds a number up to the nearest multiple of significance.", 2, 2, {S}, C::Compatibility, fn_ceiling),
         row("CEILING.MATH", "CEILING.MATH(number, [significance], [mode])", "Rounds a number up to the nearest integer or multiple.", 1, 3, {S}, C::MathTrig, fn_ceiling_math),
         row("CEILING.PRECISE", "CEILING.PRECISE(number, [significance])", "Rounds a number up to the nearest integer or multiple, whatever the sign of the significance.", 1, 2, {S}, C::MathTrig, fn_ceiling_precise),
@@ -76,11 +96,11 @@ std::vector<FunctionSpec> math_section() {
         row("INT", "INT(number)", "Rounds a number down to the nearest integer.", 1, 1, {S}, C::MathTrig, unary_math<int_of>),
         row("TRUNC", "TRUNC(number, [num_digits])", "Cuts off the fractional part of a number at the given digits.", 1, 2, {S}, C::MathTrig, fn_rounddown),
         row("MOD", "MOD(number, divisor)", "Remainder of a division, with the sign of the divisor.", 2, 2, {S}, C::MathTrig, binary_math<mod_of>),
-        row("QUOTIENT", "QUOTIENT(numerator, denominator)", "Integer part of a division.", 2, 2, {S}, C::MathTrig, binary_math<quotient_of>),
+        single_cell(row("QUOTIENT", "QUOTIENT(numerator, denominator)", "Integer part of a division.", 2, 2, {S}, C::MathTrig, binary_math<quotient_of>), "1"),
         row("ABS", "ABS(number)", "Absolute value of a number.", 1, 1, {S}, C::MathTrig, unary_math<abs_of>),
         row("SIGN", "SIGN(number)", "1 for positive, -1 for negative and 0 for zero.", 1, 1, {S}, C::MathTrig, unary_math<sign_of>),
         row("SQRT", "SQRT(number)", "Positive square root of a number.", 1, 1, {S}, C::MathTrig, unary_math<sqrt_of>),
-        row("SQRTPI", "SQRTPI(number)", "Square root of a number multiplied by pi.", 1, 1, {S}, C::MathTrig, unary_math<sqrtpi_of>),
+        single_cell(row("SQRTPI", "SQRTPI(number)", "Square root of a number multiplied by pi.", 1, 1, {S}, C::MathTrig, unary_math<sqrtpi_of>), "1"),
         row("POWER", "POWER(number, power)", "A number raised to a power.", 2, 2, {S}, C::MathTrig, binary_math<power_of>),
         row("EXP", "EXP(number)", "e raised to the power of a number.", 1, 1, {S}, C::MathTrig, unary_math<exp_of>),
         row("LN", "LN(number)", "Natural logarithm of a number.", 1, 1, {S}, C::MathTrig, unary_math<ln_of>),
@@ -88,9 +108,9 @@ std::vector<FunctionSpec> math_section() {
         row("LOG10", "LOG10(number)", "Base-10 logarithm of a number.", 1, 1, {S}, C::MathTrig, unary_math<log10_of>),
         row("PI", "PI()", "The constant pi to 15 digits.", 0, 0, {S}, C::MathTrig, fn_pi),
         row("RAND", "RAND()", "A random number between 0 and 1, recalculated every time.", 0, 0, {S}, C::MathTrig, fn_rand, true),
-        row("RANDBETWEEN", "RANDBETWEEN(bottom, top)", "A random integer between two bounds, inclusive.", 2, 2, {S}, C::MathTrig, fn_randbetween, true),
+        single_cell(row("RANDBETWEEN", "RANDBETWEEN(bottom, top)", "A random integer between two bounds, inclusive.", 2, 2, {S}, C::MathTrig, fn_randbetween, true), "1"),
         row("FACT", "FACT(number)", "Factorial of a number.", 1, 1, {S}, C::MathTrig, unary_math<fact_of>),
-        row("FACTDOUBLE", "FACTDOUBLE(number)", "Double factorial of a number.", 1, 1, {S}, C::MathTrig, unary_math<factdouble_of>),
+        single_cell(row("FACTDOUBLE", "FACTDOUBLE(number)", "Double factorial of a number.", 1, 1, {S}, C::MathTrig, unary_math<factdouble_of>), "1"),
         row("COMBIN", "COMBIN(number, number_chosen)", "Number of combinations without repetition.", 2, 2, {S}, C::MathTrig, binary_math<combin_of>),
         row("COMBINA", "COMBINA(number, number_chosen)", "Number of combinations with repetition.", 2, 2, {S}, C::MathTrig, binary_math<combina_of>),
         row("PERMUT", "PERMUT(number, number_chosen)", "Number of permutations without repetition.", 2, 2, {S}, C::Statistical, binary_math<permut_of>),
@@ -130,13 +150,13 @@ std::vector<FunctionSpec> math_section() {
         row("MDETERM", "MDETERM(array)", "Determinant of a square matrix.", 1, 1, {W}, C::MathTrig, fn_mdeterm),
         row("MINVERSE", "MINVERSE(array)", "Inverse of a square matrix.", 1, 1, {W}, C::MathTrig, fn_minverse),
         row("MUNIT", "MUNIT(dimension)", "Identity matrix of the given dimension.", 1, 1, {S}, C::MathTrig, fn_munit),
-        row("SERIESSUM", "SERIESSUM(x, n, m, coefficients)", "Sum of a power series.", 4, 4, {S, S, S, W}, C::MathTrig, fn_seriessum),
+        single_cell(row("SERIESSUM", "SERIESSUM(x, n, m, coefficients)", "Sum of a power series.", 4, 4, {S, S, S, W}, C::MathTrig, fn_seriessum), "1110"),
         row("MULTINOMIAL", "MULTINOMIAL(number1, [number2], ...)", "Ratio of the factorial of a sum to the product of factorials.", 1, kAny, {W}, C::MathTrig, fn_multinomial),
-        row("SUMIF", "SUMIF(range, criteria, [sum_range])", "Adds the cells that meet a condition.", 2, 3, {W, S, W}, C::MathTrig, fn_sumif),
+        resizing(row("SUMIF", "SUMIF(range, criteria, [sum_range])", "Adds the cells that meet a condition.", 2, 3, {W, S, W}, C::MathTrig, fn_sumif)),
         row("SUMIFS", "SUMIFS(sum_range, criteria_range1, criteria1, ...)", "Adds the cells that meet every condition.", 3, kAny, ifs, C::MathTrig, fn_sumifs),
         row("COUNTIF", "COUNTIF(range, criteria)", "Counts the cells that meet a condition.", 2, 2, {W, S}, C::Statistical, fn_countif),
         row("COUNTIFS", "COUNTIFS(criteria_range1, criteria1, ...)", "Counts the cells that meet every condition.", 2, kAny, ifs_kinds(1), C::Statistical, fn_countifs),
-        row("AVERAGEIF", "AVERAGEIF(range, criteria, [average_range])", "Averages the cells that meet a condition.", 2, 3, {W, S, W}, C::Statistical, fn_averageif),
+        resizing(row("AVERAGEIF", "AVERAGEIF(range, criteria, [average_range])", "Averages the cells that meet a condition.", 2, 3, {W, S, W}, C::Statistical, fn_averageif)),
         row("AVERAGEIFS", "AVERAGEIFS(average_range, criteria_range1, criteria1, ...)", "Averages the cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_averageifs),
         row("MAXIFS", "MAXIFS(max_range, criteria_range1, criteria1, ...)", "Largest value among cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_maxifs),
         row("MINIFS", "MINIFS(min_range, criteria_range1, criteria1, ...)", "Smallest value among cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_minifs),

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "functions/math/array_shape.h"
+#include "functions/criteria/array_shape.h"
 #include "functions/results.h"
 
 namespace calvix::functions {

@@ -156,12 +156,19 @@ TEST(MathSection, SharedImplementations) {
     EXPECT_EQ(find_function("ROUNDDOWN")->implementation, find_function("TRUNC")->implementation);
 }
 
-TEST(MathSection, FirstInTheCatalogueAndDatabaseLast) {
+TEST(MathSection, FirstInTheCatalogueWithTheDatabaseSectionAfterIt) {
     const FunctionCatalogue& catalogue = function_catalogue_init();
-    ASSERT_GE(catalogue.size(), std::size(kMathRows) + std::size(kDatabaseRows));
-    EXPECT_EQ(catalogue.entries().front().name, "SUM");
-    EXPECT_EQ(catalogue.entries()[std::size(kMathRows) - 1].name, "MINIFS");
-    EXPECT_EQ(catalogue.entries().back().name, "DVARP");
+    const std::span<const FunctionSpec> entries = catalogue.entries();
+    ASSERT_GE(entries.size(), std::size(kMathRows) + std::size(kDatabaseRows));
+    EXPECT_EQ(entries.front().name, "SUM");
+    EXPECT_EQ(entries[std::size(kMathRows) - 1].name, "MINIFS");
+    const FunctionSpec* dsum = find_function("DSUM");
+    ASSERT_NE(dsum, nullptr);
+    const auto first = static_cast<std::size_t>(dsum - entries.data());
+    ASSERT_LE(first + std::size(kDatabaseRows), entries.size());
+    for (std::size_t i = 0; i < std::size(kDatabaseRows); ++i) {
+        EXPECT_EQ(entries[first + i].signature, kDatabaseRows[i].first);
+    }
 }
 
 TEST(DatabaseSection, RowsInOrder) {
