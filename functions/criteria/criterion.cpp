@@ -49,6 +49,33 @@ bool ascii_equal_nocase(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
+// The literal ASCII characters of a pattern that is such characters and then
+// one or more stars; none for any other pattern.
+std::optional<std::string> ascii_star_prefix(const std::vector<char32_t>& pattern) {
+    std::size_t n = 0;
+    while (n < pattern.size() && pattern[n] < 0x80) ++n;
+    if (n == pattern.size()) return std::nullopt;
+    for (std::size_t i = n; i < pattern.size(); ++i) {
+        if (pattern[i] != kAnyRun) return std::nullopt;
+    }
+    return std::string(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// Whether `s` begins with the ASCII `prefix` ignoring case; none when a
+// non-ASCII byte within the prefix's length leaves it to the full matcher
+// (a few non-ASCII characters fold to ASCII ones).
+std::optional<bool> ascii_prefix_match(std::string_view prefix, std::string_view s) noexcept {
+    if (s.size() < prefix.size() && is_ascii(s)) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (i >= s.size()) return std::nullopt;
+        char b = s[i];
+        if (static_cast<unsigned char>(b) >= 0x80) return std::nullopt;
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+        if (b != prefix[i]) return false;
+    }
+    return true;
+}
+
 Criterion text_criterion(CompareOp op, std::string_view operand) {
     Criterion c;
     c.kind = CriterionKind::Text;
@@ -59,7 +86,10 @@ Criterion text_criterion(CompareOp op, std::string_view operand) {
         // sends the test through the pattern.
         c.has_wildcard = has_wildcards(operand);
         c.text_ascii = is_ascii(operand);
-        if (c.has_wildcard) c.pattern = compile_wildcard(operand);
+        if (c.has_wildcard) {
+            c.pattern = compile_wildcard(operand);
+            c.ascii_prefix = ascii_star_prefix(c.pattern);
+        }
     }
     return c;
 }
@@ -91,7 +121,9 @@ int plain_order(T a, T b) noexcept {
 // their 15-digit roundings, so 1 + 1e-15 equals 1.
 int number_order(double n, double x) noexcept {
     if (n == x) return 0;
-    if (std::fabs(n - x) > 1e-13 * std::fmax(std::fabs(n), std::fabs(x))) return plain_order(n, x);
+    const double an = std::fabs(n);
+    const double ax = std::fabs(x);
+    if (std::fabs(n - x) > 1e-13 * (an > ax ? an : ax)) return n < x ? -1 : 1;
     return plain_order(round_15_significant(n), round_15_significant(x));
 }
 
@@ -113,8 +145,15 @@ bool folded_equal(std::string_view a, bool a_ascii, std::string_view b) noexcept
 
 bool text_cell_matches(const Criterion& c, std::string_view s) {
     if (c.op == CompareOp::Eq || c.op == CompareOp::Ne) {
-        const bool equal = c.has_wildcard ? wildcard_match_compiled(c.pattern, s)
-                                          : folded_equal(c.text, c.text_ascii, s);
+        std::optional<bool> quick;
+        if (c.ascii_prefix) quick = ascii_prefix_match(*c.ascii_prefix, s);
+        bool equal = false;
+        if (quick) {
+            equal = *quick;
+        } else {
+            equal = c.has_wildcard ? wildcard_match_compiled(c.pattern, s)
+                                   : folded_equal(c.text, c.text_ascii, s);
+        }
         return c.op == CompareOp::Eq ? equal : !equal;
     }
     return holds(c.op, ordering_int(compare_text_ci(s, c.text)));
@@ -260,14 +299,10 @@ Criterion criterion_from_value_cut(const Value& value) {
     return c;
 }
 
-bool criterion_matches(const Criterion& c, const Value& value) {
-    const Value* cell = &value;
-    Value element;
-    if (value.is_array()) {
-        element = value.to_scalar();
-        if (element.is_array()) return false;
-        cell = &element;
-    }
+namespace {
+
+// The test of one cell that is not an array.
+bool scalar_matches(const Criterion& c, const Value* cell) {
     if (c.matches_blank) return cell->is_empty() || (cell->is_text() && cell->as_text().empty());
     const bool ne = c.op == CompareOp::Ne;
     switch (c.kind) {
@@ -297,6 +332,14 @@ bool criterion_matches(const Criterion& c, const Value& value) {
             return operator_only_matches(c, *cell);
     }
     return false;
+}
+
+}  // namespace
+
+bool criterion_matches(const Criterion& c, const Value& value) {
+    if (!value.is_array()) return scalar_matches(c, &value);
+    const Value element = value.to_scalar();
+    return !element.is_array() && scalar_matches(c, &element);
 }
 
 }  // namespace calvix::functions

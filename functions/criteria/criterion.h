@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ struct Criterion {
     bool has_wildcard = false;
     // The operand is ASCII: an ASCII cell then compares byte by byte.
     bool text_ascii = false;
+    // The pattern is ASCII characters followed by stars only ("abc*"): the
+    // characters, which an ASCII text need only begin with.
+    std::optional<std::string> ascii_prefix;
 };
 
 // A criterion text compiled; never fails.

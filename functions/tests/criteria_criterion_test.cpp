@@ -121,14 +121,39 @@ TEST(CriterionMatches, TextPatternsAndOrder) {
         bool expected;
     };
     const Case cases[] = {
-        {"b*", "Banana", true},   {"b*", "b", true},      {"b?", "bo", true},
-        {"b?", "b", false},       {"b?", "boa", false},   {"~*", "*", true},
-        {"~*", "a", false},       {"50~%", "50%", true},  {">b", "banana", true},
-        {">b", "C", true},        {">b", "a", false},     {">a*", "a+", true},
-        {">a*", "aa", true},      {"abc", "ABC", true},   {"abc", "abcd", false},
-        {"a~b", "ab", true},      {"a~b", "a~b", false},  {"*a*b*", "xaxxbx", true},
-        {"*a*b", "xaxbx", false}, {"ä*", "ÄRGER", true},  {"straße", "STRASSE", false},
-        {"<>a*", "apple", false}, {"<>a*", "pear", true},
+        {"b*", "Banana", true},
+        {"b*", "b", true},
+        {"b?", "bo", true},
+        {"b?", "b", false},
+        {"b?", "boa", false},
+        {"~*", "*", true},
+        {"~*", "a", false},
+        {"50~%", "50%", true},
+        {">b", "banana", true},
+        {">b", "C", true},
+        {">b", "a", false},
+        {">a*", "a+", true},
+        {">a*", "aa", true},
+        {"abc", "ABC", true},
+        {"abc", "abcd", false},
+        {"a~b", "ab", true},
+        {"a~b", "a~b", false},
+        {"*a*b*", "xaxxbx", true},
+        {"*a*b", "xaxbx", false},
+        {"ä*", "ÄRGER", true},
+        {"straße", "STRASSE", false},
+        {"<>a*", "apple", false},
+        {"<>a*", "pear", true},
+        // Letters then stars: a text need only begin with the letters, and a
+        // character that folds to one of them still counts.
+        {"ab*", "AB", true},
+        {"ab**", "abX", true},
+        {"ab*", "a", false},
+        {"<>ab*", "ABZ", false},
+        {"i*", "\u0130x", true},
+        {"ab*", "ab\xff", true},
+        {"~**", "*x", true},
+        {"~**", "x*", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.criterion) + " vs " + c.cell);
