@@ -8,11 +8,13 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/criteria/catalogue.h"
 #include "functions/datetime/catalogue.h"
 #include "functions/finance/catalogue.h"
 #include "functions/forecast/catalogue.h"
 #include "functions/forms/catalogue.h"
 #include "functions/information/catalogue.h"
+#include "functions/math/catalogue.h"
 #include "functions/limits.h"
 #include "functions/pending/catalogue.h"
 #include "functions/stats/catalogue.h"
@@ -36,7 +38,7 @@ struct Section {
 // library by putting its section builder (declared in its own catalogue.h)
 // in its row here.
 constexpr std::array<Section, 13> kSections{{
-    {"math and trigonometry", nullptr},
+    {"math and trigonometry", math_section},
     {"statistical", statistical_section},
     {"exponential-smoothing forecasts", forecast_section},
     {"text", text_section},
@@ -46,7 +48,7 @@ constexpr std::array<Section, 13> kSections{{
     {"financial", finance_section},
     {"information, logical, web and cube", information_section},
     {"engineering", nullptr},
-    {"database", nullptr},
+    {"database", database_section},
     {"the evaluator's own forms", forms_section},
     {"functions whose family is not in the library yet", pending_section},
 }};

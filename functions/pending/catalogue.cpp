@@ -21,27 +21,14 @@ FunctionSpec made_volatile(FunctionSpec row) {
     return row;
 }
 
-FunctionSpec resizing(FunctionSpec row) {
-    row.resizes_sum_range = true;
-    return row;
-}
-
 }  // namespace
 
 std::vector<FunctionSpec> pending_section() {
     using C = FunctionCategory;
-    FunctionSpec randbetween =
-        made_volatile(pending("RANDBETWEEN", "RANDBETWEEN(bottom, top)", 2, 2, C::MathTrig));
-    randbetween.single_cell_rule = "1";
     return {
-        made_volatile(pending("RAND", "RAND()", 0, 0, C::MathTrig)),
         made_volatile(pending("RANDARRAY",
                               "RANDARRAY([rows], [columns], [min], [max], [whole_number])", 0, 5,
                               C::MathTrig)),
-        randbetween,
-        resizing(pending("SUMIF", "SUMIF(range, criteria, [sum_range])", 2, 3, C::MathTrig)),
-        resizing(pending("AVERAGEIF", "AVERAGEIF(range, criteria, [average_range])", 2, 3,
-                         C::Statistical)),
     };
 }
 

@@ -1,0 +1,48 @@
+// functions/criteria/catalogue.cpp — the rows of the database section.
+#include "functions/criteria/catalogue.h"
+
+#include "functions/criteria/database.h"
+
+namespace calvix::functions {
+
+namespace {
+
+FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
+                 FunctionImpl implementation) {
+    FunctionSpec made;
+    made.name = name;
+    made.arg_kinds = {ArgKind::Whole};
+    made.signature = signature;
+    made.description = description;
+    made.min_args = 3;
+    made.max_args = 3;
+    made.implementation = implementation;
+    made.category = FunctionCategory::Database;
+    // The criteria area: the evaluator records where it lies, so that its
+    // formula cells can be evaluated for each record.
+    made.criteria_at = 2;
+    return made;
+}
+
+}  // namespace
+
+std::vector<FunctionSpec> database_section() {
+    // clang-format off
+    return {
+        row("DSUM", "DSUM(database, field, criteria)", "Adds the numbers in a field of the records that meet the criteria.", fn_dsum),
+        row("DAVERAGE", "DAVERAGE(database, field, criteria)", "Averages the numbers in a field of the records that meet the criteria.", fn_daverage),
+        row("DCOUNT", "DCOUNT(database, [field], criteria)", "Counts numeric cells in a field of the matching records (or the matching records).", fn_dcount),
+        row("DCOUNTA", "DCOUNTA(database, [field], criteria)", "Counts non-blank cells in a field of the matching records (or the matching records).", fn_dcounta),
+        row("DGET", "DGET(database, field, criteria)", "Returns the field value of the single record that meets the criteria.", fn_dget),
+        row("DMAX", "DMAX(database, field, criteria)", "Largest number in a field of the matching records.", fn_dmax),
+        row("DMIN", "DMIN(database, field, criteria)", "Smallest number in a field of the matching records.", fn_dmin),
+        row("DPRODUCT", "DPRODUCT(database, field, criteria)", "Multiplies the numbers in a field of the matching records.", fn_dproduct),
+        row("DSTDEV", "DSTDEV(database, field, criteria)", "Sample standard deviation of a field over the matching records.", fn_dstdev),
+        row("DSTDEVP", "DSTDEVP(database, field, criteria)", "Population standard deviation of a field over the matching records.", fn_dstdevp),
+        row("DVAR", "DVAR(database, field, criteria)", "Sample variance of a field over the matching records.", fn_dvar),
+        row("DVARP", "DVARP(database, field, criteria)", "Population variance of a field over the matching records.", fn_dvarp),
+    };
+    // clang-format on
+}
+
+}  // namespace calvix::functions

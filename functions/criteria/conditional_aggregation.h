@@ -1,0 +1,57 @@
+// functions/criteria/conditional_aggregation.h — the workers behind SUMIF,
+// SUMIFS, COUNTIF, COUNTIFS, AVERAGEIF, AVERAGEIFS, MAXIFS and MINIFS.
+//
+// Every range position takes its argument whole; a value that is not an
+// array counts as a 1 x 1 range. The criteria positions are scalar in the
+// catalogue, so each worker sees one criterion value per pair (an array
+// criterion lifts the whole call before it gets here). Workers give their
+// selection (numbers in row-major order, or a count) or an error kind; the
+// entry points reduce it and finish the result.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <vector>
+
+#include "functions/args.h"
+#include "functions/results.h"
+
+namespace calvix::functions {
+
+// One byte per position of a rows x cols shape, row-major: 1 while every
+// (criteria range, criterion) pair from argument `first` on holds there.
+// #VALUE! for no pair or an unpaired range, a criteria range of another
+// shape, or (with exactly one pair) a criterion text over 255 units.
+std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::size_t first,
+                                                             std::size_t rows, std::size_t cols);
+
+// The numbers of argument 0 at the positions where every pair holds; the
+// first error among those cells ends it.
+std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args);
+
+// The positions where every pair from argument 0 on holds.
+std::expected<double, ErrorKind> countifs_count(Args args);
+
+// The cells of argument 0 that meet the criterion of argument 1.
+std::expected<double, ErrorKind> countif_count(Args args);
+
+// The numbers selected by the criterion of argument 1 over the range of
+// argument 0, taken from the sum range of argument 2 when one is given (at
+// the same offset; positions outside it give nothing), else from the range.
+std::expected<std::vector<double>, ErrorKind> sumif_numbers(Args args);
+
+// The means of the selections of sumif_numbers and ifs_matching_numbers:
+// #DIV/0! when nothing is selected.
+FnResult averageif_worker(Args args);
+FnResult averageifs_worker(Args args);
+
+// The numbers added left to right from -0 (so an empty list gives 0 once
+// finished).
+double sum_in_order(const std::vector<double>& numbers) noexcept;
+
+// The largest (smallest) number: the first starts the comparison and each
+// later one replaces it when larger (smaller); 0 for no numbers.
+double largest_or_zero(const std::vector<double>& numbers) noexcept;
+double smallest_or_zero(const std::vector<double>& numbers) noexcept;
+
+}  // namespace calvix::functions

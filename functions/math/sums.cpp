@@ -1,0 +1,148 @@
+// functions/math/sums.cpp — sums, products, SUMPRODUCT and the paired sums.
+#include "functions/math/sums.h"
+
+#include <cmath>
+#include <span>
+
+#include "functions/criteria/array_shape.h"
+#include "functions/results.h"
+
+namespace calvix::functions {
+
+namespace {
+
+// The cells of one argument as a flat list: an array's cells row-major, any
+// other value one cell.
+std::span<const Value> cells_of(const Value& v) {
+    if (v.is_array()) return v.as_array().data;
+    return std::span<const Value>(&v, 1);
+}
+
+FnResult finite_or_num(double x) {
+    if (!std::isfinite(x)) return ErrorKind::Num;
+    return x;
+}
+
+template <class Term>
+Value fold_numbers(Args args, Term term) {
+    const std::expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
+    if (!xs) return Value::error(xs.error());
+    double sum = -0.0;
+    for (double x : *xs) sum += term(x);
+    return finish_result(finite_or_num(sum));
+}
+
+double x2my2(double x, double y) {
+    return x * x - y * y;
+}
+double x2py2(double x, double y) {
+    return x * x + y * y;
+}
+double xmy2(double x, double y) {
+    return (x - y) * (x - y);
+}
+
+}  // namespace
+
+Value fn_sum(Args args, EvalContext&) {
+    return fold_numbers(args, [](double x) { return x; });
+}
+
+Value fn_sumsq(Args args, EvalContext&) {
+    return fold_numbers(args, [](double x) { return x * x; });
+}
+
+Value fn_product(Args args, EvalContext&) {
+    const std::expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
+    if (!xs) return Value::error(xs.error());
+    if (xs->empty()) return Value::number(0.0);
+    double product = 1.0;
+    for (double x : *xs) product *= x;
+    return finish_result(finite_or_num(product));
+}
+
+Value fn_percentof(Args args, EvalContext&) {
+    if (args.size() < 2) return Value::error(ErrorKind::Value);
+    const std::expected<std::vector<double>, ErrorKind> part = collect_numbers(args.subspan(0, 1));
+    if (!part) return Value::error(part.error());
+    const std::expected<std::vector<double>, ErrorKind> all = collect_numbers(args.subspan(1, 1));
+    if (!all) return Value::error(all.error());
+    double a = -0.0;
+    for (double x : *part) a += x;
+    double b = -0.0;
+    for (double x : *all) b += x;
+    if (b == 0.0) return Value::error(ErrorKind::Div0);
+    return finish_result(finite_or_num(a / b));
+}
+
+Value fn_sumproduct(Args args, EvalContext&) {
+    if (args.empty()) return Value::error(ErrorKind::Value);
+    auto shape = [](const Value& v) {
+        return v.is_array() ? std::pair{v.as_array().rows, v.as_array().cols}
+                            : std::pair{std::size_t{1}, std::size_t{1}};
+    };
+    const auto [rows, cols] = shape(args[0].value);
+    for (const FunctionArg& a : args) {
+        if (shape(a.value) != std::pair{rows, cols} || is_ragged(a.value))
+            return Value::error(ErrorKind::Value);
+    }
+    double sum = 0.0;
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < cols; ++c) {
+            double product = 1.0;
+            for (const FunctionArg& a : args) {
+                const bool direct = !a.value.is_array();
+                const Value& cell = direct ? a.value : a.value.as_array().at(r, c);
+                switch (cell.kind()) {
+                    case ValueKind::Number:
+                        product *= cell.as_number();
+                        break;
+                    case ValueKind::Text:
+                        if (direct) return Value::error(ErrorKind::Value);
+                        product = 0.0;
+                        break;
+                    case ValueKind::Error:
+                        return cell;
+                    case ValueKind::Empty:
+                    case ValueKind::Bool:
+                    case ValueKind::Array:
+                        product = 0.0;
+                        break;
+                }
+            }
+            sum += product;
+        }
+    }
+    return finish_result(finite_or_num(sum));
+}
+
+Value pairwise_sum(Args args, PairTerm term) {
+    if (args.size() < 2) return Value::error(ErrorKind::Value);
+    const std::span<const Value> xs = cells_of(args[0].value);
+    const std::span<const Value> ys = cells_of(args[1].value);
+    if (xs.size() != ys.size()) return Value::error(ErrorKind::NA);
+    double sum = -0.0;
+    bool any = false;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (xs[i].is_error()) return xs[i];
+        if (ys[i].is_error()) return ys[i];
+        if (xs[i].is_number() && ys[i].is_number()) {
+            sum += term(xs[i].as_number(), ys[i].as_number());
+            any = true;
+        }
+    }
+    if (!any) return Value::error(ErrorKind::Div0);
+    return finish_result(finite_or_num(sum));
+}
+
+Value fn_sumx2my2(Args args, EvalContext&) {
+    return pairwise_sum(args, x2my2);
+}
+Value fn_sumx2py2(Args args, EvalContext&) {
+    return pairwise_sum(args, x2py2);
+}
+Value fn_sumxmy2(Args args, EvalContext&) {
+    return pairwise_sum(args, xmy2);
+}
+
+}  // namespace calvix::functions

@@ -1,0 +1,26 @@
+// functions/math/sums.h — SUM and its kin: the aggregates over all numbers,
+// SUMPRODUCT and the paired sums of squares.
+#pragma once
+
+#include "functions/args.h"
+#include "functions/eval_context.h"
+
+namespace calvix::functions {
+
+Value fn_sum(Args args, EvalContext& context);
+Value fn_sumsq(Args args, EvalContext& context);
+Value fn_product(Args args, EvalContext& context);
+Value fn_percentof(Args args, EvalContext& context);
+Value fn_sumproduct(Args args, EvalContext& context);
+Value fn_sumx2my2(Args args, EvalContext& context);
+Value fn_sumx2py2(Args args, EvalContext& context);
+Value fn_sumxmy2(Args args, EvalContext& context);
+
+// The sum of term(x, y) over the positions where the first two arguments both
+// hold numbers, the cells taken row-major: #N/A for lists of different
+// lengths, #DIV/0! when no pair of numbers is found; the first error at a
+// position (first list before second) passes.
+using PairTerm = double (*)(double x, double y);
+Value pairwise_sum(Args args, PairTerm term);
+
+}  // namespace calvix::functions
