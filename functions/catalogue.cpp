@@ -11,6 +11,7 @@
 #include "functions/information/catalogue.h"
 #include "functions/limits.h"
 #include "functions/single_cell_flags.h"
+#include "functions/text/catalogue.h"
 
 namespace calvix::functions {
 
@@ -33,7 +34,7 @@ constexpr std::array<Section, 11> kSections{{
     {"math and trigonometry", nullptr},
     {"statistical", nullptr},
     {"exponential-smoothing forecasts", nullptr},
-    {"text", nullptr},
+    {"text", text_section},
     {"date and time", nullptr},
     {"lookup and reference", nullptr},
     {"dynamic arrays", nullptr},
