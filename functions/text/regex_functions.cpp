@@ -114,7 +114,8 @@ FnResult regexextract(Args args) {
     std::vector<Value> groups;
     for (std::size_t i = 1; i < first->size(); ++i)
         groups.push_back(Value::text_from_str((*first)[i]));
-    return make_array(1, groups.size(), std::move(groups));
+    const std::size_t cols = groups.size();
+    return make_array(1, cols, std::move(groups));
 }
 
 FnResult regexreplace(Args args) {
