@@ -102,6 +102,7 @@ TEST(Slicing, Cases) {
         {"MID", {written(txt("abc")), written(num(10)), written(num(1))}, "\"\""},
         {"MID", {written(txt("abc")), written(num(1e10)), written(num(1))}, "\"\""},
         {"MID", {written(txt("abc")), written(num(1)), written(num(-1))}, "#VALUE!"},
+        {"MID", {written(txt("naïve café")), written(num(4)), written(num(5))}, "\"ve ca\""},
         {"MID", {written(kNA), written(num(0)), written(num(1))}, "#N/A"},
     });
 }
@@ -112,6 +113,8 @@ TEST(CaseMapping, Cases) {
         {"LEN", {written(call_named("UPPER", {written(txt("straße"))}))}, "7"},
         {"LOWER", {written(txt("ΟΔΟΣ"))}, "\"οδος\""},
         {"LOWER", {written(txt("ABC def"))}, "\"abc def\""},
+        {"LOWER", {written(txt("ΟΔΟΣ ΟΔΟΣ"))}, "\"οδος οδος\""},
+        {"UPPER", {written(txt("ǆemal"))}, "\"ǄEMAL\""},
         {"UPPER", {written(num(1.5))}, "\"1.5\""},
         {"UPPER", {written(kNA)}, "#N/A"},
     });

@@ -36,6 +36,9 @@ TEST(Dollar, Cases) {
         {"DOLLAR", {written(txt("x"))}, "#VALUE!"},
         {"DOLLAR", {written(kNA), written(num(200))}, "#N/A"},
         {"USDOLLAR", {written(num(1234.567))}, "\"$1,234.57\""},
+        {"DOLLAR", {written(num(1e15)), written(num(0))}, "\"$1,000,000,000,000,000\""},
+        {"DOLLAR", {written(num(123456789.125)), written(num(-3))}, "\"$123,457,000\""},
+        {"DOLLAR", {written(num(-1234.5)), written(num(1))}, "\"($1,234.5)\""},
     });
 }
 
@@ -46,6 +49,9 @@ TEST(Fixed, Cases) {
         {"FIXED", {written(num(-1234.567)), written(num(-2))}, "\"-1,200\""},
         {"FIXED", {written(num(0.5)), written(num(0))}, "\"1\""},
         {"FIXED", {written(num(1)), written(num(128))}, "#VALUE!"},
+        {"FIXED", {written(num(1e20)), written(num(2))}, "\"100,000,000,000,000,000,000.00\""},
+        {"FIXED", {written(num(1234567.891)), written(num(-1))}, "\"1,234,570\""},
+        {"FIXED", {written(num(-0.5)), written(num(0))}, "\"-1\""},
         {"FIXED", {written(num(1)), written(num(-400))}, "\"0\""},
         {"FIXED", {written(num(-0.001)), written(num(2))}, "\"0.00\""},
         {"FIXED", {written(num(1234567.891)), written(num(3))}, "\"1,234,567.891\""},
@@ -82,6 +88,10 @@ TEST(BahtText, Cases) {
         {"BAHTTEXT", {written(num(-0.001))}, "\"ศูนย์บาทถ้วน\""},
         {"BAHTTEXT", {written(num(1.5))}, "\"หนึ่งบาทห้าสิบสตางค์\""},
         {"BAHTTEXT", {written(kNA)}, "#N/A"},
+        {"BAHTTEXT",
+         {written(num(1234567.89))},
+         "\"หนึ่งล้านสองแสนสามหมื่นสี่พันห้าร้อยหกสิบเจ็ดบาทแปดสิบเก้าสตางค์\""},
+        {"BAHTTEXT", {written(num(100000000))}, "\"หนึ่งร้อยล้านบาทถ้วน\""},
     });
 }
 
@@ -149,6 +159,9 @@ TEST(NumberValue, Cases) {
         {"NUMBERVALUE", {written(txt("1")), written(txt(".")), written(txt("."))}, "#VALUE!"},
         {"NUMBERVALUE", {written(txt("1")), written(txt(",")), written(kNA)}, "#N/A"},
         {"NUMBERVALUE", {written(txt("-5"))}, "-5"},
+        {"NUMBERVALUE",
+         {written(txt("1.234.567,5")), written(txt(",")), written(txt("."))},
+         "1234567.5"},
     });
 }
 

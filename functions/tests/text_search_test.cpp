@@ -34,6 +34,8 @@ TEST(FindAndSearch, Cases) {
         {"SEARCH", {written(txt("a*d")), written(txt("xAbcD"))}, "2"},
         {"SEARCH", {written(txt("*")), written(txt("abc")), written(num(2))}, "2"},
         {"SEARCH", {written(txt("É")), written(txt("café"))}, "4"},
+        {"SEARCH", {written(txt("c?f")), written(txt("naïve café"))}, "7"},
+        {"SEARCH", {written(txt("~*")), written(txt("a*b"))}, "2"},
         {"SEARCH", {written(txt("b")), written(txt("abcb")), written(num(3))}, "4"},
     });
 }
@@ -73,6 +75,9 @@ TEST(Replace, Cases) {
         {"REPLACE",
          {written(txt("abc")), written(num(2)), written(num(1e15)), written(txt("X"))},
          "\"aX\""},
+        {"REPLACE",
+         {written(txt("héllo")), written(num(2)), written(num(3)), written(txt("EY"))},
+         "\"hEYo\""},
         {"REPLACEB", {written(txt("abc")), written(num(1)), written(num(1)), written(kNA)}, "#N/A"},
     });
 }
