@@ -107,6 +107,19 @@ TEST(Slicing, Cases) {
     });
 }
 
+TEST(Slicing, AnUnchangedTextIsSharedNotCopied) {
+    const Value t = txt("ABC 1");
+    for (const char* name : {"LEFT", "RIGHT"}) {
+        EXPECT_TRUE(call_named(name, {written(t), written(num(9))}).same_storage(t)) << name;
+    }
+    EXPECT_TRUE(call_named("MID", {written(t), written(num(1)), written(num(9))}).same_storage(t));
+    for (const char* name : {"UPPER", "TRIM", "CLEAN", "ASC"}) {
+        EXPECT_TRUE(call_named(name, {written(t)}).same_storage(t)) << name;
+    }
+    EXPECT_TRUE(call_named("SUBSTITUTE", {written(t), written(txt("x")), written(txt("y"))}).same_storage(t));
+    EXPECT_FALSE(call_named("LOWER", {written(t)}).same_storage(t));
+}
+
 TEST(CaseMapping, Cases) {
     expect_calls({
         {"UPPER", {written(txt("straße"))}, "\"STRASSE\""},

@@ -6,6 +6,8 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 
+#include <algorithm>
+
 #include "core/unicode.h"
 #include "functions/text/text_args.h"
 
@@ -72,10 +74,19 @@ std::string proper_text(std::string_view text) {
     return out;
 }
 
-template <std::string (*Map)(std::string_view)>
+// An ASCII text without a letter to change is handed back as it is.
+bool ascii_unchanged(std::string_view t, Case to) noexcept {
+    const char lo = to == Case::Upper ? 'a' : 'A';
+    return std::all_of(t.begin(), t.end(), [lo](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && (c < lo || c > lo + 25);
+    });
+}
+
+template <std::string (*Map)(std::string_view), Case kTo>
 Value mapped(Args args) {
     auto text = read_text(args, 0);
     if (!text) return Value::error(text.error());
+    if (ascii_unchanged(text->view(), kTo)) return finish_result(text_piece(args, 0, text->view()));
     return finish_result(Value::text_from_string(Map(text->view())));
 }
 
@@ -89,13 +100,15 @@ std::string lower_text(std::string_view text) {
 }
 
 Value fn_lower(Args args, EvalContext&) {
-    return mapped<lower_text>(args);
+    return mapped<lower_text, Case::Lower>(args);
 }
 Value fn_upper(Args args, EvalContext&) {
-    return mapped<upper_text>(args);
+    return mapped<upper_text, Case::Upper>(args);
 }
 Value fn_proper(Args args, EvalContext&) {
-    return mapped<proper_text>(args);
+    auto text = read_text(args, 0);
+    if (!text) return Value::error(text.error());
+    return finish_result(Value::text_from_string(proper_text(text->view())));
 }
 
 }  // namespace calvix::functions

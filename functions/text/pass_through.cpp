@@ -11,8 +11,7 @@ namespace calvix::functions {
 Value fn_text_passthrough(Args args, EvalContext&) {
     auto text = read_text(args, 0);
     if (!text) return Value::error(text.error());
-    const Value& v = first_scalar(args[0].value);
-    return finish_result(v.is_text() ? v : Value::text_from_str(text->view()));
+    return finish_result(text_piece(args, 0, text->view()));
 }
 
 Value fn_t(Args args, EvalContext&) {

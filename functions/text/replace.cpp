@@ -43,7 +43,7 @@ FnResult substitute(Args args) {
     const std::string_view t = text->view();
     const std::string_view from = old_text->view();
     const std::string_view to = new_text->view();
-    if (from.empty()) return text_result(t);
+    if (from.empty()) return text_piece(args, 0, t);
 
     if (!arg_omitted(args, 3)) {
         auto instance = arg_number(args, 3);
@@ -54,7 +54,7 @@ FnResult substitute(Args args) {
         for (double seen = 1; at != std::string_view::npos && seen < wanted; ++seen) {
             at = t.find(from, at + from.size());
         }
-        if (at == std::string_view::npos) return text_result(t);
+        if (at == std::string_view::npos) return text_piece(args, 0, t);
         std::string out;
         out.reserve(t.size() - from.size() + to.size());
         out.append(t.substr(0, at)).append(to).append(t.substr(at + from.size()));
@@ -66,7 +66,7 @@ FnResult substitute(Args args) {
          at = t.find(from, at + from.size())) {
         ++matches;
     }
-    if (matches == 0) return text_result(t);
+    if (matches == 0) return text_piece(args, 0, t);
     if (to.size() > from.size() && t.size() + matches * (to.size() - from.size()) > kMaxJoinBytes) {
         return ErrorKind::Value;
     }

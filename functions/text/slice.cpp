@@ -27,8 +27,8 @@ FnResult left_or_right(Args args, bool left) {
     auto count = edge_count(args);
     if (!count) return count.error();
     std::string_view t = text->view();
-    if (left) return Value::text_from_str(t.substr(0, char_offset(t, *count)));
-    return Value::text_from_str(t.substr(char_offset_from_end(t, *count)));
+    if (left) return text_piece(args, 0, t.substr(0, char_offset(t, *count)));
+    return text_piece(args, 0, t.substr(char_offset_from_end(t, *count)));
 }
 
 FnResult mid(Args args) {
@@ -45,7 +45,7 @@ FnResult mid(Args args) {
     std::string_view t = text->view();
     const std::size_t from = char_offset(t, skip);
     std::string_view rest = t.substr(from);
-    return Value::text_from_str(rest.substr(0, char_offset(rest, take)));
+    return text_piece(args, 0, rest.substr(0, char_offset(rest, take)));
 }
 
 }  // namespace

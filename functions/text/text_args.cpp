@@ -107,6 +107,15 @@ std::string to_utf8(std::u32string_view cps) {
     return out;
 }
 
+Value text_piece(Args args, std::size_t pos, std::string_view piece) {
+    if (pos < args.size()) {
+        const Value& v = first_scalar(args[pos].value);
+        if (v.is_text() && v.as_text().data() == piece.data() && v.as_text().size() == piece.size())
+            return v;
+    }
+    return Value::text_from_str(piece);
+}
+
 FnResult text_result(std::string_view text) {
     if (text.size() > kMaxTextChars && count_chars(text) > kMaxTextChars) return ErrorKind::Value;
     return Value::text_from_str(text);

@@ -107,6 +107,10 @@ class JoinBuffer {
     std::string text_;
 };
 
+// `piece` as a Text value; when it is the whole text of argument `pos`
+// (a Text value) that value is shared instead of copied.
+Value text_piece(Args args, std::size_t pos, std::string_view piece);
+
 // A finished text as a result: #VALUE! when it holds more than 32,767
 // characters (it is counted only when it has more bytes than that).
 FnResult text_result(std::string text);

@@ -21,19 +21,13 @@ bool is_control(char c) noexcept {
     return static_cast<unsigned char>(c) < 0x20;
 }
 
-// The argument's own Text value when it is one, else a new text.
-Value unchanged(Args args, std::string_view text) {
-    const Value& v = first_scalar(args[0].value);
-    return v.is_text() ? v : Value::text_from_str(text);
-}
-
 }  // namespace
 
 Value fn_trim(Args args, EvalContext&) {
     auto text = read_text(args, 0);
     if (!text) return Value::error(text.error());
     const std::string_view t = text->view();
-    if (!needs_trim(t)) return finish_result(unchanged(args, t));
+    if (!needs_trim(t)) return finish_result(text_piece(args, 0, t));
     std::string out;
     out.reserve(t.size());
     for (std::size_t i = 0; i < t.size();) {
@@ -53,7 +47,7 @@ Value fn_clean(Args args, EvalContext&) {
     auto text = read_text(args, 0);
     if (!text) return Value::error(text.error());
     const std::string_view t = text->view();
-    if (std::none_of(t.begin(), t.end(), is_control)) return finish_result(unchanged(args, t));
+    if (std::none_of(t.begin(), t.end(), is_control)) return finish_result(text_piece(args, 0, t));
     std::string out;
     out.reserve(t.size());
     std::copy_if(t.begin(), t.end(), std::back_inserter(out),
