@@ -13,20 +13,13 @@ namespace {
 FnResult replace_chars(Args args) {
     auto old_text = read_text(args, 0);
     if (!old_text) return old_text.error();
-    auto start = arg_number(args, 1);
-    if (!start) return start.error();
-    if (std::isnan(*start) || *start < 1) return ErrorKind::Value;
-    auto count = arg_number(args, 2);
-    if (!count) return count.error();
-    if (std::isnan(*count) || *count < 0) return ErrorKind::Value;
+    const std::string_view t = old_text->view();
+    auto run = read_char_run(args, 1, t);
+    if (!run) return run.error();
     auto new_text = read_text(args, 3);
     if (!new_text) return new_text.error();
-
-    const std::string_view t = old_text->view();
-    const auto skip = static_cast<std::size_t>(std::min(std::trunc(*start), kMaxCharCount) - 1);
-    const auto take = static_cast<std::size_t>(std::min(std::trunc(*count), kMaxCharCount));
-    const std::size_t cut = char_offset(t, skip);
-    const std::size_t resume = cut + char_offset(t.substr(cut), take);
+    const std::size_t cut = run->begin;
+    const std::size_t resume = run->end;
     std::string out;
     out.reserve(cut + new_text->view().size() + (t.size() - resume));
     out.append(t.substr(0, cut)).append(new_text->view()).append(t.substr(resume));

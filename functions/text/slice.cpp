@@ -34,18 +34,10 @@ FnResult left_or_right(Args args, bool left) {
 FnResult mid(Args args) {
     auto text = read_text(args, 0);
     if (!text) return text.error();
-    auto start = arg_number(args, 1);
-    if (!start) return start.error();
-    if (std::isnan(*start) || *start < 1) return ErrorKind::Value;
-    auto count = arg_number(args, 2);
-    if (!count) return count.error();
-    if (std::isnan(*count) || *count < 0) return ErrorKind::Value;
-    const auto skip = static_cast<std::size_t>(std::min(std::trunc(*start), kMaxCharCount) - 1);
-    const auto take = static_cast<std::size_t>(std::min(std::trunc(*count), kMaxCharCount));
-    std::string_view t = text->view();
-    const std::size_t from = char_offset(t, skip);
-    std::string_view rest = t.substr(from);
-    return text_piece(args, 0, rest.substr(0, char_offset(rest, take)));
+    const std::string_view t = text->view();
+    auto run = read_char_run(args, 1, t);
+    if (!run) return run.error();
+    return text_piece(args, 0, t.substr(run->begin, run->end - run->begin));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the text result check.
 #include "functions/text/text_args.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/general_format.h"
 #include "core/unicode.h"
 
@@ -114,6 +117,20 @@ Value text_piece(Args args, std::size_t pos, std::string_view piece) {
             return v;
     }
     return Value::text_from_str(piece);
+}
+
+std::expected<ByteSpan, ErrorKind> read_char_run(Args args, std::size_t pos,
+                                                 std::string_view text) {
+    auto start = arg_number(args, pos);
+    if (!start) return std::unexpected(start.error());
+    if (std::isnan(*start) || *start < 1) return std::unexpected(ErrorKind::Value);
+    auto count = arg_number(args, pos + 1);
+    if (!count) return std::unexpected(count.error());
+    if (std::isnan(*count) || *count < 0) return std::unexpected(ErrorKind::Value);
+    const auto skip = static_cast<std::size_t>(std::min(std::trunc(*start), kMaxCharCount) - 1);
+    const auto take = static_cast<std::size_t>(std::min(std::trunc(*count), kMaxCharCount));
+    const std::size_t begin = char_offset(text, skip);
+    return ByteSpan{begin, begin + char_offset(text.substr(begin), take)};
 }
 
 FnResult text_result(std::string_view text) {

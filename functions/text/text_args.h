@@ -30,6 +30,18 @@ static_assert(kMaxJoinBytes == 4 * kMaxTextChars);
 // simply takes the whole text.
 inline constexpr double kMaxCharCount = 1'000'000'000.0;
 
+// The bytes [begin, end) of a run of characters in a text.
+struct ByteSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// The run of characters that MID and REPLACE address in `text`: start_num at
+// `pos` (below 1 is #VALUE!, checked before the count is read) and the count
+// after it (negative is #VALUE!); both truncated and capped at
+// kMaxCharCount, the run clipped to the text.
+std::expected<ByteSpan, ErrorKind> read_char_run(Args args, std::size_t pos, std::string_view text);
+
 // An argument read as text. A Text argument is viewed in place (its storage is
 // held, nothing is copied); any other value is converted once and owned.
 class TextArg {
