@@ -64,6 +64,11 @@ std::vector<DelimiterMatch> find_delimiters(std::u32string_view text,
     for (const auto& d : delimiters) {
         if (!d.empty()) list.push_back(ignore_case ? folded(d) : d);
     }
+    // Only the longest match at a position counts, and two delimiters of one
+    // length matching at one place are the same text, so order and repeats
+    // do not matter: a delimiter range full of repeats is scanned once.
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
     if (list.empty()) {
         matches.reserve(n + 1);
         for (std::size_t i = 0; i <= n; ++i) matches.push_back({i, i});
@@ -74,8 +79,7 @@ std::vector<DelimiterMatch> find_delimiters(std::u32string_view text,
         folded_text = folded(text);
         text = folded_text;
     }
-    // The longest delimiter that `fits` at this place; the first listed
-    // among equally long ones.
+    // The length of the longest delimiter that `fits` at this place.
     auto longest = [&](auto fits) -> std::size_t {
         std::size_t best = 0;
         for (const auto& d : list) {

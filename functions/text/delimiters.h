@@ -32,10 +32,9 @@ std::expected<DelimiterList, ErrorKind> delimiter_list(const Value& value);
 char32_t fold_char(char32_t c) noexcept;
 
 // The non-overlapping matches of the delimiters in ascending order; at each
-// position the longest matching delimiter wins (the first listed among
-// equals). The forward scan goes left to right, the backward scan right to
-// left (so "aa" in "aaa" matches 0–2 forward, 1–3 backward). Empty
-// delimiters are dropped; with none left every position 0…n is an empty match.
+// position the longest matching delimiter wins. The forward scan goes left to right, the backward
+// scan right to left (so "aa" in "aaa" matches 0–2 forward, 1–3 backward). Empty delimiters are
+// dropped; with none left every position 0…n is an empty match.
 std::vector<DelimiterMatch> find_delimiters(std::u32string_view text,
                                             const DelimiterList& delimiters, bool ignore_case,
                                             bool from_end);
