@@ -76,6 +76,7 @@ const Row kRows[] = {
     {"DBCS", "DBCS(text)", "Converts half-width characters to full-width (no change in this locale).", 1, 1, {S}, C::Text},
     {"JIS", "JIS(text)", "Converts half-width characters to full-width (no change in this locale).", 1, 1, {S}, C::Text},
     {"PHONETIC", "PHONETIC(reference)", "Returns the phonetic (furigana) text; here the text itself.", 1, 1, {S}, C::Text},
+    {"TEXT", "TEXT(value, format_text)", "Formats a number as text.", 2, 2, {W}, C::Text},
 };
 // clang-format on
 
@@ -94,7 +95,13 @@ TEST(TextSection, RowsInOrder) {
         EXPECT_EQ(got.arg_kinds, want.kinds);
         EXPECT_EQ(got.category, want.category);
         EXPECT_FALSE(got.is_volatile);
-        EXPECT_NE(got.implementation, nullptr);
+        // TEXT is the evaluator's own form; every other row is a call.
+        if (want.name == "TEXT") {
+            EXPECT_EQ(got.lazy_form, LazyForm::Text);
+        } else {
+            EXPECT_EQ(got.lazy_form, LazyForm::None);
+            EXPECT_NE(got.implementation, nullptr);
+        }
     }
     EXPECT_TRUE(catalogue_problems(section).empty());
 }
@@ -120,7 +127,7 @@ TEST(TextSection, FoundInTheBuiltCatalogue) {
         EXPECT_EQ(fn->name, row.name);
         ++counts[fn->category];
     }
-    EXPECT_EQ(counts, (std::map<FunctionCategory, int>{{C::Text, 47}, {C::Compatibility, 1}}));
+    EXPECT_EQ(counts, (std::map<FunctionCategory, int>{{C::Text, 48}, {C::Compatibility, 1}}));
     EXPECT_EQ(find_function("_xlfn.textjoin")->name, "TEXTJOIN");
 }
 

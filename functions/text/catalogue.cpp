@@ -2,6 +2,7 @@
 #include "functions/text/catalogue.h"
 
 #include "functions/limits.h"
+#include "functions/section_row.h"
 #include "functions/text/array_text.h"
 #include "functions/text/before_after.h"
 #include "functions/text/case_map.h"
@@ -29,18 +30,13 @@ constexpr std::uint32_t kAny = kUnlimitedArgs;
 using C = FunctionCategory;
 using Kinds = std::vector<ArgKind>;
 
+// A row whose positions take `kinds` (the last one repeating).
 FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, Kinds kinds,
-                 FunctionImpl implementation, FunctionCategory category = C::Text) {
-    FunctionSpec made;
-    made.name = name;
+                 std::uint32_t min_args, std::uint32_t max_args, Kinds kinds, FunctionImpl implementation,
+                 FunctionCategory category = C::Text) {
+    FunctionSpec made = section_row(name, signature, description, min_args, max_args, kinds.front(),
+                                    category, implementation);
     made.arg_kinds = std::move(kinds);
-    made.signature = signature;
-    made.description = description;
-    made.min_args = min_args;
-    made.max_args = max_args;
-    made.implementation = implementation;
-    made.category = category;
     return made;
 }
 
@@ -97,6 +93,9 @@ std::vector<FunctionSpec> text_section() {
         row("DBCS", "DBCS(text)", "Converts half-width characters to full-width (no change in this locale).", 1, 1, {S}, fn_text_passthrough),
         row("JIS", "JIS(text)", "Converts half-width characters to full-width (no change in this locale).", 1, 1, {S}, fn_text_passthrough),
         row("PHONETIC", "PHONETIC(reference)", "Returns the phonetic (furigana) text; here the text itself.", 1, 1, {S}, fn_text_passthrough),
+        // The evaluator's form (both arguments evaluated, the workbook's date
+        // system read); format_text_value formats each element.
+        form_row("TEXT", "TEXT(value, format_text)", "Formats a number as text.", 2, 2, C::Text, LazyForm::Text),
     };
     // clang-format on
 }
