@@ -35,6 +35,16 @@ std::expected<bool, ErrorKind> ignore_case_at(Args args, std::size_t pos) {
     return *flag == 1;
 }
 
+// The pattern (argument 1) and the case flag at `case_pos`, read in that
+// order, then compiled.
+std::expected<const re2::RE2*, ErrorKind> pattern_at(Args args, std::size_t case_pos) {
+    auto pattern = read_text(args, 1);
+    if (!pattern) return std::unexpected(pattern.error());
+    auto ignore_case = ignore_case_at(args, case_pos);
+    if (!ignore_case) return std::unexpected(ignore_case.error());
+    return compile_pattern(pattern->view(), *ignore_case);
+}
+
 // Walks the matches left to right without overlap; an empty match where the
 // previous one ended is skipped. `visit(groups)` returns false to stop.
 template <class Visit>
@@ -70,11 +80,7 @@ void for_each_match(const re2::RE2& re, std::string_view text, Visit&& visit) {
 FnResult regextest(Args args) {
     auto text = read_text(args, 0);
     if (!text) return text.error();
-    auto pattern = read_text(args, 1);
-    if (!pattern) return pattern.error();
-    auto ignore_case = ignore_case_at(args, 2);
-    if (!ignore_case) return ignore_case.error();
-    auto re = compile_pattern(pattern->view(), *ignore_case);
+    auto re = pattern_at(args, 2);
     if (!re) return re.error();
     const std::string_view t = text->view();
     return Value::boolean(re2::RE2::PartialMatch(re2::StringPiece(t.data(), t.size()), **re));
@@ -85,11 +91,7 @@ FnResult regexextract(Args args) {
     if (!text) return text.error();
     auto mode = option_at(args, 2, 0);
     if (!mode) return mode.error();
-    auto pattern = read_text(args, 1);
-    if (!pattern) return pattern.error();
-    auto ignore_case = ignore_case_at(args, 3);
-    if (!ignore_case) return ignore_case.error();
-    auto re = compile_pattern(pattern->view(), *ignore_case);
+    auto re = pattern_at(args, 3);
     if (!re) return re.error();
     const std::string_view t = text->view();
 
@@ -126,11 +128,7 @@ FnResult regexreplace(Args args) {
     const std::vector<ReplacementPiece> pieces = parse_replacement(replacement->view());
     auto occurrence = option_at(args, 3, 0);
     if (!occurrence) return occurrence.error();
-    auto pattern = read_text(args, 1);
-    if (!pattern) return pattern.error();
-    auto ignore_case = ignore_case_at(args, 4);
-    if (!ignore_case) return ignore_case.error();
-    auto re = compile_pattern(pattern->view(), *ignore_case);
+    auto re = pattern_at(args, 4);
     if (!re) return re.error();
     const std::string_view t = text->view();
     const auto& names = (*re)->NamedCapturingGroups();
