@@ -7,7 +7,9 @@
 
 namespace calvix::functions {
 
-// The section's rows in catalogue order.
+// The text section's rows in catalogue order: CONCATENATE to PHONETIC, then
+// TEXT, the evaluator's form. Every row is in the Text category except
+// USDOLLAR (Compatibility); none is volatile.
 std::vector<FunctionSpec> text_section();
 
 }  // namespace calvix::functions
