@@ -234,4 +234,10 @@ std::string_view trim_white_space(std::string_view text) noexcept {
     return trim_white_space_end(trim_white_space_start(text));
 }
 
+char32_t fold_char(char32_t c) noexcept {
+    if (c < 0xC0) return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
+    const LowercaseMapping m = lowercase_full(c);
+    return m.size == 0 ? c : m.cps[0];
+}
+
 }  // namespace calvix

@@ -117,6 +117,11 @@ LowercaseMapping lowercase_full_non_ascii(char32_t cp) noexcept;
 
 // The full lowercase mapping of `cp`. Code points outside the Unicode range
 // map to themselves.
+// One character folded for case-insensitive matching that keeps positions:
+// A-Z to a-z, other characters below U+00C0 unchanged, from U+00C0 on the
+// first character of the full lowercase mapping (so always one character).
+char32_t fold_char(char32_t c) noexcept;
+
 inline LowercaseMapping lowercase_full(char32_t cp) noexcept {
     if (cp < 0x80) {
         LowercaseMapping m;

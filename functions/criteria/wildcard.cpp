@@ -34,12 +34,6 @@ auto with_folded(std::string_view text, Body body) {
 
 }  // namespace
 
-char32_t fold_char(char32_t c) noexcept {
-    if (c < 0xC0) return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
-    const LowercaseMapping m = lowercase_full(c);
-    return m.size == 0 ? c : m.cps[0];
-}
-
 void fold_text_chars(std::string_view text, std::vector<char32_t>& out) {
     out.clear();
     out.reserve(text.size());

@@ -28,11 +28,6 @@ inline constexpr char32_t kAnyRun = 0x110001;
 // The steps one match (or one whole search) may take.
 inline constexpr std::uint64_t kWildcardBudget = 67'108'864;
 
-// One character folded for matching: A-Z to a-z, other characters below
-// U+00C0 unchanged, from U+00C0 on the first character of the lowercase
-// mapping. Always exactly one character.
-char32_t fold_char(char32_t c) noexcept;
-
 // The folded characters of a text, appended to `out` (cleared first).
 void fold_text_chars(std::string_view text, std::vector<char32_t>& out);
 

@@ -6,7 +6,7 @@
 
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
-#include "functions/text/wildcard_find.h"
+#include "functions/criteria/wildcard.h"
 
 namespace calvix::functions::testing {
 namespace {
@@ -37,19 +37,19 @@ TEST(FindAndSearch, Cases) {
         {"SEARCH", {written(txt("c?f")), written(txt("naïve café"))}, "7"},
         {"SEARCH", {written(txt("~*")), written(txt("a*b"))}, "2"},
         {"SEARCH", {written(txt("b")), written(txt("abcb")), written(num(3))}, "4"},
+        {"SEARCH", {written(txt("**")), written(txt(""))}, "#VALUE!"},
     });
 }
 
-TEST(WildcardFind, GivesUpAfterItsStepBudget) {
+TEST(WildcardSearch, GivesUpAfterItsStepBudget) {
     // Each start position costs about pattern × text steps: far beyond the
     // budget for a long text of a's and a pattern that never matches.
-    const std::u32string text(32767, U'a');
-    std::u32string pattern;
-    for (int i = 0; i < 40; ++i) pattern += U"*a";
-    pattern += U"b";
-    EXPECT_EQ(wildcard_find(pattern, text, 0), std::nullopt);
-    EXPECT_EQ(wildcard_find(U"a*b", U"xxayyb", 0), std::optional<std::size_t>(2));
-    EXPECT_EQ(wildcard_find(U"**", U"", 0), std::nullopt);
+    const std::string text(32767, 'a');
+    std::string pattern;
+    for (int i = 0; i < 40; ++i) pattern += "*a";
+    pattern += "b";
+    EXPECT_EQ(wildcard_search(pattern, text, 0), std::nullopt);
+    EXPECT_EQ(wildcard_search("a*b", "xxayyb", 0), std::optional<std::size_t>(2));
 }
 
 TEST(Replace, Cases) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/unicode.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
 #include "functions/text/delimiters.h"

@@ -43,13 +43,6 @@ std::expected<DelimiterList, ErrorKind> delimiter_list(const Value& value) {
     return list;
 }
 
-char32_t fold_char(char32_t c) noexcept {
-    if (c < 0xC0) return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
-    if (c > 0x1FFFF) return c;
-    const LowercaseMapping m = lowercase_full(c);
-    return m.size > 0 ? m.cps[0] : c;
-}
-
 bool has_non_empty(const DelimiterList& delimiters) noexcept {
     return std::any_of(delimiters.begin(), delimiters.end(),
                        [](const auto& d) { return !d.empty(); });

@@ -27,10 +27,6 @@ struct DelimiterMatch {
 // each the text of the element; an error element is that error.
 std::expected<DelimiterList, ErrorKind> delimiter_list(const Value& value);
 
-// The case folding of delimiter matching: A–Z below U+00C0, the first
-// character of the lowercase mapping from U+00C0 to U+1FFFF.
-char32_t fold_char(char32_t c) noexcept;
-
 // The non-overlapping matches of the delimiters in ascending order; at each
 // position the longest matching delimiter wins. The forward scan goes left to right, the backward
 // scan right to left (so "aa" in "aaa" matches 0–2 forward, 1–3 backward). Empty delimiters are

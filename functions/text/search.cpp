@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "functions/text/text_args.h"
-#include "functions/text/wildcard_find.h"
+#include "functions/criteria/wildcard.h"
 
 namespace calvix::functions {
 
@@ -41,7 +41,9 @@ FnResult text_search(Args args, Mode mode) {
         if (at == std::string_view::npos) return ErrorKind::Value;
         return static_cast<double>(count_chars(w.substr(0, at)) + 1);
     }
-    const std::optional<std::size_t> at = wildcard_find(to_code_points(f), to_code_points(w), from);
+    // A pattern of asterisks alone matches only at a start inside the text.
+    if (from >= n) return ErrorKind::Value;
+    const std::optional<std::size_t> at = wildcard_search(f, w, from);
     if (!at) return ErrorKind::Value;
     return static_cast<double>(*at + 1);
 }
