@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/engineering/catalogue.h"
 #include "functions/information/catalogue.h"
 #include "functions/limits.h"
 #include "functions/single_cell_flags.h"
@@ -39,7 +40,7 @@ constexpr std::array<Section, 11> kSections{{
     {"dynamic arrays", nullptr},
     {"financial", nullptr},
     {"information, logical, web and cube", information_section},
-    {"engineering", nullptr},
+    {"engineering", engineering_section},
     {"database", nullptr},
 }};
 
