@@ -1,7 +1,6 @@
 // functions/engineering/units.cpp — the unit table and symbol lookup.
 #include "functions/engineering/units.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -144,35 +143,67 @@ constexpr Prefix kBinaryPrefixes[] = {
     {"Pi", 0x1p50}, {"Ei", 0x1p60}, {"Zi", 0x1p70}, {"Yi", 0x1p80},
 };
 
-struct SymbolEntry {
-    std::string_view symbol;
-    const UnitSpec* unit;
-};
-
-// Every symbol of the table, sorted for binary search. Built once, then
-// read-only.
-const std::vector<SymbolEntry>& symbol_index() {
-    static const std::vector<SymbolEntry> index = [] {
-        std::vector<SymbolEntry> out;
+// The symbols of the table in an open-addressing hash table, so a symbol is
+// found with one hash and a probe or two rather than by scanning. Built once,
+// then read-only.
+class SymbolIndex {
+  public:
+    SymbolIndex() {
         for (const UnitSpec& u : kUnits) {
             for (std::string_view s : u.symbols) {
-                if (!s.empty()) out.push_back({s, &u});
+                if (s.empty()) continue;
+                std::size_t i = hash(s) & kMask;
+                while (slots_[i].unit != nullptr) i = (i + 1) & kMask;
+                slots_[i] = {s, &u};
             }
         }
-        std::sort(out.begin(), out.end(),
-                  [](const SymbolEntry& a, const SymbolEntry& b) { return a.symbol < b.symbol; });
-        return out;
-    }();
-    return index;
-}
+        for (std::size_t p = 0; p < std::size(kDecimalPrefixes); ++p) {
+            for (int power = 1; power <= 3; ++power) {
+                decimal_powers_[p][power - 1] = std::pow(kDecimalPrefixes[p].value, power);
+            }
+        }
+    }
 
-const UnitSpec* find_symbol(std::string_view symbol) {
-    if (symbol.empty()) return nullptr;
-    const std::vector<SymbolEntry>& index = symbol_index();
-    auto it =
-        std::lower_bound(index.begin(), index.end(), symbol,
-                         [](const SymbolEntry& e, std::string_view s) { return e.symbol < s; });
-    return it != index.end() && it->symbol == symbol ? it->unit : nullptr;
+    const UnitSpec* find(std::string_view symbol) const noexcept {
+        if (symbol.empty()) return nullptr;
+        for (std::size_t i = hash(symbol) & kMask;; i = (i + 1) & kMask) {
+            const Slot& slot = slots_[i];
+            if (slot.unit == nullptr) return nullptr;
+            if (slot.symbol == symbol) return slot.unit;
+        }
+    }
+
+    // Decimal prefix `p` raised to `power` (1 to 3).
+    double decimal_power(std::size_t p, int power) const noexcept {
+        return decimal_powers_[p][power - 1];
+    }
+
+  private:
+    // Well above the 140-odd symbols, so probes stay short.
+    static constexpr std::size_t kSlots = 512;
+    static constexpr std::size_t kMask = kSlots - 1;
+
+    struct Slot {
+        std::string_view symbol;
+        const UnitSpec* unit = nullptr;
+    };
+
+    // FNV-1a over the bytes; symbols are a few ASCII letters.
+    static std::size_t hash(std::string_view s) noexcept {
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    std::array<Slot, kSlots> slots_{};
+    std::array<std::array<double, 3>, std::size(kDecimalPrefixes)> decimal_powers_{};
+};
+
+static_assert(std::size(kUnits) * 3 < 512, "the symbol index needs free slots");
+
+const SymbolIndex& symbol_index() {
+    static const SymbolIndex index;
+    return index;
 }
 
 // "^2" and "^3" replaced by "2" and "3", left to right.
@@ -188,19 +219,21 @@ std::string without_carets(std::string_view text) {
 }
 
 std::optional<ResolvedUnit> resolve(std::string_view text) {
-    if (const UnitSpec* u = find_symbol(text)) return ResolvedUnit{u, 1.0};
+    const SymbolIndex& index = symbol_index();
+    if (const UnitSpec* u = index.find(text)) return ResolvedUnit{u, 1.0};
     for (const Prefix& p : kBinaryPrefixes) {
         if (!text.starts_with(p.text)) continue;
-        const UnitSpec* u = find_symbol(text.substr(p.text.size()));
+        const UnitSpec* u = index.find(text.substr(p.text.size()));
         if (u != nullptr && u->prefixes == UnitPrefixes::DecimalAndBinary)
             return ResolvedUnit{u, p.value};
     }
-    for (const Prefix& p : kDecimalPrefixes) {
+    for (std::size_t i = 0; i < std::size(kDecimalPrefixes); ++i) {
+        const Prefix& p = kDecimalPrefixes[i];
         if (!text.starts_with(p.text)) continue;
-        const UnitSpec* u = find_symbol(text.substr(p.text.size()));
+        const UnitSpec* u = index.find(text.substr(p.text.size()));
         if (u == nullptr || u->prefixes == UnitPrefixes::None) continue;
         if (u->prefixes == UnitPrefixes::DecimalAndBinary) return ResolvedUnit{u, p.value};
-        return ResolvedUnit{u, std::pow(p.value, u->power)};
+        return ResolvedUnit{u, index.decimal_power(i, u->power)};
     }
     return std::nullopt;
 }
