@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -69,6 +70,17 @@ std::optional<double> parse_real_text(std::string_view s) noexcept {
     }
     // <charconv> takes no sign of its own here, so a second sign fails.
     if (body.empty() || body[0] == '+' || body[0] == '-') return std::nullopt;
+    // Whole numbers of up to 15 digits (most parts written by hand) are
+    // exact as doubles and need no general parse.
+    if (body.size() <= 15) {
+        std::uint64_t whole = 0;
+        bool digits = true;
+        for (char c : body) {
+            digits = digits && c >= '0' && c <= '9';
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (digits) return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    }
     double x = 0;
     const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), x);
     if (end != body.data() + body.size()) return std::nullopt;
