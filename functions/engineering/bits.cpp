@@ -61,6 +61,17 @@ FnResult shift(Args args, int sign) {
     return shifted;
 }
 
+// DELTA and GESTEP: 1 when the first number stands in the relation to the
+// second (0 when absent), else 0.
+template <typename Relation>
+FnResult compare_with_second(Args args, Relation holds) {
+    std::expected<double, ErrorKind> a = arg_number(args, 0);
+    if (!a) return a.error();
+    std::expected<double, ErrorKind> b = arg_number_or(args, 1, 0.0);
+    if (!b) return b.error();
+    return holds(*a, *b) ? 1.0 : 0.0;
+}
+
 }  // namespace
 
 Value fn_bitand(Args args, EvalContext&) {
@@ -80,19 +91,12 @@ Value fn_bitrshift(Args args, EvalContext&) {
 }
 
 Value fn_delta(Args args, EvalContext&) {
-    std::expected<double, ErrorKind> a = arg_number(args, 0);
-    if (!a) return finish_result(a.error());
-    std::expected<double, ErrorKind> b = arg_number_or(args, 1, 0.0);
-    if (!b) return finish_result(b.error());
-    return finish_result(*a == *b ? 1.0 : 0.0);
+    return finish_result(compare_with_second(args, [](double a, double b) { return a == b; }));
 }
 
 Value fn_gestep(Args args, EvalContext&) {
-    std::expected<double, ErrorKind> a = arg_number(args, 0);
-    if (!a) return finish_result(a.error());
-    std::expected<double, ErrorKind> step = arg_number_or(args, 1, 0.0);
-    if (!step) return finish_result(step.error());
-    return finish_result(*a >= *step ? 1.0 : 0.0);
+    return finish_result(
+        compare_with_second(args, [](double a, double step) { return a >= step; }));
 }
 
 }  // namespace calvix::functions

@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "functions/engineering/bases.h"
+#include "functions/tests/engineering_test_args.h"
 #include "functions/tests/fn_call.h"
-#include "functions/tests/fn_test_values.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
-
-FunctionArg n(double x) {
-    return written(num(x));
-}
-FunctionArg t(std::string_view s) {
-    return written(txt(s));
-}
-const FunctionArg kBlankCell = cells(Value());
-const FunctionArg kLeftOut = written(Value());
 
 TEST(BaseConversion, ReadingBaseText) {
     expect_calls({
@@ -37,7 +28,7 @@ TEST(BaseConversion, ReadingBaseText) {
         {"HEX2DEC", {t("7fffffffff")}, "549755813887"},
         // Blank, trimmed.
         {"BIN2DEC", {t("")}, "0"},
-        {"BIN2DEC", {kBlankCell}, "0"},
+        {"BIN2DEC", {blank_cell()}, "0"},
         {"BIN2DEC", {t(" 101 ")}, "5"},
         {"BIN2DEC",
          {t("\xC2\xA0"
@@ -82,8 +73,8 @@ TEST(BaseConversion, BetweenBasesWithPlaces) {
         {"BIN2HEX", {t("1111"), written(err(ErrorKind::NA))}, "#N/A"},
         {"BIN2HEX", {t("2"), written(err(ErrorKind::NA))}, "#NUM!"},
         // A blank cell is a given places of 0; a left-out one is not given.
-        {"OCT2BIN", {t("7"), kBlankCell}, "#NUM!"},
-        {"OCT2BIN", {t("7"), kLeftOut}, "\"111\""},
+        {"OCT2BIN", {t("7"), blank_cell()}, "#NUM!"},
+        {"OCT2BIN", {t("7"), left_out()}, "\"111\""},
         // Decimal to the bases.
         {"DEC2BIN", {n(9), n(4)}, "\"1001\""},
         {"DEC2BIN", {n(9), n(4.9)}, "\"1001\""},
@@ -107,14 +98,14 @@ TEST(BaseConversion, BetweenBasesWithPlaces) {
         {"DEC2HEX", {n(-549755813888)}, "\"8000000000\""},
         {"DEC2HEX", {n(549755813888)}, "#NUM!"},
         {"DEC2HEX", {n(1e16)}, "#NUM!"},
-        {"DEC2BIN", {n(5), kBlankCell}, "#NUM!"},
-        {"DEC2BIN", {n(5), kLeftOut}, "\"101\""},
+        {"DEC2BIN", {n(5), blank_cell()}, "#NUM!"},
+        {"DEC2BIN", {n(5), left_out()}, "\"101\""},
         // Text reads as a number, dates included; logicals are refused.
         {"DEC2HEX", {t(" 255 ")}, "\"FF\""},
         {"DEC2HEX", {t("1/1/1900")}, "\"1\""},
         {"DEC2HEX", {t("abc")}, "#VALUE!"},
         {"DEC2BIN", {written(boolean(true))}, "#VALUE!"},
-        {"DEC2BIN", {kBlankCell}, "\"0\""},
+        {"DEC2BIN", {blank_cell()}, "\"0\""},
         {"DEC2BIN", {written(err(ErrorKind::Ref)), written(err(ErrorKind::NA))}, "#REF!"},
     });
 }
@@ -169,7 +160,7 @@ TEST(StepFunctions, DeltaAndGestep) {
         {"DELTA", {n(5), n(5)}, "1"},
         {"DELTA", {n(0.1 + 0.2), n(0.3)}, "0"},  // exact comparison
         {"DELTA", {t("2"), written(boolean(false))}, "0"},
-        {"DELTA", {n(0), kBlankCell}, "1"},
+        {"DELTA", {n(0), blank_cell()}, "1"},
         {"DELTA", {written(err(ErrorKind::NA)), written(err(ErrorKind::Ref))}, "#N/A"},
         {"GESTEP", {n(-1)}, "0"},
         {"GESTEP", {n(0)}, "1"},

@@ -7,17 +7,13 @@
 #include <cmath>
 #include <limits>
 
+#include "functions/tests/engineering_test_args.h"
 #include "functions/tests/fn_call.h"
-#include "functions/tests/fn_test_values.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
-
-FunctionArg n(double x) {
-    return written(num(x));
-}
 
 double bessel(std::string_view name, double x, double order) {
     const Value v = call_named(name, {n(x), n(order)});
@@ -42,7 +38,7 @@ TEST(Bessel, ReferenceValues) {
         {"BESSELY", 1, 0, 0.08825696421567697, 1e-14},
         {"BESSELY", 1, 1, -0.7812128213002887, 1e-14},
         {"BESSELY", 10, 1, 0.24901542420695, 1e-12},
-        {"BESSELY", 30, 0, -0.11729573168666, 1e-12},  // asymptotic branch
+        {"BESSELY", 30, 0, -0.11729573168666, 1e-12},     // asymptotic branch
         {"BESSELY", 25, 0, -0.12724943226800614, 1e-13},  // last point of the recurrence
         {"BESSELY", 0.1, 3, -5099.3323786129, 1e-6},
         {"BESSELI", 1, 0, 1.2660658777520082, 1e-15},

@@ -6,21 +6,13 @@
 #include <limits>
 
 #include "functions/engineering/complex/complex_text.h"
+#include "functions/tests/engineering_test_args.h"
 #include "functions/tests/fn_call.h"
-#include "functions/tests/fn_test_values.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
-
-FunctionArg n(double x) {
-    return written(num(x));
-}
-FunctionArg t(std::string_view s) {
-    return written(txt(s));
-}
-const FunctionArg kBlankCell = cells(Value());
 
 TEST(ComplexText, Reading) {
     struct Case {
@@ -115,7 +107,7 @@ TEST(ComplexFunctions, BuildingAndTakingApart) {
         {"COMPLEX", {n(1), n(1), t("I")}, "#VALUE!"},
         {"COMPLEX", {n(1), n(1), t("")}, "\"1+i\""},
         {"COMPLEX", {n(1), n(1), written(Value())}, "\"1+i\""},
-        {"COMPLEX", {n(1), n(1), kBlankCell}, "\"1+i\""},
+        {"COMPLEX", {n(1), n(1), blank_cell()}, "\"1+i\""},
         {"COMPLEX", {n(1), n(1), n(1)}, "#VALUE!"},
         {"COMPLEX", {n(1), n(1), written(err(ErrorKind::NA))}, "#N/A"},
         {"COMPLEX", {t("x"), written(err(ErrorKind::NA))}, "#VALUE!"},
@@ -134,7 +126,7 @@ TEST(ComplexFunctions, BuildingAndTakingApart) {
         {"IMREAL", {t("--1i")}, "#NUM!"},
         {"IMREAL", {written(boolean(true))}, "#VALUE!"},
         {"IMREAL", {t("")}, "0"},
-        {"IMREAL", {kBlankCell}, "0"},
+        {"IMREAL", {blank_cell()}, "0"},
         {"IMREAL", {n(5)}, "5"},
         {"IMCONJUGATE", {t("3+4i")}, "\"3-4i\""},
         {"IMCONJUGATE", {t("j")}, "\"-j\""},
@@ -155,7 +147,7 @@ TEST(ComplexFunctions, Arithmetic) {
         {"IMSUM", {t("i"), n(5)}, "\"5+i\""},
         {"IMSUM", {t("2j"), n(5), t("j")}, "\"5+3j\""},
         {"IMSUM", {cells(range), t("3i")}, "\"3+4i\""},  // blank cells are skipped
-        {"IMSUM", {kBlankCell, t("3i")}, "\"3i\""},
+        {"IMSUM", {blank_cell(), t("3i")}, "\"3i\""},
         {"IMSUM", {t("1e308"), t("1e308")}, "#NUM!"},
         {"IMPRODUCT", {t("1+2i"), t("3-4i")}, "\"11+2i\""},
         {"IMPRODUCT", {cells(range)}, "\"2+2i\""},

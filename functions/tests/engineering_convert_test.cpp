@@ -8,20 +8,13 @@
 #include <string>
 
 #include "functions/engineering/units.h"
+#include "functions/tests/engineering_test_args.h"
 #include "functions/tests/fn_call.h"
-#include "functions/tests/fn_test_values.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
-
-FunctionArg n(double x) {
-    return written(num(x));
-}
-FunctionArg t(std::string_view s) {
-    return written(txt(s));
-}
 
 Value convert(double x, std::string_view from, std::string_view to) {
     return call_named("CONVERT", {n(x), t(from), t(to)});
