@@ -43,30 +43,47 @@ int digit_value(char c, int base) noexcept {
     return d < base ? d : -1;
 }
 
-// The text of argument 1 as the base readers see it, or the failure.
-std::expected<std::string, ErrorKind> base_text(const Value& arg) {
+// The value of base-`base` digit text: at most ten digits, ten with the top
+// bit set being a negative two's complement.
+std::expected<std::int64_t, ErrorKind> digits_value(std::string_view text, int base) {
+    if (text.size() > kMaxDigits) return std::unexpected(ErrorKind::Num);
+    std::int64_t v = 0;
+    for (char c : text) {
+        // Signs fail here too: no digit of any base is "+" or "-".
+        const int d = digit_value(c, base);
+        if (d < 0) return std::unexpected(ErrorKind::Num);
+        v = v * base + d;
+    }
+    const int w = width_bits(base);
+    if (text.size() == kMaxDigits && v >= (std::int64_t{1} << (w - 1))) v -= std::int64_t{1} << w;
+    return v;
+}
+
+// Argument 1 read as base-`base` text: a blank is 0, a whole non-negative
+// number is read by its General text, text is trimmed (and read in place, so
+// a long text costs no copy), a logical is #VALUE!.
+std::expected<std::int64_t, ErrorKind> base_value(const Value& arg, int base) {
     const Value v = arg.to_scalar();
     switch (v.kind()) {
-        case ValueKind::Empty:
-            return std::string();
         case ValueKind::Number: {
             const double x = v.as_number();
             // Infinities are refused with the other numbers that have no
             // digits, rather than printed as "0".
             if (!std::isfinite(x) || x < 0 || x != std::trunc(x))
                 return std::unexpected(ErrorKind::Num);
-            return format_general(x);
+            return digits_value(format_general(x), base);
         }
         case ValueKind::Bool:
             return std::unexpected(ErrorKind::Value);
         case ValueKind::Error:
             return std::unexpected(v.as_error());
         case ValueKind::Text:
-            return std::string(trim_white_space(v.as_text()));
-        case ValueKind::Array:
-            return std::string();  // a nested array: no digits
+            return digits_value(trim_white_space(v.as_text()), base);
+        case ValueKind::Empty:
+        case ValueKind::Array:  // a nested array: no digits
+            return 0;
     }
-    return std::string();
+    return 0;
 }
 
 // The places argument when given: absent or left empty counts as not given,
@@ -113,22 +130,13 @@ FnResult format_in_base(std::int64_t value, int base, std::optional<double> plac
 }
 
 FnResult parse_base_arg(Args args, int from_base, int to_base) {
-    std::expected<std::string, ErrorKind> text = base_text(args.empty() ? Value() : args[0].value);
-    if (!text) return text.error();
-    if (text->size() > kMaxDigits) return ErrorKind::Num;
-    std::int64_t v = 0;
-    for (char c : *text) {
-        // Signs fail here too: no digit of any base is "+" or "-".
-        const int d = digit_value(c, from_base);
-        if (d < 0) return ErrorKind::Num;
-        v = v * from_base + d;
-    }
-    const int w = width_bits(from_base);
-    if (text->size() == kMaxDigits && v >= (std::int64_t{1} << (w - 1))) v -= std::int64_t{1} << w;
-    if (to_base == 10) return static_cast<double>(v);
+    std::expected<std::int64_t, ErrorKind> v =
+        base_value(args.empty() ? Value() : args[0].value, from_base);
+    if (!v) return v.error();
+    if (to_base == 10) return static_cast<double>(*v);
     std::expected<std::optional<double>, ErrorKind> places = places_arg(args);
     if (!places) return places.error();
-    return format_in_base(v, to_base, *places);
+    return format_in_base(*v, to_base, *places);
 }
 
 FnResult dec_to_base(Args args, int to_base) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "functions/engineering/text_arg.h"
+
 namespace calvix::functions {
 
 double to_kelvin(TemperatureScale scale, double x) noexcept {
@@ -40,29 +42,14 @@ double from_kelvin(TemperatureScale scale, double kelvin) noexcept {
     return kelvin;
 }
 
-namespace {
-
-// A unit argument as text: a Text value is read in place, anything else
-// through arg_text into `storage`.
-std::expected<std::string_view, ErrorKind> unit_text(Args args, std::size_t pos,
-                                                     std::string& storage) {
-    if (pos < args.size() && args[pos].value.is_text()) return args[pos].value.as_text();
-    std::expected<std::string, ErrorKind> text = arg_text(args, pos);
-    if (!text) return std::unexpected(text.error());
-    storage = std::move(*text);
-    return std::string_view(storage);
-}
-
-}  // namespace
-
 FnResult convert_units(Args args) {
     std::expected<double, ErrorKind> number = arg_number(args, 0);
     if (!number) return number.error();
     std::string from_storage;
-    std::expected<std::string_view, ErrorKind> from_text = unit_text(args, 1, from_storage);
+    std::expected<std::string_view, ErrorKind> from_text = arg_text_view(args, 1, from_storage);
     if (!from_text) return from_text.error();
     std::string to_storage;
-    std::expected<std::string_view, ErrorKind> to_text = unit_text(args, 2, to_storage);
+    std::expected<std::string_view, ErrorKind> to_text = arg_text_view(args, 2, to_storage);
     if (!to_text) return to_text.error();
 
     const std::optional<ResolvedUnit> from = lookup_unit(*from_text);

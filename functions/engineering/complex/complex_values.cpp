@@ -5,6 +5,7 @@
 
 #include "functions/engineering/complex/complex_functions.h"
 #include "functions/engineering/complex/complex_text.h"
+#include "functions/engineering/text_arg.h"
 #include "functions/results.h"
 
 namespace calvix::functions {
@@ -32,7 +33,8 @@ Value fn_complex(Args args, EvalContext&) {
     if (!im) return finish_result(im.error());
     char suffix = 'i';
     if (!arg_omitted(args, 2)) {
-        std::expected<std::string, ErrorKind> text = args[2].value.to_text();
+        std::string storage;
+        std::expected<std::string_view, ErrorKind> text = arg_text_view(args, 2, storage);
         if (!text) return finish_result(text.error());
         if (*text == "j")
             suffix = 'j';
