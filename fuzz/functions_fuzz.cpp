@@ -52,9 +52,13 @@ constexpr std::size_t kLargeCols = 100;
 constexpr std::size_t kMaxRaggedSide = 64;
 constexpr std::size_t kMaxArgs = 8;
 // With a large array among the arguments every call is repeated per
-// element, so numbers are kept to a magnitude whose per-call work is small
-// (Bessel orders and arguments, repetition counts, sizes).
+// element, so numbers are kept to magnitudes whose per-call work is small
+// (Bessel orders and arguments, quadrature lengths, repetition counts,
+// sizes) and long texts are shortened; the extremes are fuzzed in calls
+// without the large array.
 constexpr double kCheapMagnitude = 100;
+constexpr double kCheapTiny = 1e-3;
+constexpr std::size_t kCheapTextLength = 1000;
 
 [[noreturn]] void fail(const FunctionSpec& fn, const char* what) {
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(fn.name.size()), fn.name.data(), what);
@@ -207,10 +211,11 @@ const T& pick(const T (&table)[N], std::uint8_t b) {
     return table[b % N];
 }
 
-std::string long_text(std::uint8_t b) {
-    // Around the cell's text cap, in one- and multi-byte characters.
+// A text around the cell's text cap, in one- or multi-byte characters; at
+// most `cap` characters when cap is not 0.
+std::string long_text(std::uint8_t b, std::size_t cap) {
     const std::size_t lengths[] = {32767, 32768, 40000, 1000};
-    const std::size_t n = lengths[b % 4];
+    const std::size_t n = cap != 0 ? std::min(cap, lengths[b % 4]) : lengths[b % 4];
     if (b & 4) {
         std::string s;
         for (std::size_t i = 0; i < n; ++i) s += "\xC3\xA9";
@@ -226,8 +231,9 @@ class Builder {
     bool cheap = false;  // numbers are clamped to kCheapMagnitude
 
     double number(double x) const {
-        if (cheap && std::isfinite(x) && std::fabs(x) > kCheapMagnitude)
-            return std::copysign(kCheapMagnitude, x);
+        if (!cheap || !std::isfinite(x) || x == 0) return x;
+        if (std::fabs(x) > kCheapMagnitude) return std::copysign(kCheapMagnitude, x);
+        if (std::fabs(x) < kCheapTiny) return std::copysign(kCheapTiny, x);
         return x;
     }
 
@@ -259,7 +265,7 @@ class Builder {
             case 11:
                 return odd_array(b, depth);
             default:
-                return Value::text_from_string(long_text(b));
+                return Value::text_from_string(long_text(b, cheap ? kCheapTextLength : 0));
         }
     }
 
