@@ -89,8 +89,8 @@ TEST(Bessel, OrdersAndDomains) {
 TEST(Bessel, LargeArgumentsFinish) {
     // Each call has bounded work: the quadratures and series stop on their
     // own caps, so arguments at the ends of the range finish.
-    EXPECT_EQ(show(call_named("BESSELJ", {n(1e300), n(100000)})),
-              show(call_named("BESSELJ", {n(1e300), n(100000)})));
+    // The asymptotic series: an amplitude of sqrt(2 / (pi x)).
+    EXPECT_LE(std::fabs(bessel("BESSELJ", 1e300, 100000)), 8e-151);
     EXPECT_TRUE(call_named("BESSELJ", {n(1), n(100000)}).is_number());
     EXPECT_TRUE(call_named("BESSELY", {n(1e300), n(3)}).is_number());
     EXPECT_EQ(show(call_named("BESSELK", {n(1e300), n(5)})), "0");
