@@ -153,41 +153,4 @@ FnResult dec_to_base(Args args, int to_base) {
     return format_in_base(whole, to_base, *places);
 }
 
-Value fn_bin2dec(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 2, 10));
-}
-Value fn_bin2hex(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 2, 16));
-}
-Value fn_bin2oct(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 2, 8));
-}
-Value fn_dec2bin(Args args, EvalContext&) {
-    return finish_result(dec_to_base(args, 2));
-}
-Value fn_dec2hex(Args args, EvalContext&) {
-    return finish_result(dec_to_base(args, 16));
-}
-Value fn_dec2oct(Args args, EvalContext&) {
-    return finish_result(dec_to_base(args, 8));
-}
-Value fn_hex2bin(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 16, 2));
-}
-Value fn_hex2dec(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 16, 10));
-}
-Value fn_hex2oct(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 16, 8));
-}
-Value fn_oct2bin(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 8, 2));
-}
-Value fn_oct2dec(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 8, 10));
-}
-Value fn_oct2hex(Args args, EvalContext&) {
-    return finish_result(parse_base_arg(args, 8, 16));
-}
-
 }  // namespace calvix::functions

@@ -36,17 +36,15 @@ FnResult parse_base_arg(Args args, int from_base, int to_base);
 // The worker of DEC2BIN, DEC2OCT and DEC2HEX.
 FnResult dec_to_base(Args args, int to_base);
 
-Value fn_bin2dec(Args args, EvalContext& context);
-Value fn_bin2hex(Args args, EvalContext& context);
-Value fn_bin2oct(Args args, EvalContext& context);
-Value fn_dec2bin(Args args, EvalContext& context);
-Value fn_dec2hex(Args args, EvalContext& context);
-Value fn_dec2oct(Args args, EvalContext& context);
-Value fn_hex2bin(Args args, EvalContext& context);
-Value fn_hex2dec(Args args, EvalContext& context);
-Value fn_hex2oct(Args args, EvalContext& context);
-Value fn_oct2bin(Args args, EvalContext& context);
-Value fn_oct2dec(Args args, EvalContext& context);
-Value fn_oct2hex(Args args, EvalContext& context);
+// The entry functions: BIN2DEC is base_entry<2, 10>, HEX2OCT
+// base_entry<16, 8>, DEC2BIN decimal_entry<2>, and so on.
+template <int FromBase, int ToBase>
+Value base_entry(Args args, EvalContext&) {
+    return finish_result(parse_base_arg(args, FromBase, ToBase));
+}
+template <int ToBase>
+Value decimal_entry(Args args, EvalContext&) {
+    return finish_result(dec_to_base(args, ToBase));
+}
 
 }  // namespace calvix::functions
