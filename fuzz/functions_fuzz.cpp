@@ -21,11 +21,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/value.h"
+#include "core/value_convert.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
 #include "functions/eval_context.h"
@@ -237,6 +239,18 @@ class Builder {
         return x;
     }
 
+    // A text value; in cheap mode a text that reads as a number beyond the
+    // moderate range (a date such as "1/1/2024" is 45292) stands aside for
+    // a small one.
+    Value text(std::string_view s) const {
+        if (cheap) {
+            const std::optional<double> x = calvix::text_to_number_1900(s);
+            if (x && std::isfinite(*x) && std::fabs(*x) > kCheapMagnitude)
+                return Value::text_from_str("42");
+        }
+        return Value::text_from_str(s);
+    }
+
     // One value; `depth` limits nesting of arrays inside arrays.
     Value value(int depth) {
         const std::uint8_t kind = in_.byte();
@@ -247,7 +261,7 @@ class Builder {
                 return Value::number(number(pick(kNumbers, b)));
             case 2:
             case 3:
-                return Value::text_from_str(pick(kTexts, b));
+                return text(pick(kTexts, b));
             case 4:
                 return Value::boolean(b & 1);
             case 5:
@@ -257,7 +271,7 @@ class Builder {
             case 7:
                 return Value::number(number(in_.raw_double()));
             case 8:
-                return Value::text_from_str(in_.bytes(b % 48));
+                return text(in_.bytes(b % 48));
             case 9:
                 return Value::number(number(static_cast<double>(static_cast<std::int8_t>(b))));
             case 10:

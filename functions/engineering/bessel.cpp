@@ -145,7 +145,10 @@ double k_integral(double x, double nu) {
         const double term = std::exp(std::log(1 + std::exp(-2 * nt)) + nt - kLn2 - c);
         sum += term;
         if (t + kKStep >= kKEnd) break;
-        if (term < sum * 1e-18 && c > 50) break;
+        // Past x cosh t > 50 the terms only fall, so once one is negligible
+        // (or has underflowed to 0, as every term does for a huge x, where
+        // the sum is 0 too) no later term can change the sum.
+        if ((term < sum * 1e-18 || term == 0) && c > 50) break;
     }
     return sum * kKStep;
 }
