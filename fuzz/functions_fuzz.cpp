@@ -331,7 +331,7 @@ class Builder {
             if (k < 12)
                 values.push_back(Value::number(static_cast<double>(k) - 3.5 * (k % 3)));
             else if (k < 16)
-                values.push_back(Value::text_from_str(kTexts[(k + seed) % std::size(kTexts)]));
+                values.push_back(text(kTexts[(k + seed) % std::size(kTexts)]));
             else if (k < 19)
                 values.push_back(Value());
             else if (k < 22)
