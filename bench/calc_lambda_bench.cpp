@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "calc/calc_host.h"
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
@@ -43,7 +43,7 @@ void BM_MapLambda(benchmark::State& state) {
     double last = 0;
     for (auto _ : state) {
         calc::CalcHost host(wb, formulas, random_state, 45000.0);
-        calc::EvalContext ctx(host, 0, 0, 0);
+        calc::EvalState ctx(host, 0, 0, 0);
         const Value result = calc::eval_value(ctx, tree->root());
         if (!result.is_array() || result.as_array().data.size() != kRows) {
             state.SkipWithError("MAP gave no array of a million elements");

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "calc/calc_host.h"
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
@@ -76,7 +76,7 @@ void time_formula_in_b1(benchmark::State& state, const model::Workbook& book, st
     }
     for (auto _ : state) {
         calc::CalcHost host(book, formulas, random_state, 0.0);
-        calc::EvalContext ctx(host, 0, 0, 1);
+        calc::EvalState ctx(host, 0, 0, 1);
         Value result = calc::eval_value(ctx, tree->root());
         if (!accept(result)) {
             state.SkipWithError("the formula gave an unexpected result");

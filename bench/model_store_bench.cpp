@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/cell_store.h"
-#include "model/formula.h"
+#include "model/cells/cell_store.h"
+#include "model/cells/formula.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/style_table.h"
+#include "model/styles/style_table.h"
 
 namespace {
 

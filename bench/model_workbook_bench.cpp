@@ -31,7 +31,7 @@ constexpr std::uint32_t kCols = 16;
 // 100 columns wide right of the data.
 Workbook build_workbook(std::uint32_t cells) {
     Workbook book = Workbook::new_workbook();
-    book.sheets.push_back(calvix::model::SheetPtr::make("Notes"));
+    book.add_sheet("Notes").value();
     Sheet& sheet = book.sheet_mut(0);
 
     const std::uint32_t rows = cells / kCols;

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "calc/limits.h"
 #include "calc/operators.h"
@@ -224,7 +224,7 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     } else if (const formula::Node root = entry.tree->root(); is_plain_formula(root)) {
         value = evaluate_plain(key, root);
     } else {
-        EvalContext ctx(*this, key.sheet, key.row, key.col);
+        EvalState ctx(*this, key.sheet, key.row, key.col);
         value = eval_value(ctx, root);
     }
 

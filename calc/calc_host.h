@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "calc/cell_key.h"
-#include "calc/cell_memo.h"
+#include "calc/pass_tables.h"
 #include "calc/eval_host.h"
 #include "core/cell_ref.h"
 #include "core/value.h"

@@ -72,7 +72,7 @@ std::optional<bool> CallContext::eval_criteria_formula(std::uint64_t i, std::uin
     // shared tree itself is never touched.
     const formula::Expr shifted = formula::offset_refs(std::move(*tree), record_shift(k), 0);
 
-    calc::EvalContext inner(*ctx_->host, area.sheet, std::uint32_t(row), std::uint32_t(col));
+    calc::EvalState inner(*ctx_->host, area.sheet, std::uint32_t(row), std::uint32_t(col));
     inner.scopes = record_bindings(database, k);
     inner.depth = ctx_->depth;
     inner.lambda_depth = ctx_->lambda_depth;

@@ -4,7 +4,7 @@
 // GROUPBY and PIVOTBY), for the length of one call.
 //
 // It is the evaluator's one implementation of functions::EvalContext. It
-// borrows the caller's EvalContext, so it must not outlive the call it was
+// borrows the caller's EvalState, so it must not outlive the call it was
 // made for; dropping it releases its share of the captured LAMBDA. Nothing
 // here throws: every impossibility answers "not available" or an error value.
 #pragma once
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "core/value.h"
 #include "functions/eval_context.h"
@@ -24,7 +24,7 @@ public:
     // `criteria`: the one area of the criteria argument of a database
     // function; `lambda`: the LAMBDA at the function position of GROUPBY or
     // PIVOTBY. Either may be absent.
-    explicit CallContext(calc::EvalContext& ctx, std::optional<Area> criteria = std::nullopt,
+    explicit CallContext(calc::EvalState& ctx, std::optional<Area> criteria = std::nullopt,
                          LambdaPtr lambda = nullptr) noexcept
         : criteria_(criteria), ctx_(&ctx), lambda_(std::move(lambda)) {}
 
@@ -53,7 +53,7 @@ public:
 
 private:
     std::optional<Area> criteria_;
-    calc::EvalContext* ctx_;
+    calc::EvalState* ctx_;
     LambdaPtr lambda_;
 };
 

@@ -1,10 +1,10 @@
-// calc/call_eval.h — eval_call: a function call written in a formula, sent to
-// the evaluator's own forms by name (calc/own_functions.h), prepared for a
-// few catalogue functions (volatile ones, XLOOKUP, GROUPBY, PIVOTBY), or
-// handed to the function catalogue (calc/catalogue_call.h).
+// calc/call_eval.h — eval_call: a function call written in a formula, run by
+// the evaluator's own form its catalogue row names (calc/call_forms.h),
+// prepared as its row asks (volatile functions, a function name at a LAMBDA
+// position), or handed to the function catalogue (calc/catalogue_call.h).
 #pragma once
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 
@@ -12,7 +12,7 @@ namespace calvix::calc {
 
 // The result of an Expr::Func node (its normalised name and arguments). An
 // own form given a number of arguments it does not accept is #VALUE!, with
-// nothing evaluated.
-Operand eval_call(EvalContext& ctx, formula::Node call);
+// nothing evaluated; a name no row has is called as an unknown name.
+Operand eval_call(EvalState& ctx, formula::Node call);
 
 }  // namespace calvix::calc

@@ -1,6 +1,7 @@
 // calc/catalogue_call.cpp — evaluating and preparing the arguments of a
-// catalogue call, the SUMIF resize, the side channels of database functions
-// and GROUPBY/PIVOTBY, and the SUM/COUNT/AVERAGE fast path.
+// catalogue call, the resized sum range, the side channels of the criteria
+// area and of a LAMBDA, and the walk over stored cells; each as its row
+// asks.
 #include "calc/catalogue_call.h"
 
 #include <algorithm>
@@ -23,14 +24,13 @@ using functions::FunctionSpec;
 namespace {
 
 constexpr std::uint64_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uint32_t kNoPosition = std::numeric_limits<std::uint32_t>::max();
 
 // ---------------------------------------------------------------------------
 // Preparing one operand.
 
 // The values of every area of a union, in area order, an Array area by its
 // elements row-major, as one row.
-Value union_values(EvalContext& ctx, const AreaList& areas) {
+Value union_values(EvalState& ctx, const AreaList& areas) {
     std::vector<Value> values;
     for (const Area& area : areas) {
         Value v = materialise_area(ctx, area);
@@ -45,7 +45,7 @@ Value union_values(EvalContext& ctx, const AreaList& areas) {
     return Value::from_array(Array::row_of(std::move(values)));
 }
 
-CallArg prepare(EvalContext& ctx, Operand operand) {
+CallArg prepare(EvalState& ctx, Operand operand) {
     switch (operand.kind()) {
         case Operand::Kind::Value: return CallArg{std::move(operand.value()), false};
         case Operand::Kind::Lambda: return CallArg{Value::error(ErrorKind::Calc), false};
@@ -100,11 +100,9 @@ Area resized_sum_range(const Area& sum, const Shape& shape) {
 // ---------------------------------------------------------------------------
 // The general path.
 
-Operand general_call(EvalContext& ctx, const FunctionSpec& fn, std::string_view name, const ArgExprs& exprs) {
+Operand general_call(EvalState& ctx, const FunctionSpec& fn, const ArgExprs& exprs) {
     const std::uint32_t n = exprs.size();
-    const std::uint32_t lambda_at = name == "GROUPBY" ? 2 : name == "PIVOTBY" ? 3 : kNoPosition;
-    const bool sumif_rule = (name == "SUMIF" || name == "AVERAGEIF") && n == 3;
-    const bool database = fn.category == functions::FunctionCategory::Database;
+    const bool resize_rule = fn.resizes_sum_range && n == 3;
 
     std::vector<CallArg> args;
     args.reserve(n);
@@ -113,15 +111,15 @@ Operand general_call(EvalContext& ctx, const FunctionSpec& fn, std::string_view 
     std::optional<Shape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
-        if (j == lambda_at && operand.is_lambda()) {
+        if (j == fn.lambda_at && operand.is_lambda()) {
             lambda = operand.lambda();
             args.push_back(CallArg{Value(), false});
             continue;
         }
         const bool one_area = operand.is_ref() && operand.areas().size() == 1;
-        if (database && j == 2 && one_area) criteria = operand.areas().front();
-        if (sumif_rule && j == 0) shape = criteria_shape(operand);
-        if (sumif_rule && j == 2 && shape && one_area)
+        if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
+        if (resize_rule && j == 0) shape = criteria_shape(operand);
+        if (resize_rule && j == 2 && shape && one_area)
             operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
         args.push_back(prepare(ctx, std::move(operand)));
     }
@@ -132,12 +130,15 @@ Operand general_call(EvalContext& ctx, const FunctionSpec& fn, std::string_view 
 // ---------------------------------------------------------------------------
 // The fast path of SUM, COUNT and AVERAGE.
 
-enum class Aggregate : std::uint8_t { Sum, Count, Average };
+using functions::StoredCellWalk;
 
 class SumCountAccumulator {
 public:
-    SumCountAccumulator(EvalContext& ctx, const FunctionCatalogue& catalogue, Aggregate kind)
-        : ctx_(ctx), kind_(kind), sum_fn_(catalogue.find("SUM")), count_fn_(catalogue.find("COUNT")) {}
+    SumCountAccumulator(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind)
+        : ctx_(ctx),
+          kind_(kind),
+          sum_fn_(catalogue.walk_entry(StoredCellWalk::Sum)),
+          count_fn_(catalogue.walk_entry(StoredCellWalk::Count)) {}
 
     // One argument's operand, area by area for a reference.
     void add_operand(Operand operand) {
@@ -157,11 +158,12 @@ public:
     Value result() const {
         if (stop_) return *stop_;
         switch (kind_) {
-            case Aggregate::Count: return Value::number(double(count_));
-            case Aggregate::Sum: return finite(sum_);
-            case Aggregate::Average:
+            case StoredCellWalk::Count: return Value::number(double(count_));
+            case StoredCellWalk::Sum: return finite(sum_);
+            case StoredCellWalk::Average:
                 if (count_ == 0) return Value::error(ErrorKind::Div0);
                 return finite(sum_ / double(count_));
+            case StoredCellWalk::None: break;  // never walked
         }
         return Value::error(ErrorKind::Value);
     }
@@ -190,7 +192,7 @@ private:
         }
         const CallArg arg[1] = {CallArg{std::move(value), from_reference}};
         CallContext host(ctx_);
-        if (kind_ != Aggregate::Count) {
+        if (kind_ != StoredCellWalk::Count) {
             Value s = functions::call_function(*sum_fn_, arg, host);
             if (!s.is_number()) {
                 stop_with(std::move(s));
@@ -198,7 +200,7 @@ private:
             }
             sum_ += s.as_number();
         }
-        if (kind_ != Aggregate::Sum) {
+        if (kind_ != StoredCellWalk::Sum) {
             Value c = functions::call_function(*count_fn_, arg, host);
             if (!c.is_number()) {
                 stop_with(std::move(c));
@@ -218,7 +220,7 @@ private:
     // when it cannot (the caller materialises the area instead).
     bool visit_area(const Area& area) {
         std::optional<Value> area_stop;
-        const bool count_only = kind_ == Aggregate::Count;
+        const bool count_only = kind_ == StoredCellWalk::Count;
         const bool walked = ctx_.host->visit_range_values(area.sheet, area.range(), [&](const Value& v) {
             if (v.is_number()) {
                 sum_ += v.as_number();
@@ -233,8 +235,8 @@ private:
         return walked;
     }
 
-    EvalContext& ctx_;
-    Aggregate kind_;
+    EvalState& ctx_;
+    StoredCellWalk kind_;
     const FunctionSpec* sum_fn_;
     const FunctionSpec* count_fn_;
     double sum_ = 0.0;
@@ -242,46 +244,45 @@ private:
     std::optional<Value> stop_;
 };
 
-std::optional<Aggregate> fast_aggregate(std::string_view canonical) noexcept {
-    if (canonical == "SUM") return Aggregate::Sum;
-    if (canonical == "COUNT") return Aggregate::Count;
-    if (canonical == "AVERAGE") return Aggregate::Average;
-    return std::nullopt;
-}
-
-Operand fast_call(EvalContext& ctx, const FunctionCatalogue& catalogue, Aggregate kind, const ArgExprs& exprs) {
+Operand walk_call(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind, const ArgExprs& exprs) {
     SumCountAccumulator acc(ctx, catalogue, kind);
     for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
     return acc.result();
 }
 
-// A name the catalogue does not know: a LAMBDA it evaluates to is applied.
-Operand unknown_name(EvalContext& ctx, std::string_view name, const ArgExprs& exprs) {
+}  // namespace
+
+Operand call_unknown_function(EvalState& ctx, std::string_view name, formula::Node call) {
     Operand named = resolve_name(ctx, name);
     if (named.is_lambda()) {
         const LambdaPtr lambda = named.lambda();  // alive while its body runs
-        return apply_lambda_to_exprs(ctx, *lambda, exprs.call());
+        return apply_lambda_to_exprs(ctx, *lambda, call);
     }
     if (named.is_error()) return named;
     return Operand::error(ErrorKind::Name);
 }
 
-}  // namespace
-
-Operand call_catalogue_function(EvalContext& ctx, const FunctionCatalogue& catalogue, std::string_view name,
-                                const ArgExprs& args) {
-    const FunctionSpec* fn = catalogue.find(name);
-    if (fn == nullptr) return unknown_name(ctx, name, args);
-    if (args.size() < fn->min_args || args.size() > fn->max_args) return Operand::error(ErrorKind::Value);
-    if (const std::optional<Aggregate> kind = fast_aggregate(fn->name)) return fast_call(ctx, catalogue, *kind, args);
-    return general_call(ctx, *fn, name, args);
+Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue, const FunctionSpec& fn,
+                             const ArgExprs& args) {
+    // A row the evaluator alone runs has nothing to call with values.
+    if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
+    if (args.size() < fn.min_args || args.size() > fn.max_args) return Operand::error(ErrorKind::Value);
+    if (fn.stored_cell_walk != StoredCellWalk::None) return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
+    return general_call(ctx, fn, args);
 }
 
-Operand call_catalogue_function(EvalContext& ctx, std::string_view name, const ArgExprs& args) {
+Operand call_catalogue_function(EvalState& ctx, const FunctionCatalogue& catalogue, std::string_view name,
+                                const ArgExprs& args) {
+    const FunctionSpec* fn = catalogue.find(name);
+    if (fn == nullptr) return call_unknown_function(ctx, name, args.call());
+    return call_catalogue_entry(ctx, catalogue, *fn, args);
+}
+
+Operand call_catalogue_function(EvalState& ctx, std::string_view name, const ArgExprs& args) {
     return call_catalogue_function(ctx, functions::function_catalogue_init(), name, args);
 }
 
-Operand call_catalogue_function(EvalContext& ctx, formula::Node call) {
+Operand call_catalogue_function(EvalState& ctx, formula::Node call) {
     return call_catalogue_function(ctx, call.name(), ArgExprs(call));
 }
 

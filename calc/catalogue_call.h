@@ -1,12 +1,12 @@
 // calc/catalogue_call.h — calls of worksheet functions of the catalogue:
 // finding the name, checking the argument count, evaluating the arguments
 // into CallArgs (references passed as their cells' values, unions flattened,
-// the sum range of SUMIF and AVERAGEIF resized, the criteria area of the
-// database functions and the LAMBDA of GROUPBY and PIVOTBY handed over on
-// the side) and calling the entry through call_function with a CallContext.
+// the sum range resized where the row says so, the criteria area and a
+// LAMBDA at the row's positions handed over on the side) and calling the
+// entry through call_function with a CallContext.
 //
-// SUM, COUNT and AVERAGE take a fast path that walks the stored cells of the
-// areas they are given instead of building arrays, so a whole-column sum
+// A row with a stored-cell walk (SUM, COUNT, AVERAGE) walks the stored cells
+// of the areas it is given instead of building arrays, so a whole-column sum
 // costs the cells the column holds. A name the catalogue does not know may
 // still be called when it evaluates to a LAMBDA value.
 #pragma once
@@ -15,7 +15,7 @@
 #include <limits>
 #include <string_view>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 #include "functions/catalogue.h"
@@ -56,12 +56,21 @@ private:
 // error gives that error; any other unknown name #NAME?. A count outside the
 // entry's arity is #VALUE! before any argument is evaluated. The result is a
 // value, except where a LAMBDA's body yields a reference or a LAMBDA.
-Operand call_catalogue_function(EvalContext& ctx, std::string_view name, const ArgExprs& args);
+Operand call_catalogue_function(EvalState& ctx, std::string_view name, const ArgExprs& args);
 // The call node's own name and arguments.
-Operand call_catalogue_function(EvalContext& ctx, formula::Node call);
-// As above, with the functions of `catalogue` (SUM and COUNT of the fast
-// path too).
-Operand call_catalogue_function(EvalContext& ctx, const functions::FunctionCatalogue& catalogue,
+Operand call_catalogue_function(EvalState& ctx, formula::Node call);
+// As above, with the functions of `catalogue` (the walk's SUM and COUNT
+// too).
+Operand call_catalogue_function(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                                 std::string_view name, const ArgExprs& args);
+// The call of `fn`, an entry of `catalogue` already found: the arity check,
+// then the walk or the general path. An entry without an implementation
+// (one the evaluator alone runs) is called as an unknown name.
+Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
+                             const functions::FunctionSpec& fn, const ArgExprs& args);
+// A call of a name no function has: a LAMBDA the name evaluates to is
+// applied to the call's argument expressions, an error it evaluates to is
+// the result, anything else #NAME?.
+Operand call_unknown_function(EvalState& ctx, std::string_view name, formula::Node call);
 
 }  // namespace calvix::calc

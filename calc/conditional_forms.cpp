@@ -1,5 +1,5 @@
-// calc/conditional_forms.cpp — IF, IFS, IFERROR, IFNA, CHOOSE, SWITCH and
-// TEXT: lazy forms that evaluate only the arguments their choice needs.
+// calc/conditional_forms.cpp — IF, IFS, IFERROR, IFNA, CHOOSE and SWITCH:
+// lazy forms that evaluate only the arguments their choice needs.
 #include "calc/conditional_forms.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ bool is_empty_place(Node arg) noexcept { return arg.is(ExprKind::Missing); }
 
 // A scalar IF's branch at position i: absent gives `absent`, an empty place
 // the number 0, anything else its operand as it is.
-Operand if_branch(EvalContext& ctx, Node call, std::uint32_t i, bool absent) {
+Operand if_branch(EvalState& ctx, Node call, std::uint32_t i, bool absent) {
     if (i >= call.arg_count()) return Value::boolean(absent);
     const Node arg = call.arg(i);
     if (is_empty_place(arg)) return Value::number(0.0);
@@ -44,7 +44,7 @@ Operand if_branch(EvalContext& ctx, Node call, std::uint32_t i, bool absent) {
 // cell is evaluated and no array spills meanwhile: a literal, a value
 // operator over one, a reference (its areas come from the workbook alone)
 // and a name bound by LET or LAMBDA.
-bool evaluates_without_host(const EvalContext& ctx, Node n) {
+bool evaluates_without_host(const EvalState& ctx, Node n) {
     switch (n.kind()) {
         case ExprKind::Number:
         case ExprKind::Text:
@@ -76,7 +76,7 @@ bool evaluates_without_host(const EvalContext& ctx, Node n) {
 // own pass, which may then write over it.
 class AreaReuse {
 public:
-    Value value_of(EvalContext& ctx, Node node) {
+    Value value_of(EvalState& ctx, Node node) {
         if (!evaluates_without_host(ctx, node)) forget();
         Operand operand = eval_expr(ctx, node);
         if (!operand.is_ref() || operand.areas().size() != 1) return Operand::to_value(ctx, std::move(operand));
@@ -101,7 +101,7 @@ private:
 };
 
 // An array IF's branch: evaluated to a value (an empty place is Empty).
-Value if_array_branch(EvalContext& ctx, AreaReuse& reuse, Node call, std::uint32_t i, bool absent) {
+Value if_array_branch(EvalState& ctx, AreaReuse& reuse, Node call, std::uint32_t i, bool absent) {
     if (i >= call.arg_count()) return Value::boolean(absent);
     return reuse.value_of(ctx, call.arg(i));
 }
@@ -128,7 +128,7 @@ bool comparison_gives_array(const Value& left, const Value& right) noexcept {
 }
 
 // A scalar IF's pick, the test worked out.
-Operand if_scalar(EvalContext& ctx, Node call, const Value& test) {
+Operand if_scalar(EvalState& ctx, Node call, const Value& test) {
     const std::expected<bool, ErrorKind> truth = test.to_bool();
     if (!truth) return Operand::error(truth.error());
     return *truth ? if_branch(ctx, call, 1, true) : if_branch(ctx, call, 2, false);
@@ -137,7 +137,7 @@ Operand if_scalar(EvalContext& ctx, Node call, const Value& test) {
 // IF(left op right, …) with the comparison's operands read as the operator
 // walk reads them (one level deeper than the IF, under the same guards), and
 // then, when the comparison gives an array, compared and picked in one pass.
-Operand if_over_comparison(EvalContext& ctx, Node call) {
+Operand if_over_comparison(EvalState& ctx, Node call) {
     const Node test = call.arg(0);
     const std::uintptr_t here = current_stack_position();
     const std::uintptr_t used = here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
@@ -166,7 +166,7 @@ bool counts(const Value& v, bool na_only) noexcept {
     return v.is_error() && (!na_only || v.as_error() == ErrorKind::NA);
 }
 
-Operand error_trap(EvalContext& ctx, Node call, bool na_only) {
+Operand error_trap(EvalState& ctx, Node call, bool na_only) {
     Operand first = eval_expr(ctx, call.arg(0));
     if (first.is_lambda()) return first;
     Value v = Operand::to_value(ctx, std::move(first));
@@ -207,11 +207,12 @@ std::int64_t truncated_index(double x) noexcept {
     return std::int64_t(t);
 }
 
-// CHOOSE with an array index: the catalogue's CHOOSE over every argument
-// evaluated to a value, none marked as read from cells.
-Operand choose_by_catalogue(EvalContext& ctx, Node call, Value index) {
-    const functions::FunctionSpec* fn = functions::find_function("CHOOSE");
-    if (fn == nullptr) return Operand::error(ErrorKind::Name);
+// CHOOSE with an array index: the implementation of the called row (the
+// catalogue's CHOOSE) over every argument evaluated to a value, none marked
+// as read from cells.
+Operand choose_by_catalogue(EvalState& ctx, Node call, Value index) {
+    const functions::FunctionSpec* fn = functions::find_function(call.name());
+    if (fn == nullptr || fn->implementation == nullptr) return Operand::error(ErrorKind::Name);
     std::vector<functions::FunctionArg> args;
     args.reserve(call.arg_count());
     args.push_back({std::move(index), false});
@@ -231,7 +232,7 @@ bool switch_matches(const Value& expression, const Value& candidate) noexcept {
 
 }  // namespace
 
-Operand eval_if(EvalContext& ctx, Node call) {
+Operand eval_if(EvalState& ctx, Node call) {
     if (is_single_comparison(call.arg(0))) return if_over_comparison(ctx, call);
     AreaReuse reuse;
     Value test = reuse.value_of(ctx, call.arg(0));
@@ -242,7 +243,7 @@ Operand eval_if(EvalContext& ctx, Node call) {
     return broadcast_if(std::move(test), std::move(if_true), std::move(if_false));
 }
 
-Operand eval_ifs(EvalContext& ctx, Node call) {
+Operand eval_ifs(EvalState& ctx, Node call) {
     for (std::uint32_t i = 0; i + 1 < call.arg_count(); i += 2) {
         const Value test = eval_value(ctx, call.arg(i)).to_scalar();
         const std::expected<bool, ErrorKind> truth = test.to_bool();
@@ -252,11 +253,11 @@ Operand eval_ifs(EvalContext& ctx, Node call) {
     return Operand::error(ErrorKind::NA);
 }
 
-Operand eval_iferror(EvalContext& ctx, Node call) { return error_trap(ctx, call, false); }
+Operand eval_iferror(EvalState& ctx, Node call) { return error_trap(ctx, call, false); }
 
-Operand eval_ifna(EvalContext& ctx, Node call) { return error_trap(ctx, call, true); }
+Operand eval_ifna(EvalState& ctx, Node call) { return error_trap(ctx, call, true); }
 
-Operand eval_choose(EvalContext& ctx, Node call) {
+Operand eval_choose(EvalState& ctx, Node call) {
     Value index = eval_value(ctx, call.arg(0));
     if (index.is_array()) return choose_by_catalogue(ctx, call, std::move(index));
     const std::expected<double, ErrorKind> number = index.to_number_1900();
@@ -266,7 +267,7 @@ Operand eval_choose(EvalContext& ctx, Node call) {
     return eval_expr(ctx, call.arg(std::uint32_t(i)));
 }
 
-Operand eval_switch(EvalContext& ctx, Node call) {
+Operand eval_switch(EvalState& ctx, Node call) {
     const Value expression = eval_value(ctx, call.arg(0)).to_scalar();
     if (expression.is_error()) return expression;
     const std::uint32_t n = call.arg_count();
@@ -277,13 +278,6 @@ Operand eval_switch(EvalContext& ctx, Node call) {
     }
     if (i < n) return eval_expr(ctx, call.arg(i));  // the default
     return Operand::error(ErrorKind::NA);
-}
-
-Operand eval_text(EvalContext& ctx, Node call) {
-    const Value value = eval_value(ctx, call.arg(0));
-    const Value format = eval_value(ctx, call.arg(1));
-    const bool date1904 = model::is_1904(ctx.host->workbook().date_system);
-    return broadcast_text_format(value, format, date1904);
 }
 
 }  // namespace calvix::calc

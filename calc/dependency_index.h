@@ -42,7 +42,7 @@
 #include <vector>
 
 #include "calc/cell_key.h"
-#include "calc/cell_memo.h"
+#include "calc/pass_tables.h"
 #include "calc/interval_index.h"
 #include "calc/operand.h"
 #include "core/cell_ref.h"
@@ -99,6 +99,10 @@ public:
 
     // -- Lookups ----------------------------------------------------------------
 
+    // True once rebuild_dependencies has filed a whole workbook here (and
+    // nothing has cleared it since): only then do the lookups speak for
+    // every formula of that workbook, not just those filed one by one.
+    bool covers_workbook() const noexcept { return covers_workbook_; }
     // True when the cell is a filed formula (a key of the precedents table).
     bool is_formula(const CellKey& cell) const noexcept;
     std::size_t formula_count() const noexcept { return base_live_count_ + formulas_.size(); }
@@ -216,6 +220,7 @@ private:
     std::vector<std::uint32_t> base_shapes_;   // each formula's shape
     std::vector<std::uint64_t> base_dead_;     // a bit per formula: withdrawn
     std::size_t base_live_count_ = 0;
+    bool covers_workbook_ = false;
     // The single cells read, one entry per (cell, reader) pair, ordered by
     // cell and then reader; a reader is a position in base_keys_.
     std::vector<std::uint64_t> read_cells_;

@@ -3,7 +3,7 @@
 #include "calc/eval_formula.h"
 
 #include "calc/calc_host.h"
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "formula/parser.h"
 
@@ -21,7 +21,7 @@ Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::ui
     const FormulaMap no_formulas;
     std::uint64_t random_state = kEvalOnlyRandomState;
     CalcHost host(workbook, no_formulas, random_state, current_serial(clock));
-    EvalContext ctx(host, sheet, row, col);
+    EvalState ctx(host, sheet, row, col);
     return eval_value(ctx, tree.root());
 }
 

@@ -3,7 +3,7 @@
 // stack guard).
 //
 // The expression walk never touches the workbook itself: every operation
-// below goes through the host held in the EvalContext. CalcHost
+// below goes through the host held in the EvalState. CalcHost
 // (calc/calc_host.h) is the implementation for recalculation passes and
 // evaluate-only calls; a test may bring its own. Every operation may be
 // re-entered: reading a cell may evaluate its formula, which reads cells
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "formula/walk.h"
 
@@ -25,7 +26,7 @@ struct Workbook;
 namespace calvix::calc {
 
 // A visitor of cell values: returns true to go on, false to stop.
-using ValueVisitor = formula::FunctionRef<bool(const Value&)>;
+using ValueVisitor = FunctionRef<bool(const Value&)>;
 
 class EvalHost {
 public:

@@ -21,6 +21,7 @@
 #include "formula/parser.h"
 #include "formula/rewrite.h"
 #include "formula/walk.h"
+#include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -35,7 +36,7 @@ Value number_literal(double x) {
     return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
 }
 
-Value array_constant(EvalContext& ctx, Node node) {
+Value array_constant(EvalState& ctx, Node node) {
     const std::uint32_t rows = node.array_rows();
     const std::uint32_t cols = node.array_cols();
     std::vector<Value> values;
@@ -47,7 +48,7 @@ Value array_constant(EvalContext& ctx, Node node) {
     return Value::from_array(std::move(*array));
 }
 
-Operand apply_callee(EvalContext& ctx, Node call) {
+Operand apply_callee(EvalState& ctx, Node call) {
     Operand callee = eval_expr(ctx, call.callee());
     if (callee.is_lambda()) {
         const LambdaPtr lambda = callee.lambda();  // keeps it alive during the application
@@ -57,7 +58,7 @@ Operand apply_callee(EvalContext& ctx, Node call) {
     return Operand::error(ErrorKind::Value);
 }
 
-Operand eval_node(EvalContext& ctx, Node node) {
+Operand eval_node(EvalState& ctx, Node node) {
     switch (node.kind()) {
         case ExprKind::Number: return number_literal(node.number());
         case ExprKind::Text: return Value(node.text_value());
@@ -81,12 +82,19 @@ Operand eval_node(EvalContext& ctx, Node node) {
     return Operand::error(ErrorKind::Value);
 }
 
-// A defined name's formula evaluated at the context's cell.
-Operand eval_defined_name(EvalContext& ctx, const model::DefinedName& name) {
-    std::expected<formula::Expr, formula::ParseError> parsed =
-        formula::parse_formula(name.formula, /*localized=*/false, /*union_at_top=*/true);
-    if (!parsed) return Operand::error(ErrorKind::Name);
-    formula::Expr tree = std::move(*parsed);
+// A defined name's formula evaluated at the context's cell: the tree the
+// name keeps, or its text parsed here when it keeps none for that text.
+Operand eval_defined_name(EvalState& ctx, const model::DefinedName& name) {
+    formula::Expr tree;
+    if (const model::Formula* kept = name.kept_formula()) {
+        if (!kept->parsed_tree) return Operand::error(ErrorKind::Name);
+        tree = *kept->parsed_tree;
+    } else {
+        std::expected<formula::Expr, formula::ParseError> parsed =
+            formula::parse_formula(name.formula, /*localized=*/false, /*union_at_top=*/true);
+        if (!parsed) return Operand::error(ErrorKind::Name);
+        tree = std::move(*parsed);
+    }
     // Relative parts are relative to A1 and follow the formula's cell,
     // wrapping round at the grid's edge.
     if (formula::has_relative_refs(tree)) tree = formula::offset_refs_wrapping(std::move(tree), ctx.row, ctx.col);
@@ -111,7 +119,7 @@ Operand table_data(const model::Workbook& wb, const model::TableLocation& at) {
 
 }  // namespace
 
-Operand eval_expr(EvalContext& ctx, Node node) {
+Operand eval_expr(EvalState& ctx, Node node) {
     const std::uintptr_t here = current_stack_position();
     if (ctx.depth == 0) {
         const std::optional<std::uintptr_t> base = ctx.host->stack_base();
@@ -129,9 +137,9 @@ Operand eval_expr(EvalContext& ctx, Node node) {
     return result;
 }
 
-Value eval_value(EvalContext& ctx, Node node) { return Operand::to_value(ctx, eval_expr(ctx, node)); }
+Value eval_value(EvalState& ctx, Node node) { return Operand::to_value(ctx, eval_expr(ctx, node)); }
 
-Value Operand::to_value(EvalContext& ctx, Operand operand) {
+Value Operand::to_value(EvalState& ctx, Operand operand) {
     switch (operand.kind()) {
         case Kind::Value: return std::move(operand.value());
         case Kind::Ref:
@@ -142,7 +150,7 @@ Value Operand::to_value(EvalContext& ctx, Operand operand) {
     return Value::error(ErrorKind::Value);
 }
 
-Operand resolve_name(EvalContext& ctx, std::string_view name) {
+Operand resolve_name(EvalState& ctx, std::string_view name) {
     for (std::size_t i = ctx.scopes.size(); i-- > 0;)
         if (eq_ignore_case(ctx.scopes[i].name, name)) return ctx.scopes[i].value;
 
@@ -159,7 +167,7 @@ Operand resolve_name(EvalContext& ctx, std::string_view name) {
     return Operand::error(ErrorKind::Name);
 }
 
-Value materialise_area(EvalContext& ctx, const Area& area) {
+Value materialise_area(EvalState& ctx, const Area& area) {
     if (area.is_cell()) return ctx.host->read_cell(area.sheet, area.start_row, area.start_col);
     Area a = area;
     const std::uint64_t cells = a.cells();

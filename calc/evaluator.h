@@ -1,5 +1,5 @@
 // calc/evaluator.h — the expression walk: eval_expr over a parsed formula
-// tree in an EvalContext, eval_value, the evaluation of bare names, and
+// tree in an EvalState, eval_value, the evaluation of bare names, and
 // materialise_area, where a rectangle of cells becomes a value.
 //
 // The walk dispatches each node kind to the code that owns it:
@@ -22,29 +22,29 @@
 #include <cstdint>
 #include <string_view>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 
 namespace calvix::calc {
 
 // The operand that `node` yields at the context's cell.
-Operand eval_expr(EvalContext& ctx, formula::Node node);
+Operand eval_expr(EvalState& ctx, formula::Node node);
 
 // eval_expr followed by Operand::to_value.
-Value eval_value(EvalContext& ctx, formula::Node node);
+Value eval_value(EvalState& ctx, formula::Node node);
 
 // A bare name: a scope variable (innermost first), else a defined name (the
 // one scoped to the lookup sheet, else the workbook-wide one; relative
 // references in it follow the context's cell), else a table's data rows,
 // else #NAME?. "Sheet2!Rate" looks the name up for Sheet2.
-Operand resolve_name(EvalContext& ctx, std::string_view name);
+Operand resolve_name(EvalState& ctx, std::string_view name);
 
 // The value of one rectangle: a single cell's value, or an Array of the
 // rectangle row-major. Areas that reach the grid's far edge or are large are
 // clipped to the sheet's used range first; more than kMaxRangeCells cells
 // after clipping is #NUM!.
-Value materialise_area(EvalContext& ctx, const Area& area);
+Value materialise_area(EvalState& ctx, const Area& area);
 
 // The current stack position (an address, in bytes), for the stack guard and
 // its origin: the frame of the function this is inlined into. The frame

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <numeric>
 
-#include "model/formula.h"
+#include "model/cells/formula.h"
 
 namespace calvix::calc {
 

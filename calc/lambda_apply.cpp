@@ -26,7 +26,7 @@ namespace {
 // evaluation is left.
 class BodyScope {
 public:
-    BodyScope(EvalContext& ctx, std::vector<Binding>& scope) noexcept : ctx_(ctx), scope_(scope) {
+    BodyScope(EvalState& ctx, std::vector<Binding>& scope) noexcept : ctx_(ctx), scope_(scope) {
         ctx_.scopes.swap(scope_);
         ++ctx_.lambda_depth;
     }
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    EvalContext& ctx_;
+    EvalState& ctx_;
     std::vector<Binding>& scope_;
 };
 
@@ -62,7 +62,7 @@ LambdaPtr synthetic_lambda(std::string_view function, std::uint64_t n) {
 
 }  // namespace
 
-Operand apply_lambda_in_scope(EvalContext& ctx, const LambdaValue& lambda, std::vector<Binding>& scope) {
+Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding>& scope) {
     if (ctx.lambda_depth >= kMaxLambdaDepth) return Operand::error(ErrorKind::Num);
     if (ctx.lambda_budget == 0) return Operand::error(ErrorKind::Calc);
     --ctx.lambda_budget;
@@ -70,7 +70,7 @@ Operand apply_lambda_in_scope(EvalContext& ctx, const LambdaValue& lambda, std::
     return eval_expr(ctx, lambda.body.root());
 }
 
-Operand apply_lambda(EvalContext& ctx, const LambdaValue& lambda, std::vector<Binding> params) {
+Operand apply_lambda(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding> params) {
     // Checked before the scope is built, so a refused application costs no copy.
     if (ctx.lambda_depth >= kMaxLambdaDepth) return Operand::error(ErrorKind::Num);
     if (ctx.lambda_budget == 0) return Operand::error(ErrorKind::Calc);
@@ -81,7 +81,7 @@ Operand apply_lambda(EvalContext& ctx, const LambdaValue& lambda, std::vector<Bi
     return apply_lambda_in_scope(ctx, lambda, scope);
 }
 
-Operand apply_lambda_to_exprs(EvalContext& ctx, const LambdaValue& lambda, Node call) {
+Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, Node call) {
     const std::size_t p = lambda.params.size();
     const std::size_t a = call.arg_count();
     if (a != p && !(a == 0 && p == 1)) return Operand::error(ErrorKind::Value);
@@ -95,7 +95,7 @@ Operand apply_lambda_to_exprs(EvalContext& ctx, const LambdaValue& lambda, Node 
     return apply_lambda(ctx, lambda, std::move(params));
 }
 
-std::optional<std::string> function_name_of(EvalContext& ctx, Node expr) {
+std::optional<std::string> function_name_of(EvalState& ctx, Node expr) {
     if (!expr.is(ExprKind::Name)) return std::nullopt;
     const std::string_view name = expr.name();
     for (const Binding& b : ctx.scopes)
@@ -108,14 +108,14 @@ std::optional<std::string> function_name_of(EvalContext& ctx, Node expr) {
     return upper;
 }
 
-LambdaPtr function_value_of(EvalContext& ctx, Node expr, std::uint64_t n) {
+LambdaPtr function_value_of(EvalState& ctx, Node expr, std::uint64_t n) {
     if (std::optional<std::string> function = function_name_of(ctx, expr)) return synthetic_lambda(*function, n);
     Operand value = eval_expr(ctx, expr);
     if (!value.is_lambda()) return nullptr;
     return value.lambda();
 }
 
-std::vector<Value> args_as_arrays(EvalContext& ctx, Node call, std::uint32_t count) {
+std::vector<Value> args_as_arrays(EvalState& ctx, Node call, std::uint32_t count) {
     std::vector<Value> arrays;
     arrays.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/lambda_value.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
@@ -28,13 +28,13 @@ namespace calvix::calc {
 
 // `lambda` applied to parameter bindings (named by the caller, in parameter
 // order).
-Operand apply_lambda(EvalContext& ctx, const LambdaValue& lambda, std::vector<Binding> params);
+Operand apply_lambda(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding> params);
 
 // The body of `lambda` evaluated with `scope` (its captured bindings followed
 // by its parameter bindings) in place of the caller's scope, after the depth
 // and budget checks. `scope` is handed back as it was given, so a caller may
 // rebind the parameters and apply again without building it anew.
-Operand apply_lambda_in_scope(EvalContext& ctx, const LambdaValue& lambda, std::vector<Binding>& scope);
+Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding>& scope);
 
 // `lambda` applied to the arguments of `call` (an Expr::Func or Expr::Call
 // node; arguments unevaluated). There must be as many arguments as
@@ -42,22 +42,22 @@ Operand apply_lambda_in_scope(EvalContext& ctx, const LambdaValue& lambda, std::
 // parameter without an argument, or whose argument is an empty place, is
 // bound to Empty; every other argument is evaluated left to right in the
 // caller's scope and bound as it comes (a reference stays a reference).
-Operand apply_lambda_to_exprs(EvalContext& ctx, const LambdaValue& lambda, formula::Node call);
+Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, formula::Node call);
 
 // The function an argument expression stands for, to be called with `n`
 // parameters: a bare catalogue function name F gives a LAMBDA of `n`
 // parameters "_xleta.0" … whose body calls F with them; any other
 // expression is evaluated and gives its LAMBDA value. Null when it is
 // neither (the calling form reports the error).
-LambdaPtr function_value_of(EvalContext& ctx, formula::Node expr, std::uint64_t n);
+LambdaPtr function_value_of(EvalState& ctx, formula::Node expr, std::uint64_t n);
 
 // The upper-cased name of the catalogue function that a bare name
 // expression names, or none: a scope variable or a defined name of the same
 // name wins over the function.
-std::optional<std::string> function_name_of(EvalContext& ctx, formula::Node expr);
+std::optional<std::string> function_name_of(EvalState& ctx, formula::Node expr);
 
 // The first `count` arguments of `call`, each evaluated as a value and given
 // as an Array value (a value that is not an array becomes a 1 x 1 array).
-std::vector<Value> args_as_arrays(EvalContext& ctx, formula::Node call, std::uint32_t count);
+std::vector<Value> args_as_arrays(EvalState& ctx, formula::Node call, std::uint32_t count);
 
 }  // namespace calvix::calc

@@ -58,7 +58,7 @@ Value as_array(Value v) { return v.is_array() ? std::move(v) : Value::from_array
 
 // The function a form applies, or null when the argument is none or takes
 // another number of parameters than the form passes.
-LambdaPtr function_with_params(EvalContext& ctx, Node expr, std::uint64_t n) {
+LambdaPtr function_with_params(EvalState& ctx, Node expr, std::uint64_t n) {
     LambdaPtr fn = function_value_of(ctx, expr, n);
     if (fn && fn->params.size() != n) return nullptr;
     return fn;
@@ -66,7 +66,7 @@ LambdaPtr function_with_params(EvalContext& ctx, Node expr, std::uint64_t n) {
 
 // One application whose result must be a single value: none when it is an
 // array of more than one element.
-std::optional<Value> apply_single(EvalContext& ctx, LambdaFrame& frame) {
+std::optional<Value> apply_single(EvalState& ctx, LambdaFrame& frame) {
     return single_value(frame.apply_value(ctx));
 }
 
@@ -81,7 +81,7 @@ Value map_element(const Array& a, std::uint64_t r, std::uint64_t c) {
 
 // REDUCE and SCAN: the accumulator folded over the array row by row; SCAN
 // also collects every step.
-Operand accumulate(EvalContext& ctx, Node call, bool collect) {
+Operand accumulate(EvalState& ctx, Node call, bool collect) {
     if (call.arg_count() != 3) return value_error();
     Value acc = eval_value(ctx, call.arg(0));
     const Value source = as_array(eval_value(ctx, call.arg(1)));
@@ -108,7 +108,7 @@ Operand accumulate(EvalContext& ctx, Node call, bool collect) {
 
 // BYROW and BYCOL: the function applied to each row (column) as a 1 x n
 // (n x 1) array; the results as a column (row).
-Operand by_lines(EvalContext& ctx, Node call, bool by_row) {
+Operand by_lines(EvalState& ctx, Node call, bool by_row) {
     if (call.arg_count() != 2) return value_error();
     const Value source = as_array(eval_value(ctx, call.arg(0)));
     LambdaPtr fn = function_with_params(ctx, call.arg(1), 1);
@@ -150,7 +150,7 @@ std::optional<std::string_view> param_name(Node param) {
 
 }  // namespace
 
-Operand eval_let(EvalContext& ctx, Node call) {
+Operand eval_let(EvalState& ctx, Node call) {
     const std::uint32_t argc = call.arg_count();
     if (argc < 3 || argc % 2 == 0) return value_error();
     const ScopeMark mark(ctx.scopes);
@@ -165,7 +165,7 @@ Operand eval_let(EvalContext& ctx, Node call) {
     return eval_expr(ctx, call.arg(argc - 1));
 }
 
-Operand eval_lambda(EvalContext& ctx, Node call) {
+Operand eval_lambda(EvalState& ctx, Node call) {
     const std::uint32_t argc = call.arg_count();
     if (argc < 1) return value_error();
     auto lambda = std::make_shared<LambdaValue>();
@@ -181,7 +181,7 @@ Operand eval_lambda(EvalContext& ctx, Node call) {
     return LambdaPtr(std::move(lambda));
 }
 
-Operand eval_isomitted(EvalContext& ctx, Node call) {
+Operand eval_isomitted(EvalState& ctx, Node call) {
     if (call.arg_count() == 0 || !call.arg(0).is(ExprKind::Name)) return Value::boolean(false);
     const std::string_view name = call.arg(0).name();
     for (std::size_t i = ctx.scopes.size(); i-- > 0;) {
@@ -191,7 +191,7 @@ Operand eval_isomitted(EvalContext& ctx, Node call) {
     return Value::boolean(false);
 }
 
-Operand eval_map(EvalContext& ctx, Node call) {
+Operand eval_map(EvalState& ctx, Node call) {
     const std::uint32_t argc = call.arg_count();
     if (argc < 2) return value_error();
     const std::uint32_t n = argc - 1;
@@ -223,15 +223,15 @@ Operand eval_map(EvalContext& ctx, Node call) {
     return Value::from_array(std::move(*array));
 }
 
-Operand eval_reduce(EvalContext& ctx, Node call) { return accumulate(ctx, call, false); }
+Operand eval_reduce(EvalState& ctx, Node call) { return accumulate(ctx, call, false); }
 
-Operand eval_scan(EvalContext& ctx, Node call) { return accumulate(ctx, call, true); }
+Operand eval_scan(EvalState& ctx, Node call) { return accumulate(ctx, call, true); }
 
-Operand eval_byrow(EvalContext& ctx, Node call) { return by_lines(ctx, call, true); }
+Operand eval_byrow(EvalState& ctx, Node call) { return by_lines(ctx, call, true); }
 
-Operand eval_bycol(EvalContext& ctx, Node call) { return by_lines(ctx, call, false); }
+Operand eval_bycol(EvalState& ctx, Node call) { return by_lines(ctx, call, false); }
 
-Operand eval_makearray(EvalContext& ctx, Node call) {
+Operand eval_makearray(EvalState& ctx, Node call) {
     if (call.arg_count() != 3) return value_error();
     const std::expected<double, ErrorKind> rows_arg = number_arg_or(ctx, call, 0, 0);
     if (!rows_arg) return Operand::error(rows_arg.error());

@@ -4,20 +4,20 @@
 // unevaluated.
 #pragma once
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 
 namespace calvix::calc {
 
-Operand eval_let(EvalContext& ctx, formula::Node call);
-Operand eval_lambda(EvalContext& ctx, formula::Node call);
-Operand eval_isomitted(EvalContext& ctx, formula::Node call);
-Operand eval_map(EvalContext& ctx, formula::Node call);
-Operand eval_reduce(EvalContext& ctx, formula::Node call);
-Operand eval_scan(EvalContext& ctx, formula::Node call);
-Operand eval_byrow(EvalContext& ctx, formula::Node call);
-Operand eval_bycol(EvalContext& ctx, formula::Node call);
-Operand eval_makearray(EvalContext& ctx, formula::Node call);
+Operand eval_let(EvalState& ctx, formula::Node call);
+Operand eval_lambda(EvalState& ctx, formula::Node call);
+Operand eval_isomitted(EvalState& ctx, formula::Node call);
+Operand eval_map(EvalState& ctx, formula::Node call);
+Operand eval_reduce(EvalState& ctx, formula::Node call);
+Operand eval_scan(EvalState& ctx, formula::Node call);
+Operand eval_byrow(EvalState& ctx, formula::Node call);
+Operand eval_bycol(EvalState& ctx, formula::Node call);
+Operand eval_makearray(EvalState& ctx, formula::Node call);
 
 }  // namespace calvix::calc

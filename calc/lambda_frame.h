@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/lambda_value.h"
 #include "calc/operand.h"
 
@@ -30,10 +30,10 @@ public:
     Operand& param(std::size_t i) noexcept { return scope_[first_param_ + i].value; }
 
     // The LAMBDA applied to the parameters as they are bound now.
-    Operand apply(EvalContext& ctx);
+    Operand apply(EvalState& ctx);
 
     // apply, with the result turned into a value.
-    Value apply_value(EvalContext& ctx);
+    Value apply_value(EvalState& ctx);
 
 private:
     LambdaPtr lambda_;

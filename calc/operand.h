@@ -20,7 +20,7 @@
 
 namespace calvix::calc {
 
-struct EvalContext;
+struct EvalState;
 
 // One rectangle of a reference: rows and columns 0-based, start <= end, on
 // the sheet at position `sheet` of the workbook's sheet list.
@@ -142,7 +142,7 @@ public:
     // exactly one area its cell's value or an Array of its rectangle
     // (materialise_area); a reference of no or several areas #VALUE!; a
     // LAMBDA #CALC!.
-    static Value to_value(EvalContext& ctx, Operand operand);
+    static Value to_value(EvalState& ctx, Operand operand);
 
 private:
     std::variant<Value, AreaList, LambdaPtr> v_;

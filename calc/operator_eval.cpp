@@ -26,10 +26,10 @@ namespace {
 
 bool is_value_op(BinaryOp op) noexcept { return static_cast<std::uint8_t>(op) <= static_cast<std::uint8_t>(BinaryOp::Ge); }
 
-bool date1904(const EvalContext& ctx) { return model::is_1904(ctx.host->workbook().date_system); }
+bool date1904(const EvalState& ctx) { return model::is_1904(ctx.host->workbook().date_system); }
 
 // @: the one value a reference or array stands for at the formula's cell.
-Operand implicit_intersection(EvalContext& ctx, Operand operand) {
+Operand implicit_intersection(EvalState& ctx, Operand operand) {
     if (operand.is_ref()) {
         const AreaList& areas = operand.areas();
         if (areas.size() != 1) return Operand::error(ErrorKind::Value);
@@ -51,7 +51,7 @@ Operand implicit_intersection(EvalContext& ctx, Operand operand) {
 }
 
 // #: the rectangle the array anchored at one cell spills over.
-Operand spill_reference(EvalContext& ctx, const Operand& operand) {
+Operand spill_reference(EvalState& ctx, const Operand& operand) {
     if (operand.is_ref()) {
         const AreaList& areas = operand.areas();
         if (areas.size() != 1 || !areas.front().is_cell()) return Operand::error(ErrorKind::Ref);
@@ -137,7 +137,7 @@ bool is_value_binary(Node n) noexcept { return n.is(ExprKind::Binary) && is_valu
 // A chain of value operators down the left side, folded left to right with a
 // list: operands are evaluated strictly in order, every one of them (errors
 // travel as values), and the walk never nests deeper than one operand.
-Value value_chain(EvalContext& ctx, BinaryOp op, Node left, Node right) {
+Value value_chain(EvalState& ctx, BinaryOp op, Node left, Node right) {
     const bool d1904 = date1904(ctx);
     if (!is_value_binary(left)) {
         Value l = eval_value(ctx, left);
@@ -167,7 +167,7 @@ Value value_chain(EvalContext& ctx, BinaryOp op, Node left, Node right) {
 
 }  // namespace
 
-Operand eval_unary_node(EvalContext& ctx, UnaryOp op, Node operand) {
+Operand eval_unary_node(EvalState& ctx, UnaryOp op, Node operand) {
     switch (op) {
         case UnaryOp::TrimLeading:
             return trim_operand(ctx, eval_expr(ctx, operand), TrimEdges{true, false, true, false});
@@ -183,7 +183,7 @@ Operand eval_unary_node(EvalContext& ctx, UnaryOp op, Node operand) {
     return Operand::error(ErrorKind::Value);
 }
 
-Operand eval_binary_node(EvalContext& ctx, BinaryOp op, Node left, Node right) {
+Operand eval_binary_node(EvalState& ctx, BinaryOp op, Node left, Node right) {
     if (is_value_op(op)) return value_chain(ctx, op, left, right);
     Operand l = eval_expr(ctx, left);
     Operand r = eval_expr(ctx, right);

@@ -5,7 +5,7 @@
 // sum of thousands of terms does not nest the walk.
 #pragma once
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 
@@ -17,7 +17,7 @@ namespace calvix::calc {
 // a reference (the cell in the formula's row or column) or an array (its
 // first element) stands for, #VALUE! when there is none; # gives the range
 // the array anchored at a single cell spills over, #REF! otherwise.
-Operand eval_unary_node(EvalContext& ctx, formula::UnaryOp op, formula::Node operand);
+Operand eval_unary_node(EvalState& ctx, formula::UnaryOp op, formula::Node operand);
 
 // A binary operator node. Range gives the box round all areas of both sides
 // (one sheet only: else #VALUE!; no areas: #REF!), Union the areas of both
@@ -26,6 +26,6 @@ Operand eval_unary_node(EvalContext& ctx, formula::UnaryOp op, formula::Node ope
 // else #VALUE!. The value operators evaluate every operand of the chain left
 // to right and combine them with broadcast_binary in the workbook's date
 // system.
-Operand eval_binary_node(EvalContext& ctx, formula::BinaryOp op, formula::Node left, formula::Node right);
+Operand eval_binary_node(EvalState& ctx, formula::BinaryOp op, formula::Node left, formula::Node right);
 
 }  // namespace calvix::calc

@@ -18,7 +18,7 @@
 #include "calc/broadcast.h"
 #include "calc/limits.h"
 #include "core/compare_values.h"
-#include "numfmt/text_function.h"
+#include "functions/text/text_format.h"
 
 namespace calvix::calc {
 
@@ -254,15 +254,6 @@ Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool dat
         stack.back().out.push_back(std::move(done));
         ++stack.back().next;
     }
-}
-
-Value format_text_value(const Value& value, const Value& format_text, bool date1904) {
-    if (value.is_error()) return value;
-    auto code = format_text.to_text();
-    if (!code) return error_value(code.error());
-    auto text = numfmt::format_with_code(value, *code, date1904);
-    if (!text) return error_value(text.error());
-    return Value::text_from_string(std::move(*text));
 }
 
 Value broadcast_text_format(const Value& value, const Value& format_text, bool date1904) {

@@ -24,6 +24,7 @@
 
 #include "core/value.h"
 #include "formula/expr.h"
+#include "functions/text/text_format.h"
 
 namespace calvix::calc {
 
@@ -72,9 +73,10 @@ Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904);
 // it is returned unchanged.
 Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool date1904);
 
-// TEXT on two scalars: the value's error first, then the format's (turned
-// into text), then the value rendered with that format code.
-Value format_text_value(const Value& value, const Value& format_text, bool date1904);
+// TEXT on two scalars (the text family's element step): the value's error
+// first, then the format's (turned into text), then the value rendered with
+// that format code.
+using functions::format_text_value;
 // format_text_value broadcast over value and format_text.
 Value broadcast_text_format(const Value& value, const Value& format_text, bool date1904);
 

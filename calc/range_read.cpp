@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "calc/spill_check.h"
+#include "calc/spill.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -52,7 +52,7 @@ void append_stored(const model::Sheet& sheet, const RangeRef& range, std::vector
 std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols,
                                       const RangeRef& range) {
     const RangeRef extent = spill_extent(CellRef{anchor.row, anchor.col}, rows, cols);
-    if (!ranges_overlap(extent, range)) return std::nullopt;
+    if (!extent.intersects(range)) return std::nullopt;
     return RangeRef{{std::max(extent.start.row, range.start.row), std::max(extent.start.col, range.start.col)},
                     {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
 }

@@ -23,8 +23,7 @@
 #include "calc/pass_formulas.h"
 #include "calc/reference_collection.h"
 #include "calc/side_job.h"
-#include "calc/spill_check.h"
-#include "calc/spill_write_back.h"
+#include "calc/spill.h"
 #include "calc/value_writer.h"
 #include "core/limits.h"
 #include "model/workbook.h"
@@ -84,21 +83,6 @@ private:
 
 void sort_seeds(std::vector<CellKey>& seeds) {
     if (!std::is_sorted(seeds.begin(), seeds.end())) std::stable_sort(seeds.begin(), seeds.end());
-}
-
-bool is_spill_error(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Spill; }
-
-// Every formula cell of the index on `sheet` up to (last_row, last_col) whose
-// value shows #SPILL!: anchors that a cleared cell may have unblocked.
-void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& deps, std::uint64_t sheet,
-                        std::uint32_t last_row, std::uint32_t last_col, std::vector<CellKey>& out) {
-    if (sheet >= workbook.sheets.size()) return;
-    const RangeRef area{{0, 0}, {std::min(last_row, kLastRow), std::min(last_col, kLastCol)}};
-    for (const model::StoredCell c : workbook.sheet(sheet).cells.range_iter(area)) {
-        if (!c.cell.has_formula() || !is_spill_error(c.cell.value)) continue;
-        const CellKey key{sheet, c.row, c.col};
-        if (deps.is_formula(key)) out.push_back(key);
-    }
 }
 
 // Appends every cell of the range, row by row.
@@ -321,22 +305,6 @@ void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key
         workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = Value::error(ErrorKind::Name);
 }
 
-// The cells near a changed cell whose spill state it may change: anchors of
-// spills covering it, and #SPILL! cells up to 64 rows above and 64 columns
-// to its left (which it may have been blocking).
-void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector<CellKey>& seeds) {
-    for (const auto& [range, anchor] : *sheet.spill_ranges) {
-        if (range.start.row > key.row) break;  // ranges come by start row
-        if (range_holds(range, CellRef{key.row, key.col}) && anchor != CellRef{key.row, key.col})
-            seeds.push_back(CellKey{key.sheet, anchor.row, anchor.col});
-    }
-    const RangeRef near{{key.row >= 64 ? key.row - 64 : 0, key.col >= 64 ? key.col - 64 : 0}, {key.row, key.col}};
-    for (const model::StoredCell c : sheet.cells.range_iter(near)) {
-        if ((c.row != key.row || c.col != key.col) && is_spill_error(c.cell.value))
-            seeds.push_back(CellKey{key.sheet, c.row, c.col});
-    }
-}
-
 }  // namespace
 
 void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock) {
@@ -374,6 +342,12 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
 
 void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
                     const Clock& clock) {
+    // Without an index of the whole workbook nothing tells which formulas
+    // read the changed cells: the full pass is the one that is right.
+    if (!state.deps.covers_workbook()) {
+        recalc_all(state, workbook, clock);
+        return;
+    }
     std::vector<SpillRegion> cleared;
     RefCollector collector;
     for (const CellKey& key : changed) refile_cell(state, workbook, key, collector, cleared);

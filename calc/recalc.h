@@ -45,6 +45,9 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock 
 // Recalculation after an edit that changed `changed`: changed formulas are
 // filed again, cells near spills added, and the closure of those cells over
 // the index evaluated (in Manual mode only the changed formula cells).
+// On a state whose index does not cover the workbook (no recalc_all or
+// rebuild_dependencies yet), this is recalc_all: the index could not tell
+// which formulas read the changed cells.
 void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
                     const Clock& clock = system_clock());
 

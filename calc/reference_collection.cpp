@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "calc/own_functions.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "formula/walk.h"
@@ -17,16 +16,6 @@ namespace {
 
 using formula::ExprKind;
 using formula::Node;
-
-// Functions whose result changes without any referenced cell changing, or
-// whose references are known only when they run.
-constexpr std::array<std::string_view, 9> kVolatileNames = {
-    "NOW", "TODAY", "RAND", "RANDBETWEEN", "RANDARRAY", "OFFSET", "INDIRECT", "CELL", "INFO",
-};
-
-bool one_of(std::string_view name, std::span<const std::string_view> names) noexcept {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 bool is_literal_or_missing(Node n) noexcept {
     switch (n.kind()) {
@@ -50,8 +39,13 @@ void push_node_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<
 // volatile (its arguments are visited as nodes of their own).
 void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out, bool& is_volatile,
                   Node call) {
-    const std::string_view name = call.name();
-    if (call.arg_count() == 3 && (name == "SUMIF" || name == "AVERAGEIF")) {
+    // A name no function has may stand for anything.
+    const functions::FunctionSpec* fn = functions::find_function(call.name());
+    if (fn == nullptr) {
+        is_volatile = true;
+        return;
+    }
+    if (call.arg_count() == 3 && fn->resizes_sum_range) {
         const Node criteria = call.arg(0);
         const Node sum = call.arg(2);
         if (criteria.is(ExprKind::Ref) && sum.is(ExprKind::Ref)) {
@@ -73,13 +67,9 @@ void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Are
         }
         return;
     }
-    if (one_of(name, kVolatileNames)) {
-        is_volatile = true;
-        return;
-    }
-    if (functions::find_function(name) != nullptr) return;
-    if (find_own_function(name) != nullptr) return;
-    is_volatile = true;
+    // Functions whose result changes without any referenced cell changing,
+    // or whose references are known only when they run.
+    if (fn->is_volatile || fn->volatile_when_collected) is_volatile = true;
 }
 
 bool plain_range_operands(Node n) noexcept { return n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref); }
@@ -112,7 +102,11 @@ std::optional<std::uint64_t> find_sheet_position(SheetList sheets, std::string_v
     return std::nullopt;
 }
 
-bool is_own_function_name(std::string_view name) noexcept { return find_own_function(name) != nullptr; }
+bool is_own_function_name(std::string_view name) noexcept {
+    const functions::FunctionSpec* fn = functions::find_function(name);
+    // Exactly as the parser stores call names: upper case, no prefix.
+    return fn != nullptr && fn->name == name && fn->listed && functions::is_own_form(fn->lazy_form);
+}
 
 void push_ref_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
                     formula::SheetSpec::Kind kind, std::string_view name, std::string_view last,

@@ -60,7 +60,8 @@ void push_ref_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<A
 std::optional<std::uint64_t> find_sheet_position(SheetList sheets, std::string_view name) noexcept;
 
 // True for the names of the functions the evaluator implements itself (IF,
-// LET, OFFSET, …), which the catalogue does not hold.
+// LET, OFFSET, …): listed catalogue rows with an own form, the name written
+// exactly as the row's.
 bool is_own_function_name(std::string_view name) noexcept;
 
 // What a formula reads.

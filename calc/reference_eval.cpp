@@ -36,7 +36,7 @@ std::expected<AreaList, ErrorKind> reference_areas(const model::Workbook& book, 
     return areas;
 }
 
-std::expected<AreaList, ErrorKind> eval_reference_node(EvalContext& ctx, formula::Node ref) {
+std::expected<AreaList, ErrorKind> eval_reference_node(EvalState& ctx, formula::Node ref) {
     return reference_areas(ctx.host->workbook(), ref, ctx.sheet);
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <expected>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 
@@ -22,7 +22,7 @@ namespace calvix::calc {
 
 // The areas of an Expr::Ref node (one per sheet of a span, in sheet order),
 // or the error kind (#REF! for an unknown sheet).
-std::expected<AreaList, ErrorKind> eval_reference_node(EvalContext& ctx, formula::Node ref);
+std::expected<AreaList, ErrorKind> eval_reference_node(EvalState& ctx, formula::Node ref);
 
 // eval_reference_node against a workbook: a reference without a sheet part
 // means `current_sheet`; sheet names are compared ignoring ASCII case.
@@ -30,6 +30,6 @@ std::expected<AreaList, ErrorKind> reference_areas(const model::Workbook& book, 
                                                    std::uint64_t current_sheet);
 
 // A Ref of one area for an Expr::StructRef node, or an error value.
-Operand eval_structured_reference(EvalContext& ctx, formula::Node sref);
+Operand eval_structured_reference(EvalState& ctx, formula::Node sref);
 
 }  // namespace calvix::calc

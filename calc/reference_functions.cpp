@@ -46,16 +46,16 @@ bool arg_given(Node call, std::uint32_t index) {
     return index < call.arg_count() && !call.arg(index).is(ExprKind::Missing);
 }
 
-bool date1904(const EvalContext& ctx) { return model::is_1904(ctx.host->workbook().date_system); }
+bool date1904(const EvalState& ctx) { return model::is_1904(ctx.host->workbook().date_system); }
 
 // A value read as a number the way every numeric argument here is: arrays by
 // their first element, text parsed, logicals 1 and 0, Empty 0.
-std::expected<double, ErrorKind> number_of(const EvalContext& ctx, const Value& v) {
+std::expected<double, ErrorKind> number_of(const EvalState& ctx, const Value& v) {
     if (v.is_number()) return v.as_number();
     return v.to_number(date1904(ctx));
 }
 
-std::expected<std::int64_t, ErrorKind> whole_arg_or(EvalContext& ctx, Node call, std::uint32_t index,
+std::expected<std::int64_t, ErrorKind> whole_arg_or(EvalState& ctx, Node call, std::uint32_t index,
                                                     std::int64_t fallback) {
     if (!arg_given(call, index)) return fallback;
     const std::expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
@@ -127,13 +127,13 @@ Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only
 }
 
 // A row or column number argument of INDEX: none, or its value.
-std::optional<Value> index_number_arg(EvalContext& ctx, Node call, std::uint32_t index) {
+std::optional<Value> index_number_arg(EvalState& ctx, Node call, std::uint32_t index) {
     if (!arg_given(call, index)) return std::nullopt;
     return eval_value(ctx, call.arg(index));
 }
 
 // A row or column number as a whole number (none is 0).
-std::expected<std::int64_t, ErrorKind> index_number(const EvalContext& ctx, const std::optional<Value>& v) {
+std::expected<std::int64_t, ErrorKind> index_number(const EvalState& ctx, const std::optional<Value>& v) {
     if (!v) return 0;
     const std::expected<double, ErrorKind> x = number_of(ctx, *v);
     if (!x) return std::unexpected(x.error());
@@ -158,7 +158,7 @@ Value lifted_at(const Array& a, std::size_t i, std::size_t j) {
 }
 
 // INDEX over arrays of row and column numbers: one value per pair.
-Value index_lifted(EvalContext& ctx, const Operand& source, const std::optional<Value>& row_arg,
+Value index_lifted(EvalState& ctx, const Operand& source, const std::optional<Value>& row_arg,
                    const std::optional<Value>& col_arg, std::int64_t area, bool only_two) {
     const Value row_numbers = lifting_array(row_arg);
     const Value col_numbers = lifting_array(col_arg);
@@ -198,8 +198,8 @@ Value index_lifted(EvalContext& ctx, const Operand& source, const std::optional<
 // XLOOKUP
 
 // XLOOKUP computed by the catalogue from its arguments, evaluated afresh.
-Operand xlookup_by_catalogue(EvalContext& ctx, Node call) {
-    return call_catalogue_function(ctx, "XLOOKUP", ArgExprs(call));
+Operand xlookup_by_catalogue(EvalState& ctx, Node call) {
+    return call_catalogue_function(ctx, call.name(), ArgExprs(call));
 }
 
 bool is_one_area(const Operand& o) noexcept { return o.is_ref() && o.areas().size() == 1; }
@@ -217,19 +217,19 @@ std::int64_t whole_number(double x) noexcept {
     return static_cast<std::int64_t>(t);
 }
 
-std::expected<double, ErrorKind> number_arg_or(EvalContext& ctx, Node call, std::uint32_t index, double fallback) {
+std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, Node call, std::uint32_t index, double fallback) {
     if (!arg_given(call, index)) return fallback;
     return number_of(ctx, eval_value(ctx, call.arg(index)));
 }
 
-std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalContext& ctx, Node call, std::uint32_t index) {
+std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, Node call, std::uint32_t index) {
     const std::expected<std::int64_t, ErrorKind> mode = whole_arg_or(ctx, call, index, 3);
     if (!mode) return std::unexpected(mode.error());
     if (*mode < 0 || *mode > 3) return std::unexpected(ErrorKind::Value);
     return TrimMode{(*mode & 1) != 0, (*mode & 2) != 0};
 }
 
-Operand eval_offset(EvalContext& ctx, Node call) {
+Operand eval_offset(EvalState& ctx, Node call) {
     ctx.host->note_volatile();
     const std::uint32_t count = call.arg_count();
     if (count < 3 || count > 5) return Operand::error(ErrorKind::Value);
@@ -277,7 +277,7 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
     return Operand::error(ErrorKind::Value);
 }
 
-Operand eval_index(EvalContext& ctx, Node call) {
+Operand eval_index(EvalState& ctx, Node call) {
     const std::uint32_t count = call.arg_count();
     if (count == 0 || count > 4) return Operand::error(ErrorKind::Value);
 
@@ -302,11 +302,11 @@ Operand eval_index(EvalContext& ctx, Node call) {
     return index_operand(std::move(source), *row, *col, *area, only_two);
 }
 
-Operand eval_xlookup_reference(EvalContext& ctx, Node call) {
+Operand eval_xlookup_reference(EvalState& ctx, Node call) {
     return eval_xlookup_reference_with(ctx, call, functions::find_function("XMATCH"));
 }
 
-Operand eval_xlookup_reference_with(EvalContext& ctx, Node call, const functions::FunctionSpec* xmatch) {
+Operand eval_xlookup_reference_with(EvalState& ctx, Node call, const functions::FunctionSpec* xmatch) {
     const std::uint32_t count = call.arg_count();
     if (count < 3 || count > 6) return xlookup_by_catalogue(ctx, call);
 

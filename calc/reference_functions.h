@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <expected>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 #include "formula/expr.h"
 
@@ -25,11 +25,11 @@ namespace calvix::calc {
 
 // OFFSET(reference, rows, cols, [height], [width]): the one-area reference
 // moved and resized. Always notes volatility, whatever the arguments.
-Operand eval_offset(EvalContext& ctx, formula::Node call);
+Operand eval_offset(EvalState& ctx, formula::Node call);
 
 // INDEX(reference or array, [row_num], [column_num], [area_num]); an array of
 // row or column numbers lifts the call over its elements.
-Operand eval_index(EvalContext& ctx, formula::Node call);
+Operand eval_index(EvalState& ctx, formula::Node call);
 
 // The part of `source` that INDEX selects with whole numbers: row `row` and
 // column `col` (0 keeps all), area `area` (1-based; 0 counts as 1) of a
@@ -39,17 +39,17 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
 
 // XLOOKUP written over one-area ranges: the matching row (or column) of the
 // return range as a reference; anything else goes to the catalogue's XLOOKUP.
-Operand eval_xlookup_reference(EvalContext& ctx, formula::Node call);
+Operand eval_xlookup_reference(EvalState& ctx, formula::Node call);
 
 // The same with the matching function given (null: none, so the catalogue
 // computes the call); eval_xlookup_reference passes the catalogue's XMATCH.
-Operand eval_xlookup_reference_with(EvalContext& ctx, formula::Node call, const functions::FunctionSpec* xmatch);
+Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call, const functions::FunctionSpec* xmatch);
 
 // The number of argument `index` of `call`, or `fallback` when the argument
 // is absent or an empty place. An array gives its first element; text is read
 // as a number (#VALUE! when it is none), TRUE 1, FALSE and Empty 0; an error
 // gives its kind.
-std::expected<double, ErrorKind> number_arg_or(EvalContext& ctx, formula::Node call, std::uint32_t index,
+std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, formula::Node call, std::uint32_t index,
                                                double fallback);
 
 // Which ends a trim mode cuts: 0 neither, 1 leading, 2 trailing, 3 both.
@@ -63,7 +63,7 @@ struct TrimMode {
 // The trim mode of argument `index` (TRIMRANGE's rows and columns modes):
 // absent or empty gives both ends; the number read as number_arg_or does,
 // truncated, must be 0 to 3 (else #VALUE!); an error passes through.
-std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalContext& ctx, formula::Node call, std::uint32_t index);
+std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, formula::Node call, std::uint32_t index);
 
 // A number made a whole number: truncated toward zero, saturated at the
 // int64 bounds, NaN 0.

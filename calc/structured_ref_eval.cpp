@@ -115,7 +115,7 @@ std::expected<Area, ErrorKind> structured_ref_area(const model::Workbook& book, 
     return Area{rows->first, cols->first, rows->second, cols->second, found->sheet};
 }
 
-Operand eval_structured_reference(EvalContext& ctx, formula::Node sref) {
+Operand eval_structured_reference(EvalState& ctx, formula::Node sref) {
     const std::expected<Area, ErrorKind> area =
         structured_ref_area(ctx.host->workbook(), sref.struct_ref(), ctx.sheet, ctx.row, ctx.col);
     if (!area) return Operand::error(area.error());

@@ -53,7 +53,7 @@ Operand trim_array(const Value& value, TrimEdges edges) {
     return Value::from_array(Array{r1 - r0 + 1, c1 - c0 + 1, std::move(out)});
 }
 
-Operand trim_area(EvalContext& ctx, const Area& area, TrimEdges edges) {
+Operand trim_area(EvalState& ctx, const Area& area, TrimEdges edges) {
     const Area clipped = clip_to_used_extent(ctx, area);
     if (clipped.cells() > kMaxRangeCells) return Operand::error(ErrorKind::Num);
     const std::vector<Value> values = ctx.host->read_range(clipped.sheet, clipped.range());
@@ -69,7 +69,7 @@ Operand trim_area(EvalContext& ctx, const Area& area, TrimEdges edges) {
 
 }  // namespace
 
-Area clip_to_used_extent(EvalContext& ctx, const Area& area) {
+Area clip_to_used_extent(EvalState& ctx, const Area& area) {
     if (area.sheet >= ctx.host->workbook().sheets.size()) return area;
     Area out = area;
     const std::optional<RangeRef> used = ctx.host->sheet_used_range(area.sheet);
@@ -83,7 +83,7 @@ Area clip_to_used_extent(EvalContext& ctx, const Area& area) {
     return out;
 }
 
-Operand trim_operand(EvalContext& ctx, Operand operand, TrimEdges edges) {
+Operand trim_operand(EvalState& ctx, Operand operand, TrimEdges edges) {
     switch (operand.kind()) {
         case Operand::Kind::Lambda: return Operand::error(ErrorKind::Value);
         case Operand::Kind::Value: {

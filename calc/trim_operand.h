@@ -7,7 +7,7 @@
 // column reads only the used rows.
 #pragma once
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/operand.h"
 
 namespace calvix::calc {
@@ -32,11 +32,11 @@ struct TrimEdges {
 //     (none: #CALC!) and whose untrimmed edges stay where they were;
 //   - a LAMBDA is #VALUE!.
 // With no edge to trim, arrays and references are returned as they are.
-Operand trim_operand(EvalContext& ctx, Operand operand, TrimEdges edges);
+Operand trim_operand(EvalState& ctx, Operand operand, TrimEdges edges);
 
 // The area with its end row and column pulled in to the sheet's used extent
 // (never before the start corner); shrunk to its start cell on a sheet with
 // nothing used; unchanged when its sheet index names no sheet.
-Area clip_to_used_extent(EvalContext& ctx, const Area& area);
+Area clip_to_used_extent(EvalState& ctx, const Area& area);
 
 }  // namespace calvix::calc

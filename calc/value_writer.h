@@ -8,7 +8,7 @@
 #include <span>
 
 #include "calc/cell_key.h"
-#include "calc/cell_memo.h"
+#include "calc/pass_tables.h"
 #include "calc/side_job.h"
 
 namespace calvix::model {

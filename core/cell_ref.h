@@ -43,6 +43,22 @@ struct RangeRef {
     // - the whole sheet:            "A1:XFD1048576".
     std::string to_a1() const;
 
+    // True when the cell at (row, col) lies in the rectangle.
+    constexpr bool contains(std::uint32_t row, std::uint32_t col) const noexcept {
+        return start.row <= row && row <= end.row && start.col <= col && col <= end.col;
+    }
+    constexpr bool contains(CellRef cell) const noexcept { return contains(cell.row, cell.col); }
+    // True when every cell of `inner` lies in this rectangle.
+    constexpr bool contains(const RangeRef& inner) const noexcept {
+        return start.row <= inner.start.row && inner.end.row <= end.row && start.col <= inner.start.col &&
+               inner.end.col <= end.col;
+    }
+    // True when the two rectangles share at least one cell.
+    constexpr bool intersects(const RangeRef& other) const noexcept {
+        return start.row <= other.end.row && other.start.row <= end.row && start.col <= other.end.col &&
+               other.start.col <= end.col;
+    }
+
     friend bool operator==(const RangeRef&, const RangeRef&) = default;
 };
 

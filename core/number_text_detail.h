@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/small_vector.h"
 #include "core/unicode.h"
 
 namespace calvix::detail {
@@ -59,23 +60,11 @@ std::optional<double> read_float(std::string_view t) noexcept;
 // A text built piece by piece that stays on the stack when short.
 class SmallText {
 public:
-    void append(std::string_view piece) {
-        if (heap_.empty() && size_ + piece.size() <= sizeof(buffer_)) {
-            std::copy(piece.begin(), piece.end(), buffer_ + size_);
-            size_ += piece.size();
-            return;
-        }
-        if (heap_.empty()) heap_.assign(buffer_, size_);
-        heap_.append(piece);
-    }
-    std::string_view view() const noexcept {
-        return heap_.empty() ? std::string_view(buffer_, size_) : std::string_view(heap_);
-    }
+    void append(std::string_view piece) { chars_.append(piece.data(), piece.size()); }
+    std::string_view view() const noexcept { return {chars_.data(), chars_.size()}; }
 
 private:
-    char buffer_[64];
-    std::size_t size_ = 0;
-    std::string heap_;
+    SmallVector<char, 64> chars_;
 };
 
 }  // namespace calvix::detail

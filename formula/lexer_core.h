@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "formula/parse_error.h"
-#include "formula/small_vec.h"
+#include "core/small_vector.h"
 #include "formula/token.h"
 
 namespace calvix::formula::detail {
@@ -51,7 +51,7 @@ constexpr std::uint8_t op_code(std::string_view op) noexcept {
 struct RawTokens {
     std::string_view source;
     std::string side;
-    SmallVec<RawToken, 48> tokens;
+    SmallVector<RawToken, 48> tokens;
 
     std::string_view view(const TextRange& r) const noexcept {
         // Ranges are made by the lexer and always lie inside their buffer.

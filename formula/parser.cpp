@@ -561,7 +561,7 @@ private:
     }
 
     const RawTokens& raw_;
-    const detail::SmallVec<RawToken, 48>& tokens_;
+    const SmallVector<RawToken, 48>& tokens_;
     std::size_t pos_ = 0;
     bool eof_taken_ = false;
     std::size_t depth_ = 0;
@@ -569,7 +569,7 @@ private:
     bool failed_ = false;
     ParseError error_;
     ExprBuilder builder_;
-    detail::SmallVec<NodeId, 32> scratch_;  // arguments and array elements being read
+    SmallVector<NodeId, 32> scratch_;  // arguments and array elements being read
 };
 
 }  // namespace

@@ -319,15 +319,10 @@ std::optional<RefArea> shift_cells(const RefArea& a, const RangeRef& range, bool
     return insert ? insert_lines(a, at, count, horizontal) : delete_lines(a, at, count, horizontal);
 }
 
-bool inside(const RangeRef& inner, const RangeRef& outer) noexcept {
-    return inner.start.row >= outer.start.row && inner.end.row <= outer.end.row && inner.start.col >= outer.start.col &&
-           inner.end.col <= outer.end.col;
-}
-
 // A reference lying wholly inside `from` moves with the block, "$" or not.
 std::optional<RefArea> move_block(const RefArea& a, const RangeRef& from, const CellRef& to, bool& moved) {
     moved = false;
-    if (!inside(ref_bounds(a), from)) return a;
+    if (!from.contains(ref_bounds(a))) return a;
     moved = true;
     const std::int64_t dr = std::int64_t(to.row) - from.start.row;
     const std::int64_t dc = std::int64_t(to.col) - from.start.col;

@@ -141,7 +141,7 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
 
     // A list of bracketed items, each the text between its brackets (escapes
     // and inner brackets kept), read character by character with a depth.
-    SmallVec<std::string_view, 8> items;
+    SmallVector<std::string_view, 8> items;
     std::size_t sep_start = 0;  // where the text at depth 0 began
     std::size_t item_start = 0;
     int depth = 0;

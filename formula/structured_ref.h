@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "formula/expr.h"
-#include "formula/small_vec.h"
+#include "core/small_vector.h"
 
 namespace calvix::formula {
 
@@ -47,7 +47,7 @@ struct StructRefParts {
     StructRefParts(const StructRefParts&) = delete;
     StructRefParts& operator=(const StructRefParts&) = delete;
 
-    SmallVec<StructSpecial, 8> specials;
+    SmallVector<StructSpecial, 8> specials;
     std::string_view first_col;
     std::string_view last_col;
     std::string first_buf;

@@ -80,6 +80,8 @@ Value lift(const FunctionSpec& fn, std::span<const FunctionArg> args, const std:
 
 Value call_function(const FunctionSpec& fn, std::span<const FunctionArg> args, EvalContext& context) {
     const std::size_t n = args.size();
+    // A row that only the evaluator runs (a lazy form) has nothing to call.
+    if (fn.implementation == nullptr) return Value::error(ErrorKind::Name);
     if (n > kMaxCallArgs || n < fn.min_args || n > fn.max_args) return Value::error(ErrorKind::Value);
 
     std::optional<std::vector<FunctionArg>> checked = apply_single_cell_rule(fn, args);

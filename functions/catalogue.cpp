@@ -9,9 +9,11 @@
 
 #include "core/unicode.h"
 #include "functions/engineering/catalogue.h"
+#include "functions/forms/catalogue.h"
 #include "functions/information/catalogue.h"
 #include "functions/limits.h"
-#include "functions/single_cell_flags.h"
+#include "functions/pending/catalogue.h"
+#include "functions/text/catalogue.h"
 
 namespace calvix::functions {
 
@@ -30,11 +32,11 @@ struct Section {
 // order, and the function list shows entries in it. A family joins the
 // library by putting its section builder (declared in its own catalogue.h)
 // in its row here.
-constexpr std::array<Section, 11> kSections{{
+constexpr std::array<Section, 13> kSections{{
     {"math and trigonometry", nullptr},
     {"statistical", nullptr},
     {"exponential-smoothing forecasts", nullptr},
-    {"text", nullptr},
+    {"text", text_section},
     {"date and time", nullptr},
     {"lookup and reference", nullptr},
     {"dynamic arrays", nullptr},
@@ -42,6 +44,8 @@ constexpr std::array<Section, 11> kSections{{
     {"information, logical, web and cube", information_section},
     {"engineering", engineering_section},
     {"database", nullptr},
+    {"the evaluator's own forms", forms_section},
+    {"functions whose family is not in the library yet", pending_section},
 }};
 
 constexpr std::string_view kPrefixes[] = {"_XLFN.", "_XLWS."};
@@ -74,6 +78,14 @@ std::string_view trim_name(std::string_view name) noexcept {
 
 bool is_name_char(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'; }
 
+// The flags of a single-cell rule ("110"): one per character.
+std::vector<std::uint8_t> single_cell_flags_of(std::string_view rule) {
+    std::vector<std::uint8_t> flags;
+    flags.reserve(rule.size());
+    for (char c : rule) flags.push_back(c == '1' ? 1 : 0);
+    return flags;
+}
+
 std::string number_text(std::uint64_t n) {
     std::array<char, 24> buf{};
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), n);
@@ -89,6 +101,8 @@ FunctionCatalogue FunctionCatalogue::from_entries(std::vector<FunctionSpec> entr
     catalogue.index_ = NameIndex(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         catalogue.index_.insert(entries[i].name, static_cast<std::uint32_t>(i));
+        std::uint32_t& walk = catalogue.walk_positions_[static_cast<std::size_t>(entries[i].stored_cell_walk)];
+        if (walk == kNone) walk = static_cast<std::uint32_t>(i);
     }
     catalogue.entries_ = std::move(entries);
     return catalogue;
@@ -102,6 +116,12 @@ const FunctionSpec* FunctionCatalogue::find(std::string_view name) const noexcep
     return &entries_[*position];
 }
 
+const FunctionSpec* FunctionCatalogue::walk_entry(StoredCellWalk walk) const noexcept {
+    if (walk == StoredCellWalk::None) return nullptr;
+    const std::uint32_t position = walk_positions_[static_cast<std::size_t>(walk)];
+    return position == kNone ? nullptr : &entries_[position];
+}
+
 FunctionCatalogue build_function_catalogue() {
     std::vector<FunctionSpec> entries;
     for (const Section& section : kSections) {
@@ -110,7 +130,7 @@ FunctionCatalogue build_function_catalogue() {
         entries.reserve(entries.size() + rows.size());
         for (FunctionSpec& row : rows) entries.push_back(std::move(row));
     }
-    for (FunctionSpec& entry : entries) entry.single_cell_flags = single_cell_flags_for(entry.name);
+    for (FunctionSpec& entry : entries) entry.single_cell_flags = single_cell_flags_of(entry.single_cell_rule);
 
     std::vector<std::string> problems = catalogue_problems(entries);
     if (!problems.empty()) {
@@ -137,13 +157,16 @@ std::vector<std::string> catalogue_problems(std::span<const FunctionSpec> entrie
         const FunctionSpec& e = entries[i];
         const std::string at = "function " + quoted(e.name) + " at position " + number_text(i);
         bool valid_name = !e.name.empty();
-        for (char c : e.name) valid_name = valid_name && is_name_char(c);
+        for (char c : e.name) valid_name = valid_name && (is_name_char(c) || (c == '_' && !e.listed));
         if (!valid_name) problems.push_back(at + " is not named in upper-case letters, digits and dots.");
         if (valid_name && !seen.insert(e.name, static_cast<std::uint32_t>(i))) {
             problems.push_back(at + " repeats the name of position " + number_text(*seen.find(e.name)) + ".");
         }
         if (e.arg_kinds.empty()) problems.push_back(at + " has no argument kinds.");
-        if (e.implementation == nullptr) problems.push_back(at + " has no implementation.");
+        if (e.implementation == nullptr && e.lazy_form == LazyForm::None)
+            problems.push_back(at + " has no implementation.");
+        if (e.single_cell_rule.find_first_not_of("01") != std::string_view::npos)
+            problems.push_back(at + " has a single-cell rule other than 0s and 1s.");
         if (e.min_args > e.max_args) {
             problems.push_back(at + " takes at least " + number_text(e.min_args) + " arguments but at most " +
                                number_text(e.max_args) + ".");

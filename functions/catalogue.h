@@ -8,7 +8,9 @@
 // code that holds a catalogue of its own uses FunctionCatalogue::find.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,17 +33,26 @@ public:
     // prefixes "_XLFN." and "_XLWS." (any case, any mix) is skipped.
     const FunctionSpec* find(std::string_view name) const noexcept;
 
+    // The first entry whose stored-cell walk is `walk` (the SUM and COUNT
+    // that the walk of SUM, COUNT and AVERAGE adds values up with), or
+    // nullptr; None gives nullptr.
+    const FunctionSpec* walk_entry(StoredCellWalk walk) const noexcept;
+
     // All entries in catalogue order.
     std::span<const FunctionSpec> entries() const noexcept { return entries_; }
     std::size_t size() const noexcept { return entries_.size(); }
 
 private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
     std::vector<FunctionSpec> entries_;
     NameIndex index_;
+    // Per StoredCellWalk value, the position of its first entry.
+    std::array<std::uint32_t, 4> walk_positions_{kNone, kNone, kNone, kNone};
 };
 
 // A new catalogue: every section in the fixed order, each entry's
-// single_cell_flags set from its name, the index built. The tables are
+// single_cell_flags set from its single_cell_rule, the index built. The tables are
 // checked (catalogue_problems); a fault there is a bug in the tables and
 // throws std::logic_error.
 FunctionCatalogue build_function_catalogue();
@@ -53,9 +64,11 @@ const FunctionCatalogue& function_catalogue_init();
 const FunctionSpec* find_function(std::string_view name);
 
 // The faults of a list of entries, one sentence each, none when it is sound:
-// a name that is not upper-case letters, digits and dots, a name given
-// twice, no argument kinds, no implementation, a minimum arity above the
-// maximum or above the call limit of 255 arguments.
+// a name that is not upper-case letters, digits and dots (an unlisted row
+// may use '_' too), a name given twice, no argument kinds, neither an
+// implementation nor a lazy form, a single-cell rule of other characters
+// than 0 and 1, a minimum arity above the maximum or above the call limit of
+// 255 arguments.
 std::vector<std::string> catalogue_problems(std::span<const FunctionSpec> entries);
 
 }  // namespace calvix::functions

@@ -2,8 +2,16 @@
 // catalogue, with its argument kinds and category.
 //
 // A family's section builder returns its entries as a plain table of these
-// rows; the catalogue fills in single_cell_flags from the name. A legacy name
-// is one more row pointing at the same implementation. Texts are static.
+// rows; the catalogue fills in single_cell_flags from the row's
+// single_cell_rule. A legacy name is one more row pointing at the same
+// implementation. Texts are static.
+//
+// The row is everything the evaluator knows of a function: besides the
+// implementation it names the evaluator's own form when the function has
+// one, and carries the flags that make a call special (volatility, a LAMBDA
+// on the side, the resized sum range, the criteria area, the walk over
+// stored cells). The evaluator looks the called name up once and reads the
+// rest from the row; it never compares a function name as text.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +59,59 @@ std::string_view category_label(FunctionCategory category) noexcept;
 // and ends with finish_result.
 using FunctionImpl = Value (*)(std::span<const FunctionArg> args, EvalContext& context);
 
+// The evaluator's own way of running a call, for functions that need their
+// arguments unevaluated (to evaluate lazily, to keep references, to bind
+// names) or need the cell, the sheet or the workbook. The evaluator holds
+// one form per value; a row names its form here because this layer cannot
+// see the evaluator.
+enum class LazyForm : std::uint8_t {
+    None = 0,  // arguments evaluated, the implementation called
+    // The evaluator's own functions.
+    If,
+    Ifs,
+    IfError,
+    IfNa,
+    Choose,
+    Switch,
+    Text,
+    Offset,
+    Index,
+    Let,
+    Lambda,
+    Map,
+    Reduce,
+    Scan,
+    ByRow,
+    ByCol,
+    MakeArray,
+    IsOmitted,
+    // An own function the evaluator does not run yet: it is listed, and its
+    // calls end as a name that no function has (#NAME?, unless a defined
+    // name of that spelling holds a LAMBDA).
+    NotBuilt,
+    // Catalogue functions that get a step of preparation first.
+    XLookupReference,  // a reference result when the return array is one
+    // Function forms of operators that the parser keeps as calls where the
+    // operator cannot stand; any count but one ends as NotBuilt does.
+    Spill,         // ANCHORARRAY
+    TrimLeading,   // _TRO_LEADING
+    TrimTrailing,  // _TRO_TRAILING
+    TrimAll,       // _TRO_ALL
+};
+
+// The evaluator's own functions (If … NotBuilt), as the function list shows
+// them next to the catalogue's functions.
+constexpr bool is_own_form(LazyForm form) noexcept {
+    return form >= LazyForm::If && form <= LazyForm::NotBuilt;
+}
+
+// SUM, COUNT and AVERAGE: a call that adds up the stored cells of the areas
+// it is given instead of reading them into arrays.
+enum class StoredCellWalk : std::uint8_t { None = 0, Sum, Count, Average };
+
+// An argument position a row does not use for a rule.
+inline constexpr std::uint8_t kNoArgPosition = 0xFF;
+
 struct FunctionSpec {
     // Upper case letters, digits and dots (NETWORKDAYS.INTL); unique.
     std::string_view name;
@@ -58,7 +119,8 @@ struct FunctionSpec {
     // kind. Never empty.
     std::vector<ArgKind> arg_kinds;
     // Per-position flags (0/1) of the single-cell rule, extended like
-    // arg_kinds; empty flags no position. Set by the catalogue, not the section.
+    // arg_kinds; empty flags no position. Set by the catalogue from
+    // single_cell_rule, not by the section.
     std::vector<std::uint8_t> single_cell_flags;
     // How the call is written, optional arguments in brackets:
     // "WEEKDAY(serial_number, [return_type])".
@@ -71,7 +133,38 @@ struct FunctionSpec {
     FunctionImpl implementation = nullptr;
     FunctionCategory category = FunctionCategory::MathTrig;
     // RAND, RANDBETWEEN, NOW, TODAY, RANDARRAY. (`volatile` is a keyword.)
+    // The evaluator notes it before each call, and a formula holding a call
+    // is recalculated every time.
     bool is_volatile = false;
+
+    // The evaluator's own form, or None for a call of the implementation.
+    // A row with a form may have no implementation; IF, IFS, IFERROR, IFNA,
+    // SWITCH and CHOOSE keep theirs for callers with evaluated values.
+    LazyForm lazy_form = LazyForm::None;
+    // The formula holding a call is recalculated every time although the
+    // call itself notes nothing: its references are known only when it runs
+    // (OFFSET, INDIRECT, CELL, INFO, the operator forms).
+    bool volatile_when_collected = false;
+    // The 0-based position where a LAMBDA value may stand for a function
+    // (GROUPBY 2, PIVOTBY 3): it travels on the side, and a bare function
+    // name written there reaches the implementation as its upper-case text.
+    std::uint8_t lambda_at = kNoArgPosition;
+    // SUMIF and AVERAGEIF with three arguments: the third, a one-area
+    // reference, takes the shape of the first from its own top-left cell.
+    bool resizes_sum_range = false;
+    // The database functions: the one-area reference at this position is
+    // the criteria area whose formula cells the implementation may evaluate.
+    std::uint8_t criteria_at = kNoArgPosition;
+    // The stored-cell walk of SUM, COUNT and AVERAGE.
+    StoredCellWalk stored_cell_walk = StoredCellWalk::None;
+    // The single-cell rule as one '1' or '0' per position, the last one
+    // standing for every position after it: "1" flags every position, "110"
+    // the first two. A flagged position refuses a multi-cell range read from
+    // cells. The catalogue turns it into single_cell_flags.
+    std::string_view single_cell_rule;
+    // False for the operator forms, which the function list does not show;
+    // such a row may be named with '_' (the parser's _TRO_ALL).
+    bool listed = true;
 
     // The kind and single-cell flag of position i, by the position rule (an
     // entry without kinds, which the catalogue refuses, passes all whole).

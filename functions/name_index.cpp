@@ -86,57 +86,43 @@ bool tail_equal(std::string_view name, std::string_view upper) noexcept {
 
 }  // namespace
 
-NameIndex::NameIndex(std::size_t count) : slots_(std::bit_ceil(count * 2 + 2)) { keys_.reserve(count); }
+NameIndex::NameIndex(std::size_t count) {
+    keys_.reserve(count);
+    table_.reserve_slots(std::bit_ceil(count * 2 + 2));
+}
+
+[[gnu::always_inline]] inline NameIndex::Query NameIndex::query(std::string_view name) const noexcept {
+    const Words words = key_words(name);
+    return Query{words, name, static_cast<std::uint32_t>(hash_words(words, name.size()) >> 32), keys_.data()};
+}
+
+[[gnu::always_inline]] inline bool NameIndex::Slots::equal(const Slot& slot, const Query& query) noexcept {
+    if (slot.tag != query.tag) return false;
+    const Key& key = query.keys[slot.key - 1];
+    const std::uint64_t diff = (key.words[0] ^ query.words[0]) | (key.words[1] ^ query.words[1]) |
+                               (key.words[2] ^ query.words[2]) | (key.words[3] ^ query.words[3]) |
+                               (key.name.size() ^ query.name.size());
+    return diff == 0 && (query.name.size() <= 32 || tail_equal(query.name, key.name));
+}
 
 bool NameIndex::insert(std::string_view upper_name, std::uint32_t position) {
     if (upper_name.empty()) return false;
-    const Words words = key_words(upper_name);
-    const std::uint64_t hash = hash_words(words, upper_name.size());
-    if (lookup(words, upper_name, hash)) return false;
-    keys_.push_back(Key{words, upper_name, position});
-    if (keys_.size() * 2 > slots_.size()) {
-        grow();  // places every key, the new one included
-    } else {
-        place(hash, static_cast<std::uint32_t>(keys_.size()));
+    const Query q = query(upper_name);
+    if (table_.contains(q)) return false;
+    // At most half full: a miss (a name that is no function) ends soon.
+    if ((keys_.size() + 1) * 2 > table_.capacity()) {
+        table_.reserve_slots(std::max<std::size_t>(16, table_.capacity() * 2));
     }
+    keys_.push_back(Key{q.words, upper_name, position});
+    table_.insert(Slot{q.tag, static_cast<std::uint32_t>(keys_.size())});
     return true;
 }
 
 std::optional<std::uint32_t> NameIndex::find(std::string_view name) const noexcept {
     if (name.empty()) return std::nullopt;
-    const Words words = key_words(name);
-    return lookup(words, name, hash_words(words, name.size()));
-}
-
-std::optional<std::uint32_t> NameIndex::lookup(const Words& words, std::string_view name,
-                                               std::uint64_t hash) const noexcept {
-    if (slots_.empty()) return std::nullopt;
-    const std::size_t mask = slots_.size() - 1;
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot slot = slots_[i];
-        if (slot.key == 0) return std::nullopt;
-        if (slot.tag != tag) continue;
-        const Key& key = keys_[slot.key - 1];
-        const std::uint64_t diff = (key.words[0] ^ words[0]) | (key.words[1] ^ words[1]) |
-                                   (key.words[2] ^ words[2]) | (key.words[3] ^ words[3]) |
-                                   (key.name.size() ^ name.size());
-        if (diff == 0 && (name.size() <= 32 || tail_equal(name, key.name))) return key.position;
-    }
-}
-
-void NameIndex::place(std::uint64_t hash, std::uint32_t key) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash & mask;
-    while (slots_[i].key != 0) i = (i + 1) & mask;
-    slots_[i] = Slot{static_cast<std::uint32_t>(hash >> 32), key};
-}
-
-void NameIndex::grow() {
-    slots_.assign(std::max<std::size_t>(16, std::bit_ceil(keys_.size() * 2 + 2)), Slot{});
-    for (std::size_t k = 0; k < keys_.size(); ++k) {
-        place(hash_words(keys_[k].words, keys_[k].name.size()), static_cast<std::uint32_t>(k + 1));
-    }
+    const std::size_t slot = table_.slot_of(query(name));
+    if (slot == table_.npos) return std::nullopt;
+    return keys_[table_.key_at(slot).key - 1].position;
 }
 
 }  // namespace calvix::functions

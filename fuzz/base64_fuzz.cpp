@@ -9,10 +9,10 @@
 #include <span>
 #include <string_view>
 
-#include "model/base64.h"
+#include "core/base64.h"
 
-using calvix::model::base64_decode_bytes;
-using calvix::model::base64_encode_bytes;
+using calvix::base64_decode_bytes;
+using calvix::base64_encode_bytes;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);

@@ -1,4 +1,5 @@
-// model/defined_name.cpp — DefinedName: telling LAMBDA names apart.
+// model/defined_name.cpp — DefinedName: telling LAMBDA names apart, and
+// keeping the parsed formula.
 #include "model/defined_name.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "formula/parser.h"
 
 namespace calvix::model {
 
@@ -17,6 +19,24 @@ bool DefinedName::is_lambda() const noexcept {
     // a character boundary.
     constexpr std::string_view kHead = "LAMBDA(";
     return rest.size() >= kHead.size() && eq_ignore_ascii_case(rest.substr(0, kHead.size()), kHead);
+}
+
+void DefinedName::keep_parsed() {
+    Formula record;
+    record.text = formula;
+    auto tree = formula::parse_formula(formula, /*localized=*/false, /*union_at_top=*/true);
+    if (tree) record.parsed_tree = std::move(*tree);
+    parsed = FormulaPtr::make(std::move(record));
+}
+
+void DefinedName::set_formula(std::string text) {
+    formula = std::move(text);
+    keep_parsed();
+}
+
+const Formula* DefinedName::kept_formula() const noexcept {
+    if (!parsed || parsed->text.view() != formula) return nullptr;
+    return &*parsed;
 }
 
 }  // namespace calvix::model

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "model/cells/formula.h"
+
 namespace calvix::model {
 
 struct DefinedName {
@@ -24,13 +26,30 @@ struct DefinedName {
     std::string comment;
     // Hidden from the user (the program keeps internal data in hidden names).
     bool hidden = false;
+    // The parsed formula, shared between workbook versions; empty until
+    // keep_parsed or set_formula makes it.
+    FormulaPtr parsed;
+
+    // Parses `formula` into `parsed`.
+    void keep_parsed();
+    // Replaces `formula` and parses it.
+    void set_formula(std::string text);
+    // The kept record when it was made from the present `formula`: its tree
+    // (absent when the text does not parse). Null when there is no such
+    // record, and the caller parses the text itself.
+    const Formula* kept_formula() const noexcept;
 
     // True when formulas may call the name like a function: its formula,
     // after any leading "=" signs and then any leading white space, begins
     // with LAMBDA in any ASCII case directly followed by "(".
     bool is_lambda() const noexcept;
 
-    friend bool operator==(const DefinedName&, const DefinedName&) = default;
+    // Equal saved fields; the kept tree follows from the formula and is not
+    // compared.
+    friend bool operator==(const DefinedName& a, const DefinedName& b) noexcept {
+        return a.name == b.name && a.scope == b.scope && a.formula == b.formula && a.comment == b.comment &&
+               a.hidden == b.hidden;
+    }
 };
 
 }  // namespace calvix::model

@@ -12,6 +12,7 @@
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/walk.h"
+#include "model/defined_name.h"
 
 namespace calvix::model {
 
@@ -114,7 +115,7 @@ void Workbook::respell_lambda_calls() {
     }
     if (texts.empty()) return;
     std::vector<DefinedName>& writable = names.write();
-    for (auto& [index, text] : texts) writable[index].formula = std::move(text);
+    for (auto& [index, text] : texts) writable[index].set_formula(std::move(text));
 }
 
 }  // namespace calvix::model

@@ -7,7 +7,7 @@
 // write access through its own handle (`SheetPtr::make_mut`): a sheet held by
 // that handle alone is changed in place, a shared one is copied first. Copying
 // a sheet is cheap whatever it holds: the cell store shares its bands, and
-// every map and list is a Cow (model/cow.h) shared until one copy writes to
+// every map and list is a Cow (core/cow.h) shared until one copy writes to
 // it. Nothing is copied element by element until it is written.
 //
 // Invariants kept by the operations in model/sheet_cells.cpp:
@@ -30,29 +30,29 @@
 
 #include "core/cell_ref.h"
 #include "core/value.h"
-#include "model/auto_filter.h"
-#include "model/cell.h"
-#include "model/cell_picture.h"
-#include "model/cell_store.h"
-#include "model/chart.h"
-#include "model/color.h"
-#include "model/comment.h"
-#include "model/conditional_format.h"
-#include "model/cow.h"
-#include "model/data_validation.h"
-#include "model/edit_range.h"
+#include "model/objects/auto_filter.h"
+#include "model/cells/cell.h"
+#include "model/cells/cell_picture.h"
+#include "model/cells/cell_store.h"
+#include "model/objects/chart.h"
+#include "model/styles/color.h"
+#include "model/objects/comment.h"
+#include "model/rules/conditional_format.h"
+#include "core/cow.h"
+#include "model/rules/data_validation.h"
+#include "model/protection/edit_range.h"
 #include "model/enum_text.h"
-#include "model/hyperlink.h"
+#include "model/objects/hyperlink.h"
 #include "model/line_info.h"
 #include "model/page_setup.h"
-#include "model/picture.h"
-#include "model/pivot_table.h"
-#include "model/rc.h"
-#include "model/shape.h"
-#include "model/sheet_protection.h"
-#include "model/slicer.h"
-#include "model/sparkline.h"
-#include "model/table.h"
+#include "model/objects/picture.h"
+#include "model/objects/pivot_table.h"
+#include "core/rc.h"
+#include "model/objects/shape.h"
+#include "model/protection/sheet_protection.h"
+#include "model/objects/slicer.h"
+#include "model/objects/sparkline.h"
+#include "model/objects/table.h"
 
 namespace calvix::model {
 

@@ -16,10 +16,6 @@ namespace calvix::model {
 
 namespace {
 
-bool holds(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept {
-    return range.start.row <= row && row <= range.end.row && range.start.col <= col && col <= range.end.col;
-}
-
 bool in_first_row(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept {
     return row == range.start.row && range.start.col <= col && col <= range.end.col;
 }
@@ -49,7 +45,7 @@ std::optional<CellRef> Sheet::spill_anchor(std::uint32_t row, std::uint32_t col)
     for (const auto& [range, anchor] : *spill_ranges) {
         // Ranges come by start row: none further on can hold the cell.
         if (range.start.row > row) break;
-        if (anchor != at && holds(range, row, col)) return anchor;
+        if (anchor != at && range.contains(row, col)) return anchor;
     }
     return std::nullopt;
 }
@@ -115,12 +111,12 @@ std::vector<std::pair<CellRef, Cell>> Sheet::take_range(const RangeRef& range) {
     };
     bool any = false;
     for (auto it = rows_from(*cell_pictures); !any && it != cell_pictures->end() && it->first.row <= range.end.row; ++it) {
-        any = holds(range, it->first.row, it->first.col);
+        any = range.contains(it->first.row, it->first.col);
     }
     if (any) {
         CellPictureMap& pictures = cell_pictures.write();
         for (auto it = rows_from(pictures); it != pictures.end() && it->first.row <= range.end.row;) {
-            it = holds(range, it->first.row, it->first.col) ? pictures.erase(it) : std::next(it);
+            it = range.contains(it->first.row, it->first.col) ? pictures.erase(it) : std::next(it);
         }
     }
     return cells.take_range(range);
@@ -136,14 +132,14 @@ void Sheet::set_cell_picture(std::uint32_t row, std::uint32_t col, CellPicturePt
 
 const Table* Sheet::table_at(std::uint32_t row, std::uint32_t col) const noexcept {
     for (const Table& table : *tables) {
-        if (holds(table.range, row, col)) return &table;
+        if (table.range.contains(row, col)) return &table;
     }
     return nullptr;
 }
 
 std::optional<RangeRef> Sheet::merge_at(std::uint32_t row, std::uint32_t col) const noexcept {
     for (const RangeRef& merge : *merges) {
-        if (holds(merge, row, col)) return merge;
+        if (merge.contains(row, col)) return merge;
     }
     return std::nullopt;
 }

@@ -1,13 +1,45 @@
-// model/workbook.cpp — Workbook: the new workbook and sharing between
-// versions.
+// model/workbook.cpp — Workbook: the new workbook, adding and reaching
+// sheets, and sharing between versions.
 #include "model/workbook.h"
+
+#include <stdexcept>
+
+#include "model/defined_name.h"
+#include "core/json_value.h"
+#include "model/kept_parts.h"
+#include "model/macros/macro.h"
+#include "model/phonetic.h"
 
 namespace calvix::model {
 
-Workbook Workbook::new_workbook() {
-    Workbook book;
-    book.sheets.push_back(SheetPtr::make("Sheet1"));
-    return book;
+Workbook::Workbook() { sheets.items_.push_back(SheetPtr::make("Sheet1")); }
+Workbook::Workbook(NoSheets) {}
+Workbook::Workbook(const Workbook&) = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(const Workbook&) = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
+
+std::expected<std::size_t, std::string> Workbook::add_sheet(std::string_view name) {
+    if (auto checked = check_sheet_name(name); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
+    sheets.items_.push_back(SheetPtr::make(std::string(name)));
+    return sheets.size() - 1;
+}
+
+std::expected<std::size_t, std::string> Workbook::add_sheet(SheetPtr sheet) {
+    if (auto checked = check_sheet_name(sheet->name); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
+    sheets.items_.push_back(std::move(sheet));
+    return sheets.size() - 1;
+}
+
+void Workbook::sheet_out_of_range(std::size_t index) const {
+    throw std::out_of_range("sheet index " + std::to_string(index) +
+                            " is out of range: the workbook has " + std::to_string(sheets.size()) +
+                            " sheets");
 }
 
 bool Workbook::shares_sheet(std::size_t index, const Workbook& other, std::size_t other_index) const noexcept {

@@ -6,7 +6,7 @@
 // Versions. The engine never changes a published version: a command copies
 // the record, edits the copy and publishes it whole. Copying a Workbook copies
 // handles only, whatever the workbook holds: each sheet is a SheetPtr, and
-// every other part whose size grows with the document is a Cow (model/cow.h).
+// every other part whose size grows with the document is a Cow (core/cow.h).
 // A sheet is copied on its first write in a version (`sheet_mut`), and inside
 // it only what is written is copied (the cell store's bands, the maps and
 // lists the write touches). Two versions never see each other's changes, and
@@ -17,9 +17,9 @@
 // shared data, so changing it copies nothing and races with no reader.
 //
 // Invariants kept by the operations and the commands: sheet names are unique
-// under ASCII case folding (`check_sheet_name`); a defined name's `scope` is
-// an index into `sheets`; style indices are read through StyleTable::get,
-// which falls back to style 0.
+// under ASCII case folding and pass `check_sheet_name` (sheets come in only
+// through `add_sheet`); a defined name's `scope` is an index into `sheets`;
+// style indices are read through StyleTable::get, which falls back to style 0.
 //
 // The operations live by concern: the record and sheet access in
 // workbook.cpp, sheet names in workbook_sheet_names.cpp, look-ups by name in
@@ -39,24 +39,32 @@
 #include <vector>
 
 #include "model/calc_settings.h"
-#include "model/cow.h"
+#include "core/cow.h"
 #include "model/date_system.h"
-#include "model/defined_name.h"
 #include "model/doc_props.h"
 #include "model/enum_text.h"
-#include "model/json_value.h"
-#include "model/kept_parts.h"
-#include "model/macro.h"
-#include "model/password_hash.h"
-#include "model/phonetic.h"
+#include "model/protection/password_hash.h"
 #include "model/shared_bytes.h"
 #include "model/sheet.h"
-#include "model/style.h"
-#include "model/style_table.h"
-#include "model/theme.h"
+#include "model/sheet_tabs.h"
+#include "model/styles/style.h"
+#include "model/styles/style_table.h"
+#include "model/styles/theme.h"
 #include "model/view_field.h"
 
+namespace calvix {
+class JsonValue;
+}  // namespace calvix
+
 namespace calvix::model {
+
+// Held in lists and handles only: the record is copied, moved and destroyed
+// in workbook.cpp, so a file that only passes a workbook on needs none of
+// these headers. Code that reads the items includes their own header.
+struct DefinedName;
+class KeptParts;
+struct Macro;
+struct PhoneticString;
 
 // How charts, pictures and shapes are shown.
 enum class ShowObjects : std::uint8_t {
@@ -80,7 +88,8 @@ struct Workbook {
     // -- Declared fields, in order (the saved record) ------------------------
 
     // The worksheets in tab order; a sheet's position is its index everywhere.
-    std::vector<SheetPtr> sheets;
+    // Read-only: sheets are added with `add_sheet`.
+    SheetTabs sheets;
     // Defined names, workbook-wide and sheet-scoped, in their stored order.
     Cow<std::vector<DefinedName>> names;
     Cow<StyleTable> styles{StyleTable::default_table()};
@@ -129,22 +138,52 @@ struct Workbook {
 
     // -- Making ----------------------------------------------------------------
 
-    // A record without sheets and with every other field as in a new
-    // workbook: what file readers fill.
-    Workbook() = default;
     // A new workbook: one sheet "Sheet1", active sheet 0, no names, the
     // default style table and theme, the 1900 date system, automatic
     // calculation (100 iterations at most, a maximum change of 0.001),
     // objects shown, everything else empty or absent.
-    static Workbook new_workbook();
+    Workbook();
+    // The same as Workbook().
+    static Workbook new_workbook() { return Workbook(); }
+    // Copies hold the same handles (nothing below them is copied).
+    Workbook(const Workbook&);
+    Workbook(Workbook&&) noexcept;
+    Workbook& operator=(const Workbook&);
+    Workbook& operator=(Workbook&&) noexcept;
+    ~Workbook();
+    // A new workbook without any sheet, for whoever adds every sheet itself
+    // (a file reader). Until a sheet is added it is not a document: the
+    // checked accessors find no sheet in it.
+    static Workbook without_sheets() { return Workbook(NoSheets{}); }
 
     // -- Sheets and versions -----------------------------------------------------
 
-    // Read access to sheet `index` (< sheets.size()).
-    const Sheet& sheet(std::size_t index) const noexcept { return *sheets[index]; }
-    // Write access to sheet `index`: in place when this version alone holds
-    // it, otherwise on a copy that replaces the handle in this version only.
-    Sheet& sheet_mut(std::size_t index) { return sheets[index].make_mut(); }
+    // Sheet `index`, or nullptr when there is no such sheet: the way in for an
+    // index that comes from outside (a command's parameter, a file).
+    const Sheet* find_sheet(std::size_t index) const noexcept {
+        return index < sheets.size() ? &*sheets[index] : nullptr;
+    }
+    // Read access to sheet `index`, which the caller knows to exist. An index
+    // out of range is a bug: it throws std::out_of_range, an internal error.
+    const Sheet& sheet(std::size_t index) const {
+        if (index >= sheets.size()) [[unlikely]] sheet_out_of_range(index);
+        return *sheets[index];
+    }
+    // Write access to sheet `index` (checked as `sheet`): in place when this
+    // version alone holds it, otherwise on a copy that replaces the handle in
+    // this version only.
+    Sheet& sheet_mut(std::size_t index) {
+        if (index >= sheets.size()) [[unlikely]] sheet_out_of_range(index);
+        return sheets.items_[index].make_mut();
+    }
+    // Appends a new empty sheet named `name` and gives its index. Fails with
+    // the message of the first sheet-name rule the name breaks
+    // (`check_sheet_name`), adding nothing.
+    [[nodiscard]] std::expected<std::size_t, std::string> add_sheet(std::string_view name);
+    // Appends `sheet` itself, shared with whoever else holds it (a sheet a
+    // reader has filled, a sheet of another version); its name passes the
+    // same rules or nothing is added.
+    [[nodiscard]] std::expected<std::size_t, std::string> add_sheet(SheetPtr sheet);
     // True when this version's sheet `index` and `other`'s sheet
     // `other_index` are the very same shared sheet (O(1)). Either index may
     // be out of range (then false).
@@ -196,6 +235,11 @@ struct Workbook {
     // shared tree), and sheets, bands and names are copied only where a
     // formula changes. Texts that do not parse are left alone.
     void respell_lambda_calls();
+
+private:
+    struct NoSheets {};
+    explicit Workbook(NoSheets);
+    [[noreturn]] void sheet_out_of_range(std::size_t index) const;
 };
 
 }  // namespace calvix::model

@@ -1,5 +1,6 @@
 // model/workbook_lookup.cpp — Workbook: finding defined names and tables by
 // name, ignoring ASCII letter case.
+#include "model/defined_name.h"
 #include "model/workbook.h"
 
 #include "core/name_compare.h"

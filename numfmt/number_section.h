@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "numfmt/format_section.h"
-#include "numfmt/inline_vector.h"
+#include "core/small_vector.h"
 #include "numfmt/section_text.h"
 
 namespace calvix::numfmt {
@@ -27,7 +27,7 @@ namespace calvix::numfmt {
 SectionText render_number_section(const FormatSection& section, double x);
 
 // Positions of Digit tokens, in order.
-using PlaceholderPositions = InlineVector<std::size_t, 32>;
+using PlaceholderPositions = SmallVector<std::size_t, 32>;
 
 // Working state of one rendering, indexed by token position: what each token
 // shows (output), the text put just before it (prefix; one position more
@@ -83,7 +83,7 @@ private:
     }
 
     std::string store_;
-    InlineVector<Slot, 24> slots_;
+    SmallVector<Slot, 24> slots_;
 };
 
 // Positions of the Digit tokens among tokens[first, last), appended to `out`.

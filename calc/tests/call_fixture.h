@@ -105,7 +105,7 @@ Run run_with(EvalBook& book, std::string_view text, F&& evaluate, std::uint64_t 
     }
     Pass pass(book);
     CountingHost host(pass.host);
-    EvalContext ctx(host, sheet, row, col);
+    EvalState ctx(host, sheet, row, col);
     run.result = evaluate(ctx, tree->root());
     EXPECT_EQ(ctx.depth, 0u) << text;
     run.result_value = Operand::to_value(ctx, run.result);
@@ -121,14 +121,14 @@ Run run_with(EvalBook& book, std::string_view text, F&& evaluate, std::uint64_t 
 // value).
 inline Run run(EvalBook& book, std::string_view text, std::uint64_t sheet = 0, std::uint32_t row = 0,
                std::uint32_t col = 0) {
-    return run_with(book, text, [](EvalContext& ctx, formula::Node root) { return eval_expr(ctx, root); }, sheet, row,
+    return run_with(book, text, [](EvalState& ctx, formula::Node root) { return eval_expr(ctx, root); }, sheet, row,
                     col);
 }
 
 // The root call of the formula made through `catalogue` instead of the
 // process-wide one (nested calls still use the process-wide one).
 inline Run run_in(EvalBook& book, const functions::FunctionCatalogue& catalogue, std::string_view text) {
-    return run_with(book, text, [&](EvalContext& ctx, formula::Node root) {
+    return run_with(book, text, [&](EvalState& ctx, formula::Node root) {
         EXPECT_TRUE(root.is(formula::ExprKind::Func)) << text;
         return call_catalogue_function(ctx, catalogue, root.name(), ArgExprs(root));
     });

@@ -103,18 +103,30 @@ FunctionSpec entry(std::string_view name, std::uint32_t min_args, std::uint32_t 
 
 constexpr std::uint32_t kAny = functions::kUnlimitedArgs;
 
+// The rows with the rule fields the calls under test need.
+FunctionSpec with(FunctionSpec row, void (*set)(FunctionSpec&)) {
+    set(row);
+    return row;
+}
+
 FunctionCatalogue test_catalogue(bool with_count = true) {
+    using functions::StoredCellWalk;
     std::vector<FunctionSpec> entries;
     entries.push_back(entry("ECHO", 0, kAny, fn_echo));
     entries.push_back(entry("ECHO2", 1, 2, fn_echo));
-    entries.push_back(entry("SUMIF", 2, 3, fn_echo));
-    entries.push_back(entry("AVERAGEIF", 2, 3, fn_echo));
-    entries.push_back(entry("GROUPBY", 3, kAny, fn_callable_probe));
-    entries.push_back(entry("PIVOTBY", 4, kAny, fn_callable_probe));
-    entries.push_back(entry("DPROBE", 3, 5, fn_criteria_probe, FunctionCategory::Database));
-    entries.push_back(entry("SUM", 1, kAny, fn_sum));
-    if (with_count) entries.push_back(entry("COUNT", 1, kAny, fn_count));
-    entries.push_back(entry("AVERAGE", 1, kAny, fn_not_called));
+    entries.push_back(with(entry("SUMIF", 2, 3, fn_echo), [](FunctionSpec& f) { f.resizes_sum_range = true; }));
+    entries.push_back(with(entry("AVERAGEIF", 2, 3, fn_echo), [](FunctionSpec& f) { f.resizes_sum_range = true; }));
+    entries.push_back(with(entry("GROUPBY", 3, kAny, fn_callable_probe), [](FunctionSpec& f) { f.lambda_at = 2; }));
+    entries.push_back(with(entry("PIVOTBY", 4, kAny, fn_callable_probe), [](FunctionSpec& f) { f.lambda_at = 3; }));
+    entries.push_back(with(entry("DPROBE", 3, 5, fn_criteria_probe, FunctionCategory::Database),
+                           [](FunctionSpec& f) { f.criteria_at = 2; }));
+    entries.push_back(
+        with(entry("SUM", 1, kAny, fn_sum), [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Sum; }));
+    if (with_count)
+        entries.push_back(with(entry("COUNT", 1, kAny, fn_count),
+                               [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Count; }));
+    entries.push_back(with(entry("AVERAGE", 1, kAny, fn_not_called),
+                           [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Average; }));
     return FunctionCatalogue::from_entries(std::move(entries));
 }
 
@@ -235,7 +247,7 @@ TEST_F(CriteriaTest, HeadersNameTheRecordsValues) {
 }
 
 TEST_F(CriteriaTest, TheCallersScopeIsNotVisible) {
-    const auto r = call_testing::run_with(book, "=DPROBE(A1:B4,1,G1:G2)", [&](EvalContext& ctx, formula::Node root) {
+    const auto r = call_testing::run_with(book, "=DPROBE(A1:B4,1,G1:G2)", [&](EvalState& ctx, formula::Node root) {
         ctx.scopes.push_back(Binding{"z", Operand(Value::number(1))});
         Operand result = call_catalogue_function(ctx, catalogue, root.name(), ArgExprs(root));
         ctx.scopes.pop_back();

@@ -105,7 +105,7 @@ TEST(IfFormTest, ReadOnceOverAProvisionalArrayMarksTheRead) {
     pass.host.provisional.insert(CellKey{0, 4, 4});
     const auto tree = formula::parse_formula("=IF(E5:E6>1,E5:E6,0)");
     ASSERT_TRUE(tree.has_value());
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     EXPECT_EQ(testing::show(eval_value(ctx, tree->root())), "{0;2}");
     EXPECT_TRUE(pass.host.read_provisional);
 }

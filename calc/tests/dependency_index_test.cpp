@@ -16,6 +16,7 @@
 #include "calc/reference_collection.h"
 #include "core/limits.h"
 #include "formula/parser.h"
+#include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -501,7 +502,7 @@ struct BookCase {
 
 model::Workbook book_of(const BookCase& c) {
     model::Workbook wb = model::Workbook::new_workbook();
-    for (const char* name : {"Sheet2", "Sheet3"}) wb.sheets.push_back(model::SheetPtr::make(std::string(name)));
+    for (const char* name : {"Sheet2", "Sheet3"}) wb.add_sheet(name).value();
     model::DefinedName rate;
     rate.name = "Rate";
     rate.formula = "Sheet1!$B$1";

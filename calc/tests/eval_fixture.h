@@ -12,10 +12,11 @@
 #include <string_view>
 
 #include "calc/calc_host.h"
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "core/value.h"
 #include "formula/parser.h"
+#include "model/defined_name.h"
 #include "model/workbook.h"
 
 namespace calvix::calc::testing {
@@ -26,8 +27,7 @@ struct EvalBook {
 
     // Adds a sheet and gives its index.
     std::uint64_t add_sheet(std::string name) {
-        wb.sheets.push_back(model::SheetPtr::make(std::move(name)));
-        return wb.sheets.size() - 1;
+        return wb.add_sheet(name).value();
     }
 
     // A formula when the text begins with "=", else a value.
@@ -49,7 +49,7 @@ struct EvalBook {
     void name(std::string name, std::string formula, std::optional<std::uint64_t> scope = std::nullopt) {
         model::DefinedName n;
         n.name = std::move(name);
-        n.formula = std::move(formula);
+        n.set_formula(std::move(formula));
         n.scope = scope;
         wb.names.write().push_back(std::move(n));
     }
@@ -81,7 +81,7 @@ inline Operand eval_operand_at(EvalBook& book, std::string_view text, std::uint6
     EXPECT_TRUE(tree.has_value()) << text;
     if (!tree) return Operand::error(ErrorKind::GettingData);
     Pass pass(book);
-    EvalContext ctx(pass.host, sheet, row, col);
+    EvalState ctx(pass.host, sheet, row, col);
     Operand result = eval_expr(ctx, tree->root());
     EXPECT_EQ(ctx.depth, 0u);
     return result;
@@ -93,7 +93,7 @@ inline Value eval_at(EvalBook& book, std::string_view text, std::uint64_t sheet 
     EXPECT_TRUE(tree.has_value()) << text;
     if (!tree) return Value::error(ErrorKind::GettingData);
     Pass pass(book);
-    EvalContext ctx(pass.host, sheet, row, col);
+    EvalState ctx(pass.host, sheet, row, col);
     Value result = eval_value(ctx, tree->root());
     EXPECT_EQ(ctx.depth, 0u);
     return result;

@@ -15,6 +15,8 @@
 #include "calc/limits.h"
 #include "core/limits.h"
 #include "formula/expr_builder.h"
+#include "formula/parser.h"
+#include "model/defined_name.h"
 
 namespace calvix::calc {
 namespace {
@@ -46,7 +48,7 @@ public:
 };
 
 Value eval_tree(EvalHost& host, const formula::Expr& tree) {
-    EvalContext ctx(host, 0, 0, 0);
+    EvalState ctx(host, 0, 0, 0);
     return eval_value(ctx, tree.root());
 }
 
@@ -104,7 +106,7 @@ TEST(EvalNameTest, ScopeVariablesComeFirstInnermostWins) {
     auto tree = formula::parse_formula("=rate");
     ASSERT_TRUE(tree);
     testing::Pass pass(book);
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     EXPECT_EQ(show(eval_value(ctx, tree->root())), "5");
     ctx.scopes.push_back(Binding{"RATE", Value::number(1)});
     ctx.scopes.push_back(Binding{"Rate", Value::number(2)});
@@ -165,6 +167,30 @@ TEST(EvalNameTest, RelativeReferencesFollowTheCellAndWrap) {
     EXPECT_EQ(show(eval_at(book, "=Below", 0, kLastRow, 3)), "14");
 }
 
+// A name evaluates the tree it keeps, not its text; a kept tree made from
+// another text than the name's present one is left aside and the text read.
+TEST(EvalNameTest, KeptTreeIsUsedOnlyForTheTextItWasMadeFrom) {
+    EvalBook book;
+    book.set(0, 0, "11");  // A1
+    book.name("Kept", "=A1");
+    book.name("Edited", "=A1");
+    book.name("Unkept", "=A1*2");
+    {
+        std::vector<model::DefinedName>& names = book.wb.names.write();
+        // The record says "=A1" but holds the tree of 5: evaluation must not
+        // parse the text again.
+        model::Formula record;
+        record.text = names[0].formula;
+        record.parsed_tree = *formula::parse_formula("=5");
+        names[0].parsed = model::FormulaPtr::make(std::move(record));
+        names[1].formula = "=A1+1";  // changed without a new record
+        names[2].parsed = model::FormulaPtr();
+    }
+    EXPECT_EQ(show(eval_at(book, "=Kept", 0)), "5");
+    EXPECT_EQ(show(eval_at(book, "=Edited", 0)), "12");
+    EXPECT_EQ(show(eval_at(book, "=Unkept", 0)), "22");
+}
+
 TEST(EvalNameTest, MultiAreaNameIsAReferenceButNoValue) {
     EvalBook book;
     book.name("Two", "=A1:A2,C1:C2");
@@ -199,7 +225,7 @@ TEST(EvalOperandTest, ToValue) {
     book.set(0, 0, "1");
     book.set(1, 1, "x");
     testing::Pass pass(book);
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     EXPECT_EQ(show(Operand::to_value(ctx, Value::number(3))), "3");
     EXPECT_EQ(show(Operand::to_value(ctx, AreaList{})), "#VALUE!");
     EXPECT_EQ(show(Operand::to_value(ctx, AreaList{Area{0, 0, 0, 0, 0}})), "1");
@@ -214,7 +240,7 @@ TEST(MaterialiseAreaTest, LargeAreasAreClippedToTheUsedRange) {
     book.set(2, 0, "3");
     book.set(1, 1, "5");
     testing::Pass pass(book);
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     // A:A reaches the last row: clipped to rows 1 to 3.
     EXPECT_EQ(show(materialise_area(ctx, Area{0, 0, kLastRow, 0, 0})), "{1;<empty>;3}");
     // 1:1 has 16,384 cells and does not reach the last row: read as it stands.
@@ -228,7 +254,7 @@ TEST(MaterialiseAreaTest, LargeAreasAreClippedToTheUsedRange) {
     // An empty sheet shrinks the area to its start cell.
     const std::uint64_t empty = book.add_sheet("Empty");
     testing::Pass pass2(book);
-    EvalContext ctx2(pass2.host, 0, 0, 0);
+    EvalState ctx2(pass2.host, 0, 0, 0);
     EXPECT_EQ(show(materialise_area(ctx2, Area{3, 0, kLastRow, 0, empty})), "{<empty>}");
 }
 
@@ -237,7 +263,7 @@ TEST(MaterialiseAreaTest, TooManyCellsAfterClippingIsNumError) {
     book.set(0, 0, "1");
     book.set(kLastRow, kLastCol, "2");
     testing::Pass pass(book);
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     EXPECT_EQ(show(materialise_area(ctx, Area{0, 0, kLastRow, kLastCol, 0})), "#NUM!");
     // 4,000 x 4,001 cells does not reach the grid's edge, is not clipped, and
     // is over the limit: refused before anything is read.
@@ -255,7 +281,7 @@ void chain_names(EvalBook& book, int k) {
 std::pair<std::string, bool> eval_chain(EvalBook& book) {
     auto tree = formula::parse_formula("=Step_1");
     testing::Pass pass(book);
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     const Value v = eval_value(ctx, tree->root());
     return {show(v), pass.host.stack_overflowed};
 }

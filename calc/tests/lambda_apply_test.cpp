@@ -15,6 +15,7 @@
 #include "calc/tests/lambda_fixture.h"
 #include "formula/printer.h"
 #include "functions/catalogue.h"
+#include "model/defined_name.h"
 
 namespace calvix::calc {
 namespace {
@@ -33,7 +34,7 @@ TEST(ApplyLambdaTest, BodySeesCapturedAndParametersButNotTheCallersScope) {
     t.bind("z", Value::number(5));
     t.bind("k", Value::number(-1));  // not the k that f captured
 
-    EvalContext& ctx = t.ctx();
+    EvalState& ctx = t.ctx();
     EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"x", Value::number(2)}}))), "21");
     // z exists only where peek is applied, not where it was made.
     EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *peek, {{"x", Value()}}))), "#NAME?");
@@ -63,7 +64,7 @@ TEST(ApplyLambdaTest, DepthLimitAndBudget) {
     for (const auto& c : cases) {
         LambdaBench t;
         const LambdaPtr f = t.lambda("LAMBDA(x,x+1)");
-        EvalContext& ctx = t.ctx();
+        EvalState& ctx = t.ctx();
         ctx.lambda_depth = c.depth;
         ctx.lambda_budget = c.budget;
         EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"x", Value::number(2)}}))), c.result)
@@ -96,7 +97,7 @@ TEST(ApplyLambdaTest, ArgumentExpressions) {
         LambdaBench t;
         const LambdaPtr f = t.lambda(c.lambda);
         t.bind("q", Value::number(7));
-        EvalContext& ctx = t.ctx();
+        EvalState& ctx = t.ctx();
         EXPECT_EQ(shown(apply_lambda_to_exprs(ctx, *f, t.parse(c.call)), ctx), c.result) << c.lambda << " " << c.call;
         EXPECT_EQ(ctx.scopes.size(), 1u);
     }
@@ -107,7 +108,7 @@ TEST(ApplyLambdaTest, ParameterKeepsReferencesAndLambdas) {
     const LambdaPtr id = t.lambda("LAMBDA(r,r)");
     const LambdaPtr twice = t.lambda("LAMBDA(x,x*2)");
     t.bind("twice", twice);
-    EvalContext& ctx = t.ctx();
+    EvalState& ctx = t.ctx();
 
     const Operand ref = apply_lambda_to_exprs(ctx, *id, t.parse("F(A1:A10)"));
     ASSERT_TRUE(ref.is_ref());
@@ -140,7 +141,7 @@ TEST(ApplyLambdaTest, CalledThroughTheWalk) {
 TEST(ApplyLambdaTest, SelfApplicationStopsAtTheDepthLimitOnTheEvaluationStack) {
     LambdaBench t;
     t.bind("w", "LAMBDA(g,(g)(g))");
-    EvalContext& ctx = t.ctx();
+    EvalState& ctx = t.ctx();
     const formula::Node call = t.parse("(w)(w)");
     Value result;
     ASSERT_TRUE(run_on_eval_stack([&] { result = eval_value(ctx, call); }).has_value());
@@ -154,7 +155,7 @@ TEST(ApplyLambdaTest, SelfApplicationStopsAtTheDepthLimitOnTheEvaluationStack) {
 TEST(ApplyLambdaTest, SelfApplicationEndsWithCalcWhenTheBudgetRunsOut) {
     LambdaBench t;
     t.bind("w", "LAMBDA(g,(g)(g))");
-    EvalContext& ctx = t.ctx();
+    EvalState& ctx = t.ctx();
     ctx.lambda_budget = 50;
     EXPECT_EQ(show(t.eval("(w)(w)")), "#CALC!");
     EXPECT_EQ(ctx.lambda_budget, 0u);
@@ -231,7 +232,7 @@ TEST(LambdaFrameTest, RebindsWithoutTouchingTheCallersScope) {
     LambdaFrame frame(t.lambda("LAMBDA(a,b,base+a*b)"));
     t.ctx().scopes.clear();
     t.bind("caller", Value::number(1));
-    EvalContext& ctx = t.ctx();
+    EvalState& ctx = t.ctx();
     ASSERT_EQ(frame.param_count(), 2u);
     std::vector<std::string> results;
     for (int i = 1; i <= 3; ++i) {
@@ -263,7 +264,7 @@ struct RecursiveBook {
     }
     // The formula evaluated on a thread with the evaluation stack.
     std::string deep(std::string_view formula) {
-        EvalContext& ctx = t.ctx();
+        EvalState& ctx = t.ctx();
         const formula::Node root = t.parse(formula);
         Value result;
         EXPECT_TRUE(run_on_eval_stack([&] { result = eval_value(ctx, root); }).has_value());

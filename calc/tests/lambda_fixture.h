@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "calc/lambda_forms.h"
 #include "calc/lambda_value.h"
@@ -21,19 +21,19 @@
 
 namespace calvix::calc::lambda_testing {
 
-using Form = Operand (*)(EvalContext&, formula::Node);
+using Form = Operand (*)(EvalState&, formula::Node);
 
 struct LambdaBench {
     testing::EvalBook book;
     std::unique_ptr<testing::Pass> pass;
-    std::unique_ptr<EvalContext> ctx_;
+    std::unique_ptr<EvalState> ctx_;
     std::deque<formula::Expr> trees;
 
     // The context, made on first use: set the book's cells and names first.
-    EvalContext& ctx() {
+    EvalState& ctx() {
         if (!ctx_) {
             pass = std::make_unique<testing::Pass>(book);
-            ctx_ = std::make_unique<EvalContext>(pass->host, 0, 0, 0);
+            ctx_ = std::make_unique<EvalState>(pass->host, 0, 0, 0);
         }
         return *ctx_;
     }
@@ -67,7 +67,7 @@ struct LambdaBench {
     Value eval(std::string_view text) { return eval_value(ctx(), parse(text)); }
 };
 
-inline std::string shown(const Operand& op, EvalContext& ctx) {
+inline std::string shown(const Operand& op, EvalState& ctx) {
     if (op.is_lambda()) return "<lambda>";
     if (op.is_ref()) return "<ref>";
     return testing::show(Operand::to_value(ctx, op));

@@ -140,7 +140,7 @@ TEST(LambdaTest, ClosureIsFrozenAndOwnsItsBody) {
     }
     LambdaBench t;
     t.bind("x", Value::number(10));
-    EvalContext& ctx = t.ctx();
+    EvalState& ctx = t.ctx();
     EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"y", Value::number(3)}}))), "6");
 }
 

@@ -32,7 +32,7 @@ Value err(ErrorKind e) { return Value::error(e); }
 // A host over plain cell values on two sheets, counting the cells read.
 class FakeHost final : public EvalHost {
 public:
-    FakeHost() : book_(model::Workbook::new_workbook()) { book_.sheets.push_back(model::SheetPtr::make("Sheet2")); }
+    FakeHost() : book_(model::Workbook::new_workbook()) { book_.add_sheet("Sheet2").value(); }
 
     void set(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, Value v) {
         cells_[{sheet, row, col}] = std::move(v);
@@ -93,7 +93,7 @@ protected:
         auto tree = formula::parse_formula(text);
         EXPECT_TRUE(tree.has_value()) << text;
         if (!tree) return Operand::error(ErrorKind::Name);
-        EvalContext ctx(host, 0, row, col);
+        EvalState ctx(host, 0, row, col);
         Operand out = eval_expr(ctx, tree->root());
         EXPECT_EQ(ctx.depth, 0u);
         return out;
@@ -102,7 +102,7 @@ protected:
         auto tree = formula::parse_formula(text);
         EXPECT_TRUE(tree.has_value()) << text;
         if (!tree) return err(ErrorKind::Name);
-        EvalContext ctx(host, 0, row, col);
+        EvalState ctx(host, 0, row, col);
         return eval_value(ctx, tree->root());
     }
     // The unary operator applied to the parsed operand (for operands that
@@ -115,7 +115,7 @@ protected:
         return eval_tree(b.finish(b.unary(op, b.copy(inner->root()))));
     }
     Operand eval_tree(const formula::Expr& tree) {
-        EvalContext ctx(host, 0, 0, 0);
+        EvalState ctx(host, 0, 0, 0);
         return eval_expr(ctx, tree.root());
     }
 
@@ -270,7 +270,7 @@ TEST_F(OperatorNodes, TrimOfArrayValues) {
         {"empty scalar", e, {false, true, false, false}, err(ErrorKind::Calc)},
     };
     for (const auto& c : cases) {
-        EvalContext ctx(host, 0, 0, 0);
+        EvalState ctx(host, 0, 0, 0);
         expect_value(trim_operand(ctx, c.operand, c.edges), c.want, c.what);
     }
 }

@@ -33,8 +33,8 @@ inline RangeRef range(std::string_view a1) {
 }
 
 inline model::Workbook book(std::initializer_list<const char*> names) {
-    model::Workbook b;
-    for (const char* name : names) b.sheets.push_back(model::SheetPtr::make(name));
+    model::Workbook b = model::Workbook::without_sheets();
+    for (const char* name : names) b.add_sheet(name).value();
     return b;
 }
 

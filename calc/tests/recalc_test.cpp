@@ -84,6 +84,42 @@ TEST(RecalcTest, EditEvaluatesOnlyTheClosureOfTheChangedCells) {
     EXPECT_EQ(doc.shown("D1"), "8");
 }
 
+TEST(RecalcTest, AnEditBeforeAnyFullRecalculationRecalculatesEverything) {
+    // B1 reads A1; C1 reads nothing that changes. With no index of the
+    // workbook yet, the edit of Z9 must still leave every formula evaluated.
+    Document doc;
+    doc.put("A1", "2");
+    doc.put("B1", "=A1*3");
+    doc.put("C1", "=B1+1");
+    doc.put("D1", "=7+1");
+    doc.edit("Z9", "1");
+    EXPECT_EQ(doc.state.evaluated, 3u);
+    EXPECT_EQ(doc.shown("B1"), "6");
+    EXPECT_EQ(doc.shown("C1"), "7");
+    EXPECT_EQ(doc.shown("D1"), "8");
+    EXPECT_TRUE(doc.state.deps.covers_workbook());
+    // From then on an edit evaluates only its closure.
+    doc.edit("A1", "5");
+    EXPECT_EQ(doc.state.evaluated, 2u);
+    EXPECT_EQ(doc.shown("C1"), "16");
+}
+
+TEST(RecalcTest, AnIndexRebuiltWithoutEvaluationServesTheNextEdit) {
+    // A workbook put back by undo: its values are current and the index is
+    // rebuilt, not recalculated; the next edit evaluates only its closure.
+    Document doc;
+    doc.put("A1", "2");
+    doc.put("B1", "=A1*3");
+    doc.put("D1", "=7+1");
+    doc.recalc_all();
+    CalcState fresh;
+    rebuild_dependencies(fresh.deps, fresh.circular, doc.wb());
+    doc.state = std::move(fresh);
+    doc.edit("A1", "4");
+    EXPECT_EQ(doc.state.evaluated, 1u);
+    EXPECT_EQ(doc.shown("B1"), "12");
+}
+
 TEST(RecalcTest, EditOfALongColumnTouchesOnlyItsReaders) {
     Document doc;
     for (int r = 1; r <= 500; ++r) {

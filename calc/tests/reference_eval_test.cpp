@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "calc/structured_ref_eval.h"
 #include "calc/tests/range_fixture.h"
@@ -25,7 +25,7 @@ std::vector<std::string> areas_of(const model::Workbook& book, std::string_view 
                                   std::string_view at = "A1") {
     range_testing::Pass pass(book);
     const CellRef c = range_testing::cell(at);
-    EvalContext ctx(pass.host, sheet, c.row, c.col);
+    EvalState ctx(pass.host, sheet, c.row, c.col);
     const Parsed f(text);
     const Operand result = eval_expr(ctx, f.root());
     if (result.is_error()) return {std::string(error_literal(result.value().as_error()))};
@@ -160,7 +160,7 @@ TEST_F(StructuredRef, ReadThroughTheEvaluator) {
     range_testing::Pass pass(book);
     const auto value_at = [&](std::string_view text, std::string_view at) {
         const CellRef c = range_testing::cell(at);
-        EvalContext ctx(pass.host, 1, c.row, c.col);
+        EvalState ctx(pass.host, 1, c.row, c.col);
         const Parsed f(text);
         return eval_value(ctx, f.root());
     };

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/eval_context.h"
+#include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "calc/tests/eval_fixture.h"
 #include "calc/tests/range_fixture.h"
@@ -70,7 +70,7 @@ std::string operand_text(const Operand& o) {
     return s;
 }
 
-using Form = Operand (*)(EvalContext&, formula::Node);
+using Form = Operand (*)(EvalState&, formula::Node);
 
 // A1:C3 holds 1 to 9 row by row; Sheet2 exists for references that carry
 // their sheet along.
@@ -86,7 +86,7 @@ protected:
     std::string run(Form form, std::string_view text) {
         range_testing::Pass pass(book);
         host = std::make_unique<CountingHost>(pass.host);
-        EvalContext ctx(*host, 0, 0, 0);
+        EvalState ctx(*host, 0, 0, 0);
         const Parsed call(text);
         const Operand result = form(ctx, call.root());
         EXPECT_EQ(ctx.depth, 0u) << text;
@@ -96,7 +96,7 @@ protected:
     // The value of a whole formula at E10 (the forms reached through calls).
     std::string value_of(std::string_view text) {
         range_testing::Pass pass(book);
-        EvalContext ctx(pass.host, 0, 9, 4);
+        EvalState ctx(pass.host, 0, 9, 4);
         const Parsed f(text);
         const Value result = eval_value(ctx, f.root());
         EXPECT_EQ(ctx.depth, 0u) << text;
@@ -333,7 +333,7 @@ protected:
     std::string lookup(std::string_view text) {
         range_testing::Pass pass(book);
         host = std::make_unique<CountingHost>(pass.host);
-        EvalContext ctx(*host, 0, 0, 0);
+        EvalState ctx(*host, 0, 0, 0);
         const Parsed call(text);
         const Operand result = eval_xlookup_reference_with(ctx, call.root(), &match_row);
         EXPECT_EQ(ctx.depth, 0u) << text;
@@ -400,7 +400,7 @@ TEST_F(Xlookup, OtherShapesGoToTheCatalogue) {
 
 TEST_F(Xlookup, WithoutAMatchFunctionTheCatalogueAnswers) {
     range_testing::Pass pass(book);
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     const Parsed call("=XLOOKUP(5,A1:A10,C1:D10)");
     EXPECT_FALSE(eval_xlookup_reference_with(ctx, call.root(), nullptr).is_ref());
 }
@@ -412,7 +412,7 @@ TEST_F(Xlookup, WithoutAMatchFunctionTheCatalogueAnswers) {
 TEST_F(ReferenceForms, NumberArgOr) {
     put(book, 0, "E1", 4);
     range_testing::Pass pass(book);
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     const Parsed call("=F(5,,\"  3 \",TRUE,{7,8},#N/A,\"x\",E1,E2,FALSE,\"50%\",{\"\"})");
     struct ArgCase {
         std::uint32_t index;
@@ -428,7 +428,7 @@ TEST_F(ReferenceForms, NumberArgOr) {
 
 TEST_F(ReferenceForms, TrimModeArg) {
     range_testing::Pass pass(book);
-    EvalContext ctx(pass.host, 0, 0, 0);
+    EvalState ctx(pass.host, 0, 0, 0);
     const Parsed call("=F(0,1,2,3,4,-1,\"2\",,2.9,#REF!,\"x\",-0.5)");
     struct ModeCase {
         std::uint32_t index;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -179,6 +180,47 @@ TEST(RangeRefTest, TextRoundTrips) {
         ASSERT_TRUE(range) << text;
         EXPECT_EQ(range->to_a1(), text);
     }
+}
+
+// Rectangle tests, with edges touching, one cell past an edge, and
+// whole-column and whole-row ranges.
+TEST(RangeRefTest, ContainsAndIntersects) {
+    const RangeRef b2_d4{{1, 1}, {3, 3}};
+    struct CellCase {
+        CellRef cell;
+        bool inside;
+    };
+    for (const CellCase& c : std::initializer_list<CellCase>{
+             {{1, 1}, true}, {{3, 3}, true}, {{2, 3}, true}, {{0, 1}, false}, {{4, 2}, false}, {{2, 0}, false},
+             {{2, 4}, false}}) {
+        EXPECT_EQ(b2_d4.contains(c.cell), c.inside) << c.cell.to_a1();
+        EXPECT_EQ(b2_d4.contains(c.cell.row, c.cell.col), c.inside) << c.cell.to_a1();
+    }
+    struct RangeCase {
+        RangeRef other;
+        bool contains;
+        bool intersects;
+    };
+    const RangeRef col_c{{0, 2}, {kLastRow, 2}};
+    const RangeRef row_5{{4, 0}, {4, kLastCol}};
+    for (const RangeCase& c : std::initializer_list<RangeCase>{
+             {b2_d4, true, true},
+             {RangeRef{{2, 2}, {2, 2}}, true, true},
+             {RangeRef{{0, 0}, {1, 1}}, false, true},   // shares only the corner B2
+             {RangeRef{{3, 3}, {9, 9}}, false, true},   // shares only D4
+             {RangeRef{{4, 1}, {6, 3}}, false, false},  // just below
+             {RangeRef{{1, 4}, {3, 6}}, false, false},  // just right
+             {RangeRef{{0, 0}, {9, 9}}, false, true},   // around it
+             {col_c, false, true},
+             {row_5, false, false},
+         }) {
+        EXPECT_EQ(b2_d4.contains(c.other), c.contains) << c.other.to_a1();
+        EXPECT_EQ(b2_d4.intersects(c.other), c.intersects) << c.other.to_a1();
+        EXPECT_EQ(c.other.intersects(b2_d4), c.intersects) << c.other.to_a1();
+    }
+    EXPECT_TRUE(col_c.contains(RangeRef{{kLastRow, 2}, {kLastRow, 2}}));
+    EXPECT_FALSE(col_c.intersects(RangeRef{{0, 3}, {kLastRow, kLastCol}}));
+    EXPECT_TRUE(col_c.intersects(row_5));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "functions/engineering/complex/complex_functions.h"
 #include "functions/engineering/convert.h"
 #include "functions/limits.h"
+#include "functions/section_row.h"
 
 namespace calvix::functions {
 
@@ -21,19 +22,22 @@ constexpr ArgKind W = ArgKind::Whole;
 constexpr std::uint32_t kAny = kUnlimitedArgs;
 
 // One row: every row of this section has one argument kind, which the
-// positions beyond the first repeat, and the category Engineering.
+// positions beyond the first repeat, and the category Engineering. Each
+// argument must come from one cell: a multi-cell range read from cells is
+// #VALUE! rather than lifted.
 FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
                  std::uint32_t min_args, std::uint32_t max_args, ArgKind kind,
                  FunctionImpl implementation) {
-    FunctionSpec made;
-    made.name = name;
-    made.arg_kinds = {kind};
-    made.signature = signature;
-    made.description = description;
-    made.min_args = min_args;
-    made.max_args = max_args;
-    made.implementation = implementation;
-    made.category = FunctionCategory::Engineering;
+    FunctionSpec made = section_row(name, signature, description, min_args, max_args, kind,
+                                    FunctionCategory::Engineering, implementation);
+    made.single_cell_rule = "1";
+    return made;
+}
+
+// The bit functions lift ranges element by element, and IMSUM and
+// IMPRODUCT take them whole: no single-cell rule.
+FunctionSpec ranges_allowed(FunctionSpec made) {
+    made.single_cell_rule = {};
     return made;
 }
 
@@ -54,11 +58,11 @@ std::vector<FunctionSpec> engineering_section() {
         row("OCT2BIN", "OCT2BIN(number, [places])", "Converts an octal number to binary.", 1, 2, S, base_entry<8, 2>),
         row("OCT2DEC", "OCT2DEC(number)", "Converts an octal number to decimal.", 1, 1, S, base_entry<8, 10>),
         row("OCT2HEX", "OCT2HEX(number, [places])", "Converts an octal number to hexadecimal.", 1, 2, S, base_entry<8, 16>),
-        row("BITAND", "BITAND(number1, number2)", "Bitwise AND of two non-negative integers.", 2, 2, S, fn_bitand),
-        row("BITOR", "BITOR(number1, number2)", "Bitwise OR of two non-negative integers.", 2, 2, S, fn_bitor),
-        row("BITXOR", "BITXOR(number1, number2)", "Bitwise exclusive OR of two non-negative integers.", 2, 2, S, fn_bitxor),
-        row("BITLSHIFT", "BITLSHIFT(number, shift_amount)", "Shifts the bits of a number left (right for negative shifts).", 2, 2, S, fn_bitlshift),
-        row("BITRSHIFT", "BITRSHIFT(number, shift_amount)", "Shifts the bits of a number right (left for negative shifts).", 2, 2, S, fn_bitrshift),
+        ranges_allowed(row("BITAND", "BITAND(number1, number2)", "Bitwise AND of two non-negative integers.", 2, 2, S, fn_bitand)),
+        ranges_allowed(row("BITOR", "BITOR(number1, number2)", "Bitwise OR of two non-negative integers.", 2, 2, S, fn_bitor)),
+        ranges_allowed(row("BITXOR", "BITXOR(number1, number2)", "Bitwise exclusive OR of two non-negative integers.", 2, 2, S, fn_bitxor)),
+        ranges_allowed(row("BITLSHIFT", "BITLSHIFT(number, shift_amount)", "Shifts the bits of a number left (right for negative shifts).", 2, 2, S, fn_bitlshift)),
+        ranges_allowed(row("BITRSHIFT", "BITRSHIFT(number, shift_amount)", "Shifts the bits of a number right (left for negative shifts).", 2, 2, S, fn_bitrshift)),
         row("CONVERT", "CONVERT(number, from_unit, to_unit)", "Converts a measurement from one unit to another.", 3, 3, S, fn_convert),
         row("DELTA", "DELTA(number1, [number2])", "Returns 1 when two numbers are equal, otherwise 0.", 1, 2, S, fn_delta),
         row("GESTEP", "GESTEP(number, [step])", "Returns 1 when a number is at least the step, otherwise 0.", 1, 2, S, fn_gestep),
@@ -79,14 +83,14 @@ std::vector<FunctionSpec> engineering_section() {
         row("IMLOG10", "IMLOG10(inumber)", "Base-10 logarithm of a complex number.", 1, 1, S, fn_imlog10),
         row("IMLOG2", "IMLOG2(inumber)", "Base-2 logarithm of a complex number.", 1, 1, S, fn_imlog2),
         row("IMPOWER", "IMPOWER(inumber, number)", "Raises a complex number to a power.", 2, 2, S, fn_impower),
-        row("IMPRODUCT", "IMPRODUCT(inumber1, [inumber2], ...)", "Product of complex numbers.", 1, kAny, W, fn_improduct),
+        ranges_allowed(row("IMPRODUCT", "IMPRODUCT(inumber1, [inumber2], ...)", "Product of complex numbers.", 1, kAny, W, fn_improduct)),
         row("IMSEC", "IMSEC(inumber)", "Secant of a complex number.", 1, 1, S, fn_imsec),
         row("IMSECH", "IMSECH(inumber)", "Hyperbolic secant of a complex number.", 1, 1, S, fn_imsech),
         row("IMSIN", "IMSIN(inumber)", "Sine of a complex number.", 1, 1, S, fn_imsin),
         row("IMSINH", "IMSINH(inumber)", "Hyperbolic sine of a complex number.", 1, 1, S, fn_imsinh),
         row("IMSQRT", "IMSQRT(inumber)", "Square root of a complex number.", 1, 1, S, fn_imsqrt),
         row("IMSUB", "IMSUB(inumber1, inumber2)", "Difference of two complex numbers.", 2, 2, S, fn_imsub),
-        row("IMSUM", "IMSUM(inumber1, [inumber2], ...)", "Sum of complex numbers.", 1, kAny, W, fn_imsum),
+        ranges_allowed(row("IMSUM", "IMSUM(inumber1, [inumber2], ...)", "Sum of complex numbers.", 1, kAny, W, fn_imsum)),
         row("IMTAN", "IMTAN(inumber)", "Tangent of a complex number.", 1, 1, S, fn_imtan),
         row("BESSELJ", "BESSELJ(x, n)", "Bessel function of the first kind, J_n(x).", 2, 2, S, fn_besselj),
         row("BESSELY", "BESSELY(x, n)", "Bessel function of the second kind, Y_n(x).", 2, 2, S, fn_bessely),

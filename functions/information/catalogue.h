@@ -10,7 +10,8 @@ namespace calvix::functions {
 
 // The section's 38 rows in catalogue order: the value tests and INFO, the
 // logical functions, the conditional and selection functions, HYPERLINK,
-// the web functions and the cube functions. None is volatile.
+// the web functions and the cube functions. None is volatile; INFO makes
+// the formula holding it recalculate every time.
 std::vector<FunctionSpec> information_section();
 
 }  // namespace calvix::functions

@@ -1,7 +1,7 @@
 // functions/information/error_type.cpp — error codes and ERROR.TYPE.
 #include "functions/information/error_type.h"
 
-#include "functions/information/value_tests.h"
+#include "functions/information/is_functions.h"
 #include "functions/results.h"
 
 namespace calvix::functions {

@@ -1,7 +1,7 @@
 // functions/information/links.cpp — HYPERLINK, ENCODEURL.
 #include "functions/information/links.h"
 
-#include "functions/information/value_tests.h"
+#include "functions/information/is_functions.h"
 #include "functions/results.h"
 
 namespace calvix::functions {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "functions/information/value_tests.h"
+#include "functions/information/is_functions.h"
 #include "functions/limits.h"
 #include "functions/results.h"
 

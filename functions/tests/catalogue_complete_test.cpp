@@ -5,7 +5,8 @@
 // The families join the library one by one. Sections whose family is not
 // in the library yet are listed in kWaitingFor; the family that lands takes
 // its section off the list, and once the list is empty the test also checks
-// the whole catalogue: 490 entries in section order.
+// the whole catalogue: 490 entries in section order, then the evaluator's
+// own forms.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -135,7 +136,9 @@ TEST(CatalogueComplete, EveryNameOfALandedSectionResolves) {
             if (kWaitingNames.contains(name)) continue;
             const FunctionSpec* fn = find_function(name);
             ASSERT_NE(fn, nullptr) << name << " does not resolve";
-            EXPECT_NE(fn->implementation, nullptr) << name;
+            // Run by the implementation or by an evaluator form that exists.
+            EXPECT_TRUE(fn->implementation != nullptr || fn->lazy_form != LazyForm::None) << name;
+            EXPECT_NE(fn->lazy_form, LazyForm::NotBuilt) << name << " still ends as #NAME?";
         }
     }
 }
@@ -146,6 +149,10 @@ TEST(CatalogueComplete, EveryEntryIsAKnownFunction) {
         for (const std::string& name : split(s.names)) all.insert(name);
     }
     for (const FunctionSpec& e : function_catalogue_init().entries()) {
+        // The evaluator's own forms (LET, OFFSET, the operator forms) and the
+        // rows that hold a place for a family still to come are rows of
+        // their own kind.
+        if (e.lazy_form != LazyForm::None) continue;
         EXPECT_TRUE(all.contains(e.name)) << e.name;
         EXPECT_NE(e.implementation, nullptr) << e.name;
     }
@@ -157,7 +164,11 @@ TEST(CatalogueComplete, WholeCatalogueInSectionOrder) {
                      << " names have not joined the library yet";
     }
     const auto entries = function_catalogue_init().entries();
-    ASSERT_EQ(entries.size(), 490u);
+    ASSERT_GE(entries.size(), 490u);
+    // After the eleven sections come only the evaluator's own forms.
+    for (std::size_t k = 490; k < entries.size(); ++k) {
+        EXPECT_NE(entries[k].lazy_form, LazyForm::None) << entries[k].name;
+    }
     std::size_t i = 0;
     for (const SectionNames& s : kAllSections) {
         SCOPED_TRACE(std::string(s.title));

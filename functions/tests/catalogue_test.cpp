@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "functions/single_cell_flags.h"
+#include "functions/tests/single_cell_groups.h"
 
 namespace calvix::functions {
 namespace {

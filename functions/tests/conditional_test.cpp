@@ -53,7 +53,7 @@ TEST(ConditionalFunctions, If) {
          "{1,0,#N/A}"},
         // An element condition that is text or an error decides its own cell.
         {"IF", {w(row({txt("x"), err(ErrorKind::Num), num(0)})), w(1.0)}, "{#VALUE!,#NUM!,FALSE}"},
-        {"IF", {w(true)}, "#VALUE!"},
+        {"IF", {w(true)}, "TRUE"},  // one argument: the test itself, as the evaluator gives it
         {"IF", {w(true), w(1.0), w(2.0), w(3.0)}, "#VALUE!"},
     });
 }

@@ -1,6 +1,6 @@
 // model/tests/anchor_test.cpp — an anchored object's rectangle follows the
 // sheet's geometry; the names of the anchor modes.
-#include "model/anchor.h"
+#include "model/objects/anchor.h"
 
 #include <gtest/gtest.h>
 

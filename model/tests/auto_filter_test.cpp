@@ -1,6 +1,6 @@
 // model/tests/auto_filter_test.cpp — the names of the filter criterion kinds
 // and finding the condition of a sheet column through its offset.
-#include "model/auto_filter.h"
+#include "model/objects/auto_filter.h"
 
 #include <gtest/gtest.h>
 

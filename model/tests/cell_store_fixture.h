@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "model/cell_store.h"
+#include "model/cells/cell_store.h"
 
 namespace calvix::model::testing {
 

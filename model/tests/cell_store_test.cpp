@@ -1,7 +1,7 @@
 // model/tests/cell_store_test.cpp — storing, replacing and removing cells,
 // bands of 64 rows, the walks, extent and column runs, the rebuild that drops
 // cells outside the grid, and the sharing of bands between versions.
-#include "model/cell_store.h"
+#include "model/cells/cell_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // model/tests/cell_test.cpp — blank cells, what copying a cell shares, the
 // edit text of a cell and cell equality.
-#include "model/cell.h"
+#include "model/cells/cell.h"
 
 #include <gtest/gtest.h>
 

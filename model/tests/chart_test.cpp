@@ -1,6 +1,6 @@
 // model/tests/chart_test.cpp — the names and numbers of the chart
 // enumerations, and trendline kinds that carry their order or period.
-#include "model/chart.h"
+#include "model/objects/chart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // model/tests/color_test.cpp — Color equality and resolution, HSL tinting and
 // hexadecimal colour text.
-#include "model/color.h"
+#include "model/styles/color.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "model/theme.h"
+#include "model/styles/theme.h"
 
 namespace calvix::model {
 namespace {

@@ -1,6 +1,6 @@
 // model/tests/comment_test.cpp — copying comments shares their texts; the
 // replies carry their own authors.
-#include "model/comment.h"
+#include "model/objects/comment.h"
 
 #include <gtest/gtest.h>
 

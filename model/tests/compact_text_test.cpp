@@ -1,6 +1,6 @@
 // model/tests/compact_text_test.cpp — CompactText keeps every length intact
 // across the inline/heap boundary, through copies, moves and assignments.
-#include "model/compact_text.h"
+#include "model/cells/compact_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // model/tests/conditional_format_test.cpp — rule and threshold kind names,
 // the style a rule applies, icon counts, default icon thresholds and the
 // thresholds an icon-set rule uses.
-#include "model/conditional_format.h"
+#include "model/rules/conditional_format.h"
 
 #include <gtest/gtest.h>
 

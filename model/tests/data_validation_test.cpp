@@ -1,6 +1,6 @@
 // model/tests/data_validation_test.cpp — the names and numbers of the
 // validation kinds, rule operators and error styles.
-#include "model/data_validation.h"
+#include "model/rules/data_validation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // model/tests/formula_test.cpp — making formulas from text and trees, the
 // text kept when a formula does not parse, reading the tree, and equality.
-#include "model/formula.h"
+#include "model/cells/formula.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // model/tests/macro_step_test.cpp — macro steps: kind and enumeration names,
 // counting nested steps, and copying, comparing and destroying step trees
 // far deeper than validation allows on a thread with a small stack.
-#include "model/macro_step.h"
+#include "model/macros/macro_step.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // model/tests/macro_test.cpp — macro records: enumeration names, a new
 // macro and the default input and output rule, the lenient conflict policy,
 // and the memory estimate of a macro list.
-#include "model/macro.h"
+#include "model/macros/macro.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // model/tests/macro_validate_test.cpp — checking macro definitions: every
 // message at its limit and one past it, characters against bytes, the order
 // in which the checks run, step counting and nesting depth.
-#include "model/macro_validate.h"
+#include "model/macros/macro_validate.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/macro.h"
+#include "model/macros/macro.h"
 #include "model/saturating.h"
 
 namespace calvix::model {

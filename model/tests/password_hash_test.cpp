@@ -1,14 +1,14 @@
 // model/tests/password_hash_test.cpp — checking passwords against legacy and
 // iterated hashes, making new hashes, and the refusals of damaged or costly
 // stored hashes. Expected digests were computed independently of this code.
-#include "model/password_hash.h"
+#include "model/protection/password_hash.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "model/base64.h"
+#include "core/base64.h"
 
 namespace calvix::model {
 namespace {

@@ -1,6 +1,6 @@
 // model/tests/pivot_table_test.cpp — the definition a new pivot table starts
 // from and the names of the pivot enumerations.
-#include "model/pivot_table.h"
+#include "model/objects/pivot_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // model/tests/shape_test.cpp — the names of shape kinds and text placement,
 // and the formatting a shape starts without.
-#include "model/shape.h"
+#include "model/objects/shape.h"
 
 #include <gtest/gtest.h>
 

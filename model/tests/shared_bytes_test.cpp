@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/picture.h"
+#include "model/objects/picture.h"
 
 namespace calvix::model {
 namespace {

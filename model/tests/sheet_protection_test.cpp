@@ -1,7 +1,7 @@
 // model/tests/sheet_protection_test.cpp — unprotecting a sheet: which stored
 // password is checked first, the stored 64-bit hash of older workbooks, and
 // the refusal texts.
-#include "model/sheet_protection.h"
+#include "model/protection/sheet_protection.h"
 
 #include <gtest/gtest.h>
 

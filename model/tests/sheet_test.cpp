@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/cow.h"
+#include "core/cow.h"
 #include "model/sheet.h"
 
 namespace calvix::model {

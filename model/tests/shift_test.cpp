@@ -10,7 +10,7 @@
 
 #include "cell_store_fixture.h"
 #include "core/limits.h"
-#include "model/cell_store.h"
+#include "model/cells/cell_store.h"
 
 namespace calvix::model {
 namespace {

@@ -1,5 +1,5 @@
 // model/tests/sparkline_test.cpp — the names of the sparkline kinds.
-#include "model/sparkline.h"
+#include "model/objects/sparkline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // model/tests/style_table_test.cpp — the default style, style equality and
 // the style table's lookup and interning.
-#include "model/style_table.h"
+#include "model/styles/style_table.h"
 
 #include <gtest/gtest.h>
 

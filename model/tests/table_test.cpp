@@ -1,6 +1,6 @@
 // model/tests/table_test.cpp — the totals functions' names, finding a table
 // column by name, and a table's data rows.
-#include "model/table.h"
+#include "model/objects/table.h"
 
 #include <gtest/gtest.h>
 

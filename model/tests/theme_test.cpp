@@ -1,5 +1,5 @@
 // model/tests/theme_test.cpp — the default theme.
-#include "model/theme.h"
+#include "model/styles/theme.h"
 
 #include <gtest/gtest.h>
 

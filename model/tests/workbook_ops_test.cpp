@@ -9,6 +9,7 @@
 
 #include "formula/parser.h"
 #include "formula/printer.h"
+#include "model/defined_name.h"
 #include "model/lambda_calls.h"
 #include "model/workbook.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 // A workbook whose sheets have these names, in order.
 Workbook book_with_sheets(const std::vector<std::string>& names) {
-    Workbook book;
-    for (const std::string& name : names) book.sheets.push_back(SheetPtr::make(name));
+    Workbook book = Workbook::without_sheets();
+    for (const std::string& name : names) book.add_sheet(name).value();
     return book;
 }
 
@@ -96,6 +97,46 @@ TEST(WorkbookOpsTest, ASheetMayTakeItsOwnNameInAnotherCase) {
     EXPECT_FALSE(book.check_sheet_name("DATA").has_value());
     // `except` does not lift the other rules.
     EXPECT_EQ(book.check_sheet_name("History", 2).error(), kReserved);
+}
+
+TEST(WorkbookOpsTest, AddSheetAppendsOnlyNamesThatPassTheRules) {
+    Workbook book = Workbook::new_workbook();
+    struct Case {
+        std::string name;
+        const char* message;  // null: added at the end
+    };
+    const Case cases[] = {
+        {"Data", nullptr},   {"", kBlank},          {repeat("a", 32), kTooLong},
+        {"a/b", kCharacters}, {"'Q1", kApostrophe}, {"history", kReserved},
+        {"DATA", kTaken},    {"sheet1", kTaken},    {"Bob's", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = book.sheets.size();
+        const auto added = book.add_sheet(c.name);
+        if (c.message) {
+            ASSERT_FALSE(added.has_value()) << c.name;
+            EXPECT_EQ(added.error(), c.message) << c.name;
+            EXPECT_EQ(book.sheets.size(), before) << c.name;
+        } else {
+            ASSERT_TRUE(added.has_value()) << c.name << ": " << added.error();
+            EXPECT_EQ(*added, before) << c.name;
+            EXPECT_EQ(book.sheet(before).name, c.name);
+        }
+    }
+    EXPECT_EQ(book.sheet_index("bob's"), 2u);
+}
+
+TEST(WorkbookOpsTest, AddingASheetHandleSharesItAndChecksItsName) {
+    const Workbook source = book_with_sheets({"Sheet1", "Data"});
+    Workbook book = Workbook::new_workbook();
+    ASSERT_EQ(book.add_sheet(source.sheets[1]), 1u);
+    EXPECT_TRUE(book.shares_sheet(1, source, 1));
+    // A second "Sheet1" is refused even as a ready-made sheet.
+    const auto refused = book.add_sheet(source.sheets[0]);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), kTaken);
+    EXPECT_EQ(book.sheets.size(), 2u);
+    EXPECT_EQ(source.sheets[0].use_count(), 1u);
 }
 
 TEST(WorkbookOpsTest, NextSheetNameIsTheFirstFreeDefaultName) {
@@ -311,7 +352,7 @@ Cell formula_cell(std::string_view text, double value, std::uint32_t style) {
 
 TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNames) {
     Workbook book = book_with_lambdas();
-    book.sheets.push_back(SheetPtr::make("Plain"));
+    book.add_sheet("Plain").value();
     Sheet& sheet = book.sheet_mut(0);
     sheet.set_cell(0, 0, formula_cell("=addtax(A2)", 12, 4));
     sheet.set_cell(1, 0, formula_cell("=SUM(A3:A9)", 5, 0));

@@ -3,9 +3,15 @@
 // state changed in place, and telling LAMBDA names apart.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "model/defined_name.h"
+#include "core/json_value.h"
+#include "model/kept_parts.h"
+#include "model/macros/macro.h"
+#include "model/phonetic.h"
 #include "model/workbook.h"
 
 namespace calvix::model {
@@ -53,6 +59,36 @@ TEST(WorkbookTest, NewWorkbookHasTheValuesOfANewDocument) {
     EXPECT_EQ(book.kept_parts, nullptr);
 }
 
+TEST(WorkbookTest, ADefaultWorkbookIsANewWorkbookAndOnlyWithoutSheetsHasNone) {
+    const Workbook plain;
+    ASSERT_EQ(plain.sheets.size(), 1u);
+    EXPECT_EQ(plain.sheet(0).name, Workbook::new_workbook().sheet(0).name);
+    EXPECT_EQ(plain.next_sheet_name(), "Sheet2");
+
+    const Workbook bare = Workbook::without_sheets();
+    EXPECT_TRUE(bare.sheets.empty());
+    EXPECT_EQ(bare.find_sheet(0), nullptr);
+    EXPECT_EQ(bare.next_sheet_name(), "Sheet1");
+    EXPECT_THROW((void)bare.sheet(0), std::out_of_range);
+}
+
+TEST(WorkbookTest, SheetAccessIsCheckedAndAMissingSheetIsNeverReached) {
+    Workbook book = Workbook::new_workbook();
+    ASSERT_EQ(book.add_sheet("Data"), 1u);
+    EXPECT_EQ(book.find_sheet(1), &book.sheet(1));
+    for (const std::size_t index : {std::size_t{2}, std::size_t{1000}, ~std::size_t{0}}) {
+        EXPECT_EQ(book.find_sheet(index), nullptr) << index;
+        EXPECT_THROW((void)book.sheet(index), std::out_of_range) << index;
+        EXPECT_THROW(book.sheet_mut(index), std::out_of_range) << index;
+    }
+    EXPECT_EQ(book.sheets.size(), 2u);
+    // A refused write copies nothing: the copy still shares both sheets.
+    const Workbook copy = book;
+    EXPECT_THROW(book.sheet_mut(2), std::out_of_range);
+    EXPECT_TRUE(book.shares_sheet(0, copy));
+    EXPECT_TRUE(book.shares_sheet(1, copy));
+}
+
 TEST(WorkbookTest, DelimitedTextUsesACommaUnlessTheWorkbookNamesASeparator) {
     Workbook book = Workbook::new_workbook();
     EXPECT_EQ(book.csv_separator(), ',');
@@ -63,7 +99,7 @@ TEST(WorkbookTest, DelimitedTextUsesACommaUnlessTheWorkbookNamesASeparator) {
 // Two sheets with a cell each, a name and a macro: the parts a copy shares.
 Workbook two_sheet_book() {
     Workbook book = Workbook::new_workbook();
-    book.sheets.push_back(SheetPtr::make("Data"));
+    book.add_sheet("Data").value();
     book.sheet_mut(0).set_cell(0, 0, num(1));
     book.sheet_mut(1).set_cell(5, 2, num(2));
     book.names.write().push_back(DefinedName{"Rate", std::nullopt, "0.2", "", false});
@@ -135,15 +171,17 @@ TEST(WorkbookTest, RecordsWrittenInOneVersionStayUnchangedInTheOther) {
 
 TEST(WorkbookTest, SharingIsToldByIdentityEvenAcrossPositions) {
     const Workbook book = two_sheet_book();
-    Workbook moved = book;
-    std::swap(moved.sheets[0], moved.sheets[1]);
+    Workbook moved = Workbook::without_sheets();
+    moved.add_sheet(book.sheets[1]).value();
+    moved.add_sheet(book.sheets[0]).value();
     EXPECT_TRUE(moved.shares_sheet(1, book, 0));
     EXPECT_FALSE(moved.shares_sheet(0, book, 0));
     EXPECT_FALSE(moved.shares_sheet(2, book, 0));
     EXPECT_FALSE(moved.shares_sheet(0, book, 5));
     // Equal content in a separate sheet is not sharing.
-    Workbook rebuilt = book;
-    rebuilt.sheets[0] = book.sheet(0).clone();
+    Workbook rebuilt = Workbook::without_sheets();
+    rebuilt.add_sheet(book.sheet(0).clone()).value();
+    rebuilt.add_sheet(book.sheets[1]).value();
     EXPECT_FALSE(rebuilt.shares_sheet(0, book));
 }
 

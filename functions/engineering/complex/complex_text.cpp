@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/general_format.h"
-#include "functions/information/value_tests.h"
 
 namespace calvix::functions {
 
@@ -95,7 +94,10 @@ std::optional<double> parse_real_text(std::string_view s) noexcept {
 }
 
 std::expected<ParsedComplex, ErrorKind> parse_complex(const Value& value) {
-    const Value v = first_element(value);
+    // An array stands for its first element, looked into while that is an
+    // array too (an empty one is blank).
+    Value v = value;
+    while (v.is_array()) v = v.to_scalar();
     switch (v.kind()) {
         case ValueKind::Empty:
             return ParsedComplex{};

@@ -1,0 +1,17 @@
+// functions/forms/catalogue.h — the rows of the evaluator's own functions
+// other than the conditional ones and TEXT, and of the operator forms.
+#pragma once
+
+#include <vector>
+
+#include "functions/catalogue_entry.h"
+
+namespace calvix::functions {
+
+// LET, LAMBDA and the forms that apply LAMBDA values, the reference forms
+// (OFFSET, INDEX, ROW …), SUBTOTAL and AGGREGATE, each naming its lazy form
+// (NotBuilt while the evaluator does not run it); then the unlisted function
+// forms of the spill and trim operators. No row has an implementation.
+std::vector<FunctionSpec> forms_section();
+
+}  // namespace calvix::functions

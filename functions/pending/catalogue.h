@@ -1,0 +1,17 @@
+// functions/pending/catalogue.h — rows that carry an evaluator rule for
+// functions whose family is not in the library yet.
+#pragma once
+
+#include <vector>
+
+#include "functions/catalogue_entry.h"
+
+namespace calvix::functions {
+
+// NOW, TODAY, RAND, RANDARRAY, RANDBETWEEN (volatile) and SUMIF, AVERAGEIF
+// (the resized sum range), unlisted and not built: a call notes what the
+// rule says and ends as #NAME?. Each row goes when its family's row, with
+// the same rule, joins the catalogue (a name given twice fails the build).
+std::vector<FunctionSpec> pending_section();
+
+}  // namespace calvix::functions

@@ -1,0 +1,381 @@
+// model/cells/band.cpp — finding, storing and taking cells in a band's leaves.
+#include "model/cells/band.h"
+
+#include <algorithm>
+#include <bit>
+#include <iterator>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace calvix::model {
+
+namespace detail {
+
+namespace {
+
+// Fills `to` (empty) with copies of the cells of `from`, each holding the
+// value value_of(slot index, cell) gives. Copying a cell adds a reference to
+// its formula, whose count lies in a record of its own elsewhere on the heap:
+// the counts a few cells ahead are fetched while this one is copied, so the
+// misses overlap.
+template <class ValueOf>
+void copy_slots(const BandLeaf& from, std::vector<BandSlot>& to, ValueOf&& value_of) {
+    constexpr std::size_t kAhead = 32;
+    const std::size_t n = from.slots.size();
+    to.reserve(n);
+    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) from.slots[i].formula.prefetch();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) from.slots[i + kAhead].formula.prefetch();
+        to.emplace_back(from.slots[i], value_of(i, from.slots[i]));
+    }
+}
+
+}  // namespace
+
+BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
+    copy_slots(other, slots, [](std::size_t, const BandSlot& slot) -> const Value& { return slot.value; });
+}
+
+namespace {
+
+// The number of the `n` ascending row bytes at `p` that are below `row`
+// (at most 63), which is the first slot of that row.
+inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n, std::uint32_t row) noexcept {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // The bytes below `row` are a prefix. A branch-free search over the
+        // last byte of each 16-byte chunk finds the chunk where the prefix
+        // ends (or the last 16 bytes, when it ends past the full chunks),
+        // and one comparison of 16 bytes finds the end inside it. Point
+        // reads land anywhere in a leaf, so a search that branched on the
+        // data would mispredict half its steps.
+        std::uint32_t last = 15;  // the last byte of the chunk under test
+        std::uint32_t len = n / 16;
+        while (len > 1) {
+            const std::uint32_t half = len / 2;
+            last += p[last + 16 * half] < row ? 16 * half : 0;
+            len -= half;
+        }
+        if (p[last] < row) last += 16;
+        const std::uint32_t chunk = std::min(last - 15, n - 16);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + chunk));
+        const auto below = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(row)))));
+        return chunk + static_cast<std::uint32_t>(std::countr_zero(~below));
+    }
+#endif
+    // Branch-free halving over the row bytes: short leaves, and processors
+    // without SSE2.
+    if (n == 0) return 0;
+    const std::uint8_t* base = p;
+    while (n > 1) {
+        const std::uint32_t half = n / 2;
+        base += base[half] < row ? half : 0;
+        n -= half;
+    }
+    return static_cast<std::uint32_t>(base - p) + (*base < row ? 1u : 0u);
+}
+
+}  // namespace
+
+std::uint32_t BandLeaf::row_start(std::uint32_t row) const noexcept {
+    // A row past the band's last (a seek to the row after row 63) is past
+    // every slot; the byte search wants a row that fits a signed byte.
+    if (row >= Band::kRows) return size();
+    return rows_below(rows.data(), size(), row);
+}
+
+std::uint32_t BandLeaf::lower_bound(std::uint64_t key) const noexcept {
+    return lower_bound_from(row_start(static_cast<std::uint32_t>(key >> 32)), key);
+}
+
+std::uint32_t BandLeaf::lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept {
+    const auto row = static_cast<std::uint32_t>(key >> 32);
+    const auto col = static_cast<std::uint32_t>(key);
+    const std::uint32_t n = size();
+    if (first == n || rows[first] != row) return first;
+    const std::uint32_t first_col = slots[first].col;
+    if (col <= first_col) return first;
+    // Columns rise by at least one from slot to slot within a row, so `col`
+    // lies at most (col - first_col) slots on; in a row without gaps exactly
+    // there, which a full grid's reads find at the first look.
+    const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
+    if (reach < n && this->key(reach) == key) return static_cast<std::uint32_t>(reach);
+    std::uint32_t lo = first + 1;
+    std::uint32_t hi = reach < n ? static_cast<std::uint32_t>(reach) : n;
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (this->key(mid) < key) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Not Value::eq, with the usual case (two numbers, or two kinds) decided
+// inline: a recalculation compares a million results with the values before.
+bool differs(const Value& a, const Value& b) noexcept {
+    if (a.kind() != b.kind()) return true;
+    if (a.is_number()) return !(a.as_number() == b.as_number());
+    return !a.eq(b);
+}
+
+}  // namespace
+
+Band::Pos Band::locate(std::uint64_t key) const noexcept {
+    const std::uint32_t n = leaf_count();
+    if (n == 0) return {};
+    // A band mostly has a few leaves: their first keys are passed in a line
+    // (one cache line) rather than searched.
+    std::uint32_t li = 0;
+    if (n <= kLinearLeaves) {
+        while (li + 1 < n && leaves_.keys[li + 1] <= key) ++li;
+    } else {
+        li = static_cast<std::uint32_t>(leaves_.floor(key));
+    }
+    return {li, leaves_.items[li]->lower_bound(key)};
+}
+
+Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
+    Pos at = locate(key);
+    if (at.leaf < leaf_count() && at.slot == leaves_.items[at.leaf]->size()) at = {at.leaf + 1, 0};
+    return at;
+}
+
+// The band's own box holds the width of a point read's first guess in what
+// was padding: the hint costs no memory.
+static_assert(Rc<Band>::kBoxBytes <= 64, "a band and its count fit in 64 bytes");
+
+const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept {
+    // The row's first slot by the row bytes, then the column at its distance
+    // from the row's first column (right in a row without gaps), else a
+    // search of the row.
+    const std::uint32_t n = leaf.size();
+    const std::uint32_t first = detail::rows_below(leaf.rows.data(), n, row);
+    if (first == n || leaf.rows[first] != row) return nullptr;
+    const std::uint32_t first_col = leaf.slots[first].col;
+    if (col < first_col) return nullptr;
+    const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
+    if (reach < n && leaf.slots[reach].col == col && leaf.rows[reach] == row) return &leaf.slots[reach];
+    const std::uint64_t k = key(row, col);
+    const std::uint32_t at = leaf.lower_bound_from(first, k);
+    return at < n && leaf.key(at) == k ? &leaf.slots[at] : nullptr;
+}
+
+Cell* Band::find_mut(std::uint32_t row, std::uint32_t col) {
+    if (!find(row, col)) return nullptr;
+    const Pos at = locate(key(row, col));
+    return &leaves_.items[at.leaf].make_mut().slots[at.slot];
+}
+
+bool Band::row_held_besides(Pos at, std::uint8_t row) const noexcept {
+    // The slot just before `at`, then the slot at `at`.
+    if (at.slot > 0) {
+        if (leaves_.items[at.leaf]->rows[at.slot - 1] == row) return true;
+    } else if (at.leaf > 0 && leaves_.items[at.leaf - 1]->rows.back() == row) {
+        return true;
+    }
+    if (at.leaf < leaf_count() && at.slot < leaves_.items[at.leaf]->size()) {
+        return leaves_.items[at.leaf]->rows[at.slot] == row;
+    }
+    return at.leaf + 1 < leaf_count() && leaves_.items[at.leaf + 1]->rows.front() == row;
+}
+
+bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
+    const std::uint64_t k = key(row, col);
+    const auto row8 = static_cast<std::uint8_t>(row);
+    if (leaves_.empty()) {
+        Rc<Leaf> leaf = Rc<Leaf>::make();
+        Leaf& fresh = leaf.make_mut();
+        fresh.slots.emplace_back(std::move(cell), col);
+        fresh.rows.push_back(row8);
+        leaves_.insert(0, k, std::move(leaf));
+        count_ = row_count_ = 1;
+        update_width();
+        return true;
+    }
+    // Cells mostly arrive in order: a key past the last one needs no search.
+    const Leaf& last = *leaves_.items.back();
+    Pos at = last.key(last.size() - 1) < k ? Pos{leaf_count() - 1, last.size()} : locate(k);
+    {
+        const Leaf& leaf = *leaves_.items[at.leaf];
+        if (at.slot < leaf.size() && leaf.key(at.slot) == k) {
+            static_cast<Cell&>(leaves_.items[at.leaf].make_mut().slots[at.slot]) = std::move(cell);
+            return false;
+        }
+    }
+    if (!row_held_besides(at, row8)) ++row_count_;
+    ++count_;
+    update_width();
+
+    if (leaves_.items[at.leaf]->size() == kLeafCells) {
+        if (at.slot == kLeafCells && at.leaf + 1 == leaf_count()) {
+            // Appending past a full last leaf (the usual order of a fill):
+            // start a new leaf rather than leave two half-full ones behind.
+            Rc<Leaf> leaf = Rc<Leaf>::make();
+            Leaf& fresh = leaf.make_mut();
+            fresh.slots.emplace_back(std::move(cell), col);
+            fresh.rows.push_back(row8);
+            leaves_.insert(at.leaf + 1, k, std::move(leaf));
+            return true;
+        }
+        Leaf& full = leaves_.items[at.leaf].make_mut();
+        const std::uint32_t half = kLeafCells / 2;
+        Rc<Leaf> tail = Rc<Leaf>::make();
+        Leaf& upper = tail.make_mut();
+        upper.slots.assign(std::make_move_iterator(full.slots.begin() + half),
+                           std::make_move_iterator(full.slots.end()));
+        upper.rows.assign(full.rows.begin() + half, full.rows.end());
+        full.slots.erase(full.slots.begin() + half, full.slots.end());
+        full.rows.erase(full.rows.begin() + half, full.rows.end());
+        const std::uint64_t upper_first = upper.key(0);
+        leaves_.insert(at.leaf + 1, upper_first, std::move(tail));
+        if (at.slot > half) at = {at.leaf + 1, at.slot - half};
+    }
+    Leaf& leaf = leaves_.items[at.leaf].make_mut();
+    leaf.slots.emplace(leaf.slots.begin() + at.slot, std::move(cell), col);
+    leaf.rows.insert(leaf.rows.begin() + at.slot, row8);
+    if (at.slot == 0) leaves_.keys[at.leaf] = k;
+    return true;
+}
+
+std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
+    if (!find(row, col)) return std::nullopt;
+    Pos at = locate(key(row, col));
+    Leaf& leaf = leaves_.items[at.leaf].make_mut();
+    std::optional<Cell> out(std::in_place, std::move(static_cast<Cell&>(leaf.slots[at.slot])));
+    leaf.slots.erase(leaf.slots.begin() + at.slot);
+    leaf.rows.erase(leaf.rows.begin() + at.slot);
+    if (leaf.slots.empty()) {
+        leaves_.erase(at.leaf);
+        at.slot = 0;
+    } else if (at.slot == 0) {
+        leaves_.keys[at.leaf] = leaf.key(0);
+    }
+    if (!row_held_besides(at, static_cast<std::uint8_t>(row))) --row_count_;
+    --count_;
+    update_width();
+    return out;
+}
+
+namespace {
+
+std::uint64_t write_key(const ValueWrite& w) noexcept { return Band::key(w.row & Band::kRowMask, w.col); }
+
+// The slot of `leaf` holding `key`, or none; `at` is where the previous
+// search ended (writes mostly follow cells, so the next slot is tried first)
+// and moves on. `key` must not lie past the leaf's last cell.
+const detail::BandSlot* slot_at(const detail::BandLeaf& leaf, std::uint64_t key, std::uint32_t& at) noexcept {
+    if (leaf.key(at) < key) {
+        ++at;
+        if (leaf.key(at) < key) at = leaf.lower_bound(key);
+    }
+    return leaf.key(at) == key ? &leaf.slots[at] : nullptr;
+}
+
+// The index of the first of `writes` (none past the leaf's last cell) that
+// changes a cell of `leaf`, or writes.size().
+std::size_t first_change_in(const detail::BandLeaf& leaf, std::span<const ValueWrite> writes) noexcept {
+    std::uint32_t at = 0;
+    for (std::size_t j = 0; j < writes.size(); ++j) {
+        const detail::BandSlot* slot = slot_at(leaf, write_key(writes[j]), at);
+        if (slot && differs(slot->value, *writes[j].value)) return j;
+    }
+    return writes.size();
+}
+
+}  // namespace
+
+template <class F>
+void Band::for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const {
+    // Writes past a leaf's last cell belong to a later leaf (or to none).
+    std::size_t w = 0;
+    const std::uint32_t leaves = leaf_count();
+    for (std::uint32_t li = 0; li < leaves && w < writes.size(); ++li) {
+        const Leaf& leaf = *leaves_.items[li];
+        const std::uint64_t last = leaf.key(leaf.size() - 1);
+        // Mostly every write left falls in this leaf (a band of one leaf);
+        // else the first past it is searched for.
+        std::size_t end = writes.size();
+        if (write_key(writes.back()) > last) {
+            end = static_cast<std::size_t>(
+                std::partition_point(writes.begin() + static_cast<std::ptrdiff_t>(w), writes.end(),
+                                     [&](const ValueWrite& x) { return write_key(x) <= last; }) -
+                writes.begin());
+        }
+        if (end > w && !fn(li, w, writes.subspan(w, end - w))) return;
+        w = end;
+    }
+}
+
+std::size_t Band::first_change(std::span<const ValueWrite> writes) const {
+    std::size_t found = writes.size();
+    for_each_leaf_run(writes, [&](std::uint32_t li, std::size_t first, std::span<const ValueWrite> run) {
+        const std::size_t j = first_change_in(*leaves_.items[li], run);
+        if (j == run.size()) return true;
+        found = first + j;
+        return false;
+    });
+    return found;
+}
+
+std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
+    std::uint64_t written = 0;
+    for_each_leaf_run(writes, [&](std::uint32_t li, std::size_t, std::span<const ValueWrite> run) {
+        const Leaf& leaf = *leaves_.items[li];
+        const std::size_t from = first_change_in(leaf, run);
+        if (from == run.size()) return true;
+        run = run.subspan(from);
+        if (leaves_.items[li].use_count() == 1) {
+            // Alone in holding the leaf: the values are stored in place.
+            Leaf& own = leaves_.items[li].make_mut();
+            std::uint32_t at = 0;
+            for (const ValueWrite& w : run) {
+                const detail::BandSlot* slot = slot_at(own, write_key(w), at);
+                if (slot && differs(slot->value, *w.value)) {
+                    own.slots[at].value = *w.value;
+                    ++written;
+                }
+            }
+            return true;
+        }
+        // A shared leaf is copied with the new values in place of the old
+        // ones, rather than copied whole and then written into.
+        Rc<Leaf> copy = Rc<Leaf>::make();
+        Leaf& fresh = copy.make_mut();
+        fresh.rows = leaf.rows;
+        std::size_t j = 0;
+        const auto key_of = [&](std::size_t at) { return at < run.size() ? write_key(run[at]) : UINT64_MAX; };
+        std::uint64_t next = key_of(0);  // the key of run[j]
+        detail::copy_slots(leaf, fresh.slots, [&](std::size_t i, const detail::BandSlot& slot) -> const Value& {
+            const std::uint64_t k = leaf.key(i);
+            while (next < k) next = key_of(++j);
+            if (next != k) return slot.value;
+            const Value& incoming = *run[j].value;
+            next = key_of(++j);
+            if (!differs(slot.value, incoming)) return slot.value;
+            ++written;
+            return incoming;
+        });
+        leaves_.items[li] = std::move(copy);
+        return true;
+    });
+    return written;
+}
+
+bool Band::shares_leaf(std::uint32_t i, const Band& other) const noexcept {
+    const std::uint64_t first = leaves_.keys[i];
+    const std::size_t j = other.leaves_.lower(first);
+    return j < other.leaves_.size() && other.leaves_.keys[j] == first && other.leaves_.items[j].same(leaves_.items[i]);
+}
+
+}  // namespace calvix::model

@@ -1,0 +1,233 @@
+// model/cells/band.h — Band: the cells of 64 consecutive rows of a sheet, the unit
+// in which the cell store shares cells between workbook versions and copies
+// them on first write.
+//
+// Layout. A band keeps its cells in row-major order (by row, then column) in
+// a list of leaves of at most 256 cells each; every leaf is held through its
+// own reference-counted handle. A cell record sits in a leaf slot with its
+// column in the record's tail padding and its row (0 to 63 within the band) in
+// a one-byte array beside the slots, so a numeric cell costs 33 bytes and a
+// band of 64 cells lives in a handful of allocations.
+//
+// Sharing. A band held by several stores is never changed. A store that must
+// change one makes its own copy first (Rc::make_mut); that copy shares every
+// leaf with the original, and the write then copies the one leaf it changes.
+// So writing one cell of a wide band copies one leaf of cells, not the band's
+// 64 rows, and two versions of a band that differ in one cell still share all
+// their other leaves (which the comparisons of store versions use).
+//
+// Rows are numbered within the band here; the cell store adds the band's first
+// row. Everything in this header runs on the engine's thread.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "model/cells/cell.h"
+#include "core/rc.h"
+
+namespace calvix::model {
+
+namespace detail {
+
+// A cell in a leaf: the record itself, and its column in the record's padding.
+struct BandSlot : Cell {
+    BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)), col(column) {}
+    // A copy of `other` that holds `new_value` instead of its value.
+    BandSlot(const BandSlot& other, const Value& new_value) noexcept
+        : Cell{new_value, other.formula, other.style}, col(other.col) {}
+    std::uint32_t col;
+};
+static_assert(sizeof(BandSlot) == sizeof(Cell), "the column must fit in the cell's tail padding");
+
+// Up to kLeafCells cells of one band in row-major order.
+struct BandLeaf {
+    BandLeaf() = default;
+    // The copy a write into a shared leaf makes; see band.cpp.
+    BandLeaf(const BandLeaf& other);
+    BandLeaf(BandLeaf&&) noexcept = default;
+    BandLeaf& operator=(const BandLeaf&) = default;
+    BandLeaf& operator=(BandLeaf&&) noexcept = default;
+
+    std::vector<BandSlot> slots;
+    std::vector<std::uint8_t> rows;  // the row within the band of each slot
+
+    std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }
+    std::uint64_t key(std::size_t i) const noexcept { return (std::uint64_t(rows[i]) << 32) | slots[i].col; }
+    // The first slot whose row is not below `row`. Searches the row bytes
+    // alone (a few cache lines, never the slots).
+    std::uint32_t row_start(std::uint32_t row) const noexcept;
+    // The first slot whose key is not below `key`.
+    std::uint32_t lower_bound(std::uint64_t key) const noexcept;
+    // The same, given row_start of the key's row.
+    std::uint32_t lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept;
+};
+
+// The children of one level of the store's tree, sorted by key; each key is
+// the least key found under its child. Children are shared handles.
+template <class Key, class Child>
+struct KeyedChildren {
+    std::vector<Key> keys;
+    std::vector<Rc<Child>> items;
+
+    std::size_t size() const noexcept { return keys.size(); }
+    bool empty() const noexcept { return keys.empty(); }
+    // The first child whose key is not below `key`.
+    std::size_t lower(Key key) const noexcept {
+        return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+    }
+    // The last child whose key is not above `key`; 0 when `key` precedes
+    // every child. Requires a child.
+    std::size_t floor(Key key) const noexcept {
+        const std::size_t i = static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.end(), key) - keys.begin());
+        return i == 0 ? 0 : i - 1;
+    }
+    void insert(std::size_t at, Key key, Rc<Child> child) {
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), key);
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+    }
+    void erase(std::size_t at) {
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(at));
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    // Moves the children from `from` on into `tail` (which must be empty).
+    void split_into(std::size_t from, KeyedChildren& tail) {
+        const auto at = static_cast<std::ptrdiff_t>(from);
+        tail.keys.assign(keys.begin() + at, keys.end());
+        tail.items.assign(std::make_move_iterator(items.begin() + at), std::make_move_iterator(items.end()));
+        keys.erase(keys.begin() + at, keys.end());
+        items.erase(items.begin() + at, items.end());
+    }
+};
+
+}  // namespace detail
+
+// One value for a bulk write (CellStore::assign_values): the cell's position
+// and the value it is to hold.
+struct ValueWrite {
+    std::uint32_t row;
+    std::uint32_t col;
+    const Value* value;
+};
+
+class Band {
+public:
+    static constexpr std::uint32_t kShift = 6;
+    static constexpr std::uint32_t kRows = 1u << kShift;
+    static constexpr std::uint32_t kRowMask = kRows - 1;
+    static constexpr std::uint32_t kLeafCells = 256;
+
+    using Leaf = detail::BandLeaf;
+
+    // The band number of a sheet row, and the first row of a band.
+    static constexpr std::uint32_t number_of(std::uint32_t row) noexcept { return row >> kShift; }
+    static constexpr std::uint32_t first_row(std::uint32_t number) noexcept { return number << kShift; }
+    // The order of cells inside a band: row within the band, then column.
+    static constexpr std::uint64_t key(std::uint32_t row_in_band, std::uint32_t col) noexcept {
+        return (std::uint64_t(row_in_band) << 32) | col;
+    }
+
+    std::uint32_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    // The number of rows holding at least one cell.
+    std::uint32_t row_count() const noexcept { return row_count_; }
+
+    // The cell at (row within the band, column), or none. Never copies.
+    // Inline, as the store's point reads are: the leaf by the first keys of
+    // the leaves, then the slot at the cell's distance from the leaf's first
+    // cell in rows of width_ cells (right in a filled table), else a search
+    // of the leaf.
+    const Cell* find(std::uint32_t row, std::uint32_t col) const noexcept {
+        const std::uint64_t k = key(row, col);
+        const std::size_t leaves = leaves_.size();
+        if (leaves == 0 || k < leaves_.keys[0]) return nullptr;  // missed without opening a leaf
+        std::size_t li = 0;
+        if (leaves <= kLinearLeaves) {
+            while (li + 1 < leaves && leaves_.keys[li + 1] <= k) ++li;
+        } else {
+            li = leaves_.floor(k);
+        }
+        const Leaf& leaf = *leaves_.items[li];
+        const std::uint64_t leaf_first = leaves_.keys[li];
+        const std::uint64_t guess = std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ +
+                                    col - static_cast<std::uint32_t>(leaf_first);
+        if (guess < leaf.slots.size() && leaf.slots[guess].col == col && leaf.rows[guess] == row) {
+            return &leaf.slots[guess];
+        }
+        return find_in_leaf(leaf, row, col);
+    }
+    // Write access to an existing cell; makes its leaf private first. None
+    // (and nothing copied) when no cell is there.
+    Cell* find_mut(std::uint32_t row, std::uint32_t col);
+    // Stores the cell, replacing one already there; true when it is new.
+    bool put(std::uint32_t row, std::uint32_t col, Cell&& cell);
+    // Takes the cell out; none (and nothing copied) when no cell is there.
+    std::optional<Cell> take(std::uint32_t row, std::uint32_t col);
+
+    // Where a bulk write first changes this band: the index of the first of
+    // `writes` whose cell is stored here with a value that differs by
+    // Value::eq (NaN always differs), or writes.size(). `writes` all lie in
+    // this band (rows taken modulo kRows) in row-major order. Never copies.
+    std::size_t first_change(std::span<const ValueWrite> writes) const;
+    // Gives each stored cell among `writes` (as for first_change) its value
+    // where the two differ; answers the number written. A leaf with nothing
+    // to change is not touched; a shared leaf that changes is copied with
+    // its new values in one step.
+    std::uint64_t assign_values(std::span<const ValueWrite> writes);
+
+    // A position inside the band: a leaf and a slot in it. The end position
+    // is (leaf_count(), 0).
+    struct Pos {
+        std::uint32_t leaf = 0;
+        std::uint32_t slot = 0;
+    };
+    // The first position whose key is not below `key`.
+    Pos lower_bound(std::uint64_t key) const noexcept;
+
+    std::uint32_t leaf_count() const noexcept { return static_cast<std::uint32_t>(leaves_.size()); }
+    const Leaf& leaf(std::uint32_t i) const noexcept { return *leaves_.items[i]; }
+    // True when leaf `i` of this band is the very same leaf as one of
+    // `other`'s (so its cells are stored alike in both).
+    bool shares_leaf(std::uint32_t i, const Band& other) const noexcept;
+
+    // Calls fn(row within band, column, const Cell&) for every cell in order.
+    template <class F>
+    void for_each(F&& fn) const {
+        for (const auto& leaf : leaves_.items) {
+            for (std::uint32_t i = 0; i < leaf->size(); ++i) fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col, static_cast<const Cell&>(leaf->slots[i]));
+        }
+    }
+
+private:
+    // Up to this many leaves, the leaf of a key is found by passing their
+    // first keys in order; beyond, by a binary search.
+    static constexpr std::uint32_t kLinearLeaves = 8;
+
+    const Cell* find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept;
+
+    // Calls fn(leaf index, index of the run's first write, run) for each run
+    // of `writes` up to the last cell of one leaf, in order, until fn
+    // answers false.
+    template <class F>
+    void for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const;
+    // The leaf that holds (or would hold) `key`, with the key's slot in it.
+    Pos locate(std::uint64_t key) const noexcept;
+    bool row_held_besides(Pos at, std::uint8_t row) const noexcept;
+
+    // Sets the width a point read first assumes: the cells per held row.
+    void update_width() noexcept { width_ = row_count_ == 0 ? 0 : count_ / row_count_; }
+
+    detail::KeyedChildren<std::uint64_t, Leaf> leaves_;
+    std::uint32_t count_ = 0;
+    std::uint32_t row_count_ = 0;
+    // In a band whose rows all hold the same run of columns (a filled table),
+    // a cell lies at its distance from the first cell of its leaf, counted in
+    // rows of this many cells; reads try there first.
+    std::uint32_t width_ = 0;
+};
+
+}  // namespace calvix::model

@@ -1,0 +1,367 @@
+// model/cells/cell_store.cpp — reading and writing cells through the band index,
+// the walks over rectangles and rows, the extent and column runs, and the
+// rebuild that drops cells outside the grid.
+#include "model/cells/cell_store.h"
+
+#include <algorithm>
+
+#include "core/limits.h"
+
+namespace calvix::model {
+
+namespace detail {
+
+CellCursor::CellCursor(const BandIndex* index, const RangeRef& range) noexcept
+    : index_(index), r0_(range.start.row), c0_(range.start.col), r1_(range.end.row), c1_(range.end.col) {
+    if (!index || index->empty() || r0_ > r1_ || c0_ > c1_) return;
+    const std::uint32_t first = Band::number_of(r0_);
+    page_ = index->floor(first);
+    band_ = index->items[page_]->lower(first);
+    done_ = false;
+    if (open_band()) {
+        settle();
+    } else {
+        done_ = true;
+    }
+}
+
+bool CellCursor::open_band() noexcept {
+    for (;;) {
+        if (page_ >= index_->size()) return false;
+        const BandPage& page = *index_->items[page_];
+        if (band_ >= page.size()) {
+            ++page_;
+            band_ = 0;
+            continue;
+        }
+        const std::uint32_t number = page.keys[band_];
+        if (number > Band::number_of(r1_)) return false;
+        band_ptr_ = page.items[band_].get();
+        base_ = Band::first_row(number);
+        seek(Band::key(r0_ > base_ ? r0_ - base_ : 0, c0_));
+        return true;
+    }
+}
+
+void CellCursor::seek(std::uint64_t key) noexcept {
+    if (key == 0) {  // the band's first cell: no search
+        load_leaf(0, 0);
+        return;
+    }
+    const Band::Pos at = band_ptr_->lower_bound(key);
+    load_leaf(at.leaf, at.slot);
+}
+
+void CellCursor::load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept {
+    leaf_ = leaf;
+    i_ = slot;
+    if (leaf < band_ptr_->leaf_count()) {
+        const Band::Leaf& l = band_ptr_->leaf(leaf);
+        slots_ = l.slots.data();
+        rows_ = l.rows.data();
+        n_ = l.size();
+    } else {
+        n_ = 0;
+    }
+}
+
+void CellCursor::settle() noexcept {
+    for (;;) {
+        if (i_ < n_) {
+            const std::uint32_t r = base_ + rows_[i_];
+            const std::uint32_t c = slots_[i_].col;
+            if (r > r1_) break;
+            if (c < c0_) {
+                seek(Band::key(r - base_, c0_));
+                continue;
+            }
+            if (c > c1_) {
+                if (r == r1_) break;
+                seek(Band::key(r - base_ + 1, c0_));
+                continue;
+            }
+            return;
+        }
+        if (leaf_ + 1 < band_ptr_->leaf_count()) {
+            load_leaf(leaf_ + 1, 0);
+            continue;
+        }
+        ++band_;
+        if (!open_band()) break;
+    }
+    done_ = true;
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+// The page that holds (or would hold) band `number`. Pages filled in order
+// hold kPageBands consecutive bands each, so the page found by division is
+// tried before a search.
+[[gnu::always_inline]] inline std::size_t page_of(const detail::BandIndex& index, std::uint32_t number) noexcept {
+    const std::uint32_t* keys = index.keys.data();
+    if (number <= keys[0]) return 0;
+    const std::size_t guess = (number - keys[0]) / detail::kPageBands;
+    const std::size_t n = index.size();
+    if (guess < n && keys[guess] <= number && (guess + 1 == n || number < keys[guess + 1])) return guess;
+    return index.floor(number);
+}
+
+// Where band `number` is or would go in `page`: tried at its distance from
+// the page's first band (bands without a gap) before a search.
+[[gnu::always_inline]] inline std::size_t band_in_page(const detail::BandPage& page, std::uint32_t number) noexcept {
+    const std::size_t guess = std::size_t(number) - page.keys[0];
+    if (guess < page.size() && page.keys[guess] == number) return guess;
+    return page.lower(number);
+}
+
+// The band under `number`, or none. Inline in the point reads.
+[[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index, std::uint32_t number) noexcept {
+    if (!index) return nullptr;
+    const detail::BandPage& page = *index->items[page_of(*index, number)];
+    const std::size_t i = band_in_page(page, number);
+    return i < page.size() && page.keys[i] == number ? page.items[i].get() : nullptr;
+}
+
+}  // namespace
+
+const Band* CellStore::band(std::uint32_t number) const noexcept { return find_band(index_.get(), number); }
+
+std::vector<std::uint32_t> CellStore::band_numbers() const {
+    std::vector<std::uint32_t> numbers;
+    if (!index_) return numbers;
+    for (const auto& page : index_->items) numbers.insert(numbers.end(), page->keys.begin(), page->keys.end());
+    return numbers;
+}
+
+const Cell* CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
+    const Band* b = find_band(index_.get(), Band::number_of(row));
+    return b ? b->find(row & Band::kRowMask, col) : nullptr;
+}
+
+bool CellStore::has_content(std::uint32_t row, std::uint32_t col) const noexcept {
+    const Cell* cell = get(row, col);
+    return cell && (!cell->value.is_empty() || cell->has_formula());
+}
+
+std::optional<RangeRef> CellStore::extent() const noexcept {
+    if (!index_) return std::nullopt;
+    const Band& first = *index_->items.front()->items.front();
+    const Band& last = *index_->items.back()->items.back();
+    const std::uint32_t first_row = Band::first_row(index_->keys.front()) + first.leaf(0).rows.front();
+    const std::uint32_t last_row =
+        Band::first_row(index_->items.back()->keys.back()) + last.leaf(last.leaf_count() - 1).rows.back();
+    std::uint32_t min_col = UINT32_MAX;
+    std::uint32_t max_col = 0;
+    for (const auto& page : index_->items) {
+        for (const auto& band : page->items) {
+            for (std::uint32_t l = 0; l < band->leaf_count(); ++l) {
+                for (const auto& slot : band->leaf(l).slots) {
+                    min_col = std::min(min_col, slot.col);
+                    max_col = std::max(max_col, slot.col);
+                }
+            }
+        }
+    }
+    return RangeRef{{first_row, min_col}, {last_row, max_col}};
+}
+
+ColumnRun CellStore::column_run_end(std::uint32_t start_row, std::uint32_t col, std::uint32_t end_row) const noexcept {
+    ColumnRun run;
+    if (start_row > end_row) return run;
+    std::uint32_t r = start_row;
+    for (;;) {
+        const Band* b = band(Band::number_of(r));
+        if (!b) return run;
+        const std::uint32_t stop = std::min(end_row, r | Band::kRowMask);
+        for (;; ++r) {
+            const Cell* cell = b->find(r & Band::kRowMask, col);
+            if (!cell || cell->value.is_empty()) return run;
+            run = {true, r};
+            if (r == stop) break;
+        }
+        if (stop == end_row) return run;
+        r = stop + 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+Band& CellStore::own_band(std::uint32_t number) {
+    if (!index_) index_ = Rc<detail::BandIndex>::make();
+    detail::BandIndex& index = index_.make_mut();
+    // Writes come in runs into one band: try where the last write went.
+    if (hint_page_ < index.size()) {
+        const detail::BandPage& page = *index.items[hint_page_];
+        if (hint_band_ < page.size() && page.keys[hint_band_] == number) {
+            return index.items[hint_page_].make_mut().items[hint_band_].make_mut();
+        }
+    }
+    if (index.empty()) {
+        Rc<detail::BandPage> page = Rc<detail::BandPage>::make();
+        page.make_mut().insert(0, number, Rc<Band>::make());
+        index.insert(0, number, std::move(page));
+        hint_page_ = hint_band_ = 0;
+        return index.items[0].make_mut().items[0].make_mut();
+    }
+    std::size_t pi = page_of(index, number);
+    detail::BandPage* page = &index.items[pi].make_mut();
+    std::size_t bi = band_in_page(*page, number);
+    if (bi < page->size() && page->keys[bi] == number) {
+        hint_page_ = pi;
+        hint_band_ = bi;
+        return page->items[bi].make_mut();
+    }
+
+    if (page->size() == detail::kPageBands) {
+        Rc<detail::BandPage> tail = Rc<detail::BandPage>::make();
+        if (bi == page->size() && pi + 1 == index.size()) {
+            // Bands added past the last full page (the usual order of a fill)
+            // start a new page.
+            tail.make_mut().insert(0, number, Rc<Band>::make());
+            index.insert(pi + 1, number, std::move(tail));
+            hint_page_ = pi + 1;
+            hint_band_ = 0;
+            return index.items[pi + 1].make_mut().items[0].make_mut();
+        }
+        const std::size_t half = detail::kPageBands / 2;
+        page->split_into(half, tail.make_mut());
+        const std::uint32_t tail_first = tail->keys.front();
+        index.insert(pi + 1, tail_first, std::move(tail));
+        if (bi > half) {
+            pi += 1;
+            bi -= half;
+            page = &index.items[pi].make_mut();
+        }
+    }
+    page->insert(bi, number, Rc<Band>::make());
+    if (bi == 0) index.keys[pi] = number;
+    hint_page_ = pi;
+    hint_band_ = bi;
+    return page->items[bi].make_mut();
+}
+
+void CellStore::erase_band(std::uint32_t number) {
+    detail::BandIndex& index = index_.make_mut();
+    const std::size_t pi = page_of(index, number);
+    detail::BandPage& page = index.items[pi].make_mut();
+    const std::size_t bi = band_in_page(page, number);
+    page.erase(bi);
+    if (page.empty()) {
+        index.erase(pi);
+    } else if (bi == 0) {
+        index.keys[pi] = page.keys.front();
+    }
+    if (index.empty()) index_ = {};
+}
+
+Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
+    if (!get(row, col)) return nullptr;
+    return own_band(Band::number_of(row)).find_mut(row & Band::kRowMask, col);
+}
+
+void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
+    if (cell.is_blank()) {
+        remove(row, col);
+        return;
+    }
+    if (own_band(Band::number_of(row)).put(row & Band::kRowMask, col, std::move(cell))) ++len_;
+}
+
+std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
+    if (!get(row, col)) return std::nullopt;
+    const std::uint32_t number = Band::number_of(row);
+    Band& b = own_band(number);
+    std::optional<Cell> cell = b.take(row & Band::kRowMask, col);
+    if (b.empty()) erase_band(number);
+    --len_;
+    return cell;
+}
+
+namespace {
+
+// Calls fn(first, count, band) for each run of `writes` in one band that the
+// store holds, in order, until fn answers false.
+template <class F>
+void for_each_band_run(const CellStore& store, std::span<const ValueWrite> writes, F&& fn) {
+    std::size_t i = 0;
+    while (i < writes.size()) {
+        const std::uint32_t number = Band::number_of(writes[i].row);
+        std::size_t j = i + 1;
+        while (j < writes.size() && Band::number_of(writes[j].row) == number) ++j;
+        if (const Band* b = store.band(number); b && !fn(i, j - i, number, *b)) return;
+        i = j;
+    }
+}
+
+}  // namespace
+
+std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
+    std::size_t found = writes.size();
+    for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t, const Band& b) {
+        const std::size_t j = b.first_change(writes.subspan(first, count));
+        if (j == count) return true;
+        found = first + j;
+        return false;
+    });
+    return found;
+}
+
+std::uint64_t CellStore::assign_values(std::span<const ValueWrite> writes) {
+    std::uint64_t written = 0;
+    for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t number, const Band& b) {
+        const std::span<const ValueWrite> run = writes.subspan(first, count);
+        // A band copied only when a value in it changes.
+        if (const std::size_t from = b.first_change(run); from < count) {
+            written += own_band(number).assign_values(run.subspan(from));
+        }
+        return true;
+    });
+    return written;
+}
+
+std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& range) {
+    std::vector<CellRef> positions;
+    for (const StoredCell& c : range_iter(range)) positions.push_back({c.row, c.col});
+    // Taken from the last to the first, so that each leaf loses cells at its
+    // end instead of shifting its remaining cells once per removal.
+    std::vector<std::pair<CellRef, Cell>> taken;
+    taken.reserve(positions.size());
+    for (auto at = positions.rbegin(); at != positions.rend(); ++at) taken.emplace_back(*at, *remove(at->row, at->col));
+    std::reverse(taken.begin(), taken.end());
+    return taken;
+}
+
+std::uint64_t CellStore::drop_outside_grid() {
+    Rc<detail::BandIndex> old = std::move(index_);
+    len_ = 0;
+    if (!old) return 0;
+    // A store that alone holds its bands lets go of each one after walking
+    // it, so the rebuild never holds two full copies.
+    const bool release_as_walked = old.use_count() == 1;
+    std::uint64_t dropped = 0;
+    const std::size_t pages = old->size();
+    for (std::size_t p = 0; p < pages; ++p) {
+        const detail::BandPage& page = *old->items[p];
+        for (std::size_t b = 0; b < page.size(); ++b) {
+            const std::uint32_t base = Band::first_row(page.keys[b]);
+            page.items[b]->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+                const std::uint32_t row = base + r;
+                if (row > kLastRow || col > kLastCol) {
+                    ++dropped;
+                } else {
+                    set(row, col, cell);
+                }
+            });
+        }
+        if (release_as_walked) old.make_mut().items[p] = {};
+    }
+    return dropped;
+}
+
+}  // namespace calvix::model

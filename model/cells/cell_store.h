@@ -1,0 +1,269 @@
+// model/cells/cell_store.h — CellStore: the cells of one sheet, a sparse store in
+// row-major order, cut into bands of 64 rows that workbook versions share and
+// copy on first write.
+//
+// Structure. The store holds one handle to an index of its bands: pages of up
+// to 64 bands each, sorted by band number. Index, pages, bands and the leaves
+// inside bands (model/cells/band.h) are all shared, reference-counted and never
+// changed while shared. So:
+//   - copying a store copies one handle (cheaper than one pointer per band);
+//   - a write makes private only the path it goes down: the index, one page,
+//     the one band it writes into and one leaf of that band; every other band
+//     stays the very same object in both versions;
+//   - reads, walks and misses (a get_mut or remove where no cell is stored)
+//     never copy anything and never touch a reference count.
+// Identity is meaning: two versions that hold the same band object hold the
+// same cells there, which `diff` and `unshared_bytes` use to skip work.
+//
+// Invariants: every stored cell lies in the band of its row; no band, page or
+// index is kept empty; `set` never stores a blank cell; `len` counts the
+// stored cells. Cells outside the grid may be stored (a file may hold them);
+// the shifts and `drop_outside_grid` are where they are dropped.
+//
+// A store is used on the engine's thread; versions sharing bands may live at
+// once and may be destroyed anywhere (the counts are atomic). Walks read the
+// store lazily: the store must not change while one is in progress.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "model/cells/band.h"
+#include "model/cells/cell.h"
+#include "core/rc.h"
+
+namespace calvix::model {
+
+namespace detail {
+
+// Up to kPageBands bands keyed by band number, and the pages keyed by the
+// number of their first band.
+using BandPage = KeyedChildren<std::uint32_t, Band>;
+using BandIndex = KeyedChildren<std::uint32_t, BandPage>;
+inline constexpr std::size_t kPageBands = 64;
+
+// Walks the stored cells of a rectangle in row-major order, visiting only the
+// bands its rows meet and seeking past the cells left or right of it.
+class CellCursor {
+public:
+    CellCursor() = default;  // a finished walk
+    CellCursor(const BandIndex* index, const RangeRef& range) noexcept;
+
+    bool done() const noexcept { return done_; }
+    std::uint32_t row() const noexcept { return base_ + rows_[i_]; }
+    std::uint32_t col() const noexcept { return slots_[i_].col; }
+    const Cell& cell() const noexcept { return slots_[i_]; }
+
+    void next() noexcept {
+        ++i_;
+        if (i_ < n_) {
+            const std::uint32_t r = base_ + rows_[i_];
+            const std::uint32_t c = slots_[i_].col;
+            if (r <= r1_ && c >= c0_ && c <= c1_) return;
+        }
+        settle();
+    }
+
+private:
+    void settle() noexcept;
+    bool open_band() noexcept;
+    void seek(std::uint64_t key) noexcept;
+    void load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept;
+
+    const BandIndex* index_ = nullptr;
+    std::size_t page_ = 0;
+    std::size_t band_ = 0;
+    const Band* band_ptr_ = nullptr;
+    std::uint32_t base_ = 0;
+    std::uint32_t leaf_ = 0;
+    const BandSlot* slots_ = nullptr;
+    const std::uint8_t* rows_ = nullptr;
+    std::uint32_t n_ = 0;
+    std::uint32_t i_ = 0;
+    std::uint32_t r0_ = 0, c0_ = 0, r1_ = 0, c1_ = 0;
+    bool done_ = true;
+};
+
+}  // namespace detail
+
+// One cell met by a walk over a rectangle.
+struct StoredCell {
+    std::uint32_t row;
+    std::uint32_t col;
+    const Cell& cell;
+};
+
+// One cell met by a walk along a row.
+struct RowCell {
+    std::uint32_t col;
+    const Cell& cell;
+};
+
+// A lazy walk over stored cells (use in a range-based for loop).
+template <class Item>
+class CellWalk {
+public:
+    class iterator {
+    public:
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+
+        iterator() = default;
+        explicit iterator(detail::CellCursor cursor) noexcept : cursor_(cursor) {}
+        Item operator*() const noexcept {
+            if constexpr (std::is_same_v<Item, StoredCell>) {
+                return Item{cursor_.row(), cursor_.col(), cursor_.cell()};
+            } else {
+                return Item{cursor_.col(), cursor_.cell()};
+            }
+        }
+        iterator& operator++() noexcept {
+            cursor_.next();
+            return *this;
+        }
+        void operator++(int) noexcept { cursor_.next(); }
+        friend bool operator==(const iterator& it, std::default_sentinel_t) noexcept { return it.cursor_.done(); }
+
+    private:
+        detail::CellCursor cursor_;
+    };
+
+    CellWalk(const detail::BandIndex* index, const RangeRef& range) noexcept : index_(index), range_(range) {}
+    iterator begin() const noexcept { return iterator(detail::CellCursor(index_, range_)); }
+    std::default_sentinel_t end() const noexcept { return {}; }
+
+private:
+    const detail::BandIndex* index_;
+    RangeRef range_;
+};
+
+// The end of a run of filled cells down one column (`column_run_end`).
+struct ColumnRun {
+    bool found = false;
+    std::uint32_t last_row = 0;  // meaningful only when found
+
+    friend bool operator==(const ColumnRun&, const ColumnRun&) = default;
+};
+
+class CellStore {
+public:
+    // A new, empty store. Copies share every band (see the file comment).
+    CellStore() = default;
+
+    // The number of stored cells.
+    std::uint64_t len() const noexcept { return len_; }
+    bool empty() const noexcept { return len_ == 0; }
+
+    // -- Reading (never copies, never touches a reference count) -----------
+
+    // The cell at (row, col), or none.
+    const Cell* get(std::uint32_t row, std::uint32_t col) const noexcept;
+    // True when a cell is stored there and it has a value or a formula (a
+    // cell holding only a style answers false).
+    bool has_content(std::uint32_t row, std::uint32_t col) const noexcept;
+    // The stored cells inside `range` (normalized: start <= end), row-major.
+    CellWalk<StoredCell> range_iter(const RangeRef& range) const noexcept {
+        return CellWalk<StoredCell>(index_.get(), range);
+    }
+    // The cells of `row` with first_col <= column <= last_col, ascending.
+    CellWalk<RowCell> row_range(std::uint32_t row, std::uint32_t first_col, std::uint32_t last_col) const noexcept {
+        return CellWalk<RowCell>(index_.get(), RangeRef{{row, first_col}, {row, last_col}});
+    }
+    // The smallest range holding every stored cell, or none when empty.
+    std::optional<RangeRef> extent() const noexcept;
+    // How far an unbroken run of cells with a non-Empty value goes down
+    // column `col` from `start_row`, looking no further than `end_row`; not
+    // found when the cell at `start_row` is absent or Empty (or start_row >
+    // end_row). Goes a band at a time.
+    ColumnRun column_run_end(std::uint32_t start_row, std::uint32_t col, std::uint32_t end_row) const noexcept;
+
+    // -- Writing (makes private only what it writes into) ------------------
+
+    // Write access to the existing cell at (row, col), or none (nothing is
+    // copied then). The caller may leave the cell blank; use `set` to have a
+    // blank cell removed.
+    Cell* get_mut(std::uint32_t row, std::uint32_t col);
+    // Stores the cell, replacing any there; a blank cell removes the position
+    // instead (and creates nothing).
+    void set(std::uint32_t row, std::uint32_t col, Cell cell);
+    // Takes the cell out; an emptied band is removed. None (and nothing
+    // copied) when no cell is there.
+    std::optional<Cell> remove(std::uint32_t row, std::uint32_t col);
+    // Gives each stored cell among `writes` (row-major, no position twice)
+    // its value where the two differ by Value::eq (NaN always differs);
+    // positions without a cell are skipped, no cell is created, formulas and
+    // styles stay. Each band is looked up once and copied (when shared) at
+    // most once; a band with nothing to change is neither copied nor touched,
+    // and no write at all leaves the store's index as it was. Answers the
+    // number of values written.
+    std::uint64_t assign_values(std::span<const ValueWrite> writes);
+    // Where assign_values would first change something: the index of the
+    // first of `writes` in the first band that holds a differing value, or
+    // writes.size() when none does. Lets a caller take a shared record for
+    // writing only when a value really changes. Never copies.
+    std::size_t first_change(std::span<const ValueWrite> writes) const;
+    // Takes out every cell inside `range`, returned with its position in
+    // row-major order.
+    std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
+    // Rebuilds the store without the cells whose row is past the grid's last
+    // row or whose column is past its last column (and without blank cells);
+    // answers how many were dropped.
+    std::uint64_t drop_outside_grid();
+
+    // -- Shifting (inserted and deleted rows, columns and cells) -----------
+    // Every cell that moves is first taken out, then put back at its
+    // coordinate plus `delta`; a cell whose new coordinate falls outside the
+    // grid is dropped, and one landing on a cell that did not move replaces
+    // it. Bands without a moving cell are not copied.
+
+    // Cells with row >= at_row move down (delta > 0) or up.
+    void shift_rows(std::uint32_t at_row, std::int64_t delta);
+    // Cells with column >= at_col move right (delta > 0) or left.
+    void shift_columns(std::uint32_t at_col, std::int64_t delta);
+    // The cells of the block from (at_row, first column) to (last grid row,
+    // last column) move down or up; the two columns may come in either order.
+    void shift_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b, std::uint32_t at_row, std::int64_t delta);
+    // The cells of the block from (first row, at_col) to (last row, last grid
+    // column) move right or left; the two rows may come in either order.
+    void shift_columns_in_rows(std::uint32_t row_a, std::uint32_t row_b, std::uint32_t at_col, std::int64_t delta);
+
+    // -- Comparing versions -------------------------------------------------
+
+    // The positions whose cells differ between `a` and `b` (value, formula
+    // and style; see Cell::eq), band by band in ascending order; inside a
+    // band first a's changed or vanished cells, then the cells only b holds,
+    // each row-major. Shared bands (and shared leaves) are skipped unread.
+    static std::vector<CellRef> diff(const CellStore& a, const CellStore& b);
+    // An estimate of the bytes this store keeps alive that `other` does not
+    // share: per band not shared with `other`, 24, plus 28 per row and 68 per
+    // cell, plus each formula, text and array that `other` does not hold as
+    // the very same shared record at the same position. Saturates.
+    std::uint64_t unshared_bytes(const CellStore& other) const;
+
+    // -- Sharing, for tests and accounting ----------------------------------
+
+    // The band object under `number` (identity shows sharing), or none.
+    const Band* band(std::uint32_t number) const noexcept;
+    // The numbers of the stored bands, ascending.
+    std::vector<std::uint32_t> band_numbers() const;
+
+private:
+    Band& own_band(std::uint32_t number);
+    void erase_band(std::uint32_t number);
+    void move_block(const RangeRef& block, bool move_rows, std::int64_t delta);
+
+    Rc<detail::BandIndex> index_;
+    std::uint64_t len_ = 0;
+    // Where own_band last found its band (page, band within page); checked
+    // against the band numbers before use, so it is never wrong, only stale.
+    std::size_t hint_page_ = 0;
+    std::size_t hint_band_ = 0;
+};
+
+}  // namespace calvix::model

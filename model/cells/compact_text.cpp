@@ -1,0 +1,34 @@
+// model/cells/compact_text.cpp — storing a compact text inside the object or in
+// one heap block, and printing it for test messages.
+#include "model/cells/compact_text.h"
+
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+namespace calvix::model {
+
+void CompactText::assign(std::string_view text) {
+    if (text.size() <= kInline) {
+        std::memcpy(rep_.local, text.data(), text.size());
+        set_local_size(text.size());
+        return;
+    }
+    // Formula texts are far shorter than 4 GiB; a longer one is an internal bug.
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("CompactText: text too long");
+    char* chars = new char[text.size()];
+    std::memcpy(chars, text.data(), text.size());
+    rep_.heap.chars = chars;
+    rep_.heap.size = static_cast<std::uint32_t>(text.size());
+    rep_.local[kTag] = static_cast<char>(kHeapTag);
+}
+
+void CompactText::release() noexcept {
+    if (on_heap()) delete[] rep_.heap.chars;
+    set_local_size(0);
+}
+
+void PrintTo(const CompactText& text, std::ostream* os) { *os << '"' << text.view() << '"'; }
+
+}  // namespace calvix::model

@@ -1,0 +1,133 @@
+// model/cells/store_diff.cpp — comparing two versions of a cell store: the
+// positions that differ, and the bytes one version holds beyond the other.
+//
+// Both spend their effort only where the versions differ: an index, page,
+// band or leaf that both versions hold as the very same object holds the same
+// cells in both and is skipped without being read. After an edit of one cell
+// in a large sheet, that leaves one leaf of one band to look into.
+#include "model/cells/cell_store.h"
+
+#include "formula/walk.h"
+#include "model/saturating.h"
+
+namespace calvix::model {
+
+namespace {
+
+using detail::BandIndex;
+using detail::BandPage;
+
+// Calls fn(number, band of a or null, band of b or null) for every band
+// number either index holds, ascending, except where both hold the very same
+// band; pages both hold as the same object are skipped whole.
+template <class F>
+void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
+    if (a == b) return;
+    const std::size_t pages_a = a ? a->size() : 0;
+    const std::size_t pages_b = b ? b->size() : 0;
+    std::size_t pa = 0, ia = 0, pb = 0, ib = 0;
+    for (;;) {
+        if (pa < pages_a && ia == a->items[pa]->size()) {
+            ++pa;
+            ia = 0;
+            continue;
+        }
+        if (pb < pages_b && ib == b->items[pb]->size()) {
+            ++pb;
+            ib = 0;
+            continue;
+        }
+        const bool end_a = pa == pages_a;
+        const bool end_b = pb == pages_b;
+        if (end_a && end_b) return;
+        if (!end_a && !end_b && ia == 0 && ib == 0 && a->items[pa].same(b->items[pb])) {
+            ++pa;
+            ++pb;
+            continue;
+        }
+        const BandPage* page_a = end_a ? nullptr : a->items[pa].get();
+        const BandPage* page_b = end_b ? nullptr : b->items[pb].get();
+        if (!end_a && (end_b || page_a->keys[ia] < page_b->keys[ib])) {
+            fn(page_a->keys[ia], page_a->items[ia].get(), nullptr);
+            ++ia;
+        } else if (end_a || page_b->keys[ib] < page_a->keys[ia]) {
+            fn(page_b->keys[ib], nullptr, page_b->items[ib].get());
+            ++ib;
+        } else {
+            if (!page_a->items[ia].same(page_b->items[ib])) {
+                fn(page_a->keys[ia], page_a->items[ia].get(), page_b->items[ib].get());
+            }
+            ++ia;
+            ++ib;
+        }
+    }
+}
+
+// Calls fn(row within band, column, cell) for the cells of `band` that are
+// not in a leaf `other` holds too.
+template <class F>
+void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
+    for (std::uint32_t l = 0; l < band.leaf_count(); ++l) {
+        if (other && band.shares_leaf(l, *other)) continue;
+        const Band::Leaf& leaf = band.leaf(l);
+        for (std::uint32_t i = 0; i < leaf.size(); ++i) fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col, leaf.slots[i]);
+    }
+}
+
+// The bytes a formula record holds: its text, a fixed 56, and 96 per node
+// of its tree, every node counted once per visit.
+std::uint64_t formula_bytes(const Formula& formula) {
+    std::uint64_t nodes = 0;
+    if (formula.parsed_tree) formula::visit(*formula.parsed_tree, [&](formula::Node) { ++nodes; });
+    return saturating_add(formula.text.size() + 56, saturating_mul(96, nodes));
+}
+
+// The bytes of `cell` that `other` (the cell at the same position in the
+// other version, if any) does not hold as the same shared records.
+std::uint64_t payload_bytes(const Cell& cell, const Cell* other) {
+    std::uint64_t bytes = 0;
+    if (cell.formula && !(other && other->formula.same(cell.formula))) bytes = formula_bytes(*cell.formula);
+    const bool same_payload = other && other->value.same_storage(cell.value);
+    if (cell.value.is_text() && !same_payload) bytes = saturating_add(bytes, cell.value.as_text().size());
+    if (cell.value.is_array() && !same_payload) {
+        bytes = saturating_add(bytes, saturating_add(saturating_mul(24, cell.value.as_array().data.size()), 40));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<CellRef> CellStore::diff(const CellStore& a, const CellStore& b) {
+    std::vector<CellRef> changed;
+    for_each_unshared_band(a.index_.get(), b.index_.get(), [&](std::uint32_t number, const Band* in_a, const Band* in_b) {
+        const std::uint32_t base = Band::first_row(number);
+        if (in_a) {
+            for_each_unshared_cell(*in_a, in_b, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+                const Cell* other = in_b ? in_b->find(row, col) : nullptr;
+                if (!other || !cell.eq(*other)) changed.push_back({base + row, col});
+            });
+        }
+        if (in_b) {
+            for_each_unshared_cell(*in_b, in_a, [&](std::uint32_t row, std::uint32_t col, const Cell&) {
+                if (!in_a || !in_a->find(row, col)) changed.push_back({base + row, col});
+            });
+        }
+    });
+    return changed;
+}
+
+std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
+    std::uint64_t total = 0;
+    for_each_unshared_band(index_.get(), other.index_.get(), [&](std::uint32_t, const Band* mine, const Band* theirs) {
+        if (!mine) return;
+        total = saturating_add(total, 24 + 28 * std::uint64_t(mine->row_count()) + 68 * std::uint64_t(mine->size()));
+        // Cells in leaves both bands share hold the same records: they add
+        // nothing beyond the fixed amounts above.
+        for_each_unshared_cell(*mine, theirs, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            total = saturating_add(total, payload_bytes(cell, theirs ? theirs->find(row, col) : nullptr));
+        });
+    });
+    return total;
+}
+
+}  // namespace calvix::model
