@@ -10,6 +10,7 @@
 #include "core/unicode.h"
 #include "functions/criteria/catalogue.h"
 #include "functions/datetime/catalogue.h"
+#include "functions/engineering/catalogue.h"
 #include "functions/finance/catalogue.h"
 #include "functions/forecast/catalogue.h"
 #include "functions/forms/catalogue.h"
@@ -47,7 +48,7 @@ constexpr std::array<Section, 13> kSections{{
     {"dynamic arrays", nullptr},
     {"financial", finance_section},
     {"information, logical, web and cube", information_section},
-    {"engineering", nullptr},
+    {"engineering", engineering_section},
     {"database", database_section},
     {"the evaluator's own forms", forms_section},
     {"functions whose family is not in the library yet", pending_section},
