@@ -1,8 +1,4 @@
 // functions/engineering/catalogue.cpp — the rows of the engineering section.
-//
-// The error functions ERF, ERF.PRECISE, ERFC and ERFC.PRECISE belong between
-// GESTEP and COMPLEX; they are computed from the shared incomplete gamma
-// functions and join this table when those are in the library.
 #include "functions/engineering/catalogue.h"
 
 #include "functions/engineering/bases.h"
@@ -10,6 +6,7 @@
 #include "functions/engineering/bits.h"
 #include "functions/engineering/complex/complex_functions.h"
 #include "functions/engineering/convert.h"
+#include "functions/engineering/error_functions.h"
 #include "functions/limits.h"
 #include "functions/section_row.h"
 
@@ -66,6 +63,10 @@ std::vector<FunctionSpec> engineering_section() {
         row("CONVERT", "CONVERT(number, from_unit, to_unit)", "Converts a measurement from one unit to another.", 3, 3, S, fn_convert),
         row("DELTA", "DELTA(number1, [number2])", "Returns 1 when two numbers are equal, otherwise 0.", 1, 2, S, fn_delta),
         row("GESTEP", "GESTEP(number, [step])", "Returns 1 when a number is at least the step, otherwise 0.", 1, 2, S, fn_gestep),
+        row("ERF", "ERF(lower_limit, [upper_limit])", "Error function integrated from 0 to a limit, or between two limits.", 1, 2, S, fn_erf),
+        row("ERF.PRECISE", "ERF.PRECISE(x)", "Error function integrated from 0 to x.", 1, 1, S, fn_erf_precise),
+        row("ERFC", "ERFC(x)", "Complementary error function, 1 - ERF(x).", 1, 1, S, fn_erfc),
+        row("ERFC.PRECISE", "ERFC.PRECISE(x)", "Complementary error function, 1 - ERF(x).", 1, 1, S, fn_erfc),
         row("COMPLEX", "COMPLEX(real_num, i_num, [suffix])", "Builds a complex number as text from real and imaginary parts.", 2, 3, S, fn_complex),
         row("IMABS", "IMABS(inumber)", "Absolute value (modulus) of a complex number.", 1, 1, S, fn_imabs),
         row("IMAGINARY", "IMAGINARY(inumber)", "Imaginary coefficient of a complex number.", 1, 1, S, fn_imaginary),

@@ -92,10 +92,9 @@ const std::set<std::string_view> kWaitingFor = {
     "dynamic arrays",
 };
 
-// Single names of otherwise complete sections that wait for another family:
-// the error functions are computed from the incomplete gamma functions of the
-// special functions.
-const std::set<std::string_view> kWaitingNames = {"ERF", "ERF.PRECISE", "ERFC", "ERFC.PRECISE"};
+// Single names of otherwise complete sections that wait for another family
+// (none now).
+const std::set<std::string_view> kWaitingNames = {};
 
 std::vector<std::string> split(std::string_view names) {
     std::vector<std::string> out;

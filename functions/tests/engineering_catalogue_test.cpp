@@ -87,7 +87,7 @@ const Row kRows[] = {
 // Rows whose implementation is not in the library yet: the error functions
 // are computed from the incomplete gamma functions of the special-function
 // family. Each leaves this list when its row is added to the section.
-const std::set<std::string_view> kWaiting = {"ERF", "ERF.PRECISE", "ERFC", "ERFC.PRECISE"};
+const std::set<std::string_view> kWaiting = {};
 
 TEST(EngineeringSection, RowsInOrder) {
     static_assert(std::size(kRows) == 54);
