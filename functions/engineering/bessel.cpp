@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "functions/special/gamma.h"
+
 namespace calvix::functions {
 
 namespace {
@@ -44,25 +46,6 @@ std::expected<XAndOrder, ErrorKind> read_x_and_order(Args args) {
     const double order = std::trunc(*n);
     if (!(order >= 0 && order <= kMaxOrder)) return std::unexpected(ErrorKind::Num);
     return XAndOrder{*x, static_cast<int>(order)};
-}
-
-// lnΓ(m) of a whole m >= 1: the logarithm of the factorial product below 15,
-// the Lanczos approximation (g = 7, nine coefficients) from there on.
-double ln_gamma_whole(double m) {
-    if (m <= 2) return 0;
-    if (m < 15) {
-        double product = 1;
-        for (double k = 2; k < m; ++k) product *= k;
-        return std::log(product);
-    }
-    static constexpr double kLanczos[] = {
-        0.99999999999980993,  676.5203681218851,     -1259.1392167224028,
-        771.32342877765313,   -176.61502916214059,   12.507343278686905,
-        -0.13857109526572012, 9.9843695780195716e-6, 1.5056327351493116e-7};
-    const double y = m - 1;
-    double a = kLanczos[0];
-    for (int i = 1; i < 9; ++i) a += kLanczos[i] / (y + i);
-    return 0.9189385332046727 + (y + 0.5) * std::log(y + 7.5) - (y + 7.5) + std::log(a);
 }
 
 // The Hankel asymptotic expansion for large arguments: with P and Q its two
@@ -234,7 +217,7 @@ FnResult bessel_i(Args args) {
         if (term < sum * 1e-17) break;
     }
     const double value =
-        std::exp(std::log(sum) + (std::log(std::fabs(x) * 0.5) * n - ln_gamma_whole(n + 1.0)));
+        std::exp(std::log(sum) + (std::log(std::fabs(x) * 0.5) * n - special::ln_gamma(n + 1.0)));
     if (!std::isfinite(value)) return ErrorKind::Num;
     return x < 0 && n % 2 == 1 ? -value : value;
 }
