@@ -22,8 +22,6 @@ FunctionArg w(double x) { return written(num(x)); }
 FunctionArg w(bool b) { return written(boolean(b)); }
 FunctionArg w(const char* s) { return written(txt(s)); }
 FunctionArg w(ErrorKind e) { return written(err(e)); }
-FunctionArg blank_cell() { return cells(Value()); }
-FunctionArg left_out() { return written(Value()); }
 Value row(std::vector<Value> v) {
     const std::size_t n = v.size();
     return arr(1, n, std::move(v));
@@ -35,8 +33,8 @@ Value col(std::vector<Value> v) {
 
 TEST(ConditionalFunctions, If) {
     expect_calls({
-        {"IF", {w(true), left_out()}, "0"},
-        {"IF", {w(row({boolean(true)})), left_out()}, "{<empty>}"},
+        {"IF", {w(true), omitted()}, "0"},
+        {"IF", {w(row({boolean(true)})), omitted()}, "{<empty>}"},
         {"IF", {w(false), w(1.0)}, "FALSE"},
         {"IF", {w(true), w(row({num(1), num(2)}))}, "{1,2}"},
         {"IF", {w("true"), w(1.0), w(2.0)}, "1"},

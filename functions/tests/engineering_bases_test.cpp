@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "functions/engineering/bases.h"
-#include "functions/tests/engineering_test_args.h"
+#include "functions/tests/fn_test_values.h"
 #include "functions/tests/fn_call.h"
 
 namespace calvix::functions {
@@ -74,7 +74,7 @@ TEST(BaseConversion, BetweenBasesWithPlaces) {
         {"BIN2HEX", {t("2"), written(err(ErrorKind::NA))}, "#NUM!"},
         // A blank cell is a given places of 0; a left-out one is not given.
         {"OCT2BIN", {t("7"), blank_cell()}, "#NUM!"},
-        {"OCT2BIN", {t("7"), left_out()}, "\"111\""},
+        {"OCT2BIN", {t("7"), omitted()}, "\"111\""},
         // Decimal to the bases.
         {"DEC2BIN", {n(9), n(4)}, "\"1001\""},
         {"DEC2BIN", {n(9), n(4.9)}, "\"1001\""},
@@ -99,7 +99,7 @@ TEST(BaseConversion, BetweenBasesWithPlaces) {
         {"DEC2HEX", {n(549755813888)}, "#NUM!"},
         {"DEC2HEX", {n(1e16)}, "#NUM!"},
         {"DEC2BIN", {n(5), blank_cell()}, "#NUM!"},
-        {"DEC2BIN", {n(5), left_out()}, "\"101\""},
+        {"DEC2BIN", {n(5), omitted()}, "\"101\""},
         // Text reads as a number, dates included; logicals are refused.
         {"DEC2HEX", {t(" 255 ")}, "\"FF\""},
         {"DEC2HEX", {t("1/1/1900")}, "\"1\""},

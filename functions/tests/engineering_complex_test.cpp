@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "functions/engineering/complex/complex_text.h"
-#include "functions/tests/engineering_test_args.h"
+#include "functions/tests/fn_test_values.h"
 #include "functions/tests/fn_call.h"
 
 namespace calvix::functions {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "functions/engineering/units.h"
-#include "functions/tests/engineering_test_args.h"
+#include "functions/tests/fn_test_values.h"
 #include "functions/tests/fn_call.h"
 
 namespace calvix::functions {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "functions/tests/engineering_test_args.h"
+#include "functions/tests/fn_test_values.h"
 #include "functions/tests/fn_call.h"
 
 namespace calvix::functions {
@@ -30,7 +30,7 @@ TEST(ErrorFunctions, ValuesAndLimits) {
     EXPECT_EQ(number(call_named("ERF", {n(1), n(0)})), -erf1);
     // A blank cell is a given upper limit of 0; a place left empty is none.
     EXPECT_EQ(number(call_named("ERF", {n(1), blank_cell()})), -erf1);
-    EXPECT_EQ(number(call_named("ERF", {n(1), left_out()})), erf1);
+    EXPECT_EQ(number(call_named("ERF", {n(1), omitted()})), erf1);
     EXPECT_EQ(number(call_named("ERF.PRECISE", {n(1)})), erf1);
 }
 

@@ -9,7 +9,6 @@
 #include "functions/tests/fixed_context.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
-#include "functions/tests/written_args.h"
 
 namespace calvix::functions {
 namespace {

@@ -27,6 +27,15 @@ inline Value arr(std::size_t rows, std::size_t cols, std::vector<Value> values) 
 inline FunctionArg written(Value v) { return FunctionArg{std::move(v), false}; }
 inline FunctionArg cells(Value v) { return FunctionArg{std::move(v), true}; }
 
+// Short builders for tables of calls: a number, text or logical written in
+// the formula; an argument left out between commas (counts as omitted); a
+// reference to a blank cell (a given argument that reads as blank).
+inline FunctionArg n(double x) { return written(num(x)); }
+inline FunctionArg t(std::string_view s) { return written(txt(s)); }
+inline FunctionArg b(bool v) { return written(boolean(v)); }
+inline FunctionArg omitted() { return written(Value()); }
+inline FunctionArg blank_cell() { return cells(Value()); }
+
 // A context that answers like the plain one and counts the calls it serves,
 // so an implementation can report how often it ran.
 class CountingContext final : public EvalContext {

@@ -31,14 +31,8 @@ inline Value col_of(std::vector<double> xs) {
 inline FunctionArg list(std::vector<double> xs) {
     return written(row_of(std::move(xs)));
 }
-inline FunctionArg n(double x) {
-    return written(num(x));
-}
 inline FunctionArg flag(bool b) {
     return written(boolean(b));
-}
-inline FunctionArg omitted() {
-    return written(Value());
 }
 
 // One call whose number result is checked to a relative tolerance.
