@@ -2,7 +2,9 @@
 // section.
 #include "functions/lookup/catalogue.h"
 
+#include "functions/lookup/address.h"
 #include "functions/lookup/lookup_functions.h"
+#include "functions/lookup/transpose.h"
 #include "functions/section_row.h"
 
 namespace calvix::functions {
@@ -38,6 +40,8 @@ std::vector<FunctionSpec> lookup_section() {
         row("MATCH", "MATCH(lookup_value, lookup_array, [match_type])", "Returns the 1-based position of a value in a row or column.", 2, 3, {S, W, S}, fn_match),
         with_reference_form(row("XLOOKUP", "XLOOKUP(lookup_value, lookup_array, return_array, [if_not_found], [match_mode], [search_mode])", "Searches a row or column and returns the matching item, row or column from another array.", 3, 6, {S, W, W, W, W, W}, fn_xlookup)),
         row("XMATCH", "XMATCH(lookup_value, lookup_array, [match_mode], [search_mode])", "Returns the position of a value in a row or column with flexible match and search modes.", 2, 4, {S, W, S, S}, fn_xmatch),
+        row("TRANSPOSE", "TRANSPOSE(array)", "Swaps the rows and columns of an array.", 1, 1, {W}, fn_transpose),
+        row("ADDRESS", "ADDRESS(row_num, column_num, [abs_num], [a1], [sheet_text])", "Builds a cell address as text from row and column numbers.", 2, 5, {S}, fn_address),
     };
     // clang-format on
 }

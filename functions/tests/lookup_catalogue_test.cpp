@@ -26,6 +26,8 @@ const Row kRows[] = {
     {"MATCH", "MATCH(lookup_value, lookup_array, [match_type])", "Returns the 1-based position of a value in a row or column.", 2, 3, "101"},
     {"XLOOKUP", "XLOOKUP(lookup_value, lookup_array, return_array, [if_not_found], [match_mode], [search_mode])", "Searches a row or column and returns the matching item, row or column from another array.", 3, 6, "100000"},
     {"XMATCH", "XMATCH(lookup_value, lookup_array, [match_mode], [search_mode])", "Returns the position of a value in a row or column with flexible match and search modes.", 2, 4, "1011"},
+    {"TRANSPOSE", "TRANSPOSE(array)", "Swaps the rows and columns of an array.", 1, 1, "0"},
+    {"ADDRESS", "ADDRESS(row_num, column_num, [abs_num], [a1], [sheet_text])", "Builds a cell address as text from row and column numbers.", 2, 5, "1"},
 };
 // clang-format on
 
