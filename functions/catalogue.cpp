@@ -17,6 +17,7 @@
 #include "functions/information/catalogue.h"
 #include "functions/math/catalogue.h"
 #include "functions/limits.h"
+#include "functions/lookup/catalogue.h"
 #include "functions/pending/catalogue.h"
 #include "functions/stats/catalogue.h"
 #include "functions/text/catalogue.h"
@@ -44,7 +45,7 @@ constexpr std::array<Section, 13> kSections{{
     {"exponential-smoothing forecasts", forecast_section},
     {"text", text_section},
     {"date and time", datetime_section},
-    {"lookup and reference", nullptr},
+    {"lookup and reference", lookup_section},
     {"dynamic arrays", nullptr},
     {"financial", finance_section},
     {"information, logical, web and cube", information_section},

@@ -393,8 +393,11 @@ TEST_F(Xlookup, OtherShapesGoToTheCatalogue) {
         "=XLOOKUP(5,A1:A10,C1:C10,,0,1,1)",
     };
     for (const char* text : cases) {
+        // A reference shows as sheet!area; an error literal such as #VALUE!
+        // begins with '#'.
         const std::string got = lookup(text);
-        EXPECT_EQ(got.find('!'), std::string::npos) << text << " gave " << got;
+        EXPECT_TRUE(got.starts_with('#') || got.find('!') == std::string::npos)
+            << text << " gave " << got;
     }
 }
 

@@ -1,0 +1,131 @@
+// functions/lookup/sorted_lookups.cpp — VLOOKUP, HLOOKUP, LOOKUP and MATCH:
+// the lookups whose approximate form is find_sorted and whose exact form is
+// find_exact.
+#include <cmath>
+
+#include "functions/lookup/lookup_args.h"
+#include "functions/lookup/lookup_functions.h"
+#include "functions/lookup/lookup_matching.h"
+#include "functions/lookup/table_slices.h"
+
+namespace calvix::functions {
+
+FnResult table_lookup(Args args, bool vertical) {
+    const std::size_t n = args.size();
+    const auto value = lookup_value_arg(args, 0);
+    if (!value) return value.error();
+    const auto table = table_arg(args, 1);
+    if (!table) return table.error();
+    const auto index = arg_number(args, 2);
+    if (!index) return index.error();
+    if (std::isnan(*index) || *index < 1) return ErrorKind::Value;
+    bool approximate = true;
+    if (n >= 4) {
+        const auto flag = args[3].value.to_scalar().to_bool();
+        if (!flag) return flag.error();
+        approximate = *flag;
+    }
+    // The index counts columns (VLOOKUP) or rows (HLOOKUP) from 1; the check
+    // against the table's extent comes before any search.
+    const double offset = std::trunc(*index) - 1;
+    const std::size_t extent = vertical ? table->cols() : table->rows();
+    if (offset >= static_cast<double>(extent)) return ErrorKind::Ref;
+    const auto idx = static_cast<std::size_t>(offset);
+
+    const Array& a = table->array();
+    const std::vector<Value> keys =
+        vertical ? array_column_values(a, 0, 0, a.rows) : array_row_values(a, 0, 0, a.cols);
+    const auto found = approximate ? find_sorted(*value, keys, false) : find_exact(*value, keys);
+    if (!found) return ErrorKind::NA;
+    return blank_as_zero(vertical ? a.at(*found, idx) : a.at(idx, *found));
+}
+
+Value fn_vlookup(Args args, EvalContext&) {
+    return finish_result(table_lookup(args, true));
+}
+
+Value fn_hlookup(Args args, EvalContext&) {
+    return finish_result(table_lookup(args, false));
+}
+
+namespace {
+
+// LOOKUP(value, array): keys down the first column and the result from the
+// last column when the array is at least as tall as wide; otherwise keys
+// along the first row and the result from the last row.
+FnResult lookup_in_array(const Value& value, const Array& a) {
+    if (a.cols <= a.rows) {
+        const auto m = find_sorted(value, array_column_values(a, 0, 0, a.rows), false);
+        if (!m) return ErrorKind::NA;
+        return blank_as_zero(a.at(*m, a.cols - 1));
+    }
+    const auto m = find_sorted(value, array_row_values(a, 0, 0, a.cols), false);
+    if (!m) return ErrorKind::NA;
+    return blank_as_zero(a.at(a.rows - 1, *m));
+}
+
+bool is_vector(const Array& a) noexcept {
+    return a.rows == 1 || a.cols == 1;
+}
+
+// LOOKUP(value, lookup_vector, result_vector).
+FnResult lookup_in_vectors(const Value& value, const Array& keys_from, Args args) {
+    const std::vector<Value> keys = is_vector(keys_from)
+                                        ? array_elements(keys_from)
+                                        : array_column_values(keys_from, 0, 0, keys_from.rows);
+    const auto m = find_sorted(value, keys, false);
+    if (!m) return ErrorKind::NA;
+    // The result vector is read only once a key matched.
+    const auto results = table_arg(args, 2);
+    if (!results) return results.error();
+    const Array& r = results->array();
+    if (is_vector(r)) {
+        if (*m >= r.rows * r.cols) return ErrorKind::NA;
+        return blank_as_zero(r.at(*m / r.cols, *m % r.cols));
+    }
+    if (r.rows < keys.size() || *m >= r.rows) return ErrorKind::NA;
+    return blank_as_zero(r.at(*m, 0));
+}
+
+FnResult lookup(Args args) {
+    const auto value = lookup_value_arg(args, 0);
+    if (!value) return value.error();
+    const auto table = table_arg(args, 1);
+    if (!table) return table.error();
+    if (args.size() < 3) return lookup_in_array(*value, table->array());
+    return lookup_in_vectors(*value, table->array(), args);
+}
+
+FnResult match(Args args) {
+    const auto value = lookup_value_arg(args, 0);
+    if (!value) return value.error();
+    const auto table = table_arg(args, 1);
+    if (!table) return table.error();
+    if (table->rows() > 1 && table->cols() > 1) return ErrorKind::NA;
+    const std::vector<Value> keys = array_elements(table->array());
+    double match_type = 1;
+    if (args.size() >= 3) {
+        const auto read = args[2].value.to_scalar().to_number(false);
+        if (!read) return read.error();
+        match_type = *read;
+    }
+    // Any positive match_type searches ascending, any negative descending;
+    // the value is not truncated.
+    const auto found = match_type > 0   ? find_sorted(*value, keys, false)
+                       : match_type < 0 ? find_sorted(*value, keys, true)
+                                        : find_exact(*value, keys);
+    if (!found) return ErrorKind::NA;
+    return static_cast<double>(*found + 1);
+}
+
+}  // namespace
+
+Value fn_lookup(Args args, EvalContext&) {
+    return finish_result(lookup(args));
+}
+
+Value fn_match(Args args, EvalContext&) {
+    return finish_result(match(args));
+}
+
+}  // namespace calvix::functions
