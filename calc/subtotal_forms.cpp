@@ -6,9 +6,10 @@
 // spill lies over the area, it follows the stored cells only (an Empty cell
 // adds nothing to any aggregate) and tracks the hidden rows with one pass
 // over the sheet's row records, so a tall column costs its stored cells, not
-// a lookup per row. Formula cells are evaluated after that walk, in walk
-// order, since evaluating one re-enters the host; if that brings an array
-// over the area, the area is walked again cell by cell through read_cell.
+// a lookup per row. The values go straight into the aggregate's gathered
+// form (numbers apart), never into a list of values. If evaluating the
+// formula cells met brings an array over the area, the area is walked again
+// cell by cell through read_cell.
 #include "calc/subtotal_forms.h"
 
 #include <algorithm>
@@ -116,16 +117,17 @@ class HiddenRows {
     model::LineMap::const_iterator end_;
 };
 
+using functions::stats::GatheredValues;
+
 // Adds one value read from a cell or an array element unless it is left out.
-void add_value(std::vector<Value>& out, Value v, const WalkRules& rules) {
-    if (v.is_empty()) return;  // no aggregate counts an empty cell
+void add_value(GatheredValues& out, const Value& v, const WalkRules& rules) {
     if (rules.drop_errors && v.is_error()) return;
-    out.push_back(std::move(v));
+    out.add(v);
 }
 
 // The area cell by cell, each read through read_cell.
 void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area& area,
-                          const WalkRules& rules, std::vector<Value>& out) {
+                          const WalkRules& rules, GatheredValues& out) {
     HiddenRows rows(sheet, rules, area.start_row);
     for (std::uint64_t r = area.start_row; r <= area.end_row; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
@@ -141,20 +143,18 @@ void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area&
     }
 }
 
-// A formula cell met by the stored-cell walk: its slot in the collected
-// values and its position, evaluated once the walk is over.
-struct FormulaSpot {
-    std::size_t pos;
-    std::uint32_t row;
-    std::uint32_t col;
-};
-
-// The stored cells of the area; false (nothing added) when an array turned
-// out to lie over the area once its formulas were evaluated.
+// The stored cells of the area, formula cells evaluated as they are met
+// (the workbook does not change while the pass evaluates, so the walk stays
+// valid); false, with nothing added, when an array turned out to lie over the
+// area once its formulas were evaluated.
 bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
-                    const WalkRules& rules, std::vector<Value>& out) {
-    const std::size_t start = out.size();
-    std::vector<FormulaSpot> formulas;
+                    const WalkRules& rules, GatheredValues& out) {
+    const GatheredValues::Mark start = out.mark();
+    // At most one number per stored cell: growing a tall column's list by
+    // doubling would cost more than the walk itself.
+    out.numbers.reserve(out.numbers.size() +
+                        std::min<std::uint64_t>(area.cells(), sheet.cells.len()));
+    bool formulas_met = false;
     HiddenRows rows(sheet, rules, area.start_row);
     std::uint32_t row_seen = area.start_row;
     bool row_hidden = rows.hidden(row_seen);
@@ -166,24 +166,18 @@ bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
         if (row_hidden) continue;
         if (sc.cell.has_formula()) [[unlikely]] {
             if (rules.skip_subtotals && is_subtotal_formula(sc.cell)) continue;
-            formulas.push_back({out.size(), sc.row, sc.col});
-            out.emplace_back();
+            formulas_met = true;
+            add_value(out, ctx.host->read_cell(area.sheet, sc.row, sc.col), rules);
             continue;
         }
         add_value(out, sc.cell.value, rules);
     }
-    if (formulas.empty()) return true;
-    for (const FormulaSpot& f : formulas) {
-        Value v = ctx.host->read_cell(area.sheet, f.row, f.col);
-        if (!(rules.drop_errors && v.is_error())) out[f.pos] = std::move(v);
-    }
-    if (!ctx.host->may_read_unstored(area.sheet, area.range())) return true;
-    out.resize(start);
+    if (!formulas_met || !ctx.host->may_read_unstored(area.sheet, area.range())) return true;
+    out.reset_to(start);
     return false;
 }
 
-void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules,
-                  std::vector<Value>& out) {
+void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules, GatheredValues& out) {
     const model::Workbook& wb = ctx.host->workbook();
     // A sheet that is gone holds no cells: every read would be Empty.
     if (area.sheet >= wb.sheets.size()) return;
@@ -225,17 +219,17 @@ Operand aggregate_data(EvalState& ctx, Node call, std::uint32_t first, std::uint
         data.push_back(std::move(arg));
     }
 
-    std::vector<Value> values;
+    GatheredValues values;
     for (const Operand& arg : data) {
         if (arg.is_ref()) {
             for (const Area& area : arg.areas()) collect_area(ctx, area, rules, values);
         } else if (const Value& v = arg.value(); v.is_array()) {
             for (const Value& e : v.as_array().data) add_value(values, e, rules);
         } else {
-            values.push_back(v);  // a scalar goes in as it is, an error too
+            values.add(v);  // a scalar goes in as it is, an error too
         }
     }
-    return functions::stats::aggregate_by_number(rules.operation, values, k);
+    return functions::stats::aggregate_gathered(rules.operation, values, k);
 }
 
 }  // namespace
