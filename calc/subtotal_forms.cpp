@@ -182,41 +182,52 @@ void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules, Gath
     // A sheet that is gone holds no cells: every read would be Empty.
     if (area.sheet >= wb.sheets.size()) return;
     const model::Sheet& sheet = wb.sheet(area.sheet);
+    // The stored cells all lie inside the used range: that walk needs no
+    // clipping, the cell-by-cell one does.
     if (!ctx.host->may_read_unstored(area.sheet, area.range()) &&
         collect_stored(ctx, sheet, area, rules, out))
         return;
-    collect_cell_by_cell(ctx, sheet, area, rules, out);
+    collect_cell_by_cell(ctx, sheet, clipped(ctx, area), rules, out);
 }
 
-// The data arguments from `first` to `end` evaluated, areas clipped, all
-// counted against the budget before any cell is read; then their values
-// collected in argument order, and the operation applied.
+// The data arguments from `first` to `end` evaluated and counted against the
+// budget before any cell is read; then their values collected in argument
+// order, and the operation applied. Areas are counted as written while that
+// stays within the budget (clipping can only make them smaller), and clipped
+// to the used range from the point where it would not, so the used range is
+// only worked out when the answer depends on it.
 Operand aggregate_data(EvalState& ctx, Node call, std::uint32_t first, std::uint32_t end,
                        const WalkRules& rules, const std::optional<Value>& k) {
     const model::Workbook& wb = ctx.host->workbook();
     std::vector<Operand> data;
     data.reserve(end - first);
-    std::uint64_t budget = kMaxSubtotalCells;
-    const auto take = [&budget](std::uint64_t cells) {
-        if (cells > budget) return false;
-        budget -= cells;
-        return true;
+    std::uint64_t counted = 0;
+    bool clipping = false;
+    // A reference's areas (clipped once clipping has begun), an array's
+    // elements, any other value 1.
+    const auto cells_of = [&](Operand& arg) {
+        if (!arg.is_ref())
+            return arg.value().is_array() ? std::uint64_t{arg.value().as_array().data.size()} : 1;
+        std::uint64_t cells = 0;
+        for (std::size_t a = 0; a < arg.areas().size(); ++a) {
+            Area& area = arg.areas()[a];
+            if (clipping && area.sheet < wb.sheets.size()) area = clipped(ctx, area);
+            cells += area.cells();
+        }
+        return cells;
     };
     for (std::uint32_t i = first; i < end; ++i) {
         Operand arg = eval_expr(ctx, call.arg(i));
         if (arg.is_lambda()) return Operand::error(ErrorKind::Value);
-        if (arg.is_ref()) {
-            for (std::size_t a = 0; a < arg.areas().size(); ++a) {
-                Area& area = arg.areas()[a];
-                if (area.sheet < wb.sheets.size()) area = clipped(ctx, area);
-                if (!take(area.cells())) return Operand::error(ErrorKind::Num);
-            }
-        } else {
-            const Value& v = arg.value();
-            if (!take(v.is_array() ? v.as_array().data.size() : 1))
-                return Operand::error(ErrorKind::Num);
-        }
+        counted += cells_of(arg);
         data.push_back(std::move(arg));
+        if (counted > kMaxSubtotalCells && !clipping) {
+            // Count everything so far again, clipped.
+            clipping = true;
+            counted = 0;
+            for (Operand& d : data) counted += cells_of(d);
+        }
+        if (counted > kMaxSubtotalCells) return Operand::error(ErrorKind::Num);
     }
 
     GatheredValues values;
