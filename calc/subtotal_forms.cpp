@@ -151,7 +151,8 @@ bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
                     const WalkRules& rules, GatheredValues& out) {
     const GatheredValues::Mark start = out.mark();
     // At most one number per stored cell: growing a tall column's list by
-    // doubling would cost more than the walk itself.
+    // doubling costs several times the walk itself. A generous bound costs
+    // little: a large block's untouched pages are never mapped in.
     out.numbers.reserve(out.numbers.size() +
                         std::min<std::uint64_t>(area.cells(), sheet.cells.len()));
     bool formulas_met = false;
