@@ -185,6 +185,22 @@ TEST(SubtotalErrors, ErrorsLeftOutOnlyFromAreasAndArrays) {
                        });
 }
 
+// The first error in walk order is the result, whether it comes from a
+// formula or a constant.
+TEST(SubtotalErrors, FirstErrorInWalkOrder) {
+    EvalBook book;
+    book.set(0, 3, "=NA()");
+    put_error(book, 1, 3, ErrorKind::Div0);
+    book.set(0, 4, "5");
+    put_error(book, 1, 4, ErrorKind::Div0);
+    book.set(2, 4, "=NA()");
+    expect_cases(book, {
+                           {"SUBTOTAL(9,D1:D2)", "#N/A"},
+                           {"SUBTOTAL(9,E1:E3)", "#DIV/0!"},
+                           {"SUBTOTAL(9,E3,D2)", "#N/A"},
+                       });
+}
+
 TEST(AggregateK, SecondDataArgumentIsKForFourteenOn) {
     EvalBook book;
     for (std::uint32_t r = 0; r < 5; ++r) book.set(r, 0, std::to_string((r + 1) * 10));
