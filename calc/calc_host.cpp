@@ -12,6 +12,8 @@
 #include "calc/evaluator.h"
 #include "calc/limits.h"
 #include "calc/operators.h"
+#include "calc/range_read.h"
+#include "calc/spill.h"
 #include "formula/walk.h"
 #include "core/limits.h"
 #include "model/workbook.h"
@@ -545,6 +547,17 @@ FormulaMap collect_formulas(const model::Workbook& workbook) {
                         entry ? *entry : FormulaEntry{nullptr, f.array ? &*f.array : nullptr});
         }
     return std::move(builder).build();
+}
+
+bool CalcHost::may_read_unstored(std::uint64_t sheet, const RangeRef& range) {
+    if (memo.has_others() || pending.has_others()) return true;
+    if (sheet >= workbook_->sheets.size()) return false;
+    for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
+        if (anchor.row > range.end.row) break;  // anchors come row by row
+        const auto [rows, cols] = result_shape(result);
+        if (spill_extent(CellRef{anchor.row, anchor.col}, rows, cols).intersects(range)) return true;
+    }
+    return has_spilled_value_in(workbook_->sheet(sheet), range);
 }
 
 }  // namespace calvix::calc

@@ -10,6 +10,7 @@
 #include "calc/operator_eval.h"
 #include "calc/operators.h"
 #include "calc/reference_functions.h"
+#include "calc/subtotal_forms.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -61,6 +62,8 @@ constexpr std::array<CallForm, kForms> kCallForms{{
     {eval_bycol, FormCount::Row},                        // ByCol
     {eval_makearray, FormCount::Row},                    // MakeArray
     {eval_isomitted, FormCount::Row},                    // IsOmitted
+    {eval_subtotal, FormCount::Row},                     // Subtotal
+    {eval_aggregate, FormCount::Row},                    // Aggregate
     {nullptr, FormCount::Row},                           // NotBuilt
     {eval_xlookup_reference, FormCount::Itself},         // XLookupReference
     {operator_call<UnaryOp::Spill>, FormCount::Itself},  // Spill

@@ -54,6 +54,13 @@ public:
     // false when the walk cannot be done that way (the caller then reads the
     // rectangle with read_range instead).
     virtual bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) = 0;
+    // Whether read_cell may give a cell of the rectangle something other
+    // than its stored value (for a formula cell, its evaluated one): an
+    // array of this pass or a stored spill lies over it, or a cell outside
+    // the formulas is being evaluated. When false, a walk over the stored
+    // cells sees every value the rectangle holds. The answer may change once
+    // more formulas have been evaluated. A host that cannot tell says true.
+    virtual bool may_read_unstored(std::uint64_t /*sheet*/, const RangeRef& /*range*/) { return true; }
     // Where the stack guard of a nested evaluation counts from (a stack
     // address), or none for an evaluation that starts afresh.
     virtual std::optional<std::uintptr_t> stack_base() const = 0;

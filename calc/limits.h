@@ -51,6 +51,11 @@ inline constexpr std::uint64_t kLambdaBudget = 16'000'000;
 // checked before anything is allocated: 16 million Values are 256 MB.
 inline constexpr std::uint64_t kMaxRangeCells = 16'000'000;
 
+// Cells and array elements SUBTOTAL and AGGREGATE take from all their data
+// arguments together (#NUM! beyond), counted after whole columns and rows
+// are clipped to the used range and before any cell is read.
+inline constexpr std::uint64_t kMaxSubtotalCells = 16'000'000;
+
 // Cells in the result of an operator applied element by element.
 inline constexpr std::uint64_t kMaxBroadcastCells = kMaxRangeCells;
 inline constexpr std::uint64_t kMaxLambdaArrayCells = kMaxRangeCells;  // MAP, MAKEARRAY results

@@ -149,6 +149,8 @@ public:
     }
     // For a key known to have no formula slot.
     bool contains_other(const CellKey& key) const noexcept { return !extra_.empty() && extra_.contains(key); }
+    // True when some key without a formula slot is in the set.
+    bool has_others() const noexcept { return !extra_.empty(); }
     bool insert(const CellKey& key) {
         const std::size_t s = flags_->formulas().slot_of(key);
         return s != npos ? insert_slot(s) : extra_.insert(key).second;
@@ -231,6 +233,8 @@ public:
         return const_cast<Value*>(static_cast<const CellMemo*>(this)->find(key));
     }
     bool contains(const CellKey& key) const noexcept { return find(key) != nullptr; }
+    // True when some key without a formula slot has a value.
+    bool has_others() const noexcept { return !extra_.empty(); }
     // For a key known to have no formula slot.
     const Value* find_other(const CellKey& key) const noexcept {
         return extra_.empty() ? nullptr : extra_.find(key);

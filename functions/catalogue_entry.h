@@ -85,6 +85,8 @@ enum class LazyForm : std::uint8_t {
     ByCol,
     MakeArray,
     IsOmitted,
+    Subtotal,
+    Aggregate,
     // An own function the evaluator does not run yet: it is listed, and its
     // calls end as a name that no function has (#NAME?, unless a defined
     // name of that spelling holds a LAMBDA).

@@ -15,36 +15,6 @@ namespace calvix::functions::stats {
 
 namespace {
 
-struct Gathered {
-    std::vector<double> numbers;
-    double non_empty = 0.0;
-};
-
-// Numbers appended, text and logicals counted; the first error is returned.
-std::optional<ErrorKind> gather(const Value& v, Gathered& out) {
-    switch (v.kind()) {
-        case ValueKind::Empty:
-            return std::nullopt;
-        case ValueKind::Number:
-            out.numbers.push_back(v.as_number());
-            out.non_empty += 1.0;
-            return std::nullopt;
-        case ValueKind::Text:
-        case ValueKind::Bool:
-            out.non_empty += 1.0;
-            return std::nullopt;
-        case ValueKind::Error:
-            return v.as_error();
-        case ValueKind::Array:
-            for (const Value& e : v.as_array().data) {
-                if (e.is_array()) continue;  // arrays hold no arrays in practice
-                if (auto err = gather(e, out)) return err;
-            }
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 std::expected<double, ErrorKind> k_number(Value k) {
     while (k.is_array()) {
         if (k.as_array().data.empty()) return 0.0;
@@ -132,14 +102,11 @@ FnResult operate(std::uint32_t op, std::vector<double>& xs, double non_empty, do
 
 }  // namespace
 
-Value aggregate_by_number(std::uint32_t function_number, std::span<const Value> values,
-                          const std::optional<Value>& k) {
+Value aggregate_gathered(std::uint32_t function_number, GatheredValues& gathered,
+                         const std::optional<Value>& k) {
     const std::uint32_t op =
         function_number >= 101 && function_number <= 111 ? function_number - 100 : function_number;
-    Gathered g;
-    for (const Value& v : values) {
-        if (auto err = gather(v, g)) return Value::error(*err);
-    }
+    if (gathered.error) return Value::error(*gathered.error);
     double kk = 0.0;
     if (op >= 14 && op <= 19) {
         if (!k) return Value::error(ErrorKind::Value);
@@ -148,7 +115,39 @@ Value aggregate_by_number(std::uint32_t function_number, std::span<const Value> 
         kk = *read;
     }
     if (op < 1 || op > 19) return Value::error(ErrorKind::Value);
-    return finish_result(operate(op, g.numbers, g.non_empty, kk));
+    return finish_result(operate(op, gathered.numbers, gathered.non_empty, kk));
+}
+
+Value aggregate_by_number(std::uint32_t function_number, std::span<const Value> values,
+                          const std::optional<Value>& k) {
+    GatheredValues gathered;
+    for (const Value& v : values) {
+        gathered.add(v);
+        if (gathered.error) break;  // the first error is the result
+    }
+    return aggregate_gathered(function_number, gathered, k);
+}
+
+void GatheredValues::add_other(const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Empty:
+        case ValueKind::Number:
+            add(v);
+            return;
+        case ValueKind::Text:
+        case ValueKind::Bool:
+            non_empty += 1.0;
+            return;
+        case ValueKind::Error:
+            if (!error) error = v.as_error();
+            return;
+        case ValueKind::Array:
+            for (const Value& e : v.as_array().data) {
+                if (e.is_array()) continue;  // arrays hold no arrays in practice
+                add(e);
+            }
+            return;
+    }
 }
 
 Value aggregate_values(std::uint32_t function_number, std::span<const Value> values) {
