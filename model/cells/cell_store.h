@@ -99,11 +99,18 @@ public:
 
 private:
     void settle() noexcept;
+    // Moves to the first slot of the current row at or past column `col`, or
+    // to the next row's first slot, when that is at most kStepSlots ahead in
+    // the leaf; false (nothing moved) when it is not.
+    bool step_within_row(std::uint32_t col) noexcept;
+    // Moves to the first slot past the current row the same way.
+    bool step_past_row() noexcept;
     bool open_band() noexcept;
     void seek(std::uint64_t key) noexcept;
     void load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept;
 
     static constexpr std::size_t kPrefetchSlots = 32;
+    static constexpr std::uint32_t kStepSlots = 8;
 
     const BandIndex* index_ = nullptr;
     std::size_t page_ = 0;
