@@ -65,6 +65,7 @@ public:
     std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override;
     bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) override;
     bool may_read_unstored(std::uint64_t sheet, const RangeRef& range) override;
+    bool visit_range_batches(std::uint64_t sheet, const RangeRef& range, ValueBatchVisitor visitor) override;
     std::optional<std::uintptr_t> stack_base() const override;
     void note_stack_overflow() override { stack_overflowed = true; }
 

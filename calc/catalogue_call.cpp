@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -219,20 +220,37 @@ private:
     // The stored cells of a larger area, when the host can walk them; false
     // when it cannot (the caller materialises the area instead).
     bool visit_area(const Area& area) {
+        // Added up apart and kept only when the walk is not declined, since
+        // a declined walk may already have fed some cells.
         std::optional<Value> area_stop;
         const bool count_only = kind_ == StoredCellWalk::Count;
-        const bool walked = ctx_.host->visit_range_values(area.sheet, area.range(), [&](const Value& v) {
-            if (v.is_number()) {
-                sum_ += v.as_number();
-                add_count(1);
-            } else if (v.is_error() && !count_only) {
-                area_stop = v;
-                return false;
-            }
-            return true;
-        });
-        if (walked && area_stop) stop_with(std::move(*area_stop));
-        return walked;
+        double sum = sum_;
+        std::uint64_t numbers = 0;
+        const bool walked =
+            ctx_.host->visit_range_batches(area.sheet, area.range(), [&](std::span<const Value* const> batch) {
+                // Locals, so the running sum stays in a register.
+                double s = sum;
+                std::uint64_t k = numbers;
+                bool go_on = true;
+                for (const Value* v : batch) {
+                    if (v->is_number()) {
+                        s += v->as_number();
+                        ++k;
+                    } else if (v->is_error() && !count_only) {
+                        area_stop = *v;
+                        go_on = false;
+                        break;
+                    }
+                }
+                sum = s;
+                numbers = k;
+                return go_on;
+            });
+        if (!walked) return false;
+        sum_ = sum;
+        add_count(numbers);
+        if (area_stop) stop_with(std::move(*area_stop));
+        return true;
     }
 
     EvalState& ctx_;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -27,6 +28,9 @@ namespace calvix::calc {
 
 // A visitor of cell values: returns true to go on, false to stop.
 using ValueVisitor = FunctionRef<bool(const Value&)>;
+// A visitor of cell values a batch at a time (pointers valid during the
+// call only, in walk order): returns true to go on, false to stop.
+using ValueBatchVisitor = FunctionRef<bool(std::span<const Value* const>)>;
 
 class EvalHost {
 public:
@@ -51,8 +55,9 @@ public:
     // The extent of the sheet's stored cells and spills, or none.
     virtual std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) = 0;
     // Feeds the values of the stored cells of a rectangle to the visitor;
-    // false when the walk cannot be done that way (the caller then reads the
-    // rectangle with read_range instead).
+    // false when the walk cannot be done that way: the caller then drops
+    // whatever the visitor saw (a walk may be declined after it began) and
+    // reads the rectangle with read_range instead.
     virtual bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) = 0;
     // Whether read_cell may give a cell of the rectangle something other
     // than its stored value (for a formula cell, its evaluated one): an
@@ -61,6 +66,16 @@ public:
     // cells sees every value the rectangle holds. The answer may change once
     // more formulas have been evaluated. A host that cannot tell says true.
     virtual bool may_read_unstored(std::uint64_t /*sheet*/, const RangeRef& /*range*/) { return true; }
+    // The same walk handing the visitor batches of values, which spares a
+    // call per cell; by default one value per batch through
+    // visit_range_values. A visitor that stops inside a batch is not asked
+    // again.
+    virtual bool visit_range_batches(std::uint64_t sheet, const RangeRef& range, ValueBatchVisitor visitor) {
+        return visit_range_values(sheet, range, [&](const Value& v) {
+            const Value* one[1] = {&v};
+            return visitor(one);
+        });
+    }
     // Where the stack guard of a nested evaluation counts from (a stack
     // address), or none for an evaluation that starts afresh.
     virtual std::optional<std::uintptr_t> stack_base() const = 0;

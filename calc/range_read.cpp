@@ -5,9 +5,15 @@
 #include "calc/range_read.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "calc/spill.h"
 #include "model/workbook.h"
@@ -57,6 +63,24 @@ std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows,
                     {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
 }
 
+// Asks the kernel to back the untouched interior of a large new buffer
+// with huge pages where it offers them on request: a million-cell read
+// otherwise spends most of its time faulting in 4 KiB pages one by one.
+// Only advice: nothing changes when the kernel declines.
+void advise_huge_pages(const void* data, std::size_t bytes) noexcept {
+#ifdef __linux__
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (bytes < 2 * kHuge) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 }  // namespace
 
 bool has_spilled_value_in(const model::Sheet& sheet, const RangeRef& range) {
@@ -85,6 +109,7 @@ std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& ran
 
     std::vector<Value> out;
     out.reserve(height * width);
+    advise_huge_pages(out.data(), out.capacity() * sizeof(Value));
     std::vector<FormulaSpot> formulas_met;
     if (width == 1) {
         // A column, the common case: a cell's place is its row alone.
@@ -128,20 +153,49 @@ std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& ran
 }
 
 bool CalcHost::visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) {
+    return visit_range_batches(sheet, range, [&](std::span<const Value* const> batch) {
+        for (const Value* v : batch) {
+            if (!visitor(*v)) return false;
+        }
+        return true;
+    });
+}
+
+bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range, ValueBatchVisitor visitor) {
     if (sheet >= workbook_->sheets.size()) return false;
     const model::Sheet& s = workbook_->sheet(sheet);
-    // Evaluate every formula inside first, so that every array they make is
-    // known before deciding whether stored cells alone tell the whole story.
-    for (const model::StoredCell sc : s.cells.range_iter(range)) {
-        if (sc.cell.has_formula()) read_cell(sheet, sc.row, sc.col);
-    }
-    if (!pass_spills_on(spills, sheet).empty()) return false;
-    if (has_spilled_value_in(s, range)) return false;
-    for (const model::StoredCell sc : s.cells.range_iter(range)) {
-        const bool go_on = sc.cell.has_formula() ? visitor(read_cell(sheet, sc.row, sc.col)) : visitor(sc.cell.value);
-        if (!go_on) break;
-    }
-    return true;
+    if (!pass_spills_on(spills, sheet).empty() || has_spilled_value_in(s, range)) return false;
+    // One walk: stored values go to the visitor as they come, and each
+    // formula cell is evaluated where it is met, in the same row-major order
+    // as a walk that evaluated them all first. After the visitor stops, the
+    // remaining formula cells are still evaluated, so the pass's evaluations
+    // (and the circular references they find) do not depend on where it
+    // stopped. An array spilled by one of them means the stored cells do not
+    // tell the whole story: the walk is then declined after the fact.
+    constexpr std::size_t kBatch = 256;
+    std::array<const Value*, kBatch> batch;
+    std::size_t held = 0;
+    bool visiting = true;
+    const auto flush = [&] {
+        if (visiting && held > 0) visiting = visitor(std::span<const Value* const>(batch.data(), held));
+        held = 0;
+    };
+    s.cells.for_each_run(range, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const model::Cell& cell = run.cell(i);
+            if (cell.has_formula()) [[unlikely]] {
+                flush();
+                const Value v = read_cell(sheet, run.row(i), run.col(i));
+                const Value* one[1] = {&v};
+                if (visiting) visiting = visitor(one);
+            } else if (visiting) {
+                batch[held] = &cell.value;
+                if (++held == kBatch) flush();
+            }
+        }
+    });
+    flush();
+    return pass_spills_on(spills, sheet).empty();
 }
 
 std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {

@@ -3,7 +3,8 @@
 // arrays this pass has spilled on one sheet, and the shape of an array result.
 //
 // The range reads themselves are CalcHost's members read_range,
-// visit_range_values and sheet_used_range (calc/calc_host.h), defined in
+// visit_range_values, visit_range_batches and sheet_used_range
+// (calc/calc_host.h), defined in
 // range_read.cpp. They see the workbook as the pass sees it: formula cells of
 // the pass are evaluated on demand through read_cell, and arrays of this pass
 // (`spills`) lie over what is stored. Every walk here goes in row-major (or

@@ -3,6 +3,8 @@
 // over them; walks over stored cells only; the cached used range.
 #include "calc/range_read.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,41 @@ TEST_F(VisitRange, VisitorStopsTheWalk) {
     });
     EXPECT_TRUE(done);
     EXPECT_EQ(seen, (Texts{"1", "100", "x", "#N/A"}));
+}
+
+// A visitor that stops early does not keep the formula cells after that
+// point from being evaluated: the pass evaluates the same cells whatever the
+// visitor does.
+TEST_F(VisitRange, FormulasAfterAStopAreStillEvaluated) {
+    put(book, 0, "A6", Value::error(ErrorKind::NA));
+    Pass pass(book);
+    Texts seen;
+    const bool done = pass.host.visit_range_values(0, range("A:A"), [&](const Value& v) {
+        seen.push_back(range_testing::value_text(v));
+        return !v.is_error();
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(seen, (Texts{"1", "x", "#N/A"}));
+    EXPECT_TRUE(pass.host.memo.contains(CellKey{0, 6, 0}));  // A7, past the stop
+}
+
+// Batches carry the values of the one-by-one walk in the same order, with
+// formula results among them, across runs longer than one batch.
+TEST_F(VisitRange, BatchesCarryTheSameValues) {
+    for (std::uint32_t r = 10; r < 700; ++r) {
+        if (r % 3 == 0) put(book, 0, "A" + std::to_string(r + 1), double(r));
+    }
+    put_formula(book, 0, "A400", "=A1*5");
+    Pass pass(book);
+    Texts batched;
+    const bool done = pass.host.visit_range_batches(0, range("A:A"), [&](std::span<const Value* const> batch) {
+        EXPECT_FALSE(batch.empty());
+        for (const Value* v : batch) batched.push_back(range_testing::value_text(*v));
+        return true;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(batched, visit(pass));
+    EXPECT_NE(std::find(batched.begin(), batched.end(), "5"), batched.end());
 }
 
 TEST_F(VisitRange, SheetOutOfRangeDeclines) {

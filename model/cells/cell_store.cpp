@@ -65,6 +65,27 @@ void CellCursor::load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept {
     }
 }
 
+// A few columns stored beside the rectangle are passed slot by slot, which
+// beats a search of the band: the common case of a column read out of a
+// table of a few columns.
+bool CellCursor::step_within_row(std::uint32_t col) noexcept {
+    const std::uint32_t stop = std::min(n_, i_ + kStepSlots);
+    std::uint32_t j = i_ + 1;
+    while (j < stop && rows_[j] == rows_[i_] && slots_[j].col < col) ++j;
+    if (j == stop && j != n_) return false;
+    i_ = j;
+    return true;
+}
+
+bool CellCursor::step_past_row() noexcept {
+    const std::uint32_t stop = std::min(n_, i_ + kStepSlots);
+    std::uint32_t j = i_ + 1;
+    while (j < stop && rows_[j] == rows_[i_]) ++j;
+    if (j == stop && j != n_) return false;
+    i_ = j;
+    return true;
+}
+
 void CellCursor::settle() noexcept {
     for (;;) {
         if (i_ < n_) {
@@ -72,12 +93,12 @@ void CellCursor::settle() noexcept {
             const std::uint32_t c = slots_[i_].col;
             if (r > r1_) break;
             if (c < c0_) {
-                seek(Band::key(r - base_, c0_));
+                if (!step_within_row(c0_)) seek(Band::key(r - base_, c0_));
                 continue;
             }
             if (c > c1_) {
                 if (r == r1_) break;
-                seek(Band::key(r - base_ + 1, c0_));
+                if (!step_past_row()) seek(Band::key(r - base_ + 1, c0_));
                 continue;
             }
             return;

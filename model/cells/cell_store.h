@@ -60,6 +60,33 @@ public:
     std::uint32_t col() const noexcept { return slots_[i_].col; }
     const Cell& cell() const noexcept { return slots_[i_]; }
 
+    // How many stored cells from the current one on lie inside the
+    // rectangle one after the other in the current leaf (at least 1), and
+    // where they are: slots and row bytes side by side, rows counted from
+    // base_row(). The walk's order, for callers that take a run at a time.
+    std::uint32_t run_length() const noexcept {
+        std::uint32_t j = i_ + 1;
+        while (j < n_) {
+            // Long runs are memory-bound: ask for the slots a little ahead
+            // (past a page boundary the hardware does not look).
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(slots_ + j) +
+                                                             kPrefetchSlots * sizeof(BandSlot)));
+            const std::uint32_t r = base_ + rows_[j];
+            const std::uint32_t c = slots_[j].col;
+            if (r > r1_ || c < c0_ || c > c1_) break;
+            ++j;
+        }
+        return j - i_;
+    }
+    const BandSlot* run_slots() const noexcept { return slots_ + i_; }
+    const std::uint8_t* run_rows() const noexcept { return rows_ + i_; }
+    std::uint32_t base_row() const noexcept { return base_; }
+    // Moves past the `n` cells of a run (n >= 1).
+    void skip(std::uint32_t n) noexcept {
+        i_ += n - 1;
+        next();
+    }
+
     void next() noexcept {
         ++i_;
         if (i_ < n_) {
@@ -72,9 +99,18 @@ public:
 
 private:
     void settle() noexcept;
+    // Moves to the first slot of the current row at or past column `col`, or
+    // to the next row's first slot, when that is at most kStepSlots ahead in
+    // the leaf; false (nothing moved) when it is not.
+    bool step_within_row(std::uint32_t col) noexcept;
+    // Moves to the first slot past the current row the same way.
+    bool step_past_row() noexcept;
     bool open_band() noexcept;
     void seek(std::uint64_t key) noexcept;
     void load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept;
+
+    static constexpr std::size_t kPrefetchSlots = 32;
+    static constexpr std::uint32_t kStepSlots = 8;
 
     const BandIndex* index_ = nullptr;
     std::size_t page_ = 0;
@@ -143,6 +179,26 @@ private:
     RangeRef range_;
 };
 
+// Stored cells of a rectangle that lie one after the other in memory, in the
+// walk's row-major order (`CellStore::for_each_run`).
+class CellRun {
+public:
+    CellRun(const detail::BandSlot* slots, const std::uint8_t* rows, std::uint32_t base_row,
+            std::uint32_t size) noexcept
+        : slots_(slots), rows_(rows), base_(base_row), size_(size) {}
+
+    std::uint32_t size() const noexcept { return size_; }
+    std::uint32_t row(std::uint32_t i) const noexcept { return base_ + rows_[i]; }
+    std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col; }
+    const Cell& cell(std::uint32_t i) const noexcept { return slots_[i]; }
+
+private:
+    const detail::BandSlot* slots_;
+    const std::uint8_t* rows_;
+    std::uint32_t base_;
+    std::uint32_t size_;
+};
+
 // The end of a run of filled cells down one column (`column_run_end`).
 struct ColumnRun {
     bool found = false;
@@ -170,6 +226,17 @@ public:
     // The stored cells inside `range` (normalized: start <= end), row-major.
     CellWalk<StoredCell> range_iter(const RangeRef& range) const noexcept {
         return CellWalk<StoredCell>(index_.get(), range);
+    }
+    // The stored cells inside `range` as range_iter meets them, handed to
+    // fn(const CellRun&) a run at a time: a tight loop over each run spares
+    // the walk's per-cell steps.
+    template <class F>
+    void for_each_run(const RangeRef& range, F&& fn) const {
+        for (detail::CellCursor cursor(index_.get(), range); !cursor.done();) {
+            const std::uint32_t n = cursor.run_length();
+            fn(CellRun(cursor.run_slots(), cursor.run_rows(), cursor.base_row(), n));
+            cursor.skip(n);
+        }
     }
     // The cells of `row` with first_col <= column <= last_col, ascending.
     CellWalk<RowCell> row_range(std::uint32_t row, std::uint32_t first_col, std::uint32_t last_col) const noexcept {

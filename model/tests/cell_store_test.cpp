@@ -583,5 +583,50 @@ TEST(CellStoreTest, HugeStoresAndFormulasAreFreedWithoutDeepRecursion) {
     });
 }
 
+// The runs of a rectangle hold exactly the cells range_iter meets, in the
+// same order, and a run never crosses a cell outside the rectangle.
+TEST(CellStoreTest, RunsHoldTheCellsOfTheWalkInItsOrder) {
+    CellStore store;
+    // Three filled columns over several bands, rows wide enough to need
+    // several leaves per band, gaps, and a lone cell far down.
+    for (std::uint32_t r = 0; r < 300; ++r) {
+        if (r % 17 == 5) continue;
+        for (std::uint32_t c : {0u, 1u, 4u}) store.set(r, c, num(r * 10 + c));
+        if (r < 64) {
+            for (std::uint32_t c = 10; c < 20; ++c) store.set(r, c, num(c));
+        }
+    }
+    store.set(kLastRow, 1, num(-1));
+    const RangeRef ranges[] = {
+        {{0, 0}, {kLastRow, 0}},     // one column of several
+        {{0, 0}, {kLastRow, 1}},     // two adjacent columns
+        {{3, 1}, {250, 4}},          // a block starting and ending inside bands
+        {{0, 2}, {kLastRow, 3}},     // only empty columns
+        {{63, 0}, {64, kLastCol}},   // across a band boundary, whole rows
+        {{0, 12}, {40, 15}},         // inside the wide rows
+        {{kLastRow, 0}, {kLastRow, kLastCol}},
+    };
+    for (const RangeRef& range : ranges) {
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> runs;
+        std::size_t run_count = 0;
+        store.for_each_run(range, [&](const CellRun& run) {
+            EXPECT_GE(run.size(), 1u);
+            ++run_count;
+            for (std::uint32_t i = 0; i < run.size(); ++i) {
+                EXPECT_TRUE(range.contains(CellRef{run.row(i), run.col(i)}));
+                runs.emplace_back(run.row(i), run.col(i), run.cell(i).value.as_number());
+            }
+        });
+        EXPECT_EQ(runs, walk(store, range)) << range.start.row << "," << range.start.col;
+        EXPECT_LE(run_count, runs.size());
+    }
+    // A single filled column comes in runs of whole leaves, not cell by cell.
+    std::size_t runs_of_column = 0;
+    CellStore column;
+    for (std::uint32_t r = 0; r < 1000; ++r) column.set(r, 0, num(r));
+    column.for_each_run({{0, 0}, {kLastRow, 0}}, [&](const CellRun&) { ++runs_of_column; });
+    EXPECT_LE(runs_of_column, 1000u / 64 + 1);
+}
+
 }  // namespace
 }  // namespace calvix::model
