@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test of Tessary on a Debian bookworm machine:
 #   1. installs the Debian packages the build needs when they are missing;
-#   2. builds (RelWithDebInfo) and runs all GoogleTest suites with ctest;
-#   3. builds and runs the same suites with AddressSanitizer + UBSan;
-#   4. with clang 19, builds the libFuzzer targets and runs each for 30 s
+#   2. checks that every C++ source is formatted (scripts/check_format.sh);
+#   3. builds (RelWithDebInfo) and runs all GoogleTest suites with ctest;
+#   4. builds and runs the same suites with AddressSanitizer + UBSan;
+#   5. with clang 19, builds the libFuzzer targets and runs each for 30 s
 #      (FUZZ_SECONDS overrides) from its seed corpus, with a fixed random seed
 #      (FUZZ_SEED overrides) so that a run's outcome can be reproduced.
 # Ends with one summary line "N passed, N failed"; exits non-zero on any failure.
@@ -48,6 +49,9 @@ build() {
     failed=$((failed + 1))
     return 1
 }
+
+# Formatting: every C++ source as .clang-format says (one check).
+if scripts/check_format.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 if build build; then run_ctest build; fi
 if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF; then

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "calc/calc_host.h"
 #include "bench/calc_workbooks.h"
+#include "calc/calc_host.h"
 #include "calc/eval_thread.h"
 #include "model/workbook.h"
 
@@ -70,15 +70,20 @@ void BM_EvalGrid(benchmark::State& state) {
             std::uint64_t random_state = 0x123456789ABCDEF0ull;
             CalcHost host(wb, formulas, random_state, 45000.0);
             for (std::uint32_t r = 0; r < kGridRows; ++r)
-                for (std::uint32_t c = 2; c < 2 + kCols; ++c) host.evaluate_cell_deep(CellKey{0, r, c});
+                for (std::uint32_t c = 2; c < 2 + kCols; ++c)
+                    host.evaluate_cell_deep(CellKey{0, r, c});
         });
         if (!done) state.SkipWithError(done.error().c_str());
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kGridRows * kCols);
 }
 
-void BM_EvalChainForward(benchmark::State& state) { run_chain(state, false); }
-void BM_EvalChainReverse(benchmark::State& state) { run_chain(state, true); }
+void BM_EvalChainForward(benchmark::State& state) {
+    run_chain(state, false);
+}
+void BM_EvalChainReverse(benchmark::State& state) {
+    run_chain(state, true);
+}
 
 BENCHMARK(BM_EvalChainForward)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EvalChainReverse)->Unit(benchmark::kMillisecond)->UseRealTime();

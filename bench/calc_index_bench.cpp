@@ -48,7 +48,8 @@ void BM_BuildIndexChain(benchmark::State& state) {
         benchmark::DoNotOptimize(index.formula_count());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * (kRows - 1));
-    state.counters["index_bytes_per_formula"] = double(index.bytes()) / double(index.formula_count());
+    state.counters["index_bytes_per_formula"] =
+        double(index.bytes()) / double(index.formula_count());
 }
 BENCHMARK(BM_BuildIndexChain)->Unit(benchmark::kMillisecond);
 
@@ -63,7 +64,8 @@ void BM_BuildIndexGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(index.formula_count());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kGridRows * kGridCols);
-    state.counters["index_bytes_per_formula"] = double(index.bytes()) / double(index.formula_count());
+    state.counters["index_bytes_per_formula"] =
+        double(index.bytes()) / double(index.formula_count());
 }
 BENCHMARK(BM_BuildIndexGrid)->Unit(benchmark::kMillisecond);
 

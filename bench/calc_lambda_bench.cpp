@@ -25,7 +25,8 @@ const model::Workbook& column_workbook() {
     static const model::Workbook wb = [] {
         model::Workbook w = model::Workbook::new_workbook();
         model::Sheet& sheet = w.sheet_mut(0);
-        for (std::uint32_t r = 0; r < kRows; ++r) sheet.set_value(r, 0, Value::number(double(r + 1)));
+        for (std::uint32_t r = 0; r < kRows; ++r)
+            sheet.set_value(r, 0, Value::number(double(r + 1)));
         return w;
     }();
     return wb;

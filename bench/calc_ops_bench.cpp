@@ -18,7 +18,8 @@ constexpr std::uint32_t kElements = 1'000'000;
 Value number_column(double scale) {
     std::vector<Value> values;
     values.reserve(kElements);
-    for (std::size_t i = 0; i < kElements; ++i) values.push_back(Value::number(double(i) * scale + 0.5));
+    for (std::size_t i = 0; i < kElements; ++i)
+        values.push_back(Value::number(double(i) * scale + 0.5));
     return Value::from_array(Array::column_of(std::move(values)));
 }
 
@@ -36,15 +37,18 @@ void BM_Broadcast_Arrays(benchmark::State& state) {
 // A1:A1000000*2 in B1: the column read through the evaluation host, then
 // multiplied element by element.
 void BM_Broadcast_Range(benchmark::State& state) {
-    const calvix::model::Workbook book =
-        calvix::bench::number_column_workbook(kElements, [](std::uint32_t r) { return double(r) + 0.5; });
-    calvix::bench::time_formula_in_b1(state, book, "A1:A1000000*2", [](const Value&) { return true; });
+    const calvix::model::Workbook book = calvix::bench::number_column_workbook(
+        kElements, [](std::uint32_t r) { return double(r) + 0.5; });
+    calvix::bench::time_formula_in_b1(state, book, "A1:A1000000*2",
+                                      [](const Value&) { return true; });
     state.SetItemsProcessed(state.iterations() * std::int64_t(kElements));
 }
 
 }  // namespace
 
-BENCHMARK(BM_Broadcast_Arrays)->Name("BM_Broadcast/array_plus_array")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Broadcast_Arrays)
+    ->Name("BM_Broadcast/array_plus_array")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Broadcast_Range)->Name("BM_Broadcast/range_times_2")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

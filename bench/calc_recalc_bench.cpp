@@ -35,9 +35,11 @@ void full_recalc(benchmark::State& state, const model::Workbook& wb, std::uint64
     for (auto _ : state) {
         model::Workbook copy = wb;
         auto calc_state = std::make_unique<CalcState>();
-        const auto done = calc::run_on_eval_stack([&] { calc::recalc_all(*calc_state, copy, system_clock()); });
+        const auto done =
+            calc::run_on_eval_stack([&] { calc::recalc_all(*calc_state, copy, system_clock()); });
         if (!done) state.SkipWithError(done.error().c_str());
-        if (calc_state->evaluated != formulas) state.SkipWithError("not every formula was evaluated");
+        if (calc_state->evaluated != formulas)
+            state.SkipWithError("not every formula was evaluated");
         last_bytes = double(calc_state->deps.bytes());
         // Freeing the copy's bands and the index is not part of the work:
         // both would live on in the program.
@@ -51,7 +53,9 @@ void full_recalc(benchmark::State& state, const model::Workbook& wb, std::uint64
 }
 
 // The bytes the allocator hands out and has not got back.
-std::uint64_t heap_in_use() { return mallinfo2().uordblks; }
+std::uint64_t heap_in_use() {
+    return mallinfo2().uordblks;
+}
 
 void BM_RecalcFullChain(benchmark::State& state) {
     constexpr std::uint32_t kRows = 1'000'000;
@@ -76,7 +80,8 @@ void BM_RecalcFullChain(benchmark::State& state) {
     state.counters["tree_bytes"] = tree;
     state.counters["store_bytes_per_formula_cell"] = double(workbook_heap) / cells;
     state.counters["store_estimate_per_formula_cell"] = estimate / cells;
-    state.counters["bytes_per_formula_cell"] = (double(workbook_heap) + double(probe.deps.bytes())) / cells;
+    state.counters["bytes_per_formula_cell"] =
+        (double(workbook_heap) + double(probe.deps.bytes())) / cells;
 }
 
 void BM_RecalcFullGrid(benchmark::State& state) {
@@ -107,7 +112,8 @@ void BM_RecalcEditOne(benchmark::State& state) {
     for (auto _ : state) {
         wb.sheet_mut(0).set_value(input.row, input.col, Value::number(x += 1));
         calc::recalc_changed(calc_state, wb, changed, system_clock());
-        if (calc_state.evaluated != 1) state.SkipWithError("the edit evaluated more than its reader");
+        if (calc_state.evaluated != 1)
+            state.SkipWithError("the edit evaluated more than its reader");
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()));
 }

@@ -29,7 +29,8 @@ inline model::Workbook chain_workbook(std::uint32_t rows) {
     model::Workbook w = model::Workbook::new_workbook();
     model::Sheet& sheet = w.sheet_mut(0);
     sheet.set_value(0, 0, Value::number(1));
-    for (std::uint32_t r = 1; r < rows; ++r) sheet.set_cell(r, 0, formula_cell("=A" + std::to_string(r) + "+1"));
+    for (std::uint32_t r = 1; r < rows; ++r)
+        sheet.set_cell(r, 0, formula_cell("=A" + std::to_string(r) + "+1"));
     return w;
 }
 

@@ -32,14 +32,31 @@ std::vector<double> number_mix(std::size_t n) {
     xs.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         switch (i % 8) {
-            case 0: xs.push_back(static_cast<double>(rng.next() % 100000)); break;
-            case 1: xs.push_back(-static_cast<double>(rng.next() % 10000000000ull)); break;
-            case 2: xs.push_back(static_cast<double>(rng.next() % 100000) / 100); break;
-            case 3: xs.push_back(static_cast<double>(rng.next() % 1000 + 1) / static_cast<double>(rng.next() % 97 + 3)); break;
-            case 4: xs.push_back(rng.unit() * 1e-12); break;
-            case 5: xs.push_back(-rng.unit() * std::pow(10.0, -static_cast<double>(rng.next() % 300))); break;
-            case 6: xs.push_back(rng.unit() * 1e20); break;
-            case 7: xs.push_back(rng.unit() * std::pow(10.0, static_cast<double>(rng.next() % 300))); break;
+            case 0:
+                xs.push_back(static_cast<double>(rng.next() % 100000));
+                break;
+            case 1:
+                xs.push_back(-static_cast<double>(rng.next() % 10000000000ull));
+                break;
+            case 2:
+                xs.push_back(static_cast<double>(rng.next() % 100000) / 100);
+                break;
+            case 3:
+                xs.push_back(static_cast<double>(rng.next() % 1000 + 1) /
+                             static_cast<double>(rng.next() % 97 + 3));
+                break;
+            case 4:
+                xs.push_back(rng.unit() * 1e-12);
+                break;
+            case 5:
+                xs.push_back(-rng.unit() * std::pow(10.0, -static_cast<double>(rng.next() % 300)));
+                break;
+            case 6:
+                xs.push_back(rng.unit() * 1e20);
+                break;
+            case 7:
+                xs.push_back(rng.unit() * std::pow(10.0, static_cast<double>(rng.next() % 300)));
+                break;
         }
     }
     return xs;
@@ -56,7 +73,8 @@ void BM_FormatGeneral(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(bytes);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(xs.size()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(xs.size()));
 }
 BENCHMARK(BM_FormatGeneral);
 
@@ -70,7 +88,8 @@ void BM_CompareValues(benchmark::State& state) {
     std::string stem;
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t length = 8 + rng.next() % 25;
-        std::string s = (i % 4 == 0) ? std::string() : stem.substr(0, std::min(stem.size(), length / 2));
+        std::string s =
+            (i % 4 == 0) ? std::string() : stem.substr(0, std::min(stem.size(), length / 2));
         while (s.size() < length) {
             char c = static_cast<char>('a' + rng.next() % 26);
             if (rng.next() % 3 == 0) c = static_cast<char>(c - 'a' + 'A');
@@ -86,7 +105,8 @@ void BM_CompareValues(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(n - 1));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(n - 1));
 }
 BENCHMARK(BM_CompareValues);
 

@@ -18,7 +18,8 @@ void BM_ParseFormula(benchmark::State& state) {
     for (const std::string& f : corpus) {
         auto e = parse_formula(f, false, false);
         if (!e) {
-            std::cerr << "corpus formula does not parse: " << f << ": " << e.error().message << "\n";
+            std::cerr << "corpus formula does not parse: " << f << ": " << e.error().message
+                      << "\n";
             std::abort();
         }
         bytes += e->heap_bytes();
@@ -33,8 +34,10 @@ void BM_ParseFormula(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["bytes_per_node"] = static_cast<double>(bytes) / static_cast<double>(nodes);
-    state.counters["nodes_per_formula"] = static_cast<double>(nodes) / static_cast<double>(corpus.size());
-    state.counters["chars_per_formula"] = static_cast<double>(chars) / static_cast<double>(corpus.size());
+    state.counters["nodes_per_formula"] =
+        static_cast<double>(nodes) / static_cast<double>(corpus.size());
+    state.counters["chars_per_formula"] =
+        static_cast<double>(chars) / static_cast<double>(corpus.size());
 }
 BENCHMARK(BM_ParseFormula);
 

@@ -21,7 +21,8 @@ void BM_PrintFormula(benchmark::State& state) {
     for (const std::string& f : calvix::bench::formula_corpus()) {
         auto e = calvix::formula::parse_formula(f, false, false);
         if (!e) {
-            std::cerr << "corpus formula does not parse: " << f << ": " << e.error().message << "\n";
+            std::cerr << "corpus formula does not parse: " << f << ": " << e.error().message
+                      << "\n";
             std::abort();
         }
         chars += calvix::formula::formula_text(*e).size();
@@ -36,7 +37,8 @@ void BM_PrintFormula(benchmark::State& state) {
         if (++i == trees.size()) i = 0;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    state.counters["chars_per_formula"] = static_cast<double>(chars) / static_cast<double>(trees.size());
+    state.counters["chars_per_formula"] =
+        static_cast<double>(chars) / static_cast<double>(trees.size());
 }
 BENCHMARK(BM_PrintFormula);
 

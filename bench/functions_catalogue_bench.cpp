@@ -60,7 +60,9 @@ constexpr std::string_view kNames = R"(
     WRAPCOLS WRAPROWS XIRR XLOOKUP XMATCH XNPV XOR YEAR YEARFRAC YIELDDISC YIELDMAT Z.TEST ZTEST
 )";
 
-Value nothing(std::span<const FunctionArg>, EvalContext&) { return Value(); }
+Value nothing(std::span<const FunctionArg>, EvalContext&) {
+    return Value();
+}
 
 std::vector<std::string_view> split_names() {
     std::vector<std::string_view> out;
@@ -122,8 +124,10 @@ void BM_CallLookup(benchmark::State& state) {
             found += fn != nullptr;
         }
     }
-    if (found != asked.size() * static_cast<std::size_t>(state.iterations())) state.SkipWithError("a name was not found");
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(asked.size()));
+    if (found != asked.size() * static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("a name was not found");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(asked.size()));
     state.counters["catalogue_entries"] = static_cast<double>(catalogue.size());
 }
 BENCHMARK(BM_CallLookup);

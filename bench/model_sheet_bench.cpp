@@ -35,7 +35,8 @@ Sheet varied_rows() {
 // Random positions over the rows (and a little past them); items = lookups.
 void BM_RowAtOffset(benchmark::State& state) {
     const Sheet sheet = varied_rows();
-    const AxisOffsets rows = calvix::model::axis_offsets(*sheet.rows, sheet.default_row_height, calvix::kMaxRows);
+    const AxisOffsets rows =
+        calvix::model::axis_offsets(*sheet.rows, sheet.default_row_height, calvix::kMaxRows);
     const double end = rows.offset_of(100'000) * 1.05;
     std::mt19937_64 rng(2);
     std::uniform_real_distribution<double> where(0.0, end);

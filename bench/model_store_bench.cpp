@@ -44,7 +44,8 @@ std::uint64_t heap_in_use() {
 // Short texts shared by many cells, as a file's shared strings are.
 std::vector<Value> text_pool() {
     std::vector<Value> pool;
-    for (int i = 0; i < 1000; ++i) pool.push_back(Value::text_from_string("item " + std::to_string(i)));
+    for (int i = 0; i < 1000; ++i)
+        pool.push_back(Value::text_from_string("item " + std::to_string(i)));
     return pool;
 }
 
@@ -122,7 +123,8 @@ void BM_PointRead(benchmark::State& state) {
         for (int i = 0; i < 1'000'000; ++i) {
             x = x * 6364136223846793005ull + 1442695040888963407ull;
             const std::uint64_t cell = (x >> 16) % (std::uint64_t(kGrid.rows) * kGrid.cols);
-            at.emplace_back(static_cast<std::uint32_t>(cell / kGrid.cols), static_cast<std::uint32_t>(cell % kGrid.cols));
+            at.emplace_back(static_cast<std::uint32_t>(cell / kGrid.cols),
+                            static_cast<std::uint32_t>(cell % kGrid.cols));
         }
     } else {
         for (std::uint32_t r = 0; r < kGrid.rows; ++r) {
@@ -167,7 +169,8 @@ void BM_CloneAndWrite(benchmark::State& state) {
     const std::chrono::duration<double> loop_time = std::chrono::steady_clock::now() - loop_start;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
     state.counters["fill_ms"] = fill_time.count() * 1e3;
-    state.counters["fill_over_clone"] = fill_time.count() / (loop_time.count() / static_cast<double>(state.iterations()));
+    state.counters["fill_over_clone"] =
+        fill_time.count() / (loop_time.count() / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CloneAndWrite)->Args({1000, 1000})->Args({1000000, 1})->Unit(benchmark::kMicrosecond);
 
@@ -177,7 +180,10 @@ const CellStore& formula_column() {
     static const CellStore store = [] {
         CellStore s;
         for (std::uint32_t r = 0; r < 1'000'000; ++r) {
-            s.set(r + 1, 0, Cell{{}, FormulaPtr::make(Formula::from_text("=A" + std::to_string(r + 1) + "+1")), 0});
+            s.set(r + 1, 0,
+                  Cell{{},
+                       FormulaPtr::make(Formula::from_text("=A" + std::to_string(r + 1) + "+1")),
+                       0});
         }
         return s;
     }();

@@ -26,7 +26,8 @@ std::vector<Style> distinct_styles(int count) {
         Style s;
         s.font.bold = i % 2 == 1;
         s.font.size = 8.0f + static_cast<float>(i % 10);
-        s.font.color = Color::theme(static_cast<std::uint8_t>(i % 12), static_cast<std::int16_t>(i % 5 * 100));
+        s.font.color =
+            Color::theme(static_cast<std::uint8_t>(i % 12), static_cast<std::int16_t>(i % 5 * 100));
         s.fill.pattern = i % 3 == 0 ? PatternType::None : PatternType::Solid;
         s.fill.fg = Color::rgb(static_cast<std::uint32_t>(i) * 2654435761u & 0xFFFFFF);
         s.align.h = static_cast<HAlign>(i % 4);
@@ -49,7 +50,8 @@ void BM_StyleIntern(benchmark::State& state) {
             sum += table.intern(pool[static_cast<std::size_t>(i) * 7919 % kDistinct]);
         }
         benchmark::DoNotOptimize(sum);
-        if (table.styles.size() != kDistinct + 1) state.SkipWithError("wrong number of distinct styles");
+        if (table.styles.size() != kDistinct + 1)
+            state.SkipWithError("wrong number of distinct styles");
     }
     state.SetItemsProcessed(state.iterations() * kInterns);
 }

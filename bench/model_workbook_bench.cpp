@@ -66,15 +66,18 @@ Workbook build_workbook(std::uint32_t cells) {
     const CellRef anchor{0, 20};
     Formula sequence = Formula::from_text("=SEQUENCE(" + std::to_string(spill_rows) + ",100)");
     sequence.dynamic = true;
-    sheet.set_cell(anchor.row, anchor.col, Cell{Value::number(1), FormulaPtr::make(std::move(sequence)), 0});
+    sheet.set_cell(anchor.row, anchor.col,
+                   Cell{Value::number(1), FormulaPtr::make(std::move(sequence)), 0});
     auto& spilled = sheet.spill_values.write();
     for (std::uint32_t r = 0; r < spill_rows; ++r) {
         for (std::uint32_t c = 0; c < kSpillCols; ++c) {
             if (r == 0 && c == 0) continue;
-            spilled.emplace_hint(spilled.end(), CellRef{r, anchor.col + c}, Value::number(r * kSpillCols + c + 1.0));
+            spilled.emplace_hint(spilled.end(), CellRef{r, anchor.col + c},
+                                 Value::number(r * kSpillCols + c + 1.0));
         }
     }
-    sheet.spill_ranges.write().emplace(RangeRef{anchor, {spill_rows - 1, anchor.col + kSpillCols - 1}}, anchor);
+    sheet.spill_ranges.write().emplace(
+        RangeRef{anchor, {spill_rows - 1, anchor.col + kSpillCols - 1}}, anchor);
     return book;
 }
 

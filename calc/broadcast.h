@@ -39,15 +39,19 @@ constexpr std::optional<std::size_t> broadcast_cells(std::size_t rows, std::size
 
 // The shape two operands combine into, a scalar counting as 1 × 1.
 inline std::pair<std::size_t, std::size_t> combined_shape(const Value& a, const Value& b) noexcept {
-    const auto rows = [](const Value& v) -> std::size_t { return v.is_array() ? v.as_array().rows : 1; };
-    const auto cols = [](const Value& v) -> std::size_t { return v.is_array() ? v.as_array().cols : 1; };
+    const auto rows = [](const Value& v) -> std::size_t {
+        return v.is_array() ? v.as_array().rows : 1;
+    };
+    const auto cols = [](const Value& v) -> std::size_t {
+        return v.is_array() ? v.as_array().cols : 1;
+    };
     return {broadcast_dim(rows(a), rows(b)), broadcast_dim(cols(a), cols(b))};
 }
 
 // Reads one operand at a result position: an array by the stretching rule
 // (#N/A outside it), a scalar as itself everywhere.
 class BroadcastReader {
-public:
+  public:
     BroadcastReader(const Value& operand, const Value& not_available) noexcept
         : operand_(&operand),
           array_(operand.is_array() ? &operand.as_array() : nullptr),
@@ -63,7 +67,7 @@ public:
         return array_->at(ar, ac);
     }
 
-private:
+  private:
     const Value* operand_;
     const Array* array_;
     const Value* not_available_;
@@ -71,7 +75,8 @@ private:
 
 // True when the operand is an array of exactly rows × cols cells, all
 // present, so that element i of the result reads its element i.
-inline bool fills_shape(const Array& a, std::size_t rows, std::size_t cols, std::size_t cells) noexcept {
+inline bool fills_shape(const Array& a, std::size_t rows, std::size_t cols,
+                        std::size_t cells) noexcept {
     return a.rows == rows && a.cols == cols && a.data.size() == cells;
 }
 
@@ -82,7 +87,8 @@ inline bool fills_shape(const Array& a, std::size_t rows, std::size_t cols, std:
 // of the same shape is written over its operand instead of into a new 16
 // bytes per cell, which for large ranges saves both the allocation and the
 // page faults of touching fresh memory.
-inline Value* unshared_elements(const Value& v, std::size_t rows, std::size_t cols, std::size_t cells) noexcept {
+inline Value* unshared_elements(const Value& v, std::size_t rows, std::size_t cols,
+                                std::size_t cells) noexcept {
     if (!v.is_array() || v.use_count() != 1) return nullptr;
     // Pairs with the release of the last other owner, which may have read
     // the elements on another thread just before letting go.
@@ -102,8 +108,10 @@ template <class Step>
 Value broadcast_pair(Value left, Value right, Step&& step) {
     const Array* la = left.is_array() ? &left.as_array() : nullptr;
     const Array* ra = right.is_array() ? &right.as_array() : nullptr;
-    const std::size_t rows = la && ra ? broadcast_dim(la->rows, ra->rows) : (la ? la->rows : ra->rows);
-    const std::size_t cols = la && ra ? broadcast_dim(la->cols, ra->cols) : (la ? la->cols : ra->cols);
+    const std::size_t rows =
+        la && ra ? broadcast_dim(la->rows, ra->rows) : (la ? la->rows : ra->rows);
+    const std::size_t cols =
+        la && ra ? broadcast_dim(la->cols, ra->cols) : (la ? la->cols : ra->cols);
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
     if (!cells) return Value::error(ErrorKind::Num);
 
@@ -114,7 +122,8 @@ Value broadcast_pair(Value left, Value right, Step&& step) {
         // result written over its slot (the reused operand's own element,
         // read just before, or an Empty slot of a new array).
         Value* const reuse_left = unshared_elements(left, rows, cols, *cells);
-        Value* const reuse_right = reuse_left ? nullptr : unshared_elements(right, rows, cols, *cells);
+        Value* const reuse_right =
+            reuse_left ? nullptr : unshared_elements(right, rows, cols, *cells);
         std::vector<Value> fresh;
         Value* o = reuse_left ? reuse_left : reuse_right;
         if (o == nullptr) {

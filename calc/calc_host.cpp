@@ -14,8 +14,8 @@
 #include "calc/operators.h"
 #include "calc/range_read.h"
 #include "calc/spill.h"
-#include "formula/walk.h"
 #include "core/limits.h"
+#include "formula/walk.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -38,7 +38,8 @@ bool is_plain_operand(formula::Node n) noexcept {
 }
 
 bool is_value_unary(formula::UnaryOp op) noexcept {
-    return op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus || op == formula::UnaryOp::Percent;
+    return op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus ||
+           op == formula::UnaryOp::Percent;
 }
 
 // True when the tree is made of value operators (+ - * / ^ & and the
@@ -57,7 +58,8 @@ bool is_plain_formula(formula::Node root) noexcept {
         const formula::Node n(root.store(), id);
         switch (n.kind()) {
             case formula::ExprKind::Number:
-            case formula::ExprKind::Paren: break;
+            case formula::ExprKind::Paren:
+                break;
             case formula::ExprKind::Ref:
                 if (!is_plain_operand(n)) return false;
                 break;
@@ -65,10 +67,12 @@ bool is_plain_formula(formula::Node root) noexcept {
                 if (!is_value_unary(n.unary_op())) return false;
                 break;
             case formula::ExprKind::Binary:
-                if (static_cast<std::uint8_t>(n.binary_op()) > static_cast<std::uint8_t>(formula::BinaryOp::Ge))
+                if (static_cast<std::uint8_t>(n.binary_op()) >
+                    static_cast<std::uint8_t>(formula::BinaryOp::Ge))
                     return false;
                 break;
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -78,14 +82,16 @@ bool is_plain_formula(formula::Node root) noexcept {
 bool keeps_empty_elements(const formula::Expr* tree) {
     if (tree == nullptr || tree->empty()) return false;
     const formula::Node root = tree->root();
-    return root.is(formula::ExprKind::Func) && (root.name() == "GROUPBY" || root.name() == "PIVOTBY");
+    return root.is(formula::ExprKind::Func) &&
+           (root.name() == "GROUPBY" || root.name() == "PIVOTBY");
 }
 
 // An array with every Empty element made 0; the array itself when it has
 // none (or when the copy cannot be built).
 Value zero_empty_elements(const Value& array_value) {
     const Array& a = array_value.as_array();
-    if (std::none_of(a.data.begin(), a.data.end(), [](const Value& v) { return v.is_empty(); })) return array_value;
+    if (std::none_of(a.data.begin(), a.data.end(), [](const Value& v) { return v.is_empty(); }))
+        return array_value;
     std::vector<Value> values;
     values.reserve(a.data.size());
     for (const Value& v : a.data) values.push_back(v.is_empty() ? Value::number(0) : v);
@@ -96,8 +102,8 @@ Value zero_empty_elements(const Value& array_value) {
 
 }  // namespace
 
-CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_map, std::uint64_t& random,
-                   double now, SlotStorage storage)
+CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_map,
+                   std::uint64_t& random, double now, SlotStorage storage)
     : workbook_(&workbook),
       formulas(&formula_map),
       random_state(&random),
@@ -122,7 +128,8 @@ Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t 
     const CellKey key{sheet, row, col};
     const std::size_t slot = formulas->slot_of(key);
     if (slot == FormulaMap::npos) {
-        if (memo.find_other(key) != nullptr || pending.contains_other(key)) return evaluate_at(key, slot);
+        if (memo.find_other(key) != nullptr || pending.contains_other(key))
+            return evaluate_at(key, slot);
         return read_outside_pass(key);
     }
     if (const Value* done = memo.find_slot(slot)) {
@@ -146,22 +153,26 @@ inline const Value& CalcHost::cached_stored_value(const CellKey& key) {
 // pass over it, else what the workbook stores.
 Value CalcHost::read_outside_pass(const CellKey& key) {
     if (!spills.empty()) {
-        for (auto it = spills.lower_bound(CellKey{key.sheet, 0, 0}); it != spills.end() && it->first.sheet == key.sheet;
-             ++it) {
+        for (auto it = spills.lower_bound(CellKey{key.sheet, 0, 0});
+             it != spills.end() && it->first.sheet == key.sheet; ++it) {
             const CellKey& anchor = it->first;
             if (anchor.row > key.row) break;  // anchors are ordered by row
             const Array& a = it->second.as_array();
-            if (key.row - anchor.row >= a.rows || key.col < anchor.col || key.col - anchor.col >= a.cols) continue;
+            if (key.row - anchor.row >= a.rows || key.col < anchor.col ||
+                key.col - anchor.col >= a.cols)
+                continue;
             if (iterative && provisional.contains(anchor)) read_provisional = true;
-            const std::size_t index = std::size_t(key.row - anchor.row) * a.cols + (key.col - anchor.col);
+            const std::size_t index =
+                std::size_t(key.row - anchor.row) * a.cols + (key.col - anchor.col);
             return index < a.data.size() ? a.data[index] : Value();
         }
     }
     return cached_stored_value(key);
 }
 
-
-Value CalcHost::evaluate_cell(const CellKey& key) { return evaluate_at(key, formulas->slot_of(key)); }
+Value CalcHost::evaluate_cell(const CellKey& key) {
+    return evaluate_at(key, formulas->slot_of(key));
+}
 
 Value CalcHost::evaluate_at(const CellKey& key, std::size_t slot) {
     if (slot == FormulaMap::npos) {
@@ -180,11 +191,13 @@ Value CalcHost::evaluate_at(const CellKey& key, std::size_t slot) {
     if (deferred) {
         // The chain is unwinding: nothing new starts. A cell met at the depth
         // limit is remembered so that the retry evaluates it too.
-        if (depth >= kMaxCellDepth && !in_progress.contains_slot(slot) && !waiting.contains_slot(slot))
+        if (depth >= kMaxCellDepth && !in_progress.contains_slot(slot) &&
+            !waiting.contains_slot(slot))
             depth_deferred.push_back(key);
         return Value::error(ErrorKind::Calc);
     }
-    if (in_progress.contains_slot(slot) || waiting.contains_slot(slot)) return circular_read(key, slot);
+    if (in_progress.contains_slot(slot) || waiting.contains_slot(slot))
+        return circular_read(key, slot);
     if (depth >= kMaxCellDepth) {
         deferred = key;
         return Value::error(ErrorKind::Calc);
@@ -207,7 +220,8 @@ Value CalcHost::circular_read(const CellKey& key, std::size_t slot) {
     }
     const Value* before = previous.find(key);
     Value value = before != nullptr ? *before : stored_value(key);
-    if (value.is_empty() || (value.is_error() && value.as_error() == ErrorKind::Circ)) return Value::number(0);
+    if (value.is_empty() || (value.is_error() && value.as_error() == ErrorKind::Circ))
+        return Value::number(0);
     return value;
 }
 
@@ -312,15 +326,21 @@ inline Value CalcHost::plain_operand(std::uint64_t sheet, formula::Node n, bool 
 
 Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904) {
     switch (n.kind()) {
-        case formula::ExprKind::Number: return number_literal(n);
-        case formula::ExprKind::Ref: return read_cell(sheet, n.cell_row(), n.cell_col());
-        case formula::ExprKind::Paren: return plain_value(sheet, n.inner(), date1904);
+        case formula::ExprKind::Number:
+            return number_literal(n);
+        case formula::ExprKind::Ref:
+            return read_cell(sheet, n.cell_row(), n.cell_col());
+        case formula::ExprKind::Paren:
+            return plain_value(sheet, n.inner(), date1904);
         case formula::ExprKind::Unary: {
             const Value operand = plain_operand(sheet, n.operand(), date1904);
             switch (n.unary_op()) {
-                case formula::UnaryOp::Neg: return apply_unary(operand, op_neg, false, date1904);
-                case formula::UnaryOp::Plus: return apply_unary(operand, op_plus, true, date1904);
-                default: return apply_unary(operand, op_percent, false, date1904);
+                case formula::UnaryOp::Neg:
+                    return apply_unary(operand, op_neg, false, date1904);
+                case formula::UnaryOp::Plus:
+                    return apply_unary(operand, op_plus, true, date1904);
+                default:
+                    return apply_unary(operand, op_percent, false, date1904);
             }
         }
         default: {
@@ -332,11 +352,16 @@ Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904)
                 // rules would reach it.
                 const double x = left.as_number(), y = right.as_number();
                 switch (op) {
-                    case formula::BinaryOp::Add: return op_add(x, y);
-                    case formula::BinaryOp::Sub: return op_sub(x, y);
-                    case formula::BinaryOp::Mul: return op_mul(x, y);
-                    case formula::BinaryOp::Div: return op_div(x, y);
-                    default: break;
+                    case formula::BinaryOp::Add:
+                        return op_add(x, y);
+                    case formula::BinaryOp::Sub:
+                        return op_sub(x, y);
+                    case formula::BinaryOp::Mul:
+                        return op_mul(x, y);
+                    case formula::BinaryOp::Div:
+                        return op_div(x, y);
+                    default:
+                        break;
                 }
             }
             return broadcast_binary(op, std::move(left), std::move(right), date1904);
@@ -375,23 +400,35 @@ bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out
             out = stored.as_number();
             return true;
         }
-        case formula::ExprKind::Paren: return finished_number(sheet, n.inner(), out);
+        case formula::ExprKind::Paren:
+            return finished_number(sheet, n.inner(), out);
         case formula::ExprKind::Binary: {
             double x = 0, y = 0;
-            if (!finished_number(sheet, n.left(), x) || !finished_number(sheet, n.right(), y)) return false;
+            if (!finished_number(sheet, n.left(), x) || !finished_number(sheet, n.right(), y))
+                return false;
             Value r;
             switch (n.binary_op()) {
-                case formula::BinaryOp::Add: r = op_add(x, y); break;
-                case formula::BinaryOp::Sub: r = op_sub(x, y); break;
-                case formula::BinaryOp::Mul: r = op_mul(x, y); break;
-                case formula::BinaryOp::Div: r = op_div(x, y); break;
-                default: return false;
+                case formula::BinaryOp::Add:
+                    r = op_add(x, y);
+                    break;
+                case formula::BinaryOp::Sub:
+                    r = op_sub(x, y);
+                    break;
+                case formula::BinaryOp::Mul:
+                    r = op_mul(x, y);
+                    break;
+                case formula::BinaryOp::Div:
+                    r = op_div(x, y);
+                    break;
+                default:
+                    return false;
             }
             if (!r.is_number()) return false;
             out = r.as_number();
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -418,7 +455,8 @@ bool CalcHost::finish_from_numbers(std::size_t slot) {
 Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) {
     if (value.is_empty()) value = Value::number(0);
     if (value.is_array()) {
-        if (!keeps_empty_elements(formulas->value_at(slot).tree)) value = zero_empty_elements(value);
+        if (!keeps_empty_elements(formulas->value_at(slot).tree))
+            value = zero_empty_elements(value);
         const Array& a = value.as_array();
         Value own = a.data.empty() ? Value() : a.data.front();
         spills.insert_or_assign(key, std::move(value));
@@ -437,9 +475,13 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     return value;
 }
 
-void CalcHost::evaluate_cell_deep(const CellKey& key) { evaluate_deep(key, formulas->slot_of(key)); }
+void CalcHost::evaluate_cell_deep(const CellKey& key) {
+    evaluate_deep(key, formulas->slot_of(key));
+}
 
-void CalcHost::evaluate_slot_deep(std::size_t slot) { evaluate_deep(formulas->key_at(slot), slot); }
+void CalcHost::evaluate_slot_deep(std::size_t slot) {
+    evaluate_deep(formulas->key_at(slot), slot);
+}
 
 void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress) {
     // A pass over a million formulas meets each record and tree once, long
@@ -451,9 +493,11 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
     constexpr std::size_t kTreeAhead = 8;
     const std::size_t n = formulas->capacity();
     for (std::size_t slot = 0; slot < n; ++slot) {
-        if (slot + kRecordAhead < n) __builtin_prefetch(formulas->value_at(slot + kRecordAhead).tree);
+        if (slot + kRecordAhead < n)
+            __builtin_prefetch(formulas->value_at(slot + kRecordAhead).tree);
         if (slot + kTreeAhead < n)
-            if (const formula::Expr* tree = formulas->value_at(slot + kTreeAhead).tree) tree->prefetch();
+            if (const formula::Expr* tree = formulas->value_at(slot + kTreeAhead).tree)
+                tree->prefetch();
         if (pending.contains_slot(slot) && !finish_from_numbers(slot)) evaluate_slot_deep(slot);
         if (progress && (slot + 1) % kProgressSlots == 0) progress(slot + 1);
     }
@@ -555,7 +599,8 @@ bool CalcHost::may_read_unstored(std::uint64_t sheet, const RangeRef& range) {
     for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
         if (anchor.row > range.end.row) break;  // anchors come row by row
         const auto [rows, cols] = result_shape(result);
-        if (spill_extent(CellRef{anchor.row, anchor.col}, rows, cols).intersects(range)) return true;
+        if (spill_extent(CellRef{anchor.row, anchor.col}, rows, cols).intersects(range))
+            return true;
     }
     return has_spilled_value_in(workbook_->sheet(sheet), range);
 }

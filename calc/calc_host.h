@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "calc/cell_key.h"
-#include "calc/pass_tables.h"
 #include "calc/eval_host.h"
+#include "calc/pass_tables.h"
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "formula/expr.h"
@@ -45,11 +45,11 @@ FormulaMap collect_formulas(const model::Workbook& workbook);
 using SpillMap = std::map<CellKey, Value>;
 
 class CalcHost final : public EvalHost {
-public:
+  public:
     // A host over `workbook` for the formula cells of `formulas`; `random_state`
     // is advanced in place; `now` is the NOW serial of the pass.
-    CalcHost(const model::Workbook& workbook, const FormulaMap& formulas, std::uint64_t& random_state,
-             double now, SlotStorage storage = {});
+    CalcHost(const model::Workbook& workbook, const FormulaMap& formulas,
+             std::uint64_t& random_state, double now, SlotStorage storage = {});
     // The per-pass tables refer to each other: the host stays where it was made.
     CalcHost(const CalcHost&) = delete;
     CalcHost& operator=(const CalcHost&) = delete;
@@ -60,12 +60,15 @@ public:
     double now_serial() const override { return now_; }
     double random_unit() override;
     void note_volatile() override {}
-    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
+    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row,
+                                        std::uint32_t col) override;
     std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) override;
     std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override;
-    bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) override;
+    bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
+                            ValueVisitor visitor) override;
     bool may_read_unstored(std::uint64_t sheet, const RangeRef& range) override;
-    bool visit_range_batches(std::uint64_t sheet, const RangeRef& range, ValueBatchVisitor visitor) override;
+    bool visit_range_batches(std::uint64_t sheet, const RangeRef& range,
+                             ValueBatchVisitor visitor) override;
     std::optional<std::uintptr_t> stack_base() const override;
     void note_stack_overflow() override { stack_overflowed = true; }
 
@@ -140,7 +143,7 @@ public:
     bool read_provisional = false;
     bool stack_overflowed = false;
 
-private:
+  private:
     Value evaluate_at(const CellKey& key, std::size_t slot);
     void evaluate_deep(const CellKey& key, std::size_t slot);
     Value circular_read(const CellKey& key, std::size_t slot);
@@ -163,7 +166,7 @@ private:
 Value fit_array_result(const Value& value, const RangeRef& range);
 
 // True when an array of rows x cols anchored at `anchor` cannot spill there.
-bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas, const CellKey& anchor,
-                   std::uint64_t rows, std::uint64_t cols);
+bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas,
+                   const CellKey& anchor, std::uint64_t rows, std::uint64_t cols);
 
 }  // namespace calvix::calc

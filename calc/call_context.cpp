@@ -47,24 +47,32 @@ std::int64_t record_shift(std::uint64_t k) noexcept {
 
 }  // namespace
 
-bool CallContext::is_1904() const { return model::is_1904(ctx_->host->workbook().date_system); }
+bool CallContext::is_1904() const {
+    return model::is_1904(ctx_->host->workbook().date_system);
+}
 
-double CallContext::now() const { return ctx_->host->now_serial(); }
+double CallContext::now() const {
+    return ctx_->host->now_serial();
+}
 
-double CallContext::random_number() { return ctx_->host->random_unit(); }
+double CallContext::random_number() {
+    return ctx_->host->random_unit();
+}
 
-std::optional<bool> CallContext::eval_criteria_formula(std::uint64_t i, std::uint64_t j, const Array& database,
-                                                       std::uint64_t k) {
+std::optional<bool> CallContext::eval_criteria_formula(std::uint64_t i, std::uint64_t j,
+                                                       const Array& database, std::uint64_t k) {
     if (!criteria_) return std::nullopt;
     const Area& area = *criteria_;
     if (i > kLastRow || j > kLastCol) return std::nullopt;
     const std::uint64_t row = area.start_row + i;
     const std::uint64_t col = area.start_col + j;
-    if (row > area.end_row || col > area.end_col || row > kLastRow || col > kLastCol) return std::nullopt;
+    if (row > area.end_row || col > area.end_col || row > kLastRow || col > kLastCol)
+        return std::nullopt;
 
     const model::Workbook& wb = ctx_->host->workbook();
     if (area.sheet >= wb.sheets.size()) return std::nullopt;
-    const model::Cell* cell = wb.sheet(area.sheet).cells.get(std::uint32_t(row), std::uint32_t(col));
+    const model::Cell* cell =
+        wb.sheet(area.sheet).cells.get(std::uint32_t(row), std::uint32_t(col));
     if (cell == nullptr || !cell->has_formula()) return std::nullopt;
     std::optional<formula::Expr> tree = cell->formula->tree();
     if (!tree) return std::nullopt;

@@ -20,7 +20,7 @@
 namespace calvix::calc {
 
 class CallContext final : public functions::EvalContext {
-public:
+  public:
     // `criteria`: the one area of the criteria argument of a database
     // function; `lambda`: the LAMBDA at the function position of GROUPBY or
     // PIVOTBY. Either may be absent.
@@ -42,8 +42,8 @@ public:
     // cell outside it or the grid, a sheet that does not exist, or a cell
     // without a formula. LAMBDA calls made by the criterion count against the
     // caller's budget.
-    std::optional<bool> eval_criteria_formula(std::uint64_t i, std::uint64_t j, const Array& database,
-                                              std::uint64_t k) override;
+    std::optional<bool> eval_criteria_formula(std::uint64_t i, std::uint64_t j,
+                                              const Array& database, std::uint64_t k) override;
     // Whether a LAMBDA was captured.
     bool has_callable() const override { return lambda_ != nullptr; }
     // The captured LAMBDA applied to one value in the caller's context: none
@@ -51,7 +51,7 @@ public:
     // one element is that element, of several #CALC!.
     std::optional<Value> apply_callable(const Value& argument) override;
 
-private:
+  private:
     std::optional<Area> criteria_;
     calc::EvalState* ctx_;
     LambdaPtr lambda_;

@@ -48,9 +48,12 @@ Value union_values(EvalState& ctx, const AreaList& areas) {
 
 CallArg prepare(EvalState& ctx, Operand operand) {
     switch (operand.kind()) {
-        case Operand::Kind::Value: return CallArg{std::move(operand.value()), false};
-        case Operand::Kind::Lambda: return CallArg{Value::error(ErrorKind::Calc), false};
-        case Operand::Kind::Ref: break;
+        case Operand::Kind::Value:
+            return CallArg{std::move(operand.value()), false};
+        case Operand::Kind::Lambda:
+            return CallArg{Value::error(ErrorKind::Calc), false};
+        case Operand::Kind::Ref:
+            break;
     }
     const AreaList& areas = operand.areas();
     if (areas.empty()) return CallArg{Value::error(ErrorKind::Value), true};
@@ -76,7 +79,8 @@ std::optional<Shape> criteria_shape(const Operand& operand) {
     }
     if (operand.value().is_array()) {
         const Array& a = operand.value().as_array();
-        return Shape{std::min<std::uint64_t>(a.rows, kMaxU32), std::min<std::uint64_t>(a.cols, kMaxU32)};
+        return Shape{std::min<std::uint64_t>(a.rows, kMaxU32),
+                     std::min<std::uint64_t>(a.cols, kMaxU32)};
     }
     return Shape{1, 1};
 }
@@ -134,7 +138,7 @@ Operand general_call(EvalState& ctx, const FunctionSpec& fn, const ArgExprs& exp
 using functions::StoredCellWalk;
 
 class SumCountAccumulator {
-public:
+  public:
     SumCountAccumulator(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind)
         : ctx_(ctx),
           kind_(kind),
@@ -159,17 +163,20 @@ public:
     Value result() const {
         if (stop_) return *stop_;
         switch (kind_) {
-            case StoredCellWalk::Count: return Value::number(double(count_));
-            case StoredCellWalk::Sum: return finite(sum_);
+            case StoredCellWalk::Count:
+                return Value::number(double(count_));
+            case StoredCellWalk::Sum:
+                return finite(sum_);
             case StoredCellWalk::Average:
                 if (count_ == 0) return Value::error(ErrorKind::Div0);
                 return finite(sum_ / double(count_));
-            case StoredCellWalk::None: break;  // never walked
+            case StoredCellWalk::None:
+                break;  // never walked
         }
         return Value::error(ErrorKind::Value);
     }
 
-private:
+  private:
     static Value finite(double x) {
         if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
         return Value::number(x == 0.0 ? 0.0 : x);
@@ -180,8 +187,9 @@ private:
     }
 
     void add_count(std::uint64_t n) noexcept {
-        count_ = n > std::numeric_limits<std::uint64_t>::max() - count_ ? std::numeric_limits<std::uint64_t>::max()
-                                                                          : count_ + n;
+        count_ = n > std::numeric_limits<std::uint64_t>::max() - count_
+                     ? std::numeric_limits<std::uint64_t>::max()
+                     : count_ + n;
     }
 
     // One value through the catalogue's SUM and COUNT, as a one-argument
@@ -226,8 +234,8 @@ private:
         const bool count_only = kind_ == StoredCellWalk::Count;
         double sum = sum_;
         std::uint64_t numbers = 0;
-        const bool walked =
-            ctx_.host->visit_range_batches(area.sheet, area.range(), [&](std::span<const Value* const> batch) {
+        const bool walked = ctx_.host->visit_range_batches(
+            area.sheet, area.range(), [&](std::span<const Value* const> batch) {
                 // Locals, so the running sum stays in a register.
                 double s = sum;
                 std::uint64_t k = numbers;
@@ -262,7 +270,8 @@ private:
     std::optional<Value> stop_;
 };
 
-Operand walk_call(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind, const ArgExprs& exprs) {
+Operand walk_call(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind,
+                  const ArgExprs& exprs) {
     SumCountAccumulator acc(ctx, catalogue, kind);
     for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
     return acc.result();
@@ -280,17 +289,19 @@ Operand call_unknown_function(EvalState& ctx, std::string_view name, formula::No
     return Operand::error(ErrorKind::Name);
 }
 
-Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue, const FunctionSpec& fn,
-                             const ArgExprs& args) {
+Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue,
+                             const FunctionSpec& fn, const ArgExprs& args) {
     // A row the evaluator alone runs has nothing to call with values.
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
-    if (args.size() < fn.min_args || args.size() > fn.max_args) return Operand::error(ErrorKind::Value);
-    if (fn.stored_cell_walk != StoredCellWalk::None) return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
+    if (args.size() < fn.min_args || args.size() > fn.max_args)
+        return Operand::error(ErrorKind::Value);
+    if (fn.stored_cell_walk != StoredCellWalk::None)
+        return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     return general_call(ctx, fn, args);
 }
 
-Operand call_catalogue_function(EvalState& ctx, const FunctionCatalogue& catalogue, std::string_view name,
-                                const ArgExprs& args) {
+Operand call_catalogue_function(EvalState& ctx, const FunctionCatalogue& catalogue,
+                                std::string_view name, const ArgExprs& args) {
     const FunctionSpec* fn = catalogue.find(name);
     if (fn == nullptr) return call_unknown_function(ctx, name, args.call());
     return call_catalogue_entry(ctx, catalogue, *fn, args);

@@ -32,7 +32,7 @@ using CallArg = functions::FunctionArg;
 // get a bare function name as a text literal). A cheap view; the nodes must
 // outlive it.
 class ArgExprs {
-public:
+  public:
     explicit ArgExprs(formula::Node call) noexcept : call_(call) {}
     ArgExprs(formula::Node call, std::uint32_t replaced_at, formula::Node replacement) noexcept
         : call_(call), replaced_at_(replaced_at), replacement_(replacement) {}
@@ -44,7 +44,7 @@ public:
     // The call node the arguments came from.
     formula::Node call() const noexcept { return call_; }
 
-private:
+  private:
     formula::Node call_;
     std::uint32_t replaced_at_ = std::numeric_limits<std::uint32_t>::max();
     formula::Node replacement_;

@@ -29,7 +29,9 @@ using formula::Node;
 namespace {
 
 // An argument that is written but left empty between commas.
-bool is_empty_place(Node arg) noexcept { return arg.is(ExprKind::Missing); }
+bool is_empty_place(Node arg) noexcept {
+    return arg.is(ExprKind::Missing);
+}
 
 // A scalar IF's branch at position i: absent gives `absent`, an empty place
 // the number 0, anything else its operand as it is.
@@ -51,19 +53,21 @@ bool evaluates_without_host(const EvalState& ctx, Node n) {
         case ExprKind::Bool:
         case ExprKind::Error:
         case ExprKind::Missing:
-        case ExprKind::Ref: return true;
+        case ExprKind::Ref:
+            return true;
         case ExprKind::Unary: {
             const formula::UnaryOp op = n.unary_op();
-            const bool value_op =
-                op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus || op == formula::UnaryOp::Percent;
+            const bool value_op = op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus ||
+                                  op == formula::UnaryOp::Percent;
             const ExprKind inner = n.operand().kind();
-            return value_op && (inner == ExprKind::Number || inner == ExprKind::Bool || inner == ExprKind::Text ||
-                                inner == ExprKind::Error);
+            return value_op && (inner == ExprKind::Number || inner == ExprKind::Bool ||
+                                inner == ExprKind::Text || inner == ExprKind::Error);
         }
         case ExprKind::Name:
             return std::any_of(ctx.scopes.begin(), ctx.scopes.end(),
                                [&](const Binding& b) { return eq_ignore_case(b.name, n.name()); });
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -75,11 +79,12 @@ bool evaluates_without_host(const EvalState& ctx, Node n) {
 // it). The kept array is one more owner, so it is let go before the IF's
 // own pass, which may then write over it.
 class AreaReuse {
-public:
+  public:
     Value value_of(EvalState& ctx, Node node) {
         if (!evaluates_without_host(ctx, node)) forget();
         Operand operand = eval_expr(ctx, node);
-        if (!operand.is_ref() || operand.areas().size() != 1) return Operand::to_value(ctx, std::move(operand));
+        if (!operand.is_ref() || operand.areas().size() != 1)
+            return Operand::to_value(ctx, std::move(operand));
         const Area area = operand.areas().front();
         if (area_ && *area_ == area) return value_;
         forget();
@@ -95,7 +100,7 @@ public:
         value_ = Value();
     }
 
-private:
+  private:
     std::optional<Area> area_;
     Value value_;
 };
@@ -112,11 +117,12 @@ Value if_array_branch(EvalState& ctx, AreaReuse& reuse, Node call, std::uint32_t
 bool is_single_comparison(Node test) noexcept {
     if (!test.is(ExprKind::Binary)) return false;
     const auto op = static_cast<std::uint8_t>(test.binary_op());
-    if (op < static_cast<std::uint8_t>(formula::BinaryOp::Eq) || op > static_cast<std::uint8_t>(formula::BinaryOp::Ge))
+    if (op < static_cast<std::uint8_t>(formula::BinaryOp::Eq) ||
+        op > static_cast<std::uint8_t>(formula::BinaryOp::Ge))
         return false;
     const Node left = test.left();
-    return !(left.is(ExprKind::Binary) &&
-             static_cast<std::uint8_t>(left.binary_op()) <= static_cast<std::uint8_t>(formula::BinaryOp::Ge));
+    return !(left.is(ExprKind::Binary) && static_cast<std::uint8_t>(left.binary_op()) <=
+                                              static_cast<std::uint8_t>(formula::BinaryOp::Ge));
 }
 
 // True when comparing the two gives an array: one of them is an array and
@@ -140,7 +146,8 @@ Operand if_scalar(EvalState& ctx, Node call, const Value& test) {
 Operand if_over_comparison(EvalState& ctx, Node call) {
     const Node test = call.arg(0);
     const std::uintptr_t here = current_stack_position();
-    const std::uintptr_t used = here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
+    const std::uintptr_t used =
+        here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
     if (used > kStackGuardBytes) {
         ctx.host->note_stack_overflow();
         return Operand::error(ErrorKind::Num);
@@ -153,12 +160,14 @@ Operand if_over_comparison(EvalState& ctx, Node call) {
     Value right = reuse.value_of(ctx, test.right());
     --ctx.depth;
     if (!comparison_gives_array(left, right))
-        return if_scalar(ctx, call, broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904));
+        return if_scalar(
+            ctx, call,
+            broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904));
     Value if_true = if_array_branch(ctx, reuse, call, 1, true);
     Value if_false = if_array_branch(ctx, reuse, call, 2, false);
     reuse.forget();
-    return broadcast_if_compared(test.binary_op(), std::move(left), std::move(right), std::move(if_true),
-                                 std::move(if_false), date1904);
+    return broadcast_if_compared(test.binary_op(), std::move(left), std::move(right),
+                                 std::move(if_true), std::move(if_false), date1904);
 }
 
 // Whether an error counts for IFERROR (every kind) or IFNA (#N/A only).
@@ -216,7 +225,8 @@ Operand choose_by_catalogue(EvalState& ctx, Node call, Value index) {
     std::vector<functions::FunctionArg> args;
     args.reserve(call.arg_count());
     args.push_back({std::move(index), false});
-    for (std::uint32_t i = 1; i < call.arg_count(); ++i) args.push_back({eval_value(ctx, call.arg(i)), false});
+    for (std::uint32_t i = 1; i < call.arg_count(); ++i)
+        args.push_back({eval_value(ctx, call.arg(i)), false});
     CallContext host(ctx);
     return functions::call_function(*fn, args, host);
 }
@@ -253,9 +263,13 @@ Operand eval_ifs(EvalState& ctx, Node call) {
     return Operand::error(ErrorKind::NA);
 }
 
-Operand eval_iferror(EvalState& ctx, Node call) { return error_trap(ctx, call, false); }
+Operand eval_iferror(EvalState& ctx, Node call) {
+    return error_trap(ctx, call, false);
+}
 
-Operand eval_ifna(EvalState& ctx, Node call) { return error_trap(ctx, call, true); }
+Operand eval_ifna(EvalState& ctx, Node call) {
+    return error_trap(ctx, call, true);
+}
 
 Operand eval_choose(EvalState& ctx, Node call) {
     Value index = eval_value(ctx, call.arg(0));

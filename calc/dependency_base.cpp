@@ -1,6 +1,8 @@
 // calc/dependency_base.cpp — the dependency index's packed base: the formulas of
 // a full rebuild filed as shapes with offsets, their read cells laid down in
 // packed order, and the interval tables of their ranges.
+#include "calc/dependency_base.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,7 +13,6 @@
 #include <utility>
 
 #include "calc/dependency_index.h"
-#include "calc/dependency_base.h"
 #include "calc/reference_collection.h"
 #include "formula/parser.h"
 #include "model/workbook.h"

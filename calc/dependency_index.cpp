@@ -28,7 +28,6 @@ bool in_rect(const CellKey& k, std::uint64_t sheet, const RangeRef& r) noexcept 
     return k.sheet == sheet && r.contains(k.row, k.col);
 }
 
-
 }  // namespace
 
 SplitReferences split_references(std::span<const Area> areas) {
@@ -48,8 +47,9 @@ SplitReferences split_references(std::span<const Area> areas) {
     std::sort(out.columns.begin(), out.columns.end());
     out.columns.erase(std::unique(out.columns.begin(), out.columns.end()), out.columns.end());
     const auto wide_less = [](const WideArea& x, const WideArea& y) {
-        return std::tie(x.sheet, x.area.start_row, x.area.start_col, x.area.end_row, x.area.end_col) <
-               std::tie(y.sheet, y.area.start_row, y.area.start_col, y.area.end_row, y.area.end_col);
+        return std::tie(x.sheet, x.area.start_row, x.area.start_col, x.area.end_row,
+                        x.area.end_col) < std::tie(y.sheet, y.area.start_row, y.area.start_col,
+                                                   y.area.end_row, y.area.end_col);
     };
     std::sort(out.wide.begin(), out.wide.end(), wide_less);
     out.wide.erase(std::unique(out.wide.begin(), out.wide.end()), out.wide.end());
@@ -63,7 +63,8 @@ SplitReferences split_references(std::span<const Area> areas) {
 // they come, without first splitting them into sorted lists: repeats cost a
 // lookup, not an allocation.
 
-std::span<const Area> DependencyIndex::areas_of(const FormulaRecord& rec, std::vector<Area>& buf) const {
+std::span<const Area> DependencyIndex::areas_of(const FormulaRecord& rec,
+                                                std::vector<Area>& buf) const {
     const std::uint32_t n = rec.count & kCountMask;
     if (rec.count & kOddPoolBit) return std::span(odd_pool_).subspan(rec.pool, n);
     buf.clear();
@@ -128,16 +129,19 @@ void DependencyIndex::for_each_reader(const CellKey& cell, F&& fn) const {
         for (const CellKey& k : reader_lists_[r->more - 1]) fn(k);
 }
 
-void DependencyIndex::index_formula(const CellKey& cell, std::span<const Area> areas, bool is_volatile) {
+void DependencyIndex::index_formula(const CellKey& cell, std::span<const Area> areas,
+                                    bool is_volatile) {
     unindex_formula(cell);
     file_new(cell, areas, is_volatile);
 }
 
-DependencyIndex::FormulaRecord DependencyIndex::make_record(const CellKey& cell, std::span<const Area> areas,
+DependencyIndex::FormulaRecord DependencyIndex::make_record(const CellKey& cell,
+                                                            std::span<const Area> areas,
                                                             bool is_volatile) {
     FormulaRecord rec;
     rec.count = static_cast<std::uint32_t>(areas.size()) | (is_volatile ? kVolatileBit : 0);
-    const bool fit = std::all_of(areas.begin(), areas.end(), [](const Area& a) { return PackedArea::fits(a); });
+    const bool fit =
+        std::all_of(areas.begin(), areas.end(), [](const Area& a) { return PackedArea::fits(a); });
     if (areas.size() == 1 && fit) {
         rec.first = PackedArea::pack(areas[0]);
         rec.count |= kInlineBit;
@@ -169,7 +173,8 @@ void DependencyIndex::change_ranges(const CellKey& cell, std::span<const Area> a
     for (const Area& a : areas) {
         if (a.is_cell()) continue;
         if (is_wide(a)) {
-            if (apply(wide_intervals_, a.sheet, {a.start_row, a.end_row, a.start_col, a.end_col, cell}) &&
+            if (apply(wide_intervals_, a.sheet,
+                      {a.start_row, a.end_row, a.start_col, a.end_col, cell}) &&
                 (dirty_sheets_.empty() || dirty_sheets_.back() != a.sheet))
                 dirty_sheets_.push_back(a.sheet);
             continue;
@@ -190,7 +195,6 @@ void DependencyIndex::file_new(const CellKey& cell, std::span<const Area> areas,
     formulas_.insert_or_assign(cell, make_record(cell, areas, is_volatile));
 }
 
-
 // -- Lookups ---------------------------------------------------------------------
 
 bool DependencyIndex::is_formula(const CellKey& cell) const noexcept {
@@ -207,15 +211,17 @@ std::vector<CellKey> DependencyIndex::formula_cells() const {
     return out;
 }
 
-std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet, const RangeRef& range) const {
+std::vector<CellKey> DependencyIndex::formula_cells_in(std::uint64_t sheet,
+                                                       const RangeRef& range) const {
     const auto inside = [&](const CellKey& k) { return in_rect(k, sheet, range); };
     std::vector<CellKey> out;
     formulas_.for_each([&](const CellKey& k, const FormulaRecord&) {
         if (inside(k)) out.push_back(k);
     });
-    for_each_base_in_rows(sheet, range.start.row, range.end.row, [&](std::size_t, const CellKey& k) {
-        if (inside(k)) out.push_back(k);
-    });
+    for_each_base_in_rows(sheet, range.start.row, range.end.row,
+                          [&](std::size_t, const CellKey& k) {
+                              if (inside(k)) out.push_back(k);
+                          });
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -233,11 +239,12 @@ std::vector<Area> DependencyIndex::precedents_of(const CellKey& cell) const {
 
 // The arrays are entered at the first row.
 template <class F>
-void DependencyIndex::for_each_base_in_rows(std::uint64_t sheet, std::uint64_t first_row, std::uint64_t last_row,
-                                            F&& fn) const {
+void DependencyIndex::for_each_base_in_rows(std::uint64_t sheet, std::uint64_t first_row,
+                                            std::uint64_t last_row, F&& fn) const {
     if (base_keys_.empty() || !packs({sheet, 0, 0}) || first_row > last_row) return;
     const std::uint64_t end = packed_row_start(sheet, last_row + 1);
-    for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), packed_row_start(sheet, first_row));
+    for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(),
+                                    packed_row_start(sheet, first_row));
          it != base_keys_.end() && *it < end; ++it) {
         const auto i = static_cast<std::size_t>(it - base_keys_.begin());
         if (base_live(i)) fn(i, unpack(*it));
@@ -255,7 +262,8 @@ void DependencyIndex::for_each_offset_reader(const CellKey& cell, F&& fn) const 
 std::size_t DependencyIndex::base_lower_bound(std::uint64_t key, std::size_t near) const noexcept {
     const auto first = base_keys_.begin();
     const std::size_t n = base_keys_.size();
-    if (near >= n) return static_cast<std::size_t>(std::lower_bound(first, base_keys_.end(), key) - first);
+    if (near >= n)
+        return static_cast<std::size_t>(std::lower_bound(first, base_keys_.end(), key) - first);
     std::size_t lo, hi;  // the answer lies in (lo, hi]
     if (base_keys_[near] < key) {
         std::size_t step = 1;
@@ -272,7 +280,8 @@ std::size_t DependencyIndex::base_lower_bound(std::uint64_t key, std::size_t nea
             hi = near - step;
             step *= 2;
         }
-        if (step > near) return static_cast<std::size_t>(std::lower_bound(first, first + hi, key) - first);
+        if (step > near)
+            return static_cast<std::size_t>(std::lower_bound(first, first + hi, key) - first);
         lo = near - step;
     }
     return static_cast<std::size_t>(std::lower_bound(first + lo + 1, first + hi, key) - first);
@@ -283,7 +292,8 @@ std::size_t DependencyIndex::base_lower_bound(std::uint64_t key, std::size_t nea
 // worked out without wrapping. The formulas of one row of offsets lie in one
 // row, within a span of columns: one search finds them all.
 template <class F>
-void DependencyIndex::for_each_offset_reader_at(const CellKey& cell, std::size_t near, F&& fn) const {
+void DependencyIndex::for_each_offset_reader_at(const CellKey& cell, std::size_t near,
+                                                F&& fn) const {
     if (offset_row_count_ == 0 || !packs(cell)) return;
     for (std::size_t g = 0; g < offset_row_count_; ++g) {
         const OffsetRow& o = offset_rows_[g];
@@ -292,12 +302,14 @@ void DependencyIndex::for_each_offset_reader_at(const CellKey& cell, std::size_t
         const std::int64_t col_lo = std::max<std::int64_t>(0, col_hi - (kOffsetSpan - 1));
         if (row < 0 || row > std::int64_t(kPackedRowMask) || col_hi < 0) continue;
         const std::uint64_t row_key = pack({cell.sheet, static_cast<std::uint32_t>(row), 0});
-        const std::uint64_t last = row_key + static_cast<std::uint64_t>(std::min<std::int64_t>(col_hi, kPackedColMask));
+        const std::uint64_t last =
+            row_key + static_cast<std::uint64_t>(std::min<std::int64_t>(col_hi, kPackedColMask));
         for (std::size_t i = base_lower_bound(row_key + std::uint64_t(col_lo), near);
              i < base_keys_.size() && base_keys_[i] <= last; ++i) {
             const std::uint32_t reads = shape_implicit_[base_shapes_[i]] & o.mask;
             if (reads == 0 || !base_live(i)) continue;
-            const auto at = static_cast<std::size_t>(col_hi - std::int64_t(base_keys_[i] & kPackedColMask));
+            const auto at =
+                static_cast<std::size_t>(col_hi - std::int64_t(base_keys_[i] & kPackedColMask));
             const std::int8_t bit = o.bit[at];
             if (bit >= 0 && ((reads >> bit) & 1)) fn(i, unpack(base_keys_[i]));
         }
@@ -367,7 +379,8 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
         if (packs({sheet, 0, 0})) {
             const std::uint64_t end = packed_row_start(sheet, std::uint64_t(range.end.row) + 1);
             std::size_t j = static_cast<std::size_t>(
-                std::lower_bound(read_cells_.begin(), read_cells_.end(), packed_row_start(sheet, range.start.row)) -
+                std::lower_bound(read_cells_.begin(), read_cells_.end(),
+                                 packed_row_start(sheet, range.start.row)) -
                 read_cells_.begin());
             while (j < read_cells_.size() && read_cells_[j] < end) {
                 const std::uint64_t cell = read_cells_[j];
@@ -404,19 +417,24 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
             for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) {
                 const CellKey cell{sheet, r, c};
                 if (!cell_dependents_.empty()) for_each_reader(cell, emit);
-                if (const std::size_t first = first_read(cell); first != npos) for_each_base_reader(first, emit);
+                if (const std::size_t first = first_read(cell); first != npos)
+                    for_each_base_reader(first, emit);
                 for_each_offset_reader(cell, emit);
             }
     }
     // The ordered column table is entered at the rectangle's first column,
     // so only the columns that hold entries are visited.
     for (auto it = column_intervals_.lower_bound({sheet, range.start.col});
-         it != column_intervals_.end() && it->first.first == sheet && it->first.second <= range.end.col; ++it)
-        it->second.query(range.start.row, range.end.row, [&](const IntervalEntry& e) { out.push_back(e.formula); });
+         it != column_intervals_.end() && it->first.first == sheet &&
+         it->first.second <= range.end.col;
+         ++it)
+        it->second.query(range.start.row, range.end.row,
+                         [&](const IntervalEntry& e) { out.push_back(e.formula); });
     const auto wide = wide_intervals_.find(sheet);
     if (wide != wide_intervals_.end())
         wide->second.query(range.start.row, range.end.row, [&](const IntervalEntry& e) {
-            if (e.start_col <= range.end.col && e.end_col >= range.start.col) out.push_back(e.formula);
+            if (e.start_col <= range.end.col && e.end_col >= range.start.col)
+                out.push_back(e.formula);
         });
 }
 
@@ -483,14 +501,18 @@ std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey
 }
 
 std::size_t DependencyIndex::bytes() const noexcept {
-    std::size_t n = sizeof(*this) + formulas_.bytes() + cell_dependents_.bytes() + volatile_.bytes() +
-                    area_pool_.capacity() * sizeof(PackedArea) +
-                    odd_pool_.capacity() * sizeof(Area) + reader_lists_.capacity() * sizeof(std::vector<CellKey>) +
-                    free_lists_.capacity() * sizeof(std::uint32_t) + dirty_columns_.capacity() * sizeof(ColumnKey) +
+    std::size_t n = sizeof(*this) + formulas_.bytes() + cell_dependents_.bytes() +
+                    volatile_.bytes() + area_pool_.capacity() * sizeof(PackedArea) +
+                    odd_pool_.capacity() * sizeof(Area) +
+                    reader_lists_.capacity() * sizeof(std::vector<CellKey>) +
+                    free_lists_.capacity() * sizeof(std::uint32_t) +
+                    dirty_columns_.capacity() * sizeof(ColumnKey) +
                     dirty_sheets_.capacity() * sizeof(std::uint64_t);
-    n += (base_keys_.capacity() + base_dead_.capacity() + read_cells_.capacity() + edge_cells_.capacity()) *
+    n += (base_keys_.capacity() + base_dead_.capacity() + read_cells_.capacity() +
+          edge_cells_.capacity()) *
              sizeof(std::uint64_t) +
-         (base_shapes_.capacity() + read_readers_.capacity() + edge_readers_.capacity()) * sizeof(std::uint32_t) +
+         (base_shapes_.capacity() + read_readers_.capacity() + edge_readers_.capacity()) *
+             sizeof(std::uint32_t) +
          shape_areas_.capacity() * sizeof(ShapeArea) + shapes_.capacity() * sizeof(Shape) +
          shape_hints_.capacity() * sizeof(ShapeHint) + area_tests_.capacity() * sizeof(AreaTest) +
          shape_implicit_.capacity() * sizeof(std::uint32_t) +
@@ -502,7 +524,8 @@ std::size_t DependencyIndex::bytes() const noexcept {
     return n;
 }
 
-const IntervalIndex* DependencyIndex::column_index(std::uint64_t sheet, std::uint32_t col) const noexcept {
+const IntervalIndex* DependencyIndex::column_index(std::uint64_t sheet,
+                                                   std::uint32_t col) const noexcept {
     const auto it = column_intervals_.find({sheet, col});
     return it == column_intervals_.end() ? nullptr : &it->second;
 }

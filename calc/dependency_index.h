@@ -42,9 +42,9 @@
 #include <vector>
 
 #include "calc/cell_key.h"
-#include "calc/pass_tables.h"
 #include "calc/interval_index.h"
 #include "calc/operand.h"
+#include "calc/pass_tables.h"
 #include "core/cell_ref.h"
 
 namespace calvix::model {
@@ -80,7 +80,7 @@ inline constexpr std::uint32_t kMaxColumnSpanWidth = 64;
 SplitReferences split_references(std::span<const Area> areas);
 
 class DependencyIndex {
-public:
+  public:
     DependencyIndex() = default;
 
     // -- Filing ---------------------------------------------------------------
@@ -124,7 +124,8 @@ public:
                             std::vector<CellKey>& out) const;
     // The formulas reading any cell of `range` on `sheet`, appended to `out`
     // (repeats possible, no particular order).
-    void dependents_of_range(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) const;
+    void dependents_of_range(std::uint64_t sheet, const RangeRef& range,
+                             std::vector<CellKey>& out) const;
 
     // The cells to evaluate after `seeds` changed: the seeds that are formula
     // cells, every formula depending on a seed directly or through other
@@ -151,7 +152,7 @@ public:
     // Room for this many formulas (and as many read cells) before add_base.
     void reserve_base(std::size_t formulas);
 
-private:
+  private:
     // One formula's filing: its areas (the one area inline, more in the pool)
     // and its volatile flag.
     // The one area of a formula, in 16 bytes (columns and sheet positions
@@ -174,7 +175,8 @@ private:
     struct FormulaRecord {
         PackedArea first;
         std::uint32_t count = 0;  // number of areas; the top bit is the volatile flag
-        std::uint32_t pool = 0;   // where the areas are in area_pool_ (or odd_pool_) unless one is inline
+        std::uint32_t pool =
+            0;  // where the areas are in area_pool_ (or odd_pool_) unless one is inline
     };
     static constexpr std::uint32_t kVolatileBit = 0x8000'0000u;
     static constexpr std::uint32_t kInlineBit = 0x4000'0000u;
@@ -193,7 +195,8 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The position of a live formula of the arrays, or npos.
     std::size_t base_find(const CellKey& cell) const noexcept;
-    friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&, const model::Workbook&);
+    friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&,
+                                     const model::Workbook&);
     // The readers of one cell: the first inline, the others in a list.
     struct Readers {
         CellKey first;
@@ -216,9 +219,9 @@ private:
     // The arrays laid down by a rebuild. Cells are packed in 64 bits
     // (sheet << 34 | row << 14 | col, which orders like CellKey); a formula
     // whose cell or read cells do not pack is filed one by one instead.
-    std::vector<std::uint64_t> base_keys_;     // formula cells, ascending
-    std::vector<std::uint32_t> base_shapes_;   // each formula's shape
-    std::vector<std::uint64_t> base_dead_;     // a bit per formula: withdrawn
+    std::vector<std::uint64_t> base_keys_;    // formula cells, ascending
+    std::vector<std::uint32_t> base_shapes_;  // each formula's shape
+    std::vector<std::uint64_t> base_dead_;    // a bit per formula: withdrawn
     std::size_t base_live_count_ = 0;
     bool covers_workbook_ = false;
     // The single cells read, one entry per (cell, reader) pair, ordered by
@@ -239,8 +242,8 @@ private:
         std::uint32_t relative = 0;  // kRel* bits: which coordinates are relative
     };
     // A relative sheet is the formula's own (the area's sheet field unused).
-    static constexpr std::uint32_t kRelStartRow = 1, kRelEndRow = 2, kRelStartCol = 4, kRelEndCol = 8,
-                                   kRelSheet = 16, kRelAll = 31;
+    static constexpr std::uint32_t kRelStartRow = 1, kRelEndRow = 2, kRelStartCol = 4,
+                                   kRelEndCol = 8, kRelSheet = 16, kRelAll = 31;
     struct Shape {
         std::uint32_t first = 0;  // in shape_areas_
         std::uint32_t count = 0;  // number of areas; kVolatileBit, kRangesBit
@@ -270,9 +273,9 @@ private:
     static constexpr std::size_t kMaxOffsetRows = 4;
     static constexpr std::int32_t kOffsetSpan = 64;
     struct OffsetRow {
-        std::uint32_t row = 0;              // the row offset of every offset here
-        std::int32_t col_lo = 0;            // the least column offset, signed
-        std::uint32_t mask = 0;             // the bits of the offsets here
+        std::uint32_t row = 0;                       // the row offset of every offset here
+        std::int32_t col_lo = 0;                     // the least column offset, signed
+        std::uint32_t mask = 0;                      // the bits of the offsets here
         std::array<std::int8_t, kOffsetSpan> bit{};  // by column offset - col_lo: the bit, or -1
     };
     std::array<Offset, kMaxImplicit> implicit_{};
@@ -291,7 +294,8 @@ private:
     // Calls fn(i) for every live formula of the arrays on `sheet` in rows
     // first_row to last_row.
     template <class F>
-    void for_each_base_in_rows(std::uint64_t sheet, std::uint64_t first_row, std::uint64_t last_row, F&& fn) const;
+    void for_each_base_in_rows(std::uint64_t sheet, std::uint64_t first_row, std::uint64_t last_row,
+                               F&& fn) const;
     // The live formulas of the arrays reading `cell` at one of the offsets.
     template <class F>
     void for_each_offset_reader(const CellKey& cell, F&& fn) const;
@@ -358,6 +362,7 @@ private:
 // show #CIRC!: one cell per cycle; a cell listed before keeps its place, a
 // new cycle is listed by its first cell. With iterative calculation on the
 // list is emptied. A formula whose text does not parse is not filed.
-void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular, const model::Workbook& workbook);
+void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular,
+                          const model::Workbook& workbook);
 
 }  // namespace calvix::calc

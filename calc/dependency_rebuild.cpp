@@ -10,8 +10,8 @@
 #include <tuple>
 #include <utility>
 
-#include "calc/dependency_index.h"
 #include "calc/dependency_base.h"
+#include "calc/dependency_index.h"
 #include "calc/reference_collection.h"
 #include "formula/parser.h"
 #include "model/workbook.h"

@@ -15,8 +15,8 @@ double current_serial(const Clock& clock) {
     return *millis / 86'400'000.0 + 25'569.0;
 }
 
-Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
-                   const formula::Expr& tree, const Clock& clock) {
+Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                   std::uint32_t col, const formula::Expr& tree, const Clock& clock) {
     if (tree.empty()) return Value::error(ErrorKind::Name);
     const FormulaMap no_formulas;
     std::uint64_t random_state = kEvalOnlyRandomState;
@@ -25,8 +25,8 @@ Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::ui
     return eval_value(ctx, tree.root());
 }
 
-Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
-                        std::string_view text, const Clock& clock) {
+Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                        std::uint32_t col, std::string_view text, const Clock& clock) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     std::expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(text);
     if (!tree) return Value::error(ErrorKind::Name);

@@ -37,12 +37,14 @@ double current_serial(const Clock& clock = system_clock());
 // The value of `tree` at (sheet, row, col) of the workbook. A reference to
 // one area becomes its value or array, other references #VALUE!, a LAMBDA
 // #CALC!; an array result is returned as it is, not spilled.
-Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
-                   const formula::Expr& tree, const Clock& clock = system_clock());
+Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                   std::uint32_t col, const formula::Expr& tree,
+                   const Clock& clock = system_clock());
 
 // The same for formula text: one leading "=" is dropped and the rest parsed;
 // text that does not parse gives #NAME?.
-Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
-                        std::string_view text, const Clock& clock = system_clock());
+Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                        std::uint32_t col, std::string_view text,
+                        const Clock& clock = system_clock());
 
 }  // namespace calvix::calc

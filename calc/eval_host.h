@@ -33,7 +33,7 @@ using ValueVisitor = FunctionRef<bool(const Value&)>;
 using ValueBatchVisitor = FunctionRef<bool(std::span<const Value* const>)>;
 
 class EvalHost {
-public:
+  public:
     virtual ~EvalHost() = default;
 
     // The workbook being evaluated.
@@ -49,7 +49,8 @@ public:
     // evaluated.
     virtual void note_volatile() = 0;
     // The rectangle the array of the anchor cell spills over, or none.
-    virtual std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) = 0;
+    virtual std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row,
+                                                std::uint32_t col) = 0;
     // The values of a rectangle, row-major (callers keep its size in bounds).
     virtual std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) = 0;
     // The extent of the sheet's stored cells and spills, or none.
@@ -58,19 +59,23 @@ public:
     // false when the walk cannot be done that way: the caller then drops
     // whatever the visitor saw (a walk may be declined after it began) and
     // reads the rectangle with read_range instead.
-    virtual bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) = 0;
+    virtual bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
+                                    ValueVisitor visitor) = 0;
     // Whether read_cell may give a cell of the rectangle something other
     // than its stored value (for a formula cell, its evaluated one): an
     // array of this pass or a stored spill lies over it, or a cell outside
     // the formulas is being evaluated. When false, a walk over the stored
     // cells sees every value the rectangle holds. The answer may change once
     // more formulas have been evaluated. A host that cannot tell says true.
-    virtual bool may_read_unstored(std::uint64_t /*sheet*/, const RangeRef& /*range*/) { return true; }
+    virtual bool may_read_unstored(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
+        return true;
+    }
     // The same walk handing the visitor batches of values, which spares a
     // call per cell; by default one value per batch through
     // visit_range_values. A visitor that stops inside a batch is not asked
     // again.
-    virtual bool visit_range_batches(std::uint64_t sheet, const RangeRef& range, ValueBatchVisitor visitor) {
+    virtual bool visit_range_batches(std::uint64_t sheet, const RangeRef& range,
+                                     ValueBatchVisitor visitor) {
         return visit_range_values(sheet, range, [&](const Value& v) {
             const Value* one[1] = {&v};
             return visitor(one);

@@ -37,7 +37,8 @@ struct EvalState {
     // LAMBDA applications still allowed in this evaluation; only decreases.
     std::uint64_t lambda_budget = kLambdaBudget;
 
-    EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row, std::uint32_t at_col) noexcept
+    EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row,
+              std::uint32_t at_col) noexcept
         : host(&h), sheet(at_sheet), row(at_row), col(at_col) {}
 };
 

@@ -25,13 +25,15 @@ std::unexpected<std::string> failure(const char* what, int code) {
 
 std::expected<void, std::string> run_on_eval_stack(const std::function<void()>& work) {
     pthread_attr_t attr;
-    if (const int rc = pthread_attr_init(&attr); rc != 0) return failure("cannot set up the evaluation thread", rc);
+    if (const int rc = pthread_attr_init(&attr); rc != 0)
+        return failure("cannot set up the evaluation thread", rc);
     if (const int rc = pthread_attr_setstacksize(&attr, kEvalThreadStackBytes); rc != 0) {
         pthread_attr_destroy(&attr);
         return failure("cannot give the evaluation thread its stack", rc);
     }
     pthread_t thread;
-    const int rc = pthread_create(&thread, &attr, run_work, const_cast<std::function<void()>*>(&work));
+    const int rc =
+        pthread_create(&thread, &attr, run_work, const_cast<std::function<void()>*>(&work));
     pthread_attr_destroy(&attr);
     if (rc != 0) return failure("cannot start the evaluation thread", rc);
     pthread_join(thread, nullptr);

@@ -42,7 +42,8 @@ Value array_constant(EvalState& ctx, Node node) {
     std::vector<Value> values;
     values.reserve(std::size_t(rows) * cols);
     for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < cols; ++c) values.push_back(eval_value(ctx, node.element(r, c)));
+        for (std::uint32_t c = 0; c < cols; ++c)
+            values.push_back(eval_value(ctx, node.element(r, c)));
     std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
     if (!array) return Value::error(ErrorKind::Value);
     return Value::from_array(std::move(*array));
@@ -60,24 +61,37 @@ Operand apply_callee(EvalState& ctx, Node call) {
 
 Operand eval_node(EvalState& ctx, Node node) {
     switch (node.kind()) {
-        case ExprKind::Number: return number_literal(node.number());
-        case ExprKind::Text: return Value(node.text_value());
-        case ExprKind::Bool: return Value::boolean(node.boolean());
-        case ExprKind::Error: return Value::error(node.error());
-        case ExprKind::Array: return array_constant(ctx, node);
+        case ExprKind::Number:
+            return number_literal(node.number());
+        case ExprKind::Text:
+            return Value(node.text_value());
+        case ExprKind::Bool:
+            return Value::boolean(node.boolean());
+        case ExprKind::Error:
+            return Value::error(node.error());
+        case ExprKind::Array:
+            return array_constant(ctx, node);
         case ExprKind::Ref: {
             std::expected<AreaList, ErrorKind> areas = eval_reference_node(ctx, node);
             if (!areas) return Operand::error(areas.error());
             return Operand(std::move(*areas));
         }
-        case ExprKind::Name: return resolve_name(ctx, node.name());
-        case ExprKind::StructRef: return eval_structured_reference(ctx, node);
-        case ExprKind::Unary: return eval_unary_node(ctx, node.unary_op(), node.operand());
-        case ExprKind::Binary: return eval_binary_node(ctx, node.binary_op(), node.left(), node.right());
-        case ExprKind::Func: return eval_call(ctx, node);
-        case ExprKind::Call: return apply_callee(ctx, node);
-        case ExprKind::Missing: return Value();
-        case ExprKind::Paren: return eval_expr(ctx, node.inner());
+        case ExprKind::Name:
+            return resolve_name(ctx, node.name());
+        case ExprKind::StructRef:
+            return eval_structured_reference(ctx, node);
+        case ExprKind::Unary:
+            return eval_unary_node(ctx, node.unary_op(), node.operand());
+        case ExprKind::Binary:
+            return eval_binary_node(ctx, node.binary_op(), node.left(), node.right());
+        case ExprKind::Func:
+            return eval_call(ctx, node);
+        case ExprKind::Call:
+            return apply_callee(ctx, node);
+        case ExprKind::Missing:
+            return Value();
+        case ExprKind::Paren:
+            return eval_expr(ctx, node.inner());
     }
     return Operand::error(ErrorKind::Value);
 }
@@ -97,7 +111,8 @@ Operand eval_defined_name(EvalState& ctx, const model::DefinedName& name) {
     }
     // Relative parts are relative to A1 and follow the formula's cell,
     // wrapping round at the grid's edge.
-    if (formula::has_relative_refs(tree)) tree = formula::offset_refs_wrapping(std::move(tree), ctx.row, ctx.col);
+    if (formula::has_relative_refs(tree))
+        tree = formula::offset_refs_wrapping(std::move(tree), ctx.row, ctx.col);
     if (!name.scope) return eval_expr(ctx, tree.root());
     const std::uint64_t saved = ctx.sheet;
     ctx.sheet = *name.scope;
@@ -114,7 +129,8 @@ Operand table_data(const model::Workbook& wb, const model::TableLocation& at) {
     const model::Table& table = tables[at.table];
     const auto rows = table.data_rows();
     if (!rows) return Operand::error(ErrorKind::Name);
-    return AreaList{Area{rows->first, table.range.start.col, rows->second, table.range.end.col, at.sheet}};
+    return AreaList{
+        Area{rows->first, table.range.start.col, rows->second, table.range.end.col, at.sheet}};
 }
 
 }  // namespace
@@ -125,7 +141,8 @@ Operand eval_expr(EvalState& ctx, Node node) {
         const std::optional<std::uintptr_t> base = ctx.host->stack_base();
         ctx.stack_origin = base ? *base : here;
     }
-    const std::uintptr_t used = here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
+    const std::uintptr_t used =
+        here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
     if (used > kStackGuardBytes) {
         ctx.host->note_stack_overflow();
         return Operand::error(ErrorKind::Num);
@@ -137,15 +154,19 @@ Operand eval_expr(EvalState& ctx, Node node) {
     return result;
 }
 
-Value eval_value(EvalState& ctx, Node node) { return Operand::to_value(ctx, eval_expr(ctx, node)); }
+Value eval_value(EvalState& ctx, Node node) {
+    return Operand::to_value(ctx, eval_expr(ctx, node));
+}
 
 Value Operand::to_value(EvalState& ctx, Operand operand) {
     switch (operand.kind()) {
-        case Kind::Value: return std::move(operand.value());
+        case Kind::Value:
+            return std::move(operand.value());
         case Kind::Ref:
             if (operand.areas().size() == 1) return materialise_area(ctx, operand.areas().front());
             return Value::error(ErrorKind::Value);
-        case Kind::Lambda: return Value::error(ErrorKind::Calc);
+        case Kind::Lambda:
+            return Value::error(ErrorKind::Calc);
     }
     return Value::error(ErrorKind::Value);
 }
@@ -157,13 +178,16 @@ Operand resolve_name(EvalState& ctx, std::string_view name) {
     const model::Workbook& wb = ctx.host->workbook();
     std::uint64_t lookup_sheet = ctx.sheet;
     if (const std::size_t bang = name.find('!'); bang != std::string_view::npos) {
-        const std::optional<std::size_t> sheet = wb.sheet_index(unquote_sheet_name(name.substr(0, bang)));
+        const std::optional<std::size_t> sheet =
+            wb.sheet_index(unquote_sheet_name(name.substr(0, bang)));
         if (!sheet) return Operand::error(ErrorKind::Name);
         lookup_sheet = *sheet;
         name = name.substr(bang + 1);
     }
-    if (const model::DefinedName* defined = wb.find_name(name, lookup_sheet)) return eval_defined_name(ctx, *defined);
-    if (const std::optional<model::TableLocation> table = wb.find_table(name)) return table_data(wb, *table);
+    if (const model::DefinedName* defined = wb.find_name(name, lookup_sheet))
+        return eval_defined_name(ctx, *defined);
+    if (const std::optional<model::TableLocation> table = wb.find_table(name))
+        return table_data(wb, *table);
     return Operand::error(ErrorKind::Name);
 }
 
@@ -172,11 +196,13 @@ Value materialise_area(EvalState& ctx, const Area& area) {
     Area a = area;
     const std::uint64_t cells = a.cells();
     const bool to_last_row = a.end_row == kLastRow;
-    const bool as_is = to_last_row ? cells < 16'385
-                                   : (cells < 16'385 || (cells < 1'048'577 && a.end_col != kLastCol));
+    const bool as_is = to_last_row
+                           ? cells < 16'385
+                           : (cells < 16'385 || (cells < 1'048'577 && a.end_col != kLastCol));
     if (!as_is) a = clip_to_used_extent(ctx, a);
     if (a.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
-    std::optional<Array> array = Array::from_vec(a.rows(), a.cols(), ctx.host->read_range(a.sheet, a.range()));
+    std::optional<Array> array =
+        Array::from_vec(a.rows(), a.cols(), ctx.host->read_range(a.sheet, a.range()));
     if (!array) return Value::error(ErrorKind::Value);
     return Value::from_array(std::move(*array));
 }

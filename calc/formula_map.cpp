@@ -25,7 +25,8 @@ std::optional<FormulaEntry> FormulaMap::entry_of(const model::Formula& formula, 
     return entry;
 }
 
-std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(std::span<const std::size_t> rooms) {
+std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(
+    std::span<const std::size_t> rooms) {
     std::size_t at = keys_.size();
     std::size_t total = at;
     for (const std::size_t room : rooms) total += room;
@@ -45,13 +46,15 @@ std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(std::span<cons
 void FormulaMap::Builder::join(std::vector<Part>&& parts) {
     // The parts lie in order with room to spare after each: their cells
     // move down to close the gaps.
-    std::size_t end = parts.empty() ? keys_.size() : static_cast<std::size_t>(parts.front().keys_ - keys_.data());
+    std::size_t end =
+        parts.empty() ? keys_.size() : static_cast<std::size_t>(parts.front().keys_ - keys_.data());
     for (Part& part : parts) {
         if (part.count_ > 0) {
             if (end > 0 && !(keys_[end - 1] < part.keys_[0])) sorted_ = false;
             if (part.keys_ != keys_.data() + end) {
                 std::memmove(keys_.data() + end, part.keys_, part.count_ * sizeof(CellKey));
-                std::memmove(entries_.data() + end, part.entries_, part.count_ * sizeof(FormulaEntry));
+                std::memmove(entries_.data() + end, part.entries_,
+                             part.count_ * sizeof(FormulaEntry));
             }
         }
         sorted_ = sorted_ && part.sorted_;
@@ -70,7 +73,8 @@ FormulaMap FormulaMap::Builder::build() && {
         // Stable, so that of a cell added twice the first entry comes first.
         std::vector<std::size_t> order(keys_.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
         for (std::size_t i : order) {
             if (!map.keys_.empty() && map.keys_.back() == keys_[i]) continue;
             map.keys_.push_back(keys_[i]);
@@ -119,7 +123,8 @@ void FormulaMap::index_runs() {
         const std::uint64_t sheet = keys_[begin].sheet;
         std::size_t end = begin;
         std::uint32_t last_col = 0;
-        for (; end < keys_.size() && keys_[end].sheet == sheet; ++end) last_col = std::max(last_col, keys_[end].col);
+        for (; end < keys_.size() && keys_[end].sheet == sheet; ++end)
+            last_col = std::max(last_col, keys_[end].col);
 
         found.clear();
         open.assign(std::size_t{last_col} + 1, kNone);
@@ -134,7 +139,8 @@ void FormulaMap::index_runs() {
             // run a slot apart, with no other column between them.
             Run& run = found[last].run;
             if (run.stride != 1) continue;
-            while (slot + 1 < end && keys_[slot + 1].col == key.col && keys_[slot + 1].row == run.last_row + 1) {
+            while (slot + 1 < end && keys_[slot + 1].col == key.col &&
+                   keys_[slot + 1].row == run.last_row + 1) {
                 ++slot;
                 ++run.last_row;
             }
@@ -155,16 +161,17 @@ void FormulaMap::index_runs() {
     }
 }
 
-const FormulaMap::Run* FormulaMap::run_for(const Run* runs, std::uint32_t count, std::uint32_t row) noexcept {
-    const Run* after = std::upper_bound(runs, runs + count, row, [](std::uint32_t r, const Run& run) {
-        return r < run.first_row;
-    });
+const FormulaMap::Run* FormulaMap::run_for(const Run* runs, std::uint32_t count,
+                                           std::uint32_t row) noexcept {
+    const Run* after = std::upper_bound(
+        runs, runs + count, row, [](std::uint32_t r, const Run& run) { return r < run.first_row; });
     return after == runs ? runs : after - 1;
 }
 
 std::size_t FormulaMap::bytes() const noexcept {
-    std::size_t n = keys_.capacity() * sizeof(CellKey) + entries_.capacity() * sizeof(FormulaEntry) +
-                    runs_.capacity() * sizeof(Run) + sheets_.capacity() * sizeof(std::vector<Column>);
+    std::size_t n = keys_.capacity() * sizeof(CellKey) +
+                    entries_.capacity() * sizeof(FormulaEntry) + runs_.capacity() * sizeof(Run) +
+                    sheets_.capacity() * sizeof(std::vector<Column>);
     for (const std::vector<Column>& columns : sheets_) n += columns.capacity() * sizeof(Column);
     return n;
 }

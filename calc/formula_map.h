@@ -46,7 +46,7 @@ struct FormulaEntry {
 };
 
 class FormulaMap {
-public:
+  public:
     static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
 
     // Storage for the map's cells that a resize leaves unwritten: a walk
@@ -68,7 +68,8 @@ public:
     };
     template <class T>
     using Cells = std::vector<T, UnsetAllocator<T>>;
-    static_assert(std::is_trivially_copyable_v<CellKey> && std::is_trivially_copyable_v<FormulaEntry>);
+    static_assert(std::is_trivially_copyable_v<CellKey> &&
+                  std::is_trivially_copyable_v<FormulaEntry>);
 
     using OwnedTrees = std::vector<std::unique_ptr<formula::Expr>>;
 
@@ -79,7 +80,7 @@ public:
     // Collects the cells of a map in any order; a cell added twice keeps its
     // first entry.
     class Builder {
-    public:
+      public:
         Builder() = default;
         explicit Builder(std::size_t expected) {
             keys_.reserve(expected);
@@ -97,9 +98,10 @@ public:
         // A share of the builder's room, filled by one stretch of a walk
         // (on a thread of its own) with at most `room` cells.
         class Part {
-        public:
+          public:
             void add(const CellKey& key, FormulaEntry entry) {
-                if (count_ == room_) throw std::logic_error("a stretch of the walk met more cells than it holds");
+                if (count_ == room_)
+                    throw std::logic_error("a stretch of the walk met more cells than it holds");
                 if (count_ > 0 && !(keys_[count_ - 1] < key)) sorted_ = false;
                 keys_[count_] = key;
                 entries_[count_] = entry;
@@ -109,7 +111,7 @@ public:
                 return FormulaMap::entry_of(formula, owned_);
             }
 
-        private:
+          private:
             friend class Builder;
             CellKey* keys_ = nullptr;
             FormulaEntry* entries_ = nullptr;
@@ -127,7 +129,7 @@ public:
         std::size_t size() const noexcept { return keys_.size(); }
         FormulaMap build() &&;
 
-    private:
+      private:
         Cells<CellKey> keys_;
         Cells<FormulaEntry> entries_;
         OwnedTrees owned_;
@@ -174,7 +176,7 @@ public:
     // Bytes of the map's own tables (not the borrowed trees).
     std::size_t bytes() const noexcept;
 
-private:
+  private:
     // Rows first_row..last_row of one column, at slots first_slot,
     // first_slot + stride, …
     struct Run {

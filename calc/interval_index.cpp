@@ -17,7 +17,8 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) noexcept {
 
 std::size_t IntervalIndex::find_sorted(const IntervalEntry& entry) const noexcept {
     const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), entry);
-    return (it != sorted_.end() && *it == entry) ? static_cast<std::size_t>(it - sorted_.begin()) : npos;
+    return (it != sorted_.end() && *it == entry) ? static_cast<std::size_t>(it - sorted_.begin())
+                                                 : npos;
 }
 
 std::size_t IntervalIndex::added_home(const IntervalEntry& e) const noexcept {
@@ -113,7 +114,8 @@ IntervalIndex::Upkeep IntervalIndex::rebuild_if_needed() {
     for (const IntervalEntry& e : added_)
         if (e.formula.sheet != kFree) fresh.push_back(e);
     std::sort(fresh.begin() + static_cast<std::ptrdiff_t>(kept), fresh.end());
-    std::inplace_merge(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept), fresh.end());
+    std::inplace_merge(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(kept),
+                       fresh.end());
     sorted_ = std::move(fresh);
     settle();
     return Upkeep::Rebuilt;
@@ -128,7 +130,8 @@ void IntervalIndex::settle() {
     size_ = sorted_.size() < 2 ? 1 : std::bit_ceil(sorted_.size());
     max_end_.assign(2 * size_, 0);
     for (std::size_t i = 0; i < sorted_.size(); ++i) max_end_[size_ + i] = sorted_[i].end_row;
-    for (std::size_t k = size_ - 1; k >= 1; --k) max_end_[k] = std::max(max_end_[2 * k], max_end_[2 * k + 1]);
+    for (std::size_t k = size_ - 1; k >= 1; --k)
+        max_end_[k] = std::max(max_end_[2 * k], max_end_[2 * k + 1]);
 }
 
 void IntervalIndex::assign_sorted(std::vector<IntervalEntry> entries) {

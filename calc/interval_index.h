@@ -34,7 +34,7 @@ struct IntervalEntry {
 };
 
 class IntervalIndex {
-public:
+  public:
     // An index rebuilds its sorted array when more entries than this were
     // added since the last rebuild, or more than max(this, half the array)
     // were removed.
@@ -68,7 +68,7 @@ public:
     std::vector<IntervalEntry> entries() const;
     std::size_t bytes() const noexcept;
 
-private:
+  private:
     // Position of the entry in sorted_, or npos.
     std::size_t find_sorted(const IntervalEntry& entry) const noexcept;
     // Clears the flags and the added set and builds the max-end tree over sorted_.
@@ -100,13 +100,18 @@ void IntervalIndex::query(std::uint32_t a, std::uint32_t b, F&& fn) const {
     std::size_t lo = 0, hi = sorted_.size();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (sorted_[mid].start_row <= b) lo = mid + 1; else hi = mid;
+        if (sorted_[mid].start_row <= b)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     const std::size_t n = lo;
     if (n == 0) return;
     // Descent over (node, first position, width), left half first; the
     // stack holds at most one pending right half per level.
-    struct Frame { std::size_t node, first, width; };
+    struct Frame {
+        std::size_t node, first, width;
+    };
     Frame stack[64];
     int top = 0;
     stack[top++] = {1, 0, size_};

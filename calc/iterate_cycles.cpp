@@ -18,7 +18,8 @@ namespace {
 Value previous_value(const CalcHost& host, const CellKey& key) {
     const Value* before = host.previous.find(key);
     Value value = before != nullptr ? *before : host.stored_value(key);
-    if (value.is_empty() || (value.is_error() && value.as_error() == ErrorKind::Circ)) return Value::number(0);
+    if (value.is_empty() || (value.is_error() && value.as_error() == ErrorKind::Circ))
+        return Value::number(0);
     return value;
 }
 
@@ -51,8 +52,8 @@ bool iteration_settled(const Value& current, const Value& previous, double max_c
     return current.eq(previous);
 }
 
-std::uint32_t iterate_cycles(CalcHost& host, std::span<const CellKey> order, std::uint32_t max_iterations,
-                             double max_change) {
+std::uint32_t iterate_cycles(CalcHost& host, std::span<const CellKey> order,
+                             std::uint32_t max_iterations, double max_change) {
     std::vector<CellKey> cells;
     for (const CellKey& key : order)
         if (host.provisional.contains(key)) cells.push_back(key);

@@ -25,7 +25,7 @@ namespace {
 // Puts the caller's scope and LAMBDA depth back however the body's
 // evaluation is left.
 class BodyScope {
-public:
+  public:
     BodyScope(EvalState& ctx, std::vector<Binding>& scope) noexcept : ctx_(ctx), scope_(scope) {
         ctx_.scopes.swap(scope_);
         ++ctx_.lambda_depth;
@@ -37,13 +37,15 @@ public:
         ctx_.scopes.swap(scope_);
     }
 
-private:
+  private:
     EvalState& ctx_;
     std::vector<Binding>& scope_;
 };
 
 // The name of the synthetic parameter `i`.
-std::string synthetic_param(std::uint64_t i) { return "_xleta." + std::to_string(i); }
+std::string synthetic_param(std::uint64_t i) {
+    return "_xleta." + std::to_string(i);
+}
 
 // LAMBDA(_xleta.0, …, _xleta.n-1, F(_xleta.0, …, _xleta.n-1)).
 LambdaPtr synthetic_lambda(std::string_view function, std::uint64_t n) {
@@ -62,7 +64,8 @@ LambdaPtr synthetic_lambda(std::string_view function, std::uint64_t n) {
 
 }  // namespace
 
-Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding>& scope) {
+Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda,
+                              std::vector<Binding>& scope) {
     if (ctx.lambda_depth >= kMaxLambdaDepth) return Operand::error(ErrorKind::Num);
     if (ctx.lambda_budget == 0) return Operand::error(ErrorKind::Calc);
     --ctx.lambda_budget;
@@ -88,9 +91,11 @@ Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, Node ca
     std::vector<Binding> params;
     params.reserve(p);
     for (std::size_t i = 0; i < p; ++i) {
-        const bool omitted = i >= a || call.arg(static_cast<std::uint32_t>(i)).is(ExprKind::Missing);
+        const bool omitted =
+            i >= a || call.arg(static_cast<std::uint32_t>(i)).is(ExprKind::Missing);
         params.push_back(
-            {lambda.params[i], omitted ? Operand(Value()) : eval_expr(ctx, call.arg(static_cast<std::uint32_t>(i)))});
+            {lambda.params[i],
+             omitted ? Operand(Value()) : eval_expr(ctx, call.arg(static_cast<std::uint32_t>(i)))});
     }
     return apply_lambda(ctx, lambda, std::move(params));
 }
@@ -109,7 +114,8 @@ std::optional<std::string> function_name_of(EvalState& ctx, Node expr) {
 }
 
 LambdaPtr function_value_of(EvalState& ctx, Node expr, std::uint64_t n) {
-    if (std::optional<std::string> function = function_name_of(ctx, expr)) return synthetic_lambda(*function, n);
+    if (std::optional<std::string> function = function_name_of(ctx, expr))
+        return synthetic_lambda(*function, n);
     Operand value = eval_expr(ctx, expr);
     if (!value.is_lambda()) return nullptr;
     return value.lambda();
@@ -120,7 +126,8 @@ std::vector<Value> args_as_arrays(EvalState& ctx, Node call, std::uint32_t count
     arrays.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         Value v = eval_value(ctx, call.arg(i));
-        arrays.push_back(v.is_array() ? std::move(v) : Value::from_array(Array::single(std::move(v))));
+        arrays.push_back(v.is_array() ? std::move(v)
+                                      : Value::from_array(Array::single(std::move(v))));
     }
     return arrays;
 }

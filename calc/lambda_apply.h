@@ -34,7 +34,8 @@ Operand apply_lambda(EvalState& ctx, const LambdaValue& lambda, std::vector<Bind
 // by its parameter bindings) in place of the caller's scope, after the depth
 // and budget checks. `scope` is handed back as it was given, so a caller may
 // rebind the parameters and apply again without building it anew.
-Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding>& scope);
+Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda,
+                              std::vector<Binding>& scope);
 
 // `lambda` applied to the arguments of `call` (an Expr::Func or Expr::Call
 // node; arguments unevaluated). There must be as many arguments as

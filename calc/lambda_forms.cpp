@@ -36,25 +36,34 @@ using formula::Node;
 
 namespace {
 
-Operand value_error() { return Operand::error(ErrorKind::Value); }
-Operand calc_error() { return Operand::error(ErrorKind::Calc); }
+Operand value_error() {
+    return Operand::error(ErrorKind::Value);
+}
+Operand calc_error() {
+    return Operand::error(ErrorKind::Calc);
+}
 
 // Cuts the scope back to its length at construction, however the form is
 // left.
 class ScopeMark {
-public:
-    explicit ScopeMark(std::vector<Binding>& scopes) noexcept : scopes_(scopes), mark_(scopes.size()) {}
+  public:
+    explicit ScopeMark(std::vector<Binding>& scopes) noexcept
+        : scopes_(scopes), mark_(scopes.size()) {}
     ScopeMark(const ScopeMark&) = delete;
     ScopeMark& operator=(const ScopeMark&) = delete;
-    ~ScopeMark() { scopes_.erase(scopes_.begin() + static_cast<std::ptrdiff_t>(mark_), scopes_.end()); }
+    ~ScopeMark() {
+        scopes_.erase(scopes_.begin() + static_cast<std::ptrdiff_t>(mark_), scopes_.end());
+    }
 
-private:
+  private:
     std::vector<Binding>& scopes_;
     std::size_t mark_;
 };
 
 // A value as an Array value: arrays as they are, anything else 1 x 1.
-Value as_array(Value v) { return v.is_array() ? std::move(v) : Value::from_array(Array::single(std::move(v))); }
+Value as_array(Value v) {
+    return v.is_array() ? std::move(v) : Value::from_array(Array::single(std::move(v)));
+}
 
 // The function a form applies, or null when the argument is none or takes
 // another number of parameters than the form passes.
@@ -123,12 +132,14 @@ Operand by_lines(EvalState& ctx, Node call, bool by_row) {
         std::vector<Value> line;
         line.reserve(length);
         for (std::size_t j = 0; j < length; ++j) line.push_back(by_row ? a.at(i, j) : a.at(j, i));
-        frame.param(0) = Value::from_array(by_row ? Array::row_of(std::move(line)) : Array::column_of(std::move(line)));
+        frame.param(0) = Value::from_array(by_row ? Array::row_of(std::move(line))
+                                                  : Array::column_of(std::move(line)));
         std::optional<Value> result = apply_single(ctx, frame);
         if (!result) return calc_error();
         results.push_back(std::move(*result));
     }
-    return Value::from_array(by_row ? Array::column_of(std::move(results)) : Array::row_of(std::move(results)));
+    return Value::from_array(by_row ? Array::column_of(std::move(results))
+                                    : Array::row_of(std::move(results)));
 }
 
 // A LAMBDA parameter's name, or none when the argument is not a plain name:
@@ -138,7 +149,8 @@ Operand by_lines(EvalState& ctx, Node call, bool by_row) {
 std::optional<std::string_view> param_name(Node param) {
     if (param.is(ExprKind::StructRef)) {
         const formula::StructRefView ref = param.struct_ref();
-        if (!ref.table.empty() || !ref.specials.empty() || !ref.first_col || ref.last_col) return std::nullopt;
+        if (!ref.table.empty() || !ref.specials.empty() || !ref.first_col || ref.last_col)
+            return std::nullopt;
         return *ref.first_col;
     }
     if (!param.is(ExprKind::Name)) return std::nullopt;
@@ -186,7 +198,8 @@ Operand eval_isomitted(EvalState& ctx, Node call) {
     const std::string_view name = call.arg(0).name();
     for (std::size_t i = ctx.scopes.size(); i-- > 0;) {
         const Binding& b = ctx.scopes[i];
-        if (eq_ignore_case(b.name, name)) return Value::boolean(b.value.is_value() && b.value.value().is_empty());
+        if (eq_ignore_case(b.name, name))
+            return Value::boolean(b.value.is_value() && b.value.value().is_empty());
     }
     return Value::boolean(false);
 }
@@ -205,14 +218,16 @@ Operand eval_map(EvalState& ctx, Node call) {
         cols = std::max<std::uint64_t>(cols, v.as_array().cols);
     }
     std::uint64_t cells = 0;
-    if (__builtin_mul_overflow(rows, cols, &cells) || cells > kMaxLambdaArrayCells) return Operand::error(ErrorKind::Num);
+    if (__builtin_mul_overflow(rows, cols, &cells) || cells > kMaxLambdaArrayCells)
+        return Operand::error(ErrorKind::Num);
     if (fn->params.size() != n) return value_error();
     LambdaFrame frame(std::move(fn));
     std::vector<Value> out;
     out.reserve(cells);
     for (std::uint64_t r = 0; r < rows; ++r) {
         for (std::uint64_t c = 0; c < cols; ++c) {
-            for (std::uint32_t k = 0; k < n; ++k) frame.param(k) = map_element(arrays[k].as_array(), r, c);
+            for (std::uint32_t k = 0; k < n; ++k)
+                frame.param(k) = map_element(arrays[k].as_array(), r, c);
             std::optional<Value> result = apply_single(ctx, frame);
             if (!result) return calc_error();
             out.push_back(std::move(*result));
@@ -223,13 +238,21 @@ Operand eval_map(EvalState& ctx, Node call) {
     return Value::from_array(std::move(*array));
 }
 
-Operand eval_reduce(EvalState& ctx, Node call) { return accumulate(ctx, call, false); }
+Operand eval_reduce(EvalState& ctx, Node call) {
+    return accumulate(ctx, call, false);
+}
 
-Operand eval_scan(EvalState& ctx, Node call) { return accumulate(ctx, call, true); }
+Operand eval_scan(EvalState& ctx, Node call) {
+    return accumulate(ctx, call, true);
+}
 
-Operand eval_byrow(EvalState& ctx, Node call) { return by_lines(ctx, call, true); }
+Operand eval_byrow(EvalState& ctx, Node call) {
+    return by_lines(ctx, call, true);
+}
 
-Operand eval_bycol(EvalState& ctx, Node call) { return by_lines(ctx, call, false); }
+Operand eval_bycol(EvalState& ctx, Node call) {
+    return by_lines(ctx, call, false);
+}
 
 Operand eval_makearray(EvalState& ctx, Node call) {
     if (call.arg_count() != 3) return value_error();
@@ -240,7 +263,8 @@ Operand eval_makearray(EvalState& ctx, Node call) {
     const double rows = std::trunc(*rows_arg);
     const double cols = std::trunc(*cols_arg);
     // Written so that NaN fails too.
-    if (!(rows >= 1) || !(cols >= 1) || !(rows * cols <= double(kMaxLambdaArrayCells))) return value_error();
+    if (!(rows >= 1) || !(cols >= 1) || !(rows * cols <= double(kMaxLambdaArrayCells)))
+        return value_error();
     LambdaPtr fn = function_with_params(ctx, call.arg(2), 2);
     if (!fn) return value_error();
     const auto r_count = static_cast<std::uint64_t>(rows);

@@ -15,8 +15,12 @@ LambdaFrame::LambdaFrame(LambdaPtr lambda) : lambda_(std::move(lambda)) {
     for (const std::string& name : lambda_->params) scope_.push_back({name, Operand()});
 }
 
-Operand LambdaFrame::apply(EvalState& ctx) { return apply_lambda_in_scope(ctx, *lambda_, scope_); }
+Operand LambdaFrame::apply(EvalState& ctx) {
+    return apply_lambda_in_scope(ctx, *lambda_, scope_);
+}
 
-Value LambdaFrame::apply_value(EvalState& ctx) { return Operand::to_value(ctx, apply(ctx)); }
+Value LambdaFrame::apply_value(EvalState& ctx) {
+    return Operand::to_value(ctx, apply(ctx));
+}
 
 }  // namespace calvix::calc

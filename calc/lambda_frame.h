@@ -20,7 +20,7 @@
 namespace calvix::calc {
 
 class LambdaFrame {
-public:
+  public:
     explicit LambdaFrame(LambdaPtr lambda);
 
     std::size_t param_count() const noexcept { return lambda_->params.size(); }
@@ -35,7 +35,7 @@ public:
     // apply, with the result turned into a value.
     Value apply_value(EvalState& ctx);
 
-private:
+  private:
     LambdaPtr lambda_;
     std::vector<Binding> scope_;
     std::size_t first_param_ = 0;

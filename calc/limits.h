@@ -29,7 +29,8 @@ inline constexpr std::size_t kEvalThreadStackBytes = 64u << 20;
 #else
 inline constexpr std::size_t kEvalThreadStackBytes = 16u << 20;
 #endif
-static_assert(kEvalThreadStackBytes >= 8 * kStackGuardBytes, "the evaluation stack must dwarf the guard");
+static_assert(kEvalThreadStackBytes >= 8 * kStackGuardBytes,
+              "the evaluation stack must dwarf the guard");
 
 // Nested cell evaluations (a formula reading a formula cell not yet
 // evaluated, which reads another …). The 65th is deferred and the chain

@@ -45,7 +45,7 @@ struct Area {
 
 // The areas of a reference, in order; the first one is kept inline.
 class AreaList {
-public:
+  public:
     AreaList() = default;
     AreaList(std::initializer_list<Area> areas) {
         for (const Area& a : areas) push_back(a);
@@ -70,7 +70,7 @@ public:
     }
 
     class const_iterator {
-    public:
+      public:
         using value_type = Area;
         using difference_type = std::ptrdiff_t;
         const_iterator() = default;
@@ -86,9 +86,11 @@ public:
             ++i_;
             return old;
         }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) noexcept { return a.i_ == b.i_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) noexcept {
+            return a.i_ == b.i_;
+        }
 
-    private:
+      private:
         const AreaList* list_ = nullptr;
         std::size_t i_ = 0;
     };
@@ -102,7 +104,7 @@ public:
         return true;
     }
 
-private:
+  private:
     Area first_;
     std::vector<Area> rest_;
     std::size_t size_ = 0;
@@ -114,13 +116,13 @@ struct LambdaValue;
 using LambdaPtr = std::shared_ptr<const LambdaValue>;
 
 class Operand {
-public:
+  public:
     // The variants, in this order.
     enum class Kind : std::uint8_t { Value = 0, Ref = 1, Lambda = 2 };
 
     Operand() = default;
-    Operand(Value value) noexcept : v_(std::move(value)) {}  // NOLINT: implicit on purpose
-    Operand(AreaList areas) noexcept : v_(std::move(areas)) {}  // NOLINT
+    Operand(Value value) noexcept : v_(std::move(value)) {}        // NOLINT: implicit on purpose
+    Operand(AreaList areas) noexcept : v_(std::move(areas)) {}     // NOLINT
     Operand(LambdaPtr lambda) noexcept : v_(std::move(lambda)) {}  // NOLINT
     static Operand error(ErrorKind kind) noexcept { return Operand(Value::error(kind)); }
 
@@ -144,7 +146,7 @@ public:
     // LAMBDA #CALC!.
     static Value to_value(EvalState& ctx, Operand operand);
 
-private:
+  private:
     std::variant<Value, AreaList, LambdaPtr> v_;
 };
 

@@ -24,9 +24,13 @@ using formula::UnaryOp;
 
 namespace {
 
-bool is_value_op(BinaryOp op) noexcept { return static_cast<std::uint8_t>(op) <= static_cast<std::uint8_t>(BinaryOp::Ge); }
+bool is_value_op(BinaryOp op) noexcept {
+    return static_cast<std::uint8_t>(op) <= static_cast<std::uint8_t>(BinaryOp::Ge);
+}
 
-bool date1904(const EvalState& ctx) { return model::is_1904(ctx.host->workbook().date_system); }
+bool date1904(const EvalState& ctx) {
+    return model::is_1904(ctx.host->workbook().date_system);
+}
 
 // @: the one value a reference or array stands for at the formula's cell.
 Operand implicit_intersection(EvalState& ctx, Operand operand) {
@@ -36,9 +40,11 @@ Operand implicit_intersection(EvalState& ctx, Operand operand) {
         const Area& a = areas.front();
         if (a.is_cell()) return ctx.host->read_cell(a.sheet, a.start_row, a.start_col);
         if (a.start_col == a.end_col) {
-            if (ctx.row >= a.start_row && ctx.row <= a.end_row) return ctx.host->read_cell(a.sheet, ctx.row, a.start_col);
+            if (ctx.row >= a.start_row && ctx.row <= a.end_row)
+                return ctx.host->read_cell(a.sheet, ctx.row, a.start_col);
         } else if (a.start_row == a.end_row) {
-            if (ctx.col >= a.start_col && ctx.col <= a.end_col) return ctx.host->read_cell(a.sheet, a.start_row, ctx.col);
+            if (ctx.col >= a.start_col && ctx.col <= a.end_col)
+                return ctx.host->read_cell(a.sheet, a.start_row, ctx.col);
         }
         return Operand::error(ErrorKind::Value);
     }
@@ -56,7 +62,8 @@ Operand spill_reference(EvalState& ctx, const Operand& operand) {
         const AreaList& areas = operand.areas();
         if (areas.size() != 1 || !areas.front().is_cell()) return Operand::error(ErrorKind::Ref);
         const Area& a = areas.front();
-        const std::optional<RangeRef> spilled = ctx.host->spill_range(a.sheet, a.start_row, a.start_col);
+        const std::optional<RangeRef> spilled =
+            ctx.host->spill_range(a.sheet, a.start_row, a.start_col);
         if (!spilled) return Operand::error(ErrorKind::Ref);
         return AreaList{Area::of_range(a.sheet, *spilled)};
     }
@@ -112,9 +119,11 @@ Operand intersect_operator(const Operand& left, const Operand& right) {
     for (const Area& l : left.areas()) {
         for (const Area& r : right.areas()) {
             if (l.sheet != r.sheet) continue;
-            const Area overlap{std::max(l.start_row, r.start_row), std::max(l.start_col, r.start_col),
-                               std::min(l.end_row, r.end_row), std::min(l.end_col, r.end_col), l.sheet};
-            if (overlap.start_row > overlap.end_row || overlap.start_col > overlap.end_col) continue;
+            const Area overlap{std::max(l.start_row, r.start_row),
+                               std::max(l.start_col, r.start_col), std::min(l.end_row, r.end_row),
+                               std::min(l.end_col, r.end_col), l.sheet};
+            if (overlap.start_row > overlap.end_row || overlap.start_col > overlap.end_col)
+                continue;
             out.push_back(overlap);
         }
     }
@@ -132,7 +141,9 @@ struct ChainLink {
 // allocation per evaluation.
 constexpr std::size_t kInlineLinks = 16;
 
-bool is_value_binary(Node n) noexcept { return n.is(ExprKind::Binary) && is_value_op(n.binary_op()); }
+bool is_value_binary(Node n) noexcept {
+    return n.is(ExprKind::Binary) && is_value_op(n.binary_op());
+}
 
 // A chain of value operators down the left side, folded left to right with a
 // list: operands are evaluated strictly in order, every one of them (errors
@@ -156,7 +167,8 @@ Value value_chain(EvalState& ctx, BinaryOp op, Node left, Node right) {
     }
     links[0] = ChainLink{op, right};
     std::size_t n = 1;
-    for (Node at = left; is_value_binary(at); at = at.left()) links[n++] = ChainLink{at.binary_op(), at.right()};
+    for (Node at = left; is_value_binary(at); at = at.left())
+        links[n++] = ChainLink{at.binary_op(), at.right()};
     Value running = eval_value(ctx, leftmost);
     for (std::size_t i = n; i-- > 0;) {
         Value r = eval_value(ctx, links[i].right);
@@ -173,12 +185,18 @@ Operand eval_unary_node(EvalState& ctx, UnaryOp op, Node operand) {
             return trim_operand(ctx, eval_expr(ctx, operand), TrimEdges{true, false, true, false});
         case UnaryOp::TrimTrailing:
             return trim_operand(ctx, eval_expr(ctx, operand), TrimEdges{false, true, false, true});
-        case UnaryOp::TrimAll: return trim_operand(ctx, eval_expr(ctx, operand), TrimEdges{true, true, true, true});
-        case UnaryOp::Neg: return apply_unary(eval_value(ctx, operand), op_neg, false, date1904(ctx));
-        case UnaryOp::Plus: return apply_unary(eval_value(ctx, operand), op_plus, true, date1904(ctx));
-        case UnaryOp::Percent: return apply_unary(eval_value(ctx, operand), op_percent, false, date1904(ctx));
-        case UnaryOp::ImplicitIntersection: return implicit_intersection(ctx, eval_expr(ctx, operand));
-        case UnaryOp::Spill: return spill_reference(ctx, eval_expr(ctx, operand));
+        case UnaryOp::TrimAll:
+            return trim_operand(ctx, eval_expr(ctx, operand), TrimEdges{true, true, true, true});
+        case UnaryOp::Neg:
+            return apply_unary(eval_value(ctx, operand), op_neg, false, date1904(ctx));
+        case UnaryOp::Plus:
+            return apply_unary(eval_value(ctx, operand), op_plus, true, date1904(ctx));
+        case UnaryOp::Percent:
+            return apply_unary(eval_value(ctx, operand), op_percent, false, date1904(ctx));
+        case UnaryOp::ImplicitIntersection:
+            return implicit_intersection(ctx, eval_expr(ctx, operand));
+        case UnaryOp::Spill:
+            return spill_reference(ctx, eval_expr(ctx, operand));
     }
     return Operand::error(ErrorKind::Value);
 }
@@ -188,10 +206,14 @@ Operand eval_binary_node(EvalState& ctx, BinaryOp op, Node left, Node right) {
     Operand l = eval_expr(ctx, left);
     Operand r = eval_expr(ctx, right);
     switch (op) {
-        case BinaryOp::Range: return range_operator(l, r);
-        case BinaryOp::Union: return union_operator(std::move(l), r);
-        case BinaryOp::Intersect: return intersect_operator(l, r);
-        default: break;
+        case BinaryOp::Range:
+            return range_operator(l, r);
+        case BinaryOp::Union:
+            return union_operator(std::move(l), r);
+        case BinaryOp::Intersect:
+            return intersect_operator(l, r);
+        default:
+            break;
     }
     return Operand::error(ErrorKind::Value);
 }

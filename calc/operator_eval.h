@@ -26,6 +26,7 @@ Operand eval_unary_node(EvalState& ctx, formula::UnaryOp op, formula::Node opera
 // else #VALUE!. The value operators evaluate every operand of the chain left
 // to right and combine them with broadcast_binary in the workbook's date
 // system.
-Operand eval_binary_node(EvalState& ctx, formula::BinaryOp op, formula::Node left, formula::Node right);
+Operand eval_binary_node(EvalState& ctx, formula::BinaryOp op, formula::Node left,
+                         formula::Node right);
 
 }  // namespace calvix::calc

@@ -24,7 +24,9 @@ namespace calvix::calc {
 
 namespace {
 
-Value error_value(ErrorKind kind) noexcept { return Value::error(kind); }
+Value error_value(ErrorKind kind) noexcept {
+    return Value::error(kind);
+}
 
 // A finished arithmetic result: not finite gives #NUM!; adding +0 turns a
 // negative zero into zero and leaves every other number as it is.
@@ -33,9 +35,15 @@ inline Value finish(double x) noexcept {
     return Value::number(x + 0.0);
 }
 
-inline Value add_step(double x, double y) noexcept { return finish(x + y); }
-inline Value sub_step(double x, double y) noexcept { return finish(x - y); }
-inline Value mul_step(double x, double y) noexcept { return finish(x * y); }
+inline Value add_step(double x, double y) noexcept {
+    return finish(x + y);
+}
+inline Value sub_step(double x, double y) noexcept {
+    return finish(x - y);
+}
+inline Value mul_step(double x, double y) noexcept {
+    return finish(x * y);
+}
 inline Value div_step(double x, double y) noexcept {
     if (y == 0) return error_value(ErrorKind::Div0);
     return finish(x / y);
@@ -53,20 +61,28 @@ inline Value pow_step(double x, double y) noexcept {
 // Comparison outcomes that give TRUE, per comparison operator.
 constexpr bool comparison_holds(BinaryOp op, Ordering order) noexcept {
     switch (op) {
-        case BinaryOp::Eq: return order == Ordering::Equal;
-        case BinaryOp::Ne: return order != Ordering::Equal;
-        case BinaryOp::Lt: return order == Ordering::Less;
-        case BinaryOp::Gt: return order == Ordering::Greater;
-        case BinaryOp::Le: return order != Ordering::Greater;
-        case BinaryOp::Ge: return order != Ordering::Less;
-        default: return false;
+        case BinaryOp::Eq:
+            return order == Ordering::Equal;
+        case BinaryOp::Ne:
+            return order != Ordering::Equal;
+        case BinaryOp::Lt:
+            return order == Ordering::Less;
+        case BinaryOp::Gt:
+            return order == Ordering::Greater;
+        case BinaryOp::Le:
+            return order != Ordering::Greater;
+        case BinaryOp::Ge:
+            return order != Ordering::Less;
+        default:
+            return false;
     }
 }
 
 // The text of one side of a concatenation: an array by its first element
 // (looked into again while that is an array), held in `scalar`. Text is
 // viewed in place; other values are written into `scratch`.
-std::expected<std::string_view, ErrorKind> concat_piece(const Value& v, Value& scalar, std::string& scratch) {
+std::expected<std::string_view, ErrorKind> concat_piece(const Value& v, Value& scalar,
+                                                        std::string& scratch) {
     scalar = v;
     while (scalar.is_array()) scalar = scalar.to_scalar();
     if (scalar.is_text()) return scalar.as_text();
@@ -143,32 +159,53 @@ struct ScalarElement {
 // The scalar step of a unary operator on a non-array value.
 Value unary_scalar(const Value& v, UnaryStep step, bool keep_text, bool date1904) {
     switch (v.kind()) {
-        case ValueKind::Number: return step(v.as_number());
-        case ValueKind::Error: return v;
-        case ValueKind::Empty: return step(0);
-        case ValueKind::Bool: return step(v.as_bool() ? 1 : 0);
+        case ValueKind::Number:
+            return step(v.as_number());
+        case ValueKind::Error:
+            return v;
+        case ValueKind::Empty:
+            return step(0);
+        case ValueKind::Bool:
+            return step(v.as_bool() ? 1 : 0);
         case ValueKind::Text: {
             if (keep_text) return v;
             auto number = v.to_number(date1904);
             if (!number) return error_value(number.error());
             return step(*number);
         }
-        case ValueKind::Array: break;
+        case ValueKind::Array:
+            break;
     }
     return error_value(ErrorKind::Value);
 }
 
 }  // namespace
 
-Value op_add(double x, double y) noexcept { return add_step(x, y); }
-Value op_sub(double x, double y) noexcept { return sub_step(x, y); }
-Value op_mul(double x, double y) noexcept { return mul_step(x, y); }
-Value op_div(double x, double y) noexcept { return div_step(x, y); }
-Value op_pow(double x, double y) noexcept { return pow_step(x, y); }
+Value op_add(double x, double y) noexcept {
+    return add_step(x, y);
+}
+Value op_sub(double x, double y) noexcept {
+    return sub_step(x, y);
+}
+Value op_mul(double x, double y) noexcept {
+    return mul_step(x, y);
+}
+Value op_div(double x, double y) noexcept {
+    return div_step(x, y);
+}
+Value op_pow(double x, double y) noexcept {
+    return pow_step(x, y);
+}
 
-Value op_neg(double x) noexcept { return finish(-x); }
-Value op_plus(double x) noexcept { return finish(x); }
-Value op_percent(double x) noexcept { return finish(x / 100); }
+Value op_neg(double x) noexcept {
+    return finish(-x);
+}
+Value op_plus(double x) noexcept {
+    return finish(x);
+}
+Value op_percent(double x) noexcept {
+    return finish(x / 100);
+}
 
 Value numeric_operands(const Value& left, const Value& right, bool date1904, ArithmeticStep step) {
     // Both sides are always read, and the left failure wins.
@@ -183,21 +220,29 @@ Value binary_op(BinaryOp op, const Value& left, const Value& right, bool date190
     if (left.is_error()) return left;
     if (right.is_error()) return right;
     switch (op) {
-        case BinaryOp::Add: return numeric_operands(left, right, date1904, op_add);
-        case BinaryOp::Sub: return numeric_operands(left, right, date1904, op_sub);
-        case BinaryOp::Mul: return numeric_operands(left, right, date1904, op_mul);
-        case BinaryOp::Div: return numeric_operands(left, right, date1904, op_div);
-        case BinaryOp::Pow: return numeric_operands(left, right, date1904, op_pow);
-        case BinaryOp::Concat: return concatenate(left, right);
+        case BinaryOp::Add:
+            return numeric_operands(left, right, date1904, op_add);
+        case BinaryOp::Sub:
+            return numeric_operands(left, right, date1904, op_sub);
+        case BinaryOp::Mul:
+            return numeric_operands(left, right, date1904, op_mul);
+        case BinaryOp::Div:
+            return numeric_operands(left, right, date1904, op_div);
+        case BinaryOp::Pow:
+            return numeric_operands(left, right, date1904, op_pow);
+        case BinaryOp::Concat:
+            return concatenate(left, right);
         case BinaryOp::Eq:
         case BinaryOp::Ne:
         case BinaryOp::Lt:
         case BinaryOp::Gt:
         case BinaryOp::Le:
-        case BinaryOp::Ge: return Value::boolean(comparison_holds(op, compare_values(left, right)));
+        case BinaryOp::Ge:
+            return Value::boolean(comparison_holds(op, compare_values(left, right)));
         case BinaryOp::Range:
         case BinaryOp::Union:
-        case BinaryOp::Intersect: break;
+        case BinaryOp::Intersect:
+            break;
     }
     return error_value(ErrorKind::Value);
 }
@@ -205,18 +250,41 @@ Value binary_op(BinaryOp op, const Value& left, const Value& right, bool date190
 Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904) {
     if (!left.is_array() && !right.is_array()) return binary_op(op, left, right, date1904);
     switch (op) {
-        case BinaryOp::Add: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<add_step>{date1904});
-        case BinaryOp::Sub: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<sub_step>{date1904});
-        case BinaryOp::Mul: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<mul_step>{date1904});
-        case BinaryOp::Div: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<div_step>{date1904});
-        case BinaryOp::Pow: return broadcast_pair(std::move(left), std::move(right), ArithmeticElement<pow_step>{date1904});
-        case BinaryOp::Eq: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Eq>{date1904});
-        case BinaryOp::Ne: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Ne>{date1904});
-        case BinaryOp::Lt: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Lt>{date1904});
-        case BinaryOp::Gt: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Gt>{date1904});
-        case BinaryOp::Le: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Le>{date1904});
-        case BinaryOp::Ge: return broadcast_pair(std::move(left), std::move(right), ComparisonElement<BinaryOp::Ge>{date1904});
-        default: return broadcast_pair(std::move(left), std::move(right), ScalarElement{op, date1904});
+        case BinaryOp::Add:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ArithmeticElement<add_step>{date1904});
+        case BinaryOp::Sub:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ArithmeticElement<sub_step>{date1904});
+        case BinaryOp::Mul:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ArithmeticElement<mul_step>{date1904});
+        case BinaryOp::Div:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ArithmeticElement<div_step>{date1904});
+        case BinaryOp::Pow:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ArithmeticElement<pow_step>{date1904});
+        case BinaryOp::Eq:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ComparisonElement<BinaryOp::Eq>{date1904});
+        case BinaryOp::Ne:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ComparisonElement<BinaryOp::Ne>{date1904});
+        case BinaryOp::Lt:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ComparisonElement<BinaryOp::Lt>{date1904});
+        case BinaryOp::Gt:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ComparisonElement<BinaryOp::Gt>{date1904});
+        case BinaryOp::Le:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ComparisonElement<BinaryOp::Le>{date1904});
+        case BinaryOp::Ge:
+            return broadcast_pair(std::move(left), std::move(right),
+                                  ComparisonElement<BinaryOp::Ge>{date1904});
+        default:
+            return broadcast_pair(std::move(left), std::move(right), ScalarElement{op, date1904});
     }
 }
 
@@ -248,7 +316,8 @@ Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool dat
             open(src[top.next].as_array());  // may move `top`; not used again
             continue;
         }
-        Value done = Value::from_array(Array{top.source->rows, top.source->cols, std::move(top.out)});
+        Value done =
+            Value::from_array(Array{top.source->rows, top.source->cols, std::move(top.out)});
         stack.pop_back();
         if (stack.empty()) return done;
         stack.back().out.push_back(std::move(done));
@@ -257,7 +326,9 @@ Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool dat
 }
 
 Value broadcast_text_format(const Value& value, const Value& format_text, bool date1904) {
-    const auto step = [date1904](const Value& v, const Value& f) { return format_text_value(v, f, date1904); };
+    const auto step = [date1904](const Value& v, const Value& f) {
+        return format_text_value(v, f, date1904);
+    };
     if (!value.is_array() && !format_text.is_array()) return step(value, format_text);
     return broadcast_pair(value, format_text, step);
 }
@@ -275,7 +346,9 @@ inline std::expected<bool, ErrorKind> condition_truth(const Value& v) noexcept {
 
 // The elements of an operand that fills the result's shape, or none for a
 // scalar.
-inline const Value* elements_of(const Value& v) noexcept { return v.is_array() ? v.as_array().data.data() : nullptr; }
+inline const Value* elements_of(const Value& v) noexcept {
+    return v.is_array() ? v.as_array().data.data() : nullptr;
+}
 
 // Lets go of each operand that holds the same array as an earlier one in
 // the list, so that the earlier one may own it alone and take the result.
@@ -301,8 +374,9 @@ void drop_repeated_arrays(std::initializer_list<Value*> operands) noexcept {
 // written. A branch is preferred: where it is chosen its element stays by
 // self-assignment, which touches no memory at all.
 template <class Truth>
-Value select_linear(std::size_t rows, std::size_t cols, std::size_t cells, std::initializer_list<Value*> owners,
-                    const Value& if_true, const Value& if_false, Truth truth) {
+Value select_linear(std::size_t rows, std::size_t cols, std::size_t cells,
+                    std::initializer_list<Value*> owners, const Value& if_true,
+                    const Value& if_false, Truth truth) {
     const Value* yes = elements_of(if_true);
     const Value* no = elements_of(if_false);
     drop_repeated_arrays(owners);
@@ -335,8 +409,8 @@ Value select_linear(std::size_t rows, std::size_t cols, std::size_t cells, std::
 
 // The shape of an IF over arrays: the condition's, stretched by each branch
 // that is an array.
-std::pair<std::size_t, std::size_t> if_shape(std::size_t rows, std::size_t cols, const Value& if_true,
-                                             const Value& if_false) noexcept {
+std::pair<std::size_t, std::size_t> if_shape(std::size_t rows, std::size_t cols,
+                                             const Value& if_true, const Value& if_false) noexcept {
     for (const Value* branch : {&if_true, &if_false}) {
         if (!branch->is_array()) continue;
         rows = broadcast_dim(rows, branch->as_array().rows);
@@ -406,7 +480,8 @@ struct AgainstNumberTruth {
             const double y = number.as_number();
             return outcomes(ArrayOnLeft ? number_order(x, y) : number_order(y, x));
         }
-        return comparison_truth(ArrayOnLeft ? binary_op(op, e, number, date1904) : binary_op(op, number, e, date1904));
+        return comparison_truth(ArrayOnLeft ? binary_op(op, e, number, date1904)
+                                            : binary_op(op, number, e, date1904));
     }
 };
 
@@ -416,33 +491,39 @@ Value broadcast_if_impl(Value condition, Value if_true, Value if_false);
 // scalar one (only an error when callers keep their promise) its error or
 // the branch it picks.
 Value if_over_test(Value test, Value if_true, Value if_false) {
-    if (test.is_array()) return broadcast_if_impl(std::move(test), std::move(if_true), std::move(if_false));
+    if (test.is_array())
+        return broadcast_if_impl(std::move(test), std::move(if_true), std::move(if_false));
     const std::expected<bool, ErrorKind> truth = test.to_bool();
     if (!truth) return error_value(truth.error());
     return *truth ? std::move(if_true) : std::move(if_false);
 }
 
 // IF over `left op right`, op a comparison (see broadcast_if_compared).
-Value if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false, bool date1904) {
+Value if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false,
+                  bool date1904) {
     const auto [cond_rows, cond_cols] = combined_shape(left, right);
     const auto [rows, cols] = if_shape(cond_rows, cond_cols, if_true, if_false);
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
     if (!cells || !lines_up(left, rows, cols, *cells) || !lines_up(right, rows, cols, *cells) ||
         !lines_up(if_true, rows, cols, *cells) || !lines_up(if_false, rows, cols, *cells)) {
-        return if_over_test(broadcast_binary(op, std::move(left), std::move(right), date1904), std::move(if_true),
-                            std::move(if_false));
+        return if_over_test(broadcast_binary(op, std::move(left), std::move(right), date1904),
+                            std::move(if_true), std::move(if_false));
     }
     const ComparisonOutcomes outcomes(op);
     if (left.is_array() && right.is_number()) {
         const AgainstNumberTruth<true> truth{op, outcomes, elements_of(left), right, date1904};
-        return select_linear(rows, cols, *cells, {&if_true, &if_false, &left}, if_true, if_false, truth);
+        return select_linear(rows, cols, *cells, {&if_true, &if_false, &left}, if_true, if_false,
+                             truth);
     }
     if (left.is_number() && right.is_array()) {
         const AgainstNumberTruth<false> truth{op, outcomes, elements_of(right), left, date1904};
-        return select_linear(rows, cols, *cells, {&if_true, &if_false, &right}, if_true, if_false, truth);
+        return select_linear(rows, cols, *cells, {&if_true, &if_false, &right}, if_true, if_false,
+                             truth);
     }
-    const ComparisonTruth truth{op, outcomes, elements_of(left), elements_of(right), left, right, date1904};
-    return select_linear(rows, cols, *cells, {&if_true, &if_false, &left, &right}, if_true, if_false, truth);
+    const ComparisonTruth truth{op,   outcomes, elements_of(left), elements_of(right),
+                                left, right,    date1904};
+    return select_linear(rows, cols, *cells, {&if_true, &if_false, &left, &right}, if_true,
+                         if_false, truth);
 }
 
 Value broadcast_if_impl(Value condition, Value if_true, Value if_false) {
@@ -454,7 +535,8 @@ Value broadcast_if_impl(Value condition, Value if_true, Value if_false) {
     if (fills_shape(ca, rows, cols, *cells) && lines_up(if_true, rows, cols, *cells) &&
         lines_up(if_false, rows, cols, *cells)) {
         const Value* cond = ca.data.data();
-        return select_linear(rows, cols, *cells, {&if_true, &if_false, &condition}, if_true, if_false,
+        return select_linear(rows, cols, *cells, {&if_true, &if_false, &condition}, if_true,
+                             if_false,
                              [cond](std::size_t i) noexcept { return condition_truth(cond[i]); });
     }
 
@@ -482,11 +564,13 @@ Value broadcast_if(Value condition, Value if_true, Value if_false) {
     return broadcast_if_impl(std::move(condition), std::move(if_true), std::move(if_false));
 }
 
-Value broadcast_if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false, bool date1904) {
+Value broadcast_if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false,
+                            bool date1904) {
     if (op >= BinaryOp::Eq && op <= BinaryOp::Ge)
-        return if_compared(op, std::move(left), std::move(right), std::move(if_true), std::move(if_false), date1904);
-    return if_over_test(broadcast_binary(op, std::move(left), std::move(right), date1904), std::move(if_true),
-                        std::move(if_false));
+        return if_compared(op, std::move(left), std::move(right), std::move(if_true),
+                           std::move(if_false), date1904);
+    return if_over_test(broadcast_binary(op, std::move(left), std::move(right), date1904),
+                        std::move(if_true), std::move(if_false));
 }
 
 std::optional<Value> single_value(Value value) {

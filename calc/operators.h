@@ -95,7 +95,8 @@ Value broadcast_if(Value condition, Value if_true, Value if_false);
 // checks, as the condition is then an error and no branch is evaluated).
 // Operands handed over as the only owners of their arrays (two of them may
 // share one) are reused to hold the result.
-Value broadcast_if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false, bool date1904);
+Value broadcast_if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_false,
+                            bool date1904);
 
 // The one value of a per-element result: none for an array of more than one
 // cell, the cell of a one-cell array, Empty for an array without cells, any

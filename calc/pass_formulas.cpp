@@ -31,7 +31,8 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
         const std::uint64_t sheet = seeds[i].sheet;
         std::size_t j = i + 1;
         std::uint32_t first_col = seeds[i].col, last_col = seeds[i].col;
-        while (j < seeds.size() && seeds[j].sheet == sheet && seeds[j].row - seeds[j - 1].row <= kNearRows) {
+        while (j < seeds.size() && seeds[j].sheet == sheet &&
+               seeds[j].row - seeds[j - 1].row <= kNearRows) {
             first_col = std::min(first_col, seeds[j].col);
             last_col = std::max(last_col, seeds[j].col);
             ++j;
@@ -41,7 +42,8 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
             if (j - i < kWalkFrom) {
                 for (std::size_t k = i; k < j; ++k) {
                     if (k > i && seeds[k] == seeds[k - 1]) continue;
-                    if (const model::Cell* cell = cells.get(seeds[k].row, seeds[k].col)) fn(k, *cell);
+                    if (const model::Cell* cell = cells.get(seeds[k].row, seeds[k].col))
+                        fn(k, *cell);
                 }
             } else {
                 const RangeRef span{{seeds[i].row, first_col}, {seeds[j - 1].row, last_col}};
@@ -135,7 +137,8 @@ void walk_stretch(const model::Workbook& workbook, Stretch& out) {
             last = std::min(last, out.to.row - 1);
         }
         if (first > last) continue;
-        for (const model::StoredCell c : workbook.sheet(s).cells.range_iter(RangeRef{{first, 0}, {last, kLastCol}})) {
+        for (const model::StoredCell c :
+             workbook.sheet(s).cells.range_iter(RangeRef{{first, 0}, {last, kLastCol}})) {
             if (!c.cell.has_formula()) continue;
             const model::Formula* formula = &*c.cell.formula;
             __builtin_prefetch(formula);
@@ -187,7 +190,8 @@ FullPass full_pass(const model::Workbook& workbook, unsigned walkers) {
             }
         }
         walk_stretch(workbook, stretches.front());
-        for (std::size_t k = inline_from; k < stretches.size(); ++k) walk_stretch(workbook, stretches[k]);
+        for (std::size_t k = inline_from; k < stretches.size(); ++k)
+            walk_stretch(workbook, stretches[k]);
         for (const std::unique_ptr<SideJob>& job : jobs) job->wait();
     }
     std::vector<CellKey> left_out;
@@ -205,9 +209,11 @@ FullPass full_pass(const model::Workbook& workbook, unsigned walkers) {
     if (!left_out.empty()) {
         const std::span<const CellKey> keys = out.formulas.map.keys();
         out.seeds.reserve(keys.size() + left_out.size());
-        std::merge(keys.begin(), keys.end(), left_out.begin(), left_out.end(), std::back_inserter(out.seeds));
+        std::merge(keys.begin(), keys.end(), left_out.begin(), left_out.end(),
+                   std::back_inserter(out.seeds));
         out.formulas.slots.reserve(out.seeds.size());
-        for (const CellKey& key : out.seeds) out.formulas.slots.push_back(out.formulas.map.slot_of(key));
+        for (const CellKey& key : out.seeds)
+            out.formulas.slots.push_back(out.formulas.map.slot_of(key));
     }
     return out;
 }

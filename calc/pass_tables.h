@@ -48,7 +48,7 @@ struct CellKeySlots {
 // kind (previous values in iteration, cells met by a closure).
 template <class V>
 class CellTable : public FlatTable<CellKey, V, CellKeySlots> {
-public:
+  public:
     static constexpr std::uint64_t kFreeSheet = CellKeySlots::kFreeSheet;
     using FlatTable<CellKey, V, CellKeySlots>::FlatTable;
 
@@ -71,7 +71,7 @@ using CellSet = CellTable<NoValue>;
 // Value per slot for the memo. A key outside the formula map goes to a small
 // hash table of its own. The formula map must not change while these live.
 class SlotFlags {
-public:
+  public:
     // `bits` may bring storage made ahead: all zero, of any size.
     explicit SlotFlags(const FormulaMap& formulas, std::vector<std::uint8_t>&& bits = {})
         : formulas_(&formulas), bits_(std::move(bits)) {
@@ -82,7 +82,7 @@ public:
     std::uint8_t at(std::size_t slot) const noexcept { return bits_[slot]; }
     std::size_t bytes() const noexcept { return bits_.capacity(); }
 
-private:
+  private:
     const FormulaMap* formulas_;
     std::vector<std::uint8_t> bits_;
 };
@@ -110,7 +110,7 @@ enum SlotFlag : std::uint8_t {
 
 // A set of cells kept as one flag bit of the formula slots.
 class SlotSet {
-public:
+  public:
     static constexpr std::size_t npos = FormulaMap::npos;
 
     SlotSet(SlotFlags& flags, SlotFlag bit) noexcept : flags_(&flags), bit_(bit) {}
@@ -148,7 +148,9 @@ public:
         return s != npos ? contains_slot(s) : extra_.contains(key);
     }
     // For a key known to have no formula slot.
-    bool contains_other(const CellKey& key) const noexcept { return !extra_.empty() && extra_.contains(key); }
+    bool contains_other(const CellKey& key) const noexcept {
+        return !extra_.empty() && extra_.contains(key);
+    }
     // True when some key without a formula slot is in the set.
     bool has_others() const noexcept { return !extra_.empty(); }
     bool insert(const CellKey& key) {
@@ -177,7 +179,7 @@ public:
         return keys;
     }
 
-private:
+  private:
     SlotFlags* flags_;
     SlotFlag bit_;
     std::size_t count_ = 0;
@@ -186,7 +188,7 @@ private:
 
 // The finished values of the formula cells evaluated in one pass.
 class CellMemo {
-public:
+  public:
     static constexpr std::size_t npos = FormulaMap::npos;
 
     // `values` may bring storage made ahead: all Empty, of any size.
@@ -262,7 +264,7 @@ public:
         extra_.for_each(fn);
     }
 
-private:
+  private:
     SlotFlags* flags_;
     std::vector<Value> values_;
     std::size_t count_ = 0;

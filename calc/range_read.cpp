@@ -59,8 +59,9 @@ std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows,
                                       const RangeRef& range) {
     const RangeRef extent = spill_extent(CellRef{anchor.row, anchor.col}, rows, cols);
     if (!extent.intersects(range)) return std::nullopt;
-    return RangeRef{{std::max(extent.start.row, range.start.row), std::max(extent.start.col, range.start.col)},
-                    {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
+    return RangeRef{
+        {std::max(extent.start.row, range.start.row), std::max(extent.start.col, range.start.col)},
+        {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
 }
 
 // Asks the kernel to back the untouched interior of a large new buffer
@@ -114,7 +115,9 @@ std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& ran
     if (width == 1) {
         // A column, the common case: a cell's place is its row alone.
         append_stored(s, range, out, formulas_met,
-                      [first = range.start.row](std::uint32_t r, std::uint32_t) { return std::size_t{r - first}; });
+                      [first = range.start.row](std::uint32_t r, std::uint32_t) {
+                          return std::size_t{r - first};
+                      });
     } else {
         append_stored(s, range, out, formulas_met, pos_of);
     }
@@ -140,7 +143,8 @@ std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& ran
         for (std::uint32_t r = part->start.row;; ++r) {
             for (std::uint32_t c = part->start.col;; ++c) {
                 if (r != anchor.row || c != anchor.col) {
-                    const std::size_t index = std::size_t{r - anchor.row} * a.cols + (c - anchor.col);
+                    const std::size_t index =
+                        std::size_t{r - anchor.row} * a.cols + (c - anchor.col);
                     if (index < a.data.size()) out[pos_of(r, c)] = a.data[index];
                 }
                 if (c == part->end.col) break;
@@ -152,7 +156,8 @@ std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& ran
     return out;
 }
 
-bool CalcHost::visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) {
+bool CalcHost::visit_range_values(std::uint64_t sheet, const RangeRef& range,
+                                  ValueVisitor visitor) {
     return visit_range_batches(sheet, range, [&](std::span<const Value* const> batch) {
         for (const Value* v : batch) {
             if (!visitor(*v)) return false;
@@ -161,7 +166,8 @@ bool CalcHost::visit_range_values(std::uint64_t sheet, const RangeRef& range, Va
     });
 }
 
-bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range, ValueBatchVisitor visitor) {
+bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
+                                   ValueBatchVisitor visitor) {
     if (sheet >= workbook_->sheets.size()) return false;
     const model::Sheet& s = workbook_->sheet(sheet);
     if (!pass_spills_on(spills, sheet).empty() || has_spilled_value_in(s, range)) return false;
@@ -177,7 +183,8 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range, V
     std::size_t held = 0;
     bool visiting = true;
     const auto flush = [&] {
-        if (visiting && held > 0) visiting = visitor(std::span<const Value* const>(batch.data(), held));
+        if (visiting && held > 0)
+            visiting = visitor(std::span<const Value* const>(batch.data(), held));
         held = 0;
     };
     s.cells.for_each_run(range, [&](const model::CellRun& run) {

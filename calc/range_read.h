@@ -30,7 +30,8 @@ namespace calvix::calc {
 template <class F>
 void for_each_spilled_value(const model::Sheet& sheet, const RangeRef& range, F&& fn) {
     const model::SpillValues& values = *sheet.spill_values;
-    for (auto it = values.lower_bound(range.start); it != values.end() && it->first.row <= range.end.row; ++it) {
+    for (auto it = values.lower_bound(range.start);
+         it != values.end() && it->first.row <= range.end.row; ++it) {
         const CellRef at = it->first;
         if (at.col < range.start.col || at.col > range.end.col) continue;
         if (!fn(at, it->second)) return;

@@ -36,7 +36,9 @@ namespace {
 
 // Looked up for every line, so setting the variable while the program runs
 // takes effect at the next one.
-bool profiling() { return std::getenv("CALVIX_PROFILE") != nullptr; }
+bool profiling() {
+    return std::getenv("CALVIX_PROFILE") != nullptr;
+}
 
 // Durations are measured on the monotonic clock: the wall clock may jump and
 // reads whole milliseconds only.
@@ -46,7 +48,7 @@ double millis_since(Stopwatch::time_point start) {
 }
 
 class ProfileLine {
-public:
+  public:
     ProfileLine& operator<<(std::string_view text) {
         line_ += text;
         return *this;
@@ -60,7 +62,8 @@ public:
     // Milliseconds with one decimal.
     ProfileLine& ms(double millis) {
         char buf[64];
-        const auto end = std::to_chars(buf, buf + sizeof buf, millis, std::chars_format::fixed, 1).ptr;
+        const auto end =
+            std::to_chars(buf, buf + sizeof buf, millis, std::chars_format::fixed, 1).ptr;
         line_.append(buf, end);
         return *this;
     }
@@ -75,7 +78,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string line_;
 };
 
@@ -89,7 +92,8 @@ void sort_seeds(std::vector<CellKey>& seeds) {
 void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) {
     for (std::uint64_t r = range.start.row; r <= range.end.row; ++r)
         for (std::uint64_t c = range.start.col; c <= range.end.col; ++c)
-            out.push_back(CellKey{sheet, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)});
+            out.push_back(
+                CellKey{sheet, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)});
 }
 
 // What runs beside the first pass of a large full recalculation: the
@@ -140,9 +144,9 @@ struct Beside {
 // One pass: evaluates the formula cells among `seeds` (sorted), writes the
 // values and spills back; gives the seeds of the next pass (sorted, without
 // repeats). `volatile_pending` is read only after the index is complete.
-std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::span<const CellKey> seeds,
-                              const PassFormulas& formulas, bool& volatile_pending, const Clock& clock,
-                              Beside* beside) {
+std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
+                              std::span<const CellKey> seeds, const PassFormulas& formulas,
+                              bool& volatile_pending, const Clock& clock, Beside* beside) {
     const double now = state.fixed_now ? *state.fixed_now : current_serial(clock);
     const Stopwatch::time_point t0 = Stopwatch::now();
 
@@ -175,11 +179,13 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
             const std::uint32_t passes =
                 iterate_cycles(host, seeds, workbook.calc.max_iterations, workbook.calc.max_change);
             if (profiling())
-                ProfileLine() << "  iterative calculation: " << std::uint64_t{passes} << " passes over "
-                              << std::uint64_t{host.provisional.size()} << " formulas";
+                ProfileLine() << "  iterative calculation: " << std::uint64_t{passes}
+                              << " passes over " << std::uint64_t{host.provisional.size()}
+                              << " formulas";
         }
         const std::uint64_t evaluated = host.memo.size();
-        if (profiling()) (ProfileLine() << "  eval " << evaluated << " formulas ").ms(millis_since(t0)) << " ms";
+        if (profiling())
+            (ProfileLine() << "  eval " << evaluated << " formulas ").ms(millis_since(t0)) << " ms";
         spills = std::move(host.spills);
         state.evaluated += evaluated;
         t1 = Stopwatch::now();
@@ -190,9 +196,11 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
         }
         // The circular list: the cells of this pass are listed anew.
         if (!state.circular.empty())
-            std::erase_if(state.circular,
-                          [&](const CellKey& k) { return std::binary_search(seeds.begin(), seeds.end(), k); });
-        state.circular.insert(state.circular.end(), host.circular_cells.begin(), host.circular_cells.end());
+            std::erase_if(state.circular, [&](const CellKey& k) {
+                return std::binary_search(seeds.begin(), seeds.end(), k);
+            });
+        state.circular.insert(state.circular.end(), host.circular_cells.begin(),
+                              host.circular_cells.end());
 
         // Values: every memo entry is a formula cell of the pass, so the
         // sorted seeds lead to them all, in sheet order.
@@ -207,7 +215,8 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook, std::
     std::vector<SpillRegion> freed;
     spill_write_back(workbook, seeds, spills, state.deps, next, freed);
     for (const SpillRegion& region : freed)
-        spill_errors_up_to(workbook, state.deps, region.sheet, region.range.end.row, region.range.end.col, next);
+        spill_errors_up_to(workbook, state.deps, region.sheet, region.range.end.row,
+                           region.range.end.col, next);
     if (!spills.empty() && volatile_pending) {
         const std::vector<CellKey> volatiles = state.deps.volatile_cells();
         next.insert(next.end(), volatiles.begin(), volatiles.end());
@@ -226,7 +235,8 @@ namespace {
 // The passes, the first one's formula cells given when the caller found them
 // (with what runs beside that pass, if anything).
 void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
-                std::optional<PassFormulas> first, const Clock& clock, std::unique_ptr<Beside> beside = {}) {
+                std::optional<PassFormulas> first, const Clock& clock,
+                std::unique_ptr<Beside> beside = {}) {
     state.evaluated = 0;
     bool volatile_pending = !beside && state.deps.has_volatile();
     for (int pass = 1;; ++pass) {
@@ -264,7 +274,8 @@ void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey
 
 }  // namespace
 
-void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds, const Clock& clock) {
+void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
+                const Clock& clock) {
     run_passes(state, workbook, std::move(seeds), std::nullopt, clock);
 }
 
@@ -279,10 +290,11 @@ struct Emptied {
 // Files one changed cell again: its formula under what it reads, or, for a
 // cell without a formula that parses, nothing; a cell that lost its formula
 // loses its spill too (the region it covered is remembered in `cleared`).
-void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key, RefCollector& collector,
-                 std::vector<SpillRegion>& cleared) {
+void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key,
+                 RefCollector& collector, std::vector<SpillRegion>& cleared) {
     const bool sheet_exists = key.sheet < workbook.sheets.size();
-    const model::Cell* cell = sheet_exists ? workbook.sheet(key.sheet).cells.get(key.row, key.col) : nullptr;
+    const model::Cell* cell =
+        sheet_exists ? workbook.sheet(key.sheet).cells.get(key.row, key.col) : nullptr;
     if (cell != nullptr && cell->has_formula()) {
         const model::Formula& f = *cell->formula;
         std::optional<formula::Expr> tree = f.parsed_tree ? f.parsed_tree : f.tree();
@@ -301,8 +313,10 @@ void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key
     }
     // A formula whose text does not parse shows #NAME?.
     cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
-    if (cell != nullptr && cell->has_formula() && !(cell->value.is_error() && cell->value.as_error() == ErrorKind::Name))
-        workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = Value::error(ErrorKind::Name);
+    if (cell != nullptr && cell->has_formula() &&
+        !(cell->value.is_error() && cell->value.as_error() == ErrorKind::Name))
+        workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value =
+            Value::error(ErrorKind::Name);
 }
 
 }  // namespace
@@ -337,7 +351,8 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // formula cells of the stores serve, already in CellKey order; the walk
     // that finds them makes the first pass's formula map too.
     FullPass all = beside ? full_pass(beside->reads, kFullPassWalkers) : full_pass(workbook);
-    run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock, std::move(beside));
+    run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock,
+               std::move(beside));
 }
 
 void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
@@ -379,7 +394,8 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
         spill_errors_up_to(workbook, state.deps, sheet, extent.last_row, extent.last_col, seeds);
     for (const CellKey& key : changed) {
         if (key.sheet >= workbook.sheets.size()) continue;
-        if (const std::optional<RangeRef> spill = stored_spill_range(workbook.sheet(key.sheet), CellRef{key.row, key.col}))
+        if (const std::optional<RangeRef> spill =
+                stored_spill_range(workbook.sheet(key.sheet), CellRef{key.row, key.col}))
             append_cells(key.sheet, *spill, seeds);
     }
     for (const SpillRegion& region : cleared) append_cells(region.sheet, region.range, seeds);

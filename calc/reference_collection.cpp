@@ -24,21 +24,24 @@ bool is_literal_or_missing(Node n) noexcept {
         case ExprKind::Bool:
         case ExprKind::Error:
         case ExprKind::Array:
-        case ExprKind::Missing: return true;
-        default: return false;
+        case ExprKind::Missing:
+            return true;
+        default:
+            return false;
     }
 }
 
 // The areas a reference node reads.
-void push_node_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out, Node ref,
-                     const RangeRef& rect) {
-    push_ref_areas(current_sheet, sheets, out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last(), rect);
+void push_node_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
+                     Node ref, const RangeRef& rect) {
+    push_ref_areas(current_sheet, sheets, out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last(),
+                   rect);
 }
 
 // What a function call node itself reads and whether it makes the formula
 // volatile (its arguments are visited as nodes of their own).
-void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out, bool& is_volatile,
-                  Node call) {
+void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
+                  bool& is_volatile, Node call) {
     // A name no function has may stand for anything.
     const functions::FunctionSpec* fn = functions::find_function(call.name());
     if (fn == nullptr) {
@@ -55,10 +58,10 @@ void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Are
             const RangeRef s = formula::ref_bounds(sum.area());
             const std::uint64_t h = std::uint64_t(c.end.row) - c.start.row + 1;
             const std::uint64_t w = std::uint64_t(c.end.col) - c.start.col + 1;
-            const auto end_row =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(s.start.row + (h - 1), kLastRow));
-            const auto end_col =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(s.start.col + (w - 1), kLastCol));
+            const auto end_row = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(s.start.row + (h - 1), kLastRow));
+            const auto end_col = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(s.start.col + (w - 1), kLastCol));
             const RangeRef rect{{s.start.row, s.start.col},
                                 {std::max(end_row, s.start.row), std::max(end_col, s.start.col)}};
             push_node_areas(current_sheet, sheets, out, sum, rect);
@@ -72,7 +75,9 @@ void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Are
     if (fn->is_volatile || fn->volatile_when_collected) is_volatile = true;
 }
 
-bool plain_range_operands(Node n) noexcept { return n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref); }
+bool plain_range_operands(Node n) noexcept {
+    return n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref);
+}
 
 // Appends, per sheet in the order the sheets first appear, the bounding box
 // of `areas`.
@@ -113,7 +118,9 @@ void push_ref_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<A
                     const RangeRef& rect) {
     Area area{rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
     switch (kind) {
-        case formula::SheetSpec::Current: out.push_back(area); return;
+        case formula::SheetSpec::Current:
+            out.push_back(area);
+            return;
         case formula::SheetSpec::Named: {
             const auto at = find_sheet_position(sheets, name);
             if (!at) return;
@@ -138,27 +145,37 @@ void collect_refs_step(RefVisitor& state, Node node) {
     std::vector<Area>& out = *state.out;
     switch (node.kind()) {
         case ExprKind::Ref:
-            push_node_areas(state.current_sheet, state.sheets, out, node, formula::ref_bounds(node.area()));
+            push_node_areas(state.current_sheet, state.sheets, out, node,
+                            formula::ref_bounds(node.area()));
             return;
         case ExprKind::Name:
-        case ExprKind::StructRef: *state.is_volatile = true; return;
+        case ExprKind::StructRef:
+            *state.is_volatile = true;
+            return;
         case ExprKind::Binary: {
             if (node.binary_op() != formula::BinaryOp::Range || plain_range_operands(node)) return;
             // Each side on its own, with a visitor of its own whose flag is
             // dropped (this visit reaches the same nodes and sets the flag).
             RefCollector side;
-            std::vector<Area> both = side.collect(node.left(), state.current_sheet, state.sheets).areas;
-            const std::vector<Area>& right = side.collect(node.right(), state.current_sheet, state.sheets).areas;
+            std::vector<Area> both =
+                side.collect(node.left(), state.current_sheet, state.sheets).areas;
+            const std::vector<Area>& right =
+                side.collect(node.right(), state.current_sheet, state.sheets).areas;
             both.insert(both.end(), right.begin(), right.end());
             append_bounding_boxes(both, out);
             return;
         }
-        case ExprKind::Func: collect_call(state.current_sheet, state.sheets, out, *state.is_volatile, node); return;
-        default: return;
+        case ExprKind::Func:
+            collect_call(state.current_sheet, state.sheets, out, *state.is_volatile, node);
+            return;
+        default:
+            return;
     }
 }
 
-void collect_refs_step_once(RefVisitor state, Node node) { collect_refs_step(state, node); }
+void collect_refs_step_once(RefVisitor state, Node node) {
+    collect_refs_step(state, node);
+}
 
 const CollectedRefs& RefCollector::collect(const formula::Expr& tree, std::uint64_t current_sheet,
                                            SheetList sheets) {
@@ -178,10 +195,14 @@ namespace {
     const std::uint32_t c0 = r.c & 0xFFFFu;
     const std::uint32_t c1 = r.c >> 16;
     switch (static_cast<formula::RefArea::Kind>(r.op & 3)) {
-        case formula::RefArea::Cell: return {{r.a, c0}, {r.a, c0}};
-        case formula::RefArea::Area: return {{std::min(r.a, r.b), std::min(c0, c1)}, {std::max(r.a, r.b), std::max(c0, c1)}};
-        case formula::RefArea::Rows: return {{std::min(r.a, r.b), 0}, {std::max(r.a, r.b), kLastCol}};
-        case formula::RefArea::Cols: return {{0, std::min(c0, c1)}, {kLastRow, std::max(c0, c1)}};
+        case formula::RefArea::Cell:
+            return {{r.a, c0}, {r.a, c0}};
+        case formula::RefArea::Area:
+            return {{std::min(r.a, r.b), std::min(c0, c1)}, {std::max(r.a, r.b), std::max(c0, c1)}};
+        case formula::RefArea::Rows:
+            return {{std::min(r.a, r.b), 0}, {std::max(r.a, r.b), kLastCol}};
+        case formula::RefArea::Cols:
+            return {{0, std::min(c0, c1)}, {kLastRow, std::max(c0, c1)}};
     }
     return {};
 }
@@ -194,9 +215,9 @@ namespace {
 // nodes just before its top, the left side's before the right's): that is
 // checked on the way, by where each node's subtree starts. Any other node or
 // layout, or more than kPlainRefs references, gives none.
-std::optional<std::span<const Area>> RefCollector::scan_plain(const formula::detail::NodeRec* nodes,
-                                                              std::uint32_t count,
-                                                              std::uint64_t current_sheet) noexcept {
+std::optional<std::span<const Area>> RefCollector::scan_plain(
+    const formula::detail::NodeRec* nodes, std::uint32_t count,
+    std::uint64_t current_sheet) noexcept {
     using formula::detail::NodeRec;
     if (count > kPlainNodes) return std::nullopt;
     std::array<std::uint8_t, kPlainNodes> start;  // where the subtree of each node starts
@@ -207,12 +228,14 @@ std::optional<std::span<const Area>> RefCollector::scan_plain(const formula::det
     for (std::uint32_t i = 0; i < count; ++i) {
         const NodeRec& r = nodes[i];
         if (r.kind == ExprKind::Ref) {
-            if (((r.op >> 2) & 3) != formula::SheetSpec::Current || found == kPlainRefs) return std::nullopt;
+            if (((r.op >> 2) & 3) != formula::SheetSpec::Current || found == kPlainRefs)
+                return std::nullopt;
             if ((r.op & 3) == formula::RefArea::Cell) {
                 plain_[found++] = {r.a, r.c & 0xFFFFu, r.a, r.c & 0xFFFFu, current_sheet};
             } else {
                 const RangeRef rect = ref_rect(r);
-                plain_[found++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
+                plain_[found++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col,
+                                   current_sheet};
             }
             start[i] = static_cast<std::uint8_t>(i);
         } else if (r.kind == ExprKind::Binary) {
@@ -235,8 +258,8 @@ std::optional<std::span<const Area>> RefCollector::scan_plain(const formula::det
     return std::span<const Area>(plain_.data(), found);
 }
 
-std::optional<std::span<const Area>> RefCollector::collect_plain(const formula::Expr& tree,
-                                                                 std::uint64_t current_sheet) noexcept {
+std::optional<std::span<const Area>> RefCollector::collect_plain(
+    const formula::Expr& tree, std::uint64_t current_sheet) noexcept {
     if (tree.empty()) return std::nullopt;
     const Node root = tree.root();
     return scan_plain(root.store()->nodes(), root.id() + 1, current_sheet);
@@ -252,13 +275,15 @@ std::optional<std::span<const Area>> RefCollector::collect_plain(const formula::
 // The stack holds node ids, and kGroupExit | group for the point where a
 // group's subtree ends; it is grown before each push rather than checked at
 // every one.
-const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_sheet, SheetList sheets) {
+const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_sheet,
+                                           SheetList sheets) {
     using formula::detail::NodeRec;
     constexpr std::uint32_t kGroupExit = 0x8000'0000u;
     result_.is_volatile = false;
     const formula::detail::Store* store = root.store();
     const NodeRec* nodes = store->nodes();
-    if (const std::optional<std::span<const Area>> plain = scan_plain(nodes, root.id() + 1, current_sheet)) {
+    if (const std::optional<std::span<const Area>> plain =
+            scan_plain(nodes, root.id() + 1, current_sheet)) {
         result_.areas.assign(plain->begin(), plain->end());
         return result_;
     }
@@ -285,7 +310,8 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
             case ExprKind::Ref: {
                 const RangeRef rect = ref_rect(r);
                 if (((r.op >> 2) & 3) == formula::SheetSpec::Current)
-                    base_.push_back({rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet});
+                    base_.push_back({rect.start.row, rect.start.col, rect.end.row, rect.end.col,
+                                     current_sheet});
                 else
                     push_node_areas(current_sheet, sheets, base_, Node(store, entry), rect);
                 break;
@@ -308,7 +334,9 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
                 stack[top++] = r.a;
                 break;
             case ExprKind::Name:
-            case ExprKind::StructRef: result_.is_volatile = true; break;
+            case ExprKind::StructRef:
+                result_.is_volatile = true;
+                break;
             case ExprKind::Func:
                 collect_call(current_sheet, sheets, base_, result_.is_volatile, Node(store, entry));
                 [[fallthrough]];
@@ -333,14 +361,16 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
     for (std::size_t i = 0; i <= base_.size(); ++i) {
         for (; g < groups_.size() && groups_[g].out_pos == i; ++g) {
             const Group& grp = groups_[g];
-            append_bounding_boxes(std::span(base_).subspan(grp.base_begin, grp.base_end - grp.base_begin), out);
+            append_bounding_boxes(
+                std::span(base_).subspan(grp.base_begin, grp.base_end - grp.base_begin), out);
         }
         if (i < base_.size()) out.push_back(base_[i]);
     }
     return result_;
 }
 
-CollectedRefs collect_formula_refs(const formula::Expr& tree, std::uint64_t current_sheet, SheetList sheets) {
+CollectedRefs collect_formula_refs(const formula::Expr& tree, std::uint64_t current_sheet,
+                                   SheetList sheets) {
     RefCollector c;
     return c.collect(tree, current_sheet, sheets);
 }

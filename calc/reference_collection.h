@@ -76,10 +76,11 @@ struct CollectedRefs {
 // bounding boxes come from the areas its sides produced, not from a second
 // walk of each side.
 class RefCollector {
-public:
+  public:
     // Collects `tree` as it reads from sheet `current_sheet`; the areas are
     // replaced, not appended. The reference stays valid until the next call.
-    const CollectedRefs& collect(const formula::Expr& tree, std::uint64_t current_sheet, SheetList sheets);
+    const CollectedRefs& collect(const formula::Expr& tree, std::uint64_t current_sheet,
+                                 SheetList sheets);
     const CollectedRefs& collect(formula::Node root, std::uint64_t current_sheet, SheetList sheets);
 
     // The areas of a tree made only of operators (other than the range
@@ -90,10 +91,11 @@ public:
     std::optional<std::span<const Area>> collect_plain(const formula::Expr& tree,
                                                        std::uint64_t current_sheet) noexcept;
 
-private:
+  private:
     static constexpr std::size_t kPlainRefs = 8;
     static constexpr std::uint32_t kPlainNodes = 64;
-    std::optional<std::span<const Area>> scan_plain(const formula::detail::NodeRec* nodes, std::uint32_t count,
+    std::optional<std::span<const Area>> scan_plain(const formula::detail::NodeRec* nodes,
+                                                    std::uint32_t count,
                                                     std::uint64_t current_sheet) noexcept;
     std::array<Area, kPlainRefs> plain_;
     struct Group {
@@ -102,12 +104,13 @@ private:
         std::uint32_t base_end;
     };
     CollectedRefs result_;
-    std::vector<Area> base_;               // areas read by the nodes themselves
+    std::vector<Area> base_;  // areas read by the nodes themselves
     std::vector<Group> groups_;
     std::vector<std::uint32_t> stack_;  // node ids and group exits (see collect)
 };
 
 // One formula collected with a fresh collector (tests and one-off callers).
-CollectedRefs collect_formula_refs(const formula::Expr& tree, std::uint64_t current_sheet, SheetList sheets);
+CollectedRefs collect_formula_refs(const formula::Expr& tree, std::uint64_t current_sheet,
+                                   SheetList sheets);
 
 }  // namespace calvix::calc

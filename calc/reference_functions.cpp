@@ -46,7 +46,9 @@ bool arg_given(Node call, std::uint32_t index) {
     return index < call.arg_count() && !call.arg(index).is(ExprKind::Missing);
 }
 
-bool date1904(const EvalState& ctx) { return model::is_1904(ctx.host->workbook().date_system); }
+bool date1904(const EvalState& ctx) {
+    return model::is_1904(ctx.host->workbook().date_system);
+}
 
 // A value read as a number the way every numeric argument here is: arrays by
 // their first element, text parsed, logicals 1 and 0, Empty 0.
@@ -133,7 +135,8 @@ std::optional<Value> index_number_arg(EvalState& ctx, Node call, std::uint32_t i
 }
 
 // A row or column number as a whole number (none is 0).
-std::expected<std::int64_t, ErrorKind> index_number(const EvalState& ctx, const std::optional<Value>& v) {
+std::expected<std::int64_t, ErrorKind> index_number(const EvalState& ctx,
+                                                    const std::optional<Value>& v) {
     if (!v) return 0;
     const std::expected<double, ErrorKind> x = number_of(ctx, *v);
     if (!x) return std::unexpected(x.error());
@@ -173,8 +176,10 @@ Value index_lifted(EvalState& ctx, const Operand& source, const std::optional<Va
     out.reserve(*cells);
     for (std::size_t i = 0; i < out_rows; ++i) {
         for (std::size_t j = 0; j < out_cols; ++j) {
-            const std::expected<std::int64_t, ErrorKind> r = index_number(ctx, lifted_at(rows, i, j));
-            const std::expected<std::int64_t, ErrorKind> c = index_number(ctx, lifted_at(cols, i, j));
+            const std::expected<std::int64_t, ErrorKind> r =
+                index_number(ctx, lifted_at(rows, i, j));
+            const std::expected<std::int64_t, ErrorKind> c =
+                index_number(ctx, lifted_at(cols, i, j));
             if (!r || !c) {
                 out.push_back(Value::error(!r ? r.error() : c.error()));
                 continue;
@@ -202,7 +207,9 @@ Operand xlookup_by_catalogue(EvalState& ctx, Node call) {
     return call_catalogue_function(ctx, call.name(), ArgExprs(call));
 }
 
-bool is_one_area(const Operand& o) noexcept { return o.is_ref() && o.areas().size() == 1; }
+bool is_one_area(const Operand& o) noexcept {
+    return o.is_ref() && o.areas().size() == 1;
+}
 
 }  // namespace
 
@@ -217,7 +224,8 @@ std::int64_t whole_number(double x) noexcept {
     return static_cast<std::int64_t>(t);
 }
 
-std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, Node call, std::uint32_t index, double fallback) {
+std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, Node call, std::uint32_t index,
+                                               double fallback) {
     if (!arg_given(call, index)) return fallback;
     return number_of(ctx, eval_value(ctx, call.arg(index)));
 }
@@ -252,17 +260,19 @@ Operand eval_offset(EvalState& ctx, Node call) {
     const Span cols = offset_span(from.start_col, cols_by, width);
     if (rows.first < 0 || cols.first < 0 || rows.last > kLastRow || cols.last > kLastCol)
         return Operand::error(ErrorKind::Ref);
-    return AreaList{Area{std::uint32_t(rows.first), std::uint32_t(cols.first), std::uint32_t(rows.last),
-                         std::uint32_t(cols.last), from.sheet}};
+    return AreaList{Area{std::uint32_t(rows.first), std::uint32_t(cols.first),
+                         std::uint32_t(rows.last), std::uint32_t(cols.last), from.sheet}};
 }
 
-Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::int64_t area, bool only_two) {
+Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::int64_t area,
+                      bool only_two) {
     if (row < 0 || col < 0) return Operand::error(ErrorKind::Value);
     switch (source.kind()) {
         case Operand::Kind::Ref: {
             const AreaList& areas = source.areas();
             const std::int64_t which = area == 0 ? 0 : area - 1;
-            if (which < 0 || std::uint64_t(which) >= areas.size()) return Operand::error(ErrorKind::Ref);
+            if (which < 0 || std::uint64_t(which) >= areas.size())
+                return Operand::error(ErrorKind::Ref);
             return index_area(areas[std::size_t(which)], row, col, only_two);
         }
         case Operand::Kind::Value: {
@@ -272,7 +282,8 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
             if (row <= 1 && col <= 1) return source;
             return Operand::error(ErrorKind::Ref);
         }
-        case Operand::Kind::Lambda: break;
+        case Operand::Kind::Lambda:
+            break;
     }
     return Operand::error(ErrorKind::Value);
 }
@@ -306,13 +317,15 @@ Operand eval_xlookup_reference(EvalState& ctx, Node call) {
     return eval_xlookup_reference_with(ctx, call, functions::find_function("XMATCH"));
 }
 
-Operand eval_xlookup_reference_with(EvalState& ctx, Node call, const functions::FunctionSpec* xmatch) {
+Operand eval_xlookup_reference_with(EvalState& ctx, Node call,
+                                    const functions::FunctionSpec* xmatch) {
     const std::uint32_t count = call.arg_count();
     if (count < 3 || count > 6) return xlookup_by_catalogue(ctx, call);
 
     const Operand lookup = eval_expr(ctx, call.arg(1));
     const Operand back = eval_expr(ctx, call.arg(2));
-    if (!is_one_area(lookup) || !is_one_area(back) || xmatch == nullptr) return xlookup_by_catalogue(ctx, call);
+    if (!is_one_area(lookup) || !is_one_area(back) || xmatch == nullptr)
+        return xlookup_by_catalogue(ctx, call);
     const Value wanted = eval_value(ctx, call.arg(0));
 
     const Area& in = lookup.areas().front();
@@ -327,7 +340,8 @@ Operand eval_xlookup_reference_with(EvalState& ctx, Node call, const functions::
     args.push_back({materialise_area(ctx, in), true});
     const std::uint32_t modes_end = arg_given(call, 5) ? 6 : arg_given(call, 4) ? 5 : 4;
     for (std::uint32_t i = 4; i < modes_end; ++i)
-        args.push_back({arg_given(call, i) ? eval_value(ctx, call.arg(i)) : Value::number(0), false});
+        args.push_back(
+            {arg_given(call, i) ? eval_value(ctx, call.arg(i)) : Value::number(0), false});
 
     CallContext call_context(ctx);
     const Value found = functions::call_function(*xmatch, args, call_context);
@@ -347,7 +361,8 @@ Operand eval_xlookup_reference_with(EvalState& ctx, Node call, const functions::
         return AreaList{hit};
     }
     if (found.is_error()) {
-        if (found.as_error() == ErrorKind::NA && arg_given(call, 3)) return eval_expr(ctx, call.arg(3));
+        if (found.as_error() == ErrorKind::NA && arg_given(call, 3))
+            return eval_expr(ctx, call.arg(3));
         return found;
     }
     return Operand::error(ErrorKind::Value);

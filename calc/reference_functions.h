@@ -35,7 +35,8 @@ Operand eval_index(EvalState& ctx, formula::Node call);
 // column `col` (0 keeps all), area `area` (1-based; 0 counts as 1) of a
 // reference. With `only_two` (INDEX written with two arguments) the number of
 // a one-row source picks a column.
-Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::int64_t area, bool only_two);
+Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::int64_t area,
+                      bool only_two);
 
 // XLOOKUP written over one-area ranges: the matching row (or column) of the
 // return range as a reference; anything else goes to the catalogue's XLOOKUP.
@@ -43,14 +44,15 @@ Operand eval_xlookup_reference(EvalState& ctx, formula::Node call);
 
 // The same with the matching function given (null: none, so the catalogue
 // computes the call); eval_xlookup_reference passes the catalogue's XMATCH.
-Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call, const functions::FunctionSpec* xmatch);
+Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
+                                    const functions::FunctionSpec* xmatch);
 
 // The number of argument `index` of `call`, or `fallback` when the argument
 // is absent or an empty place. An array gives its first element; text is read
 // as a number (#VALUE! when it is none), TRUE 1, FALSE and Empty 0; an error
 // gives its kind.
-std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, formula::Node call, std::uint32_t index,
-                                               double fallback);
+std::expected<double, ErrorKind> number_arg_or(EvalState& ctx, formula::Node call,
+                                               std::uint32_t index, double fallback);
 
 // Which ends a trim mode cuts: 0 neither, 1 leading, 2 trailing, 3 both.
 struct TrimMode {
@@ -63,7 +65,8 @@ struct TrimMode {
 // The trim mode of argument `index` (TRIMRANGE's rows and columns modes):
 // absent or empty gives both ends; the number read as number_arg_or does,
 // truncated, must be 0 to 3 (else #VALUE!); an error passes through.
-std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, formula::Node call, std::uint32_t index);
+std::expected<TrimMode, ErrorKind> trim_mode_arg(EvalState& ctx, formula::Node call,
+                                                 std::uint32_t index);
 
 // A number made a whole number: truncated toward zero, saturated at the
 // int64 bounds, NaN 0.

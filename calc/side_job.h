@@ -10,7 +10,7 @@
 namespace calvix::calc {
 
 class SideJob {
-public:
+  public:
     // Starts `work`; throws std::system_error when no thread can be had.
     explicit SideJob(std::function<void()> work);
     SideJob(const SideJob&) = delete;
@@ -21,7 +21,7 @@ public:
     // Waits for the work; throws what it threw.
     void wait();
 
-private:
+  private:
     std::exception_ptr failure_;
     std::jthread thread_;  // declared last: joined before the rest goes
 };

@@ -23,7 +23,8 @@ namespace {
 std::uint32_t last_index(std::uint32_t start, std::uint64_t count) noexcept {
     constexpr std::uint64_t kTop = std::numeric_limits<std::uint32_t>::max();
     const std::uint64_t span = count == 0 ? 0 : count - 1;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(kTop, std::uint64_t{start} + std::min(span, kTop)));
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(kTop, std::uint64_t{start} + std::min(span, kTop)));
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ bool extent_off_grid(const RangeRef& extent) noexcept {
 }
 
 bool extent_meets_merge(const model::Sheet& sheet, const RangeRef& extent) noexcept {
-    return std::ranges::any_of(*sheet.merges, [&](const RangeRef& m) { return m.intersects(extent); });
+    return std::ranges::any_of(*sheet.merges,
+                               [&](const RangeRef& m) { return m.intersects(extent); });
 }
 
 bool extent_occupied(const model::Sheet& sheet, const RangeRef& extent, CellRef anchor) noexcept {
@@ -52,15 +54,15 @@ std::optional<RangeRef> stored_spill_range(const model::Sheet& sheet, CellRef an
     // A spill range starts at its anchor, so the ranges of this anchor sit
     // together where the ordered map keeps the ranges starting there.
     const model::SpillRanges& ranges = *sheet.spill_ranges;
-    for (auto it = ranges.lower_bound(RangeRef{anchor, anchor}); it != ranges.end() && it->first.start == anchor;
-         ++it) {
+    for (auto it = ranges.lower_bound(RangeRef{anchor, anchor});
+         it != ranges.end() && it->first.start == anchor; ++it) {
         if (it->second == anchor) return it->first;
     }
     return std::nullopt;
 }
 
-bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas, const CellKey& anchor,
-                   std::uint64_t rows, std::uint64_t cols) {
+bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas,
+                   const CellKey& anchor, std::uint64_t rows, std::uint64_t cols) {
     if (anchor.sheet >= workbook.sheets.size()) return false;
     const model::Sheet& sheet = workbook.sheet(anchor.sheet);
     const CellRef at{anchor.row, anchor.col};
@@ -79,7 +81,8 @@ bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas, 
         if (own && own->contains(cell)) return true;
         for (const auto& [range, other] : *sheet.spill_ranges) {
             if (!range.contains(cell)) continue;
-            if (formulas.empty() || !formulas.contains(CellKey{anchor.sheet, other.row, other.col})) {
+            if (formulas.empty() ||
+                !formulas.contains(CellKey{anchor.sheet, other.row, other.col})) {
                 blocked = true;
                 return false;
             }
@@ -89,7 +92,8 @@ bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas, 
     return blocked;
 }
 
-std::optional<RangeRef> CalcHost::spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+std::optional<RangeRef> CalcHost::spill_range(std::uint64_t sheet, std::uint32_t row,
+                                              std::uint32_t col) {
     const CellKey key{sheet, row, col};
     if (!pending.contains(key) && !memo.contains(key)) {
         // A cell this pass does not recalculate: its spill as stored.
@@ -102,7 +106,8 @@ std::optional<RangeRef> CalcHost::spill_range(std::uint64_t sheet, std::uint32_t
     const model::Sheet& s = workbook_->sheet(sheet);
     const auto [rows, cols] = result_shape(found->second);
     const RangeRef extent = spill_extent(CellRef{row, col}, rows, cols);
-    if (extent_off_grid(extent) || extent_occupied(s, extent, CellRef{row, col}) || extent_meets_merge(s, extent)) {
+    if (extent_off_grid(extent) || extent_occupied(s, extent, CellRef{row, col}) ||
+        extent_meets_merge(s, extent)) {
         return std::nullopt;
     }
     return extent;
@@ -110,12 +115,15 @@ std::optional<RangeRef> CalcHost::spill_range(std::uint64_t sheet, std::uint32_t
 
 // -- Cells a change of spills sends back -------------------------------------
 
-bool is_spill_error(const Value& v) noexcept { return v.is_error() && v.as_error() == ErrorKind::Spill; }
+bool is_spill_error(const Value& v) noexcept {
+    return v.is_error() && v.as_error() == ErrorKind::Spill;
+}
 
 // Every formula cell of the index on `sheet` up to (last_row, last_col) whose
 // value shows #SPILL!: anchors that a cleared cell may have unblocked.
-void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& deps, std::uint64_t sheet,
-                        std::uint32_t last_row, std::uint32_t last_col, std::vector<CellKey>& out) {
+void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& deps,
+                        std::uint64_t sheet, std::uint32_t last_row, std::uint32_t last_col,
+                        std::vector<CellKey>& out) {
     if (sheet >= workbook.sheets.size()) return;
     const RangeRef area{{0, 0}, {std::min(last_row, kLastRow), std::min(last_col, kLastCol)}};
     for (const model::StoredCell c : workbook.sheet(sheet).cells.range_iter(area)) {
@@ -131,7 +139,8 @@ void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector
         if (range.contains(key.row, key.col) && anchor != CellRef{key.row, key.col})
             seeds.push_back(CellKey{key.sheet, anchor.row, anchor.col});
     }
-    const RangeRef near{{key.row >= 64 ? key.row - 64 : 0, key.col >= 64 ? key.col - 64 : 0}, {key.row, key.col}};
+    const RangeRef near{{key.row >= 64 ? key.row - 64 : 0, key.col >= 64 ? key.col - 64 : 0},
+                        {key.row, key.col}};
     for (const model::StoredCell c : sheet.cells.range_iter(near)) {
         if ((c.row != key.row || c.col != key.col) && is_spill_error(c.cell.value))
             seeds.push_back(CellKey{key.sheet, c.row, c.col});

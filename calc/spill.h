@@ -71,8 +71,9 @@ bool is_spill_error(const Value& v) noexcept;
 
 // Every formula cell of the index on `sheet` up to (last_row, last_col) whose
 // value shows #SPILL!: anchors that a cleared cell may have unblocked.
-void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& deps, std::uint64_t sheet,
-                        std::uint32_t last_row, std::uint32_t last_col, std::vector<CellKey>& out);
+void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& deps,
+                        std::uint64_t sheet, std::uint32_t last_row, std::uint32_t last_col,
+                        std::vector<CellKey>& out);
 
 // The cells near a changed cell whose spill state it may change: anchors of
 // spills covering it, and #SPILL! cells up to 64 rows above and 64 columns
@@ -93,16 +94,16 @@ struct SpillRegion {
 // pass's sorted seeds) from the pass's arrays `spills`; appends to
 // `next_seeds` the formula cells that must be evaluated again (repeats
 // possible) and to `freed` the regions that old spills no longer cover.
-void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds, const SpillMap& spills,
-                      const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
-                      std::vector<SpillRegion>& freed);
+void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
+                      const SpillMap& spills, const DependencyIndex& deps,
+                      std::vector<CellKey>& next_seeds, std::vector<SpillRegion>& freed);
 
 // True when the stored spill `stored` of the anchor (row, col) already shows
 // exactly `array`: same extent, nothing merged over it, the anchor in no
 // table, and every covered cell free in the cell store and holding the
 // matching element as a spilled value.
-bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col, const RangeRef& stored,
-                     const Array& array);
+bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                     const RangeRef& stored, const Array& array);
 
 // Withdraws the stored spill `range` of `anchor`: the spilled values of every
 // cell of the range, row by row, and the anchor's entry.

@@ -1,13 +1,12 @@
 // calc/spill_place.cpp — placing, keeping and withdrawing the spills of
 // a pass in the sheets, with the seeds and freed regions they report.
-#include "calc/spill.h"
-
 #include <algorithm>
 #include <limits>
 #include <optional>
 
 #include "calc/dependency_index.h"
 #include "calc/range_read.h"
+#include "calc/spill.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 
@@ -54,7 +53,8 @@ void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor) 
         }
     }
     model::SpillRanges& ranges = sheet.spill_ranges.write();
-    if (const auto it = ranges.find(range); it != ranges.end() && it->second == anchor) ranges.erase(it);
+    if (const auto it = ranges.find(range); it != ranges.end() && it->second == anchor)
+        ranges.erase(it);
 }
 
 namespace {
@@ -67,15 +67,16 @@ void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
     for (std::uint64_t r = extent.start.row; r <= extent.end.row; ++r)
         for (std::uint64_t c = extent.start.col; c <= extent.end.col; ++c, ++index)
             if (index != 0)
-                values.insert_or_assign(CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
-                                        element_at(a, index));
+                values.insert_or_assign(
+                    CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
+                    element_at(a, index));
     sheet.spill_ranges.write().insert_or_assign(extent, extent.start);
 }
 
 // What one seed's spill change reports: the dependents of `region` (all of
 // them, or all but the anchor) as next seeds.
-void report(const DependencyIndex& deps, const CellKey& anchor, const RangeRef& region, bool with_anchor,
-            std::vector<CellKey>& next_seeds) {
+void report(const DependencyIndex& deps, const CellKey& anchor, const RangeRef& region,
+            bool with_anchor, std::vector<CellKey>& next_seeds) {
     // Cells past the grid have no readers; keep the query on the grid.
     RangeRef on_grid = region;
     on_grid.end.row = std::min(on_grid.end.row, kLastRow);
@@ -83,7 +84,8 @@ void report(const DependencyIndex& deps, const CellKey& anchor, const RangeRef& 
     const std::size_t from = next_seeds.size();
     deps.dependents_of_range(anchor.sheet, on_grid, next_seeds);
     if (!with_anchor)
-        next_seeds.erase(std::remove(next_seeds.begin() + static_cast<std::ptrdiff_t>(from), next_seeds.end(), anchor),
+        next_seeds.erase(std::remove(next_seeds.begin() + static_cast<std::ptrdiff_t>(from),
+                                     next_seeds.end(), anchor),
                          next_seeds.end());
 }
 
@@ -99,8 +101,8 @@ bool spill_target_occupied(const model::Sheet& sheet, const RangeRef& extent, Ce
     return found;
 }
 
-bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col, const RangeRef& stored,
-                     const Array& array) {
+bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                     const RangeRef& stored, const Array& array) {
     const CellRef anchor{row, col};
     if (stored.start != anchor) return false;
     if (stored.end != spill_extent(anchor, array.rows, array.cols).end) return false;
@@ -119,13 +121,14 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
     return true;
 }
 
-void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds, const SpillMap& spills,
-                      const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
-                      std::vector<SpillRegion>& freed) {
+void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
+                      const SpillMap& spills, const DependencyIndex& deps,
+                      std::vector<CellKey>& next_seeds, std::vector<SpillRegion>& freed) {
     // No array now and no spill before: no seed has anything to place or
     // withdraw (the common pass, which may have a million seeds).
-    if (spills.empty() && std::all_of(workbook.sheets.begin(), workbook.sheets.end(),
-                                      [](const model::SheetPtr& s) { return s->spill_ranges->empty(); }))
+    if (spills.empty() &&
+        std::all_of(workbook.sheets.begin(), workbook.sheets.end(),
+                    [](const model::SheetPtr& s) { return s->spill_ranges->empty(); }))
         return;
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         const CellKey& key = seeds[i];
@@ -141,7 +144,8 @@ void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
         if (!old && array == nullptr) continue;  // most seeds: no array, no spill
 
         if (old) {
-            if (array != nullptr && spill_unchanged(workbook.sheet(key.sheet), key.row, key.col, *old, *array))
+            if (array != nullptr &&
+                spill_unchanged(workbook.sheet(key.sheet), key.row, key.col, *old, *array))
                 continue;
             withdraw_spill(workbook.sheet_mut(key.sheet), *old, anchor);
             if (array == nullptr) {
@@ -153,8 +157,9 @@ void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
 
         const model::Sheet& sheet = workbook.sheet(key.sheet);
         const RangeRef extent = array_extent(key.row, key.col, *array);
-        const bool blocked = extent_off_grid(extent) || spill_target_occupied(sheet, extent, anchor) ||
-                             extent_meets_merge(sheet, extent) || sheet.table_at(key.row, key.col) != nullptr;
+        const bool blocked =
+            extent_off_grid(extent) || spill_target_occupied(sheet, extent, anchor) ||
+            extent_meets_merge(sheet, extent) || sheet.table_at(key.row, key.col) != nullptr;
         if (blocked) {
             const model::Cell* cell = sheet.cells.get(key.row, key.col);
             const Value spill_error = Value::error(ErrorKind::Spill);

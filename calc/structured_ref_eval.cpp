@@ -24,8 +24,8 @@ struct FoundTable {
     const model::Table* table;
 };
 
-std::optional<FoundTable> find_table(const model::Workbook& book, std::string_view name, std::uint64_t sheet,
-                                     std::uint32_t row, std::uint32_t col) {
+std::optional<FoundTable> find_table(const model::Workbook& book, std::string_view name,
+                                     std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     if (!name.empty()) {
         const std::optional<model::TableLocation> at = book.find_table(name);
         if (!at) return std::nullopt;
@@ -40,7 +40,8 @@ std::optional<FoundTable> find_table(const model::Workbook& book, std::string_vi
 
 // The rows the special items select, tested in a fixed order: plain data,
 // then #This Row, then #All, then the band joining the listed parts.
-std::expected<Rows, ErrorKind> selected_rows(const model::Table& table, std::span<const StructSpecial> items,
+std::expected<Rows, ErrorKind> selected_rows(const model::Table& table,
+                                             std::span<const StructSpecial> items,
                                              std::uint32_t row) {
     const Rows all{table.range.start.row, table.range.end.row};
     const std::optional<Rows> data = table.data_rows();
@@ -58,7 +59,8 @@ std::expected<Rows, ErrorKind> selected_rows(const model::Table& table, std::spa
 
     std::optional<Rows> band;
     const auto add = [&](Rows part) {
-        band = band ? Rows{std::min(band->first, part.first), std::max(band->second, part.second)} : part;
+        band = band ? Rows{std::min(band->first, part.first), std::max(band->second, part.second)}
+                    : part;
     };
     for (const StructSpecial item : items) {
         switch (item) {
@@ -74,7 +76,8 @@ std::expected<Rows, ErrorKind> selected_rows(const model::Table& table, std::spa
                 add({all.second, all.second});
                 break;
             case StructSpecial::All:
-            case StructSpecial::ThisRow: break;  // handled above
+            case StructSpecial::ThisRow:
+                break;  // handled above
         }
     }
     if (!band) return std::unexpected(ErrorKind::Ref);
@@ -91,8 +94,8 @@ std::optional<std::uint32_t> column_at(const model::Table& table, std::string_vi
     return static_cast<std::uint32_t>(at);
 }
 
-std::expected<std::pair<std::uint32_t, std::uint32_t>, ErrorKind> selected_cols(const model::Table& table,
-                                                                                const formula::StructRefView& ref) {
+std::expected<std::pair<std::uint32_t, std::uint32_t>, ErrorKind> selected_cols(
+    const model::Table& table, const formula::StructRefView& ref) {
     if (!ref.first_col) return std::pair{table.range.start.col, table.range.end.col};
     const std::optional<std::uint32_t> first = column_at(table, *ref.first_col);
     if (!first) return std::unexpected(ErrorKind::Ref);
@@ -104,8 +107,10 @@ std::expected<std::pair<std::uint32_t, std::uint32_t>, ErrorKind> selected_cols(
 
 }  // namespace
 
-std::expected<Area, ErrorKind> structured_ref_area(const model::Workbook& book, const formula::StructRefView& ref,
-                                                   std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+std::expected<Area, ErrorKind> structured_ref_area(const model::Workbook& book,
+                                                   const formula::StructRefView& ref,
+                                                   std::uint64_t sheet, std::uint32_t row,
+                                                   std::uint32_t col) {
     const std::optional<FoundTable> found = find_table(book, ref.table, sheet, row, col);
     if (!found) return std::unexpected(ErrorKind::Ref);
     const std::expected<Rows, ErrorKind> rows = selected_rows(*found->table, ref.specials, row);

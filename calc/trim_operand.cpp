@@ -19,7 +19,8 @@ struct Box {
     std::size_t first_row, last_row, first_col, last_col;
 };
 
-std::optional<Box> non_empty_box(const std::vector<Value>& values, std::size_t rows, std::size_t cols) {
+std::optional<Box> non_empty_box(const std::vector<Value>& values, std::size_t rows,
+                                 std::size_t cols) {
     std::optional<Box> box;
     const std::size_t n = std::min(values.size(), rows * cols);
     for (std::size_t i = 0; i < n; ++i) {
@@ -85,7 +86,8 @@ Area clip_to_used_extent(EvalState& ctx, const Area& area) {
 
 Operand trim_operand(EvalState& ctx, Operand operand, TrimEdges edges) {
     switch (operand.kind()) {
-        case Operand::Kind::Lambda: return Operand::error(ErrorKind::Value);
+        case Operand::Kind::Lambda:
+            return Operand::error(ErrorKind::Value);
         case Operand::Kind::Value: {
             const Value& v = operand.value();
             if (v.is_error() || !edges.any()) return operand;

@@ -19,7 +19,9 @@ struct TrimEdges {
     bool leading_cols = false;
     bool trailing_cols = false;
 
-    bool any() const noexcept { return leading_rows || trailing_rows || leading_cols || trailing_cols; }
+    bool any() const noexcept {
+        return leading_rows || trailing_rows || leading_cols || trailing_cols;
+    }
 };
 
 // The operand with the chosen blank edges removed:

@@ -9,8 +9,9 @@
 
 namespace calvix::calc {
 
-void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std::span<const std::size_t> slots,
-                  const CellMemo& memo, std::size_t begin, std::size_t end) {
+void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
+                  std::span<const std::size_t> slots, const CellMemo& memo, std::size_t begin,
+                  std::size_t end) {
     // The values go to the stores in bulk writes in store order, a small
     // batch at a time (the batch stays in cache, and a batch boundary inside
     // a band costs one more lookup).
@@ -25,7 +26,8 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std
         for (; i < end && seeds[i].sheet == sheet && writes.size() < kBatch; ++i) {
             if (!sheet_exists || (i > 0 && seeds[i] == seeds[i - 1])) continue;
             const std::size_t slot = slots.empty() ? i : slots[i];
-            const Value* v = slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
+            const Value* v =
+                slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
             if (v != nullptr) writes.push_back({seeds[i].row, seeds[i].col, v});
         }
         if (writes.empty()) continue;
@@ -35,7 +37,8 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std
     }
 }
 
-ValueWriter::ValueWriter(model::Workbook& workbook, std::span<const CellKey> seeds, const CellMemo& memo)
+ValueWriter::ValueWriter(model::Workbook& workbook, std::span<const CellKey> seeds,
+                         const CellMemo& memo)
     : workbook_(&workbook), seeds_(seeds), memo_(&memo), job_([this] { run(); }) {}
 
 void ValueWriter::publish(std::size_t ready) noexcept {

@@ -22,8 +22,9 @@ namespace calvix::calc {
 // neither formula nor style, and takes for writing only the sheets and bands
 // that change. `seeds` are sorted; seed i is at formula slot slots[i] (npos
 // when it has none), or at slot i when `slots` is empty.
-void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std::span<const std::size_t> slots,
-                  const CellMemo& memo, std::size_t begin, std::size_t end);
+void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
+                  std::span<const std::size_t> slots, const CellMemo& memo, std::size_t begin,
+                  std::size_t end);
 
 // Writes the values of a pass whose seeds are its formula map's cells (seed
 // i at slot i) on a thread of its own, a stretch of seeds at a time as the
@@ -35,7 +36,7 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds, std
 // reads the memo's values and flags below the last count published; the
 // evaluation must not change those again (no iteration passes).
 class ValueWriter {
-public:
+  public:
     // Starts the thread; throws std::system_error when it cannot.
     ValueWriter(model::Workbook& workbook, std::span<const CellKey> seeds, const CellMemo& memo);
     ValueWriter(const ValueWriter&) = delete;
@@ -49,7 +50,7 @@ public:
     // thread; throws what the writes threw (running out of memory).
     void finish();
 
-private:
+  private:
     void run();
 
     model::Workbook* workbook_;

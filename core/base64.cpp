@@ -7,7 +7,8 @@ namespace calvix {
 
 namespace {
 
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Per byte: its 6-bit value, kSkip for the characters decoding passes over,
 // kBad for everything else.
@@ -33,7 +34,8 @@ std::string base64_encode_bytes(std::span<const std::uint8_t> bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
+        const std::uint32_t group =
+            std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
         out.push_back(kAlphabet[group >> 18]);
         out.push_back(kAlphabet[(group >> 12) & 63]);
         out.push_back(kAlphabet[(group >> 6) & 63]);
@@ -46,7 +48,8 @@ std::string base64_encode_bytes(std::span<const std::uint8_t> bytes) {
         out.push_back(kAlphabet[(group >> 12) & 63]);
         out.append("==");
     } else if (rest == 2) {
-        const std::uint32_t group = std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8;
+        const std::uint32_t group = std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]}
+                                                                        << 8;
         out.push_back(kAlphabet[group >> 18]);
         out.push_back(kAlphabet[(group >> 12) & 63]);
         out.push_back(kAlphabet[(group >> 6) & 63]);

@@ -22,7 +22,9 @@ bool equals_ascii_ci(std::string_view text, std::string_view upper) noexcept {
 
 // Every numeric form holds at least one ASCII digit, so text without one is
 // turned away before any reading is tried (most typed text is words).
-bool has_ascii_digit(std::string_view s) noexcept { return std::any_of(s.begin(), s.end(), detail::is_ascii_digit); }
+bool has_ascii_digit(std::string_view s) noexcept {
+    return std::any_of(s.begin(), s.end(), detail::is_ascii_digit);
+}
 
 // The accounting form's inner text read by `read`, negated; nothing when the
 // inner text starts with another parenthesis or a sign.
@@ -56,9 +58,12 @@ std::optional<NumberText> parse_number_text(std::string_view s, bool date1904, c
     }
     if (auto n = parse_decimal_number(s)) return n;
     if (auto n = parse_mixed_fraction(s)) return n;
-    if (const auto time = parse_time_text(s)) return NumberText{time->fraction, time_text_format(*time)};
-    if (const auto date = parse_date_text(s, date1904, clock)) return NumberText{date->serial, date->format};
-    if (const auto date = parse_date_time_text(s, date1904, clock)) return NumberText{date->serial, date->format};
+    if (const auto time = parse_time_text(s))
+        return NumberText{time->fraction, time_text_format(*time)};
+    if (const auto date = parse_date_text(s, date1904, clock))
+        return NumberText{date->serial, date->format};
+    if (const auto date = parse_date_time_text(s, date1904, clock))
+        return NumberText{date->serial, date->format};
     return std::nullopt;
 }
 
@@ -83,7 +88,8 @@ CellInput parse_cell_input(std::string_view text, bool date1904, const Clock& cl
     if (equals_ascii_ci(s, "TRUE")) return {Value::boolean(true), std::nullopt};
     if (equals_ascii_ci(s, "FALSE")) return {Value::boolean(false), std::nullopt};
     if (const auto error = parse_error_literal(s)) return {Value::error(*error), std::nullopt};
-    if (const auto n = parse_number_text(s, date1904, clock)) return {Value::number(n->number), n->format};
+    if (const auto n = parse_number_text(s, date1904, clock))
+        return {Value::number(n->number), n->format};
     return {Value::text_from_str(text), std::nullopt};
 }
 

@@ -29,7 +29,8 @@ struct CellInput {
 // a number, time or date a Number with its implied format; anything else the
 // Text exactly as typed. date1904 selects the date system of typed dates; the
 // clock supplies the current year for dates typed without one.
-CellInput parse_cell_input(std::string_view text, bool date1904, const Clock& clock = system_clock());
+CellInput parse_cell_input(std::string_view text, bool date1904,
+                           const Clock& clock = system_clock());
 
 // Text to a number with its implied format, or nothing: decimals with
 // thousands separators, exponents, percents, currency, accounting

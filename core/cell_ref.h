@@ -50,13 +50,13 @@ struct RangeRef {
     constexpr bool contains(CellRef cell) const noexcept { return contains(cell.row, cell.col); }
     // True when every cell of `inner` lies in this rectangle.
     constexpr bool contains(const RangeRef& inner) const noexcept {
-        return start.row <= inner.start.row && inner.end.row <= end.row && start.col <= inner.start.col &&
-               inner.end.col <= end.col;
+        return start.row <= inner.start.row && inner.end.row <= end.row &&
+               start.col <= inner.start.col && inner.end.col <= end.col;
     }
     // True when the two rectangles share at least one cell.
     constexpr bool intersects(const RangeRef& other) const noexcept {
-        return start.row <= other.end.row && other.start.row <= end.row && start.col <= other.end.col &&
-               other.start.col <= end.col;
+        return start.row <= other.end.row && other.start.row <= end.row &&
+               start.col <= other.end.col && other.start.col <= end.col;
     }
 
     friend bool operator==(const RangeRef&, const RangeRef&) = default;

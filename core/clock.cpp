@@ -13,7 +13,7 @@ namespace {
 // civil time (localtime_r, which follows the system's zone and its daylight
 // saving rules) and that civil time is counted from 1970-01-01 00:00.
 class SystemClock final : public Clock {
-public:
+  public:
     std::optional<double> now_millis() const override {
         namespace chr = std::chrono;
         // Floor, not truncation toward zero, so a clock set before 1970 still
@@ -24,13 +24,14 @@ public:
         std::tm local{};
         if (localtime_r(&t, &local) == nullptr) return std::nullopt;
 
-        const chr::year_month_day ymd{chr::year{local.tm_year + 1900}, chr::month{static_cast<unsigned>(local.tm_mon + 1)},
+        const chr::year_month_day ymd{chr::year{local.tm_year + 1900},
+                                      chr::month{static_cast<unsigned>(local.tm_mon + 1)},
                                       chr::day{static_cast<unsigned>(local.tm_mday)}};
         if (!ymd.ok()) return std::nullopt;
         const auto local_days = chr::sys_days{ymd}.time_since_epoch().count();
         // tm_sec may be 60 during a leap second; it simply counts on.
-        const long long local_secs = static_cast<long long>(local_days) * 86'400 + local.tm_hour * 3'600LL +
-                                     local.tm_min * 60LL + local.tm_sec;
+        const long long local_secs = static_cast<long long>(local_days) * 86'400 +
+                                     local.tm_hour * 3'600LL + local.tm_min * 60LL + local.tm_sec;
         const long long sub_ms = (now_ms - secs).count();
         return static_cast<double>(local_secs * 1'000 + sub_ms);
     }
@@ -40,6 +41,8 @@ const SystemClock kSystemClock;
 
 }  // namespace
 
-const Clock& system_clock() noexcept { return kSystemClock; }
+const Clock& system_clock() noexcept {
+    return kSystemClock;
+}
 
 }  // namespace calvix

@@ -16,7 +16,7 @@
 namespace calvix {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // The current local civil time in whole milliseconds since 1970-01-01
     // 00:00 (as a 64-bit float), or nothing when the clock cannot be read.
@@ -29,16 +29,18 @@ const Clock& system_clock() noexcept;
 // A clock that stands still at the moment it is given (nothing: an unreadable
 // clock). The owner may move it with set().
 class FixedClock final : public Clock {
-public:
+  public:
     explicit FixedClock(std::optional<double> millis) noexcept : millis_(millis) {}
     std::optional<double> now_millis() const override { return millis_; }
     void set(std::optional<double> millis) noexcept { millis_ = millis; }
 
-private:
+  private:
     std::optional<double> millis_;
 };
 
 // The current local time read from the given clock (the system clock by default).
-inline std::optional<double> now_millis(const Clock& clock = system_clock()) { return clock.now_millis(); }
+inline std::optional<double> now_millis(const Clock& clock = system_clock()) {
+    return clock.now_millis();
+}
 
 }  // namespace calvix

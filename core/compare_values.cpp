@@ -14,12 +14,18 @@ namespace {
 // Number, Text or Bool never gets here).
 constexpr int kind_rank(ValueKind k) noexcept {
     switch (k) {
-        case ValueKind::Number: return 0;
-        case ValueKind::Text: return 1;
-        case ValueKind::Bool: return 2;
-        case ValueKind::Error: return 3;
-        case ValueKind::Empty: return 4;
-        case ValueKind::Array: return 5;
+        case ValueKind::Number:
+            return 0;
+        case ValueKind::Text:
+            return 1;
+        case ValueKind::Bool:
+            return 2;
+        case ValueKind::Error:
+            return 3;
+        case ValueKind::Empty:
+            return 4;
+        case ValueKind::Array:
+            return 5;
     }
     return 5;
 }
@@ -90,30 +96,42 @@ Ordering compare_values(const Value& a, const Value& b) noexcept {
     ValueKind kb = b.kind();
     if (ka == ValueKind::Empty && kb != ValueKind::Empty) {
         switch (kb) {
-            case ValueKind::Number: return compare_numbers(0.0, b.as_number());
-            case ValueKind::Text: return b.as_text().empty() ? Ordering::Equal : Ordering::Less;
-            case ValueKind::Bool: return order_of(false, b.as_bool());
-            default: break;
+            case ValueKind::Number:
+                return compare_numbers(0.0, b.as_number());
+            case ValueKind::Text:
+                return b.as_text().empty() ? Ordering::Equal : Ordering::Less;
+            case ValueKind::Bool:
+                return order_of(false, b.as_bool());
+            default:
+                break;
         }
     } else if (kb == ValueKind::Empty && ka != ValueKind::Empty) {
         switch (ka) {
-            case ValueKind::Number: return compare_numbers(a.as_number(), 0.0);
-            case ValueKind::Text: return a.as_text().empty() ? Ordering::Equal : Ordering::Greater;
-            case ValueKind::Bool: return order_of(a.as_bool(), false);
-            default: break;
+            case ValueKind::Number:
+                return compare_numbers(a.as_number(), 0.0);
+            case ValueKind::Text:
+                return a.as_text().empty() ? Ordering::Equal : Ordering::Greater;
+            case ValueKind::Bool:
+                return order_of(a.as_bool(), false);
+            default:
+                break;
         }
     }
     if (ka != kb) return order_of(kind_rank(ka), kind_rank(kb));
     switch (ka) {
-        case ValueKind::Empty: return Ordering::Equal;
-        case ValueKind::Number: return compare_numbers(a.as_number(), b.as_number());
+        case ValueKind::Empty:
+            return Ordering::Equal;
+        case ValueKind::Number:
+            return compare_numbers(a.as_number(), b.as_number());
         case ValueKind::Text:
             if (a.same_storage(b)) return Ordering::Equal;
             return compare_text_ci(a.as_text(), b.as_text());
-        case ValueKind::Bool: return order_of(a.as_bool(), b.as_bool());
+        case ValueKind::Bool:
+            return order_of(a.as_bool(), b.as_bool());
         case ValueKind::Error:
             return order_of(static_cast<int>(a.as_error()), static_cast<int>(b.as_error()));
-        case ValueKind::Array: return Ordering::Equal;
+        case ValueKind::Array:
+            return Ordering::Equal;
     }
     return Ordering::Equal;
 }

@@ -26,7 +26,7 @@ namespace calvix {
 
 template <class T>
 class Cow {
-public:
+  public:
     // The default T, shared by every empty handle.
     Cow() noexcept = default;
     // Takes over `value` in a new allocation of its own.
@@ -56,13 +56,10 @@ public:
     std::uint32_t use_count() const noexcept { return rc_.use_count(); }
 
     // Equal content (shared values compare equal without being read).
-    friend bool operator==(const Cow& a, const Cow& b)
-        requires requires(const T& x) { x == x; }
-    {
-        return a.same(b) || a.get() == b.get();
-    }
+    friend bool operator==(const Cow& a, const Cow& b) requires requires(const T& x) { x == x; }
+    { return a.same(b) || a.get() == b.get(); }
 
-private:
+  private:
     // One immutable default value per type, made on first use and never
     // changed afterwards.
     static const T& empty_value() noexcept {

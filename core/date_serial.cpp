@@ -12,8 +12,8 @@ namespace chr = std::chrono;
 
 // Days from 1970-01-01 to the first of the month (year within ±32,767).
 std::int64_t days_to_month_start(std::int64_t year, std::int64_t month) noexcept {
-    const chr::year_month_day ymd{chr::year{static_cast<int>(year)}, chr::month{static_cast<unsigned>(month)},
-                                  chr::day{1}};
+    const chr::year_month_day ymd{chr::year{static_cast<int>(year)},
+                                  chr::month{static_cast<unsigned>(month)}, chr::day{1}};
     return chr::sys_days{ymd}.time_since_epoch().count();
 }
 
@@ -27,7 +27,9 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) noexcept {
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
-std::int64_t floor_mod(std::int64_t a, std::int64_t b) noexcept { return a - floor_div(a, b) * b; }
+std::int64_t floor_mod(std::int64_t a, std::int64_t b) noexcept {
+    return a - floor_div(a, b) * b;
+}
 
 }  // namespace
 
@@ -69,7 +71,8 @@ std::optional<double> date_to_serial(bool date1904, std::int64_t year, std::int6
 
 std::optional<DateTimeParts> serial_to_datetime(bool date1904, double serial) noexcept {
     const std::int64_t max = max_serial(date1904);
-    if (!std::isfinite(serial) || serial < 0 || serial >= static_cast<double>(max + 1)) return std::nullopt;
+    if (!std::isfinite(serial) || serial < 0 || serial >= static_cast<double>(max + 1))
+        return std::nullopt;
 
     const double whole = std::floor(serial);
     std::int64_t d = static_cast<std::int64_t>(whole);

@@ -29,7 +29,9 @@ constexpr std::string_view kFormatDateTime = "m/d/yyyy h:mm";
 // Longest time part that the date-with-time reading looks at.
 constexpr std::size_t kMaxTimePartBytes = 36;
 
-char ascii_lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
+char ascii_lower(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
+}
 
 // True when t ends with `lower` (lowercase letters), ignoring ASCII case.
 bool ends_with_ascii_ci(std::string_view t, std::string_view lower) noexcept {
@@ -89,8 +91,8 @@ struct Attempt {
 constexpr Attempt kNoMatch{};
 
 // The checks every candidate date passes, then its serial.
-Attempt checked(bool date1904, std::optional<std::int64_t> year, std::int64_t month, std::int64_t day,
-                std::string_view format) {
+Attempt checked(bool date1904, std::optional<std::int64_t> year, std::int64_t month,
+                std::int64_t day, std::string_view format) {
     Attempt decided{true, std::nullopt};
     if (!year || month < 1 || month > 12 || day < 1 || *year < 1900 || *year > 9999) return decided;
     int length = *days_in_month(static_cast<std::int32_t>(*year), static_cast<std::int32_t>(month));
@@ -101,14 +103,18 @@ Attempt checked(bool date1904, std::optional<std::int64_t> year, std::int64_t mo
     return decided;
 }
 
-bool is_date_separator(char c) noexcept { return c == '/' || c == '-' || c == '.'; }
-bool is_word_separator(char c) noexcept { return c == ' ' || c == ','; }
+bool is_date_separator(char c) noexcept {
+    return c == '/' || c == '-' || c == '.';
+}
+bool is_word_separator(char c) noexcept {
+    return c == ' ' || c == ',';
+}
 
 // Splits at every separator character, keeping empty parts; false when
 // there are more than N parts.
 template <std::size_t N, typename IsSeparator>
-bool split_parts(std::string_view t, IsSeparator is_separator, std::array<std::string_view, N>& parts,
-                 std::size_t& count) {
+bool split_parts(std::string_view t, IsSeparator is_separator,
+                 std::array<std::string_view, N>& parts, std::size_t& count) {
     count = 0;
     std::size_t start = 0;
     while (true) {
@@ -121,11 +127,13 @@ bool split_parts(std::string_view t, IsSeparator is_separator, std::array<std::s
 }
 
 // Two parts: "1/15" and "15-Jan" in the current year, "1/2024", "Jan-2024".
-Attempt read_two_parts(const std::array<std::string_view, 3>& p, bool date1904, const Clock& clock) {
+Attempt read_two_parts(const std::array<std::string_view, 3>& p, bool date1904,
+                       const Clock& clock) {
     const auto i0 = parse_date_integer(p[0]);
     const auto i1 = parse_date_integer(p[1]);
     if (i0 && i1 && *i0 >= 1 && *i0 <= 12) {
-        if (*i1 >= 1 && *i1 <= 31) return checked(date1904, current_year(clock), *i0, *i1, kFormatDayMonth);
+        if (*i1 >= 1 && *i1 <= 31)
+            return checked(date1904, current_year(clock), *i0, *i1, kFormatDayMonth);
         if (p[1].size() == 4) return checked(date1904, *i1, *i0, 1, kFormatMonthYear);
     }
     if (const auto month = parse_month_name(p[1]); i0 && month) {
@@ -208,7 +216,9 @@ std::optional<TimeText> parse_time_text(std::string_view t) {
 
     std::array<std::string_view, 3> parts;
     std::size_t count = 0;
-    if (!split_parts(t, [](char c) { return c == ':'; }, parts, count)) return std::nullopt;
+    if (!split_parts(
+            t, [](char c) { return c == ':'; }, parts, count))
+        return std::nullopt;
     if (count == 1 && suffix == Suffix::None) return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
         if (parts[i].empty() || parts[i].front() == '+') return std::nullopt;
@@ -258,19 +268,22 @@ std::optional<DateText> parse_date_text(std::string_view t, bool date1904, const
     std::size_t count = 0;
     if (split_parts(t, is_date_separator, parts, count) && count >= 2) {
         for (std::size_t i = 0; i < count; ++i) parts[i] = detail::trim(parts[i]);
-        const Attempt a = count == 2 ? read_two_parts(parts, date1904, clock) : read_three_parts(parts, date1904);
+        const Attempt a =
+            count == 2 ? read_two_parts(parts, date1904, clock) : read_three_parts(parts, date1904);
         if (a.decided) return a.date;
     }
     const Attempt a = read_words(t, date1904);
     return a.date;
 }
 
-std::optional<DateText> parse_date_time_text(std::string_view s, bool date1904, const Clock& clock) {
+std::optional<DateText> parse_date_time_text(std::string_view s, bool date1904,
+                                             const Clock& clock) {
     s = detail::trim(s);
     for (std::size_t blank = detail::find_char(s, ' '); blank != std::string_view::npos;
          blank = detail::find_char(s, ' ', blank + 1)) {
         const std::string_view right = s.substr(blank + 1);
-        if (right.empty() || right.size() > kMaxTimePartBytes || !detail::is_ascii_digit(right.front()) ||
+        if (right.empty() || right.size() > kMaxTimePartBytes ||
+            !detail::is_ascii_digit(right.front()) ||
             detail::find_char(right, ':') == std::string_view::npos) {
             continue;
         }
@@ -284,9 +297,9 @@ std::optional<DateText> parse_date_time_text(std::string_view s, bool date1904, 
 }
 
 std::optional<int> parse_month_name(std::string_view t) noexcept {
-    static constexpr std::string_view kMonths[12] = {"january", "february", "march",     "april",
-                                                     "may",     "june",     "july",      "august",
-                                                     "september", "october", "november", "december"};
+    static constexpr std::string_view kMonths[12] = {
+        "january", "february", "march",     "april",   "may",      "june",
+        "july",    "august",   "september", "october", "november", "december"};
     if (t.size() < 3) return std::nullopt;
     for (int m = 0; m < 12; ++m) {
         const std::string_view name = kMonths[m];
@@ -301,7 +314,8 @@ std::optional<int> parse_month_name(std::string_view t) noexcept {
 std::optional<double> parse_seconds_text(std::string_view t) noexcept {
     const std::size_t dot = detail::find_char(t, '.');
     if (!detail::all_ascii_digits(t.substr(0, dot))) return std::nullopt;
-    if (dot != std::string_view::npos && !detail::all_ascii_digits(t.substr(dot + 1))) return std::nullopt;
+    if (dot != std::string_view::npos && !detail::all_ascii_digits(t.substr(dot + 1)))
+        return std::nullopt;
     return detail::read_float(t);
 }
 

@@ -106,12 +106,15 @@ bool round_shortest_to_15(Digits& d) noexcept {
 Digits digits_15(double b) noexcept {
     std::array<char, 40> buf;
     if (b >= std::numeric_limits<double>::min()) {
-        auto end = std::to_chars(buf.data(), buf.data() + buf.size(), b, std::chars_format::scientific).ptr;
+        auto end =
+            std::to_chars(buf.data(), buf.data() + buf.size(), b, std::chars_format::scientific)
+                .ptr;
         Digits d = parse_scientific(buf.data(), end);
         if (d.count <= kGeneralDigits || round_shortest_to_15(d)) return d;
     }
     auto end = std::to_chars(buf.data(), buf.data() + buf.size(), b, std::chars_format::scientific,
-                             kGeneralDigits - 1).ptr;
+                             kGeneralDigits - 1)
+                   .ptr;
     return parse_scientific(buf.data(), end);
 }
 
@@ -120,7 +123,7 @@ Digits digits_15(double b) noexcept {
 // The longest texts are "-0.000000001" followed by 14 more digits and
 // "-1.23456789012345E-308".
 class TextBuffer {
-public:
+  public:
     void put(char c) noexcept { data_[size_++] = c; }
     void put(const char* s, std::size_t n) noexcept {
         std::memcpy(data_.data() + size_, s, n);
@@ -134,7 +137,7 @@ public:
     void set_end(char* end) noexcept { size_ = static_cast<std::size_t>(end - data_.data()); }
     std::string str() const { return std::string(data_.data(), size_); }
 
-private:
+  private:
     std::array<char, 48> data_;
     std::size_t size_ = 0;
 };
@@ -216,7 +219,9 @@ std::string format_general(double x) {
 std::string format_scientific(double x, int digits) {
     int precision = std::clamp(digits - 1, 0, kMaxPrecision);
     std::string buf(static_cast<std::size_t>(precision) + 32, '\0');
-    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, precision).ptr;
+    auto end = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific,
+                             precision)
+                   .ptr;
     buf.resize(static_cast<std::size_t>(end - buf.data()));
     std::size_t e = buf.find('e');
     if (e == std::string::npos) return buf;  // nan, inf

@@ -3,7 +3,6 @@
 #include "core/json_value.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <utility>
 #include <vector>

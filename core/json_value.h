@@ -12,8 +12,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 
 namespace calvix {
 
@@ -31,7 +31,7 @@ struct JsonTextSize {
 JsonTextSize json_string_size(std::string_view text) noexcept;
 
 class JsonValue {
-public:
+  public:
     // The JSON null.
     JsonValue() noexcept = default;
     explicit JsonValue(nlohmann::json value);
@@ -52,7 +52,7 @@ public:
     // 1 equals 1.0). Walks with a stack of its own, like compact_size.
     friend bool operator==(const JsonValue& a, const JsonValue& b);
 
-private:
+  private:
     std::shared_ptr<const nlohmann::json> rep_;
 };
 

@@ -17,5 +17,4 @@ inline constexpr std::uint32_t kLastCol = kMaxCols - 1;
 inline constexpr int kMaxRowDigits = 7;
 inline constexpr int kMaxColLetters = 3;
 
-
 }  // namespace calvix

@@ -73,7 +73,8 @@ namespace detail {
 
 std::optional<double> read_float(std::string_view t) noexcept {
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
+    const auto [ptr, ec] =
+        std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
     if (ptr != t.data() + t.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         if (out_of_range_is_overflow(t)) return std::nullopt;
@@ -125,8 +126,10 @@ std::optional<NumberText> parse_decimal_number(std::string_view v) {
         bool first = true;
         while (true) {
             const std::size_t comma = detail::find_char(int_part, ',', start);
-            const std::string_view group = int_part.substr(start, comma == std::string_view::npos ? comma : comma - start);
-            if (first ? (group.empty() || group.size() > 3) : group.size() != 3) return std::nullopt;
+            const std::string_view group =
+                int_part.substr(start, comma == std::string_view::npos ? comma : comma - start);
+            if (first ? (group.empty() || group.size() > 3) : group.size() != 3)
+                return std::nullopt;
             joined.append(group);
             first = false;
             if (comma == std::string_view::npos) break;

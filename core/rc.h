@@ -38,9 +38,10 @@ class Rc {
         Stored stored;
         std::atomic<std::uint32_t> refs{1};
     };
-    using Box = std::conditional_t<std::is_class_v<Stored> && !std::is_final_v<Stored>, ClassBox, PlainBox>;
+    using Box =
+        std::conditional_t<std::is_class_v<Stored> && !std::is_final_v<Stored>, ClassBox, PlainBox>;
 
-public:
+  public:
     // The empty handle (no value).
     Rc() noexcept = default;
     Rc(const Rc& other) noexcept : box_(other.box_) { retain(); }
@@ -85,19 +86,20 @@ public:
     // The bytes of one allocation holding a value and its count.
     static constexpr std::size_t kBoxBytes = sizeof(Box);
     // The number of handles sharing the value (0 for the empty handle).
-    std::uint32_t use_count() const noexcept { return box_ ? box_->refs.load(std::memory_order_relaxed) : 0; }
+    std::uint32_t use_count() const noexcept {
+        return box_ ? box_->refs.load(std::memory_order_relaxed) : 0;
+    }
 
     // Write access to a value this handle alone refers to; a shared value is
     // first copied into a new allocation that replaces this handle's
     // reference. Requires a value.
-    Stored& make_mut()
-        requires(!std::is_const_v<T>)
-    {
-        if (box_->refs.load(std::memory_order_acquire) != 1) *this = make(std::as_const(box_->value()));
+    Stored& make_mut() requires(!std::is_const_v<T>) {
+        if (box_->refs.load(std::memory_order_acquire) != 1)
+            *this = make(std::as_const(box_->value()));
         return box_->value();
     }
 
-private:
+  private:
     void retain() const noexcept {
         if (box_) box_->refs.fetch_add(1, std::memory_order_relaxed);
     }

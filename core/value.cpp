@@ -41,7 +41,7 @@ const Value kEmpty;
 const Array kNoArray;
 
 constexpr std::string_view kErrorLiterals[kErrorKindCount] = {
-    "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!",
+    "#NULL!", "#DIV/0!",       "#VALUE!", "#REF!",  "#NAME?", "#NUM!",
     "#N/A",   "#GETTING_DATA", "#SPILL!", "#CALC!", "#CIRC!",
 };
 }  // namespace
@@ -104,16 +104,22 @@ Value Value::to_scalar() const {
 bool Value::eq(const Value& other) const noexcept {
     if (kind_ != other.kind_) return false;
     switch (kind_) {
-        case ValueKind::Empty: return true;
-        case ValueKind::Number: return payload_.number == other.payload_.number;
-        case ValueKind::Bool: return payload_.boolean == other.payload_.boolean;
-        case ValueKind::Error: return payload_.error == other.payload_.error;
-        case ValueKind::Text: return same_storage(other) || as_text() == other.as_text();
+        case ValueKind::Empty:
+            return true;
+        case ValueKind::Number:
+            return payload_.number == other.payload_.number;
+        case ValueKind::Bool:
+            return payload_.boolean == other.payload_.boolean;
+        case ValueKind::Error:
+            return payload_.error == other.payload_.error;
+        case ValueKind::Text:
+            return same_storage(other) || as_text() == other.as_text();
         case ValueKind::Array: {
             if (same_storage(other)) return true;
             const Array& a = as_array();
             const Array& b = other.as_array();
-            if (a.rows != b.rows || a.cols != b.cols || a.data.size() != b.data.size()) return false;
+            if (a.rows != b.rows || a.cols != b.cols || a.data.size() != b.data.size())
+                return false;
             for (std::size_t i = 0; i < a.data.size(); ++i) {
                 if (!a.data[i].eq(b.data[i])) return false;
             }
@@ -132,9 +138,11 @@ std::size_t Value::heap_bytes() const noexcept {
     return bytes;
 }
 
-std::optional<Array> Array::from_vec(std::size_t rows, std::size_t cols, std::vector<Value> values) {
+std::optional<Array> Array::from_vec(std::size_t rows, std::size_t cols,
+                                     std::vector<Value> values) {
     std::size_t cells = 0;
-    if (rows == 0 || cols == 0 || __builtin_mul_overflow(rows, cols, &cells) || cells != values.size()) {
+    if (rows == 0 || cols == 0 || __builtin_mul_overflow(rows, cols, &cells) ||
+        cells != values.size()) {
         return std::nullopt;
     }
     Array a;

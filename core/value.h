@@ -43,7 +43,14 @@ inline constexpr int kErrorKindCount = 11;
 std::string_view error_literal(ErrorKind kind) noexcept;
 
 // The six variants, numbered as declared.
-enum class ValueKind : std::uint8_t { Empty = 0, Number = 1, Text = 2, Bool = 3, Error = 4, Array = 5 };
+enum class ValueKind : std::uint8_t {
+    Empty = 0,
+    Number = 1,
+    Text = 2,
+    Bool = 3,
+    Error = 4,
+    Array = 5
+};
 
 struct Array;
 
@@ -57,7 +64,7 @@ struct ArrayRep;
 }  // namespace detail
 
 class Value {
-public:
+  public:
     Value() noexcept : kind_(ValueKind::Empty) { payload_.number = 0; }
     Value(const Value& other) noexcept : payload_(other.payload_), kind_(other.kind_) { retain(); }
     Value(Value&& other) noexcept : payload_(other.payload_), kind_(other.kind_) {
@@ -172,7 +179,7 @@ public:
     // recursively), for memory accounting.
     std::size_t heap_bytes() const noexcept;
 
-private:
+  private:
     union Payload {
         double number;
         bool boolean;
@@ -182,12 +189,15 @@ private:
         const detail::ArrayRep* array;
     };
 
-    bool has_storage() const noexcept { return kind_ == ValueKind::Text || kind_ == ValueKind::Array; }
+    bool has_storage() const noexcept {
+        return kind_ == ValueKind::Text || kind_ == ValueKind::Array;
+    }
     void retain() const noexcept {
         if (has_storage()) payload_.rc->refs.fetch_add(1, std::memory_order_relaxed);
     }
     void release() noexcept {
-        if (has_storage() && payload_.rc->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
+        if (has_storage() && payload_.rc->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroy();
     }
     void destroy() noexcept;
 
@@ -207,7 +217,8 @@ struct Array {
 
     // The array, or nothing when rows or cols is 0, rows * cols overflows or
     // differs from the number of values.
-    static std::optional<Array> from_vec(std::size_t rows, std::size_t cols, std::vector<Value> values);
+    static std::optional<Array> from_vec(std::size_t rows, std::size_t cols,
+                                         std::vector<Value> values);
     // A 1 x n row (n x 1 column) of the values; an empty list gives a 1 x 1
     // array holding #CALC!.
     static Array row_of(std::vector<Value> values);

@@ -49,20 +49,27 @@ bool equals_ascii_ci(std::string_view text, std::string_view upper) noexcept {
 
 }  // namespace
 
-std::optional<double> text_to_number_1900(std::string_view text) { return read_number_text(text, false); }
+std::optional<double> text_to_number_1900(std::string_view text) {
+    return read_number_text(text, false);
+}
 
 std::expected<double, ErrorKind> Value::to_number(bool date1904) const {
     const Value* v = first_scalar(*this);
     if (v == nullptr) return 0.0;
     switch (v->kind()) {
-        case ValueKind::Empty: return 0.0;
-        case ValueKind::Number: return v->as_number();
-        case ValueKind::Bool: return v->as_bool() ? 1.0 : 0.0;
-        case ValueKind::Error: return std::unexpected(v->as_error());
+        case ValueKind::Empty:
+            return 0.0;
+        case ValueKind::Number:
+            return v->as_number();
+        case ValueKind::Bool:
+            return v->as_bool() ? 1.0 : 0.0;
+        case ValueKind::Error:
+            return std::unexpected(v->as_error());
         case ValueKind::Text:
             if (auto n = read_number_text(v->as_text(), date1904)) return *n;
             return std::unexpected(ErrorKind::Value);
-        case ValueKind::Array: break;
+        case ValueKind::Array:
+            break;
     }
     return 0.0;
 }
@@ -71,16 +78,21 @@ std::expected<bool, ErrorKind> Value::to_bool() const noexcept {
     const Value* v = first_scalar(*this);
     if (v == nullptr) return false;
     switch (v->kind()) {
-        case ValueKind::Empty: return false;
+        case ValueKind::Empty:
+            return false;
         // NaN is not equal to 0, so it counts as true.
-        case ValueKind::Number: return v->as_number() != 0;
-        case ValueKind::Bool: return v->as_bool();
-        case ValueKind::Error: return std::unexpected(v->as_error());
+        case ValueKind::Number:
+            return v->as_number() != 0;
+        case ValueKind::Bool:
+            return v->as_bool();
+        case ValueKind::Error:
+            return std::unexpected(v->as_error());
         case ValueKind::Text:
             if (equals_ascii_ci(v->as_text(), "TRUE")) return true;
             if (equals_ascii_ci(v->as_text(), "FALSE")) return false;
             return std::unexpected(ErrorKind::Value);
-        case ValueKind::Array: break;
+        case ValueKind::Array:
+            break;
     }
     return false;
 }
@@ -89,12 +101,18 @@ std::expected<std::string, ErrorKind> Value::to_text() const {
     const Value* v = first_scalar(*this);
     if (v == nullptr) return std::string();
     switch (v->kind()) {
-        case ValueKind::Empty: return std::string();
-        case ValueKind::Number: return format_general(v->as_number());
-        case ValueKind::Bool: return std::string(v->as_bool() ? "TRUE" : "FALSE");
-        case ValueKind::Error: return std::unexpected(v->as_error());
-        case ValueKind::Text: return std::string(v->as_text());
-        case ValueKind::Array: break;
+        case ValueKind::Empty:
+            return std::string();
+        case ValueKind::Number:
+            return format_general(v->as_number());
+        case ValueKind::Bool:
+            return std::string(v->as_bool() ? "TRUE" : "FALSE");
+        case ValueKind::Error:
+            return std::unexpected(v->as_error());
+        case ValueKind::Text:
+            return std::string(v->as_text());
+        case ValueKind::Array:
+            break;
     }
     return std::string();
 }

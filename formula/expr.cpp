@@ -21,7 +21,9 @@ char* allocate_raw(std::size_t bytes) {
     return static_cast<char*>(p);
 }
 
-void tree_too_large() { throw std::length_error("expression tree too large"); }
+void tree_too_large() {
+    throw std::length_error("expression tree too large");
+}
 
 Store* allocate_block(const BlockCounts& c) {
     if (c.nodes_only()) {
@@ -42,7 +44,8 @@ std::uint32_t block_bytes(const Store& block) noexcept {
 
 std::uint32_t text_count(const Store& block) noexcept {
     if (!block.has_regions()) return 0;
-    const auto texts = reinterpret_cast<const char*>(block.texts()) - reinterpret_cast<const char*>(&block);
+    const auto texts =
+        reinterpret_cast<const char*>(block.texts()) - reinterpret_cast<const char*>(&block);
     return static_cast<std::uint32_t>((block.regions().slots - texts) / sizeof(Value));
 }
 
@@ -71,8 +74,10 @@ std::string_view binary_op_text(BinaryOp op) noexcept {
 bool operator==(const RefArea& a, const RefArea& b) noexcept {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-        case RefArea::Cell: return a.start == b.start;
-        case RefArea::Area: return a.start == b.start && a.end == b.end;
+        case RefArea::Cell:
+            return a.start == b.start;
+        case RefArea::Area:
+            return a.start == b.start && a.end == b.end;
         case RefArea::Rows:
         case RefArea::Cols:
             return a.first == b.first && a.last == b.last && a.first_abs == b.first_abs &&
@@ -118,12 +123,15 @@ RefArea Node::area() const noexcept {
     const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
     const bool end_row_abs = (r.op & detail::kRefEndRowAbs) != 0;
     switch (area_kind()) {
-        case RefArea::Cell: return RefArea::cell({r.a, start_col, start_row_abs, start_col_abs});
+        case RefArea::Cell:
+            return RefArea::cell({r.a, start_col, start_row_abs, start_col_abs});
         case RefArea::Area:
             return RefArea::area({r.a, start_col, start_row_abs, start_col_abs},
                                  {r.b, end_col, end_row_abs, end_col_abs});
-        case RefArea::Rows: return RefArea::rows(r.a, r.b, start_col_abs, end_col_abs);
-        case RefArea::Cols: return RefArea::cols(start_col, end_col, start_col_abs, end_col_abs);
+        case RefArea::Rows:
+            return RefArea::rows(r.a, r.b, start_col_abs, end_col_abs);
+        case RefArea::Cols:
+            return RefArea::cols(start_col, end_col, start_col_abs, end_col_abs);
     }
     return {};
 }
@@ -136,8 +144,9 @@ StructRefView Node::struct_ref() const noexcept {
     const std::uint32_t specials_off = last_off + s.last_len;
     StructRefView v;
     v.table = chars(s.off, s.table_len);
-    v.specials = std::span<const StructSpecial>(reinterpret_cast<const StructSpecial*>(store_->chars() + specials_off),
-                                                s.specials & detail::kStructSpecialsMask);
+    v.specials = std::span<const StructSpecial>(
+        reinterpret_cast<const StructSpecial*>(store_->chars() + specials_off),
+        s.specials & detail::kStructSpecialsMask);
     if (s.specials & detail::kStructHasFirst) v.first_col = chars(first_off, s.first_len);
     if (s.specials & detail::kStructHasLast) v.last_col = chars(last_off, s.last_len);
     return v;
@@ -168,18 +177,24 @@ void Expr::retain() const noexcept {
 }
 
 void Expr::release() noexcept {
-    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::destroy_block(block_);
+    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        detail::destroy_block(block_);
     block_ = nullptr;
 }
 
-Node Expr::root() const noexcept { return Node(block_, block_->node_room() - 1); }
+Node Expr::root() const noexcept {
+    return Node(block_, block_->node_room() - 1);
+}
 
-std::size_t Expr::node_count() const noexcept { return block_ ? block_->node_room() : 0; }
+std::size_t Expr::node_count() const noexcept {
+    return block_ ? block_->node_room() : 0;
+}
 
 std::size_t Expr::heap_bytes() const noexcept {
     if (!block_) return 0;
     std::size_t bytes = detail::block_bytes(*block_);
-    for (std::uint32_t i = 0, n = detail::text_count(*block_); i < n; ++i) bytes += block_->texts()[i].heap_bytes();
+    for (std::uint32_t i = 0, n = detail::text_count(*block_); i < n; ++i)
+        bytes += block_->texts()[i].heap_bytes();
     return bytes;
 }
 
@@ -198,7 +213,8 @@ Expr Expr::clone() const {
     new (&copy->refs) std::atomic<std::uint32_t>(1);
     if (copy->has_regions()) {
         auto* texts = const_cast<Value*>(copy->texts());
-        for (std::uint32_t i = 0, n = detail::text_count(*copy); i < n; ++i) new (&texts[i]) Value(block_->texts()[i]);
+        for (std::uint32_t i = 0, n = detail::text_count(*copy); i < n; ++i)
+            new (&texts[i]) Value(block_->texts()[i]);
     }
     return Expr(copy);
 }
@@ -215,27 +231,36 @@ bool same_payload(Node a, Node b) {
     const detail::NodeRec& x = a.rec();
     const detail::NodeRec& y = b.rec();
     switch (x.kind) {
-        case ExprKind::Number: return a.number() == b.number();
-        case ExprKind::Text: return a.text() == b.text();
+        case ExprKind::Number:
+            return a.number() == b.number();
+        case ExprKind::Text:
+            return a.text() == b.text();
         case ExprKind::Bool:
         case ExprKind::Error:
         case ExprKind::Unary:
-        case ExprKind::Binary: return x.op == y.op;
-        case ExprKind::Array: return x.a == y.a && x.b == y.b;
+        case ExprKind::Binary:
+            return x.op == y.op;
+        case ExprKind::Array:
+            return x.a == y.a && x.b == y.b;
         case ExprKind::Ref:
             return a.sheet_kind() == b.sheet_kind() && a.sheet_name() == b.sheet_name() &&
                    a.sheet_last() == b.sheet_last() && a.area() == b.area();
-        case ExprKind::Name: return a.name() == b.name();
+        case ExprKind::Name:
+            return a.name() == b.name();
         case ExprKind::StructRef: {
             const StructRefView s = a.struct_ref();
             const StructRefView t = b.struct_ref();
             return s.table == t.table && s.first_col == t.first_col && s.last_col == t.last_col &&
-                   std::equal(s.specials.begin(), s.specials.end(), t.specials.begin(), t.specials.end());
+                   std::equal(s.specials.begin(), s.specials.end(), t.specials.begin(),
+                              t.specials.end());
         }
-        case ExprKind::Func: return x.small == y.small && a.name() == b.name();
-        case ExprKind::Call: return x.small == y.small;
+        case ExprKind::Func:
+            return x.small == y.small && a.name() == b.name();
+        case ExprKind::Call:
+            return x.small == y.small;
         case ExprKind::Missing:
-        case ExprKind::Paren: return true;
+        case ExprKind::Paren:
+            return true;
     }
     return false;
 }

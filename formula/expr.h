@@ -54,8 +54,8 @@ namespace calvix::formula {
 // switches on them uses these values).
 
 enum class ExprKind : std::uint8_t {
-    Number = 0,     // a finite 64-bit float; never negative outside arrays
-    Text = 1,       // shared immutable text, doubled quotes already undone
+    Number = 0,  // a finite 64-bit float; never negative outside arrays
+    Text = 1,    // shared immutable text, doubled quotes already undone
     Bool = 2,
     Error = 3,      // an ErrorKind; never Circ when parsed
     Array = 4,      // rows x cols (both >= 1) literal elements, row by row
@@ -87,9 +87,15 @@ enum class UnaryOp : std::uint8_t {
     ImplicitIntersection = 6,  // prefix @, SINGLE(x)
     Spill = 7,                 // postfix # on a cell, ANCHORARRAY(cell)
 };
-constexpr bool is_trim(UnaryOp op) noexcept { return static_cast<std::uint8_t>(op) <= 2; }
-constexpr TrimKind trim_kind(UnaryOp op) noexcept { return static_cast<TrimKind>(op); }
-constexpr UnaryOp trim_op(TrimKind kind) noexcept { return static_cast<UnaryOp>(kind); }
+constexpr bool is_trim(UnaryOp op) noexcept {
+    return static_cast<std::uint8_t>(op) <= 2;
+}
+constexpr TrimKind trim_kind(UnaryOp op) noexcept {
+    return static_cast<TrimKind>(op);
+}
+constexpr UnaryOp trim_op(TrimKind kind) noexcept {
+    return static_cast<UnaryOp>(kind);
+}
 
 enum class BinaryOp : std::uint8_t {
     Add = 0,
@@ -158,7 +164,8 @@ struct RefArea {
         a.end = end;
         return a;
     }
-    static RefArea rows(std::uint32_t first, std::uint32_t last, bool first_abs, bool last_abs) noexcept {
+    static RefArea rows(std::uint32_t first, std::uint32_t last, bool first_abs,
+                        bool last_abs) noexcept {
         RefArea a;
         a.kind = Rows;
         a.first = first;
@@ -167,7 +174,8 @@ struct RefArea {
         a.last_abs = last_abs;
         return a;
     }
-    static RefArea cols(std::uint32_t first, std::uint32_t last, bool first_abs, bool last_abs) noexcept {
+    static RefArea cols(std::uint32_t first, std::uint32_t last, bool first_abs,
+                        bool last_abs) noexcept {
         RefArea a = rows(first, last, first_abs, last_abs);
         a.kind = Cols;
         return a;
@@ -187,7 +195,9 @@ struct SheetSpec {
 
     static SheetSpec current() { return {}; }
     static SheetSpec named(std::string name) { return {Named, std::move(name), {}}; }
-    static SheetSpec span(std::string first, std::string last) { return {Span, std::move(first), std::move(last)}; }
+    static SheetSpec span(std::string first, std::string last) {
+        return {Span, std::move(first), std::move(last)};
+    }
 
     friend bool operator==(const SheetSpec&, const SheetSpec&) = default;
 };
@@ -306,11 +316,15 @@ struct Store {
     const std::uint32_t* slots() const noexcept {
         return reinterpret_cast<const std::uint32_t*>(at(regions().slots));
     }
-    const SheetRec* sheets() const noexcept { return reinterpret_cast<const SheetRec*>(at(regions().sheets)); }
+    const SheetRec* sheets() const noexcept {
+        return reinterpret_cast<const SheetRec*>(at(regions().sheets));
+    }
     const char* chars() const noexcept { return at(regions().chars); }
 
-private:
-    const char* at(std::uint32_t offset) const noexcept { return reinterpret_cast<const char*>(this) + offset; }
+  private:
+    const char* at(std::uint32_t offset) const noexcept {
+        return reinterpret_cast<const char*>(this) + offset;
+    }
 };
 static_assert(sizeof(Store) == 8 && sizeof(NodeRec) % alignof(Value) == 0);
 
@@ -322,7 +336,7 @@ static_assert(sizeof(Store) == 8 && sizeof(NodeRec) % alignof(Value) == 0);
 // requires the matching kind.
 
 class Node {
-public:
+  public:
     Node() = default;
     Node(const detail::Store* store, NodeId id) noexcept : store_(store), id_(id) {}
 
@@ -353,7 +367,9 @@ public:
     }
 
     // Ref
-    SheetSpec::Kind sheet_kind() const noexcept { return static_cast<SheetSpec::Kind>((rec().op >> 2) & 3); }
+    SheetSpec::Kind sheet_kind() const noexcept {
+        return static_cast<SheetSpec::Kind>((rec().op >> 2) & 3);
+    }
     // The sheet name (Named) or the first sheet (Span); empty for Current.
     std::string_view sheet_name() const noexcept;
     // The last sheet of a Span; empty otherwise.
@@ -394,7 +410,7 @@ public:
 
     const detail::NodeRec& rec() const noexcept { return store_->nodes()[id_]; }
 
-private:
+  private:
     Node child_id(NodeId id) const noexcept { return Node(store_, id); }
     Node at_slot(std::uint32_t slot) const noexcept { return Node(store_, store_->slots()[slot]); }
     std::string_view chars(std::uint32_t off, std::uint32_t len) const noexcept {
@@ -412,7 +428,7 @@ private:
 // Expr: a shared handle to an immutable tree.
 
 class Expr {
-public:
+  public:
     // Expr::Number, Expr::Text, … name the kinds.
     using enum ExprKind;
 
@@ -462,7 +478,7 @@ public:
     static bool eq(Node a, Node b);
     friend bool operator==(const Expr& a, const Expr& b) { return eq(a, b); }
 
-private:
+  private:
     friend class ExprBuilder;
     explicit Expr(detail::Store* block) noexcept : block_(block) {}
     void retain() const noexcept;
@@ -477,13 +493,19 @@ private:
 inline std::uint32_t Node::child_count() const noexcept {
     const detail::NodeRec& r = rec();
     switch (r.kind) {
-        case ExprKind::Array: return r.a * r.b;
+        case ExprKind::Array:
+            return r.a * r.b;
         case ExprKind::Unary:
-        case ExprKind::Paren: return 1;
-        case ExprKind::Binary: return 2;
-        case ExprKind::Func: return r.small;
-        case ExprKind::Call: return 1u + r.small;
-        default: return 0;
+        case ExprKind::Paren:
+            return 1;
+        case ExprKind::Binary:
+            return 2;
+        case ExprKind::Func:
+            return r.small;
+        case ExprKind::Call:
+            return 1u + r.small;
+        default:
+            return 0;
     }
 }
 
@@ -491,10 +513,14 @@ inline Node Node::child(std::uint32_t i) const noexcept {
     const detail::NodeRec& r = rec();
     switch (r.kind) {
         case ExprKind::Array:
-        case ExprKind::Func: return at_slot(r.c + i);
-        case ExprKind::Binary: return child_id(i == 0 ? r.a : r.b);
-        case ExprKind::Call: return i == 0 ? child_id(r.a) : at_slot(r.c + i - 1);
-        default: return child_id(r.a);
+        case ExprKind::Func:
+            return at_slot(r.c + i);
+        case ExprKind::Binary:
+            return child_id(i == 0 ? r.a : r.b);
+        case ExprKind::Call:
+            return i == 0 ? child_id(r.a) : at_slot(r.c + i - 1);
+        default:
+            return child_id(r.a);
     }
 }
 

@@ -21,7 +21,9 @@ namespace calvix::formula::detail {
 struct BlockCounts {
     std::size_t nodes = 0, texts = 0, slots = 0, sheets = 0, chars = 0;
 
-    bool nodes_only() const noexcept { return texts == 0 && slots == 0 && sheets == 0 && chars == 0; }
+    bool nodes_only() const noexcept {
+        return texts == 0 && slots == 0 && sheets == 0 && chars == 0;
+    }
 };
 
 [[noreturn]] void tree_too_large();
@@ -31,7 +33,8 @@ struct BlockCounts {
 constexpr Regions layout_regions(const BlockCounts& c) {
     static_assert(alignof(Value) <= 16 && sizeof(Store) % alignof(NodeRec) == 0);
     static_assert((sizeof(Store) + sizeof(Regions)) % alignof(Value) == 0);
-    static_assert(sizeof(Value) % alignof(std::uint32_t) == 0 && alignof(SheetRec) <= alignof(std::uint32_t));
+    static_assert(sizeof(Value) % alignof(std::uint32_t) == 0 &&
+                  alignof(SheetRec) <= alignof(std::uint32_t));
     // head | nodes | Regions | texts | slots | sheets | chars: with 16-byte
     // nodes after an 8-byte head, no padding is needed between them.
     const std::size_t texts = sizeof(Store) + c.nodes * sizeof(NodeRec) + sizeof(Regions);

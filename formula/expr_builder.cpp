@@ -39,8 +39,8 @@ std::uint16_t to_u16(std::size_t n, const char* what) {
 }  // namespace
 
 ExprBuilder::ExprBuilder() noexcept {
-    constexpr detail::BlockCounts kRoom{kInlineRoom.nodes, kInlineRoom.texts, kInlineRoom.slots, kInlineRoom.sheets,
-                                        kInlineRoom.chars};
+    constexpr detail::BlockCounts kRoom{kInlineRoom.nodes, kInlineRoom.texts, kInlineRoom.slots,
+                                        kInlineRoom.sheets, kInlineRoom.chars};
     constexpr detail::Regions kAt = detail::layout_regions(kRoom);
     static_assert(kAt.bytes == kInlineBytes, "the inline buffer is laid out as any other");
     adopt(detail::place_buffer(reinterpret_cast<char*>(inline_), kRoom, kAt), kInlineRoom);
@@ -95,9 +95,10 @@ void ExprBuilder::grow(const Sizes& need) {
     copy(head->chars(), chars_at_, used_.chars);
     // The old buffer stays for the views already handed out.
     retired_.push_back(head_);
-    adopt(head, Sizes{static_cast<std::uint32_t>(room.nodes), static_cast<std::uint32_t>(room.texts),
-                      static_cast<std::uint32_t>(room.slots), static_cast<std::uint32_t>(room.sheets),
-                      static_cast<std::uint32_t>(room.chars)});
+    adopt(head,
+          Sizes{static_cast<std::uint32_t>(room.nodes), static_cast<std::uint32_t>(room.texts),
+                static_cast<std::uint32_t>(room.slots), static_cast<std::uint32_t>(room.sheets),
+                static_cast<std::uint32_t>(room.chars)});
 }
 
 void ExprBuilder::grow_nodes() {
@@ -141,7 +142,8 @@ void ExprBuilder::clear() noexcept {
     if (!retired_.empty()) release_retired();
 }
 
-std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last) {
+std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name,
+                                     std::string_view last) {
     if (used_.sheets > 0) {
         // Formulas mostly repeat the sheet of the reference before.
         const detail::SheetRec& prev = sheets_at_[used_.sheets - 1];
@@ -170,8 +172,9 @@ std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name
 // ---------------------------------------------------------------------------
 // Leaves
 
-
-NodeId ExprBuilder::text(std::string_view characters) { return text(Value::text_from_str(characters)); }
+NodeId ExprBuilder::text(std::string_view characters) {
+    return text(Value::text_from_str(characters));
+}
 
 NodeId ExprBuilder::text(Value shared_text) {
     if (!shared_text.is_text()) throw std::invalid_argument("ExprBuilder::text needs a Text value");
@@ -187,7 +190,6 @@ NodeId ExprBuilder::text(Value shared_text) {
     return push(r);
 }
 
-
 NodeId ExprBuilder::name(std::string_view text) {
     NodeRec r = make_rec(ExprKind::Name);
     r.b = to_u32(text.size());
@@ -199,7 +201,9 @@ NodeId ExprBuilder::ref(const SheetSpec& sheet, const RefArea& area) {
     return ref(sheet.kind, sheet.name, sheet.last, area);
 }
 
-void ExprBuilder::column_beyond_grid() { throw std::out_of_range("reference column beyond the grid"); }
+void ExprBuilder::column_beyond_grid() {
+    throw std::out_of_range("reference column beyond the grid");
+}
 
 NodeId ExprBuilder::ref_like(Node like, const RefArea& area) {
     const SheetSpec::Kind kind = like.sheet_kind();
@@ -224,8 +228,10 @@ NodeId ExprBuilder::struct_ref(const StructRef& record) {
 NodeId ExprBuilder::struct_ref(const StructRefView& record) {
     const std::string_view first = record.first_col.value_or(std::string_view());
     const std::string_view last = record.last_col.value_or(std::string_view());
-    const std::string_view specials(reinterpret_cast<const char*>(record.specials.data()), record.specials.size());
-    if (specials.size() > detail::kStructSpecialsMask) throw std::length_error("too many special items");
+    const std::string_view specials(reinterpret_cast<const char*>(record.specials.data()),
+                                    record.specials.size());
+    if (specials.size() > detail::kStructSpecialsMask)
+        throw std::length_error("too many special items");
     // The four pieces go into the pool one after the other (a record read
     // from this builder stays readable should the pool move meanwhile).
     detail::StructRec s{};
@@ -250,8 +256,10 @@ NodeId ExprBuilder::struct_ref(const StructRefView& record) {
 // ---------------------------------------------------------------------------
 // Inner nodes
 
-NodeId ExprBuilder::array(std::uint32_t rows, std::uint32_t cols, std::span<const NodeId> elements) {
-    if (std::uint64_t(rows) * cols != elements.size()) throw std::invalid_argument("array shape and elements differ");
+NodeId ExprBuilder::array(std::uint32_t rows, std::uint32_t cols,
+                          std::span<const NodeId> elements) {
+    if (std::uint64_t(rows) * cols != elements.size())
+        throw std::invalid_argument("array shape and elements differ");
     NodeRec r = make_rec(ExprKind::Array);
     r.a = rows;
     r.b = cols;
@@ -259,8 +267,6 @@ NodeId ExprBuilder::array(std::uint32_t rows, std::uint32_t cols, std::span<cons
     child_refs_ += elements.size();
     return push(r);
 }
-
-
 
 NodeId ExprBuilder::func(std::string_view name, std::span<const NodeId> args) {
     NodeRec r = make_rec(ExprKind::Func);
@@ -281,27 +287,37 @@ NodeId ExprBuilder::call(NodeId callee, std::span<const NodeId> args) {
     return push(r);
 }
 
-
 NodeId ExprBuilder::rebuild(Node original, std::span<const NodeId> children) {
-    if (children.size() != original.child_count()) throw std::invalid_argument("rebuild: wrong number of children");
+    if (children.size() != original.child_count())
+        throw std::invalid_argument("rebuild: wrong number of children");
     switch (original.kind()) {
         case ExprKind::Number:
         case ExprKind::Bool:
         case ExprKind::Error:
-        case ExprKind::Missing: return push(original.rec());
-        case ExprKind::Text: return text(original.text_value());
-        case ExprKind::Name: return name(original.name());
-        case ExprKind::Ref: return ref_like(original, original.area());
-        case ExprKind::StructRef: return struct_ref(original.struct_ref());
-        case ExprKind::Array: return array(original.array_rows(), original.array_cols(), children);
-        case ExprKind::Unary: return unary(original.unary_op(), children[0]);
-        case ExprKind::Binary: return binary(original.binary_op(), children[0], children[1]);
+        case ExprKind::Missing:
+            return push(original.rec());
+        case ExprKind::Text:
+            return text(original.text_value());
+        case ExprKind::Name:
+            return name(original.name());
+        case ExprKind::Ref:
+            return ref_like(original, original.area());
+        case ExprKind::StructRef:
+            return struct_ref(original.struct_ref());
+        case ExprKind::Array:
+            return array(original.array_rows(), original.array_cols(), children);
+        case ExprKind::Unary:
+            return unary(original.unary_op(), children[0]);
+        case ExprKind::Binary:
+            return binary(original.binary_op(), children[0], children[1]);
         case ExprKind::Func: {
             // The name may live in this builder's pool; add_chars copes.
             return func(original.name(), children);
         }
-        case ExprKind::Call: return call(children[0], children.subspan(1));
-        case ExprKind::Paren: return paren(children[0]);
+        case ExprKind::Call:
+            return call(children[0], children.subspan(1));
+        case ExprKind::Paren:
+            return paren(children[0]);
     }
     throw std::logic_error("rebuild: unknown node kind");
 }
@@ -333,7 +349,8 @@ NodeId ExprBuilder::copy(Node from) {
         if (map[id] == kUnmarked) continue;
         const Node n(src, id);
         kids.clear();
-        for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i) kids.push_back(map[n.child(i).id()]);
+        for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i)
+            kids.push_back(map[n.child(i).id()]);
         map[id] = rebuild(n, kids);
     }
     return map[top];
@@ -358,7 +375,8 @@ Expr ExprBuilder::finish(NodeId root) {
         return packed.finish(new_root);
     }
 
-    const detail::BlockCounts counts{used_.nodes, used_.texts, used_.slots, used_.sheets, used_.chars};
+    const detail::BlockCounts counts{used_.nodes, used_.texts, used_.slots, used_.sheets,
+                                     used_.chars};
     detail::Store* block = detail::allocate_block(counts);
     auto copy = [](const void* to, const void* from, std::size_t bytes) {
         if (bytes) std::memcpy(const_cast<void*>(to), from, bytes);

@@ -9,8 +9,8 @@
 // dropped there.
 //
 //     ExprBuilder b;
-//     NodeId sum = b.func("SUM", {b.ref(SheetSpec::current(), RefArea::cell({0, 0})), b.number(2)});
-//     Expr tree = b.finish(sum);
+//     NodeId sum = b.func("SUM", {b.ref(SheetSpec::current(), RefArea::cell({0, 0})),
+//     b.number(2)}); Expr tree = b.finish(sum);
 //
 // `node(id)` gives a read-only view of a node already built; such views stay
 // valid while the builder lives, even as it grows, until `finish` or `clear`.
@@ -38,7 +38,7 @@
 namespace calvix::formula {
 
 class ExprBuilder {
-public:
+  public:
     ExprBuilder() noexcept;
     ExprBuilder(const ExprBuilder&) = delete;
     ExprBuilder& operator=(const ExprBuilder&) = delete;
@@ -58,14 +58,18 @@ public:
     NodeId text(std::string_view characters);
     NodeId text(Value shared_text);  // a Text value: its characters are shared
     NodeId boolean(bool value) { return push(leaf(ExprKind::Bool, value ? 1 : 0)); }
-    NodeId error(ErrorKind kind) { return push(leaf(ExprKind::Error, static_cast<std::uint8_t>(kind))); }
+    NodeId error(ErrorKind kind) {
+        return push(leaf(ExprKind::Error, static_cast<std::uint8_t>(kind)));
+    }
     NodeId missing() { return push(leaf(ExprKind::Missing)); }
     NodeId name(std::string_view text);
     NodeId ref(const SheetSpec& sheet, const RefArea& area);
-    NodeId ref(SheetSpec::Kind kind, std::string_view name, std::string_view last, const RefArea& area) {
+    NodeId ref(SheetSpec::Kind kind, std::string_view name, std::string_view last,
+               const RefArea& area) {
         detail::NodeRec r = ref_record(area);
         r.op |= static_cast<std::uint8_t>(kind << 2);
-        if (kind != SheetSpec::Current) r.small = add_sheet(kind, name, kind == SheetSpec::Span ? last : "");
+        if (kind != SheetSpec::Current)
+            r.small = add_sheet(kind, name, kind == SheetSpec::Span ? last : "");
         return push(r);
     }
     // A reference with the sheet part of `like` (an Expr::Ref of any tree or
@@ -122,7 +126,7 @@ public:
     Expr finish(NodeId root);
     void clear() noexcept;
 
-private:
+  private:
     static detail::NodeRec leaf(ExprKind kind, std::uint8_t op = 0) noexcept {
         detail::NodeRec r{};
         r.kind = kind;
@@ -214,10 +218,11 @@ private:
 
     // The first buffer's room: the usual sizes of one formula (about 1.2 KB).
     static constexpr Sizes kInlineRoom{48, 8, 32, 4, 128};
-    static constexpr std::size_t kInlineBytes = sizeof(detail::Store) + kInlineRoom.nodes * sizeof(detail::NodeRec) +
-                                                sizeof(detail::Regions) + kInlineRoom.texts * sizeof(Value) +
-                                                kInlineRoom.slots * sizeof(NodeId) +
-                                                kInlineRoom.sheets * sizeof(detail::SheetRec) + kInlineRoom.chars;
+    static constexpr std::size_t kInlineBytes =
+        sizeof(detail::Store) + kInlineRoom.nodes * sizeof(detail::NodeRec) +
+        sizeof(detail::Regions) + kInlineRoom.texts * sizeof(Value) +
+        kInlineRoom.slots * sizeof(NodeId) + kInlineRoom.sheets * sizeof(detail::SheetRec) +
+        kInlineRoom.chars;
 
     detail::Store* head_ = nullptr;  // the current buffer
     detail::NodeRec* nodes_at_ = nullptr;

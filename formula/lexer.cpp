@@ -4,8 +4,8 @@
 
 #include <array>
 #include <charconv>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/name_compare.h"
@@ -20,9 +20,15 @@ using detail::RawToken;
 using detail::RawTokens;
 using detail::TextRange;
 
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_blank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_digit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+bool is_ascii_letter(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_blank(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // ASCII identifier characters: letters, digits and $ . ? \ _ (bytes of
 // other characters are looked at one by one). Lower-case letters are marked
@@ -71,14 +77,16 @@ bool starts_with_ignore_case(std::string_view text, std::string_view prefix) noe
 // Token kinds around a blank that make it the intersection operator.
 constexpr auto kIntersectLeft = [] {
     std::array<bool, 19> t{};
-    for (const TokenKind k : {TokenKind::Error, TokenKind::Word, TokenKind::Struct, TokenKind::RParen}) {
+    for (const TokenKind k :
+         {TokenKind::Error, TokenKind::Word, TokenKind::Struct, TokenKind::RParen}) {
         t[static_cast<int>(k)] = true;
     }
     return t;
 }();
 constexpr auto kIntersectRight = [] {
     std::array<bool, 19> t{};
-    for (const TokenKind k : {TokenKind::Error, TokenKind::Word, TokenKind::Sheet, TokenKind::Func, TokenKind::LParen}) {
+    for (const TokenKind k : {TokenKind::Error, TokenKind::Word, TokenKind::Sheet, TokenKind::Func,
+                              TokenKind::LParen}) {
         t[static_cast<int>(k)] = true;
     }
     return t;
@@ -93,7 +101,7 @@ std::string message_with(std::string_view head, std::string_view inner) {
 }
 
 class Lexer {
-public:
+  public:
     Lexer(std::string_view text, bool localized, bool filter_spaces, RawTokens& out)
         : text_(text), localized_(localized), filter_spaces_(filter_spaces), out_(out) {
         out_.source = text;
@@ -109,7 +117,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     char at(std::size_t i) const noexcept { return i < text_.size() ? text_[i] : '\0'; }
     char decimal_sep() const noexcept { return localized_ ? ',' : '.'; }
 
@@ -120,8 +128,8 @@ private:
 
     // The token is made whole and stored at once: a byte-wide field written
     // into the list would make the compiler reload the list's own fields.
-    [[gnu::always_inline]] RawToken& emit(TokenKind kind, std::size_t start, std::size_t end, std::uint8_t flag = 0,
-                                          TextRange text = {}) {
+    [[gnu::always_inline]] RawToken& emit(TokenKind kind, std::size_t start, std::size_t end,
+                                          std::uint8_t flag = 0, TextRange text = {}) {
         if (space_end_ != 0) flush_space(kind);
         RawToken t;
         t.kind = kind;
@@ -140,7 +148,8 @@ private:
         const std::size_t start = space_start_, end = space_end_;
         space_end_ = 0;
         if (filter_spaces_) {
-            const bool left_ok = !out_.tokens.empty() && kIntersectLeft[static_cast<int>(out_.tokens.back().kind)];
+            const bool left_ok =
+                !out_.tokens.empty() && kIntersectLeft[static_cast<int>(out_.tokens.back().kind)];
             if (!left_ok || !kIntersectRight[static_cast<int>(next)]) return;
         }
         emit(TokenKind::Space, start, end);
@@ -149,8 +158,9 @@ private:
     static TextRange range(std::size_t off, std::size_t len) {
         return TextRange{static_cast<std::uint32_t>(off), static_cast<std::uint32_t>(len), false};
     }
-    [[gnu::always_inline]] RawToken& emit_text(TokenKind kind, std::size_t start, std::size_t end, std::size_t off,
-                                               std::size_t len, std::uint8_t flag = 0) {
+    [[gnu::always_inline]] RawToken& emit_text(TokenKind kind, std::size_t start, std::size_t end,
+                                               std::size_t off, std::size_t len,
+                                               std::uint8_t flag = 0) {
         return emit(kind, start, end, flag, range(off, len));
     }
 
@@ -158,7 +168,8 @@ private:
     // braces the array column separator ends it.
     // `lower` gains kLower when the run holds an ASCII lower-case letter.
     std::size_t ident_run_end(std::size_t i, std::uint8_t& lower) const noexcept {
-        const std::uint8_t* table = (brace_depth_ > 0 && localized_) ? kIdentCharInBraces.data() : kIdentChar.data();
+        const std::uint8_t* table =
+            (brace_depth_ > 0 && localized_) ? kIdentCharInBraces.data() : kIdentChar.data();
         const char* p = text_.data();
         const std::size_t n = text_.size();
         for (;;) {
@@ -188,15 +199,20 @@ private:
                 space_start_ = start;
                 space_end_ = pos_;  // never 0: the run has at least one blank
                 return true;
-            case '"': return lex_quoted_text();
-            case '\'': return lex_quoted_sheet();
-            case '#': return lex_hash();
+            case '"':
+                return lex_quoted_text();
+            case '\'':
+                return lex_quoted_sheet();
+            case '#':
+                return lex_hash();
             case '.':
                 if (at(pos_ + 1) == ':') {
                     const char after = at(pos_ + 3);
-                    const bool all = at(pos_ + 2) == '.' && (after == '$' || is_digit(after) || is_ascii_letter(after));
+                    const bool all = at(pos_ + 2) == '.' &&
+                                     (after == '$' || is_digit(after) || is_ascii_letter(after));
                     pos_ += all ? 3 : 2;
-                    emit(TokenKind::Trim, start, pos_, static_cast<std::uint8_t>(all ? TrimKind::All : TrimKind::Leading));
+                    emit(TokenKind::Trim, start, pos_,
+                         static_cast<std::uint8_t>(all ? TrimKind::All : TrimKind::Leading));
                     return true;
                 }
                 if (!localized_ && is_digit(at(pos_ + 1))) return lex_number();
@@ -210,9 +226,12 @@ private:
             case '6':
             case '7':
             case '8':
-            case '9': return lex_number();
-            case '(': return simple(TokenKind::LParen);
-            case ')': return simple(TokenKind::RParen);
+            case '9':
+                return lex_number();
+            case '(':
+                return simple(TokenKind::LParen);
+            case ')':
+                return simple(TokenKind::RParen);
             case '{':
                 ++brace_depth_;
                 return simple(TokenKind::LBrace);
@@ -224,7 +243,8 @@ private:
                 if (is_digit(at(pos_ + 1))) return lex_number();
                 return fail(message_with("unexpected character ", ","), pos_);
             case ';':
-                return simple(localized_ && brace_depth_ == 0 ? TokenKind::Comma : TokenKind::Semicolon);
+                return simple(localized_ && brace_depth_ == 0 ? TokenKind::Comma
+                                                              : TokenKind::Semicolon);
             case '\\':
                 if (localized_ && brace_depth_ > 0) return simple(TokenKind::Comma);
                 return lex_word();
@@ -236,20 +256,27 @@ private:
             case '/':
             case '=':
             case '@':
-            case '^': return op(1);
-            case '<': return op(at(pos_ + 1) == '=' || at(pos_ + 1) == '>' ? 2 : 1);
-            case '>': return op(at(pos_ + 1) == '=' ? 2 : 1);
+            case '^':
+                return op(1);
+            case '<':
+                return op(at(pos_ + 1) == '=' || at(pos_ + 1) == '>' ? 2 : 1);
+            case '>':
+                return op(at(pos_ + 1) == '=' ? 2 : 1);
             case ':': {
                 const char after = at(pos_ + 2);
-                if (at(pos_ + 1) == '.' && (after == '$' || is_digit(after) || is_ascii_letter(after))) {
+                if (at(pos_ + 1) == '.' &&
+                    (after == '$' || is_digit(after) || is_ascii_letter(after))) {
                     pos_ += 2;
-                    emit(TokenKind::Trim, start, pos_, static_cast<std::uint8_t>(TrimKind::Trailing));
+                    emit(TokenKind::Trim, start, pos_,
+                         static_cast<std::uint8_t>(TrimKind::Trailing));
                     return true;
                 }
                 return simple(TokenKind::Colon);
             }
-            case '[': return lex_struct();
-            default: break;
+            case '[':
+                return lex_struct();
+            default:
+                break;
         }
         const Utf8Char ch = decode_utf8_at(text_, pos_);
         if (ch.valid && is_alphanumeric(ch.cp)) return lex_word();
@@ -301,7 +328,8 @@ private:
                 continue;
             }
             pos_ = q + 1;
-            return TextRange{static_cast<std::uint32_t>(off), static_cast<std::uint32_t>(side.size() - off), true};
+            return TextRange{static_cast<std::uint32_t>(off),
+                             static_cast<std::uint32_t>(side.size() - off), true};
         }
     }
 
@@ -317,7 +345,8 @@ private:
         const std::size_t start = pos_;
         const auto name = read_quoted('\'');
         if (!name) return fail("unterminated sheet name", start);
-        if (pos_ >= text_.size() || text_[pos_] != '!') return fail("expected ! after sheet name", pos_);
+        if (pos_ >= text_.size() || text_[pos_] != '!')
+            return fail("expected ! after sheet name", pos_);
         ++pos_;
         RawToken& t = emit(TokenKind::Sheet, start, pos_);
         const std::size_t colon = out_.view(*name).find(':');
@@ -334,7 +363,8 @@ private:
 
     bool lex_hash() {
         const std::size_t start = pos_;
-        if (!out_.tokens.empty() && out_.tokens.back().kind == TokenKind::Word && out_.tokens.back().end == start) {
+        if (!out_.tokens.empty() && out_.tokens.back().kind == TokenKind::Word &&
+            out_.tokens.back().end == start) {
             return op(1);
         }
         const std::string_view rest = text_.substr(pos_);
@@ -357,7 +387,8 @@ private:
         // The digits' value, used only when there are 15 digits or fewer
         // (see below; longer runs may wrap around harmlessly).
         std::uint64_t mantissa = 0;
-        for (char c; is_digit(c = at(i)); ++i) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        for (char c; is_digit(c = at(i)); ++i)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
         if (i > start) {
             // Row numbers of a row range (1:3, 1:$3, 2.:5, 2:.5) stay words.
             std::size_t j = i;
@@ -378,7 +409,8 @@ private:
         std::size_t frac_end = i;
         if (at(i) == sep) {
             ++i;
-            for (char c; is_digit(c = at(i)); ++i) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            for (char c; is_digit(c = at(i)); ++i)
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
             frac_end = i;
         }
         bool has_exponent = false;
@@ -400,7 +432,8 @@ private:
             static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
             pos_ = i;
-            emit(TokenKind::Number, start, i).number = static_cast<double>(mantissa) / kPow10[frac_digits];
+            emit(TokenKind::Number, start, i).number =
+                static_cast<double>(mantissa) / kPow10[frac_digits];
             return true;
         }
         double value = 0;
@@ -472,7 +505,8 @@ private:
         if (next == '(') {
             pos_ = end + 1;
             // The flag tells whether the name needs normalising (lower case or a prefix).
-            emit_text(TokenKind::Func, start, pos_, start, end - start, (lower & kLower) || run.front() == '_' ? 1 : 0);
+            emit_text(TokenKind::Func, start, pos_, start, end - start,
+                      (lower & kLower) || run.front() == '_' ? 1 : 0);
             return true;
         }
         if (next == '!') {
@@ -492,8 +526,9 @@ private:
                 return true;
             }
         }
-        if (next != '[' && ((run.size() == 4 && (run[0] | 0x20) == 't' && eq_ignore_ascii_case(run, "TRUE")) ||
-                            (run.size() == 5 && (run[0] | 0x20) == 'f' && eq_ignore_ascii_case(run, "FALSE")))) {
+        if (next != '[' &&
+            ((run.size() == 4 && (run[0] | 0x20) == 't' && eq_ignore_ascii_case(run, "TRUE")) ||
+             (run.size() == 5 && (run[0] | 0x20) == 'f' && eq_ignore_ascii_case(run, "FALSE")))) {
             pos_ = end;
             emit(TokenKind::Bool, start, end, run.size() == 4 ? 1 : 0);
             return true;
@@ -578,10 +613,18 @@ Token RawTokens::to_token(const RawToken& r) const {
     t.start = r.start;
     t.end = r.end;
     switch (r.kind) {
-        case TokenKind::Number: t.number = r.number; break;
-        case TokenKind::Bool: t.boolean = r.flag != 0; break;
-        case TokenKind::Error: t.error = static_cast<ErrorKind>(r.flag); break;
-        case TokenKind::Trim: t.trim = static_cast<TrimKind>(r.flag); break;
+        case TokenKind::Number:
+            t.number = r.number;
+            break;
+        case TokenKind::Bool:
+            t.boolean = r.flag != 0;
+            break;
+        case TokenKind::Error:
+            t.error = static_cast<ErrorKind>(r.flag);
+            break;
+        case TokenKind::Trim:
+            t.trim = static_cast<TrimKind>(r.flag);
+            break;
         case TokenKind::Sheet:
             t.text = text(r);
             t.has_last = r.flag != 0;
@@ -591,13 +634,17 @@ Token RawTokens::to_token(const RawToken& r) const {
         case TokenKind::Word:
         case TokenKind::Func:
         case TokenKind::Struct:
-        case TokenKind::Op: t.text = text(r); break;
-        default: break;
+        case TokenKind::Op:
+            t.text = text(r);
+            break;
+        default:
+            break;
     }
     return t;
 }
 
-std::optional<ParseError> lex_raw(std::string_view text, bool localized, bool filter_spaces, RawTokens& out) {
+std::optional<ParseError> lex_raw(std::string_view text, bool localized, bool filter_spaces,
+                                  RawTokens& out) {
     if (text.size() >= 0xFFFFFFFFu) return ParseError{"formula is too long to read", 0};
     return Lexer(text, localized, filter_spaces, out).run();
 }
@@ -606,7 +653,8 @@ std::optional<ParseError> lex_raw(std::string_view text, bool localized, bool fi
 
 std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text, bool localized) {
     detail::RawTokens raw;
-    if (auto error = detail::lex_raw(text, localized, false, raw)) return std::unexpected(std::move(*error));
+    if (auto error = detail::lex_raw(text, localized, false, raw))
+        return std::unexpected(std::move(*error));
     std::vector<Token> tokens;
     tokens.reserve(raw.tokens.size());
     for (const detail::RawToken& t : raw.tokens) tokens.push_back(raw.to_token(t));

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/parse_error.h"
 #include "core/small_vector.h"
+#include "formula/parse_error.h"
 #include "formula/token.h"
 
 namespace calvix::formula::detail {
@@ -67,6 +67,7 @@ struct RawTokens {
 // `filter_spaces`, blanks are kept only where they are the intersection
 // operator: between an Error, Word, Struct or RParen token and an Error,
 // Word, Sheet, Func or LParen token.
-std::optional<ParseError> lex_raw(std::string_view text, bool localized, bool filter_spaces, RawTokens& out);
+std::optional<ParseError> lex_raw(std::string_view text, bool localized, bool filter_spaces,
+                                  RawTokens& out);
 
 }  // namespace calvix::formula::detail

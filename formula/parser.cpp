@@ -26,10 +26,16 @@ namespace {
 
 constexpr NodeId kFailed = 0xFFFFFFFFu;
 
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+bool is_ascii_letter(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-char upper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upper(char c) noexcept {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool starts_with_ignore_case(std::string_view text, std::string_view upper_prefix) noexcept {
     if (text.size() < upper_prefix.size()) return false;
@@ -150,24 +156,41 @@ struct BinaryInfo {
     switch (t.kind) {
         case TokenKind::Op:
             switch (t.flag) {
-                case '=': return {10, BinaryOp::Eq};
-                case '<': return {10, BinaryOp::Lt};
-                case '>': return {10, BinaryOp::Gt};
-                case detail::kOpNe: return {10, BinaryOp::Ne};
-                case detail::kOpLe: return {10, BinaryOp::Le};
-                case detail::kOpGe: return {10, BinaryOp::Ge};
-                case '&': return {20, BinaryOp::Concat};
-                case '+': return {30, BinaryOp::Add};
-                case '-': return {30, BinaryOp::Sub};
-                case '*': return {40, BinaryOp::Mul};
-                case '/': return {40, BinaryOp::Div};
-                case '^': return {50, BinaryOp::Pow};
-                default: return {};
+                case '=':
+                    return {10, BinaryOp::Eq};
+                case '<':
+                    return {10, BinaryOp::Lt};
+                case '>':
+                    return {10, BinaryOp::Gt};
+                case detail::kOpNe:
+                    return {10, BinaryOp::Ne};
+                case detail::kOpLe:
+                    return {10, BinaryOp::Le};
+                case detail::kOpGe:
+                    return {10, BinaryOp::Ge};
+                case '&':
+                    return {20, BinaryOp::Concat};
+                case '+':
+                    return {30, BinaryOp::Add};
+                case '-':
+                    return {30, BinaryOp::Sub};
+                case '*':
+                    return {40, BinaryOp::Mul};
+                case '/':
+                    return {40, BinaryOp::Div};
+                case '^':
+                    return {50, BinaryOp::Pow};
+                default:
+                    return {};
             }
-        case TokenKind::Comma: return {80, BinaryOp::Union};
-        case TokenKind::Space: return {85, BinaryOp::Intersect};
-        case TokenKind::Colon: return {90, BinaryOp::Range};
-        default: return {};
+        case TokenKind::Comma:
+            return {80, BinaryOp::Union};
+        case TokenKind::Space:
+            return {85, BinaryOp::Intersect};
+        case TokenKind::Colon:
+            return {90, BinaryOp::Range};
+        default:
+            return {};
     }
 }
 
@@ -175,7 +198,7 @@ using detail::RawToken;
 using detail::RawTokens;
 
 class Parser {
-public:
+  public:
     Parser(RawTokens& raw, bool localized) : raw_(raw), tokens_(raw.tokens), localized_(localized) {
         builder_.reserve(tokens_.size() + 1, 64);
     }
@@ -190,7 +213,7 @@ public:
         return builder_.finish(root);
     }
 
-private:
+  private:
     // The current token; once the end has been consumed it stays the
     // current token (pos_ never passes it) and eof_taken_ is set.
     const RawToken& cur() const noexcept { return tokens_[pos_]; }
@@ -267,7 +290,8 @@ private:
 
     bool is_callee(NodeId id) const noexcept {
         const ExprKind k = builder_.node(id).kind();
-        return k == ExprKind::Name || k == ExprKind::Func || k == ExprKind::Call || k == ExprKind::Paren;
+        return k == ExprKind::Name || k == ExprKind::Func || k == ExprKind::Call ||
+               k == ExprKind::Paren;
     }
 
     NodeId make_binary(BinaryOp op, NodeId left, NodeId right) {
@@ -285,10 +309,14 @@ private:
     [[gnu::always_inline]] NodeId parse_primary(bool union_flag) {
         const RawToken& t = take();
         switch (t.kind) {
-            case TokenKind::Number: return builder_.number(t.number);
-            case TokenKind::Text: return builder_.text(text(t));
-            case TokenKind::Bool: return builder_.boolean(t.flag != 0);
-            case TokenKind::Error: return builder_.error(static_cast<ErrorKind>(t.flag));
+            case TokenKind::Number:
+                return builder_.number(t.number);
+            case TokenKind::Text:
+                return builder_.text(text(t));
+            case TokenKind::Bool:
+                return builder_.boolean(t.flag != 0);
+            case TokenKind::Error:
+                return builder_.error(static_cast<ErrorKind>(t.flag));
             case TokenKind::Word:
                 if (cur().kind == TokenKind::Struct && !whole_cell(text(t))) {
                     const RawToken& s = cur();
@@ -299,22 +327,27 @@ private:
             case TokenKind::Sheet: {
                 const SheetSpec::Kind kind = t.flag ? SheetSpec::Span : SheetSpec::Named;
                 const RawToken& next = take();
-                if (next.kind == TokenKind::Error && static_cast<ErrorKind>(next.flag) == ErrorKind::Ref) {
+                if (next.kind == TokenKind::Error &&
+                    static_cast<ErrorKind>(next.flag) == ErrorKind::Ref) {
                     return builder_.error(ErrorKind::Ref);
                 }
                 if (next.kind == TokenKind::Word) {
-                    return parse_ref_or_name(kind, text(t), t.flag ? raw_.last(t) : std::string_view(), text(next));
+                    return parse_ref_or_name(
+                        kind, text(t), t.flag ? raw_.last(t) : std::string_view(), text(next));
                 }
                 return fail("expected a reference after the sheet name, found " + describe(next));
             }
-            case TokenKind::Func: return parse_function(text(t), t.flag != 0);
-            case TokenKind::Struct: return struct_ref({}, t, false);
+            case TokenKind::Func:
+                return parse_function(text(t), t.flag != 0);
+            case TokenKind::Struct:
+                return struct_ref({}, t, false);
             case TokenKind::Op:
                 if (is_op(t, '+') || is_op(t, '-') || is_op(t, '@')) {
                     const UnaryOp op = is_op(t, '+')   ? UnaryOp::Plus
                                        : is_op(t, '-') ? UnaryOp::Neg
                                                        : UnaryOp::ImplicitIntersection;
-                    const NodeId operand = parse_binary(op == UnaryOp::ImplicitIntersection ? 95 : 60, union_flag);
+                    const NodeId operand =
+                        parse_binary(op == UnaryOp::ImplicitIntersection ? 95 : 60, union_flag);
                     if (operand == kFailed) return kFailed;
                     return builder_.unary(op, operand);
                 }
@@ -328,8 +361,10 @@ private:
                 ++pos_;
                 return builder_.paren(inner);
             }
-            case TokenKind::LBrace: return parse_array();
-            default: break;
+            case TokenKind::LBrace:
+                return parse_array();
+            default:
+                break;
         }
         return fail("unexpected " + describe(t));
     }
@@ -363,7 +398,8 @@ private:
             result = builder_.unary(UnaryOp::TrimTrailing, args[0]);
         } else if (args.size() == 1 && name == "_TRO_ALL" && trimmable(args[0])) {
             result = builder_.unary(UnaryOp::TrimAll, args[0]);
-        } else if (args.size() == 1 && name == "ANCHORARRAY" && builder_.node(args[0]).is(ExprKind::Ref) &&
+        } else if (args.size() == 1 && name == "ANCHORARRAY" &&
+                   builder_.node(args[0]).is(ExprKind::Ref) &&
                    builder_.node(args[0]).area_kind() == RefArea::Cell) {
             result = builder_.unary(UnaryOp::Spill, args[0]);
         } else {
@@ -435,10 +471,18 @@ private:
             const RawToken& t = take();
             NodeId element;
             switch (t.kind) {
-                case TokenKind::Number: element = builder_.number(t.number); break;
-                case TokenKind::Text: element = builder_.text(text(t)); break;
-                case TokenKind::Bool: element = builder_.boolean(t.flag != 0); break;
-                case TokenKind::Error: element = builder_.error(static_cast<ErrorKind>(t.flag)); break;
+                case TokenKind::Number:
+                    element = builder_.number(t.number);
+                    break;
+                case TokenKind::Text:
+                    element = builder_.text(text(t));
+                    break;
+                case TokenKind::Bool:
+                    element = builder_.boolean(t.flag != 0);
+                    break;
+                case TokenKind::Error:
+                    element = builder_.error(static_cast<ErrorKind>(t.flag));
+                    break;
                 case TokenKind::Word:
                     if (localized_) {
                         if (const auto b = local_bool_word(text(t))) {
@@ -457,15 +501,18 @@ private:
                         break;
                     }
                     [[fallthrough]];
-                default: return fail("array constants may only contain constants, found " + describe(t));
+                default:
+                    return fail("array constants may only contain constants, found " + describe(t));
             }
             scratch_.push_back(element);
             ++row_len;
             const RawToken& sep = take();
             if (sep.kind == TokenKind::Comma) continue;
             if (sep.kind == TokenKind::Semicolon || sep.kind == TokenKind::RBrace) {
-                if (rows == 1) first_row = row_len;
-                else if (row_len != first_row) ragged = true;
+                if (rows == 1)
+                    first_row = row_len;
+                else if (row_len != first_row)
+                    ragged = true;
                 if (sep.kind == TokenKind::RBrace) break;
                 ++rows;
                 row_len = 0;
@@ -474,13 +521,16 @@ private:
             return fail("expected `,`, `;` or `}`, found " + describe(sep));
         }
         if (ragged) return fail("array rows must have the same length");
-        const NodeId id = builder_.array(static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(first_row),
-                                         std::span<const NodeId>(scratch_).subspan(base));
+        const NodeId id =
+            builder_.array(static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(first_row),
+                           std::span<const NodeId>(scratch_).subspan(base));
         scratch_.resize(base);
         return id;
     }
 
-    NodeId unexpected_word(std::string_view word) { return fail("unexpected `" + std::string(word) + "`"); }
+    NodeId unexpected_word(std::string_view word) {
+        return fail("unexpected `" + std::string(word) + "`");
+    }
 
     // Reads `word` (after a sheet part of `kind`) as a reference or a name.
     // The current token is the one after the word.
@@ -489,7 +539,9 @@ private:
         const RawToken& next = cur();
         const bool ranged = next.kind == TokenKind::Colon || next.kind == TokenKind::Trim;
         const auto wrap = [&](NodeId ref) {
-            return next.kind == TokenKind::Trim ? builder_.unary(trim_op(static_cast<TrimKind>(next.flag)), ref) : ref;
+            return next.kind == TokenKind::Trim
+                       ? builder_.unary(trim_op(static_cast<TrimKind>(next.flag)), ref)
+                       : ref;
         };
         if (const auto cell = whole_cell(word)) {
             if (ranged && peek(1).kind == TokenKind::Word) {
@@ -511,8 +563,8 @@ private:
             const RawToken& after = peek(1);
             if (after.kind == TokenKind::Word) {
                 second = text(after);
-            } else if (after.kind == TokenKind::Number && after.number >= 1 && after.number <= 1e15 &&
-                       std::floor(after.number) == after.number) {
+            } else if (after.kind == TokenKind::Number && after.number >= 1 &&
+                       after.number <= 1e15 && std::floor(after.number) == after.number) {
                 digits = std::to_string(static_cast<std::uint64_t>(after.number));
                 second = digits;
             }
@@ -525,7 +577,8 @@ private:
                 } else {
                     const auto r1 = parse_row_part(word);
                     const auto r2 = r1 ? parse_row_part(second) : std::nullopt;
-                    if (r1 && r2) area = RefArea::rows(r1->first, r2->first, r1->second, r2->second);
+                    if (r1 && r2)
+                        area = RefArea::rows(r1->first, r2->first, r1->second, r2->second);
                 }
                 if (area) {
                     pos_ += 2;
@@ -543,8 +596,10 @@ private:
                 text += word;
                 return builder_.name(text);
             }
-            case SheetSpec::Span: return fail("invalid 3-D reference");
-            case SheetSpec::Current: break;
+            case SheetSpec::Span:
+                return fail("invalid 3-D reference");
+            case SheetSpec::Current:
+                break;
         }
         if (is_digit(word.front())) return unexpected_word(word);
         if (word.size() > 7 && starts_with_ignore_case(word, "_XLETA.")) {
@@ -581,7 +636,8 @@ std::string normalize_func_name(std::string_view name) {
     // function name on its own.
     const auto strip = [&rest](std::size_t n) {
         const std::string_view tail = rest.substr(n);
-        const bool starts_like_word = !tail.empty() && !is_digit(tail.front()) && tail.front() != '.';
+        const bool starts_like_word =
+            !tail.empty() && !is_digit(tail.front()) && tail.front() != '.';
         if (starts_like_word) rest = tail;
     };
     if (rest.starts_with("_XLFN._XLWS.")) {
@@ -593,14 +649,16 @@ std::string normalize_func_name(std::string_view name) {
     return std::string(rest);
 }
 
-std::expected<Expr, ParseError> parse_formula(std::string_view text, bool localized, bool union_at_top) {
+std::expected<Expr, ParseError> parse_formula(std::string_view text, bool localized,
+                                              bool union_at_top) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     if (text.size() > kMaxFormulaChars && char_count(text) > kMaxFormulaChars) {
-        return std::unexpected(
-            ParseError{"formula is longer than " + std::to_string(kMaxFormulaChars) + " characters", 0});
+        return std::unexpected(ParseError{
+            "formula is longer than " + std::to_string(kMaxFormulaChars) + " characters", 0});
     }
     detail::RawTokens raw;
-    if (auto error = detail::lex_raw(text, localized, true, raw)) return std::unexpected(std::move(*error));
+    if (auto error = detail::lex_raw(text, localized, true, raw))
+        return std::unexpected(std::move(*error));
     return Parser(raw, localized).run(union_at_top);
 }
 

@@ -24,8 +24,6 @@
 // is written; it parses back to the very same node.
 #include "formula/printer.h"
 
-#include "formula/printer_parts.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -41,6 +39,7 @@
 #include "core/sheet_name.h"
 #include "core/unicode.h"
 #include "formula/lexer.h"
+#include "formula/printer_parts.h"
 #include "formula/qualified_name.h"
 #include "formula/structured_ref.h"
 
@@ -61,19 +60,20 @@ constexpr std::uint32_t kStart = 0xFFFFFFFFu;
 // The work stack: a few dozen items inline (a typical formula never needs
 // more), the rest on the heap.
 class ItemStack {
-public:
+  public:
     ItemStack() = default;
     ItemStack(const ItemStack&) = delete;
     ItemStack& operator=(const ItemStack&) = delete;
 
     bool empty() const noexcept { return size_ == 0; }
     [[gnu::always_inline]] void push(const Item& it) {
-        if (size_ == capacity_) [[unlikely]] grow();
+        if (size_ == capacity_) [[unlikely]]
+            grow();
         new (data_ + size_++) Item(it);
     }
     Item pop() noexcept { return data_[--size_]; }
 
-private:
+  private:
     // Out of line and cold: keeps push small enough to inline everywhere.
     [[gnu::noinline, gnu::cold]] void grow() {
         std::vector<Item> bigger(capacity_ * 2);
@@ -100,8 +100,10 @@ bool is_leaf(Node n) noexcept {
         case ExprKind::Binary:
         case ExprKind::Func:
         case ExprKind::Call:
-        case ExprKind::Paren: return false;
-        default: return true;
+        case ExprKind::Paren:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -109,7 +111,7 @@ bool is_leaf(Node n) noexcept {
 // the first child that is not a leaf, the parent is put back on the stack to
 // go on after it ("resume" items), then the child.
 class Printer {
-public:
+  public:
     Printer(std::string& out, const detail::Store* store) : out_(out), store_(store) {}
 
     void print(NodeId root, Ctx c) {
@@ -118,7 +120,7 @@ public:
         out_.flush();
     }
 
-private:
+  private:
     void drain() {
         while (!stack_.empty()) {
             const Item it = stack_.pop();
@@ -134,7 +136,9 @@ private:
 
     void push_node(NodeId id, Ctx c) { stack_.push({nullptr, id, kStart, c}); }
     void push_node(Node n, Ctx c) { push_node(n.id(), c); }
-    void push_resume(Node n, std::uint32_t index, Ctx c) { stack_.push({nullptr, n.id(), index, c}); }
+    void push_resume(Node n, std::uint32_t index, Ctx c) {
+        stack_.push({nullptr, n.id(), index, c});
+    }
     void push_text(std::string_view s) {
         if (!s.empty()) stack_.push({s.data(), static_cast<std::uint32_t>(s.size()), 0, {}});
     }
@@ -161,24 +165,38 @@ private:
     // trim operator that needs it).
     std::vector<NodeId> bare_sheets_;
     bool bare_sheet(Node n) const noexcept {
-        return !bare_sheets_.empty() && std::ranges::find(bare_sheets_, n.id()) != bare_sheets_.end();
+        return !bare_sheets_.empty() &&
+               std::ranges::find(bare_sheets_, n.id()) != bare_sheets_.end();
     }
 };
 
 void Printer::leaf(Node n) {
     switch (n.kind()) {
-        case ExprKind::Number: append_number(out_, n.number()); return;
+        case ExprKind::Number:
+            append_number(out_, n.number());
+            return;
         case ExprKind::Text:
             out_ += '"';
             append_doubling(out_, n.text(), '"');
             out_ += '"';
             return;
-        case ExprKind::Bool: out_ += n.boolean() ? "TRUE" : "FALSE"; return;
-        case ExprKind::Error: out_ += error_literal(n.error()); return;
-        case ExprKind::Ref: append_ref(out_, n, ":", bare_sheet(n)); return;
-        case ExprKind::Name: append_name(out_, n.name(), bare_sheet(n)); return;
-        case ExprKind::StructRef: append_struct_ref(out_, n.struct_ref(), true); return;
-        default: return;  // Missing: nothing
+        case ExprKind::Bool:
+            out_ += n.boolean() ? "TRUE" : "FALSE";
+            return;
+        case ExprKind::Error:
+            out_ += error_literal(n.error());
+            return;
+        case ExprKind::Ref:
+            append_ref(out_, n, ":", bare_sheet(n));
+            return;
+        case ExprKind::Name:
+            append_name(out_, n.name(), bare_sheet(n));
+            return;
+        case ExprKind::StructRef:
+            append_struct_ref(out_, n.struct_ref(), true);
+            return;
+        default:
+            return;  // Missing: nothing
     }
 }
 
@@ -188,7 +206,9 @@ void Printer::node(Node n, Ctx c) {
             out_ += '{';
             items(n, 0, c);
             return;
-        case ExprKind::Unary: unary(n, c); return;
+        case ExprKind::Unary:
+            unary(n, c);
+            return;
         case ExprKind::Binary: {
             if (n.binary_op() == BinaryOp::Range) {
                 range(n.left(), n.right(), ":", c);
@@ -232,18 +252,24 @@ void Printer::node(Node n, Ctx c) {
             }
             return;
         }
-        default: leaf(n); return;
+        default:
+            leaf(n);
+            return;
     }
 }
 
 void Printer::resume(Node n, std::uint32_t index, Ctx c) {
     switch (n.kind()) {
-        case ExprKind::Binary: binary_rest(n, c); return;
+        case ExprKind::Binary:
+            binary_rest(n, c);
+            return;
         case ExprKind::Call:
             if (index == 1) out_ += '(';
             items(n, index, c);
             return;
-        default: items(n, index, c); return;
+        default:
+            items(n, index, c);
+            return;
     }
 }
 
@@ -312,7 +338,9 @@ void Printer::unary(Node n, Ctx c) {
                 push_node(x, {c.lead, c.lead_word, c.level, 0, WordShape::None});
             }
             return;
-        default: trim(n, c); return;
+        default:
+            trim(n, c);
+            return;
     }
 }
 
@@ -354,7 +382,8 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
     const Node lt = rightmost_leaf(left, via_trim);
     const Node rl = leftmost_leaf(right, rc);
     std::string rl_text;
-    if (rl.is(ExprKind::Number) || rl.is(ExprKind::Ref) || rl.is(ExprKind::Name)) rl_text = formula_text(rl);
+    if (rl.is(ExprKind::Number) || rl.is(ExprKind::Ref) || rl.is(ExprKind::Name))
+        rl_text = formula_text(rl);
     // The characters the right side starts with (a function or table name
     // may begin like a row part or with a ".").
     std::string_view rl_start = rl_text;
@@ -384,7 +413,8 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
         bool split = false;
         if (lt.is(ExprKind::Number)) {
             // 1:3 would be read as the rows 1 to 3.
-            split = lt_text.find_first_not_of("0123456789") == std::string::npos && starts_like_row_part(rl_start);
+            split = lt_text.find_first_not_of("0123456789") == std::string::npos &&
+                    starts_like_row_part(rl_start);
         } else {
             // A word ending in "." before ":" reads as a trim operator; a
             // word before ":Data!" reads as the 3-D sheet span word:Data,
@@ -392,7 +422,8 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
             split = lt_text.back() == '.';
             if (!split) {
                 if (const auto sheet = unquoted_leading_sheet(rl)) {
-                    const bool same_sheet = !via_trim && is_cell_ref(lt) && lt.sheet_kind() == SheetSpec::Named &&
+                    const bool same_sheet = !via_trim && is_cell_ref(lt) &&
+                                            lt.sheet_kind() == SheetSpec::Named &&
                                             eq_ignore_case(lt.sheet_name(), *sheet);
                     split = !same_sheet;
                 }
@@ -450,11 +481,14 @@ std::string text_of(Write&& write) {
 }  // namespace
 
 std::string write_sheet_prefix(const SheetSpec& sheet) {
-    return text_of([&](Sink& out) { append_sheet_prefix(out, sheet.kind, sheet.name, sheet.last); });
+    return text_of(
+        [&](Sink& out) { append_sheet_prefix(out, sheet.kind, sheet.name, sheet.last); });
 }
 
 std::string write_sheet_prefix(Node ref) {
-    return text_of([&](Sink& out) { append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last()); });
+    return text_of([&](Sink& out) {
+        append_sheet_prefix(out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last());
+    });
 }
 
 std::string write_struct_ref(const StructRefView& ref, bool this_row_shorthand) {

@@ -60,17 +60,21 @@ Expr transform(Expr tree, F&& change_of) {
         any = change_of(Node(store, id)).has_value();
     }
     if (!any) return tree;
-    return rewrite(std::move(tree), [&change_of](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
-        const std::optional<Change> c = change_of(n);
-        if (!c) return std::nullopt;
-        ExprBuilder& b = ctx.builder();
-        switch (c->kind) {
-            case Change::ToError: return b.error(ErrorKind::Ref);
-            case Change::ToRef: return c->same_sheet ? b.ref_like(n, c->area) : b.ref(c->sheet, c->area);
-            case Change::ToName: return b.name(c->name);
-        }
-        return std::nullopt;
-    });
+    return rewrite(
+        std::move(tree), [&change_of](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
+            const std::optional<Change> c = change_of(n);
+            if (!c) return std::nullopt;
+            ExprBuilder& b = ctx.builder();
+            switch (c->kind) {
+                case Change::ToError:
+                    return b.error(ErrorKind::Ref);
+                case Change::ToRef:
+                    return c->same_sheet ? b.ref_like(n, c->area) : b.ref(c->sheet, c->area);
+                case Change::ToName:
+                    return b.name(c->name);
+            }
+            return std::nullopt;
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -121,7 +125,8 @@ std::optional<Change> area_change(Node n, const std::optional<RefArea>& moved) {
 
 Expr offset_refs(Expr tree, std::int64_t dr, std::int64_t dc) {
     if (dr == 0 && dc == 0) return tree;
-    const auto move = [dr, dc](std::uint32_t v, bool absolute, bool is_row) -> std::optional<std::uint32_t> {
+    const auto move = [dr, dc](std::uint32_t v, bool absolute,
+                               bool is_row) -> std::optional<std::uint32_t> {
         if (absolute) return v;
         const std::int64_t limit = is_row ? kLastRow : kLastCol;
         // Deltas beyond the grid cannot land inside it; clamp before adding
@@ -138,7 +143,8 @@ Expr offset_refs(Expr tree, std::int64_t dr, std::int64_t dc) {
 }
 
 Expr offset_refs_wrapping(Expr tree, std::uint32_t dr, std::uint32_t dc) {
-    const auto move = [dr, dc](std::uint32_t v, bool absolute, bool is_row) -> std::optional<std::uint32_t> {
+    const auto move = [dr, dc](std::uint32_t v, bool absolute,
+                               bool is_row) -> std::optional<std::uint32_t> {
         if (absolute) return v;
         return is_row ? static_cast<std::uint32_t>((std::uint64_t(v) + dr) % kMaxRows)
                       : static_cast<std::uint32_t>((std::uint64_t(v) + dc) % kMaxCols);
@@ -159,7 +165,8 @@ Expr rename_sheet_refs(Expr tree, std::string_view old_name, std::string_view ne
             // name on sheet "A!B" is not taken for one on sheet "A".
             const std::string_view text = n.name();
             const std::size_t split = qualified_name_split(text);
-            if (split == std::string_view::npos || !eq_ignore_ascii_case(text.substr(0, split), old_name)) {
+            if (split == std::string_view::npos ||
+                !eq_ignore_ascii_case(text.substr(0, split), old_name)) {
                 return std::nullopt;
             }
             std::string renamed(new_name);
@@ -171,15 +178,18 @@ Expr rename_sheet_refs(Expr tree, std::string_view old_name, std::string_view ne
         const std::string_view first = n.sheet_name();
         const std::string_view last = n.sheet_last();
         switch (n.sheet_kind()) {
-            case SheetSpec::Current: return std::nullopt;
+            case SheetSpec::Current:
+                return std::nullopt;
             case SheetSpec::Named:
-                if (!eq_ignore_ascii_case(first, old_name) || first == new_name) return std::nullopt;
+                if (!eq_ignore_ascii_case(first, old_name) || first == new_name)
+                    return std::nullopt;
                 return Change::retargeted(SheetSpec::named(std::string(new_name)), n.area());
             case SheetSpec::Span: {
                 const std::string_view f = eq_ignore_ascii_case(first, old_name) ? new_name : first;
                 const std::string_view l = eq_ignore_ascii_case(last, old_name) ? new_name : last;
                 if (f == first && l == last) return std::nullopt;
-                return Change::retargeted(SheetSpec::span(std::string(f), std::string(l)), n.area());
+                return Change::retargeted(SheetSpec::span(std::string(f), std::string(l)),
+                                          n.area());
             }
         }
         return std::nullopt;
@@ -193,36 +203,43 @@ Expr delete_sheet_refs(Expr tree, std::string_view deleted, std::span<const std:
         }
         return std::nullopt;
     };
-    return transform(std::move(tree), [deleted, sheets, &position](Node n) -> std::optional<Change> {
-        if (!n.is(ExprKind::Ref)) return std::nullopt;
-        switch (n.sheet_kind()) {
-            case SheetSpec::Current: return std::nullopt;
-            case SheetSpec::Named:
-                if (eq_ignore_ascii_case(n.sheet_name(), deleted)) return Change::error();
-                return std::nullopt;
-            case SheetSpec::Span: break;
-        }
-        const bool first_gone = eq_ignore_ascii_case(n.sheet_name(), deleted);
-        const bool last_gone = eq_ignore_ascii_case(n.sheet_last(), deleted);
-        if (!first_gone && !last_gone) return std::nullopt;  // a sheet inside the span drops out by itself
-        const std::optional<std::size_t> fi = position(n.sheet_name());
-        const std::optional<std::size_t> li = position(n.sheet_last());
-        if (!fi || !li) return std::nullopt;
-        std::size_t i = *fi;
-        std::size_t j = *li;
-        if (i == j) return Change::error();
-        // The deleted end moves one sheet towards the other end.
-        const auto toward = [](std::size_t from, std::size_t to) { return from < to ? from + 1 : (from > 0 ? from - 1 : 0); };
-        if (first_gone) {
-            i = toward(i, j);
-        } else {
-            j = toward(j, i);
-        }
-        const std::string& f = sheets[i];
-        const std::string& l = sheets[j];
-        SheetSpec sheet = eq_ignore_ascii_case(f, l) ? SheetSpec::named(f) : SheetSpec::span(f, l);
-        return Change::retargeted(std::move(sheet), n.area());
-    });
+    return transform(
+        std::move(tree), [deleted, sheets, &position](Node n) -> std::optional<Change> {
+            if (!n.is(ExprKind::Ref)) return std::nullopt;
+            switch (n.sheet_kind()) {
+                case SheetSpec::Current:
+                    return std::nullopt;
+                case SheetSpec::Named:
+                    if (eq_ignore_ascii_case(n.sheet_name(), deleted)) return Change::error();
+                    return std::nullopt;
+                case SheetSpec::Span:
+                    break;
+            }
+            const bool first_gone = eq_ignore_ascii_case(n.sheet_name(), deleted);
+            const bool last_gone = eq_ignore_ascii_case(n.sheet_last(), deleted);
+            if (!first_gone && !last_gone)
+                return std::nullopt;  // a sheet inside the span drops out by itself
+            const std::optional<std::size_t> fi = position(n.sheet_name());
+            const std::optional<std::size_t> li = position(n.sheet_last());
+            if (!fi || !li) return std::nullopt;
+            std::size_t i = *fi;
+            std::size_t j = *li;
+            if (i == j) return Change::error();
+            // The deleted end moves one sheet towards the other end.
+            const auto toward = [](std::size_t from, std::size_t to) {
+                return from < to ? from + 1 : (from > 0 ? from - 1 : 0);
+            };
+            if (first_gone) {
+                i = toward(i, j);
+            } else {
+                j = toward(j, i);
+            }
+            const std::string& f = sheets[i];
+            const std::string& l = sheets[j];
+            SheetSpec sheet =
+                eq_ignore_ascii_case(f, l) ? SheetSpec::named(f) : SheetSpec::span(f, l);
+            return Change::retargeted(std::move(sheet), n.area());
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -230,7 +247,9 @@ Expr delete_sheet_refs(Expr tree, std::string_view deleted, std::span<const std:
 
 namespace {
 
-constexpr std::uint32_t axis_max(bool columns) noexcept { return columns ? kLastCol : kLastRow; }
+constexpr std::uint32_t axis_max(bool columns) noexcept {
+    return columns ? kLastCol : kLastRow;
+}
 
 // The two coordinates of `a` on one axis, as references to the fields: for a
 // cell both are its start; for an area the start and end corners; for whole
@@ -244,9 +263,11 @@ struct AxisRefs {
 std::optional<AxisRefs> axis_fields(RefArea& a, bool columns) noexcept {
     switch (a.kind) {
         case RefArea::Cell:
-            return columns ? AxisRefs{&a.start.col, &a.start.col} : AxisRefs{&a.start.row, &a.start.row};
+            return columns ? AxisRefs{&a.start.col, &a.start.col}
+                           : AxisRefs{&a.start.row, &a.start.row};
         case RefArea::Area:
-            return columns ? AxisRefs{&a.start.col, &a.end.col} : AxisRefs{&a.start.row, &a.end.row};
+            return columns ? AxisRefs{&a.start.col, &a.end.col}
+                           : AxisRefs{&a.start.row, &a.end.row};
         case RefArea::Rows:
             if (columns) return std::nullopt;
             return AxisRefs{&a.first, &a.last};
@@ -257,7 +278,8 @@ std::optional<AxisRefs> axis_fields(RefArea& a, bool columns) noexcept {
     return std::nullopt;
 }
 
-std::optional<RefArea> insert_lines(RefArea a, std::uint32_t at, std::uint32_t count, bool columns) {
+std::optional<RefArea> insert_lines(RefArea a, std::uint32_t at, std::uint32_t count,
+                                    bool columns) {
     const std::optional<AxisRefs> f = axis_fields(a, columns);
     if (!f) return a;
     const std::uint64_t max = axis_max(columns);
@@ -279,7 +301,8 @@ std::optional<RefArea> insert_lines(RefArea a, std::uint32_t at, std::uint32_t c
     return a;
 }
 
-std::optional<RefArea> delete_lines(RefArea a, std::uint32_t at, std::uint32_t count, bool columns) {
+std::optional<RefArea> delete_lines(RefArea a, std::uint32_t at, std::uint32_t count,
+                                    bool columns) {
     const std::optional<AxisRefs> f = axis_fields(a, columns);
     if (!f) return a;
     const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(at) + count, 0xFFFFFFFFu);
@@ -303,7 +326,8 @@ std::optional<RefArea> delete_lines(RefArea a, std::uint32_t at, std::uint32_t c
 
 // An insertion or deletion of cells: a line edit for references lying within
 // the shifted band, nothing for the others.
-std::optional<RefArea> shift_cells(const RefArea& a, const RangeRef& range, bool horizontal, bool insert) {
+std::optional<RefArea> shift_cells(const RefArea& a, const RangeRef& range, bool horizontal,
+                                   bool insert) {
     const RangeRef b = ref_bounds(a);
     std::uint32_t at = 0;
     std::uint32_t count = 0;
@@ -320,22 +344,25 @@ std::optional<RefArea> shift_cells(const RefArea& a, const RangeRef& range, bool
 }
 
 // A reference lying wholly inside `from` moves with the block, "$" or not.
-std::optional<RefArea> move_block(const RefArea& a, const RangeRef& from, const CellRef& to, bool& moved) {
+std::optional<RefArea> move_block(const RefArea& a, const RangeRef& from, const CellRef& to,
+                                  bool& moved) {
     moved = false;
     if (!from.contains(ref_bounds(a))) return a;
     moved = true;
     const std::int64_t dr = std::int64_t(to.row) - from.start.row;
     const std::int64_t dc = std::int64_t(to.col) - from.start.col;
-    return move_coordinates(a, [dr, dc](std::uint32_t v, bool, bool is_row) -> std::optional<std::uint32_t> {
-        const std::int64_t r = std::int64_t(v) + (is_row ? dr : dc);
-        if (r < 0 || r > std::int64_t(is_row ? kLastRow : kLastCol)) return std::nullopt;
-        return static_cast<std::uint32_t>(r);
-    });
+    return move_coordinates(
+        a, [dr, dc](std::uint32_t v, bool, bool is_row) -> std::optional<std::uint32_t> {
+            const std::int64_t r = std::int64_t(v) + (is_row ? dr : dc);
+            if (r < 0 || r > std::int64_t(is_row ? kLastRow : kLastCol)) return std::nullopt;
+            return static_cast<std::uint32_t>(r);
+        });
 }
 
 }  // namespace
 
-std::optional<AdjustedRef> adjust_ref_area(const SheetSpec& sheet, const RefArea& area, const SheetEdit& edit) {
+std::optional<AdjustedRef> adjust_ref_area(const SheetSpec& sheet, const RefArea& area,
+                                           const SheetEdit& edit) {
     const auto keep_sheet = [&sheet](std::optional<RefArea> a) -> std::optional<AdjustedRef> {
         if (!a) return std::nullopt;
         return AdjustedRef{sheet, *a};
@@ -376,7 +403,8 @@ Expr adjust_refs_for_edit(Expr tree, std::string_view formula_sheet, std::string
             case SheetSpec::Named:
                 if (!eq_ignore_ascii_case(n.sheet_name(), edited_sheet)) return std::nullopt;
                 break;
-            case SheetSpec::Span: return std::nullopt;
+            case SheetSpec::Span:
+                return std::nullopt;
         }
         const RefArea area = n.area();
         // The sheet part is only read when the edit re-targets the reference.

@@ -71,12 +71,13 @@ struct SheetEdit {
     };
 
     // The six kinds, in this order.
-    using Kind = std::variant<InsertLines, DeleteLines, MoveBlock, InsertCells, DeleteCells, MoveToSheet>;
+    using Kind =
+        std::variant<InsertLines, DeleteLines, MoveBlock, InsertCells, DeleteCells, MoveToSheet>;
     Kind kind;
 
     template <class T>
-        requires std::is_constructible_v<Kind, T&&>
-    SheetEdit(T&& edit) : kind(std::forward<T>(edit)) {}  // NOLINT: implicit on purpose
+    requires std::is_constructible_v<Kind, T&&> SheetEdit(T&& edit)
+        : kind(std::forward<T>(edit)) {}  // NOLINT: implicit on purpose
 };
 
 // A reference's sheet part and area after an edit.
@@ -101,25 +102,28 @@ struct AdjustedRef {
 
 // Gives the sheet `old_name` the name `new_name` in references (either end of
 // a 3-D span on its own) and in sheet-qualified names (Old!Rate).
-[[nodiscard]] Expr rename_sheet_refs(Expr tree, std::string_view old_name, std::string_view new_name);
+[[nodiscard]] Expr rename_sheet_refs(Expr tree, std::string_view old_name,
+                                     std::string_view new_name);
 
 // Removes the sheet `deleted` from references, given the workbook's sheet
 // names in tab order before the deletion: references to it alone become
 // #REF!; a 3-D span that ends on it shrinks by one sheet towards its other
 // end. Sheet-qualified names are left alone.
-[[nodiscard]] Expr delete_sheet_refs(Expr tree, std::string_view deleted, std::span<const std::string> sheets);
+[[nodiscard]] Expr delete_sheet_refs(Expr tree, std::string_view deleted,
+                                     std::span<const std::string> sheets);
 
 // Carries the references of a formula on sheet `formula_sheet` through `edit`
 // of sheet `edited_sheet`. Treated are references without a sheet part when
 // the formula lives on the edited sheet, and references naming the edited
 // sheet; 3-D references never are. Absolute and relative parts move alike:
 // the edit moves the cells themselves.
-[[nodiscard]] Expr adjust_refs_for_edit(Expr tree, std::string_view formula_sheet, std::string_view edited_sheet,
-                                        const SheetEdit& edit);
+[[nodiscard]] Expr adjust_refs_for_edit(Expr tree, std::string_view formula_sheet,
+                                        std::string_view edited_sheet, const SheetEdit& edit);
 
 // One reference carried through `edit`: its new sheet part and area, or
 // nothing when its cells were deleted or pushed off the grid.
-[[nodiscard]] std::optional<AdjustedRef> adjust_ref_area(const SheetSpec& sheet, const RefArea& area,
+[[nodiscard]] std::optional<AdjustedRef> adjust_ref_area(const SheetSpec& sheet,
+                                                         const RefArea& area,
                                                          const SheetEdit& edit);
 
 }  // namespace calvix::formula

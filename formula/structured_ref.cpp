@@ -11,8 +11,8 @@ namespace calvix::formula {
 
 namespace {
 
-constexpr std::string_view kSpecialTexts[kStructSpecialCount] = {"#All", "#Data", "#Headers", "#Totals",
-                                                                 "#This Row"};
+constexpr std::string_view kSpecialTexts[kStructSpecialCount] = {"#All", "#Data", "#Headers",
+                                                                 "#Totals", "#This Row"};
 
 std::string unexpected_text(std::string_view text) {
     std::string m = "unexpected `";
@@ -119,7 +119,8 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
         out.specials.push_back(StructSpecial::ThisRow);
         std::string_view rest = trim_blanks(t.substr(1));
         if (!rest.empty() && rest != "[]") {
-            if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);
+            if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']')
+                rest = rest.substr(1, rest.size() - 2);
             const auto col = unescaped(rest, out.first_buf);
             if (!col) return unexpected_text(rest);
             out.first_col = *col;
@@ -176,7 +177,9 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
             out.specials.push_back(*special);
             continue;
         }
-        const auto col = unescaped(item, columns == 0 ? out.first_buf : columns == 1 ? out.last_buf : extra);
+        const auto col = unescaped(item, columns == 0   ? out.first_buf
+                                         : columns == 1 ? out.last_buf
+                                                        : extra);
         if (!col) return unexpected_text(item);
         if (columns == 0) out.first_col = *col;
         if (columns == 1) out.last_col = *col;
@@ -185,9 +188,12 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
 
     const std::string_view trailing = trim_blanks(t.substr(sep_start));
     if (!trailing.empty()) {
-        const std::string_view bare = trailing.front() == ',' ? trim_blanks(trailing.substr(1)) : "";
-        const bool this_row_only = out.specials.size() == 1 && out.specials[0] == StructSpecial::ThisRow;
-        if (!is_bare_column(bare) || !this_row_only || columns != 0) return unexpected_text(trailing);
+        const std::string_view bare =
+            trailing.front() == ',' ? trim_blanks(trailing.substr(1)) : "";
+        const bool this_row_only =
+            out.specials.size() == 1 && out.specials[0] == StructSpecial::ThisRow;
+        if (!is_bare_column(bare) || !this_row_only || columns != 0)
+            return unexpected_text(trailing);
         out.first_col = bare;
         columns = 1;
     }
@@ -200,9 +206,11 @@ std::optional<std::string> read_structured_ref(std::string_view bracket_text, St
 
 }  // namespace detail
 
-std::expected<StructRef, std::string> parse_structured_ref(std::string_view table, std::string_view bracket_text) {
+std::expected<StructRef, std::string> parse_structured_ref(std::string_view table,
+                                                           std::string_view bracket_text) {
     detail::StructRefParts parts;
-    if (auto error = detail::read_structured_ref(bracket_text, parts)) return std::unexpected(std::move(*error));
+    if (auto error = detail::read_structured_ref(bracket_text, parts))
+        return std::unexpected(std::move(*error));
     return parts.view(table).to_owned();
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "formula/expr.h"
 #include "core/small_vector.h"
+#include "formula/expr.h"
 
 namespace calvix::formula {
 
@@ -21,7 +21,8 @@ namespace calvix::formula {
 // table name was written). Fails with one of the messages
 // "unexpected `…` in structured reference", "unclosed `[` in structured
 // reference" and "a structured reference names at most two columns".
-std::expected<StructRef, std::string> parse_structured_ref(std::string_view table, std::string_view bracket_text);
+std::expected<StructRef, std::string> parse_structured_ref(std::string_view table,
+                                                           std::string_view bracket_text);
 
 // The column name written as `written`: each apostrophe dropped and the
 // character after it kept (a final apostrophe is dropped); fails when an

@@ -10,24 +10,32 @@ namespace calvix::formula {
 bool operator==(const Token& a, const Token& b) noexcept {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-        case TokenKind::Number: return a.number == b.number;
-        case TokenKind::Bool: return a.boolean == b.boolean;
-        case TokenKind::Error: return a.error == b.error;
-        case TokenKind::Trim: return a.trim == b.trim;
-        case TokenKind::Sheet: return a.text == b.text && a.has_last == b.has_last && a.last == b.last;
+        case TokenKind::Number:
+            return a.number == b.number;
+        case TokenKind::Bool:
+            return a.boolean == b.boolean;
+        case TokenKind::Error:
+            return a.error == b.error;
+        case TokenKind::Trim:
+            return a.trim == b.trim;
+        case TokenKind::Sheet:
+            return a.text == b.text && a.has_last == b.has_last && a.last == b.last;
         case TokenKind::Text:
         case TokenKind::Word:
         case TokenKind::Func:
         case TokenKind::Struct:
-        case TokenKind::Op: return a.text == b.text;
-        default: return true;
+        case TokenKind::Op:
+            return a.text == b.text;
+        default:
+            return true;
     }
 }
 
 std::string_view token_kind_name(TokenKind kind) noexcept {
     static constexpr std::string_view kNames[] = {
-        "Number", "Text",  "Bool",   "Error",  "Word",      "Sheet", "Func",  "Struct", "Op",  "LParen",
-        "RParen", "LBrace", "RBrace", "Comma", "Semicolon", "Colon", "Trim",  "Space",  "Eof",
+        "Number",    "Text",  "Bool",   "Error",  "Word",   "Sheet",  "Func",
+        "Struct",    "Op",    "LParen", "RParen", "LBrace", "RBrace", "Comma",
+        "Semicolon", "Colon", "Trim",   "Space",  "Eof",
     };
     const auto i = static_cast<unsigned>(kind);
     return i < std::size(kNames) ? kNames[i] : std::string_view("?");
@@ -78,12 +86,24 @@ void append_quoted(std::string& out, std::string_view s) {
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\0': out += "\\0"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     static constexpr char kHex[] = "0123456789abcdef";
@@ -101,9 +121,12 @@ void append_quoted(std::string& out, std::string_view s) {
 
 std::string_view trim_kind_name(TrimKind kind) noexcept {
     switch (kind) {
-        case TrimKind::Leading: return "Leading";
-        case TrimKind::Trailing: return "Trailing";
-        case TrimKind::All: return "All";
+        case TrimKind::Leading:
+            return "Leading";
+        case TrimKind::Trailing:
+            return "Trailing";
+        case TrimKind::All:
+            return "All";
     }
     return "?";
 }
@@ -112,10 +135,14 @@ std::string_view trim_kind_name(TrimKind kind) noexcept {
 
 std::string token_description(const Token& token) {
     switch (token.kind) {
-        case TokenKind::RParen: return "`)`";
-        case TokenKind::Comma: return "`,`";
-        case TokenKind::Eof: return "end of formula";
-        default: break;
+        case TokenKind::RParen:
+            return "`)`";
+        case TokenKind::Comma:
+            return "`,`";
+        case TokenKind::Eof:
+            return "end of formula";
+        default:
+            break;
     }
     std::string out(token_kind_name(token.kind));
     switch (token.kind) {
@@ -133,7 +160,9 @@ std::string token_description(const Token& token) {
             append_quoted(out, token.text);
             out += ')';
             break;
-        case TokenKind::Bool: out += token.boolean ? "(true)" : "(false)"; break;
+        case TokenKind::Bool:
+            out += token.boolean ? "(true)" : "(false)";
+            break;
         case TokenKind::Error:
             out += '(';
             out += error_kind_name(token.error);
@@ -157,7 +186,8 @@ std::string token_description(const Token& token) {
             }
             out += ')';
             break;
-        default: break;
+        default:
+            break;
     }
     return out;
 }

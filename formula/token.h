@@ -12,15 +12,15 @@ namespace calvix::formula {
 
 // The 19 token kinds, in their fixed order.
 enum class TokenKind : std::uint8_t {
-    Number = 0,   // number: finite, never negative
-    Text = 1,     // text: the literal's characters, doubled quotes undone
-    Bool = 2,     // boolean
-    Error = 3,    // error
-    Word = 4,     // text as written: identifiers, $A$1, row digits before ":"
-    Sheet = 5,    // text: the sheet name; last (when has_last): a 3-D span's end
-    Func = 6,     // text: the name as written (the "(" belongs to the token)
-    Struct = 7,   // text: between the outer brackets, escapes kept
-    Op = 8,       // text: # + - * / ^ & % @ = <= <> < >= >
+    Number = 0,  // number: finite, never negative
+    Text = 1,    // text: the literal's characters, doubled quotes undone
+    Bool = 2,    // boolean
+    Error = 3,   // error
+    Word = 4,    // text as written: identifiers, $A$1, row digits before ":"
+    Sheet = 5,   // text: the sheet name; last (when has_last): a 3-D span's end
+    Func = 6,    // text: the name as written (the "(" belongs to the token)
+    Struct = 7,  // text: between the outer brackets, escapes kept
+    Op = 8,      // text: # + - * / ^ & % @ = <= <> < >= >
     LParen = 9,
     RParen = 10,
     LBrace = 11,

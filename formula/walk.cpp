@@ -35,7 +35,8 @@ NodeId RewriteContext::copy_subtree(NodeId top) {
             continue;
         }
         kids.clear();
-        for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i) kids.push_back(copies_[n.child(i).id()]);
+        for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i)
+            kids.push_back(copies_[n.child(i).id()]);
         copies_[f.id] = builder_.rebuild(n, kids);
         stack.pop_back();
     }
@@ -76,7 +77,8 @@ Expr rewrite(Expr tree, RewriteFn fn) {
         stack.pop_back();
 
         bool changed = false;
-        for (std::uint32_t i = 0; i < children && !changed; ++i) changed = result[n.child(i).id()] != kSame;
+        for (std::uint32_t i = 0; i < children && !changed; ++i)
+            changed = result[n.child(i).id()] != kSame;
         Node shown = n;
         NodeId built = kSame;
         if (changed) {
@@ -102,14 +104,18 @@ Expr rewrite(Expr tree, RewriteFn fn) {
 
 RangeRef ref_bounds(const RefArea& area) noexcept {
     switch (area.kind) {
-        case RefArea::Cell: return {{area.start.row, area.start.col}, {area.start.row, area.start.col}};
+        case RefArea::Cell:
+            return {{area.start.row, area.start.col}, {area.start.row, area.start.col}};
         case RefArea::Area:
-            return {{std::min(area.start.row, area.end.row), std::min(area.start.col, area.end.col)},
-                    {std::max(area.start.row, area.end.row), std::max(area.start.col, area.end.col)}};
+            return {
+                {std::min(area.start.row, area.end.row), std::min(area.start.col, area.end.col)},
+                {std::max(area.start.row, area.end.row), std::max(area.start.col, area.end.col)}};
         case RefArea::Rows:
-            return {{std::min(area.first, area.last), 0}, {std::max(area.first, area.last), kLastCol}};
+            return {{std::min(area.first, area.last), 0},
+                    {std::max(area.first, area.last), kLastCol}};
         case RefArea::Cols:
-            return {{0, std::min(area.first, area.last)}, {kLastRow, std::max(area.first, area.last)}};
+            return {{0, std::min(area.first, area.last)},
+                    {kLastRow, std::max(area.first, area.last)}};
     }
     return {};
 }
@@ -136,12 +142,16 @@ bool has_relative_refs(const Expr& tree) {
         if (relative || !n.is(ExprKind::Ref)) return;
         const RefArea a = n.area();
         switch (a.kind) {
-            case RefArea::Cell: relative = !a.start.row_abs || !a.start.col_abs; break;
+            case RefArea::Cell:
+                relative = !a.start.row_abs || !a.start.col_abs;
+                break;
             case RefArea::Area:
                 relative = !a.start.row_abs || !a.start.col_abs || !a.end.row_abs || !a.end.col_abs;
                 break;
             case RefArea::Rows:
-            case RefArea::Cols: relative = !a.first_abs || !a.last_abs; break;
+            case RefArea::Cols:
+                relative = !a.first_abs || !a.last_abs;
+                break;
         }
     });
     return relative;

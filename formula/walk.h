@@ -55,7 +55,7 @@ void visit(const Expr& tree, F&& fn) {
 // What a rewrite callback works with: the builder that holds the new tree, and
 // a way to use any node it is shown (or a child of one) inside a replacement.
 class RewriteContext {
-public:
+  public:
     // Where replacement nodes are built (`builder().error(ErrorKind::Ref)`).
     ExprBuilder& builder() noexcept { return builder_; }
     // The id, in the builder, of a node the callback was shown or one of its
@@ -63,7 +63,7 @@ public:
     // and so is a node of any other tree.
     NodeId take(Node n);
 
-private:
+  private:
     friend Expr rewrite(Expr tree, FunctionRef<std::optional<NodeId>(RewriteContext&, Node)> fn);
     RewriteContext(ExprBuilder& builder, const detail::Store* source, std::size_t nodes)
         : builder_(builder), source_(source), copies_(nodes, kNone) {}

@@ -11,7 +11,8 @@ namespace calvix::functions {
 
 namespace {
 
-std::expected<double, ErrorKind> number_at(Args args, std::size_t pos, std::optional<double> fallback) {
+std::expected<double, ErrorKind> number_at(Args args, std::size_t pos,
+                                           std::optional<double> fallback) {
     if (pos >= args.size()) {
         if (fallback) return *fallback;
         return std::unexpected(ErrorKind::Value);
@@ -33,12 +34,16 @@ std::expected<bool, ErrorKind> bool_at(Args args, std::size_t pos, std::optional
 enum class Counting { Plain, A };
 
 // Appends the countable elements of an array; the first error element stops.
-std::optional<ErrorKind> add_array_numbers(const Array& array, Counting counting, std::vector<double>& out) {
+std::optional<ErrorKind> add_array_numbers(const Array& array, Counting counting,
+                                           std::vector<double>& out) {
     const bool a = counting == Counting::A;
     for (const Value& e : array.data) {
         switch (e.kind()) {
-            case ValueKind::Number: out.push_back(e.as_number()); break;
-            case ValueKind::Error: return e.as_error();
+            case ValueKind::Number:
+                out.push_back(e.as_number());
+                break;
+            case ValueKind::Error:
+                return e.as_error();
             case ValueKind::Text:
                 if (a) out.push_back(0.0);
                 break;
@@ -46,7 +51,8 @@ std::optional<ErrorKind> add_array_numbers(const Array& array, Counting counting
                 if (a) out.push_back(e.as_bool() ? 1.0 : 0.0);
                 break;
             case ValueKind::Empty:
-            case ValueKind::Array: break;
+            case ValueKind::Array:
+                break;
         }
     }
     return std::nullopt;
@@ -57,9 +63,13 @@ std::expected<std::vector<double>, ErrorKind> collect(Args args, Counting counti
     for (const FunctionArg& arg : args) {
         const Value& v = arg.value;
         switch (v.kind()) {
-            case ValueKind::Number: out.push_back(v.as_number()); break;
-            case ValueKind::Error: return std::unexpected(v.as_error());
-            case ValueKind::Empty: break;
+            case ValueKind::Number:
+                out.push_back(v.as_number());
+                break;
+            case ValueKind::Error:
+                return std::unexpected(v.as_error());
+            case ValueKind::Empty:
+                break;
             case ValueKind::Text:
                 if (!arg.from_reference) {
                     std::optional<double> n = text_to_number_1900(v.as_text());
@@ -70,10 +80,12 @@ std::expected<std::vector<double>, ErrorKind> collect(Args args, Counting counti
                 }
                 break;
             case ValueKind::Bool:
-                if (!arg.from_reference || counting == Counting::A) out.push_back(v.as_bool() ? 1.0 : 0.0);
+                if (!arg.from_reference || counting == Counting::A)
+                    out.push_back(v.as_bool() ? 1.0 : 0.0);
                 break;
             case ValueKind::Array:
-                if (auto e = add_array_numbers(v.as_array(), counting, out)) return std::unexpected(*e);
+                if (auto e = add_array_numbers(v.as_array(), counting, out))
+                    return std::unexpected(*e);
                 break;
         }
     }
@@ -82,7 +94,9 @@ std::expected<std::vector<double>, ErrorKind> collect(Args args, Counting counti
 
 }  // namespace
 
-std::expected<double, ErrorKind> arg_number(Args args, std::size_t pos) { return number_at(args, pos, std::nullopt); }
+std::expected<double, ErrorKind> arg_number(Args args, std::size_t pos) {
+    return number_at(args, pos, std::nullopt);
+}
 
 std::expected<double, ErrorKind> arg_number_or(Args args, std::size_t pos, double fallback) {
     return number_at(args, pos, fallback);
@@ -91,11 +105,14 @@ std::expected<double, ErrorKind> arg_number_or(Args args, std::size_t pos, doubl
 std::expected<std::int64_t, ErrorKind> arg_int(Args args, std::size_t pos) {
     std::expected<double, ErrorKind> x = number_at(args, pos, std::nullopt);
     if (!x) return std::unexpected(x.error());
-    if (!std::isfinite(*x) || std::fabs(*x) > kMaxExactWhole) return std::unexpected(ErrorKind::Num);
+    if (!std::isfinite(*x) || std::fabs(*x) > kMaxExactWhole)
+        return std::unexpected(ErrorKind::Num);
     return static_cast<std::int64_t>(std::trunc(*x));
 }
 
-std::expected<bool, ErrorKind> arg_bool(Args args, std::size_t pos) { return bool_at(args, pos, std::nullopt); }
+std::expected<bool, ErrorKind> arg_bool(Args args, std::size_t pos) {
+    return bool_at(args, pos, std::nullopt);
+}
 
 std::expected<bool, ErrorKind> arg_bool_or(Args args, std::size_t pos, bool fallback) {
     return bool_at(args, pos, fallback);
@@ -113,13 +130,18 @@ std::expected<std::vector<double>, ErrorKind> value_numbers(const Value& value) 
     return collect(Args(&arg, 1), Counting::Plain);
 }
 
-std::expected<std::vector<double>, ErrorKind> collect_numbers(Args args) { return collect(args, Counting::Plain); }
+std::expected<std::vector<double>, ErrorKind> collect_numbers(Args args) {
+    return collect(args, Counting::Plain);
+}
 
-std::expected<std::vector<double>, ErrorKind> collect_numbers_a(Args args) { return collect(args, Counting::A); }
+std::expected<std::vector<double>, ErrorKind> collect_numbers_a(Args args) {
+    return collect(args, Counting::A);
+}
 
 std::vector<Value> flatten_args(Args args) {
     std::size_t total = 0;
-    for (const FunctionArg& arg : args) total += arg.value.is_array() ? arg.value.as_array().data.size() : 1;
+    for (const FunctionArg& arg : args)
+        total += arg.value.is_array() ? arg.value.as_array().data.size() : 1;
     std::vector<Value> out;
     out.reserve(total);
     for (const FunctionArg& arg : args) {

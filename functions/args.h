@@ -67,14 +67,14 @@ std::vector<Value> flatten_args(Args args);
 // A value seen as an array: an Array value lends its own storage (shared, not
 // copied); any other value is held in a new 1 x 1 array.
 class ArrayView {
-public:
+  public:
     explicit ArrayView(Value holder) noexcept : holder_(std::move(holder)) {}
     const Array& array() const noexcept { return holder_.as_array(); }
     std::size_t rows() const noexcept { return array().rows; }
     std::size_t cols() const noexcept { return array().cols; }
     const Value& at(std::size_t r, std::size_t c) const noexcept { return array().at(r, c); }
 
-private:
+  private:
     Value holder_;  // always an Array value
 };
 ArrayView value_as_array(const Value& value);

@@ -20,7 +20,8 @@ namespace {
 
 // A multi-cell range read from cells, in a position whose single-cell flag
 // is set.
-bool breaks_single_cell_rule(const FunctionSpec& fn, const FunctionArg& arg, std::size_t pos) noexcept {
+bool breaks_single_cell_rule(const FunctionSpec& fn, const FunctionArg& arg,
+                             std::size_t pos) noexcept {
     return arg.from_reference && arg.value.is_array() && arg.value.as_array().data.size() > 1 &&
            fn.single_cell_at(pos);
 }
@@ -48,8 +49,8 @@ Value element_for(const Array& a, std::size_t r, std::size_t c) {
     return a.at(row, col).to_scalar();
 }
 
-Value lift(const FunctionSpec& fn, std::span<const FunctionArg> args, const std::vector<std::size_t>& lifted,
-           EvalContext& context) {
+Value lift(const FunctionSpec& fn, std::span<const FunctionArg> args,
+           const std::vector<std::size_t>& lifted, EvalContext& context) {
     std::size_t rows = 1;
     std::size_t cols = 1;
     for (std::size_t pos : lifted) {
@@ -66,7 +67,8 @@ Value lift(const FunctionSpec& fn, std::span<const FunctionArg> args, const std:
     results.reserve(*cells);
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < cols; ++c) {
-            for (std::size_t pos : lifted) work[pos].value = element_for(args[pos].value.as_array(), r, c);
+            for (std::size_t pos : lifted)
+                work[pos].value = element_for(args[pos].value.as_array(), r, c);
             Value v = fn.implementation(work, context);
             // An element call contributes one value: an array its first element.
             results.push_back(v.is_array() ? v.to_scalar() : std::move(v));
@@ -78,11 +80,13 @@ Value lift(const FunctionSpec& fn, std::span<const FunctionArg> args, const std:
 
 }  // namespace
 
-Value call_function(const FunctionSpec& fn, std::span<const FunctionArg> args, EvalContext& context) {
+Value call_function(const FunctionSpec& fn, std::span<const FunctionArg> args,
+                    EvalContext& context) {
     const std::size_t n = args.size();
     // A row that only the evaluator runs (a lazy form) has nothing to call.
     if (fn.implementation == nullptr) return Value::error(ErrorKind::Name);
-    if (n > kMaxCallArgs || n < fn.min_args || n > fn.max_args) return Value::error(ErrorKind::Value);
+    if (n > kMaxCallArgs || n < fn.min_args || n > fn.max_args)
+        return Value::error(ErrorKind::Value);
 
     std::optional<std::vector<FunctionArg>> checked = apply_single_cell_rule(fn, args);
     if (checked) args = *checked;

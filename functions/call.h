@@ -10,15 +10,16 @@
 #include <span>
 
 #include "core/value.h"
+#include "functions/catalogue_entry.h"
 #include "functions/eval_context.h"
 #include "functions/function_arg.h"
-#include "functions/catalogue_entry.h"
 
 namespace calvix::functions {
 
 // The call's value; there is no other outcome. A count outside the entry's
 // arity or above 255 is #VALUE!, a lifted shape above ten million cells
 // #NUM!; neither calls anything.
-Value call_function(const FunctionSpec& fn, std::span<const FunctionArg> args, EvalContext& context);
+Value call_function(const FunctionSpec& fn, std::span<const FunctionArg> args,
+                    EvalContext& context);
 
 }  // namespace calvix::functions

@@ -15,9 +15,9 @@
 #include "functions/forecast/catalogue.h"
 #include "functions/forms/catalogue.h"
 #include "functions/information/catalogue.h"
-#include "functions/math/catalogue.h"
 #include "functions/limits.h"
 #include "functions/lookup/catalogue.h"
+#include "functions/math/catalogue.h"
 #include "functions/pending/catalogue.h"
 #include "functions/stats/catalogue.h"
 #include "functions/text/catalogue.h"
@@ -83,7 +83,9 @@ std::string_view trim_name(std::string_view name) noexcept {
     return trim_white_space(name);
 }
 
-bool is_name_char(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'; }
+bool is_name_char(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
+}
 
 // The flags of a single-cell rule ("110"): one per character.
 std::vector<std::uint8_t> single_cell_flags_of(std::string_view rule) {
@@ -99,7 +101,9 @@ std::string number_text(std::uint64_t n) {
     return std::string(buf.data(), end);
 }
 
-std::string quoted(std::string_view name) { return "`" + std::string(name) + "`"; }
+std::string quoted(std::string_view name) {
+    return "`" + std::string(name) + "`";
+}
 
 }  // namespace
 
@@ -108,7 +112,8 @@ FunctionCatalogue FunctionCatalogue::from_entries(std::vector<FunctionSpec> entr
     catalogue.index_ = NameIndex(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         catalogue.index_.insert(entries[i].name, static_cast<std::uint32_t>(i));
-        std::uint32_t& walk = catalogue.walk_positions_[static_cast<std::size_t>(entries[i].stored_cell_walk)];
+        std::uint32_t& walk =
+            catalogue.walk_positions_[static_cast<std::size_t>(entries[i].stored_cell_walk)];
         if (walk == kNone) walk = static_cast<std::uint32_t>(i);
     }
     catalogue.entries_ = std::move(entries);
@@ -137,7 +142,8 @@ FunctionCatalogue build_function_catalogue() {
         entries.reserve(entries.size() + rows.size());
         for (FunctionSpec& row : rows) entries.push_back(std::move(row));
     }
-    for (FunctionSpec& entry : entries) entry.single_cell_flags = single_cell_flags_of(entry.single_cell_rule);
+    for (FunctionSpec& entry : entries)
+        entry.single_cell_flags = single_cell_flags_of(entry.single_cell_rule);
 
     std::vector<std::string> problems = catalogue_problems(entries);
     if (!problems.empty()) {
@@ -155,7 +161,9 @@ const FunctionCatalogue& function_catalogue_init() {
     return catalogue;
 }
 
-const FunctionSpec* find_function(std::string_view name) { return function_catalogue_init().find(name); }
+const FunctionSpec* find_function(std::string_view name) {
+    return function_catalogue_init().find(name);
+}
 
 std::vector<std::string> catalogue_problems(std::span<const FunctionSpec> entries) {
     std::vector<std::string> problems;
@@ -164,10 +172,13 @@ std::vector<std::string> catalogue_problems(std::span<const FunctionSpec> entrie
         const FunctionSpec& e = entries[i];
         const std::string at = "function " + quoted(e.name) + " at position " + number_text(i);
         bool valid_name = !e.name.empty();
-        for (char c : e.name) valid_name = valid_name && (is_name_char(c) || (c == '_' && !e.listed));
-        if (!valid_name) problems.push_back(at + " is not named in upper-case letters, digits and dots.");
+        for (char c : e.name)
+            valid_name = valid_name && (is_name_char(c) || (c == '_' && !e.listed));
+        if (!valid_name)
+            problems.push_back(at + " is not named in upper-case letters, digits and dots.");
         if (valid_name && !seen.insert(e.name, static_cast<std::uint32_t>(i))) {
-            problems.push_back(at + " repeats the name of position " + number_text(*seen.find(e.name)) + ".");
+            problems.push_back(at + " repeats the name of position " +
+                               number_text(*seen.find(e.name)) + ".");
         }
         if (e.arg_kinds.empty()) problems.push_back(at + " has no argument kinds.");
         if (e.implementation == nullptr && e.lazy_form == LazyForm::None)
@@ -175,11 +186,12 @@ std::vector<std::string> catalogue_problems(std::span<const FunctionSpec> entrie
         if (e.single_cell_rule.find_first_not_of("01") != std::string_view::npos)
             problems.push_back(at + " has a single-cell rule other than 0s and 1s.");
         if (e.min_args > e.max_args) {
-            problems.push_back(at + " takes at least " + number_text(e.min_args) + " arguments but at most " +
-                               number_text(e.max_args) + ".");
+            problems.push_back(at + " takes at least " + number_text(e.min_args) +
+                               " arguments but at most " + number_text(e.max_args) + ".");
         }
         if (e.min_args > kMaxCallArgs) {
-            problems.push_back(at + " needs " + number_text(e.min_args) + " arguments, more than a call can have (" +
+            problems.push_back(at + " needs " + number_text(e.min_args) +
+                               " arguments, more than a call can have (" +
                                number_text(kMaxCallArgs) + ").");
         }
     }

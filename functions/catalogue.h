@@ -22,7 +22,7 @@
 namespace calvix::functions {
 
 class FunctionCatalogue {
-public:
+  public:
     // The entries in order with their name index; when a name occurs twice
     // the first record keeps it. Entries are taken as they are (no flags are
     // added, nothing is checked).
@@ -42,7 +42,7 @@ public:
     std::span<const FunctionSpec> entries() const noexcept { return entries_; }
     std::size_t size() const noexcept { return entries_.size(); }
 
-private:
+  private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
     std::vector<FunctionSpec> entries_;

@@ -176,7 +176,8 @@ struct FunctionSpec {
     }
     bool single_cell_at(std::size_t i) const noexcept {
         if (single_cell_flags.empty()) return false;
-        return (i < single_cell_flags.size() ? single_cell_flags[i] : single_cell_flags.back()) != 0;
+        return (i < single_cell_flags.size() ? single_cell_flags[i] : single_cell_flags.back()) !=
+               0;
     }
 };
 

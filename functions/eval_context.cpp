@@ -4,19 +4,29 @@
 
 namespace calvix::functions {
 
-bool PlainEvalContext::is_1904() const { return false; }
+bool PlainEvalContext::is_1904() const {
+    return false;
+}
 
-double PlainEvalContext::now() const { return 0.0; }
+double PlainEvalContext::now() const {
+    return 0.0;
+}
 
-double PlainEvalContext::random_number() { return 0.5; }
+double PlainEvalContext::random_number() {
+    return 0.5;
+}
 
-std::optional<bool> PlainEvalContext::eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&,
-                                                            std::uint64_t) {
+std::optional<bool> PlainEvalContext::eval_criteria_formula(std::uint64_t, std::uint64_t,
+                                                            const Array&, std::uint64_t) {
     return std::nullopt;
 }
 
-bool PlainEvalContext::has_callable() const { return false; }
+bool PlainEvalContext::has_callable() const {
+    return false;
+}
 
-std::optional<Value> PlainEvalContext::apply_callable(const Value&) { return std::nullopt; }
+std::optional<Value> PlainEvalContext::apply_callable(const Value&) {
+    return std::nullopt;
+}
 
 }  // namespace calvix::functions

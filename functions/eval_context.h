@@ -16,7 +16,7 @@
 namespace calvix::functions {
 
 class EvalContext {
-public:
+  public:
     virtual ~EvalContext() = default;
 
     // True when the workbook being calculated uses the 1904 date system.
@@ -37,8 +37,8 @@ public:
     // without writing anything, read as a logical (an error is false). None
     // ("not available") when the context holds no criteria range, the cell
     // lies outside it or the sheet, or holds no formula.
-    virtual std::optional<bool> eval_criteria_formula(std::uint64_t i, std::uint64_t j, const Array& database,
-                                                      std::uint64_t k) = 0;
+    virtual std::optional<bool> eval_criteria_formula(std::uint64_t i, std::uint64_t j,
+                                                      const Array& database, std::uint64_t k) = 0;
 
     // True when the call was handed a callable (a LAMBDA value) on the side,
     // as GROUPBY and PIVOTBY are.
@@ -55,12 +55,12 @@ public:
 // statistical analysis tools): the 1900 date system, a clock standing at 0,
 // a random source that always draws 0.5, no criteria range, no callable.
 class PlainEvalContext final : public EvalContext {
-public:
+  public:
     bool is_1904() const override;
     double now() const override;
     double random_number() override;
-    std::optional<bool> eval_criteria_formula(std::uint64_t i, std::uint64_t j, const Array& database,
-                                              std::uint64_t k) override;
+    std::optional<bool> eval_criteria_formula(std::uint64_t i, std::uint64_t j,
+                                              const Array& database, std::uint64_t k) override;
     bool has_callable() const override;
     std::optional<Value> apply_callable(const Value& argument) override;
 };

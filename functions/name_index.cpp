@@ -49,7 +49,9 @@ std::uint64_t load32(const char* p) noexcept {
 std::uint64_t load_short(const char* p, std::size_t n) noexcept {
     if (n >= 4) return load32(p) | (load32(p + n - 4) << (8 * (n - 4)));
     if (n == 0) return 0;
-    const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+    const auto byte = [p](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    };
     return byte(0) | byte(n >> 1) | byte(n - 1);
 }
 
@@ -91,12 +93,15 @@ NameIndex::NameIndex(std::size_t count) {
     table_.reserve_slots(std::bit_ceil(count * 2 + 2));
 }
 
-[[gnu::always_inline]] inline NameIndex::Query NameIndex::query(std::string_view name) const noexcept {
+[[gnu::always_inline]] inline NameIndex::Query NameIndex::query(
+    std::string_view name) const noexcept {
     const Words words = key_words(name);
-    return Query{words, name, static_cast<std::uint32_t>(hash_words(words, name.size()) >> 32), keys_.data()};
+    return Query{words, name, static_cast<std::uint32_t>(hash_words(words, name.size()) >> 32),
+                 keys_.data()};
 }
 
-[[gnu::always_inline]] inline bool NameIndex::Slots::equal(const Slot& slot, const Query& query) noexcept {
+[[gnu::always_inline]] inline bool NameIndex::Slots::equal(const Slot& slot,
+                                                           const Query& query) noexcept {
     if (slot.tag != query.tag) return false;
     const Key& key = query.keys[slot.key - 1];
     const std::uint64_t diff = (key.words[0] ^ query.words[0]) | (key.words[1] ^ query.words[1]) |

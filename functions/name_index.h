@@ -22,7 +22,7 @@
 namespace calvix::functions {
 
 class NameIndex {
-public:
+  public:
     NameIndex() = default;
     // Room for `count` names without growing.
     explicit NameIndex(std::size_t count);
@@ -36,7 +36,7 @@ public:
 
     std::size_t size() const noexcept { return keys_.size(); }
 
-private:
+  private:
     static constexpr std::size_t kKeyWords = 4;
     using Words = std::array<std::uint64_t, kKeyWords>;
 
@@ -63,14 +63,18 @@ private:
         static constexpr std::size_t kMinCapacity = 16;
         static Slot free_key() noexcept { return Slot{}; }
         static bool is_free(const Slot& slot) noexcept { return slot.key == 0; }
-        static std::size_t home(const Slot& slot, std::size_t capacity) noexcept { return scale(slot.tag, capacity); }
+        static std::size_t home(const Slot& slot, std::size_t capacity) noexcept {
+            return scale(slot.tag, capacity);
+        }
         static std::size_t home(const Query& query, std::size_t capacity) noexcept {
             return scale(query.tag, capacity);
         }
         static bool equal(const Slot& slot, const Query& query) noexcept;
         // The capacity is always a power of two (sized and grown by
         // doubling), so the low bits of the tag pick the home.
-        static std::size_t scale(std::uint32_t tag, std::size_t capacity) noexcept { return tag & (capacity - 1); }
+        static std::size_t scale(std::uint32_t tag, std::size_t capacity) noexcept {
+            return tag & (capacity - 1);
+        }
     };
 
     Query query(std::string_view name) const noexcept;

@@ -34,7 +34,8 @@ Value finish_result(FnResult result) {
         }
         case ValueKind::Text: {
             std::string_view text = value.as_text();
-            if (text.size() > kMaxTextChars && exceeds_char_cap(text)) return Value::error(ErrorKind::Value);
+            if (text.size() > kMaxTextChars && exceeds_char_cap(text))
+                return Value::error(ErrorKind::Value);
             return value;
         }
         default:

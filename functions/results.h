@@ -22,7 +22,7 @@ namespace calvix::functions {
 // convert implicitly, as do a plain number and a reader's failure, so a worker
 // may `return x;`, `return ErrorKind::Num;` or `return read.error();`.
 class FnResult {
-public:
+  public:
     FnResult(Value value) noexcept : value_(std::move(value)) {}
     FnResult(ErrorKind kind) noexcept : value_(Value::error(kind)) {}
     FnResult(double number) noexcept : value_(Value::number(number)) {}
@@ -34,7 +34,7 @@ public:
     const Value& value() const& noexcept { return value_; }
     Value&& value() && noexcept { return std::move(value_); }
 
-private:
+  private:
     Value value_;
 };
 

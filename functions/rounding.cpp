@@ -30,7 +30,8 @@ double round_significant(double x, std::int64_t n) {
     if (x == 0.0 || !std::isfinite(x)) return x;
     const int p = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(n, 1) - 1, 30));
     std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, p);
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, p);
     return read_double(buf.data(), end);
 }
 
@@ -38,7 +39,8 @@ double round_decimal(double x, std::int64_t n) {
     if (x == 0.0 || !std::isfinite(x)) return x;
     // Shortest round-trip form d1.d2…dk e±E.
     std::array<char, 40> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x), std::chars_format::scientific);
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
+                                   std::chars_format::scientific);
     std::string digits;
     const char* p = buf.data();
     for (; p < end && *p != 'e'; ++p) {
@@ -62,7 +64,8 @@ double round_decimal(double x, std::int64_t n) {
     std::int64_t int_digits = exponent + 1;
     if (first_dropped >= '5') {
         std::int64_t i = keep - 1;
-        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+            digits[static_cast<std::size_t>(i)] = '0';
         if (i >= 0) {
             ++digits[static_cast<std::size_t>(i)];
         } else {
@@ -76,7 +79,8 @@ double round_decimal(double x, std::int64_t n) {
 
     std::string text = "0." + digits + "e";
     std::array<char, 24> exp_buf{};
-    auto [exp_end, exp_ec] = std::to_chars(exp_buf.data(), exp_buf.data() + exp_buf.size(), int_digits);
+    auto [exp_end, exp_ec] =
+        std::to_chars(exp_buf.data(), exp_buf.data() + exp_buf.size(), int_digits);
     text.append(exp_buf.data(), exp_end);
     const double magnitude = read_double(text.data(), text.data() + text.size());
     return std::signbit(x) ? -magnitude : magnitude;

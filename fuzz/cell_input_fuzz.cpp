@@ -23,20 +23,22 @@ void check(bool ok) {
 bool equals_ascii_ci(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; };
+        const auto fold = [](char c) {
+            return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+        };
         if (fold(a[i]) != fold(b[i])) return false;
     }
     return true;
 }
 
 bool is_date_format(std::string_view f) {
-    return f == "yyyy-mm-dd" || f == "m/d/yyyy" || f == "d-mmm-yy" || f == "mmm-yy" || f == "d-mmm" ||
-           f == "m/d/yyyy h:mm";
+    return f == "yyyy-mm-dd" || f == "m/d/yyyy" || f == "d-mmm-yy" || f == "mmm-yy" ||
+           f == "d-mmm" || f == "m/d/yyyy h:mm";
 }
 bool is_other_format(std::string_view f) {
-    return f == "#,##0" || f == "#,##0.00" || f == "0.00E+00" || f == "0%" || f == "0.00%" || f == "# ?/?" ||
-           f == "\"$\"#,##0" || f == "\"$\"#,##0.00" || f == "[h]:mm:ss" || f == "h:mm:ss AM/PM" ||
-           f == "h:mm:ss" || f == "h:mm AM/PM" || f == "h:mm";
+    return f == "#,##0" || f == "#,##0.00" || f == "0.00E+00" || f == "0%" || f == "0.00%" ||
+           f == "# ?/?" || f == "\"$\"#,##0" || f == "\"$\"#,##0.00" || f == "[h]:mm:ss" ||
+           f == "h:mm:ss AM/PM" || f == "h:mm:ss" || f == "h:mm AM/PM" || f == "h:mm";
 }
 
 // The shortest text of a number reads back as the same number.
@@ -78,12 +80,14 @@ void check_input(std::string_view text, bool date1904, const calvix::Clock& cloc
             check(std::isfinite(x) && !(x == 0 && std::signbit(x)));
             check_number_round_trip(x, date1904, clock);
             if (in.format && is_date_format(*in.format)) {
-                check(x >= 0 && x < static_cast<double>(calvix::max_serial(date1904) + 1) + 10'000.0 / 24);
+                check(x >= 0 &&
+                      x < static_cast<double>(calvix::max_serial(date1904) + 1) + 10'000.0 / 24);
                 const double day = std::floor(x);
                 if (day <= static_cast<double>(calvix::max_serial(date1904))) {
                     const auto parts = calvix::serial_to_datetime(date1904, day);
                     check(parts.has_value());
-                    check(calvix::date_to_serial(date1904, parts->year, parts->month, parts->day) == day);
+                    check(calvix::date_to_serial(date1904, parts->year, parts->month, parts->day) ==
+                          day);
                 }
             } else if (in.format) {
                 check(is_other_format(*in.format));

@@ -25,8 +25,8 @@ using calvix::formula::ExprKind;
 using calvix::formula::Node;
 
 [[noreturn]] void fail(const char* what, std::string_view a, std::string_view b) {
-    std::fprintf(stderr, "%s\n  first:  [%.*s]\n  second: [%.*s]\n", what, static_cast<int>(a.size()), a.data(),
-                 static_cast<int>(b.size()), b.data());
+    std::fprintf(stderr, "%s\n  first:  [%.*s]\n  second: [%.*s]\n", what,
+                 static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data());
     std::abort();
 }
 
@@ -40,7 +40,9 @@ bool same_up_to_printed_digits(Node a, Node b) {
         if (x.kind() != y.kind() || x.child_count() != y.child_count()) return false;
         switch (x.kind()) {
             case ExprKind::Number:
-                if (calvix::round_15_significant(x.number()) != calvix::round_15_significant(y.number())) return false;
+                if (calvix::round_15_significant(x.number()) !=
+                    calvix::round_15_significant(y.number()))
+                    return false;
                 continue;
             case ExprKind::Array:
                 if (x.array_rows() != y.array_rows()) return false;
@@ -55,12 +57,14 @@ bool same_up_to_printed_digits(Node a, Node b) {
                 if (x.name() != y.name()) return false;
                 break;
             case ExprKind::Call:
-            case ExprKind::Paren: break;
+            case ExprKind::Paren:
+                break;
             default:
                 if (!Expr::eq(x, y)) return false;  // the other leaves
                 continue;
         }
-        for (std::uint32_t i = 0; i < x.child_count(); ++i) pending.emplace_back(x.child(i), y.child(i));
+        for (std::uint32_t i = 0; i < x.child_count(); ++i)
+            pending.emplace_back(x.child(i), y.child(i));
     }
     return true;
 }
@@ -75,7 +79,8 @@ bool has_name_like_number(Node root) {
         pending.pop_back();
         if (n.is(ExprKind::Name) || n.is(ExprKind::Func) || n.is(ExprKind::StructRef)) {
             std::string_view word = n.is(ExprKind::StructRef) ? n.struct_ref().table : n.name();
-            if (const auto bang = word.rfind('!'); bang != std::string_view::npos) word.remove_prefix(bang + 1);
+            if (const auto bang = word.rfind('!'); bang != std::string_view::npos)
+                word.remove_prefix(bang + 1);
             if (word.size() >= 2 && word[0] == '.' && word[1] >= '0' && word[1] <= '9') return true;
         }
         for (std::uint32_t i = 0; i < n.child_count(); ++i) pending.push_back(n.child(i));
@@ -95,13 +100,16 @@ void check_round_trip(std::string_view text, bool localized, bool union_at_top) 
         check_round_trip(printed, false, union_at_top);
         return;
     }
-    if (!second) fail(("the print does not parse: " + second.error().message).c_str(), text, printed);
-    if (!same_up_to_printed_digits(first->root(), second->root())) fail("the print parses to another tree", text, printed);
+    if (!second)
+        fail(("the print does not parse: " + second.error().message).c_str(), text, printed);
+    if (!same_up_to_printed_digits(first->root(), second->root()))
+        fail("the print parses to another tree", text, printed);
 
     const std::string reprinted = calvix::formula::formula_text(*second);
     if (reprinted != printed) fail("printing is not a fixed point", printed, reprinted);
     const auto third = calvix::formula::parse_formula(reprinted, false, union_at_top);
-    if (!third || !Expr::eq(*second, *third)) fail("the reprint parses to another tree", printed, reprinted);
+    if (!third || !Expr::eq(*second, *third))
+        fail("the reprint parses to another tree", printed, reprinted);
 }
 
 }  // namespace
@@ -113,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (tokens && (tokens->empty() || tokens->back().kind != calvix::formula::TokenKind::Eof)) {
             fail("the tokens do not end with Eof", text, text);
         }
-        for (const bool union_at_top : {false, true}) check_round_trip(text, localized, union_at_top);
+        for (const bool union_at_top : {false, true})
+            check_round_trip(text, localized, union_at_top);
     }
     return 0;
 }

@@ -33,17 +33,48 @@ constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 constexpr double kNumbers[] = {
-    0.0, -0.0, 1, -1, 0.5, -0.5, 0.4, 2.675, 1.005, 1234.5678, -1234.5678, 1.0 / 3, 0.999999,
-    1e15, 1000000000000005.0, 123456789012345678.0, 1e300, -1e300, kMax, -kMax, 1e-300, 5e-324,
-    -5e-324, 45306.75, 45306.999994, 2958465.999999, 2958466, 2957003.5, 3.14159265, 86399.6 / 86400,
-    std::numeric_limits<double>::quiet_NaN(), kInf, -kInf,
+    0.0,
+    -0.0,
+    1,
+    -1,
+    0.5,
+    -0.5,
+    0.4,
+    2.675,
+    1.005,
+    1234.5678,
+    -1234.5678,
+    1.0 / 3,
+    0.999999,
+    1e15,
+    1000000000000005.0,
+    123456789012345678.0,
+    1e300,
+    -1e300,
+    kMax,
+    -kMax,
+    1e-300,
+    5e-324,
+    -5e-324,
+    45306.75,
+    45306.999994,
+    2958465.999999,
+    2958466,
+    2957003.5,
+    3.14159265,
+    86399.6 / 86400,
+    std::numeric_limits<double>::quiet_NaN(),
+    kInf,
+    -kInf,
 };
 
 // A text longer than this cannot come from a code of `code_bytes` bytes: it
 // allows for every digit of the largest double, its grouping commas, the
 // widest placeholder and date outputs and the code's own literal text, each
 // repeated once per character of the code.
-std::size_t text_bound(std::size_t code_bytes) { return 2048 + 400 * (code_bytes + 1); }
+std::size_t text_bound(std::size_t code_bytes) {
+    return 2048 + 400 * (code_bytes + 1);
+}
 
 void check(std::string_view text, std::size_t code_bytes) {
     if (text.size() > text_bound(code_bytes)) std::abort();
@@ -81,7 +112,8 @@ void render_sections(const NumberFormat& format, std::size_t code_bytes) {
                         check(render_general_section(section, magnitude, budget), code_bytes);
                     }
                     break;
-                case SectionKind::Text: break;
+                case SectionKind::Text:
+                    break;
             }
         }
     }
@@ -94,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NumberFormatPtr format = compile_number_format(code);
     const NumberFormatPtr cached = compile_number_format_cached(code);
     if (!format || !cached || format->code != code || cached->code != code) std::abort();
-    if (format->sections.size() > 4 || format->number_section_count > format->sections.size()) std::abort();
+    if (format->sections.size() > 4 || format->number_section_count > format->sections.size())
+        std::abort();
     (void)format->category();
 
     std::vector<Value> values;
@@ -106,13 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     values.push_back(Value::boolean(true));
     values.push_back(Value::error(ErrorKind::Div0));
     values.push_back(Value::empty());
-    values.push_back(Value::from_array(Array::row_of({Value::number(-2.5), Value::text_from_str("x")})));
+    values.push_back(
+        Value::from_array(Array::row_of({Value::number(-2.5), Value::text_from_str("x")})));
     values.push_back(Value::from_array(Array{}));
 
     for (bool date1904 : {false, true}) {
         for (const Value& value : values) {
             check(format->render(value, date1904), size);
-            if (const auto text = format_with_code(value, code, date1904)) check(std::string_view(*text), size);
+            if (const auto text = format_with_code(value, code, date1904))
+                check(std::string_view(*text), size);
         }
     }
     // The cached format is the same format.
@@ -120,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!std::isfinite(x)) continue;
         const RenderedNumber direct = format->render_number(x, false);
         const RenderedNumber through_cache = cached->render_number(x, false);
-        if (direct.rendered != through_cache.rendered || direct.date_overflow != through_cache.date_overflow) {
+        if (direct.rendered != through_cache.rendered ||
+            direct.date_overflow != through_cache.date_overflow) {
             std::abort();
         }
     }

@@ -13,7 +13,9 @@ enum class CalcMode : std::uint8_t {
     AutomaticExceptTables,  // after every change, data tables only on request
     Manual,                 // only on request
 };
-constexpr EnumNames<3> enum_names(CalcMode) noexcept { return {"Automatic", "AutomaticExceptTables", "Manual"}; }
+constexpr EnumNames<3> enum_names(CalcMode) noexcept {
+    return {"Automatic", "AutomaticExceptTables", "Manual"};
+}
 static_assert(names_cover(CalcMode::Manual));
 
 struct CalcSettings {

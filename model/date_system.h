@@ -15,10 +15,14 @@ enum class DateSystem : std::uint8_t {
     D1900,  // serial 1 is 1 January 1900, with 29 February 1900 counted
     D1904,  // serial 0 is 1 January 1904
 };
-constexpr EnumNames<2> enum_names(DateSystem) noexcept { return {"D1900", "D1904"}; }
+constexpr EnumNames<2> enum_names(DateSystem) noexcept {
+    return {"D1900", "D1904"};
+}
 static_assert(names_cover(DateSystem::D1904));
 
 // The flag the date conversions and number formats take.
-constexpr bool is_1904(DateSystem system) noexcept { return system == DateSystem::D1904; }
+constexpr bool is_1904(DateSystem system) noexcept {
+    return system == DateSystem::D1904;
+}
 
 }  // namespace calvix::model

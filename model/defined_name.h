@@ -47,8 +47,8 @@ struct DefinedName {
     // Equal saved fields; the kept tree follows from the formula and is not
     // compared.
     friend bool operator==(const DefinedName& a, const DefinedName& b) noexcept {
-        return a.name == b.name && a.scope == b.scope && a.formula == b.formula && a.comment == b.comment &&
-               a.hidden == b.hidden;
+        return a.name == b.name && a.scope == b.scope && a.formula == b.formula &&
+               a.comment == b.comment && a.hidden == b.hidden;
     }
 };
 

@@ -30,7 +30,8 @@ std::uint32_t at_most_last(std::uint64_t i, std::uint32_t count) noexcept {
 
 // From line `i` starting at `e`, with only default-size lines from there on
 // (or up to the next entry, which the caller knows lies past `p`).
-std::uint32_t among_defaults(std::uint64_t i, double e, double p, double d, std::uint32_t count) noexcept {
+std::uint32_t among_defaults(std::uint64_t i, double e, double p, double d,
+                             std::uint32_t count) noexcept {
     if (d <= 0.0) return at_most_last(i, count);
     const double f = std::floor((p - e) / d);
     if (static_cast<double>(i) + f >= static_cast<double>(count)) return count - 1;
@@ -60,11 +61,13 @@ float line_size(const LineInfo* info, float default_size) noexcept {
 double line_offset(std::uint32_t index, double default_size, const LineMap& lines) noexcept {
     const double d = sane_size(default_size);
     double pos = static_cast<double>(index) * d;
-    for (auto it = lines.begin(); it != lines.end() && it->first < index; ++it) pos += entry_size(it->second, d) - d;
+    for (auto it = lines.begin(); it != lines.end() && it->first < index; ++it)
+        pos += entry_size(it->second, d) - d;
     return pos;
 }
 
-std::uint32_t index_at_offset(double pos, double default_size, const LineMap& lines, std::uint32_t count) noexcept {
+std::uint32_t index_at_offset(double pos, double default_size, const LineMap& lines,
+                              std::uint32_t count) noexcept {
     if (!(pos > 0.0) || count == 0) return 0;
     const double d = sane_size(default_size);
     std::uint64_t i = 0;

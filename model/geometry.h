@@ -36,7 +36,8 @@ double line_offset(std::uint32_t index, double default_size, const LineMap& line
 // The line at position `pos` on an axis of `count` lines: 0 for pos <= 0; a
 // position at a line's end belongs to the next line, so a hidden line is never
 // the answer inside the sheet; past the last line, the last line (count − 1).
-std::uint32_t index_at_offset(double pos, double default_size, const LineMap& lines, std::uint32_t count) noexcept;
+std::uint32_t index_at_offset(double pos, double default_size, const LineMap& lines,
+                              std::uint32_t count) noexcept;
 
 // One line with an entry in an axis's map, placed.
 struct AxisEntry {
@@ -49,7 +50,7 @@ struct AxisEntry {
 
 // The position table of one axis; made by `axis_offsets`.
 class AxisOffsets {
-public:
+  public:
     AxisOffsets() = default;
 
     // One entry for every line of the map, ascending by index.
@@ -62,7 +63,7 @@ public:
     // The line at position `p`; equals index_at_offset over the same map.
     std::uint32_t index_at(double p) const noexcept;
 
-private:
+  private:
     friend AxisOffsets axis_offsets(const LineMap& lines, float default_size, std::uint32_t count);
 
     // The number of entries whose start is at most `p`.

@@ -9,10 +9,10 @@
 namespace calvix::model {
 
 class KeptParts {
-public:
+  public:
     virtual ~KeptParts() = default;
 
-protected:
+  protected:
     KeptParts() = default;
     KeptParts(const KeptParts&) = default;
     KeptParts& operator=(const KeptParts&) = default;

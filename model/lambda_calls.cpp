@@ -49,17 +49,21 @@ Expr respell(Expr tree, std::span<const std::string> names) {
     bool needed = false;
     formula::visit(tree, [&](Node node) { needed = needed || new_spelling(node, names); });
     if (!needed) return tree;
-    return formula::rewrite(std::move(tree), [&](formula::RewriteContext& ctx, Node node) -> std::optional<NodeId> {
-        const std::string* spelling = new_spelling(node, names);
-        if (!spelling) return std::nullopt;
-        std::vector<NodeId> args;
-        args.reserve(node.arg_count());
-        for (std::uint32_t i = 0; i < node.arg_count(); ++i) args.push_back(ctx.take(node.arg(i)));
-        return ctx.builder().func(*spelling, args);
-    });
+    return formula::rewrite(std::move(tree),
+                            [&](formula::RewriteContext& ctx, Node node) -> std::optional<NodeId> {
+                                const std::string* spelling = new_spelling(node, names);
+                                if (!spelling) return std::nullopt;
+                                std::vector<NodeId> args;
+                                args.reserve(node.arg_count());
+                                for (std::uint32_t i = 0; i < node.arg_count(); ++i)
+                                    args.push_back(ctx.take(node.arg(i)));
+                                return ctx.builder().func(*spelling, args);
+                            });
 }
 
-bool changed(const Expr& before, const Expr& after) { return !after.same_tree(before) && !Expr::eq(after, before); }
+bool changed(const Expr& before, const Expr& after) {
+    return !after.same_tree(before) && !Expr::eq(after, before);
+}
 
 struct NewFormula {
     CellRef at;
@@ -102,7 +106,8 @@ void Workbook::respell_lambda_calls() {
         Sheet& sheet = sheet_mut(s);
         for (NewFormula& update : updates) {
             // The value and style stay; only the formula record is replaced.
-            if (Cell* cell = sheet.cells.get_mut(update.at.row, update.at.col)) cell->formula = std::move(update.formula);
+            if (Cell* cell = sheet.cells.get_mut(update.at.row, update.at.col))
+                cell->formula = std::move(update.formula);
         }
     }
 

@@ -8,7 +8,9 @@ namespace calvix::model {
 
 Sheet::Sheet(std::string sheet_name) : name(std::move(sheet_name)) {}
 
-SheetPtr Sheet::clone() const { return SheetPtr::make(*this); }
+SheetPtr Sheet::clone() const {
+    return SheetPtr::make(*this);
+}
 
 namespace {
 

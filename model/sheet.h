@@ -29,30 +29,30 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/cow.h"
+#include "core/rc.h"
 #include "core/value.h"
-#include "model/objects/auto_filter.h"
 #include "model/cells/cell.h"
 #include "model/cells/cell_picture.h"
 #include "model/cells/cell_store.h"
-#include "model/objects/chart.h"
-#include "model/styles/color.h"
-#include "model/objects/comment.h"
-#include "model/rules/conditional_format.h"
-#include "core/cow.h"
-#include "model/rules/data_validation.h"
-#include "model/protection/edit_range.h"
 #include "model/enum_text.h"
-#include "model/objects/hyperlink.h"
 #include "model/line_info.h"
-#include "model/page_setup.h"
+#include "model/objects/auto_filter.h"
+#include "model/objects/chart.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 #include "model/objects/picture.h"
 #include "model/objects/pivot_table.h"
-#include "core/rc.h"
 #include "model/objects/shape.h"
-#include "model/protection/sheet_protection.h"
 #include "model/objects/slicer.h"
 #include "model/objects/sparkline.h"
 #include "model/objects/table.h"
+#include "model/page_setup.h"
+#include "model/protection/edit_range.h"
+#include "model/protection/sheet_protection.h"
+#include "model/rules/conditional_format.h"
+#include "model/rules/data_validation.h"
+#include "model/styles/color.h"
 
 namespace calvix::model {
 
@@ -205,9 +205,10 @@ struct Sheet {
     // non-Empty values) down column `col` from `first`, at most `last`;
     // first − 1 when `first` is not filled (0 when first is 0), and first − 1
     // when last < first.
-    std::uint32_t column_run_end(std::uint32_t col, std::uint32_t first, std::uint32_t last) const noexcept;
+    std::uint32_t column_run_end(std::uint32_t col, std::uint32_t first,
+                                 std::uint32_t last) const noexcept;
 
-private:
+  private:
     // Removes the picture at the position, copying the picture map only when
     // one is there.
     void drop_picture(std::uint32_t row, std::uint32_t col);

@@ -7,10 +7,10 @@
 // picture at its position leaves `cell_pictures` shared, so writing one cell
 // of a freshly copied sheet copies one path of the cell store and nothing
 // else.
-#include "model/sheet.h"
-
 #include <algorithm>
 #include <iterator>
+
+#include "model/sheet.h"
 
 namespace calvix::model {
 
@@ -68,7 +68,8 @@ std::optional<RangeRef> Sheet::used_range() const noexcept {
 std::uint32_t Sheet::style_at(std::uint32_t row, std::uint32_t col) const noexcept {
     if (const Cell* cell = cells.get(row, col)) return cell->style;
     const LineMap& row_map = *rows;
-    if (const auto it = row_map.find(row); it != row_map.end() && it->second.style) return *it->second.style;
+    if (const auto it = row_map.find(row); it != row_map.end() && it->second.style)
+        return *it->second.style;
     const LineMap& col_map = *cols;
     if (const auto it = col_map.find(col); it != col_map.end()) return it->second.style.value_or(0);
     return 0;
@@ -110,12 +111,14 @@ std::vector<std::pair<CellRef, Cell>> Sheet::take_range(const RangeRef& range) {
         return pictures.lower_bound(CellRef{range.start.row, 0});
     };
     bool any = false;
-    for (auto it = rows_from(*cell_pictures); !any && it != cell_pictures->end() && it->first.row <= range.end.row; ++it) {
+    for (auto it = rows_from(*cell_pictures);
+         !any && it != cell_pictures->end() && it->first.row <= range.end.row; ++it) {
         any = range.contains(it->first.row, it->first.col);
     }
     if (any) {
         CellPictureMap& pictures = cell_pictures.write();
-        for (auto it = rows_from(pictures); it != pictures.end() && it->first.row <= range.end.row;) {
+        for (auto it = rows_from(pictures);
+             it != pictures.end() && it->first.row <= range.end.row;) {
             it = range.contains(it->first.row, it->first.col) ? pictures.erase(it) : std::next(it);
         }
     }
@@ -159,14 +162,17 @@ bool Sheet::row_filtered(std::uint32_t row) const noexcept {
 }
 
 bool Sheet::has_filter_button(std::uint32_t row, std::uint32_t col) const noexcept {
-    if (const auto& filter = *autofilter; filter && in_first_row(filter->range, row, col)) return true;
+    if (const auto& filter = *autofilter; filter && in_first_row(filter->range, row, col))
+        return true;
     for (const Table& table : *tables) {
-        if (table.filter_button && table.header_row && in_first_row(table.range, row, col)) return true;
+        if (table.filter_button && table.header_row && in_first_row(table.range, row, col))
+            return true;
     }
     return false;
 }
 
-std::uint32_t Sheet::column_run_end(std::uint32_t col, std::uint32_t first, std::uint32_t last) const noexcept {
+std::uint32_t Sheet::column_run_end(std::uint32_t col, std::uint32_t first,
+                                    std::uint32_t last) const noexcept {
     if (last < first) return first - 1;
     const SpillValues& spilled = *spill_values;
     std::uint64_t r = first;  // 64 bits: the run may end at the last representable row

@@ -15,9 +15,9 @@
 namespace calvix::model {
 
 template <class T>
-    requires std::is_trivially_copyable_v<T>
+requires std::is_trivially_copyable_v<T>
 class ViewField {
-public:
+  public:
     ViewField(T value = T{}) noexcept : value_(value) {}  // NOLINT: implicit on purpose
     ViewField(const ViewField& other) noexcept : value_(other.get()) {}
     ViewField& operator=(const ViewField& other) noexcept {
@@ -29,7 +29,7 @@ public:
     // Changes the setting, also in a published (const) version.
     void set(T value) const noexcept { value_.store(value, std::memory_order_relaxed); }
 
-private:
+  private:
     mutable std::atomic<T> value_;
 };
 

@@ -4,15 +4,17 @@
 
 #include <stdexcept>
 
-#include "model/defined_name.h"
 #include "core/json_value.h"
+#include "model/defined_name.h"
 #include "model/kept_parts.h"
 #include "model/macros/macro.h"
 #include "model/phonetic.h"
 
 namespace calvix::model {
 
-Workbook::Workbook() { sheets.items_.push_back(SheetPtr::make("Sheet1")); }
+Workbook::Workbook() {
+    sheets.items_.push_back(SheetPtr::make("Sheet1"));
+}
 Workbook::Workbook(NoSheets) {}
 Workbook::Workbook(const Workbook&) = default;
 Workbook::Workbook(Workbook&&) noexcept = default;
@@ -42,8 +44,10 @@ void Workbook::sheet_out_of_range(std::size_t index) const {
                             " sheets");
 }
 
-bool Workbook::shares_sheet(std::size_t index, const Workbook& other, std::size_t other_index) const noexcept {
-    return index < sheets.size() && other_index < other.sheets.size() && sheets[index].same(other.sheets[other_index]);
+bool Workbook::shares_sheet(std::size_t index, const Workbook& other,
+                            std::size_t other_index) const noexcept {
+    return index < sheets.size() && other_index < other.sheets.size() &&
+           sheets[index].same(other.sheets[other_index]);
 }
 
 }  // namespace calvix::model

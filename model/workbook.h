@@ -38,8 +38,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/calc_settings.h"
 #include "core/cow.h"
+#include "model/calc_settings.h"
 #include "model/date_system.h"
 #include "model/doc_props.h"
 #include "model/enum_text.h"
@@ -72,7 +72,9 @@ enum class ShowObjects : std::uint8_t {
     Placeholders,  // shown as placeholders
     None,          // hidden
 };
-constexpr EnumNames<3> enum_names(ShowObjects) noexcept { return {"All", "Placeholders", "None"}; }
+constexpr EnumNames<3> enum_names(ShowObjects) noexcept {
+    return {"All", "Placeholders", "None"};
+}
 static_assert(names_cover(ShowObjects::None));
 
 // Where a table was found: the sheet's index and the table's index in that
@@ -166,14 +168,16 @@ struct Workbook {
     // Read access to sheet `index`, which the caller knows to exist. An index
     // out of range is a bug: it throws std::out_of_range, an internal error.
     const Sheet& sheet(std::size_t index) const {
-        if (index >= sheets.size()) [[unlikely]] sheet_out_of_range(index);
+        if (index >= sheets.size()) [[unlikely]]
+            sheet_out_of_range(index);
         return *sheets[index];
     }
     // Write access to sheet `index` (checked as `sheet`): in place when this
     // version alone holds it, otherwise on a copy that replaces the handle in
     // this version only.
     Sheet& sheet_mut(std::size_t index) {
-        if (index >= sheets.size()) [[unlikely]] sheet_out_of_range(index);
+        if (index >= sheets.size()) [[unlikely]]
+            sheet_out_of_range(index);
         return sheets.items_[index].make_mut();
     }
     // Appends a new empty sheet named `name` and gives its index. Fails with
@@ -187,13 +191,16 @@ struct Workbook {
     // True when this version's sheet `index` and `other`'s sheet
     // `other_index` are the very same shared sheet (O(1)). Either index may
     // be out of range (then false).
-    bool shares_sheet(std::size_t index, const Workbook& other, std::size_t other_index) const noexcept;
+    bool shares_sheet(std::size_t index, const Workbook& other,
+                      std::size_t other_index) const noexcept;
     bool shares_sheet(std::size_t index, const Workbook& other) const noexcept {
         return shares_sheet(index, other, index);
     }
 
     // The field separator for delimited text: `csv_delimiter`, else ','.
-    std::uint8_t csv_separator() const noexcept { return csv_delimiter.value_or(std::uint8_t{','}); }
+    std::uint8_t csv_separator() const noexcept {
+        return csv_delimiter.value_or(std::uint8_t{','});
+    }
 
     // -- Sheet names -------------------------------------------------------------
 
@@ -206,8 +213,8 @@ struct Workbook {
     // Nothing when `name`, exactly as given, may name a sheet (the sheet at
     // `except` may keep its own name in another case), else the message of
     // the first rule it breaks.
-    [[nodiscard]] std::expected<void, std::string> check_sheet_name(std::string_view name,
-                                                                    std::optional<std::size_t> except = {}) const;
+    [[nodiscard]] std::expected<void, std::string> check_sheet_name(
+        std::string_view name, std::optional<std::size_t> except = {}) const;
 
     // -- Look-ups by name ----------------------------------------------------------
 
@@ -236,7 +243,7 @@ struct Workbook {
     // formula changes. Texts that do not parse are left alone.
     void respell_lambda_calls();
 
-private:
+  private:
     struct NoSheets {};
     explicit Workbook(NoSheets);
     [[noreturn]] void sheet_out_of_range(std::size_t index) const;

@@ -1,13 +1,13 @@
 // model/workbook_lookup.cpp — Workbook: finding defined names and tables by
 // name, ignoring ASCII letter case.
+#include "core/name_compare.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
 
-#include "core/name_compare.h"
-
 namespace calvix::model {
 
-const DefinedName* Workbook::find_name(std::string_view name, std::uint64_t sheet_index) const noexcept {
+const DefinedName* Workbook::find_name(std::string_view name,
+                                       std::uint64_t sheet_index) const noexcept {
     const DefinedName* workbook_wide = nullptr;
     // One pass: a match scoped to the sheet wins at once; the first
     // workbook-wide match is kept in case none is.

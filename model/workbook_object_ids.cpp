@@ -6,11 +6,11 @@
 // largest is already the largest value the id type holds, there is no next
 // id; wrapping round to 0 would hand out an id that means "no object" to
 // readers and could later collide, so the request fails instead.
-#include "model/workbook.h"
-
 #include <charconv>
 #include <limits>
 #include <span>
+
+#include "model/workbook.h"
 
 namespace calvix::model {
 
@@ -25,7 +25,8 @@ struct Largest {
 };
 
 template <class Object>
-void scan(std::span<const Object> objects, std::size_t sheet, std::string_view kind, Largest& largest) {
+void scan(std::span<const Object> objects, std::size_t sheet, std::string_view kind,
+          Largest& largest) {
     for (const Object& object : objects) {
         if (object.id < largest.id || (object.id == largest.id && !largest.kind.empty())) continue;
         largest = Largest{object.id, sheet, kind, {}};
@@ -51,11 +52,17 @@ std::expected<std::uint32_t, std::string> Workbook::next_object_id() const {
         if (largest.name.empty()) {
             message.append("a ").append(largest.kind);
         } else {
-            message.append("the ").append(largest.kind).append(" `").append(largest.name).append("`");
+            message.append("the ")
+                .append(largest.kind)
+                .append(" `")
+                .append(largest.name)
+                .append("`");
         }
         char digits[16];
         const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, kLargestId);
-        message.append(" on sheet `").append(sheets[largest.sheet]->name).append("` already has id ");
+        message.append(" on sheet `")
+            .append(sheets[largest.sheet]->name)
+            .append("` already has id ");
         message.append(digits, end).append(", the largest an object id can be.");
         return std::unexpected(std::move(message));
     }

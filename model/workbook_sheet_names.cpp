@@ -1,13 +1,12 @@
 // model/workbook_sheet_names.cpp — Workbook: finding a sheet by name, the
 // default name of a new sheet and the rules a sheet name must pass.
-#include "model/workbook.h"
-
 #include <array>
 #include <charconv>
 #include <vector>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "model/workbook.h"
 
 namespace calvix::model {
 
@@ -24,7 +23,8 @@ constexpr std::string_view kDefaultPrefix = "Sheet";
 // The number n when `name` is "Sheet" and n in decimal without leading zeros
 // (ASCII case ignored in the word), else 0.
 std::size_t default_name_number(std::string_view name) noexcept {
-    if (name.size() <= kDefaultPrefix.size() || !eq_ignore_ascii_case(name.substr(0, kDefaultPrefix.size()), kDefaultPrefix)) {
+    if (name.size() <= kDefaultPrefix.size() ||
+        !eq_ignore_ascii_case(name.substr(0, kDefaultPrefix.size()), kDefaultPrefix)) {
         return 0;
     }
     const std::string_view digits = name.substr(kDefaultPrefix.size());
@@ -66,15 +66,17 @@ std::string Workbook::next_sheet_name() const {
     return name;
 }
 
-std::expected<void, std::string> Workbook::check_sheet_name(std::string_view name,
-                                                            std::optional<std::size_t> except) const {
+std::expected<void, std::string> Workbook::check_sheet_name(
+    std::string_view name, std::optional<std::size_t> except) const {
     auto refuse = [](std::string_view message) { return std::unexpected(std::string(message)); };
     if (name.empty()) return refuse("A sheet name can't be blank.");
-    if (count_chars(name) > kMaxSheetNameChars) return refuse("A sheet name can't be longer than 31 characters.");
+    if (count_chars(name) > kMaxSheetNameChars)
+        return refuse("A sheet name can't be longer than 31 characters.");
     if (name.find_first_of(":\\/?*[]") != std::string_view::npos) {
         return refuse("A sheet name can't contain any of these characters: : \\ / ? * [ ]");
     }
-    if (name.front() == '\'' || name.back() == '\'') return refuse("A sheet name can't begin or end with an apostrophe.");
+    if (name.front() == '\'' || name.back() == '\'')
+        return refuse("A sheet name can't begin or end with an apostrophe.");
     if (eq_ignore_ascii_case(name, "History")) return refuse("\"History\" is a reserved name.");
     const std::optional<std::size_t> found = sheet_index(name);
     if (found && found != except) return refuse("That name is already taken. Try a different one.");

@@ -15,8 +15,8 @@ namespace calvix::numfmt {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kColourNames = {
-    "black", "blue", "cyan", "green", "magenta", "red", "white", "yellow"};
+constexpr std::array<std::string_view, 8> kColourNames = {"black",   "blue", "cyan",  "green",
+                                                          "magenta", "red",  "white", "yellow"};
 
 std::string ascii_lower(std::string_view s) {
     std::string out(s);
@@ -142,7 +142,7 @@ std::optional<double> read_condition_number(std::string_view text) {
     const auto [ptr, ec] = std::from_chars(first, text.data() + n, value);
     if (ec == std::errc::result_out_of_range) {
         if (seen_nonzero && first_nonzero + exponent > 0) return std::nullopt;  // overflow
-        value = 0;                                                               // underflow
+        value = 0;                                                              // underflow
     } else if (ec != std::errc() || ptr != text.data() + n) {
         return std::nullopt;
     }

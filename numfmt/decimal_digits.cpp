@@ -62,7 +62,8 @@ int shortest_digits(double ax, char* digits, int& exponent) {
 DigitRecord record_from_ascii(const char* digits, int count, int exponent) {
     DigitRecord r;
     for (int i = 0; i < kSignificantDigits; ++i) {
-        r.digits[static_cast<std::size_t>(i)] = i < count ? static_cast<std::uint8_t>(digits[i] - '0') : 0;
+        r.digits[static_cast<std::size_t>(i)] =
+            i < count ? static_cast<std::uint8_t>(digits[i] - '0') : 0;
     }
     r.exponent = exponent;
     return r;
@@ -79,7 +80,8 @@ bool short_decimal_digits(double ax, DigitRecord& out) {
         if (y >= 1e15) return false;
         if (y != std::floor(y) || y / kExactPow10[static_cast<std::size_t>(d)] != ax) continue;
         char digits[24];
-        const auto res = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(y));
+        const auto res =
+            std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(y));
         const auto count = static_cast<int>(res.ptr - digits);
         out = record_from_ascii(digits, count, count - 1 - d);
         return true;
@@ -133,7 +135,8 @@ ExpDigits exp_digits(double x, int n) {
     const int asked = std::min(count, kExactExpansionDigits);
     char digits[kExpansionBuffer];
     out.exponent = scientific_digits(ax, asked, digits);
-    for (int i = 0; i < asked; ++i) out.digits[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(digits[i] - '0');
+    for (int i = 0; i < asked; ++i)
+        out.digits[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(digits[i] - '0');
     return out;
 }
 
@@ -162,7 +165,8 @@ DigitRecord significant_digits(double x) {
     // 15 digits) or a value on one side of it.
     char wide[kExpansionBuffer];
     scientific_digits(ax, kTieCheckDigits, wide);
-    if (wide[kSignificantDigits] == '5' && all_zero_from(wide, kSignificantDigits + 1, kTieCheckDigits)) {
+    if (wide[kSignificantDigits] == '5' &&
+        all_zero_from(wide, kSignificantDigits + 1, kTieCheckDigits)) {
         scientific_digits(ax, kExactExpansionDigits, wide);
         if (wide[kSignificantDigits] == '5' &&
             all_zero_from(wide, kSignificantDigits + 1, kExactExpansionDigits)) {
@@ -183,7 +187,8 @@ FixedResult fixed_digits(const DigitRecord& record, std::int32_t exponent, std::
         for (std::uint8_t d : record.digits) kept += static_cast<char>('0' + d);
         kept.append(static_cast<std::size_t>(k - kSignificantDigits), '0');
     } else if (k >= 1) {
-        for (long long i = 0; i < k; ++i) kept += static_cast<char>('0' + record.digits[static_cast<std::size_t>(i)]);
+        for (long long i = 0; i < k; ++i)
+            kept += static_cast<char>('0' + record.digits[static_cast<std::size_t>(i)]);
         if (record.digits[static_cast<std::size_t>(k)] >= 5) increment_ascii(kept);
     } else if (k == 0 && record.digits[0] >= 5) {
         kept = "1";

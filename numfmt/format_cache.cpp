@@ -17,7 +17,9 @@ namespace {
 
 struct CodeHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const noexcept {
+        return std::hash<std::string_view>{}(s);
+    }
 };
 
 // Set once the thread's cache has been destroyed during thread exit; a plain
@@ -39,13 +41,13 @@ ThreadCache& thread_cache() {
 // Marks the cache busy for the duration of one lookup, so that a nested call
 // on the same thread compiles directly instead of touching the map.
 class InUse {
-public:
+  public:
     explicit InUse(ThreadCache& cache) : cache_(cache) { cache_.in_use = true; }
     ~InUse() { cache_.in_use = false; }
     InUse(const InUse&) = delete;
     InUse& operator=(const InUse&) = delete;
 
-private:
+  private:
     ThreadCache& cache_;
 };
 

@@ -26,17 +26,24 @@ struct FormatCondition {
     // True when `x op value` holds.
     constexpr bool holds(double x) const noexcept {
         switch (op) {
-            case CompareOp::Eq: return x == value;
-            case CompareOp::Ne: return x != value;
-            case CompareOp::Lt: return x < value;
-            case CompareOp::Le: return x <= value;
-            case CompareOp::Gt: return x > value;
-            case CompareOp::Ge: return x >= value;
+            case CompareOp::Eq:
+                return x == value;
+            case CompareOp::Ne:
+                return x != value;
+            case CompareOp::Lt:
+                return x < value;
+            case CompareOp::Le:
+                return x <= value;
+            case CompareOp::Gt:
+                return x > value;
+            case CompareOp::Ge:
+                return x >= value;
         }
         return false;
     }
 
-    friend constexpr bool operator==(const FormatCondition&, const FormatCondition&) noexcept = default;
+    friend constexpr bool operator==(const FormatCondition&,
+                                     const FormatCondition&) noexcept = default;
 };
 
 }  // namespace calvix::numfmt

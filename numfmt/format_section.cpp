@@ -29,11 +29,19 @@ SectionKind decide_kind(const Tokens& tokens) {
     bool has_text_placeholder = false;
     for (const FormatToken& t : tokens) {
         switch (t.kind) {
-            case TokenKind::DatePart: return SectionKind::DateTime;
-            case TokenKind::General: has_general = true; break;
-            case TokenKind::Digit: has_digit = true; break;
-            case TokenKind::TextPlaceholder: has_text_placeholder = true; break;
-            default: break;
+            case TokenKind::DatePart:
+                return SectionKind::DateTime;
+            case TokenKind::General:
+                has_general = true;
+                break;
+            case TokenKind::Digit:
+                has_digit = true;
+                break;
+            case TokenKind::TextPlaceholder:
+                has_text_placeholder = true;
+                break;
+            default:
+                break;
         }
     }
     if (has_general) return SectionKind::General;
@@ -41,8 +49,12 @@ SectionKind decide_kind(const Tokens& tokens) {
     return SectionKind::Text;
 }
 
-bool is_hour(DatePartKind k) { return k == DatePartKind::Hour || k == DatePartKind::ElapsedHours; }
-bool is_second(DatePartKind k) { return k == DatePartKind::Second || k == DatePartKind::ElapsedSeconds; }
+bool is_hour(DatePartKind k) {
+    return k == DatePartKind::Hour || k == DatePartKind::ElapsedHours;
+}
+bool is_second(DatePartKind k) {
+    return k == DatePartKind::Second || k == DatePartKind::ElapsedSeconds;
+}
 
 // "m" and "mm" are minutes next to an hour (before them) or a second (after
 // them); the decision reads the parts as written.
@@ -82,7 +94,8 @@ Tokens analyse_date_time(const Tokens& tokens) {
         } else if (t.kind == TokenKind::DecimalPoint && i + 1 < tokens.size() &&
                    tokens[i + 1].kind == TokenKind::Digit && tokens[i + 1].ch == U'0') {
             std::size_t zeros = 0;
-            while (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Digit && tokens[i + 1].ch == U'0') {
+            while (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Digit &&
+                   tokens[i + 1].ch == U'0') {
                 ++zeros;
                 ++i;
             }
@@ -187,8 +200,8 @@ void analyse_number(const Tokens& tokens, FormatSection& section) {
                 }
                 break;
             case TokenKind::FractionBar:
-                if (!seen_exponent && seen_digit && !seen_point && !bar_accepted && followed_by_denominator(i) &&
-                    (!last_exponent || i > *last_exponent)) {
+                if (!seen_exponent && seen_digit && !seen_point && !bar_accepted &&
+                    followed_by_denominator(i) && (!last_exponent || i > *last_exponent)) {
                     section.is_fraction = true;
                     bar_accepted = true;
                     seen_point = false;

@@ -25,16 +25,24 @@ FormatToken FormatToken::digit(char placeholder) {
     t.ch = static_cast<unsigned char>(placeholder);
     return t;
 }
-FormatToken FormatToken::decimal_point() { return make(TokenKind::DecimalPoint); }
-FormatToken FormatToken::thousands_sep() { return make(TokenKind::ThousandsSep); }
-FormatToken FormatToken::percent() { return make(TokenKind::Percent); }
+FormatToken FormatToken::decimal_point() {
+    return make(TokenKind::DecimalPoint);
+}
+FormatToken FormatToken::thousands_sep() {
+    return make(TokenKind::ThousandsSep);
+}
+FormatToken FormatToken::percent() {
+    return make(TokenKind::Percent);
+}
 FormatToken FormatToken::exponent(bool upper, bool plus) {
     FormatToken t = make(TokenKind::Exponent);
     t.upper = upper;
     t.plus = plus;
     return t;
 }
-FormatToken FormatToken::fraction_bar() { return make(TokenKind::FractionBar); }
+FormatToken FormatToken::fraction_bar() {
+    return make(TokenKind::FractionBar);
+}
 FormatToken FormatToken::denominator(std::string digits) {
     FormatToken t = make(TokenKind::Denominator);
     t.text = std::move(digits);
@@ -45,15 +53,21 @@ FormatToken FormatToken::fill_char(char32_t ch) {
     t.ch = ch;
     return t;
 }
-FormatToken FormatToken::text_placeholder() { return make(TokenKind::TextPlaceholder); }
-FormatToken FormatToken::general() { return make(TokenKind::General); }
+FormatToken FormatToken::text_placeholder() {
+    return make(TokenKind::TextPlaceholder);
+}
+FormatToken FormatToken::general() {
+    return make(TokenKind::General);
+}
 FormatToken FormatToken::date_part(DatePartKind kind, std::uint8_t count) {
     FormatToken t = make(TokenKind::DatePart);
     t.date_kind = kind;
     t.count = count;
     return t;
 }
-FormatToken FormatToken::am_pm() { return date_part(DatePartKind::AmPm, 0); }
+FormatToken FormatToken::am_pm() {
+    return date_part(DatePartKind::AmPm, 0);
+}
 FormatToken FormatToken::ap(char a, char p) {
     FormatToken t = date_part(DatePartKind::AP, 0);
     t.ap_a = a;

@@ -20,7 +20,8 @@ constexpr std::uint64_t kU64Max = std::numeric_limits<std::uint64_t>::max();
 std::uint64_t saturating_mul_add(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
     std::uint64_t product = 0;
     std::uint64_t sum = 0;
-    if (__builtin_mul_overflow(a, b, &product) || __builtin_add_overflow(product, c, &sum)) return kU64Max;
+    if (__builtin_mul_overflow(a, b, &product) || __builtin_add_overflow(product, c, &sum))
+        return kU64Max;
     return sum;
 }
 
@@ -39,8 +40,10 @@ std::string integer_text(double whole) {
     return fixed_text(whole, 0).integer;
 }
 
-bool any_placeholder(const std::vector<FormatToken>& tokens, std::span<const std::size_t> positions, char32_t ch) {
-    return std::any_of(positions.begin(), positions.end(), [&](std::size_t i) { return tokens[i].ch == ch; });
+bool any_placeholder(const std::vector<FormatToken>& tokens, std::span<const std::size_t> positions,
+                     char32_t ch) {
+    return std::any_of(positions.begin(), positions.end(),
+                       [&](std::size_t i) { return tokens[i].ch == ch; });
 }
 
 bool shows_digit(const NumberSectionWork& work, std::span<const std::size_t> positions) {
@@ -54,12 +57,13 @@ bool shows_digit(const NumberSectionWork& work, std::span<const std::size_t> pos
 // last one all that remain; '0' placeholders pad the digits on the left.
 void place_denominator(const std::vector<FormatToken>& tokens, std::span<const std::size_t> den,
                        std::string digits, NumberSectionWork& work) {
-    const auto zeros = static_cast<std::size_t>(std::count_if(den.begin(), den.end(),
-                                                              [&](std::size_t i) { return tokens[i].ch == U'0'; }));
+    const auto zeros = static_cast<std::size_t>(
+        std::count_if(den.begin(), den.end(), [&](std::size_t i) { return tokens[i].ch == U'0'; }));
     if (digits.size() < zeros) digits.insert(0, zeros - digits.size(), '0');
     for (std::size_t i = 0; i < den.size(); ++i) {
         if (i < digits.size()) {
-            work.set_output(den[i], std::string_view(digits).substr(i, i + 1 == den.size() ? std::string_view::npos : 1));
+            work.set_output(den[i], std::string_view(digits).substr(
+                                        i, i + 1 == den.size() ? std::string_view::npos : 1));
         } else {
             const char32_t ch = tokens[den[i]].ch;
             work.set_output(den[i], ch == U'0' ? "0" : ch == U'?' ? " " : "");
@@ -95,7 +99,8 @@ Fraction best_fraction(double x, std::uint64_t limit) {
     const std::uint64_t t = (limit - k2) / k1;
     const std::uint64_t ch = saturating_mul_add(t, h1, h2);
     const std::uint64_t ck = saturating_mul_add(t, k1, k2);
-    const double convergent_error = std::fabs(x - static_cast<double>(h1) / static_cast<double>(k1));
+    const double convergent_error =
+        std::fabs(x - static_cast<double>(h1) / static_cast<double>(k1));
     const double candidate_error = std::fabs(x - static_cast<double>(ch) / static_cast<double>(ck));
     if (ck != 0 && candidate_error < convergent_error) return {ch, ck};
     return {h1, k1};
@@ -111,7 +116,8 @@ void render_fraction_form(const FormatSection& section, double x, NumberSectionW
     // Placeholders, as positions: [integer …][numerator run] / [denominator run].
     PlaceholderPositions all;
     placeholder_indices(tokens, 0, n, all);
-    const auto before_bar = static_cast<std::size_t>(std::lower_bound(all.begin(), all.end(), bar) - all.begin());
+    const auto before_bar =
+        static_cast<std::size_t>(std::lower_bound(all.begin(), all.end(), bar) - all.begin());
     if (before_bar == 0) return;  // an accepted bar always has a digit before it
     std::size_t num_first = before_bar - 1;
     while (num_first > 0 && all[num_first - 1] + 1 == all[num_first]) --num_first;
@@ -168,15 +174,18 @@ void render_fraction_form(const FormatSection& section, double x, NumberSectionW
             // A whole number: the fraction part is blanked out.
             fill_placeholders(tokens, ints, int_text, section.grouping, true, work);
             const std::size_t last_den = fixed ? bar + 1 : (den.empty() ? bar : den.back());
-            const bool spaces = any_placeholder(tokens, ints, U'?') || any_placeholder(tokens, num, U'?') ||
+            const bool spaces = any_placeholder(tokens, ints, U'?') ||
+                                any_placeholder(tokens, num, U'?') ||
                                 any_placeholder(tokens, den, U'?');
             blank_tokens(tokens, ints.back() + 1, last_den + 1, spaces, work);
             return;
         }
-        const bool force_zero = int_text.empty() && tokens[ints.back()].ch != U'#' && numerator == 0;
+        const bool force_zero =
+            int_text.empty() && tokens[ints.back()].ch != U'#' && numerator == 0;
         fill_placeholders(tokens, ints, int_text, section.grouping, force_zero, work);
         if (!shows_digit(work, ints)) {
-            const bool spaces = any_placeholder(tokens, ints, U'?') || any_placeholder(tokens, num, U'?');
+            const bool spaces =
+                any_placeholder(tokens, ints, U'?') || any_placeholder(tokens, num, U'?');
             blank_tokens(tokens, ints.back() + 1, num.front(), spaces, work);
         }
     }

@@ -41,14 +41,15 @@ bool has_calendar_part(const FormatSection& section) {
     return false;
 }
 
-constexpr std::array<std::string_view, 4> kSpecialCodes = {
-    "00000", "00000-0000", "000-00-0000", "[<=9999999]###-####;(###) ###-####"};
+constexpr std::array<std::string_view, 4> kSpecialCodes = {"00000", "00000-0000", "000-00-0000",
+                                                           "[<=9999999]###-####;(###) ###-####"};
 
 }  // namespace
 
 NumberFormatPtr compile_number_format(std::string_view code) {
     const std::string_view t = trim_white_space(code);
-    if (t.empty() || eq_ignore_ascii_case(t, "general") || t == "checkbox") return make_general(code);
+    if (t.empty() || eq_ignore_ascii_case(t, "general") || t == "checkbox")
+        return make_general(code);
     if (has_at_least_chars(code, kMaxFormatCodeChars)) return make_general(code);
 
     auto format = std::make_shared<NumberFormat>();

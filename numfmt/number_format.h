@@ -42,8 +42,8 @@ inline constexpr unsigned kCategorySpecial = 10;
 inline constexpr unsigned kCategoryCustom = 11;
 
 struct NumberFormat {
-    std::string code;                     // exactly as passed in (not trimmed)
-    std::vector<FormatSection> sections;  // one to four; empty for General
+    std::string code;                         // exactly as passed in (not trimmed)
+    std::vector<FormatSection> sections;      // one to four; empty for General
     std::optional<std::size_t> text_section;  // the section for text values
     std::size_t number_section_count = 0;     // sections 0 .. n-1 serve numbers
     bool is_general = false;

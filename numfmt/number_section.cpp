@@ -43,7 +43,8 @@ std::optional<std::size_t> find_token(const std::vector<FormatToken>& tokens, To
 }
 
 // The placeholders (positions, in order) that lie in [first, last).
-std::span<const std::size_t> within(std::span<const std::size_t> all, std::size_t first, std::size_t last) {
+std::span<const std::size_t> within(std::span<const std::size_t> all, std::size_t first,
+                                    std::size_t last) {
     const auto b = std::lower_bound(all.begin(), all.end(), first);
     const auto e = std::lower_bound(b, all.end(), last);
     return all.subspan(static_cast<std::size_t>(b - all.begin()), static_cast<std::size_t>(e - b));
@@ -61,8 +62,8 @@ std::string grouped(std::string_view digits) {
 
 // The exponent letter, sign and digits; the mantissa comes back in `mantissa`.
 void render_exponent(const FormatSection& section, double x, std::size_t q, std::size_t int_count,
-                     std::size_t dec_count, std::span<const std::size_t> exps, FixedResult& mantissa,
-                     NumberSectionWork& work) {
+                     std::size_t dec_count, std::span<const std::size_t> exps,
+                     FixedResult& mantissa, NumberSectionWork& work) {
     const auto g = static_cast<std::int32_t>(std::max<std::size_t>(int_count, 1));
     std::int32_t shown = 0;
     if (x != 0) {
@@ -79,11 +80,13 @@ void render_exponent(const FormatSection& section, double x, std::size_t q, std:
         mantissa.integer.assign(int_count, '0');
         mantissa.decimals.assign(dec_count, '0');
     }
-    if (mantissa.integer.empty() && mantissa.decimals.find_first_not_of('0') == std::string::npos) shown = 0;
+    if (mantissa.integer.empty() && mantissa.decimals.find_first_not_of('0') == std::string::npos)
+        shown = 0;
 
     const FormatToken& token = section.tokens[q];
     const std::string_view sign = shown < 0 ? "-" : token.plus ? "+" : "";
-    const std::string digits = unsigned_text(static_cast<std::uint64_t>(shown < 0 ? -static_cast<std::int64_t>(shown) : shown));
+    const std::string digits = unsigned_text(
+        static_cast<std::uint64_t>(shown < 0 ? -static_cast<std::int64_t>(shown) : shown));
     const std::size_t start = work.store().size();
     work.store() += token.upper ? 'E' : 'e';
     if (exps.empty()) {
@@ -111,7 +114,8 @@ bool render_decimal_form(const FormatSection& section, double x, NumberSectionWo
 
     FixedResult digits;
     if (q) {
-        render_exponent(section, x, *q, ints.size(), decs.size(), within(all, *q + 1, n), digits, work);
+        render_exponent(section, x, *q, ints.size(), decs.size(), within(all, *q + 1, n), digits,
+                        work);
     } else {
         digits = fixed_text(x, decs.size());
     }
@@ -171,15 +175,16 @@ SectionText assemble(const FormatSection& section, const NumberSectionWork& work
 
 }  // namespace
 
-void placeholder_indices(const std::vector<FormatToken>& tokens, std::size_t first, std::size_t last,
-                         PlaceholderPositions& out) {
+void placeholder_indices(const std::vector<FormatToken>& tokens, std::size_t first,
+                         std::size_t last, PlaceholderPositions& out) {
     for (std::size_t i = first; i < last && i < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::Digit) out.push_back(i);
     }
 }
 
-void fill_placeholders(const std::vector<FormatToken>& tokens, std::span<const std::size_t> placeholders,
-                       std::string_view digits, bool grouping, bool force_zero, NumberSectionWork& work) {
+void fill_placeholders(const std::vector<FormatToken>& tokens,
+                       std::span<const std::size_t> placeholders, std::string_view digits,
+                       bool grouping, bool force_zero, NumberSectionWork& work) {
     std::size_t j = 0;  // digits (and filled places) so far, from the right
     std::size_t remaining = digits.size();
     auto separator_due = [&] { return grouping && j > 0 && j % 3 == 0; };
@@ -212,14 +217,15 @@ void fill_placeholders(const std::vector<FormatToken>& tokens, std::span<const s
     }
 }
 
-void blank_tokens(const std::vector<FormatToken>& tokens, std::size_t first, std::size_t last, bool spaces,
-                  NumberSectionWork& work) {
+void blank_tokens(const std::vector<FormatToken>& tokens, std::size_t first, std::size_t last,
+                  bool spaces, NumberSectionWork& work) {
     for (std::size_t i = first; i < last && i < tokens.size(); ++i) {
         const FormatToken& t = tokens[i];
         switch (t.kind) {
             case TokenKind::Literal: {
                 std::size_t chars = 0;
-                for (std::size_t pos = 0; pos < t.text.size(); ++chars) next_code_point(t.text, pos);
+                for (std::size_t pos = 0; pos < t.text.size(); ++chars)
+                    next_code_point(t.text, pos);
                 work.set_replacement(i, std::string(spaces ? chars : 0, ' '));
                 break;
             }

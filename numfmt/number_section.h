@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "numfmt/format_section.h"
 #include "core/small_vector.h"
+#include "numfmt/format_section.h"
 #include "numfmt/section_text.h"
 
 namespace calvix::numfmt {
@@ -35,7 +35,7 @@ using PlaceholderPositions = SmallVector<std::size_t, 32>;
 // tokens an optional replacement. All texts live in one store, so that a
 // rendering normally allocates nothing but its result.
 class NumberSectionWork {
-public:
+  public:
     explicit NumberSectionWork(std::size_t token_count) : slots_(token_count + 1) {}
     NumberSectionWork(const NumberSectionWork&) = delete;
     NumberSectionWork& operator=(const NumberSectionWork&) = delete;
@@ -58,10 +58,11 @@ public:
     // appended since `start` as the output of token i.
     std::string& store() { return store_; }
     void set_output_since(std::size_t i, std::size_t start) {
-        slots_[i].output = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(store_.size() - start)};
+        slots_[i].output = {static_cast<std::uint32_t>(start),
+                            static_cast<std::uint32_t>(store_.size() - start)};
     }
 
-private:
+  private:
     // Plain aggregates without initialisers: the inline store is not
     // cleared as a whole, only the slots in use are (value-initialised).
     struct Range {
@@ -75,7 +76,9 @@ private:
         bool replaced;
     };
 
-    std::string_view view(Range r) const { return std::string_view(store_).substr(r.offset, r.length); }
+    std::string_view view(Range r) const {
+        return std::string_view(store_).substr(r.offset, r.length);
+    }
     Range keep(std::string_view text) {
         const auto offset = static_cast<std::uint32_t>(store_.size());
         store_.append(text);
@@ -87,16 +90,17 @@ private:
 };
 
 // Positions of the Digit tokens among tokens[first, last), appended to `out`.
-void placeholder_indices(const std::vector<FormatToken>& tokens, std::size_t first, std::size_t last,
-                         PlaceholderPositions& out);
+void placeholder_indices(const std::vector<FormatToken>& tokens, std::size_t first,
+                         std::size_t last, PlaceholderPositions& out);
 
 // Spreads `digits` over the placeholders (positions of Digit tokens, left to
 // right), writing their output texts. Served from the rightmost; the leftmost
 // takes all digits that remain. With `grouping` a "," stands after every
 // third digit from the right; with `force_zero` the rightmost placeholder
 // shows "0" when it gets no digit, whatever its character.
-void fill_placeholders(const std::vector<FormatToken>& tokens, std::span<const std::size_t> placeholders,
-                       std::string_view digits, bool grouping, bool force_zero, NumberSectionWork& work);
+void fill_placeholders(const std::vector<FormatToken>& tokens,
+                       std::span<const std::size_t> placeholders, std::string_view digits,
+                       bool grouping, bool force_zero, NumberSectionWork& work);
 
 // Blanks tokens[first, last): Literal tokens get a replacement text, Digit,
 // FractionBar and Denominator tokens an output text — one space per character

@@ -36,11 +36,13 @@ constexpr unsigned kMaxPadDigits = 20;
 constexpr unsigned kSubSecondDigits = 3;
 
 std::string_view month_name(std::int32_t month) noexcept {
-    return month >= 1 && month <= 12 ? kMonthNames[static_cast<std::size_t>(month - 1)] : std::string_view{};
+    return month >= 1 && month <= 12 ? kMonthNames[static_cast<std::size_t>(month - 1)]
+                                     : std::string_view{};
 }
 
 std::string_view weekday_name(std::int32_t weekday) noexcept {
-    return weekday >= 0 && weekday <= 6 ? kWeekdayNames[static_cast<std::size_t>(weekday)] : std::string_view{};
+    return weekday >= 0 && weekday <= 6 ? kWeekdayNames[static_cast<std::size_t>(weekday)]
+                                        : std::string_view{};
 }
 
 // What the section's tokens ask of the clock and the calendar, found in one
@@ -58,13 +60,18 @@ SectionNeeds section_needs(const FormatSection& section) noexcept {
         switch (token.date_kind) {
             case DatePartKind::Year:
             case DatePartKind::Month:
-            case DatePartKind::Day: needs.calendar = true; break;
+            case DatePartKind::Day:
+                needs.calendar = true;
+                break;
             case DatePartKind::AmPm:
-            case DatePartKind::AP: needs.twelve_hour = true; break;
+            case DatePartKind::AP:
+                needs.twelve_hour = true;
+                break;
             case DatePartKind::SubSecond:
                 if (token.count > needs.max_sub_second) needs.max_sub_second = token.count;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return needs;
@@ -73,18 +80,24 @@ SectionNeeds section_needs(const FormatSection& section) noexcept {
 // The rounding unit of the time in milliseconds.
 std::int64_t time_unit_ms(unsigned max_sub_second) noexcept {
     switch (max_sub_second) {
-        case 0: return 1000;
-        case 1: return 100;
-        case 2: return 10;
-        default: return 1;
+        case 0:
+            return 1000;
+        case 1:
+            return 100;
+        case 2:
+            return 10;
+        default:
+            return 1;
     }
 }
 
 std::int64_t saturating_total_ms(std::int64_t days, std::int64_t ms) noexcept {
     std::int64_t product = 0;
     std::int64_t total = 0;
-    if (__builtin_mul_overflow(days, kMsPerDay, &product) || __builtin_add_overflow(product, ms, &total)) {
-        return days < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    if (__builtin_mul_overflow(days, kMsPerDay, &product) ||
+        __builtin_add_overflow(product, ms, &total)) {
+        return days < 0 ? std::numeric_limits<std::int64_t>::min()
+                        : std::numeric_limits<std::int64_t>::max();
     }
     return total;
 }
@@ -125,7 +138,8 @@ void append_sub_second(std::string& out, std::int64_t millis, unsigned count) {
 void append_padded_integer(std::string& out, std::int64_t value, unsigned count) {
     // Clock and calendar fields are small: write them without <charconv>.
     if (value >= 0 && value < 100 && count <= 2) {
-        const char pair[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+        const char pair[2] = {static_cast<char>('0' + value / 10),
+                              static_cast<char>('0' + value % 10)};
         const bool two = value >= 10 || count == 2;
         out.append(two ? pair : pair + 1, two ? 2 : 1);
         return;
@@ -149,7 +163,8 @@ std::string pad_integer(std::int64_t value, unsigned count) {
     return out;
 }
 
-std::optional<SectionText> render_date_section(const FormatSection& section, double x, bool date1904) {
+std::optional<SectionText> render_date_section(const FormatSection& section, double x,
+                                               bool date1904) {
     const double limit = static_cast<double>(max_serial(date1904) + 1);
     if (!std::isfinite(x) || x < 0 || x >= limit) return std::nullopt;
 
@@ -158,8 +173,8 @@ std::optional<SectionText> render_date_section(const FormatSection& section, dou
 
     const double whole_days = std::floor(x);
     auto days = static_cast<std::int64_t>(whole_days);
-    auto ms = static_cast<std::int64_t>(std::round((x - whole_days) * static_cast<double>(kMsPerDay) /
-                                                   static_cast<double>(unit))) *
+    auto ms = static_cast<std::int64_t>(std::round(
+                  (x - whole_days) * static_cast<double>(kMsPerDay) / static_cast<double>(unit))) *
               unit;
     if (ms >= kMsPerDay) {
         days += 1;
@@ -169,7 +184,8 @@ std::optional<SectionText> render_date_section(const FormatSection& section, dou
 
     DateTimeParts date;
     if (needs.calendar) {
-        const std::optional<DateTimeParts> parts = serial_to_datetime(date1904, static_cast<double>(days));
+        const std::optional<DateTimeParts> parts =
+            serial_to_datetime(date1904, static_cast<double>(days));
         if (!parts) return std::nullopt;
         date = *parts;
     }
@@ -188,8 +204,12 @@ std::optional<SectionText> render_date_section(const FormatSection& section, dou
     std::string& text = out.text;
     for (const FormatToken& token : section.tokens) {
         switch (token.kind) {
-            case TokenKind::Literal: text.append(token.text); break;
-            case TokenKind::FillChar: record_fill(out, token.ch); break;
+            case TokenKind::Literal:
+                text.append(token.text);
+                break;
+            case TokenKind::FillChar:
+                record_fill(out, token.ch);
+                break;
             case TokenKind::DatePart: {
                 const unsigned count = token.count;
                 switch (token.date_kind) {
@@ -214,10 +234,18 @@ std::optional<SectionText> render_date_section(const FormatSection& section, dou
                             append_name(text, weekday_name(date.weekday), count, false);
                         }
                         break;
-                    case DatePartKind::Hour: append_padded_integer(text, hour, count); break;
-                    case DatePartKind::Minute: append_padded_integer(text, minute, count); break;
-                    case DatePartKind::Second: append_padded_integer(text, second, count); break;
-                    case DatePartKind::SubSecond: append_sub_second(text, millis, count); break;
+                    case DatePartKind::Hour:
+                        append_padded_integer(text, hour, count);
+                        break;
+                    case DatePartKind::Minute:
+                        append_padded_integer(text, minute, count);
+                        break;
+                    case DatePartKind::Second:
+                        append_padded_integer(text, second, count);
+                        break;
+                    case DatePartKind::SubSecond:
+                        append_sub_second(text, millis, count);
+                        break;
                     case DatePartKind::ElapsedHours:
                         append_padded_integer(text, total_ms / kMsPerHour, count);
                         break;
@@ -227,8 +255,12 @@ std::optional<SectionText> render_date_section(const FormatSection& section, dou
                     case DatePartKind::ElapsedSeconds:
                         append_padded_integer(text, total_ms / kMsPerSecond, count);
                         break;
-                    case DatePartKind::AmPm: text.append(before_noon ? "AM" : "PM"); break;
-                    case DatePartKind::AP: text.push_back(before_noon ? token.ap_a : token.ap_p); break;
+                    case DatePartKind::AmPm:
+                        text.append(before_noon ? "AM" : "PM");
+                        break;
+                    case DatePartKind::AP:
+                        text.push_back(before_noon ? token.ap_a : token.ap_p);
+                        break;
                 }
                 break;
             }

@@ -22,7 +22,8 @@ namespace calvix::numfmt {
 // system's serials (negative, not finite, past 9999-12-31 — also when the
 // rounded time pushes it there and the section shows a date). date1904
 // selects the 1904 date system.
-std::optional<SectionText> render_date_section(const FormatSection& section, double x, bool date1904);
+std::optional<SectionText> render_date_section(const FormatSection& section, double x,
+                                               bool date1904);
 
 // The decimal text of value: plain for a count of 0 or 1, otherwise padded
 // with zeros on the left to at least min(count, 20) digits.

@@ -57,15 +57,19 @@ RenderedText date_overflow(FormatColor colour, bool& overflow) {
 // x through a Number, Text or General section, without the minus sign.
 SectionText render_plain_section(const FormatSection& section, double x, bool minus) {
     switch (section.kind) {
-        case SectionKind::Number: return render_number_section(section, std::fabs(x));
+        case SectionKind::Number:
+            return render_number_section(section, std::fabs(x));
         case SectionKind::Text: {
             // '@' shows the number's General text, sign included.
             const std::optional<std::string> general = format_general_fit(x, kGeneralWidth);
-            return render_text_section(section, general ? std::string_view(*general) : std::string_view{});
+            return render_text_section(section,
+                                       general ? std::string_view(*general) : std::string_view{});
         }
         case SectionKind::General:
-            return render_general_section(section, std::fabs(x), minus ? kGeneralWidth - 1 : kGeneralWidth);
-        case SectionKind::DateTime: break;
+            return render_general_section(section, std::fabs(x),
+                                          minus ? kGeneralWidth - 1 : kGeneralWidth);
+        case SectionKind::DateTime:
+            break;
     }
     return {};
 }
@@ -126,9 +130,15 @@ SectionText render_text_section(const FormatSection& section, std::string_view t
     SectionText out;
     for (const FormatToken& token : section.tokens) {
         switch (token.kind) {
-            case TokenKind::TextPlaceholder: out.text.append(text); break;
-            case TokenKind::FillChar: record_fill(out, token.ch); break;
-            default: append_literal_text(out.text, token); break;
+            case TokenKind::TextPlaceholder:
+                out.text.append(text);
+                break;
+            case TokenKind::FillChar:
+                record_fill(out, token.ch);
+                break;
+            default:
+                append_literal_text(out.text, token);
+                break;
         }
     }
     return out;
@@ -147,8 +157,12 @@ SectionText render_general_section(const FormatSection& section, double x, std::
                     out.text.append(signs, '#');
                 }
                 break;
-            case TokenKind::FillChar: record_fill(out, token.ch); break;
-            default: append_literal_text(out.text, token); break;
+            case TokenKind::FillChar:
+                record_fill(out, token.ch);
+                break;
+            default:
+                append_literal_text(out.text, token);
+                break;
         }
     }
     return out;
@@ -172,17 +186,21 @@ RenderedText NumberFormat::render(const Value& value, bool date1904) const {
         case ValueKind::Text:
             if (text_section && *text_section < sections.size()) {
                 const FormatSection& section = sections[*text_section];
-                return from_section(render_text_section(section, value.as_text()), section.colour, false);
+                return from_section(render_text_section(section, value.as_text()), section.colour,
+                                    false);
             }
             return plain_text(value.as_text());
-        case ValueKind::Bool: return plain_text(value.as_bool() ? "TRUE" : "FALSE");
-        case ValueKind::Error: return plain_text(error_literal(value.as_error()));
+        case ValueKind::Bool:
+            return plain_text(value.as_bool() ? "TRUE" : "FALSE");
+        case ValueKind::Error:
+            return plain_text(error_literal(value.as_error()));
         case ValueKind::Array: {
             const Array& array = value.as_array();
             if (array.data.empty() || array.data.front().is_array()) return plain_text("");
             return render(array.data.front(), date1904);
         }
-        case ValueKind::Empty: break;
+        case ValueKind::Empty:
+            break;
     }
     return plain_text("");
 }

@@ -19,11 +19,11 @@ struct RenderedText {
     // No fill character in the section used.
     static constexpr std::int32_t kNoFill = -1;
 
-    std::string text;                   // UTF-8
-    std::int32_t fill_char = kNoFill;   // the first FillChar of the section, a Unicode scalar value
-    std::size_t fill_pos = 0;           // byte position in text where it repeats (with a fill only)
-    FormatColor colour;                 // of the section used; tag 255 otherwise
-    bool is_number = false;             // a number rendered through the format
+    std::string text;                  // UTF-8
+    std::int32_t fill_char = kNoFill;  // the first FillChar of the section, a Unicode scalar value
+    std::size_t fill_pos = 0;          // byte position in text where it repeats (with a fill only)
+    FormatColor colour;                // of the section used; tag 255 otherwise
+    bool is_number = false;            // a number rendered through the format
 
     bool has_fill() const noexcept { return fill_char != kNoFill; }
 

@@ -28,7 +28,8 @@ bool too_long(std::string_view code) noexcept {
     return chars > kMaxTextCodeLength;
 }
 
-std::expected<std::string, ErrorKind> format_number(const NumberFormat& format, double x, bool date1904) {
+std::expected<std::string, ErrorKind> format_number(const NumberFormat& format, double x,
+                                                    bool date1904) {
     if (!std::isfinite(x)) return std::unexpected(ErrorKind::Num);
     RenderedNumber shown = format.render_number(x, date1904);
     if (shown.date_overflow) return std::unexpected(ErrorKind::Value);
@@ -46,19 +47,24 @@ std::string format_as_text(const NumberFormat& format, std::string_view text) {
 std::expected<std::string, ErrorKind> format_scalar(const NumberFormat& format, const Value& value,
                                                     bool date1904, const Clock& clock) {
     switch (value.kind()) {
-        case ValueKind::Number: return format_number(format, value.as_number(), date1904);
+        case ValueKind::Number:
+            return format_number(format, value.as_number(), date1904);
         case ValueKind::Text: {
             const std::string_view text = value.as_text();
             // Numbers written as text are read the way typed input is, always
             // in the 1900 date system.
-            if (const std::optional<NumberText> number = parse_number_text(trim_white_space(text), false, clock)) {
+            if (const std::optional<NumberText> number =
+                    parse_number_text(trim_white_space(text), false, clock)) {
                 return format_number(format, number->number, date1904);
             }
             return format_as_text(format, text);
         }
-        case ValueKind::Bool: return format_as_text(format, value.as_bool() ? "TRUE" : "FALSE");
-        case ValueKind::Error: return std::unexpected(value.as_error());
-        case ValueKind::Empty: return format_number(format, 0, date1904);
+        case ValueKind::Bool:
+            return format_as_text(format, value.as_bool() ? "TRUE" : "FALSE");
+        case ValueKind::Error:
+            return std::unexpected(value.as_error());
+        case ValueKind::Empty:
+            return format_number(format, 0, date1904);
         case ValueKind::Array: {
             const Array& array = value.as_array();
             if (array.data.empty()) return format_number(format, 0, date1904);

@@ -16,7 +16,9 @@ namespace calvix::numfmt {
 
 namespace {
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 // The byte length of the character at `pos` (1 for ASCII and invalid bytes).
 std::size_t char_length(std::string_view s, std::size_t pos) {
@@ -47,16 +49,15 @@ bool starts_with_ignore_case(std::string_view s, std::size_t pos, std::string_vi
 }
 
 class SectionReader {
-public:
-    explicit SectionReader(std::string_view text)
-        : s_(text), last_close_(text.rfind(']')) {}
+  public:
+    explicit SectionReader(std::string_view text) : s_(text), last_close_(text.rfind(']')) {}
 
     ParsedSection read() {
         while (pos_ < s_.size()) step();
         return std::move(out_);
     }
 
-private:
+  private:
     bool has_next() const { return pos_ + 1 < s_.size(); }
 
     void literal(std::string_view text) { append_literal(out_.tokens, text); }
@@ -65,26 +66,49 @@ private:
         const char c = s_[pos_];
         const char lower = ascii_lower(c);
         switch (c) {
-            case '"': quoted(); return;
-            case '\\': escaped(); return;
-            case '_': space(); return;
-            case '*': fill(); return;
+            case '"':
+                quoted();
+                return;
+            case '\\':
+                escaped();
+                return;
+            case '_':
+                space();
+                return;
+            case '*':
+                fill();
+                return;
             case '#':
             case '0':
             case '?':
                 out_.tokens.push_back(FormatToken::digit(c));
                 ++pos_;
                 return;
-            case '.': simple(FormatToken::decimal_point()); return;
-            case ',': simple(FormatToken::thousands_sep()); return;
-            case '%': simple(FormatToken::percent()); return;
-            case '@': simple(FormatToken::text_placeholder()); return;
-            case '/': fraction_bar(); return;
-            case '[': bracket(); return;
-            default: break;
+            case '.':
+                simple(FormatToken::decimal_point());
+                return;
+            case ',':
+                simple(FormatToken::thousands_sep());
+                return;
+            case '%':
+                simple(FormatToken::percent());
+                return;
+            case '@':
+                simple(FormatToken::text_placeholder());
+                return;
+            case '/':
+                fraction_bar();
+                return;
+            case '[':
+                bracket();
+                return;
+            default:
+                break;
         }
         switch (lower) {
-            case 'e': letter_e(); return;
+            case 'e':
+                letter_e();
+                return;
             case 'g':
                 if (starts_with_ignore_case(s_, pos_ + 1, "eneral")) {
                     out_.tokens.push_back(FormatToken::general());
@@ -95,12 +119,23 @@ private:
             case 'a':
                 if (am_pm()) return;
                 break;
-            case 'y': date_run(DatePartKind::Year); return;
-            case 'm': date_run(DatePartKind::Month); return;
-            case 'd': date_run(DatePartKind::Day); return;
-            case 'h': date_run(DatePartKind::Hour); return;
-            case 's': date_run(DatePartKind::Second); return;
-            default: break;
+            case 'y':
+                date_run(DatePartKind::Year);
+                return;
+            case 'm':
+                date_run(DatePartKind::Month);
+                return;
+            case 'd':
+                date_run(DatePartKind::Day);
+                return;
+            case 'h':
+                date_run(DatePartKind::Hour);
+                return;
+            case 's':
+                date_run(DatePartKind::Second);
+                return;
+            default:
+                break;
         }
         other();
     }
@@ -161,7 +196,8 @@ private:
         if (pos_ < s_.size() && s_[pos_] >= '1' && s_[pos_] <= '9') {
             const std::size_t start = pos_;
             while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
-            out_.tokens.push_back(FormatToken::denominator(std::string(s_.substr(start, pos_ - start))));
+            out_.tokens.push_back(
+                FormatToken::denominator(std::string(s_.substr(start, pos_ - start))));
         }
     }
 
@@ -176,7 +212,9 @@ private:
         pos_ = close + 1;
     }
 
-    bool is_sign_at(std::size_t at) const { return at < s_.size() && (s_[at] == '+' || s_[at] == '-'); }
+    bool is_sign_at(std::size_t at) const {
+        return at < s_.size() && (s_[at] == '+' || s_[at] == '-');
+    }
 
     // An exponent "E+", or a run of e's standing for the four-digit year. A run
     // directly followed by a sign is neither: its first e is literal text and

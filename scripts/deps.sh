@@ -1,7 +1,7 @@
 # Debian packages the build needs, and the function that installs the missing
 # ones (as root, or through sudo). Sourced by test.sh and run.sh.
 CALVIX_PACKAGES=(
-    g++ cmake pkgconf ninja-build ccache
+    g++ cmake pkgconf ninja-build ccache clang-format
     libicu-dev libre2-dev libssl-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-19 libclang-rt-19-dev

@@ -20,7 +20,9 @@ using testing::EvalBook;
 using testing::Pass;
 using testing::show;
 
-std::string a1(std::uint32_t row) { return "A" + std::to_string(row + 1); }
+std::string a1(std::uint32_t row) {
+    return "A" + std::to_string(row + 1);
+}
 
 TEST(CalcHostTest, FormulaCellsAreEvaluatedOnDemandAndRemembered) {
     EvalBook book;
@@ -74,12 +76,12 @@ TEST(CalcHostTest, StoredReadsGiveWhatTheSheetHolds) {
     book.set(21, 1, "=B1");  // a formula cell whose stored value is Empty
     book.set(23, 3, "5");
     model::Sheet& sheet = book.wb.sheet_mut(0);
-    sheet.cells.get_mut(22, 1)->value = Value();  // an empty cell ...
+    sheet.cells.get_mut(22, 1)->value = Value();                     // an empty cell ...
     sheet.spill_values.write()[CellRef{22, 1}] = Value::number(99);  // ... showing a spill
     sheet.spill_values.write()[CellRef{24, 1}] = Value::number(98);  // a gap showing a spill
     sheet.spill_values.write()[CellRef{21, 1}] = Value::number(97);  // hidden by the formula
     sheet.spill_values.write()[CellRef{23, 2}] = Value::number(96);  // a gap beside
-    sheet.cells.get_mut(23, 3)->value = Value();  // an empty cell beside
+    sheet.cells.get_mut(23, 3)->value = Value();                     // an empty cell beside
     sheet.spill_values.write()[CellRef{23, 3}] = Value::number(95);
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> orders[3];
@@ -149,7 +151,8 @@ EvalBook chain_book(std::uint32_t rows, bool down = false) {
     return book;
 }
 
-void expect_chain_done(const CalcHost& host, std::size_t formulas, std::uint32_t rows, bool down = false) {
+void expect_chain_done(const CalcHost& host, std::size_t formulas, std::uint32_t rows,
+                       bool down = false) {
     EXPECT_EQ(host.memo.size(), formulas);
     std::size_t wrong = 0;
     host.memo.for_each([&](const CellKey& k, const Value& v) {
@@ -281,7 +284,8 @@ TEST(FitArrayResultTest, Table) {
         {Value::text_from_str("t"), one, "\"t\""},
         {Value::number(1), RangeRef{{0, 0}, {3999, 4000}}, "#NUM!"},
     };
-    for (const auto& c : cases) EXPECT_EQ(show(fit_array_result(c.value, c.range)), c.shown) << c.shown;
+    for (const auto& c : cases)
+        EXPECT_EQ(show(fit_array_result(c.value, c.range)), c.shown) << c.shown;
 }
 
 TEST(CalcHostTest, RandomSourceIsXorshiftStar) {
@@ -359,29 +363,80 @@ TEST(CalcHostPlainFormulaTest, ShortPathAgreesWithTheWalk) {
     book.set(0, 3, "TRUE");        // D1
     book.set(0, 4, "2024-01-01");  // E1: text read as a date
     // F1 stays empty.
-    book.set(0, 6, "=1/0");        // G1: an error
-    book.set(0, 7, "=H2*2+1");     // H1 and H2 read each other
+    book.set(0, 6, "=1/0");     // G1: an error
+    book.set(0, 7, "=H2*2+1");  // H1 and H2 read each other
     book.set(1, 7, "=H1*2-1");
     book.set(0, 8, "=\"ab\"&\"c\"");  // I1: text from a formula
-    book.set(0, 9, "=NA()");       // J1: another error
-    book.set(0, 10, "=A1*C1-D1");  // K1: a plain formula read by others
+    book.set(0, 9, "=NA()");          // J1: another error
+    book.set(0, 10, "=A1*C1-D1");     // K1: a plain formula read by others
     const char* formulas[] = {
         // One operator.
-        "=A1+1", "=A1-B1", "=A1*D1", "=A1/C1", "=C1^C1", "=A1^0.5", "=B1&A1", "=A1=4", "=B1<>\"x\"", "=A1<D1",
-        "=F1+1", "=F1&F1", "=2*A1", "=E1+0", "=A1>=C1",
+        "=A1+1",
+        "=A1-B1",
+        "=A1*D1",
+        "=A1/C1",
+        "=C1^C1",
+        "=A1^0.5",
+        "=B1&A1",
+        "=A1=4",
+        "=B1<>\"x\"",
+        "=A1<D1",
+        "=F1+1",
+        "=F1&F1",
+        "=2*A1",
+        "=E1+0",
+        "=A1>=C1",
         // Several operators, unary operators and parentheses.
-        "=A1*B1+C1", "=A1*C1+F1", "=A1*A1+K1", "=A1-C1*D1/2", "=(A1+1)*(C1-2)", "=-A1%", "=+B1&A1", "=-(A1+D1)*2",
-        "=D1+D1*D1", "=F1&F1=\"\"", "=(A1<D1)+1", "=E1*1+0", "=I1&A1*2", "=-B1", "=5%", "=(((A1)))*2+1",
-        "=-F1", "=+F1", "=F1%", "=A1^-C1+1", "=2^10-A1*A1", "=A1&-A1&A1%", "=A1=4=TRUE",
+        "=A1*B1+C1",
+        "=A1*C1+F1",
+        "=A1*A1+K1",
+        "=A1-C1*D1/2",
+        "=(A1+1)*(C1-2)",
+        "=-A1%",
+        "=+B1&A1",
+        "=-(A1+D1)*2",
+        "=D1+D1*D1",
+        "=F1&F1=\"\"",
+        "=(A1<D1)+1",
+        "=E1*1+0",
+        "=I1&A1*2",
+        "=-B1",
+        "=5%",
+        "=(((A1)))*2+1",
+        "=-F1",
+        "=+F1",
+        "=F1%",
+        "=A1^-C1+1",
+        "=2^10-A1*A1",
+        "=A1&-A1&A1%",
+        "=A1=4=TRUE",
         // Errors: from cells, from operators, overflow; the leftmost one wins.
-        "=G1*A1+1", "=A1+G1*B1", "=B1*G1+1", "=G1+J1", "=J1+G1", "=A1/C1+B1", "=B1+A1/C1", "=A1*1E308*10",
-        "=-G1", "=G1%", "=G1&B1", "=B1&G1",
+        "=G1*A1+1",
+        "=A1+G1*B1",
+        "=B1*G1+1",
+        "=G1+J1",
+        "=J1+G1",
+        "=A1/C1+B1",
+        "=B1+A1/C1",
+        "=A1*1E308*10",
+        "=-G1",
+        "=G1%",
+        "=G1&B1",
+        "=B1&G1",
         // Circular reads.
-        "=H1+1", "=H2*H1-1",
+        "=H1+1",
+        "=H2*H1-1",
         // Shapes that go through the walk: sheet parts, ranges, @,
         // text and boolean literals, trees past the size limit.
-        "=Sheet1!A1*2+1", "=A1:A1+1", "=@A1*2+1", "=\"a\"&A1&B1", "=TRUE+A1*2", "=(A1)+1",
-        "=A1+A1+A1+A1+A1+A1+A1+A1", "=A1+A1+A1+A1+A1+A1+A1+A1+A1", "=A1+(A1+(A1+(A1+(A1+(A1+(A1+(A1+1)))))))",
+        "=Sheet1!A1*2+1",
+        "=A1:A1+1",
+        "=@A1*2+1",
+        "=\"a\"&A1&B1",
+        "=TRUE+A1*2",
+        "=(A1)+1",
+        "=A1+A1+A1+A1+A1+A1+A1+A1",
+        "=A1+A1+A1+A1+A1+A1+A1+A1+A1",
+        "=A1+(A1+(A1+(A1+(A1+(A1+(A1+(A1+1)))))))",
     };
     std::uint32_t row = 10;
     for (const char* f : formulas) book.set(0, row++, 0, f);
@@ -391,7 +446,8 @@ TEST(CalcHostPlainFormulaTest, ShortPathAgreesWithTheWalk) {
     testing::Pass pass(book);
     row = 10;
     for (const char* f : formulas) {
-        const std::string walked = testing::show(testing::eval_at(book, std::string(f).substr(1), 0, row, 0));
+        const std::string walked =
+            testing::show(testing::eval_at(book, std::string(f).substr(1), 0, row, 0));
         EXPECT_EQ(testing::show(pass.deep(0, row, 0)), walked) << f;
         ++row;
     }
@@ -412,7 +468,9 @@ TEST(CalcHostPlainFormulaTest, DeferredChainsOfPlainFormulas) {
     book.set(0, 2, "1");  // C column: 1 everywhere but row 700, which holds text
     for (std::uint32_t r = 1; r < kRows; ++r) {
         const std::string prev = std::to_string(r);
-        book.set(r, 0, r % 10 == 0 ? "=Sheet1!A" + prev + "*$B$1-A" + prev : "=A" + prev + "*$B$1-A" + prev + "+1");
+        book.set(r, 0,
+                 r % 10 == 0 ? "=Sheet1!A" + prev + "*$B$1-A" + prev
+                             : "=A" + prev + "*$B$1-A" + prev + "+1");
         book.set(r, 2, r == 700 ? "one" : "1");
         book.set(r, 3, "=D" + prev + "*C" + std::to_string(r + 1) + "+0");
     }
@@ -420,7 +478,8 @@ TEST(CalcHostPlainFormulaTest, DeferredChainsOfPlainFormulas) {
     ASSERT_TRUE(run_on_eval_stack([&] {
         testing::Pass pass(book);
         // A(r) = A(r-1) + 1 but on every tenth row, where it stays.
-        EXPECT_EQ(testing::show(pass.deep(0, kRows - 1, 0)), std::to_string(kRows - (kRows - 1) / 10));
+        EXPECT_EQ(testing::show(pass.deep(0, kRows - 1, 0)),
+                  std::to_string(kRows - (kRows - 1) / 10));
         EXPECT_EQ(testing::show(pass.deep(0, 698, 3)), "1");
         EXPECT_EQ(testing::show(pass.deep(0, kRows - 1, 3)), "#VALUE!");
         EXPECT_FALSE(pass.host.pending.contains(CellKey{0, 500, 3}));

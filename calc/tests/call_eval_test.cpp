@@ -72,7 +72,8 @@ TEST(CallDispatchTest, ArgumentCountOutsideACatalogueArityReadsNothing) {
 
 TEST(CallDispatchTest, VolatileFunctionsAreNotedBeforeTheCatalogueCall) {
     EvalBook book = sample_book();
-    for (const char* formula : {"=NOW()", "=RAND()", "=TODAY()", "=RANDARRAY(2)", "=RANDBETWEEN(1,6)"})
+    for (const char* formula :
+         {"=NOW()", "=RAND()", "=TODAY()", "=RANDARRAY(2)", "=RANDBETWEEN(1,6)"})
         EXPECT_EQ(run(book, formula).volatile_notes, 1) << formula;
     EXPECT_EQ(run(book, "=ISNUMBER(1)").volatile_notes, 0);
     EXPECT_EQ(run(book, "=IF(TRUE,1,RAND())").volatile_notes, 0);

@@ -28,7 +28,7 @@ using testing::show;
 
 // Every operation forwarded to the pass's host, counted.
 class CountingHost final : public EvalHost {
-public:
+  public:
     explicit CountingHost(EvalHost& inner) noexcept : inner_(inner) {}
 
     const model::Workbook& workbook() const override { return inner_.workbook(); }
@@ -39,15 +39,19 @@ public:
     double now_serial() const override { return inner_.now_serial(); }
     double random_unit() override { return inner_.random_unit(); }
     void note_volatile() override { ++volatile_notes; }
-    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override {
+    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row,
+                                        std::uint32_t col) override {
         return inner_.spill_range(sheet, row, col);
     }
     std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) override {
         ++range_reads;
         return inner_.read_range(sheet, range);
     }
-    std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override { return inner_.sheet_used_range(sheet); }
-    bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) override {
+    std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override {
+        return inner_.sheet_used_range(sheet);
+    }
+    bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
+                            ValueVisitor visitor) override {
         const bool walked = inner_.visit_range_values(sheet, range, visitor);
         if (walked) ++walks;
         return walked;
@@ -60,20 +64,22 @@ public:
     int walks = 0;
     int volatile_notes = 0;
 
-private:
+  private:
     EvalHost& inner_;
 };
 
 // Sets a cell by its A1 address: "=…" a formula, else a number, TRUE/FALSE
 // or text.
-inline void set(EvalBook& book, std::string_view a1, std::string_view text, std::uint64_t sheet = 0) {
+inline void set(EvalBook& book, std::string_view a1, std::string_view text,
+                std::uint64_t sheet = 0) {
     const std::optional<CellRef> at = parse_cell_ref(a1);
     ASSERT_TRUE(at.has_value()) << a1;
     book.set(sheet, at->row, at->col, text);
 }
 
 // Sets several cells: {{"A1", "1"}, {"B1", "=A1+1"}}.
-inline void set_all(EvalBook& book, std::initializer_list<std::pair<const char*, const char*>> cells) {
+inline void set_all(EvalBook& book,
+                    std::initializer_list<std::pair<const char*, const char*>> cells) {
     for (const auto& [a1, text] : cells) set(book, a1, text);
 }
 
@@ -94,8 +100,8 @@ struct Run {
 // Evaluates the formula's root with `evaluate(ctx, root)` in a pass over the
 // book, at (sheet, row, col).
 template <class F>
-Run run_with(EvalBook& book, std::string_view text, F&& evaluate, std::uint64_t sheet = 0, std::uint32_t row = 0,
-             std::uint32_t col = 0) {
+Run run_with(EvalBook& book, std::string_view text, F&& evaluate, std::uint64_t sheet = 0,
+             std::uint32_t row = 0, std::uint32_t col = 0) {
     Run run;
     auto tree = formula::parse_formula(text);
     EXPECT_TRUE(tree.has_value()) << text;
@@ -119,15 +125,17 @@ Run run_with(EvalBook& book, std::string_view text, F&& evaluate, std::uint64_t 
 
 // The formula evaluated as a cell would be (its operand, not turned into a
 // value).
-inline Run run(EvalBook& book, std::string_view text, std::uint64_t sheet = 0, std::uint32_t row = 0,
-               std::uint32_t col = 0) {
-    return run_with(book, text, [](EvalState& ctx, formula::Node root) { return eval_expr(ctx, root); }, sheet, row,
-                    col);
+inline Run run(EvalBook& book, std::string_view text, std::uint64_t sheet = 0,
+               std::uint32_t row = 0, std::uint32_t col = 0) {
+    return run_with(
+        book, text, [](EvalState& ctx, formula::Node root) { return eval_expr(ctx, root); }, sheet,
+        row, col);
 }
 
 // The root call of the formula made through `catalogue` instead of the
 // process-wide one (nested calls still use the process-wide one).
-inline Run run_in(EvalBook& book, const functions::FunctionCatalogue& catalogue, std::string_view text) {
+inline Run run_in(EvalBook& book, const functions::FunctionCatalogue& catalogue,
+                  std::string_view text) {
     return run_with(book, text, [&](EvalState& ctx, formula::Node root) {
         EXPECT_TRUE(root.is(formula::ExprKind::Func)) << text;
         return call_catalogue_function(ctx, catalogue, root.name(), ArgExprs(root));
@@ -155,7 +163,13 @@ inline void expect_shown(EvalBook& book, std::initializer_list<Case> cases) {
 // sheet "Sheet2".
 inline EvalBook call_book() {
     EvalBook book;
-    set_all(book, {{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"A4", "=#N/A"}, {"B1", "10"}, {"B2", "20"}, {"B3", "30"},
+    set_all(book, {{"A1", "1"},
+                   {"A2", "2"},
+                   {"A3", "3"},
+                   {"A4", "=#N/A"},
+                   {"B1", "10"},
+                   {"B2", "20"},
+                   {"B3", "30"},
                    {"C1", "x"}});
     book.add_sheet("Sheet2");
     return book;

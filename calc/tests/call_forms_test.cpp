@@ -21,7 +21,8 @@ using C = FunctionCategory;
 // The listed catalogue row with an own form named exactly `name`, or null.
 const FunctionSpec* own_row(std::string_view name) {
     const FunctionSpec* fn = functions::find_function(name);
-    if (fn == nullptr || fn->name != name || !fn->listed || !functions::is_own_form(fn->lazy_form)) return nullptr;
+    if (fn == nullptr || fn->name != name || !fn->listed || !functions::is_own_form(fn->lazy_form))
+        return nullptr;
     return fn;
 }
 
@@ -29,7 +30,9 @@ bool accepts(const FunctionSpec& fn, std::uint64_t count) {
     return form_accepts(call_form(fn.lazy_form), fn, count);
 }
 
-bool checks_own_count(const FunctionSpec& fn) { return call_form(fn.lazy_form).count == FormCount::Itself; }
+bool checks_own_count(const FunctionSpec& fn) {
+    return call_form(fn.lazy_form).count == FormCount::Itself;
+}
 
 // The own rows in catalogue order.
 std::vector<const FunctionSpec*> own_rows() {
@@ -54,11 +57,14 @@ struct Row {
 constexpr Row kExpected[] = {
     {"IF", C::Logical, "IF(logical_test, [value_if_true], [value_if_false])",
      "Returns one value if a condition is true and another if it's false.", 1, 3},
-    {"IFS", C::Logical, "IFS(test1, value1, ...)", "Returns the value of the first true condition.", 2, kAny},
-    {"IFERROR", C::Logical, "IFERROR(value, value_if_error)", "Returns a fallback when a value is an error.", 2, 2},
-    {"IFNA", C::Logical, "IFNA(value, value_if_na)", "Returns a fallback when a value is #N/A.", 2, 2},
-    {"CHOOSE", C::Lookup, "CHOOSE(index_num, value1, [value2], ...)", "Picks a value from a list by position.", 2,
-     kAny},
+    {"IFS", C::Logical, "IFS(test1, value1, ...)", "Returns the value of the first true condition.",
+     2, kAny},
+    {"IFERROR", C::Logical, "IFERROR(value, value_if_error)",
+     "Returns a fallback when a value is an error.", 2, 2},
+    {"IFNA", C::Logical, "IFNA(value, value_if_na)", "Returns a fallback when a value is #N/A.", 2,
+     2},
+    {"CHOOSE", C::Lookup, "CHOOSE(index_num, value1, [value2], ...)",
+     "Picks a value from a list by position.", 2, kAny},
     {"SWITCH", C::Logical, "SWITCH(expression, value1, result1, ..., [default])",
      "Matches a value against a list of cases.", 3, kAny},
     {"ROW", C::Lookup, "ROW([reference])", "Row number of a reference.", 0, kAny},
@@ -67,31 +73,40 @@ constexpr Row kExpected[] = {
     {"COLUMNS", C::Lookup, "COLUMNS(array)", "Number of columns in a reference or array.", 1, 1},
     {"OFFSET", C::Lookup, "OFFSET(reference, rows, cols, [height], [width])",
      "A reference shifted from a starting point.", 3, 5},
-    {"INDIRECT", C::Lookup, "INDIRECT(ref_text, [a1])", "The reference named by a text string.", 1, 2},
-    {"INDEX", C::Lookup, "INDEX(array, row_num, [column_num], [area_num])", "The value or reference at a position.", 1,
-     4},
-    {"SUBTOTAL", C::MathTrig, "SUBTOTAL(function_num, ref1, ...)", "A subtotal that can skip hidden rows.", 2, kAny},
+    {"INDIRECT", C::Lookup, "INDIRECT(ref_text, [a1])", "The reference named by a text string.", 1,
+     2},
+    {"INDEX", C::Lookup, "INDEX(array, row_num, [column_num], [area_num])",
+     "The value or reference at a position.", 1, 4},
+    {"SUBTOTAL", C::MathTrig, "SUBTOTAL(function_num, ref1, ...)",
+     "A subtotal that can skip hidden rows.", 2, kAny},
     {"AGGREGATE", C::MathTrig, "AGGREGATE(function_num, options, ref1, ...)",
      "An aggregate that can skip hidden rows and errors.", 3, kAny},
     {"TEXT", C::Text, "TEXT(value, format_text)", "Formats a number as text.", 2, 2},
-    {"LET", C::Logical, "LET(name1, value1, ..., calculation)", "Names intermediate results.", 3, kAny},
-    {"LAMBDA", C::Logical, "LAMBDA([parameter1, ...], calculation)", "Creates a reusable custom function.", 1, kAny},
+    {"LET", C::Logical, "LET(name1, value1, ..., calculation)", "Names intermediate results.", 3,
+     kAny},
+    {"LAMBDA", C::Logical, "LAMBDA([parameter1, ...], calculation)",
+     "Creates a reusable custom function.", 1, kAny},
     {"MAP", C::Logical, "MAP(array1, ..., lambda)", "Applies a LAMBDA to each value.", 2, kAny},
-    {"REDUCE", C::Logical, "REDUCE(initial_value, array, lambda)", "Accumulates an array into one value.", 3, 3},
-    {"SCAN", C::Logical, "SCAN(initial_value, array, lambda)", "Running accumulation of an array.", 3, 3},
+    {"REDUCE", C::Logical, "REDUCE(initial_value, array, lambda)",
+     "Accumulates an array into one value.", 3, 3},
+    {"SCAN", C::Logical, "SCAN(initial_value, array, lambda)", "Running accumulation of an array.",
+     3, 3},
     {"BYROW", C::Logical, "BYROW(array, lambda)", "Applies a LAMBDA to each row.", 2, 2},
     {"BYCOL", C::Logical, "BYCOL(array, lambda)", "Applies a LAMBDA to each column.", 2, 2},
-    {"MAKEARRAY", C::Logical, "MAKEARRAY(rows, cols, lambda)", "Builds an array from a LAMBDA.", 3, 3},
+    {"MAKEARRAY", C::Logical, "MAKEARRAY(rows, cols, lambda)", "Builds an array from a LAMBDA.", 3,
+     3},
     {"CELL", C::Information, "CELL(info_type, [reference])", "Information about a cell.", 1, kAny},
     {"ISREF", C::Information, "ISREF(value)", "TRUE for references.", 0, kAny},
-    {"ISFORMULA", C::Information, "ISFORMULA(reference)", "TRUE when the cell has a formula.", 0, kAny},
+    {"ISFORMULA", C::Information, "ISFORMULA(reference)", "TRUE when the cell has a formula.", 0,
+     kAny},
     {"FORMULATEXT", C::Lookup, "FORMULATEXT(reference)", "The formula of a cell as text.", 0, kAny},
     {"SHEET", C::Information, "SHEET([value])", "Sheet number.", 0, kAny},
     {"SHEETS", C::Information, "SHEETS([reference])", "Number of sheets.", 0, kAny},
     {"AREAS", C::Lookup, "AREAS(reference)", "Number of areas in a reference.", 1, kAny},
     {"TRIMRANGE", C::Lookup, "TRIMRANGE(range, [trim_rows], [trim_cols])",
      "A range or array without its blank outer rows and columns.", 1, 3},
-    {"ISOMITTED", C::Information, "ISOMITTED(argument)", "TRUE when a LAMBDA argument was left out.", 0, kAny},
+    {"ISOMITTED", C::Information, "ISOMITTED(argument)",
+     "TRUE when a LAMBDA argument was left out.", 0, kAny},
 };
 
 TEST(OwnFunctionsTest, TableAsTheFunctionListShowsIt) {

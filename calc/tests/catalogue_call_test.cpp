@@ -37,7 +37,9 @@ std::string describe(Args args) {
     return s;
 }
 
-Value fn_echo(Args args, functions::EvalContext&) { return Value::text_from_string(describe(args)); }
+Value fn_echo(Args args, functions::EvalContext&) {
+    return Value::text_from_string(describe(args));
+}
 
 // The arguments, whether a LAMBDA came on the side, and that LAMBDA applied
 // to 5.
@@ -87,9 +89,12 @@ Value fn_count(Args args, functions::EvalContext&) {
 }
 
 // The walk never calls the catalogue's AVERAGE.
-Value fn_not_called(Args, functions::EvalContext&) { return Value::error(ErrorKind::GettingData); }
+Value fn_not_called(Args, functions::EvalContext&) {
+    return Value::error(ErrorKind::GettingData);
+}
 
-FunctionSpec entry(std::string_view name, std::uint32_t min_args, std::uint32_t max_args, functions::FunctionImpl impl,
+FunctionSpec entry(std::string_view name, std::uint32_t min_args, std::uint32_t max_args,
+                   functions::FunctionImpl impl,
                    FunctionCategory category = FunctionCategory::MathTrig) {
     FunctionSpec made;
     made.name = name;
@@ -114,24 +119,31 @@ FunctionCatalogue test_catalogue(bool with_count = true) {
     std::vector<FunctionSpec> entries;
     entries.push_back(entry("ECHO", 0, kAny, fn_echo));
     entries.push_back(entry("ECHO2", 1, 2, fn_echo));
-    entries.push_back(with(entry("SUMIF", 2, 3, fn_echo), [](FunctionSpec& f) { f.resizes_sum_range = true; }));
-    entries.push_back(with(entry("AVERAGEIF", 2, 3, fn_echo), [](FunctionSpec& f) { f.resizes_sum_range = true; }));
-    entries.push_back(with(entry("GROUPBY", 3, kAny, fn_callable_probe), [](FunctionSpec& f) { f.lambda_at = 2; }));
-    entries.push_back(with(entry("PIVOTBY", 4, kAny, fn_callable_probe), [](FunctionSpec& f) { f.lambda_at = 3; }));
+    entries.push_back(
+        with(entry("SUMIF", 2, 3, fn_echo), [](FunctionSpec& f) { f.resizes_sum_range = true; }));
+    entries.push_back(with(entry("AVERAGEIF", 2, 3, fn_echo),
+                           [](FunctionSpec& f) { f.resizes_sum_range = true; }));
+    entries.push_back(with(entry("GROUPBY", 3, kAny, fn_callable_probe),
+                           [](FunctionSpec& f) { f.lambda_at = 2; }));
+    entries.push_back(with(entry("PIVOTBY", 4, kAny, fn_callable_probe),
+                           [](FunctionSpec& f) { f.lambda_at = 3; }));
     entries.push_back(with(entry("DPROBE", 3, 5, fn_criteria_probe, FunctionCategory::Database),
                            [](FunctionSpec& f) { f.criteria_at = 2; }));
-    entries.push_back(
-        with(entry("SUM", 1, kAny, fn_sum), [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Sum; }));
+    entries.push_back(with(entry("SUM", 1, kAny, fn_sum),
+                           [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Sum; }));
     if (with_count)
-        entries.push_back(with(entry("COUNT", 1, kAny, fn_count),
-                               [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Count; }));
+        entries.push_back(with(entry("COUNT", 1, kAny, fn_count), [](FunctionSpec& f) {
+            f.stored_cell_walk = StoredCellWalk::Count;
+        }));
     entries.push_back(with(entry("AVERAGE", 1, kAny, fn_not_called),
                            [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Average; }));
     return FunctionCatalogue::from_entries(std::move(entries));
 }
 
-void expect_cases(EvalBook& book, const FunctionCatalogue& catalogue, std::initializer_list<Case> cases) {
-    call_testing::expect_shown(cases, [&](const char* formula) { return run_in(book, catalogue, formula); });
+void expect_cases(EvalBook& book, const FunctionCatalogue& catalogue,
+                  std::initializer_list<Case> cases) {
+    call_testing::expect_shown(
+        cases, [&](const char* formula) { return run_in(book, catalogue, formula); });
 }
 
 TEST(CatalogueCallTest, ArgumentsAsTheFunctionReceivesThem) {
@@ -183,15 +195,22 @@ TEST(CatalogueCallTest, LambdaOfGroupbyAndPivotbyTravelsOnTheSide) {
     expect_cases(
         book, catalogue,
         {
-            {"=GROUPBY(A1:A2,B1:B2,LAMBDA(x,x*2))", "\"r:{1;2}|r:{10;20}|v:<empty>|callable:yes|applied:10\""},
-            {"=GROUPBY(A1,B1,LAMBDA(x,y,x+y))", "\"r:1|r:10|v:<empty>|callable:yes|applied:#VALUE!\""},
-            {"=GROUPBY(A1,B1,LAMBDA(x,{1;2}))", "\"r:1|r:10|v:<empty>|callable:yes|applied:#CALC!\""},
+            {"=GROUPBY(A1:A2,B1:B2,LAMBDA(x,x*2))",
+             "\"r:{1;2}|r:{10;20}|v:<empty>|callable:yes|applied:10\""},
+            {"=GROUPBY(A1,B1,LAMBDA(x,y,x+y))",
+             "\"r:1|r:10|v:<empty>|callable:yes|applied:#VALUE!\""},
+            {"=GROUPBY(A1,B1,LAMBDA(x,{1;2}))",
+             "\"r:1|r:10|v:<empty>|callable:yes|applied:#CALC!\""},
             {"=GROUPBY(A1,B1,LAMBDA(x,{7}))", "\"r:1|r:10|v:<empty>|callable:yes|applied:7\""},
-            {"=GROUPBY(A1,B1,LAMBDA(x,1/0))", "\"r:1|r:10|v:<empty>|callable:yes|applied:#DIV/0!\""},
-            {"=GROUPBY(A1,B1,LAMBDA(x,A1:A2))", "\"r:1|r:10|v:<empty>|callable:yes|applied:#CALC!\""},
+            {"=GROUPBY(A1,B1,LAMBDA(x,1/0))",
+             "\"r:1|r:10|v:<empty>|callable:yes|applied:#DIV/0!\""},
+            {"=GROUPBY(A1,B1,LAMBDA(x,A1:A2))",
+             "\"r:1|r:10|v:<empty>|callable:yes|applied:#CALC!\""},
             {"=GROUPBY(LAMBDA(x,x),B1,5)", "\"v:#CALC!|r:10|v:5|callable:no|applied:none\""},
-            {"=PIVOTBY(A1,B1,A2,LAMBDA(x,x+1))", "\"r:1|r:10|r:2|v:<empty>|callable:yes|applied:6\""},
-            {"=PIVOTBY(A1,B1,LAMBDA(x,x+1),5)", "\"r:1|r:10|v:#CALC!|v:5|callable:no|applied:none\""},
+            {"=PIVOTBY(A1,B1,A2,LAMBDA(x,x+1))",
+             "\"r:1|r:10|r:2|v:<empty>|callable:yes|applied:6\""},
+            {"=PIVOTBY(A1,B1,LAMBDA(x,x+1),5)",
+             "\"r:1|r:10|v:#CALC!|v:5|callable:no|applied:none\""},
         });
 }
 
@@ -208,14 +227,21 @@ TEST(CatalogueCallTest, ArgumentCountOutsideTheArityEvaluatesNothing) {
 // A small database in A1:B4 (a header with blanks round it) and criteria
 // formulas in row 2 under a header in row 1.
 class CriteriaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        call_testing::set_all(book, {{"A1", "Name"}, {"B1", " Amount "}, {"A2", "p"}, {"A3", "q"}, {"A4", "r"},
-                                     {"B2", "50"}, {"B3", "150"}, {"B4", "300"}});
+        call_testing::set_all(book, {{"A1", "Name"},
+                                     {"B1", " Amount "},
+                                     {"A2", "p"},
+                                     {"A3", "q"},
+                                     {"A4", "r"},
+                                     {"B2", "50"},
+                                     {"B3", "150"},
+                                     {"B4", "300"}});
         const char* criteria[][2] = {
-            {"D", "=B2>100"},    {"E", "=Amount>100"},           {"F", "=$B$2>100"}, {"G", "=z>0"},
-            {"H", "=\"TRUE\""},  {"I", "={0,1}"},                {"J", "yes"},       {"K", "=LAMBDA(x,x)(1)>0"},
-            {"L", "=\"yes\""},   {"M", "=Name=\"q\""},
+            {"D", "=B2>100"},     {"E", "=Amount>100"},       {"F", "=$B$2>100"},
+            {"G", "=z>0"},        {"H", "=\"TRUE\""},         {"I", "={0,1}"},
+            {"J", "yes"},         {"K", "=LAMBDA(x,x)(1)>0"}, {"L", "=\"yes\""},
+            {"M", "=Name=\"q\""},
         };
         for (const auto& c : criteria) {
             set(book, std::string(c[0]) + "1", "c");
@@ -223,7 +249,9 @@ protected:
         }
     }
 
-    std::string judge(const std::string& formula) { return run_in(book, catalogue, formula).shown(); }
+    std::string judge(const std::string& formula) {
+        return run_in(book, catalogue, formula).shown();
+    }
 
     EvalBook book;
     FunctionCatalogue catalogue = test_catalogue();
@@ -247,12 +275,13 @@ TEST_F(CriteriaTest, HeadersNameTheRecordsValues) {
 }
 
 TEST_F(CriteriaTest, TheCallersScopeIsNotVisible) {
-    const auto r = call_testing::run_with(book, "=DPROBE(A1:B4,1,G1:G2)", [&](EvalState& ctx, formula::Node root) {
-        ctx.scopes.push_back(Binding{"z", Operand(Value::number(1))});
-        Operand result = call_catalogue_function(ctx, catalogue, root.name(), ArgExprs(root));
-        ctx.scopes.pop_back();
-        return result;
-    });
+    const auto r = call_testing::run_with(
+        book, "=DPROBE(A1:B4,1,G1:G2)", [&](EvalState& ctx, formula::Node root) {
+            ctx.scopes.push_back(Binding{"z", Operand(Value::number(1))});
+            Operand result = call_catalogue_function(ctx, catalogue, root.name(), ArgExprs(root));
+            ctx.scopes.pop_back();
+            return result;
+        });
     EXPECT_EQ(r.shown(), "FALSE");
 }
 
@@ -264,12 +293,12 @@ TEST_F(CriteriaTest, ResultsReadAsLogicals) {
 
 TEST_F(CriteriaTest, NotAvailable) {
     for (const char* formula : {
-             "=DPROBE(A1:B4,1,J1:J2)",         // a constant, no formula
-             "=DPROBE(A1:B4,1,D1:D2,2,0)",     // below the criteria area
-             "=DPROBE(A1:B4,1,D1:D2,1,1)",     // beside it
-             "=DPROBE(A1:B4,1,D1:D3,2,0)",     // a blank cell inside it
-             "=DPROBE(A1:B4,1,{1})",           // no reference: nothing captured
-             "=DPROBE(A1:B4,1,(D1:D2,E1:E2))", // a union: nothing captured
+             "=DPROBE(A1:B4,1,J1:J2)",          // a constant, no formula
+             "=DPROBE(A1:B4,1,D1:D2,2,0)",      // below the criteria area
+             "=DPROBE(A1:B4,1,D1:D2,1,1)",      // beside it
+             "=DPROBE(A1:B4,1,D1:D3,2,0)",      // a blank cell inside it
+             "=DPROBE(A1:B4,1,{1})",            // no reference: nothing captured
+             "=DPROBE(A1:B4,1,(D1:D2,E1:E2))",  // a union: nothing captured
          }) {
         EXPECT_EQ(judge(formula), "\"none\"") << formula;
     }
@@ -284,10 +313,18 @@ TEST_F(CriteriaTest, LambdaCallsOfACriterionCountAgainstTheCallersBudget) {
 // A1:A3 = 1, 2, 3 and A100 = 4 (so column A is used to row 100); C1:C3 =
 // 5, #DIV/0!, 7; D1:D3 texts; E1 spills {1;2;3} in this pass.
 class AggregateWalkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        call_testing::set_all(book, {{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"A100", "4"}, {"C1", "5"},
-                                     {"C2", "=1/0"}, {"C3", "7"}, {"D1", "text"}, {"D2", "text"}, {"D3", "text"},
+        call_testing::set_all(book, {{"A1", "1"},
+                                     {"A2", "2"},
+                                     {"A3", "3"},
+                                     {"A100", "4"},
+                                     {"C1", "5"},
+                                     {"C2", "=1/0"},
+                                     {"C3", "7"},
+                                     {"D1", "text"},
+                                     {"D2", "text"},
+                                     {"D3", "text"},
                                      {"E1", "={1;2;3}"}});
     }
 
@@ -324,7 +361,8 @@ TEST_F(AggregateWalkTest, Results) {
 }
 
 TEST_F(AggregateWalkTest, WholeColumnsWalkStoredCellsWithoutReadingTheRange) {
-    for (const char* formula : {"=SUM(A:A)", "=COUNT(A:A)", "=AVERAGE(A1:A1048576)", "=SUM(A1:B10)"}) {
+    for (const char* formula :
+         {"=SUM(A:A)", "=COUNT(A:A)", "=AVERAGE(A1:A1048576)", "=SUM(A1:B10)"}) {
         const auto r = run_in(book, catalogue, formula);
         EXPECT_EQ(r.walks, 1) << formula;
         EXPECT_EQ(r.range_reads, 0) << formula;

@@ -85,8 +85,9 @@ TEST(IfFormTest, ARectangleSpilledIntoBetweenReadsIsReadAgain) {
     EvalBook book;
     call_testing::set_all(book, {{"C1", "={10;20;30;40}"}, {"D1", "=C1"}});
     book.name("ten", "Sheet1!$D$1");
-    for (const char* formula : {"=IF(C2:C4<D1,C2:C4,-1)", "=IF(C2:C4<D1+0,C2:C4,-1)", "=IF(C2:C4<(D1),C2:C4,-1)",
-                                "=IF(C2:C4<ten,C2:C4,-1)", "=IF(C2:C4<D1,0+C2:C4,-1)", "=IF(C2:C4>=D1,-1,C2:C4)"}) {
+    for (const char* formula :
+         {"=IF(C2:C4<D1,C2:C4,-1)", "=IF(C2:C4<D1+0,C2:C4,-1)", "=IF(C2:C4<(D1),C2:C4,-1)",
+          "=IF(C2:C4<ten,C2:C4,-1)", "=IF(C2:C4<D1,0+C2:C4,-1)", "=IF(C2:C4>=D1,-1,C2:C4)"}) {
         EXPECT_EQ(run(book, formula).shown(), "{20;30;40}") << formula;
     }
     // Read once after the spill: the one read already sees it.
@@ -101,7 +102,8 @@ TEST(IfFormTest, ARectangleSpilledIntoBetweenReadsIsReadAgain) {
 TEST(IfFormTest, ReadOnceOverAProvisionalArrayMarksTheRead) {
     EvalBook book;
     testing::Pass pass(book, /*iterative=*/true);
-    pass.host.spills[CellKey{0, 4, 4}] = Value::from_array(*Array::from_vec(2, 1, {Value::number(1), Value::number(2)}));
+    pass.host.spills[CellKey{0, 4, 4}] =
+        Value::from_array(*Array::from_vec(2, 1, {Value::number(1), Value::number(2)}));
     pass.host.provisional.insert(CellKey{0, 4, 4});
     const auto tree = formula::parse_formula("=IF(E5:E6>1,E5:E6,0)");
     ASSERT_TRUE(tree.has_value());
@@ -190,9 +192,10 @@ TEST(TextFormTest, Results) {
 // anything.
 TEST(OwnFormCountTest, WrongCountsAreValueErrorsWithNothingEvaluated) {
     EvalBook book = call_book();
-    for (const char* formula : {"=IF()", "=IF(A1,A2,A3,A1)", "=IFS(A1,A2,A3)", "=IFS(A1)", "=IFERROR(A1)",
-                                "=IFNA(A1,A2,A3)", "=CHOOSE(A1)", "=SWITCH(A1,A2)", "=TEXT(A1)", "=TEXT(A1,A2,A3)",
-                                "=LET(x,A1)", "=LET(x,A1,y,A2)", "=REDUCE(A1,A2)", "=BYROW(A1)"}) {
+    for (const char* formula :
+         {"=IF()", "=IF(A1,A2,A3,A1)", "=IFS(A1,A2,A3)", "=IFS(A1)", "=IFERROR(A1)",
+          "=IFNA(A1,A2,A3)", "=CHOOSE(A1)", "=SWITCH(A1,A2)", "=TEXT(A1)", "=TEXT(A1,A2,A3)",
+          "=LET(x,A1)", "=LET(x,A1,y,A2)", "=REDUCE(A1,A2)", "=BYROW(A1)"}) {
         const auto r = run(book, formula);
         EXPECT_EQ(r.shown(), "#VALUE!") << formula;
         EXPECT_EQ(r.cell_reads, 0) << formula;
@@ -228,8 +231,9 @@ TEST(ConditionalFormTest, OnlyTheChosenArgumentsAreRead) {
 TEST(ConditionalFormTest, ChosenReferencesStayReferences) {
     EvalBook book = call_book();
     const Area b1_b3{0, 1, 2, 1, 0};
-    for (const char* formula : {"=IF(A1>0,B1:B3,A1:A3)", "=IF(A1<0,A1:A3,B1:B3)", "=IFS(FALSE,A1:A3,TRUE,B1:B3)",
-                                "=CHOOSE(2,A1:A3,B1:B3)", "=SWITCH(2,1,A1:A3,2,B1:B3)", "=SWITCH(9,1,A1:A3,B1:B3)"}) {
+    for (const char* formula :
+         {"=IF(A1>0,B1:B3,A1:A3)", "=IF(A1<0,A1:A3,B1:B3)", "=IFS(FALSE,A1:A3,TRUE,B1:B3)",
+          "=CHOOSE(2,A1:A3,B1:B3)", "=SWITCH(2,1,A1:A3,2,B1:B3)", "=SWITCH(9,1,A1:A3,B1:B3)"}) {
         const auto r = run(book, formula);
         ASSERT_TRUE(r.result.is_ref()) << formula;
         EXPECT_EQ(r.result.areas(), (AreaList{b1_b3})) << formula;

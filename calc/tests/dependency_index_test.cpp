@@ -22,7 +22,8 @@
 namespace calvix::calc {
 namespace {
 
-Area at(std::uint64_t sheet, std::uint32_t r1, std::uint32_t c1, std::uint32_t r2, std::uint32_t c2) {
+Area at(std::uint64_t sheet, std::uint32_t r1, std::uint32_t c1, std::uint32_t r2,
+        std::uint32_t c2) {
     return {r1, c1, r2, c2, sheet};
 }
 
@@ -40,7 +41,8 @@ std::vector<CellKey> sorted_unique(std::vector<CellKey> v) {
     return v;
 }
 
-std::vector<CellKey> dependents(const DependencyIndex& index, std::uint64_t s, std::uint32_t r, std::uint32_t c) {
+std::vector<CellKey> dependents(const DependencyIndex& index, std::uint64_t s, std::uint32_t r,
+                                std::uint32_t c) {
     std::vector<CellKey> out;
     index.dependents_of_cell(s, r, c, out);
     return sorted_unique(out);
@@ -61,20 +63,24 @@ TEST(DependencyIndex, FilesEachShapeApart) {
     DependencyIndex wide;
     file(wide, {0, 0, 200}, "SUM(A1:BM1)");  // 65 columns
     ASSERT_NE(wide.wide_index(0), nullptr);
-    EXPECT_EQ(wide.wide_index(0)->entries(), (std::vector<IntervalEntry>{{0, 0, 0, 64, {0, 0, 200}}}));
+    EXPECT_EQ(wide.wide_index(0)->entries(),
+              (std::vector<IntervalEntry>{{0, 0, 0, 64, {0, 0, 200}}}));
     EXPECT_EQ(wide.column_index(0, 0), nullptr);
 
     DependencyIndex narrow;
     file(narrow, {0, 0, 200}, "SUM(A1:BL1)");  // 64 columns
     EXPECT_EQ(narrow.wide_index(0), nullptr);
-    for (std::uint32_t col = 0; col < 64; ++col) EXPECT_NE(narrow.column_index(0, col), nullptr) << col;
+    for (std::uint32_t col = 0; col < 64; ++col)
+        EXPECT_NE(narrow.column_index(0, col), nullptr) << col;
     EXPECT_EQ(narrow.column_index(0, 64), nullptr);
 
     DependencyIndex whole;
     file(whole, {0, 0, 5}, "SUM(A:A)");
     file(whole, {0, 1, 5}, "SUM(1:1)");
-    EXPECT_EQ(whole.column_index(0, 0)->entries(), (std::vector<IntervalEntry>{{0, kLastRow, 0, 0, {0, 0, 5}}}));
-    EXPECT_EQ(whole.wide_index(0)->entries(), (std::vector<IntervalEntry>{{0, 0, 0, kLastCol, {0, 1, 5}}}));
+    EXPECT_EQ(whole.column_index(0, 0)->entries(),
+              (std::vector<IntervalEntry>{{0, kLastRow, 0, 0, {0, 0, 5}}}));
+    EXPECT_EQ(whole.wide_index(0)->entries(),
+              (std::vector<IntervalEntry>{{0, 0, 0, kLastCol, {0, 1, 5}}}));
 }
 
 TEST(DependencyIndex, DependentsOfACell) {
@@ -93,7 +99,8 @@ TEST(DependencyIndex, DependentsOfACell) {
 
 TEST(DependencyIndex, PrecedentsAsCollected) {
     DependencyIndex index;
-    const std::vector<Area> areas = {at(0, 0, 0, 0, 0), at(0, 0, 0, 0, 0), at(3, 1, 70000, 4, 70001)};
+    const std::vector<Area> areas = {at(0, 0, 0, 0, 0), at(0, 0, 0, 0, 0),
+                                     at(3, 1, 70000, 4, 70001)};
     index.index_formula({0, 1, 1}, areas, false);
     EXPECT_EQ(index.precedents_of({0, 1, 1}), areas);
     // One area that does not fit the compact form survives unchanged.
@@ -123,7 +130,8 @@ TEST(DependencyIndex, RefilingClearsRemovedFlags) {
 TEST(DependencyIndex, RebuildThresholdOfAddedEntries) {
     for (const std::uint32_t n : {32u, 33u}) {
         DependencyIndex index;
-        for (std::uint32_t r = 0; r < n; ++r) index.index_formula({0, r, 5}, {{at(0, r, 0, r + 1, 0)}}, false);
+        for (std::uint32_t r = 0; r < n; ++r)
+            index.index_formula({0, r, 5}, {{at(0, r, 0, r + 1, 0)}}, false);
         index.rebuild_intervals();
         const IntervalIndex* ix = index.column_index(0, 0);
         ASSERT_NE(ix, nullptr);
@@ -137,7 +145,8 @@ TEST(DependencyIndex, RebuildThresholdOfAddedEntries) {
 TEST(DependencyIndex, EmptiedColumnIndexIsDropped) {
     // Entries only in `added`: dropped at once.
     DependencyIndex small;
-    for (std::uint32_t r = 0; r < 20; ++r) small.index_formula({0, r, 5}, {{at(0, 0, 0, 3, 0)}}, false);
+    for (std::uint32_t r = 0; r < 20; ++r)
+        small.index_formula({0, r, 5}, {{at(0, 0, 0, 3, 0)}}, false);
     small.rebuild_intervals();
     for (std::uint32_t r = 0; r < 20; ++r) small.unindex_formula({0, r, 5});
     EXPECT_NE(small.column_index(0, 0), nullptr);
@@ -146,7 +155,8 @@ TEST(DependencyIndex, EmptiedColumnIndexIsDropped) {
 
     // Many entries: first rebuilt empty, then dropped when the key is dirty again.
     DependencyIndex large;
-    for (std::uint32_t r = 0; r < 100; ++r) large.index_formula({0, r, 5}, {{at(0, 0, 0, 3, 0)}}, false);
+    for (std::uint32_t r = 0; r < 100; ++r)
+        large.index_formula({0, r, 5}, {{at(0, 0, 0, 3, 0)}}, false);
     large.rebuild_intervals();
     for (std::uint32_t r = 0; r < 100; ++r) large.unindex_formula({0, r, 5});
     large.rebuild_intervals();
@@ -160,16 +170,17 @@ TEST(DependencyIndex, EmptiedColumnIndexIsDropped) {
 
 TEST(DependencyIndex, Closure) {
     DependencyIndex index;
-    file(index, {0, 0, 1}, "A1*2");     // B1
-    file(index, {0, 0, 2}, "B1+1");     // C1
-    file(index, {0, 0, 3}, "NOW()");    // D1
-    file(index, {0, 0, 4}, "D1+1");     // E1
-    file(index, {0, 5, 5}, "7");        // F6, read by nothing
+    file(index, {0, 0, 1}, "A1*2");   // B1
+    file(index, {0, 0, 2}, "B1+1");   // C1
+    file(index, {0, 0, 3}, "NOW()");  // D1
+    file(index, {0, 0, 4}, "D1+1");   // E1
+    file(index, {0, 5, 5}, "7");      // F6, read by nothing
     index.rebuild_intervals();
     const CellKey a1{0, 0, 0}, z9{0, 8, 25}, f6{0, 5, 5};
     const std::vector<CellKey> volatile_part = {{0, 0, 3}, {0, 0, 4}};
     EXPECT_EQ(index.dependency_closure({&z9, 1}), volatile_part);
-    EXPECT_EQ(index.dependency_closure({&f6, 1}), (std::vector<CellKey>{{0, 0, 3}, {0, 0, 4}, {0, 5, 5}}));
+    EXPECT_EQ(index.dependency_closure({&f6, 1}),
+              (std::vector<CellKey>{{0, 0, 3}, {0, 0, 4}, {0, 5, 5}}));
     EXPECT_EQ(index.dependency_closure({&a1, 1}),
               (std::vector<CellKey>{{0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}}));
     EXPECT_EQ(index.dependency_closure({}), volatile_part);
@@ -181,13 +192,15 @@ TEST(DependencyIndex, ClosureWalksCyclesOnce) {
     file(index, {0, 0, 1}, "A1+1");
     file(index, {0, 0, 2}, "C1+A1");  // reads itself
     const CellKey a1{0, 0, 0};
-    EXPECT_EQ(index.dependency_closure({&a1, 1}), (std::vector<CellKey>{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}));
+    EXPECT_EQ(index.dependency_closure({&a1, 1}),
+              (std::vector<CellKey>{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}));
 }
 
 TEST(DependencyIndex, MillionCellChain) {
     DependencyIndex index;
     constexpr std::uint32_t kRows = 1'000'000;
-    for (std::uint32_t r = 1; r < kRows; ++r) index.index_formula({0, r, 0}, {{at(0, r - 1, 0, r - 1, 0)}}, false);
+    for (std::uint32_t r = 1; r < kRows; ++r)
+        index.index_formula({0, r, 0}, {{at(0, r - 1, 0, r - 1, 0)}}, false);
     index.rebuild_intervals();
     const CellKey first{0, 0, 0};
     const std::vector<CellKey> closure = index.dependency_closure({&first, 1});
@@ -204,12 +217,13 @@ struct Filed {
     bool is_volatile = false;
 };
 
-std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint64_t s, const RangeRef& r) {
+std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint64_t s,
+                                      const RangeRef& r) {
     std::vector<CellKey> out;
     for (const Filed& f : filed)
         for (const Area& a : f.areas)
-            if (a.sheet == s && a.start_row <= r.end.row && a.end_row >= r.start.row && a.start_col <= r.end.col &&
-                a.end_col >= r.start.col) {
+            if (a.sheet == s && a.start_row <= r.end.row && a.end_row >= r.start.row &&
+                a.start_col <= r.end.col && a.end_col >= r.start.col) {
                 out.push_back(f.cell);
                 break;
             }
@@ -218,17 +232,20 @@ std::vector<CellKey> brute_dependents(const std::vector<Filed>& filed, std::uint
 
 // The closure by its definition: the seeds that are formulas, the volatile
 // formulas, and every formula reading a cell found so far, found by scans.
-std::vector<CellKey> brute_closure(const std::vector<Filed>& filed, const std::vector<CellKey>& seeds) {
+std::vector<CellKey> brute_closure(const std::vector<Filed>& filed,
+                                   const std::vector<CellKey>& seeds) {
     std::set<CellKey> seen;
     std::vector<CellKey> queue;
     const auto visit = [&](const CellKey& k) {
         if (seen.insert(k).second) queue.push_back(k);
     };
     const auto readers_of = [&](const CellKey& k) {
-        for (const CellKey& r : brute_dependents(filed, k.sheet, {{k.row, k.col}, {k.row, k.col}})) visit(r);
+        for (const CellKey& r : brute_dependents(filed, k.sheet, {{k.row, k.col}, {k.row, k.col}}))
+            visit(r);
     };
     for (const CellKey& seed : seeds) {
-        if (std::any_of(filed.begin(), filed.end(), [&](const Filed& f) { return f.cell == seed; })) visit(seed);
+        if (std::any_of(filed.begin(), filed.end(), [&](const Filed& f) { return f.cell == seed; }))
+            visit(seed);
         readers_of(seed);
     }
     for (const Filed& f : filed)
@@ -260,9 +277,12 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
         const std::uint32_t r = pick(0, 199), c = pick(0, 149);
         switch (pick(0, 3)) {
             case 0:
-            case 1: return at(s, r, c, r, c);
-            case 2: return at(s, r, c, std::min(199u, r + pick(0, 30)), std::min(149u, c + pick(0, 5)));
-            default: return at(s, r, c / 2, std::min(199u, r + pick(0, 3)), c / 2 + 64 + pick(0, 20));
+            case 1:
+                return at(s, r, c, r, c);
+            case 2:
+                return at(s, r, c, std::min(199u, r + pick(0, 30)), std::min(149u, c + pick(0, 5)));
+            default:
+                return at(s, r, c / 2, std::min(199u, r + pick(0, 3)), c / 2 + 64 + pick(0, 20));
         }
     };
     DependencyIndex index;
@@ -310,7 +330,8 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
     }
     for (int step = 0; step < 4000; ++step) {
         const CellKey cell{pick(0, 1), pick(0, 60), pick(0, 40)};
-        const auto it = std::find_if(filed.begin(), filed.end(), [&](const Filed& f) { return f.cell == cell; });
+        const auto it = std::find_if(filed.begin(), filed.end(),
+                                     [&](const Filed& f) { return f.cell == cell; });
         if (pick(0, 3) == 0) {
             index.unindex_formula(cell);
             if (it != filed.end()) filed.erase(it);
@@ -319,7 +340,10 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
             for (Area& a : areas) a = random_area();
             if (pick(0, 4) == 0) areas.push_back(areas.front());  // repeats kept
             index.index_formula(cell, areas, false);
-            if (it != filed.end()) *it = {cell, areas}; else filed.push_back({cell, areas});
+            if (it != filed.end())
+                *it = {cell, areas};
+            else
+                filed.push_back({cell, areas});
         }
         if (pick(0, 9) == 0) index.rebuild_intervals();
         // Closures from a cell and from a few, large enough to mark the
@@ -340,7 +364,8 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
             index.dependents_of_cell(s, r, c, got);
             ASSERT_EQ(sorted_unique(got), brute_dependents(filed, s, {{r, c}, {r, c}})) << step;
             // Small rectangles look up every cell, large ones scan the table.
-            const RangeRef rect{{r, c}, {std::min(199u, r + pick(0, 90)), std::min(149u, c + pick(0, 90))}};
+            const RangeRef rect{{r, c},
+                                {std::min(199u, r + pick(0, 90)), std::min(149u, c + pick(0, 90))}};
             got.clear();
             index.dependents_of_range(s, rect, got);
             ASSERT_EQ(sorted_unique(got), brute_dependents(filed, s, rect)) << step;
@@ -353,7 +378,8 @@ void check_random_edits(bool from_base, BaseReads reads = BaseReads::Random) {
         const RangeRef band{{10, 5}, {30, 20}};
         std::vector<CellKey> in_band;
         for (const CellKey& k : cells)
-            if (k.sheet == 1 && k.row >= 10 && k.row <= 30 && k.col >= 5 && k.col <= 20) in_band.push_back(k);
+            if (k.sheet == 1 && k.row >= 10 && k.row <= 30 && k.col >= 5 && k.col <= 20)
+                in_band.push_back(k);
         ASSERT_EQ(index.formula_cells_in(1, band), sorted_unique(in_band));
     }
 }
@@ -373,28 +399,38 @@ TEST(DependencyIndex, LaidDownReadCellsMatchAScan) {
         std::vector<CellKey> (*reads)(std::uint32_t i, std::mt19937& rng);
     };
     const std::vector<Layout> layouts = {
-        {"chain", [](std::uint32_t i, std::mt19937&) { return std::vector<CellKey>{{0, i, 0}}; }},
-        {"grid", [](std::uint32_t i, std::mt19937&) {
+        {"chain",
+         [](std::uint32_t i, std::mt19937&) {
+             return std::vector<CellKey>{{0, i, 0}};
+         }},
+        {"grid",
+         [](std::uint32_t i, std::mt19937&) {
              const std::uint32_t r = i / 7;
              return std::vector<CellKey>{{0, r, 0}, {0, r, 1}, {0, r == 0 ? 0 : r - 1, 2 + i % 7}};
          }},
-        {"two sheets", [](std::uint32_t i, std::mt19937& rng) {
-             return std::vector<CellKey>{{pick(rng, 1), pick(rng, 50), pick(rng, 9)}, {1, i / 3, 4}};
+        {"two sheets",
+         [](std::uint32_t i, std::mt19937& rng) {
+             return std::vector<CellKey>{{pick(rng, 1), pick(rng, 50), pick(rng, 9)},
+                                         {1, i / 3, 4}};
          }},
-        {"far apart", [](std::uint32_t, std::mt19937& rng) {
+        {"far apart",
+         [](std::uint32_t, std::mt19937& rng) {
              return std::vector<CellKey>{{pick(rng, 2), pick(rng, kLastRow), pick(rng, kLastCol)},
                                          {0, pick(rng, 3), pick(rng, 3)}};
          }},
         // Each formula reads the cell far below it: the first rows' reads
         // pack and make a shape, the later ones match it but run past what
         // packs.
-        {"reads running past what packs", [](std::uint32_t i, std::mt19937&) {
+        {"reads running past what packs",
+         [](std::uint32_t i, std::mt19937&) {
              return std::vector<CellKey>{{0, 100 + i / 7 + 1'048'470, i % 7}};
          }},
-        {"huge sheet position", [](std::uint32_t i, std::mt19937& rng) {
+        {"huge sheet position",
+         [](std::uint32_t i, std::mt19937& rng) {
              return std::vector<CellKey>{{0, i, 0}, {std::uint64_t{1} << 40, pick(rng, 20), 1}};
          }},
-        {"repeats", [](std::uint32_t, std::mt19937& rng) {
+        {"repeats",
+         [](std::uint32_t, std::mt19937& rng) {
              std::vector<CellKey> cells(pick(rng, 1) == 0 ? 3 : 80);
              for (CellKey& k : cells) k = {0, pick(rng, 6), pick(rng, 5)};
              return cells;
@@ -428,9 +464,13 @@ TEST(DependencyIndex, LaidDownReadCellsMatchAScan) {
     }
 }
 
-TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) { check_random_edits(false); }
+TEST(DependencyIndex, LookupsMatchAScanUnderRandomEdits) {
+    check_random_edits(false);
+}
 
-TEST(DependencyIndex, LookupsMatchAScanAfterARebuild) { check_random_edits(true); }
+TEST(DependencyIndex, LookupsMatchAScanAfterARebuild) {
+    check_random_edits(true);
+}
 
 TEST(DependencyIndex, LookupsMatchAScanAfterARebuildOfNeighbourReads) {
     check_random_edits(true, BaseReads::AboveAndLeft);
@@ -442,7 +482,8 @@ TEST(DependencyIndex, LookupsMatchAScanAfterARebuildOfReadsAtManyOffsets) {
 
 // -- Rebuilding from a workbook --
 
-model::Workbook book_with(const std::vector<std::tuple<std::uint32_t, std::uint32_t, std::string, Value>>& cells) {
+model::Workbook book_with(
+    const std::vector<std::tuple<std::uint32_t, std::uint32_t, std::string, Value>>& cells) {
     model::Workbook wb = model::Workbook::new_workbook();
     for (const auto& [row, col, text, value] : cells) {
         model::Cell cell;
@@ -456,8 +497,8 @@ model::Workbook book_with(const std::vector<std::tuple<std::uint32_t, std::uint3
 const Value kCirc = Value::error(ErrorKind::Circ);
 
 TEST(RebuildDependencies, FilesEveryFormulaThatParses) {
-    const model::Workbook wb =
-        book_with({{0, 0, "", Value::number(1)}, {0, 1, "=A1*2", Value()}, {1, 1, "=SUM(A1:A9", Value()}});
+    const model::Workbook wb = book_with(
+        {{0, 0, "", Value::number(1)}, {0, 1, "=A1*2", Value()}, {1, 1, "=SUM(A1:A9", Value()}});
     DependencyIndex index;
     std::vector<CellKey> circular = {{0, 7, 7}};
     rebuild_dependencies(index, circular, wb);
@@ -509,8 +550,10 @@ model::Workbook book_of(const BookCase& c) {
     wb.names.write().push_back(std::move(rate));
     for (const auto& [sheet, row, col, text] : c.cells) {
         model::Cell cell;
-        if (text.starts_with("=")) cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
-        else cell.value = Value::number(1);
+        if (text.starts_with("="))
+            cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+        else
+            cell.value = Value::number(1);
         wb.sheet_mut(sheet).set_cell(row, col, std::move(cell));
     }
     return wb;
@@ -518,8 +561,8 @@ model::Workbook book_of(const BookCase& c) {
 
 std::vector<BookCase> book_cases() {
     std::vector<BookCase> cases;
-    const auto column = [](BookCase& c, std::uint64_t s, std::uint32_t col, std::uint32_t from, std::uint32_t to,
-                           auto text) {
+    const auto column = [](BookCase& c, std::uint64_t s, std::uint32_t col, std::uint32_t from,
+                           std::uint32_t to, auto text) {
         for (std::uint32_t r = from; r <= to; ++r) c.cells.push_back({s, r, col, text(r + 1)});
     };
     const auto n = [](std::uint32_t r) { return std::to_string(r); };
@@ -527,8 +570,10 @@ std::vector<BookCase> book_cases() {
         BookCase c{"cells above, beside and fixed", {{0, 0, 0, "1"}}};
         column(c, 0, 0, 1, 29, [&](std::uint32_t r) { return "=A" + n(r - 1) + "+1"; });
         column(c, 0, 1, 0, 29, [&](std::uint32_t r) { return "=A" + n(r) + "*2"; });
-        column(c, 0, 2, 0, 29, [&](std::uint32_t r) { return "=$A$1+B" + n(r) + "+A$2+$B" + n(r); });
-        column(c, 0, 3, 3, 20, [&](std::uint32_t r) { return "=D" + n(r + 1) + "+C" + n(r) + "+C" + n(r); });
+        column(c, 0, 2, 0, 29,
+               [&](std::uint32_t r) { return "=$A$1+B" + n(r) + "+A$2+$B" + n(r); });
+        column(c, 0, 3, 3, 20,
+               [&](std::uint32_t r) { return "=D" + n(r + 1) + "+C" + n(r) + "+C" + n(r); });
         column(c, 0, 4, 0, 9, [&](std::uint32_t r) { return "=1+2+E" + n(r + 2); });
         cases.push_back(std::move(c));
     }
@@ -541,33 +586,43 @@ std::vector<BookCase> book_cases() {
             column(c, 0, col, 0, 29, [&](std::uint32_t r) {
                 return "=A" + n(r) + "*B" + n(r) + (r > 1 ? "+" + x + n(r - 1) : std::string());
             });
-            column(c, 1, col, 3, 25, [&](std::uint32_t r) { return "=$A" + n(r) + "-$B$2+" + x + n(r - 1); });
+            column(c, 1, col, 3, 25,
+                   [&](std::uint32_t r) { return "=$A" + n(r) + "-$B$2+" + x + n(r - 1); });
         }
         // A column whose formulas take turns between shapes and between
         // trees read in one pass and trees walked in full.
         column(c, 2, 4, 0, 29, [&](std::uint32_t r) {
             switch (r % 3) {
-                case 0: return "=E" + n(r + 1) + "+1";
-                case 1: return "=SUM(A" + n(r) + ":B" + n(r) + ")";
-                default: return "=D" + n(r) + "+Sheet2!D" + n(r);
+                case 0:
+                    return "=E" + n(r + 1) + "+1";
+                case 1:
+                    return "=SUM(A" + n(r) + ":B" + n(r) + ")";
+                default:
+                    return "=D" + n(r) + "+Sheet2!D" + n(r);
             }
         });
         cases.push_back(std::move(c));
     }
     {
         BookCase c{"ranges, whole columns and rows, wide areas", {}};
-        column(c, 0, 1, 0, 24, [&](std::uint32_t r) { return "=SUM(A" + n(r) + ":A" + n(r + 4) + ")"; });
+        column(c, 0, 1, 0, 24,
+               [&](std::uint32_t r) { return "=SUM(A" + n(r) + ":A" + n(r + 4) + ")"; });
         column(c, 0, 2, 0, 9, [&](std::uint32_t) { return std::string("=SUM(A:A)+B1"); });
         column(c, 0, 3, 0, 9, [&](std::uint32_t r) { return "=SUM(" + n(r) + ":" + n(r) + ")"; });
-        column(c, 0, 4, 5, 12, [&](std::uint32_t r) { return "=SUM(A1:BZ3)+SUM(F" + n(r) + ":H" + n(r + 1) + ")"; });
+        column(c, 0, 4, 5, 12, [&](std::uint32_t r) {
+            return "=SUM(A1:BZ3)+SUM(F" + n(r) + ":H" + n(r + 1) + ")";
+        });
         column(c, 0, 5, 0, 5, [&](std::uint32_t r) { return "=(A1:B" + n(r) + ") + E" + n(r); });
         cases.push_back(std::move(c));
     }
     {
         BookCase c{"other sheets", {}};
-        column(c, 1, 0, 0, 19, [&](std::uint32_t r) { return "=Sheet1!A" + n(r) + "+Sheet3!B" + n(r + 1); });
-        column(c, 2, 1, 1, 19, [&](std::uint32_t r) { return "=B" + n(r - 1) + "+Sheet2!A" + n(r); });
-        column(c, 0, 0, 0, 9, [&](std::uint32_t) { return std::string("=SUM(Sheet1:Sheet3!C3)+Sheet2!A:A"); });
+        column(c, 1, 0, 0, 19,
+               [&](std::uint32_t r) { return "=Sheet1!A" + n(r) + "+Sheet3!B" + n(r + 1); });
+        column(c, 2, 1, 1, 19,
+               [&](std::uint32_t r) { return "=B" + n(r - 1) + "+Sheet2!A" + n(r); });
+        column(c, 0, 0, 0, 9,
+               [&](std::uint32_t) { return std::string("=SUM(Sheet1:Sheet3!C3)+Sheet2!A:A"); });
         column(c, 0, 3, 0, 9, [&](std::uint32_t r) { return "=D" + n(r + 1) + "+Nowhere!A1"; });
         cases.push_back(std::move(c));
     }
@@ -576,7 +631,8 @@ std::vector<BookCase> book_cases() {
         column(c, 0, 0, 0, 9, [&](std::uint32_t r) { return "=Rate*B" + n(r); });
         column(c, 0, 2, 0, 9, [&](std::uint32_t r) { return "=RAND()+C" + n(r + 1); });
         column(c, 0, 3, 0, 4, [&](std::uint32_t) { return std::string("=NOW()"); });
-        column(c, 0, 4, 0, 4, [&](std::uint32_t r) { return "=OFFSET(A1," + n(r) + ",1)+E" + n(r + 1); });
+        column(c, 0, 4, 0, 4,
+               [&](std::uint32_t r) { return "=OFFSET(A1," + n(r) + ",1)+E" + n(r + 1); });
         c.cells.push_back({1, 3, 3, "=INDIRECT(\"A1\")"});
         c.cells.push_back({1, 4, 3, "=1+"});  // does not parse: not filed
         cases.push_back(std::move(c));
@@ -591,7 +647,8 @@ std::vector<BookCase> book_cases() {
     return cases;
 }
 
-void expect_same_index(const DependencyIndex& laid, const DependencyIndex& filed, const std::string& what) {
+void expect_same_index(const DependencyIndex& laid, const DependencyIndex& filed,
+                       const std::string& what) {
     SCOPED_TRACE(what);
     ASSERT_EQ(laid.formula_count(), filed.formula_count());
     ASSERT_EQ(laid.formula_cells(), filed.formula_cells());
@@ -602,25 +659,31 @@ void expect_same_index(const DependencyIndex& laid, const DependencyIndex& filed
             for (std::uint32_t c = 0; c < 10; ++c) probes.push_back({s, r, c});
     for (const std::uint32_t r : {1'048'575u, 3'000'000u, 3'000'001u}) probes.push_back({0, r, 2});
     for (const CellKey& k : probes) {
-        ASSERT_EQ(laid.is_formula(k), filed.is_formula(k)) << k.sheet << "," << k.row << "," << k.col;
+        ASSERT_EQ(laid.is_formula(k), filed.is_formula(k))
+            << k.sheet << "," << k.row << "," << k.col;
         ASSERT_EQ(laid.is_volatile(k), filed.is_volatile(k));
-        ASSERT_EQ(laid.precedents_of(k), filed.precedents_of(k)) << k.sheet << "," << k.row << "," << k.col;
+        ASSERT_EQ(laid.precedents_of(k), filed.precedents_of(k))
+            << k.sheet << "," << k.row << "," << k.col;
         ASSERT_EQ(dependents(laid, k.sheet, k.row, k.col), dependents(filed, k.sheet, k.row, k.col))
             << k.sheet << "," << k.row << "," << k.col;
         ASSERT_EQ(laid.dependency_closure({&k, 1}), filed.dependency_closure({&k, 1}))
             << k.sheet << "," << k.row << "," << k.col;
     }
     // Small rectangles look up each cell, large ones walk the arrays.
-    const std::vector<RangeRef> rects = {{{0, 0}, {0, 0}},       {{2, 1}, {6, 3}},         {{0, 0}, {33, 9}},
-                                         {{5, 0}, {kLastRow, 0}}, {{0, 0}, {5000, 9}},      {{10, 4}, {kLastRow, kLastCol}},
+    const std::vector<RangeRef> rects = {{{0, 0}, {0, 0}},    {{2, 1}, {6, 3}},
+                                         {{0, 0}, {33, 9}},   {{5, 0}, {kLastRow, 0}},
+                                         {{0, 0}, {5000, 9}}, {{10, 4}, {kLastRow, kLastCol}},
                                          {{0, 0}, {~0u, ~0u}}};
     for (std::uint64_t s = 0; s < 3; ++s)
         for (const RangeRef& r : rects) {
             std::vector<CellKey> a, b;
             laid.dependents_of_range(s, r, a);
             filed.dependents_of_range(s, r, b);
-            ASSERT_EQ(sorted_unique(a), sorted_unique(b)) << s << " " << r.start.row << "," << r.start.col;
-            ASSERT_EQ(laid.formula_cells_in(s, r), filed.formula_cells_in(s, r)) << s << " " << r.start.row << "," << r.start.col << " " << r.end.row << "," << r.end.col;
+            ASSERT_EQ(sorted_unique(a), sorted_unique(b))
+                << s << " " << r.start.row << "," << r.start.col;
+            ASSERT_EQ(laid.formula_cells_in(s, r), filed.formula_cells_in(s, r))
+                << s << " " << r.start.row << "," << r.start.col << " " << r.end.row << ","
+                << r.end.col;
         }
 }
 
@@ -631,7 +694,8 @@ TEST(RebuildDependencies, LaidDownIndexAnswersAsFilingOneByOne) {
         std::vector<CellKey> circular;
         rebuild_dependencies(laid, circular, wb);
         DependencyIndex filed;
-        const auto file_cell = [&](DependencyIndex& index, const CellKey& k, const std::string& text) {
+        const auto file_cell = [&](DependencyIndex& index, const CellKey& k,
+                                   const std::string& text) {
             const auto tree = formula::parse_formula(text);
             if (!tree) return;
             const CollectedRefs refs = collect_formula_refs(*tree, k.sheet, wb.sheets);

@@ -26,9 +26,7 @@ struct EvalBook {
     std::uint64_t random_state = 0x123456789ABCDEF0ull;
 
     // Adds a sheet and gives its index.
-    std::uint64_t add_sheet(std::string name) {
-        return wb.add_sheet(name).value();
-    }
+    std::uint64_t add_sheet(std::string name) { return wb.add_sheet(name).value(); }
 
     // A formula when the text begins with "=", else a value.
     void set(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::string_view text) {
@@ -37,16 +35,21 @@ struct EvalBook {
             cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
         } else if (text == "TRUE" || text == "FALSE") {
             cell.value = Value::boolean(text == "TRUE");
-        } else if (double x; !text.empty() && std::from_chars(text.data(), text.data() + text.size(), x).ec == std::errc{}) {
+        } else if (double x;
+                   !text.empty() &&
+                   std::from_chars(text.data(), text.data() + text.size(), x).ec == std::errc{}) {
             cell.value = Value::number(x);
         } else {
             cell.value = Value::text_from_str(text);
         }
         wb.sheet_mut(sheet).set_cell(row, col, std::move(cell));
     }
-    void set(std::uint32_t row, std::uint32_t col, std::string_view text) { set(0, row, col, text); }
+    void set(std::uint32_t row, std::uint32_t col, std::string_view text) {
+        set(0, row, col, text);
+    }
 
-    void name(std::string name, std::string formula, std::optional<std::uint64_t> scope = std::nullopt) {
+    void name(std::string name, std::string formula,
+              std::optional<std::uint64_t> scope = std::nullopt) {
         model::DefinedName n;
         n.name = std::move(name);
         n.set_formula(std::move(formula));
@@ -87,8 +90,8 @@ inline Operand eval_operand_at(EvalBook& book, std::string_view text, std::uint6
     return result;
 }
 
-inline Value eval_at(EvalBook& book, std::string_view text, std::uint64_t sheet = 0, std::uint32_t row = 0,
-                     std::uint32_t col = 0) {
+inline Value eval_at(EvalBook& book, std::string_view text, std::uint64_t sheet = 0,
+                     std::uint32_t row = 0, std::uint32_t col = 0) {
     auto tree = formula::parse_formula(text);
     EXPECT_TRUE(tree.has_value()) << text;
     if (!tree) return Value::error(ErrorKind::GettingData);
@@ -103,8 +106,10 @@ inline Value eval_at(EvalBook& book, std::string_view text, std::uint64_t sheet 
 // literal, text in quotes, arrays as {a,b;c,d}.
 inline std::string show(const Value& v) {
     switch (v.kind()) {
-        case ValueKind::Empty: return "<empty>";
-        case ValueKind::Text: return "\"" + std::string(v.as_text()) + "\"";
+        case ValueKind::Empty:
+            return "<empty>";
+        case ValueKind::Text:
+            return "\"" + std::string(v.as_text()) + "\"";
         case ValueKind::Array: {
             const Array& a = v.as_array();
             std::string s = "{";
@@ -115,7 +120,8 @@ inline std::string show(const Value& v) {
                 }
             return s + "}";
         }
-        default: return v.display_text();
+        default:
+            return v.display_text();
     }
 }
 

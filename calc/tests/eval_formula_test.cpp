@@ -17,8 +17,8 @@ using testing::show;
 
 TEST(EvalFormulaTest, TextsAndCells) {
     EvalBook book;
-    book.set(0, 0, "4");                                      // A1
-    model::Cell stale;                                        // B1: a formula whose inputs moved on
+    book.set(0, 0, "4");  // A1
+    model::Cell stale;    // B1: a formula whose inputs moved on
     stale.value = Value::number(100);
     stale.formula = model::FormulaPtr::make(model::Formula::from_text("=A1*2"));
     book.wb.sheet_mut(0).set_cell(0, 1, stale);
@@ -28,10 +28,10 @@ TEST(EvalFormulaTest, TextsAndCells) {
         const char* expected;
     };
     const Case cases[] = {
-        {"=A1*2", 0, 0, "8"},      {"A1*2", 0, 0, "8"},        {"==A1*2", 0, 0, "8"},
-        {"=B1", 0, 0, "100"},      // as stored, not evaluated again
+        {"=A1*2", 0, 0, "8"},        {"A1*2", 0, 0, "8"},           {"==A1*2", 0, 0, "8"},
+        {"=B1", 0, 0, "100"},  // as stored, not evaluated again
         {"=A1:B1", 5, 5, "{4,100}"}, {"=(A1,B1)", 0, 0, "#VALUE!"}, {"=1+", 0, 0, "#NAME?"},
-        {"", 0, 0, "#NAME?"},       {"=Nope", 0, 0, "#NAME?"},
+        {"", 0, 0, "#NAME?"},        {"=Nope", 0, 0, "#NAME?"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(show(eval_formula_text(book.wb, 0, c.row, c.col, c.text)), c.expected) << c.text;

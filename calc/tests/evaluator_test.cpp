@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "calc/tests/eval_fixture.h"
 #include "calc/eval_thread.h"
 #include "calc/limits.h"
+#include "calc/tests/eval_fixture.h"
 #include "core/limits.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
@@ -29,7 +29,7 @@ using testing::show;
 // A host that reads nothing and lets a test choose where the stack guard
 // counts from.
 class BareHost final : public EvalHost {
-public:
+  public:
     model::Workbook wb = model::Workbook::new_workbook();
     std::optional<std::uintptr_t> base;
     int overflows = 0;
@@ -39,7 +39,9 @@ public:
     double now_serial() const override { return 0; }
     double random_unit() override { return 0; }
     void note_volatile() override {}
-    std::optional<RangeRef> spill_range(std::uint64_t, std::uint32_t, std::uint32_t) override { return {}; }
+    std::optional<RangeRef> spill_range(std::uint64_t, std::uint32_t, std::uint32_t) override {
+        return {};
+    }
     std::vector<Value> read_range(std::uint64_t, const RangeRef&) override { return {}; }
     std::optional<RangeRef> sheet_used_range(std::uint64_t) override { return {}; }
     bool visit_range_values(std::uint64_t, const RangeRef&, ValueVisitor) override { return false; }
@@ -73,8 +75,9 @@ TEST(EvalLiteralTest, Table) {
 
 TEST(EvalLiteralTest, NonFiniteNumberIsNumErrorAndNegativeZeroIsZero) {
     BareHost host;
-    for (double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN()}) {
+    for (double x :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         formula::ExprBuilder b;
         const Value v = eval_tree(host, b.finish(b.number(x)));
         ASSERT_TRUE(v.is_error());
@@ -124,11 +127,11 @@ TEST(EvalNameTest, ScopeVariablesComeFirstInnermostWins) {
 TEST(EvalNameTest, DefinedNamesAndSheetQualifiers) {
     EvalBook book;
     const std::uint64_t s2 = book.add_sheet("Sheet2");
-    book.set(0, 0, 0, "10");      // Sheet1!A1
-    book.set(s2, 0, 0, "20");     // Sheet2!A1
-    book.name("Total", "=A1");    // workbook-wide, relative
+    book.set(0, 0, 0, "10");    // Sheet1!A1
+    book.set(s2, 0, 0, "20");   // Sheet2!A1
+    book.name("Total", "=A1");  // workbook-wide, relative
     book.name("Local", "=$A$1", s2);
-    book.name("Local", "=99");    // workbook-wide twin
+    book.name("Local", "=99");  // workbook-wide twin
     book.name("Broken", "=1+");
     const struct {
         const char* formula;
@@ -145,7 +148,8 @@ TEST(EvalNameTest, DefinedNamesAndSheetQualifiers) {
         {"=Missing", 0, "#NAME?"},
         {"=Broken", 0, "#NAME?"},
     };
-    for (const auto& c : cases) EXPECT_EQ(show(eval_at(book, c.formula, c.sheet)), c.shown) << c.formula;
+    for (const auto& c : cases)
+        EXPECT_EQ(show(eval_at(book, c.formula, c.sheet)), c.shown) << c.formula;
 }
 
 TEST(EvalNameTest, RelativeReferencesFollowTheCellAndWrap) {
@@ -229,8 +233,10 @@ TEST(EvalOperandTest, ToValue) {
     EXPECT_EQ(show(Operand::to_value(ctx, Value::number(3))), "3");
     EXPECT_EQ(show(Operand::to_value(ctx, AreaList{})), "#VALUE!");
     EXPECT_EQ(show(Operand::to_value(ctx, AreaList{Area{0, 0, 0, 0, 0}})), "1");
-    EXPECT_EQ(show(Operand::to_value(ctx, AreaList{Area{0, 0, 1, 1, 0}})), "{1,<empty>;<empty>,\"x\"}");
-    EXPECT_EQ(show(Operand::to_value(ctx, AreaList{Area{0, 0, 0, 0, 0}, Area{1, 1, 1, 1, 0}})), "#VALUE!");
+    EXPECT_EQ(show(Operand::to_value(ctx, AreaList{Area{0, 0, 1, 1, 0}})),
+              "{1,<empty>;<empty>,\"x\"}");
+    EXPECT_EQ(show(Operand::to_value(ctx, AreaList{Area{0, 0, 0, 0, 0}, Area{1, 1, 1, 1, 0}})),
+              "#VALUE!");
     EXPECT_EQ(show(Operand::to_value(ctx, LambdaPtr{})), "#CALC!");
 }
 
@@ -273,7 +279,8 @@ TEST(MaterialiseAreaTest, TooManyCellsAfterClippingIsNumError) {
 // A chain of defined names Step_1 -> Step_2 -> ... -> Step_k -> 1 needs
 // k + 1 nested evaluations for the formula =Step_1.
 void chain_names(EvalBook& book, int k) {
-    for (int i = 1; i < k; ++i) book.name("Step_" + std::to_string(i), "=Step_" + std::to_string(i + 1));
+    for (int i = 1; i < k; ++i)
+        book.name("Step_" + std::to_string(i), "=Step_" + std::to_string(i + 1));
     book.name("Step_" + std::to_string(k), "=1");
 }
 

@@ -30,7 +30,8 @@ void expect_exact(const std::vector<CellKey>& cells, const std::string& what) {
         for (int dr = -2; dr <= 2; ++dr)
             for (int dc = -2; dc <= 2; ++dc) {
                 const std::int64_t r = std::int64_t{k.row} + dr, c = std::int64_t{k.col} + dc;
-                if (r >= 0 && c >= 0) probes.insert(CellKey{k.sheet, std::uint32_t(r), std::uint32_t(c)});
+                if (r >= 0 && c >= 0)
+                    probes.insert(CellKey{k.sheet, std::uint32_t(r), std::uint32_t(c)});
             }
         probes.insert(CellKey{k.sheet + 1, k.row, k.col});
     }
@@ -38,7 +39,8 @@ void expect_exact(const std::vector<CellKey>& cells, const std::string& what) {
         const auto at = std::lower_bound(sorted.begin(), sorted.end(), p);
         const std::size_t expected =
             at != sorted.end() && *at == p ? std::size_t(at - sorted.begin()) : FormulaMap::npos;
-        ASSERT_EQ(map.slot_of(p), expected) << what << " at " << p.sheet << "!" << p.row << "," << p.col;
+        ASSERT_EQ(map.slot_of(p), expected)
+            << what << " at " << p.sheet << "!" << p.row << "," << p.col;
     }
 }
 
@@ -68,13 +70,15 @@ TEST(FormulaMapTest, FindsEveryCellAndNoOtherInEveryLayout) {
             if (r != 230) gaps.push_back({0, r, 4});
         layouts.emplace_back("gaps", gaps);
     }
-    layouts.emplace_back("sheets and the grid's edges",
-                         std::vector<CellKey>{{0, 0, 0}, {0, 1048575, 16383}, {2, 5, 7}, {2, 6, 7}, {5, 0, 0}});
+    layouts.emplace_back(
+        "sheets and the grid's edges",
+        std::vector<CellKey>{{0, 0, 0}, {0, 1048575, 16383}, {2, 5, 7}, {2, 6, 7}, {5, 0, 0}});
     {
         std::mt19937 rng(7);
         std::vector<CellKey> random;  // out of order, with repeats
         for (int i = 0; i < 2000; ++i)
-            random.push_back({rng() % 3, static_cast<std::uint32_t>(rng() % 60), static_cast<std::uint32_t>(rng() % 6)});
+            random.push_back({rng() % 3, static_cast<std::uint32_t>(rng() % 60),
+                              static_cast<std::uint32_t>(rng() % 6)});
         layouts.emplace_back("random", random);
     }
     layouts.emplace_back("empty", std::vector<CellKey>{});

@@ -88,12 +88,19 @@ TEST(IterateCyclesTest, PassBudget) {
         std::uint32_t budget;
     };
     const Case cases[] = {
-        {20'000, 1'000, 500},     {100'000, 1'000, 100}, {1'000'000, 1'000, 10}, {0, 100, 100},
-        {1, 0, 0},                {10'000'001, 100, 1},  {10'000'000, 100, 1},   {3, 100, 100},
+        {20'000, 1'000, 500},
+        {100'000, 1'000, 100},
+        {1'000'000, 1'000, 10},
+        {0, 100, 100},
+        {1, 0, 0},
+        {10'000'001, 100, 1},
+        {10'000'000, 100, 1},
+        {3, 100, 100},
         {6'000'000, 100, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(iteration_pass_budget(c.cells, c.max_iterations), c.budget) << c.cells << " cells";
+        EXPECT_EQ(iteration_pass_budget(c.cells, c.max_iterations), c.budget)
+            << c.cells << " cells";
 }
 
 TEST(IterateCyclesTest, SettledValues) {

@@ -67,7 +67,8 @@ TEST(ApplyLambdaTest, DepthLimitAndBudget) {
         EvalState& ctx = t.ctx();
         ctx.lambda_depth = c.depth;
         ctx.lambda_budget = c.budget;
-        EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"x", Value::number(2)}}))), c.result)
+        EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"x", Value::number(2)}}))),
+                  c.result)
             << c.depth << " " << c.budget;
         EXPECT_EQ(ctx.lambda_budget, c.budget_after);
         EXPECT_EQ(ctx.lambda_depth, c.depth);
@@ -98,7 +99,8 @@ TEST(ApplyLambdaTest, ArgumentExpressions) {
         const LambdaPtr f = t.lambda(c.lambda);
         t.bind("q", Value::number(7));
         EvalState& ctx = t.ctx();
-        EXPECT_EQ(shown(apply_lambda_to_exprs(ctx, *f, t.parse(c.call)), ctx), c.result) << c.lambda << " " << c.call;
+        EXPECT_EQ(shown(apply_lambda_to_exprs(ctx, *f, t.parse(c.call)), ctx), c.result)
+            << c.lambda << " " << c.call;
         EXPECT_EQ(ctx.scopes.size(), 1u);
     }
 }
@@ -170,14 +172,10 @@ TEST(FunctionNameOfTest, OnlyBareNamesOfCatalogueFunctions) {
         const char* expr;
         const char* name;  // "" for none
     } cases[] = {
-        {"isnumber", "ISNUMBER"},
-        {"IsNumber", "ISNUMBER"},
-        {"NOSUCHFUNCTION", ""},
-        {"\"ISNUMBER\"", ""},
-        {"ISNUMBER(1)", ""},
-        {"1", ""},
-        {"isblank", ""},   // a scope variable of that name
-        {"ISERROR", ""},   // a defined name of that name
+        {"isnumber", "ISNUMBER"}, {"IsNumber", "ISNUMBER"}, {"NOSUCHFUNCTION", ""},
+        {"\"ISNUMBER\"", ""},     {"ISNUMBER(1)", ""},      {"1", ""},
+        {"isblank", ""},  // a scope variable of that name
+        {"ISERROR", ""},  // a defined name of that name
     };
     for (const auto& c : cases) {
         LambdaBench t;
@@ -215,14 +213,16 @@ TEST(ArgsAsArraysTest, EveryArgumentBecomesAnArray) {
     LambdaBench t;
     t.book.set(0, 0, "1");
     t.book.set(1, 1, "x");
-    const std::vector<Value> arrays = args_as_arrays(t.ctx(), t.parse("F({1,2;3,4},5,A1:B2,1/0,99)"), 4);
+    const std::vector<Value> arrays =
+        args_as_arrays(t.ctx(), t.parse("F({1,2;3,4},5,A1:B2,1/0,99)"), 4);
     ASSERT_EQ(arrays.size(), 4u);
     std::vector<std::string> seen;
     for (const Value& v : arrays) {
         ASSERT_TRUE(v.is_array());
         seen.push_back(show(v));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"{1,2;3,4}", "{5}", "{1,<empty>;<empty>,\"x\"}", "{#DIV/0!}"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"{1,2;3,4}", "{5}", "{1,<empty>;<empty>,\"x\"}",
+                                              "{#DIV/0!}"}));
 }
 
 TEST(LambdaFrameTest, RebindsWithoutTouchingTheCallersScope) {

@@ -49,7 +49,9 @@ struct LambdaBench {
 
     // A form applied to the call that `text` parses to.
     Operand form(Form f, std::string_view text) { return f(ctx(), parse(text)); }
-    Value form_value(Form f, std::string_view text) { return Operand::to_value(ctx(), form(f, text)); }
+    Value form_value(Form f, std::string_view text) {
+        return Operand::to_value(ctx(), form(f, text));
+    }
 
     // The LAMBDA value that `text` ("LAMBDA(…)") makes in the current scope.
     LambdaPtr lambda(std::string_view text) {
@@ -59,9 +61,15 @@ struct LambdaBench {
     }
 
     // Binds `name` to the LAMBDA that `text` makes.
-    void bind(std::string name, std::string_view text) { ctx().scopes.push_back({std::move(name), lambda(text)}); }
-    void bind(std::string name, Value value) { ctx().scopes.push_back({std::move(name), std::move(value)}); }
-    void bind(std::string name, LambdaPtr value) { ctx().scopes.push_back({std::move(name), std::move(value)}); }
+    void bind(std::string name, std::string_view text) {
+        ctx().scopes.push_back({std::move(name), lambda(text)});
+    }
+    void bind(std::string name, Value value) {
+        ctx().scopes.push_back({std::move(name), std::move(value)});
+    }
+    void bind(std::string name, LambdaPtr value) {
+        ctx().scopes.push_back({std::move(name), std::move(value)});
+    }
 
     // The value of `text` evaluated by the walk in the context.
     Value eval(std::string_view text) { return eval_value(ctx(), parse(text)); }

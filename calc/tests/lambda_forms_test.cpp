@@ -302,7 +302,7 @@ TEST(LambdaFormulaTest, Table) {
         {"=REDUCE(5,7,LAMBDA(a,v,a*v))", "35"},
         {"=REDUCE(0,{1,2},LAMBDA(a,v,{1,2}))", "{1,2}"},
         {"=SCAN(0,{1,2},LAMBDA(a,v,{1,2}))", "#CALC!"},
-        {"=BYROW({1,2,3;4,5,6},LAMBDA(r,INDEX(r,1,3)))", "{3;6}"},  // a row is 1 x n
+        {"=BYROW({1,2,3;4,5,6},LAMBDA(r,INDEX(r,1,3)))", "{3;6}"},    // a row is 1 x n
         {"=BYCOL({1,2,3;4,5,6},LAMBDA(c,INDEX(c,2,1)))", "{4,5,6}"},  // a column n x 1
         {"=BYROW(A1:C3,SUMX)", "{60;150;240}"},  // a defined name holding a LAMBDA
         {"=MAKEARRAY(2,3,LAMBDA(r,c,r*10+c))", "{11,12,13;21,22,23}"},
@@ -320,7 +320,8 @@ TEST(LambdaFormulaTest, Table) {
         {"=LET(isnumber,LAMBDA(v,0),MAP({1,\"a\"},ISNUMBER))", "{0,0}"},
         {"=MAP({1,2},NOSUCHFUNCTION)", "#VALUE!"},
     };
-    for (const auto& c : cases) EXPECT_EQ(show(testing::eval_at(book, c.formula)), c.result) << c.formula;
+    for (const auto& c : cases)
+        EXPECT_EQ(show(testing::eval_at(book, c.formula)), c.result) << c.formula;
 }
 
 }  // namespace

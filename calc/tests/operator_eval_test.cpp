@@ -25,19 +25,27 @@ using formula::BinaryOp;
 using formula::ExprBuilder;
 using formula::UnaryOp;
 
-Value num(double x) { return Value::number(x); }
-Value txt(std::string_view s) { return Value::text_from_str(s); }
-Value err(ErrorKind e) { return Value::error(e); }
+Value num(double x) {
+    return Value::number(x);
+}
+Value txt(std::string_view s) {
+    return Value::text_from_str(s);
+}
+Value err(ErrorKind e) {
+    return Value::error(e);
+}
 
 // A host over plain cell values on two sheets, counting the cells read.
 class FakeHost final : public EvalHost {
-public:
+  public:
     FakeHost() : book_(model::Workbook::new_workbook()) { book_.add_sheet("Sheet2").value(); }
 
     void set(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, Value v) {
         cells_[{sheet, row, col}] = std::move(v);
     }
-    void set_spill(std::uint32_t row, std::uint32_t col, RangeRef range) { spills_[{0, row, col}] = range; }
+    void set_spill(std::uint32_t row, std::uint32_t col, RangeRef range) {
+        spills_[{0, row, col}] = range;
+    }
     model::Workbook& book() { return book_; }
 
     const model::Workbook& workbook() const override { return book_; }
@@ -49,7 +57,8 @@ public:
     double now_serial() const override { return 0; }
     double random_unit() override { return 0.5; }
     void note_volatile() override {}
-    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override {
+    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row,
+                                        std::uint32_t col) override {
         auto it = spills_.find({sheet, row, col});
         if (it == spills_.end()) return std::nullopt;
         return it->second;
@@ -80,14 +89,14 @@ public:
 
     int cells_read = 0;
 
-private:
+  private:
     model::Workbook book_;
     std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, Value> cells_;
     std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, RangeRef> spills_;
 };
 
 class OperatorNodes : public ::testing::Test {
-protected:
+  protected:
     // The formula evaluated on the first sheet at (row, col), 0-based.
     Operand eval(std::string_view text, std::uint32_t row = 0, std::uint32_t col = 0) {
         auto tree = formula::parse_formula(text);
@@ -122,7 +131,8 @@ protected:
     FakeHost host;
 };
 
-Area area(std::uint32_t r0, std::uint32_t c0, std::uint32_t r1, std::uint32_t c1, std::uint64_t sheet = 0) {
+Area area(std::uint32_t r0, std::uint32_t c0, std::uint32_t r1, std::uint32_t c1,
+          std::uint64_t sheet = 0) {
     return Area{r0, c0, r1, c1, sheet};
 }
 
@@ -131,8 +141,9 @@ std::string show(const Operand& o) {
     if (o.is_value()) return o.value().display_text();
     std::string out = "ref";
     for (const Area& a : o.areas())
-        out += " [" + std::to_string(a.sheet) + "!" + std::to_string(a.start_row) + "," + std::to_string(a.start_col) +
-               ":" + std::to_string(a.end_row) + "," + std::to_string(a.end_col) + "]";
+        out += " [" + std::to_string(a.sheet) + "!" + std::to_string(a.start_row) + "," +
+               std::to_string(a.start_col) + ":" + std::to_string(a.end_row) + "," +
+               std::to_string(a.end_col) + "]";
     return out;
 }
 
@@ -143,7 +154,8 @@ void expect_ref(const Operand& got, const AreaList& want, std::string_view what)
 
 void expect_value(const Operand& got, const Value& want, std::string_view what) {
     ASSERT_TRUE(got.is_value()) << what << ": got " << show(got);
-    EXPECT_TRUE(got.value().eq(want)) << what << ": got " << show(got) << ", want " << want.display_text();
+    EXPECT_TRUE(got.value().eq(want))
+        << what << ": got " << show(got) << ", want " << want.display_text();
 }
 
 TEST_F(OperatorNodes, ReferenceOperatorsCombineAreasWithoutReadingCells) {
@@ -159,7 +171,8 @@ TEST_F(OperatorNodes, ReferenceOperatorsCombineAreasWithoutReadingCells) {
         {"(A1:B2,C1:D2) C1:C2", {area(0, 2, 1, 2)}},
         {"(A1:A2,C1:C2)", {area(0, 0, 1, 0), area(0, 2, 1, 2)}},
         {"(A1,Sheet2!B2)", {area(0, 0, 0, 0), area(1, 1, 1, 1, 1)}},
-        {"(A1:B2,B2:C3) (B1:B9,A2:C2)", {area(0, 1, 1, 1), area(1, 0, 1, 1), area(1, 1, 2, 1), area(1, 1, 1, 2)}},
+        {"(A1:B2,B2:C3) (B1:B9,A2:C2)",
+         {area(0, 1, 1, 1), area(1, 0, 1, 1), area(1, 1, 2, 1), area(1, 1, 1, 2)}},
     };
     for (const auto& c : cases) expect_ref(eval(c.formula), c.want, c.formula);
     EXPECT_EQ(host.cells_read, 0);
@@ -193,10 +206,12 @@ TEST_F(OperatorNodes, ReferenceOperatorFailures) {
                 return v.is_error() ? b.error(v.as_error()) : b.number(v.as_number());
             };
             const formula::NodeId l =
-                left_is_ref ? b.ref(formula::SheetSpec::current(), formula::RefArea::cell({})) : side(c.left);
+                left_is_ref ? b.ref(formula::SheetSpec::current(), formula::RefArea::cell({}))
+                            : side(c.left);
             const formula::Expr tree = b.finish(b.binary(c.op, l, side(c.right)));
             // With a reference on the left only the right side can fail.
-            const Value want = left_is_ref ? (c.right.is_error() ? c.right : err(ErrorKind::Value)) : c.want;
+            const Value want =
+                left_is_ref ? (c.right.is_error() ? c.right : err(ErrorKind::Value)) : c.want;
             expect_value(eval_tree(tree), want, formula::binary_op_text(c.op));
         }
     }
@@ -240,9 +255,10 @@ TEST_F(OperatorNodes, TrimOperators) {
     expect_ref(eval("_TRO_ALL(A:D)"), {area(2, 1, 4, 2)}, "whole columns");
     expect_value(eval("D7.:.D9"), err(ErrorKind::Calc), "nothing to keep");
     expect_value(eval_unary(UnaryOp::TrimAll, "(A1,B2)"), err(ErrorKind::Value), "two areas");
-    expect_value(eval_unary(UnaryOp::TrimAll, "{0,1;2,3}"), eval_to_value("{0,1;2,3}"), "array without blanks");
-    expect_value(eval_unary(UnaryOp::TrimLeading, "{\"\",\"\";0,1}"), eval_to_value("{\"\",\"\";0,1}"),
-                 "empty texts are kept");
+    expect_value(eval_unary(UnaryOp::TrimAll, "{0,1;2,3}"), eval_to_value("{0,1;2,3}"),
+                 "array without blanks");
+    expect_value(eval_unary(UnaryOp::TrimLeading, "{\"\",\"\";0,1}"),
+                 eval_to_value("{\"\",\"\";0,1}"), "empty texts are kept");
     expect_value(eval_unary(UnaryOp::TrimAll, "#REF!"), err(ErrorKind::Ref), "error");
     expect_value(eval_unary(UnaryOp::TrimAll, "5"), num(5), "a number");
 }

@@ -15,17 +15,31 @@
 namespace calvix::calc {
 namespace {
 
-Value num(double x) { return Value::number(x); }
-Value txt(std::string_view s) { return Value::text_from_str(s); }
-Value boolean(bool b) { return Value::boolean(b); }
-Value err(ErrorKind e) { return Value::error(e); }
-Value empty() { return Value(); }
+Value num(double x) {
+    return Value::number(x);
+}
+Value txt(std::string_view s) {
+    return Value::text_from_str(s);
+}
+Value boolean(bool b) {
+    return Value::boolean(b);
+}
+Value err(ErrorKind e) {
+    return Value::error(e);
+}
+Value empty() {
+    return Value();
+}
 // A rows × cols array of the values, row by row.
 Value arr(std::size_t rows, std::size_t cols, std::vector<Value> values) {
     return Value::from_array(*Array::from_vec(rows, cols, std::move(values)));
 }
-Value row(std::vector<Value> values) { return Value::from_array(Array::row_of(std::move(values))); }
-Value column(std::vector<Value> values) { return Value::from_array(Array::column_of(std::move(values))); }
+Value row(std::vector<Value> values) {
+    return Value::from_array(Array::row_of(std::move(values)));
+}
+Value column(std::vector<Value> values) {
+    return Value::from_array(Array::column_of(std::move(values)));
+}
 
 const Value kNA = err(ErrorKind::NA);
 const Value kValue = err(ErrorKind::Value);
@@ -64,7 +78,8 @@ struct BinaryCase {
 };
 
 void check_binary(const std::vector<BinaryCase>& cases) {
-    for (const auto& c : cases) expect_same(broadcast_binary(c.op, c.left, c.right, false), c.expected, c.what);
+    for (const auto& c : cases)
+        expect_same(broadcast_binary(c.op, c.left, c.right, false), c.expected, c.what);
 }
 
 TEST(Operators, ArithmeticCoercesTextBoolAndEmpty) {
@@ -121,10 +136,11 @@ TEST(Operators, ArithmeticEdgeResults) {
         {"5-7", BinaryOp::Sub, num(5), num(7), num(-2)},
     });
     // Negative zero never comes out of an operator.
-    for (const Value& v : {binary_op(BinaryOp::Mul, num(-0.0), num(1), false),
-                           binary_op(BinaryOp::Sub, num(-0.0), num(0), false),
-                           binary_op(BinaryOp::Div, num(-0.0), num(5), false), apply_unary(num(0), op_neg, false, false),
-                           apply_unary(empty(), op_neg, false, false)}) {
+    for (const Value& v :
+         {binary_op(BinaryOp::Mul, num(-0.0), num(1), false),
+          binary_op(BinaryOp::Sub, num(-0.0), num(0), false),
+          binary_op(BinaryOp::Div, num(-0.0), num(5), false),
+          apply_unary(num(0), op_neg, false, false), apply_unary(empty(), op_neg, false, false)}) {
         ASSERT_TRUE(v.is_number());
         EXPECT_EQ(v.as_number(), 0);
         EXPECT_FALSE(std::signbit(v.as_number()));
@@ -160,7 +176,8 @@ TEST(Operators, Concatenation) {
     const Value ab = binary_op(BinaryOp::Concat, txt("x"), num(1.5), false);
     EXPECT_TRUE(binary_op(BinaryOp::Concat, ab, boolean(true), false).eq(txt("x1.5TRUE")));
     // Arrays reaching the scalar form give their first element's text.
-    EXPECT_TRUE(binary_op(BinaryOp::Concat, row({txt("p"), txt("q")}), txt("!"), false).eq(txt("p!")));
+    EXPECT_TRUE(
+        binary_op(BinaryOp::Concat, row({txt("p"), txt("q")}), txt("!"), false).eq(txt("p!")));
 }
 
 TEST(Operators, ConcatenationByteLimit) {
@@ -234,26 +251,30 @@ TEST(Broadcast, NumberComparisonsAgreeWithSingleValues) {
     }
     const Value la = column(left);
     const Value ra = column(right);
-    for (const BinaryOp op : {BinaryOp::Eq, BinaryOp::Ne, BinaryOp::Lt, BinaryOp::Gt, BinaryOp::Le, BinaryOp::Ge}) {
+    for (const BinaryOp op :
+         {BinaryOp::Eq, BinaryOp::Ne, BinaryOp::Lt, BinaryOp::Gt, BinaryOp::Le, BinaryOp::Ge}) {
         const Value got = broadcast_binary(op, la, ra, false);
         const Value against_scalar = broadcast_binary(op, la, num(1), false);
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const Value want = binary_op(op, left[i], right[i], false);
             EXPECT_TRUE(got.as_array().data[i].eq(want))
-                << "operator " << int(op) << ", pair " << i << ": got " << show(got.as_array().data[i]);
+                << "operator " << int(op) << ", pair " << i << ": got "
+                << show(got.as_array().data[i]);
             EXPECT_TRUE(against_scalar.as_array().data[i].eq(binary_op(op, left[i], num(1), false)))
                 << "operator " << int(op) << ", pair " << i << " against 1";
         }
     }
     // The rounding rule shows: these are equal, yet plainly apart numbers are not.
-    EXPECT_TRUE(broadcast_binary(BinaryOp::Eq, row({num(0.1 + 0.2), num(1)}), row({num(0.3), num(1 + 2e-13)}), false)
+    EXPECT_TRUE(broadcast_binary(BinaryOp::Eq, row({num(0.1 + 0.2), num(1)}),
+                                 row({num(0.3), num(1 + 2e-13)}), false)
                     .eq(row({boolean(true), boolean(false)})));
 }
 
 TEST(Operators, ReferenceOperatorsReachingValuesGiveValueError) {
     for (BinaryOp op : {BinaryOp::Range, BinaryOp::Union, BinaryOp::Intersect}) {
         EXPECT_TRUE(binary_op(op, num(1), num(2), false).eq(kValue));
-        EXPECT_TRUE(broadcast_binary(op, row({num(1), num(2)}), num(2), false).eq(row({kValue, kValue})));
+        EXPECT_TRUE(
+            broadcast_binary(op, row({num(1), num(2)}), num(2), false).eq(row({kValue, kValue})));
     }
 }
 
@@ -261,21 +282,24 @@ TEST(Broadcast, Shapes) {
     check_binary({
         {"row + column", BinaryOp::Add, row({num(1), num(2), num(3)}), column({num(10), num(20)}),
          arr(2, 3, {num(11), num(12), num(13), num(21), num(22), num(23)})},
-        {"shorter row pads with #N/A", BinaryOp::Add, row({num(1), num(2)}), row({num(1), num(2), num(3)}),
-         row({num(2), num(4), kNA})},
+        {"shorter row pads with #N/A", BinaryOp::Add, row({num(1), num(2)}),
+         row({num(1), num(2), num(3)}), row({num(2), num(4), kNA})},
         {"longer left row", BinaryOp::Add, row({num(1), num(2), num(3)}), row({num(1), num(2)}),
          row({num(2), num(4), kNA})},
-        {"1x3 against 3x1", BinaryOp::Mul, row({num(1), num(2), num(3)}), column({num(1), num(10), num(100)}),
-         arr(3, 3, {num(1), num(2), num(3), num(10), num(20), num(30), num(100), num(200), num(300)})},
+        {"1x3 against 3x1", BinaryOp::Mul, row({num(1), num(2), num(3)}),
+         column({num(1), num(10), num(100)}),
+         arr(3, 3,
+             {num(1), num(2), num(3), num(10), num(20), num(30), num(100), num(200), num(300)})},
         {"2x2 against 3x3", BinaryOp::Mul, arr(2, 2, {num(1), num(2), num(3), num(4)}),
          arr(3, 3, {num(1), num(1), num(1), num(1), num(1), num(1), num(1), num(1), num(1)}),
          arr(3, 3, {num(1), num(2), kNA, num(3), num(4), kNA, kNA, kNA, kNA})},
-        {"1x1 stretches both ways", BinaryOp::Sub, arr(2, 2, {num(1), num(2), num(3), num(4)}), row({num(1)}),
-         arr(2, 2, {num(0), num(1), num(2), num(3)})},
+        {"1x1 stretches both ways", BinaryOp::Sub, arr(2, 2, {num(1), num(2), num(3), num(4)}),
+         row({num(1)}), arr(2, 2, {num(0), num(1), num(2), num(3)})},
         {"same shape", BinaryOp::Div, arr(2, 2, {num(1), num(2), num(3), num(4)}),
          arr(2, 2, {num(1), num(0), num(3), num(2)}), arr(2, 2, {num(1), kDiv0, num(1), num(2)})},
-        {"2x3 column-stretched against 2x1", BinaryOp::Add, arr(2, 3, {num(1), num(2), num(3), num(4), num(5), num(6)}),
-         column({num(10), num(20)}), arr(2, 3, {num(11), num(12), num(13), num(24), num(25), num(26)})},
+        {"2x3 column-stretched against 2x1", BinaryOp::Add,
+         arr(2, 3, {num(1), num(2), num(3), num(4), num(5), num(6)}), column({num(10), num(20)}),
+         arr(2, 3, {num(11), num(12), num(13), num(24), num(25), num(26)})},
         {"2x1 against 3x2", BinaryOp::Add, column({num(1), num(2)}),
          arr(3, 2, {num(10), num(20), num(30), num(40), num(50), num(60)}),
          arr(3, 2, {num(11), num(21), num(32), num(42), kNA, kNA})},
@@ -286,20 +310,22 @@ TEST(Broadcast, ArrayAgainstScalarKeepsOperandOrder) {
     check_binary({
         {"scalar - array", BinaryOp::Sub, num(10), row({num(1), num(2)}), row({num(9), num(8)})},
         {"array - scalar", BinaryOp::Sub, row({num(1), num(2)}), num(10), row({num(-9), num(-8)})},
-        {"array ^ scalar", BinaryOp::Pow, column({num(2), num(3)}), num(2), column({num(4), num(9)})},
+        {"array ^ scalar", BinaryOp::Pow, column({num(2), num(3)}), num(2),
+         column({num(4), num(9)})},
         {"array & text", BinaryOp::Concat, row({num(1), txt("x"), empty()}), txt("!"),
          row({txt("1!"), txt("x!"), txt("!")})},
         {"text & array", BinaryOp::Concat, txt("<"), row({boolean(true)}), row({txt("<TRUE")})},
         {"array > scalar", BinaryOp::Gt, row({num(1), num(2), txt("a")}), num(1),
          row({boolean(false), boolean(true), boolean(true)})},
-        {"scalar error fills the array", BinaryOp::Add, row({num(1), num(2)}), kDiv0, row({kDiv0, kDiv0})},
+        {"scalar error fills the array", BinaryOp::Add, row({num(1), num(2)}), kDiv0,
+         row({kDiv0, kDiv0})},
         {"left element error wins", BinaryOp::Add, row({kNA, num(1), txt("z")}), kDiv0,
          row({kNA, kDiv0, kDiv0})},
         {"error scalar on the left", BinaryOp::Add, kRef, row({kNA, num(1)}), row({kRef, kRef})},
-        {"text elements coerce", BinaryOp::Add, row({txt("1"), txt("abc"), boolean(true), empty()}), num(1),
-         row({num(2), kValue, num(2), num(1)})},
-        {"nested array element reads its first element", BinaryOp::Add, row({row({num(4), num(5)}), num(1)}),
-         num(1), row({num(5), num(2)})},
+        {"text elements coerce", BinaryOp::Add, row({txt("1"), txt("abc"), boolean(true), empty()}),
+         num(1), row({num(2), kValue, num(2), num(1)})},
+        {"nested array element reads its first element", BinaryOp::Add,
+         row({row({num(4), num(5)}), num(1)}), num(1), row({num(5), num(2)})},
     });
 }
 
@@ -330,7 +356,8 @@ TEST(Broadcast, ResultSizeIsCheckedBeforeAllocating) {
     Array claims_wide;
     claims_wide.rows = 1;
     claims_wide.cols = std::size_t(1) << 40;
-    EXPECT_TRUE(broadcast_binary(BinaryOp::Add, Value::from_array(claims), Value::from_array(claims_wide), false)
+    EXPECT_TRUE(broadcast_binary(BinaryOp::Add, Value::from_array(claims),
+                                 Value::from_array(claims_wide), false)
                     .eq(kNum));
 }
 
@@ -394,7 +421,8 @@ TEST(Broadcast, SharedOrDifferentlyShapedArraysAreNotWrittenOver) {
     // A stretched operand is smaller than the result: a new array is made.
     Value tall = column({num(1), num(2)});
     storage = &tall.as_array();
-    const Value grid = broadcast_binary(BinaryOp::Sub, std::move(tall), row({num(10), num(20)}), false);
+    const Value grid =
+        broadcast_binary(BinaryOp::Sub, std::move(tall), row({num(10), num(20)}), false);
     EXPECT_NE(&grid.as_array(), storage);
     expect_same(grid, arr(2, 2, {num(-9), num(-19), num(-8), num(-18)}), "stretched");
 }
@@ -408,7 +436,8 @@ TEST(Unary, Operators) {
         Value expected;
     };
     const std::vector<Case> cases = {
-        {"negate array", row({num(1), txt("2"), txt("abc")}), op_neg, false, row({num(-1), num(-2), kValue})},
+        {"negate array", row({num(1), txt("2"), txt("abc")}), op_neg, false,
+         row({num(-1), num(-2), kValue})},
         {"plus keeps text", txt("abc"), op_plus, true, txt("abc")},
         {"plus keeps number text as text", txt("12"), op_plus, true, txt("12")},
         {"negate letters", txt("abc"), op_neg, false, kValue},
@@ -420,14 +449,16 @@ TEST(Unary, Operators) {
         {"negate error", kRef, op_neg, false, kRef},
         {"plus error", kNA, op_plus, true, kNA},
         {"percent of empty", empty(), op_percent, false, num(0)},
-        {"plus array keeps texts", row({txt("a"), num(1), kNA}), op_plus, true, row({txt("a"), num(1), kNA})},
+        {"plus array keeps texts", row({txt("a"), num(1), kNA}), op_plus, true,
+         row({txt("a"), num(1), kNA})},
         {"nested arrays map too", row({num(1), column({num(2), txt("3")})}), op_neg, false,
          row({num(-1), column({num(-2), num(-3)})})},
         {"shape kept", arr(2, 2, {num(1), num(2), num(3), num(4)}), op_percent, false,
          arr(2, 2, {num(0.01), num(0.02), num(0.03), num(0.04)})},
         {"non-finite result", num(1e308), [](double x) { return op_mul(x, 10); }, false, kNum},
     };
-    for (const auto& c : cases) expect_same(apply_unary(c.operand, c.step, c.keep_text, false), c.expected, c.what);
+    for (const auto& c : cases)
+        expect_same(apply_unary(c.operand, c.step, c.keep_text, false), c.expected, c.what);
 }
 
 TEST(TextOverArrays, FormatsEachElement) {
@@ -438,7 +469,8 @@ TEST(TextOverArrays, FormatsEachElement) {
         Value expected;
     };
     const std::vector<Case> cases = {
-        {"two numbers, one decimal", row({num(1), num(2)}), txt("0.0"), row({txt("1.0"), txt("2.0")})},
+        {"two numbers, one decimal", row({num(1), num(2)}), txt("0.0"),
+         row({txt("1.0"), txt("2.0")})},
         {"error value before error format", kNA, kRef, kNA},
         {"error format", num(1), kRef, kRef},
         {"thousands", num(1234.5), txt("#,##0.00"), txt("1,234.50")},
@@ -448,7 +480,8 @@ TEST(TextOverArrays, FormatsEachElement) {
         {"pairs padded with #N/A", row({num(1), num(2), num(3)}), row({txt("0"), txt("0.0")}),
          row({txt("1"), txt("2.0"), kNA})},
     };
-    for (const auto& c : cases) expect_same(broadcast_text_format(c.value, c.format, false), c.expected, c.what);
+    for (const auto& c : cases)
+        expect_same(broadcast_text_format(c.value, c.format, false), c.expected, c.what);
     EXPECT_TRUE(format_text_value(num(2), txt("0%"), false).eq(txt("200%")));
 }
 
@@ -463,27 +496,30 @@ TEST(IfOverArrays, PicksEachBranchElement) {
         Value expected;
     };
     const std::vector<Case> cases = {
-        {"letters condition", row({t, f, txt("abc")}), num(1), num(2), row({num(1), num(2), kValue})},
+        {"letters condition", row({t, f, txt("abc")}), num(1), num(2),
+         row({num(1), num(2), kValue})},
         {"column against row", column({t, f}), row({num(1), num(2)}), num(0),
          arr(2, 2, {num(1), num(2), num(0), num(0)})},
         {"shorter branch pads with #N/A", row({t, t, t}), row({num(1), num(2)}), num(0),
          row({num(1), num(2), kNA})},
-        {"padding of the unused branch does not matter", row({f, f, f}), row({num(1), num(2)}), num(0),
-         row({num(0), num(0), num(0)})},
+        {"padding of the unused branch does not matter", row({f, f, f}), row({num(1), num(2)}),
+         num(0), row({num(0), num(0), num(0)})},
         {"error condition", row({kDiv0, t}), num(1), num(2), row({kDiv0, num(1)})},
-        {"numbers and text as logicals", row({num(2), num(0), txt("false"), empty()}), txt("y"), txt("n"),
-         row({txt("y"), txt("n"), txt("n"), txt("n")})},
+        {"numbers and text as logicals", row({num(2), num(0), txt("false"), empty()}), txt("y"),
+         txt("n"), row({txt("y"), txt("n"), txt("n"), txt("n")})},
         {"three-way fold", row({t, f}), column({num(1), num(2)}), column({num(5), num(6), num(7)}),
          arr(3, 2, {num(1), num(5), num(2), num(6), kNA, num(7)})},
         {"branch errors are taken as they are", row({t, f}), kRef, num(0), row({kRef, num(0)})},
-        {"branches of the condition's shape", row({t, f, kNA, num(-1)}), row({num(1), num(2), num(3), num(4)}),
-         row({num(5), num(6), num(7), num(8)}), row({num(1), num(6), kNA, num(4)})},
+        {"branches of the condition's shape", row({t, f, kNA, num(-1)}),
+         row({num(1), num(2), num(3), num(4)}), row({num(5), num(6), num(7), num(8)}),
+         row({num(1), num(6), kNA, num(4)})},
         {"not-a-number condition is true", row({num(std::nan("")), num(-0.0)}), num(1), num(2),
          row({num(1), num(2)})},
         {"nested array condition reads its first element", row({row({f, t}), t}), num(1), num(2),
          row({num(2), num(1)})},
     };
-    for (const auto& c : cases) expect_same(broadcast_if(c.condition, c.yes, c.no), c.expected, c.what);
+    for (const auto& c : cases)
+        expect_same(broadcast_if(c.condition, c.yes, c.no), c.expected, c.what);
 }
 
 // An operand handed over alone may hold the result; one still held elsewhere
@@ -535,32 +571,36 @@ TEST(IfOverComparison, GivesWhatTheConditionArrayGives) {
     // included, so a result holding it could not be checked.
     const Value numbers = column({num(-1), num(0), num(0.3), num(2), num(std::nan(""))});
     const Value picks = column({num(-1), num(0), num(0.3), num(2), num(4)});
-    const Value near = column({num(0.1 + 0.2), num(1e300), num(-0.0), num(2.0000000000000004), num(1)});
+    const Value near =
+        column({num(0.1 + 0.2), num(1e300), num(-0.0), num(2.0000000000000004), num(1)});
     const Value mixed = column({txt("b"), empty(), boolean(true), kDiv0, num(3)});
     const std::vector<Case> cases = {
         {"column against a number", numbers, num(0), picks, num(0)},
         {"number against a column", num(0.3), numbers, num(1), picks},
-        {"numbers within the tolerance", near, column({num(0.3), num(1e300), num(0), num(2), num(1)}), txt("y"),
-         txt("n")},
+        {"numbers within the tolerance", near,
+         column({num(0.3), num(1e300), num(0), num(2), num(1)}), txt("y"), txt("n")},
         {"text, empty, logicals and errors", mixed, txt("B"), mixed, num(-1)},
         {"the same against a number", mixed, num(0), mixed, num(-1)},
         {"a number against the same", num(0), mixed, num(1), mixed},
-        {"errors on the right come after the left's", row({kRef, num(1), txt("a")}), row({kNA, kNA, kValue}),
-         num(1), num(2)},
+        {"errors on the right come after the left's", row({kRef, num(1), txt("a")}),
+         row({kNA, kNA, kValue}), num(1), num(2)},
         {"absent branches stay logicals", numbers, num(1), boolean(true), boolean(false)},
         {"empty branch places", numbers, num(1), empty(), num(0)},
-        {"column against a row stretches", column({num(1), num(2)}), row({num(1), num(2), num(3)}), num(1),
-         num(0)},
-        {"shorter branch pads with #N/A", row({num(1), num(2), num(3)}), num(0), row({num(7), num(8)}), num(0)},
-        {"branch wider than the condition", column({num(1), num(-1)}), num(0), arr(2, 2, {num(1), num(2), num(3), num(4)}),
-         num(0)},
+        {"column against a row stretches", column({num(1), num(2)}), row({num(1), num(2), num(3)}),
+         num(1), num(0)},
+        {"shorter branch pads with #N/A", row({num(1), num(2), num(3)}), num(0),
+         row({num(7), num(8)}), num(0)},
+        {"branch wider than the condition", column({num(1), num(-1)}), num(0),
+         arr(2, 2, {num(1), num(2), num(3), num(4)}), num(0)},
         {"nested array elements", row({row({num(5)}), num(5)}), num(5), num(1), num(0)},
     };
-    const BinaryOp ops[] = {BinaryOp::Eq, BinaryOp::Ne, BinaryOp::Lt, BinaryOp::Gt, BinaryOp::Le, BinaryOp::Ge};
+    const BinaryOp ops[] = {BinaryOp::Eq, BinaryOp::Ne, BinaryOp::Lt,
+                            BinaryOp::Gt, BinaryOp::Le, BinaryOp::Ge};
     for (const auto& c : cases) {
         for (const BinaryOp op : ops) {
             for (const bool date1904 : {false, true}) {
-                const Value want = broadcast_if(broadcast_binary(op, c.left, c.right, date1904), c.yes, c.no);
+                const Value want =
+                    broadcast_if(broadcast_binary(op, c.left, c.right, date1904), c.yes, c.no);
                 const Value got = broadcast_if_compared(op, c.left, c.right, c.yes, c.no, date1904);
                 expect_same(got, want, c.what);
             }
@@ -578,17 +618,20 @@ TEST(IfOverComparison, WritesOverAnArraySharedOnlyBetweenItsOperands) {
     Value operand = values();
     Value branch = operand;
     const Value* slots = operand.as_array().data.data();
-    const Value alone = broadcast_if_compared(BinaryOp::Gt, std::move(operand), num(0), std::move(branch), num(0), false);
+    const Value alone = broadcast_if_compared(BinaryOp::Gt, std::move(operand), num(0),
+                                              std::move(branch), num(0), false);
     expect_same(alone, expected, "read once, owned by the call");
     EXPECT_EQ(alone.as_array().data.data(), slots);
     EXPECT_EQ(alone.use_count(), 1u);
 
     const Value held = values();
-    expect_same(broadcast_if_compared(BinaryOp::Gt, held, num(0), held, num(0), false), expected, "held elsewhere");
+    expect_same(broadcast_if_compared(BinaryOp::Gt, held, num(0), held, num(0), false), expected,
+                "held elsewhere");
     expect_same(held, values(), "the held array is kept");
     Value other = held;
     expect_same(broadcast_if_compared(BinaryOp::Gt, num(0), held, num(9), std::move(other), false),
-                column({num(3), num(9), txt("x"), kDiv0, num(0)}), "false branch shared with the right side");
+                column({num(3), num(9), txt("x"), kDiv0, num(0)}),
+                "false branch shared with the right side");
     expect_same(held, values(), "the held array is kept again");
 
     // The same for IF over an array condition that is also its branch.

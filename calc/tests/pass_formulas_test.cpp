@@ -29,7 +29,8 @@ std::string cells_of(const FullPass& pass) {
     out += "| seeds ";
     for (const CellKey& k : pass.seeds) out += name(k) + " ";
     out += "| slots ";
-    for (const std::size_t s : pass.formulas.slots) out += s == FormulaMap::npos ? "- " : std::to_string(s) + " ";
+    for (const std::size_t s : pass.formulas.slots)
+        out += s == FormulaMap::npos ? "- " : std::to_string(s) + " ";
     return out;
 }
 
@@ -41,13 +42,16 @@ struct Case {
 TEST(PassFormulasTest, AWalkCutIntoStretchesFindsWhatOneWalkFinds) {
     const std::vector<Case> cases = {
         {"an empty workbook", [](EvalBook&) {}},
-        {"one band only", [](EvalBook& b) {
+        {"one band only",
+         [](EvalBook& b) {
              for (std::uint32_t r = 0; r < 10; ++r) b.set(r, 1, "=A1+" + std::to_string(r));
          }},
-        {"a long column with values between formulas", [](EvalBook& b) {
+        {"a long column with values between formulas",
+         [](EvalBook& b) {
              for (std::uint32_t r = 0; r < 5'000; ++r) b.set(r, r % 3, r % 4 == 0 ? "7" : "=A1*2");
          }},
-        {"three sheets, the middle one without formulas", [](EvalBook& b) {
+        {"three sheets, the middle one without formulas",
+         [](EvalBook& b) {
              b.add_sheet("Two");
              b.add_sheet("Three");
              for (std::uint32_t r = 0; r < 700; ++r) {
@@ -56,10 +60,12 @@ TEST(PassFormulasTest, AWalkCutIntoStretchesFindsWhatOneWalkFinds) {
                  b.set(2, r * 3, 2, "=Sheet1!A1");
              }
          }},
-        {"formula texts that do not parse in every stretch", [](EvalBook& b) {
+        {"formula texts that do not parse in every stretch",
+         [](EvalBook& b) {
              for (std::uint32_t r = 0; r < 3'000; ++r) {
                  model::Cell cell;
-                 cell.formula = model::FormulaPtr::make(model::Formula::from_text(r % 500 == 0 ? "=1+" : "=2*3"));
+                 cell.formula = model::FormulaPtr::make(
+                     model::Formula::from_text(r % 500 == 0 ? "=1+" : "=2*3"));
                  b.wb.sheet_mut(0).set_cell(r, 0, std::move(cell));
              }
          }},

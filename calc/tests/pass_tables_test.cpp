@@ -26,7 +26,9 @@ TEST(CellTableTest, AgreesWithAnOrderedMapUnderRandomChurn) {
                 EXPECT_EQ(inserted, model.emplace(key, v).second);
                 break;
             }
-            case 1: EXPECT_EQ(table.erase(key), model.erase(key) == 1); break;
+            case 1:
+                EXPECT_EQ(table.erase(key), model.erase(key) == 1);
+                break;
             default: {
                 const int* found = table.find(key);
                 const auto it = model.find(key);
@@ -50,7 +52,8 @@ TEST(CellTableTest, SizedUpFrontItDoesNotGrow) {
     for (std::uint32_t r = 0; r < 1000; ++r) table.insert(CellKey{0, r, 0}, int(r));
     EXPECT_EQ(table.capacity(), capacity);
     EXPECT_LT(capacity, 1200u);
-    for (std::uint32_t r = 0; r < 1000; ++r) EXPECT_EQ(table.slot_of(CellKey{0, r, 0}) != CellTable<int>::npos, true);
+    for (std::uint32_t r = 0; r < 1000; ++r)
+        EXPECT_EQ(table.slot_of(CellKey{0, r, 0}) != CellTable<int>::npos, true);
 }
 
 TEST(CellMemoTest, FormulaSlotsAndOtherKeys) {

@@ -3,14 +3,14 @@
 // tables, stored spills, and a recalculation host over the formula cells.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "calc/calc_host.h"
 #include "core/cell_ref.h"
@@ -48,14 +48,16 @@ inline void put(model::Workbook& b, std::size_t sheet, std::string_view a1, doub
 }
 
 // A formula cell whose stored value is Empty until a pass evaluates it.
-inline void put_formula(model::Workbook& b, std::size_t sheet, std::string_view a1, std::string_view text) {
+inline void put_formula(model::Workbook& b, std::size_t sheet, std::string_view a1,
+                        std::string_view text) {
     const CellRef at = cell(a1);
     model::Cell c;
     c.formula = model::FormulaPtr::make(model::Formula::from_text(text));
     b.sheet_mut(sheet).set_cell(at.row, at.col, std::move(c));
 }
 
-inline void put_style(model::Workbook& b, std::size_t sheet, std::string_view a1, std::uint32_t style = 3) {
+inline void put_style(model::Workbook& b, std::size_t sheet, std::string_view a1,
+                      std::uint32_t style = 3) {
     const CellRef at = cell(a1);
     b.sheet_mut(sheet).set_cell_style(at.row, at.col, style);
 }
@@ -71,8 +73,8 @@ inline void put_spill_range(model::Workbook& b, std::size_t sheet, std::string_v
     b.sheet_mut(sheet).spill_ranges.write()[r] = r.start;
 }
 
-inline void put_table(model::Workbook& b, std::size_t sheet, std::string name, std::string_view a1, bool header,
-                      bool totals, std::vector<std::string> columns) {
+inline void put_table(model::Workbook& b, std::size_t sheet, std::string name, std::string_view a1,
+                      bool header, bool totals, std::vector<std::string> columns) {
     model::Table t;
     t.name = std::move(name);
     t.range = range(a1);
@@ -89,7 +91,8 @@ inline void put_table(model::Workbook& b, std::size_t sheet, std::string name, s
 // One recalculation host over every formula cell of a workbook (which must
 // outlive it and stay unchanged while it lives).
 struct Pass {
-    explicit Pass(const model::Workbook& b) : formulas(collect_formulas(b)), host(b, formulas, random, 45000.0) {}
+    explicit Pass(const model::Workbook& b)
+        : formulas(collect_formulas(b)), host(b, formulas, random, 45000.0) {}
 
     FormulaMap formulas;
     std::uint64_t random = 0x123456789ABCDEF0ull;

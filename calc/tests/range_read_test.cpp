@@ -3,12 +3,12 @@
 // over them; walks over stored cells only; the cached used range.
 #include "calc/range_read.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "calc/tests/range_fixture.h"
 #include "core/limits.h"
@@ -43,7 +43,8 @@ TEST(ReadRange, ArrayOfThePassReplacesStoredSpills) {
     Pass pass(book);
     EXPECT_EQ(value_texts(pass.host.read_range(0, range("C1:C3"))), (Texts{"10", "20", "30"}));
     // Only the part of the array inside the rectangle is laid over it.
-    EXPECT_EQ(value_texts(pass.host.read_range(0, range("B2:D3"))), (Texts{"", "20", "", "", "30", ""}));
+    EXPECT_EQ(value_texts(pass.host.read_range(0, range("B2:D3"))),
+              (Texts{"", "20", "", "", "30", ""}));
 }
 
 TEST(ReadRange, ArrayAnchoredOutsideTheRectangleIsSeen) {
@@ -112,7 +113,8 @@ TEST(ReadRange, ProvisionalArrayMarksTheRead) {
     Pass pass(book);
     CalcHost& host = pass.host;
     host.iterative = true;
-    host.spills[CellKey{0, 4, 4}] = Value::from_array(*Array::from_vec(2, 1, {Value::number(1), Value::number(2)}));
+    host.spills[CellKey{0, 4, 4}] =
+        Value::from_array(*Array::from_vec(2, 1, {Value::number(1), Value::number(2)}));
     host.provisional.insert(CellKey{0, 4, 4});
     host.read_range(0, range("A1:D9"));  // beside the array
     EXPECT_FALSE(host.read_provisional);
@@ -122,7 +124,7 @@ TEST(ReadRange, ProvisionalArrayMarksTheRead) {
 
 // Column A of a sheet with a few stored cells far apart.
 class VisitRange : public ::testing::Test {
-protected:
+  protected:
     VisitRange() : book(range_testing::book({"Sheet1", "Sheet2"})) {
         put(book, 0, "A1", 1);
         put(book, 0, "A5", Value::text_from_str("x"));
@@ -215,11 +217,12 @@ TEST_F(VisitRange, BatchesCarryTheSameValues) {
     put_formula(book, 0, "A400", "=A1*5");
     Pass pass(book);
     Texts batched;
-    const bool done = pass.host.visit_range_batches(0, range("A:A"), [&](std::span<const Value* const> batch) {
-        EXPECT_FALSE(batch.empty());
-        for (const Value* v : batch) batched.push_back(range_testing::value_text(*v));
-        return true;
-    });
+    const bool done =
+        pass.host.visit_range_batches(0, range("A:A"), [&](std::span<const Value* const> batch) {
+            EXPECT_FALSE(batch.empty());
+            for (const Value* v : batch) batched.push_back(range_testing::value_text(*v));
+            return true;
+        });
     EXPECT_TRUE(done);
     EXPECT_EQ(batched, visit(pass));
     EXPECT_NE(std::find(batched.begin(), batched.end(), "5"), batched.end());

@@ -29,7 +29,8 @@ std::string dump(const model::Workbook& wb) {
     for (std::size_t s = 0; s < wb.sheets.size(); ++s) {
         const model::Sheet& sheet = wb.sheet(s);
         for (const model::StoredCell c : sheet.cells.range_iter(everything))
-            out += std::to_string(s) + "!" + CellRef{c.row, c.col}.to_a1() + "=" + show(c.cell.value) + "\n";
+            out += std::to_string(s) + "!" + CellRef{c.row, c.col}.to_a1() + "=" +
+                   show(c.cell.value) + "\n";
         for (const auto& [range, anchor] : *sheet.spill_ranges)
             out += "spill " + anchor.to_a1() + " " + range.to_a1() + "\n";
     }
@@ -38,7 +39,8 @@ std::string dump(const model::Workbook& wb) {
 
 std::string keys(const std::vector<CellKey>& cells) {
     std::string out;
-    for (const CellKey& k : cells) out += std::to_string(k.sheet) + "!" + CellRef{k.row, k.col}.to_a1() + " ";
+    for (const CellKey& k : cells)
+        out += std::to_string(k.sheet) + "!" + CellRef{k.row, k.col}.to_a1() + " ";
     return out;
 }
 
@@ -63,20 +65,24 @@ struct Scenario {
     std::vector<std::pair<std::string_view, std::string_view>> edit;
 };
 
-std::string column(char col, int row) { return std::string(1, col) + std::to_string(row); }
+std::string column(char col, int row) {
+    return std::string(1, col) + std::to_string(row);
+}
 
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = {
         {"a chain over several progress reports and write batches",
          [](Document& d) {
              d.put("A1", "1");
-             for (int r = 2; r <= 10'000; ++r) d.put(column('A', r), "=" + column('A', r - 1) + "+1");
+             for (int r = 2; r <= 10'000; ++r)
+                 d.put(column('A', r), "=" + column('A', r - 1) + "+1");
          },
          {{"A1", "5"}}},
         {"a chain evaluated from its far end (deferred and retried)",
          [](Document& d) {
              d.put(column('A', 12'000), "1");
-             for (int r = 1; r < 12'000; ++r) d.put(column('A', r), "=" + column('A', r + 1) + "+1");
+             for (int r = 1; r < 12'000; ++r)
+                 d.put(column('A', r), "=" + column('A', r + 1) + "+1");
          },
          {{"A12000", "2"}}},
         {"a grid over inputs, with a text and an error among them",
@@ -166,7 +172,12 @@ Outcome run(const Scenario& scenario, std::size_t beside_from) {
     doc.state.beside_from = beside_from;
     scenario.fill(doc);
     doc.recalc_all();
-    Outcome out{dump(doc.wb()), keys(doc.state.circular), doc.state.evaluated, doc.state.deps.formula_count(), {}, 0};
+    Outcome out{dump(doc.wb()),
+                keys(doc.state.circular),
+                doc.state.evaluated,
+                doc.state.deps.formula_count(),
+                {},
+                0};
     doc.edit(scenario.edit);
     out.after_edit = dump(doc.wb()) + keys(doc.state.circular);
     out.evaluated_by_edit = doc.state.evaluated;
@@ -226,7 +237,9 @@ TEST(RecalcBesideTest, AWorkbookThatGrewPastTheRoomMadeAhead) {
         doc.recalc_all();
         return dump(doc.wb()) + std::to_string(doc.state.evaluated);
     };
-    EXPECT_EQ(first_difference(grow_and_recalc(0), grow_and_recalc(std::numeric_limits<std::size_t>::max())), "");
+    EXPECT_EQ(first_difference(grow_and_recalc(0),
+                               grow_and_recalc(std::numeric_limits<std::size_t>::max())),
+              "");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using testing::Document;
 
 // Sets CALVIX_PROFILE for one scope and captures standard error.
 class ProfileCapture {
-public:
+  public:
     ProfileCapture() {
         ::setenv("CALVIX_PROFILE", "1", 1);
         ::testing::internal::CaptureStderr();
@@ -70,11 +70,11 @@ TEST(RecalcTest, EditEvaluatesOnlyTheClosureOfTheChangedCells) {
         const char* expected;
     };
     const Case cases[] = {
-        {"A1", "5", 3, "C1", "11"},     // B1, C1, F1
-        {"A2", "4", 2, "E1", "40"},     // E1, F1
-        {"Z9", "1", 1, "F1", "6"},      // nobody reads Z9: only F1
-        {"B1", "=A1*3", 3, "C1", "16"}, // B1 itself, C1, F1
-        {"G1", "10", 1, "F1", "20"},    // F1 (G1 is read only through the name)
+        {"A1", "5", 3, "C1", "11"},      // B1, C1, F1
+        {"A2", "4", 2, "E1", "40"},      // E1, F1
+        {"Z9", "1", 1, "F1", "6"},       // nobody reads Z9: only F1
+        {"B1", "=A1*3", 3, "C1", "16"},  // B1 itself, C1, F1
+        {"G1", "10", 1, "F1", "20"},     // F1 (G1 is read only through the name)
     };
     for (const Case& c : cases) {
         doc.edit(c.cell, c.text);
@@ -220,7 +220,8 @@ TEST(RecalcTest, LongColumnsAreWrittenBackBandByBand) {
     EXPECT_EQ(doc.shown("B9000"), "2");
     const model::CellStore& now = doc.wb().sheet(0).cells;
     const model::CellStore& then = before.sheet(0).cells;
-    for (std::uint32_t n : then.band_numbers()) EXPECT_EQ(now.band(n) == then.band(n), n != 8999 / 64) << n;
+    for (std::uint32_t n : then.band_numbers())
+        EXPECT_EQ(now.band(n) == then.band(n), n != 8999 / 64) << n;
 
     // A full recalculation that changes nothing leaves the sheet shared.
     const model::Workbook settled = doc.wb();
@@ -348,8 +349,11 @@ TEST(RecalcTest, ChangingSpillsStopAfterTheLastPass) {
     EXPECT_EQ(doc.shown("A2"), "8");
     EXPECT_EQ(doc.state.evaluated, 16u);
     std::size_t evals = 0, writes = 0;
-    for (std::size_t p = err.find("  eval "); p != std::string::npos; p = err.find("  eval ", p + 1)) ++evals;
-    for (std::size_t p = err.find("  write-back "); p != std::string::npos; p = err.find("  write-back ", p + 1))
+    for (std::size_t p = err.find("  eval "); p != std::string::npos;
+         p = err.find("  eval ", p + 1))
+        ++evals;
+    for (std::size_t p = err.find("  write-back "); p != std::string::npos;
+         p = err.find("  write-back ", p + 1))
         ++writes;
     EXPECT_EQ(evals, 8u);
     EXPECT_EQ(writes, 8u);
@@ -371,18 +375,20 @@ TEST(RecalcTest, PlainFormulasGiveWhatTheFullEvaluationGives) {
     // pass (arithmetic over numbers already known takes a short way there)
     // and again, reading the values the pass wrote, by the full evaluation.
     Document doc;
-    const std::vector<std::string_view> inputs = {"3", "x", "0", "TRUE", "-2.5", "1E+308", "", "0.1"};
+    const std::vector<std::string_view> inputs = {"3",    "x",      "0", "TRUE",
+                                                  "-2.5", "1E+308", "",  "0.1"};
     for (std::size_t r = 0; r < inputs.size(); ++r)
         if (!inputs[r].empty()) doc.put("A" + std::to_string(r + 1), inputs[r]);
     doc.book.add_sheet("Two");
     doc.put("A1", "4", 1);
     const std::vector<std::string_view> formulas = {
-        "=A1+1",        "=A1-A1",         "=A1*A5",        "=A1/A3",       "=A2+1",      "=A4+1",
-        "=A6*10",       "=A6+A6",         "=A7+1",         "=(A1+2)*3",    "=A8+0.2-0.3", "=0.1+0.2-0.3",
-        "=C20+1",       "=C1*C2",         "=A1+Two!A1",    "=A1^2+1",      "=A1&1",       "=A1=3",
-        "=-A1+1",       "=A1%*2",         "=1/0+A1",       "=C13/C2",      "=A3-A5*2",    "=C22+C23",
+        "=A1+1",  "=A1-A1", "=A1*A5",     "=A1/A3",    "=A2+1",       "=A4+1",
+        "=A6*10", "=A6+A6", "=A7+1",      "=(A1+2)*3", "=A8+0.2-0.3", "=0.1+0.2-0.3",
+        "=C20+1", "=C1*C2", "=A1+Two!A1", "=A1^2+1",   "=A1&1",       "=A1=3",
+        "=-A1+1", "=A1%*2", "=1/0+A1",    "=C13/C2",   "=A3-A5*2",    "=C22+C23",
     };
-    for (std::size_t r = 0; r < formulas.size(); ++r) doc.put("C" + std::to_string(r + 1), formulas[r]);
+    for (std::size_t r = 0; r < formulas.size(); ++r)
+        doc.put("C" + std::to_string(r + 1), formulas[r]);
     doc.recalc_all();
     for (std::size_t r = 0; r < formulas.size(); ++r) {
         SCOPED_TRACE(formulas[r]);

@@ -23,7 +23,8 @@ using formula::Node;
 struct ThreeSheets {
     std::vector<model::SheetPtr> sheets;
     ThreeSheets() {
-        for (const char* name : {"Sheet1", "Sheet2", "Sheet3"}) sheets.push_back(model::SheetPtr::make(name));
+        for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
+            sheets.push_back(model::SheetPtr::make(name));
     }
     SheetList list() const { return sheets; }
 };
@@ -34,7 +35,8 @@ formula::Expr parse(const std::string& text) {
     return tree ? *tree : formula::Expr();
 }
 
-Area at(std::uint64_t sheet, std::uint32_t r1, std::uint32_t c1, std::uint32_t r2, std::uint32_t c2) {
+Area at(std::uint64_t sheet, std::uint32_t r1, std::uint32_t c1, std::uint32_t r2,
+        std::uint32_t c2) {
     return {r1, c1, r2, c2, sheet};
 }
 
@@ -59,7 +61,8 @@ TEST(ReferenceCollection, AreasInVisitingOrder) {
         // The range operator adds the bounding box of its sides first.
         {"SUM(A1:INDEX(B1:B10,3))", {at(0, 0, 0, 9, 1), at(0, 0, 0, 0, 0), at(0, 0, 1, 9, 1)}},
         // Per sheet, in the order the sheets first appear.
-        {"Sheet2!C3:INDEX(A1:A2,1)", {at(1, 2, 2, 2, 2), at(0, 0, 0, 1, 0), at(1, 2, 2, 2, 2), at(0, 0, 0, 1, 0)}},
+        {"Sheet2!C3:INDEX(A1:A2,1)",
+         {at(1, 2, 2, 2, 2), at(0, 0, 0, 1, 0), at(1, 2, 2, 2, 2), at(0, 0, 0, 1, 0)}},
         // The sum range takes the criteria range's shape; the sum range
         // reference itself is collected too.
         {"SUMIF(A1:A10,1,B1)", {at(0, 0, 1, 9, 1), at(0, 0, 0, 9, 0), at(0, 0, 1, 0, 1)}},
@@ -79,7 +82,8 @@ TEST(ReferenceCollection, CurrentSheetIsTheFormulasSheet) {
     const CollectedRefs got = collect_formula_refs(parse("A1+Sheet1!B1"), 2, book.list());
     EXPECT_EQ(got.areas, (std::vector<Area>{at(2, 0, 0, 0, 0), at(0, 0, 1, 0, 1)}));
     // Without a sheet list a named sheet matches nothing.
-    EXPECT_EQ(collect_formula_refs(parse("Sheet1!B1+C1"), 0, {}).areas, (std::vector<Area>{at(0, 0, 2, 0, 2)}));
+    EXPECT_EQ(collect_formula_refs(parse("Sheet1!B1+C1"), 0, {}).areas,
+              (std::vector<Area>{at(0, 0, 2, 0, 2)}));
 }
 
 TEST(ReferenceCollection, SheetNamesFoldOnlyAsciiCase) {
@@ -127,19 +131,23 @@ TEST(ReferenceCollection, VolatileFlag) {
         {"1+2", false},
     };
     for (const FlagCase& c : cases)
-        EXPECT_EQ(collect_formula_refs(parse(c.text), 0, book.list()).is_volatile, c.is_volatile) << c.text;
+        EXPECT_EQ(collect_formula_refs(parse(c.text), 0, book.list()).is_volatile, c.is_volatile)
+            << c.text;
 }
 
 TEST(ReferenceCollection, OwnFunctionNames) {
-    for (const char* name : {"IF", "IFS", "LET", "LAMBDA", "MAKEARRAY", "TRIMRANGE", "ISOMITTED", "AGGREGATE"})
+    for (const char* name :
+         {"IF", "IFS", "LET", "LAMBDA", "MAKEARRAY", "TRIMRANGE", "ISOMITTED", "AGGREGATE"})
         EXPECT_TRUE(is_own_function_name(name)) << name;
-    for (const char* name : {"SUM", "if", "NOW", "FOO"}) EXPECT_FALSE(is_own_function_name(name)) << name;
+    for (const char* name : {"SUM", "if", "NOW", "FOO"})
+        EXPECT_FALSE(is_own_function_name(name)) << name;
 }
 
 // The visiting rules applied literally: every node in pre-order, and each
 // range operator whose sides are not both plain references walking each
 // side again with a visitor of its own (recursively).
-void literal_visit(Node root, std::uint64_t sheet, SheetList sheets, std::vector<Area>& out, bool& flag) {
+void literal_visit(Node root, std::uint64_t sheet, SheetList sheets, std::vector<Area>& out,
+                   bool& flag) {
     formula::visit(root, [&](Node n) {
         if (n.is(ExprKind::Binary) && n.binary_op() == formula::BinaryOp::Range &&
             !(n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref))) {
@@ -149,7 +157,8 @@ void literal_visit(Node root, std::uint64_t sheet, SheetList sheets, std::vector
             literal_visit(n.right(), sheet, sheets, sides, ignored);
             std::vector<Area> merged;
             for (const Area& a : sides) {
-                auto it = std::find_if(merged.begin(), merged.end(), [&](const Area& m) { return m.sheet == a.sheet; });
+                auto it = std::find_if(merged.begin(), merged.end(),
+                                       [&](const Area& m) { return m.sheet == a.sheet; });
                 if (it == merged.end()) {
                     merged.push_back(a);
                 } else {

@@ -3,10 +3,10 @@
 // names and 3-D spans, and table references with their special items.
 #include "calc/reference_eval.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "calc/eval_state.h"
 #include "calc/evaluator.h"
@@ -21,8 +21,8 @@ using range_testing::area_text;
 using range_testing::Parsed;
 
 // The areas of a reference as "sheet!A1" texts, or the error's literal.
-std::vector<std::string> areas_of(const model::Workbook& book, std::string_view text, std::uint64_t sheet,
-                                  std::string_view at = "A1") {
+std::vector<std::string> areas_of(const model::Workbook& book, std::string_view text,
+                                  std::uint64_t sheet, std::string_view at = "A1") {
     range_testing::Pass pass(book);
     const CellRef c = range_testing::cell(at);
     EvalState ctx(pass.host, sheet, c.row, c.col);
@@ -61,7 +61,8 @@ TEST(ReferenceEval, RectanglesAndSheets) {
         {"=Sheet1:Nope!A1", 0, {"#REF!"}},
         {"=Nope:Sheet1!A1", 0, {"#REF!"}},
     };
-    for (const RefCase& c : cases) EXPECT_EQ(areas_of(book, c.formula, c.sheet), c.expected) << c.formula;
+    for (const RefCase& c : cases)
+        EXPECT_EQ(areas_of(book, c.formula, c.sheet), c.expected) << c.formula;
 }
 
 TEST(ReferenceEval, WholeColumnAndRowSpanTheGrid) {
@@ -81,9 +82,10 @@ TEST(ReferenceEval, WholeColumnAndRowSpanTheGrid) {
 // totals row 7; Plain on Sheet1 has a header and no totals row; Bare has
 // neither; Hollow has a header and a totals row and no data row.
 class StructuredRef : public ::testing::Test {
-protected:
+  protected:
     StructuredRef() : book(range_testing::book({"Sheet1", "Sheet2"})) {
-        range_testing::put_table(book, 1, "Sales", "B2:E7", true, true, {"Region", "Product", "Amount", "Qty"});
+        range_testing::put_table(book, 1, "Sales", "B2:E7", true, true,
+                                 {"Region", "Product", "Amount", "Qty"});
         range_testing::put_table(book, 0, "Plain", "A1:B4", true, false, {"Key", "Amount"});
         range_testing::put_table(book, 0, "Bare", "D1:E3", false, false, {"X", "Y"});
         range_testing::put_table(book, 0, "Hollow", "G1:H2", true, true, {"P", "Q"});
@@ -155,7 +157,8 @@ TEST_F(StructuredRef, RowsAndColumnsSelected) {
 }
 
 TEST_F(StructuredRef, ReadThroughTheEvaluator) {
-    for (std::uint32_t r = 0; r < 4; ++r) range_testing::put(book, 1, "D" + std::to_string(r + 3), 10.0 * (r + 1));
+    for (std::uint32_t r = 0; r < 4; ++r)
+        range_testing::put(book, 1, "D" + std::to_string(r + 3), 10.0 * (r + 1));
     range_testing::put(book, 1, "D2", Value::text_from_str("Amount"));
     range_testing::Pass pass(book);
     const auto value_at = [&](std::string_view text, std::string_view at) {

@@ -3,13 +3,13 @@
 // readers of optional number and trim-mode arguments.
 #include "calc/reference_functions.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "calc/eval_state.h"
 #include "calc/evaluator.h"
@@ -26,7 +26,7 @@ using range_testing::put;
 
 // Forwards to a pass's host and counts what the evaluation asks of it.
 class CountingHost final : public EvalHost {
-public:
+  public:
     explicit CountingHost(EvalHost& inner) : inner_(&inner) {}
 
     const model::Workbook& workbook() const override { return inner_->workbook(); }
@@ -37,15 +37,19 @@ public:
     double now_serial() const override { return inner_->now_serial(); }
     double random_unit() override { return inner_->random_unit(); }
     void note_volatile() override { ++volatile_notes; }
-    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override {
+    std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row,
+                                        std::uint32_t col) override {
         return inner_->spill_range(sheet, row, col);
     }
     std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) override {
         ranges_read.push_back(range);
         return inner_->read_range(sheet, range);
     }
-    std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override { return inner_->sheet_used_range(sheet); }
-    bool visit_range_values(std::uint64_t sheet, const RangeRef& range, ValueVisitor visitor) override {
+    std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override {
+        return inner_->sheet_used_range(sheet);
+    }
+    bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
+                            ValueVisitor visitor) override {
         ranges_read.push_back(range);
         return inner_->visit_range_values(sheet, range, visitor);
     }
@@ -56,7 +60,7 @@ public:
     std::vector<RangeRef> ranges_read;
     int volatile_notes = 0;
 
-private:
+  private:
     EvalHost* inner_;
 };
 
@@ -75,7 +79,7 @@ using Form = Operand (*)(EvalState&, formula::Node);
 // A1:C3 holds 1 to 9 row by row; Sheet2 exists for references that carry
 // their sheet along.
 class ReferenceForms : public ::testing::Test {
-protected:
+  protected:
     ReferenceForms() : book(range_testing::book({"Sheet1", "Sheet2"})) {
         const char* cells[] = {"A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3"};
         for (int i = 0; i < 9; ++i) put(book, 0, cells[i], double(i + 1));
@@ -298,7 +302,8 @@ Value fake_match(std::span<const functions::FunctionArg> args, functions::EvalCo
     if (wanted.is_number() && wanted.as_number() == 3000) return Value::number(1e12);
     if (args.size() > 2 && !(args[2].value.is_number() && args[2].value.as_number() == 0))
         return Value::error(ErrorKind::Num);
-    const bool backward = args.size() > 3 && args[3].value.is_number() && args[3].value.as_number() == -1;
+    const bool backward =
+        args.size() > 3 && args[3].value.is_number() && args[3].value.as_number() == -1;
     const std::vector<Value>& data = args[1].value.as_array().data;
     for (std::size_t k = 0; k < data.size(); ++k) {
         const std::size_t i = backward ? data.size() - 1 - k : k;
@@ -322,12 +327,15 @@ functions::FunctionSpec fake_match_row() {
 // to 10) the lookup row. C and D, rows 14 and 15 hold formulas that must not
 // be evaluated by a lookup.
 class Xlookup : public ReferenceForms {
-protected:
+  protected:
     Xlookup() {
-        for (std::uint32_t r = 0; r < 9; ++r) book.sheet_mut(0).set_value(r, 0, Value::number(r + 2));
+        for (std::uint32_t r = 0; r < 9; ++r)
+            book.sheet_mut(0).set_value(r, 0, Value::number(r + 2));
         put(book, 0, "A10", 5);
-        for (std::uint32_t c = 0; c < 10; ++c) book.sheet_mut(0).set_value(11, c, Value::number(c + 1));
-        for (const char* at : {"C1", "D4", "C10", "C14", "J15"}) range_testing::put_formula(book, 0, at, "=1/0");
+        for (std::uint32_t c = 0; c < 10; ++c)
+            book.sheet_mut(0).set_value(11, c, Value::number(c + 1));
+        for (const char* at : {"C1", "D4", "C10", "C14", "J15"})
+            range_testing::put_formula(book, 0, at, "=1/0");
     }
 
     std::string lookup(std::string_view text) {
@@ -382,12 +390,12 @@ TEST_F(Xlookup, ReadsTheLookupRangeOnceAndNeverTheReturnRange) {
 TEST_F(Xlookup, OtherShapesGoToTheCatalogue) {
     // None of these is answered by the match function with a reference.
     const char* cases[] = {
-        "=XLOOKUP(5,A1:B10,C1:C10)",        // two lookup columns
-        "=XLOOKUP(5,A1:A10,C1:C9)",         // return range shorter
-        "=XLOOKUP(5,A1,C1)",                // one cell
-        "=XLOOKUP(3,A12:J12,A14:I15)",      // return range narrower
-        "=XLOOKUP({5,6},A1:A10,C1:C10)",    // several lookup values
-        "=XLOOKUP(5,{2,5},C1:C10)",         // lookup values not a range
+        "=XLOOKUP(5,A1:B10,C1:C10)",          // two lookup columns
+        "=XLOOKUP(5,A1:A10,C1:C9)",           // return range shorter
+        "=XLOOKUP(5,A1,C1)",                  // one cell
+        "=XLOOKUP(3,A12:J12,A14:I15)",        // return range narrower
+        "=XLOOKUP({5,6},A1:A10,C1:C10)",      // several lookup values
+        "=XLOOKUP(5,{2,5},C1:C10)",           // lookup values not a range
         "=XLOOKUP(5,(A1:A5,A6:A10),C1:C10)",  // lookup range of two areas
         "=XLOOKUP(5,A1:A10)",
         "=XLOOKUP(5,A1:A10,C1:C10,,0,1,1)",
@@ -422,11 +430,22 @@ TEST_F(ReferenceForms, NumberArgOr) {
         std::expected<double, ErrorKind> expected;
     };
     const ArgCase cases[] = {
-        {0, 5},  {1, -1}, {2, 3}, {3, 1}, {4, 7},  {5, std::unexpected(ErrorKind::NA)},
-        {6, std::unexpected(ErrorKind::Value)}, {7, 4}, {8, 0}, {9, 0}, {10, 0.5},
-        {11, std::unexpected(ErrorKind::Value)}, {12, -1},
+        {0, 5},
+        {1, -1},
+        {2, 3},
+        {3, 1},
+        {4, 7},
+        {5, std::unexpected(ErrorKind::NA)},
+        {6, std::unexpected(ErrorKind::Value)},
+        {7, 4},
+        {8, 0},
+        {9, 0},
+        {10, 0.5},
+        {11, std::unexpected(ErrorKind::Value)},
+        {12, -1},
     };
-    for (const ArgCase& c : cases) EXPECT_EQ(number_arg_or(ctx, call.root(), c.index, -1), c.expected) << c.index;
+    for (const ArgCase& c : cases)
+        EXPECT_EQ(number_arg_or(ctx, call.root(), c.index, -1), c.expected) << c.index;
 }
 
 TEST_F(ReferenceForms, TrimModeArg) {
@@ -438,13 +457,22 @@ TEST_F(ReferenceForms, TrimModeArg) {
         std::expected<TrimMode, ErrorKind> expected;
     };
     const ModeCase cases[] = {
-        {0, TrimMode{false, false}}, {1, TrimMode{true, false}}, {2, TrimMode{false, true}},
-        {3, TrimMode{true, true}},   {4, std::unexpected(ErrorKind::Value)},
-        {5, std::unexpected(ErrorKind::Value)}, {6, TrimMode{false, true}}, {7, TrimMode{true, true}},
-        {8, TrimMode{false, true}},  {9, std::unexpected(ErrorKind::Ref)},
-        {10, std::unexpected(ErrorKind::Value)}, {11, TrimMode{false, false}}, {12, TrimMode{true, true}},
+        {0, TrimMode{false, false}},
+        {1, TrimMode{true, false}},
+        {2, TrimMode{false, true}},
+        {3, TrimMode{true, true}},
+        {4, std::unexpected(ErrorKind::Value)},
+        {5, std::unexpected(ErrorKind::Value)},
+        {6, TrimMode{false, true}},
+        {7, TrimMode{true, true}},
+        {8, TrimMode{false, true}},
+        {9, std::unexpected(ErrorKind::Ref)},
+        {10, std::unexpected(ErrorKind::Value)},
+        {11, TrimMode{false, false}},
+        {12, TrimMode{true, true}},
     };
-    for (const ModeCase& c : cases) EXPECT_EQ(trim_mode_arg(ctx, call.root(), c.index), c.expected) << c.index;
+    for (const ModeCase& c : cases)
+        EXPECT_EQ(trim_mode_arg(ctx, call.root(), c.index), c.expected) << c.index;
 }
 
 TEST(WholeNumber, TruncatesAndSaturates) {

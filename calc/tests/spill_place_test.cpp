@@ -1,8 +1,6 @@
 // calc/tests/spill_place_test.cpp — placing, keeping and withdrawing
 // spills after a pass: the sheet's two maps, #SPILL! where an array cannot be
 // placed, and the seeds and freed regions reported.
-#include "calc/spill.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "calc/dependency_index.h"
+#include "calc/spill.h"
 #include "calc/tests/recalc_fixture.h"
 #include "core/limits.h"
 #include "model/workbook.h"
@@ -50,10 +49,10 @@ struct WriteBack {
 
 TEST(SpillWriteBackTest, PlaceKeepShrinkGrowWithdraw) {
     WriteBack w;
-    w.doc.put("A1", "=0");    // the anchor (its formula is not evaluated here)
-    w.doc.put("C1", "=A2");   // reads a covered cell
-    w.doc.put("C2", "=A3");   // reads the third cell
-    w.doc.put("C3", "=A1");   // reads the anchor only
+    w.doc.put("A1", "=0");   // the anchor (its formula is not evaluated here)
+    w.doc.put("C1", "=A2");  // reads a covered cell
+    w.doc.put("C2", "=A3");  // reads the third cell
+    w.doc.put("C3", "=A1");  // reads the anchor only
     rebuild_dependencies(w.doc.state.deps, w.doc.state.circular, w.doc.wb());
 
     // Placed: covered cells get the elements, readers of the extent other
@@ -67,7 +66,8 @@ TEST(SpillWriteBackTest, PlaceKeepShrinkGrowWithdraw) {
 
     // The same array again: nothing changes, nobody is seeded.
     const model::Workbook before = w.doc.wb();
-    EXPECT_TRUE(spill_unchanged(w.doc.wb().sheet(0), 0, 0, *stored_spill_range(w.doc.wb().sheet(0), {0, 0}),
+    EXPECT_TRUE(spill_unchanged(w.doc.wb().sheet(0), 0, 0,
+                                *stored_spill_range(w.doc.wb().sheet(0), {0, 0}),
                                 column({1, 2, 3}).as_array()));
     w.run({at("A1")}, {{at("A1"), column({1, 2, 3})}});
     EXPECT_EQ(w.next_text(), "");
@@ -106,14 +106,18 @@ TEST(SpillWriteBackTest, BlockedArraysShowSpillError) {
         return Value::from_array(*Array::from_vec(1, n, std::vector<Value>(n, Value::number(1))));
     };
     const Case cases[] = {
-        {"a value in the way", at("B1"), column({1, 2}), [](model::Workbook& wb) { wb.sheet_mut(0).set_value(1, 1, Value::number(9)); }},
+        {"a value in the way", at("B1"), column({1, 2}),
+         [](model::Workbook& wb) { wb.sheet_mut(0).set_value(1, 1, Value::number(9)); }},
         {"a formula in the way", at("B1"), column({1, 2}),
          [](model::Workbook& wb) {
              model::Cell c;
              c.formula = model::FormulaPtr::make(model::Formula::from_text("=1"));
              wb.sheet_mut(0).set_cell(1, 1, c);
          }},
-        {"a merged range", at("B1"), column({1, 2}), [](model::Workbook& wb) { wb.sheet_mut(0).merges.write().push_back(RangeRef{{1, 0}, {1, 1}}); }},
+        {"a merged range", at("B1"), column({1, 2}),
+         [](model::Workbook& wb) {
+             wb.sheet_mut(0).merges.write().push_back(RangeRef{{1, 0}, {1, 1}});
+         }},
         {"inside a table", at("B1"), column({1}),
          [](model::Workbook& wb) {
              model::Table t;
@@ -134,7 +138,8 @@ TEST(SpillWriteBackTest, BlockedArraysShowSpillError) {
         w.doc.wb().sheet_mut(0).set_cell(c.anchor.row, c.anchor.col, anchor);
         if (c.prepare) c.prepare(w.doc.wb());
         w.run({c.anchor}, {{c.anchor, c.array}});
-        EXPECT_EQ(testing::show(w.doc.wb().sheet(0).value_at(c.anchor.row, c.anchor.col)), "#SPILL!");
+        EXPECT_EQ(testing::show(w.doc.wb().sheet(0).value_at(c.anchor.row, c.anchor.col)),
+                  "#SPILL!");
         EXPECT_TRUE(w.doc.wb().sheet(0).spill_ranges->empty());
         EXPECT_TRUE(w.doc.wb().sheet(0).spill_values->empty());
     }
@@ -164,9 +169,12 @@ TEST(SpillWriteBackTest, AnotherAnchorsSpilledValuesBlock) {
     WriteBack w;
     w.run({at("B1")}, {{at("B1"), column({1, 2, 3})}});
     // A2's row array would cross B1's spill at B2.
-    const Value row = Value::from_array(*Array::from_vec(1, 3, {Value::number(1), Value::number(2), Value::number(3)}));
-    EXPECT_TRUE(spill_target_occupied(w.doc.wb().sheet(0), RangeRef{{1, 0}, {1, 2}}, CellRef{1, 0}));
-    EXPECT_FALSE(spill_target_occupied(w.doc.wb().sheet(0), RangeRef{{0, 2}, {2, 3}}, CellRef{0, 2}));
+    const Value row = Value::from_array(
+        *Array::from_vec(1, 3, {Value::number(1), Value::number(2), Value::number(3)}));
+    EXPECT_TRUE(
+        spill_target_occupied(w.doc.wb().sheet(0), RangeRef{{1, 0}, {1, 2}}, CellRef{1, 0}));
+    EXPECT_FALSE(
+        spill_target_occupied(w.doc.wb().sheet(0), RangeRef{{0, 2}, {2, 3}}, CellRef{0, 2}));
     w.doc.put("A2", "=0");
     w.run({at("A2")}, {{at("A2"), row}});
     EXPECT_EQ(w.doc.shown("A2"), "#SPILL!");

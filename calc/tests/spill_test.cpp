@@ -3,11 +3,11 @@
 // for the spill-reference operator.
 #include "calc/spill.h"
 
+#include <gtest/gtest.h>
+
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "calc/calc_host.h"
 #include "calc/tests/range_fixture.h"
@@ -26,7 +26,8 @@ TEST(SpillExtent, SizesCountAtLeastOneAndSaturate) {
     constexpr std::uint32_t kTop = std::numeric_limits<std::uint32_t>::max();
     EXPECT_EQ(spill_extent(cell("B2"), 3, 2), range("B2:C4"));
     EXPECT_EQ(spill_extent(cell("B2"), 0, 0), range("B2"));
-    EXPECT_EQ(spill_extent(CellRef{5, 7}, std::uint64_t{1} << 40, std::numeric_limits<std::uint64_t>::max()),
+    EXPECT_EQ(spill_extent(CellRef{5, 7}, std::uint64_t{1} << 40,
+                           std::numeric_limits<std::uint64_t>::max()),
               (RangeRef{{5, 7}, {kTop, kTop}}));
     EXPECT_EQ(spill_extent(CellRef{kTop, 0}, 2, 1), (RangeRef{{kTop, 0}, {kTop, 0}}));
     EXPECT_FALSE(extent_off_grid(RangeRef{{kLastRow, kLastCol}, {kLastRow, kLastCol}}));
@@ -37,7 +38,7 @@ TEST(SpillExtent, SizesCountAtLeastOneAndSaturate) {
 // Sheet1 with a merged range, a table, a styled empty cell and a value; an
 // earlier spill of A20 over A20:A22 and one of C20 over C20:D20.
 class SpillBlocked : public ::testing::Test {
-protected:
+  protected:
     SpillBlocked() : book(range_testing::book({"Sheet1"})) {
         book.sheet_mut(0).merges.write().push_back(range("H1:I2"));
         range_testing::put_table(book, 0, "T", "K1:L4", true, false, {"A", "B"});
@@ -52,8 +53,8 @@ protected:
         range_testing::put_spilled(book, 0, "D20", 4);
     }
 
-    bool blocked(const FormulaMap& formulas, std::string_view anchor, std::uint64_t rows, std::uint64_t cols,
-                 std::uint64_t sheet = 0) {
+    bool blocked(const FormulaMap& formulas, std::string_view anchor, std::uint64_t rows,
+                 std::uint64_t cols, std::uint64_t sheet = 0) {
         const CellRef at = cell(anchor);
         return spill_blocked(book, formulas, CellKey{sheet, at.row, at.col}, rows, cols);
     }
@@ -84,7 +85,8 @@ TEST_F(SpillBlocked, Cases) {
         {"B21", 1, 1, false, "no spilled value under the extent"},
         {"D19", 2, 1, true, "a value spilled by C20, which is not recalculated"},
     };
-    for (const Case& c : cases) EXPECT_EQ(blocked(all, c.anchor, c.rows, c.cols), c.expected) << c.why;
+    for (const Case& c : cases)
+        EXPECT_EQ(blocked(all, c.anchor, c.rows, c.cols), c.expected) << c.why;
     // The grid's last row: a 2 x 1 array there does not fit.
     const std::uint32_t last = kLastRow;
     EXPECT_TRUE(spill_blocked(book, all, CellKey{0, last, 0}, 2, 1));
@@ -102,9 +104,11 @@ TEST_F(SpillBlocked, EarlierSpillBlocksUnlessItsAnchorIsRecalculated) {
     const FormulaMap others = std::move(other_formula).build();
     const FormulaMap none;
     const CellKey a21{0, 20, 0};
-    EXPECT_FALSE(spill_blocked(book, all, a21, 2, 1)) << "A20 is recalculated: its array is about to go";
+    EXPECT_FALSE(spill_blocked(book, all, a21, 2, 1))
+        << "A20 is recalculated: its array is about to go";
     EXPECT_TRUE(spill_blocked(book, others, a21, 2, 1)) << "A20 keeps its spill";
-    EXPECT_TRUE(spill_blocked(book, none, a21, 2, 1)) << "an evaluate-only call recalculates nothing";
+    EXPECT_TRUE(spill_blocked(book, none, a21, 2, 1))
+        << "an evaluate-only call recalculates nothing";
     // An anchor's own earlier spill never blocks it, whatever the map holds.
     EXPECT_FALSE(spill_blocked(book, others, CellKey{0, 19, 0}, 3, 1));
 }

@@ -13,7 +13,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes bytes_of(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 struct Pair {
     Bytes bytes;
@@ -72,7 +74,8 @@ TEST(Base64Test, LenientDecoding) {
         {"YW\xC3\xA9", std::nullopt},
         {std::string_view("YW\0I", 4), std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(base64_decode_bytes(c.text), c.expected) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(base64_decode_bytes(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(Base64Test, RoundTripOfRandomBytes) {

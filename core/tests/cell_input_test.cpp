@@ -23,12 +23,18 @@ using Format = std::optional<std::string_view>;
 // A readable form of a cell input for comparisons: kind and payload.
 std::string describe(const Value& v) {
     switch (v.kind()) {
-        case ValueKind::Empty: return "Empty";
-        case ValueKind::Number: return "Number " + std::to_string(v.as_number());
-        case ValueKind::Text: return "Text [" + std::string(v.as_text()) + "]";
-        case ValueKind::Bool: return v.as_bool() ? "Bool true" : "Bool false";
-        case ValueKind::Error: return "Error " + std::string(error_literal(v.as_error()));
-        case ValueKind::Array: return "Array";
+        case ValueKind::Empty:
+            return "Empty";
+        case ValueKind::Number:
+            return "Number " + std::to_string(v.as_number());
+        case ValueKind::Text:
+            return "Text [" + std::string(v.as_text()) + "]";
+        case ValueKind::Bool:
+            return v.as_bool() ? "Bool true" : "Bool false";
+        case ValueKind::Error:
+            return "Error " + std::string(error_literal(v.as_error()));
+        case ValueKind::Array:
+            return "Array";
     }
     return "?";
 }
@@ -56,7 +62,9 @@ TEST(ParseCellInputTest, Table) {
         {"   ", Value::text_from_str("   "), std::nullopt},
         {"=1+2", Value::text_from_str("=1+2"), std::nullopt},
         {" $1,200 ", Value::number(1200), kDollar},
-        {"\xC2\xA0" "50%\xE3\x80\x80", Value::number(0.5), "0%"},
+        {"\xC2\xA0"
+         "50%\xE3\x80\x80",
+         Value::number(0.5), "0%"},
         {"1 1/2", Value::number(1.5), "# ?/?"},
         {"12:30", Value::number(0.5 + 0.5 / 24), "h:mm"},
         {"1/15/2024", Value::number(45'306), "m/d/yyyy"},
@@ -175,7 +183,8 @@ TEST(ParseNumberTextTest, Table) {
 TEST(ParseNumberTextTest, CorrectlyRounded) {
     EXPECT_EQ(parse_number_text("0.1", false)->number, 0.1);
     EXPECT_EQ(parse_number_text("9007199254740993", false)->number, 9007199254740992.0);
-    EXPECT_EQ(parse_number_text("1.7976931348623157e308", false)->number, std::numeric_limits<double>::max());
+    EXPECT_EQ(parse_number_text("1.7976931348623157e308", false)->number,
+              std::numeric_limits<double>::max());
     EXPECT_EQ(parse_number_text("4.9406564584124654e-324", false)->number,
               std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(parse_number_text("1.7976931348623159e308", false), std::nullopt);
@@ -218,7 +227,8 @@ TEST(ParseErrorLiteralTest, Table) {
         {"#", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_error_literal(c.text), c.kind) << "[" << c.text << "]";
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_error_literal(c.text), c.kind) << "[" << c.text << "]";
 }
 
 TEST(ParsePlainNumberTest, Table) {
@@ -241,7 +251,8 @@ TEST(ParsePlainNumberTest, Table) {
         {"abc", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_plain_number(c.text), c.number) << "[" << c.text << "]";
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_plain_number(c.text), c.number) << "[" << c.text << "]";
 }
 
 }  // namespace

@@ -190,9 +190,13 @@ TEST(RangeRefTest, ContainsAndIntersects) {
         CellRef cell;
         bool inside;
     };
-    for (const CellCase& c : std::initializer_list<CellCase>{
-             {{1, 1}, true}, {{3, 3}, true}, {{2, 3}, true}, {{0, 1}, false}, {{4, 2}, false}, {{2, 0}, false},
-             {{2, 4}, false}}) {
+    for (const CellCase& c : std::initializer_list<CellCase>{{{1, 1}, true},
+                                                             {{3, 3}, true},
+                                                             {{2, 3}, true},
+                                                             {{0, 1}, false},
+                                                             {{4, 2}, false},
+                                                             {{2, 0}, false},
+                                                             {{2, 4}, false}}) {
         EXPECT_EQ(b2_d4.contains(c.cell), c.inside) << c.cell.to_a1();
         EXPECT_EQ(b2_d4.contains(c.cell.row, c.cell.col), c.inside) << c.cell.to_a1();
     }

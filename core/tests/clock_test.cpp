@@ -22,7 +22,7 @@ double utc_now_millis() {
 
 // Sets the process time zone for one test and puts the old one back.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* tz) {
         if (const char* old = std::getenv("TZ")) saved_ = old;
         setenv("TZ", tz, 1);
@@ -37,7 +37,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     std::optional<std::string> saved_;
 };
 

@@ -11,17 +11,29 @@
 namespace calvix {
 namespace {
 
-Value num(double x) { return Value::number(x); }
-Value txt(std::string_view s) { return Value::text_from_str(s); }
-Value boolean(bool b) { return Value::boolean(b); }
-Value err(ErrorKind e) { return Value::error(e); }
-Value arr(std::vector<Value> values) { return Value::from_array(Array::row_of(std::move(values))); }
+Value num(double x) {
+    return Value::number(x);
+}
+Value txt(std::string_view s) {
+    return Value::text_from_str(s);
+}
+Value boolean(bool b) {
+    return Value::boolean(b);
+}
+Value err(ErrorKind e) {
+    return Value::error(e);
+}
+Value arr(std::vector<Value> values) {
+    return Value::from_array(Array::row_of(std::move(values)));
+}
 
 constexpr Ordering kLess = Ordering::Less;
 constexpr Ordering kEqual = Ordering::Equal;
 constexpr Ordering kGreater = Ordering::Greater;
 
-Ordering reversed(Ordering o) { return static_cast<Ordering>(-static_cast<int>(o)); }
+Ordering reversed(Ordering o) {
+    return static_cast<Ordering>(-static_cast<int>(o));
+}
 
 struct Case {
     const char* what;
@@ -117,18 +129,18 @@ TEST(CompareTextCiTest, UnicodeLowercaseMapping) {
         Ordering expected;
     };
     const TextCase cases[] = {
-        {"\xC3\x84pfel", "\xC3\xA4PFEL", kEqual},             // Äpfel, äPFEL
+        {"\xC3\x84pfel", "\xC3\xA4PFEL", kEqual},                          // Äpfel, äPFEL
         {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x83", kEqual},  // ΣΑΣ: no final sigma
-        {"\xE2\x84\xAA", "k", kEqual},                         // Kelvin sign maps to k
+        {"\xE2\x84\xAA", "k", kEqual},                                     // Kelvin sign maps to k
         {"x\xE2\x84\xAA", "xK", kEqual},
-        {"\xE1\xBA\x9E", "\xC3\x9F", kEqual},                  // capital sharp s to ß
-        {"\xC3\x9F", "ss", kGreater},                          // ß is no pair of s
+        {"\xE1\xBA\x9E", "\xC3\x9F", kEqual},  // capital sharp s to ß
+        {"\xC3\x9F", "ss", kGreater},          // ß is no pair of s
         // İ maps to i followed by U+0307: longer than i, and U+0307 sorts
         // after every ASCII character.
         {"\xC4\xB0", "i", kGreater},
         {"\xC4\xB0", "i\xCC\x87", kEqual},
         {"\xC4\xB0x", "iz", kGreater},
-        {"\xC3\xA9", "z", kGreater},                           // é after z by code point
+        {"\xC3\xA9", "z", kGreater},  // é after z by code point
         {"caf\xC3\xA9", "CAF\xC3\x89", kEqual},
         {"cafe", "caf\xC3\xA9", kLess},
         // Invalid bytes stay distinct and sort after every character.
@@ -148,27 +160,34 @@ TEST(CompareTextCiTest, UnicodeLowercaseMapping) {
 // yet ranks after errors, so it has no single place in the order.
 TEST(CompareValuesTest, StableSortGivesTheMixedOrder) {
     std::vector<Value> values{
-        err(ErrorKind::NA), boolean(true), txt("b"),        num(3),
-        arr({num(0)}),    txt("A"),           num(-1),       boolean(false),  err(ErrorKind::Div0),
-        txt("a"),         num(1 + 1e-15),     num(1),
+        err(ErrorKind::NA),   boolean(true), txt("b"),       num(3),
+        arr({num(0)}),        txt("A"),      num(-1),        boolean(false),
+        err(ErrorKind::Div0), txt("a"),      num(1 + 1e-15), num(1),
     };
-    std::stable_sort(values.begin(), values.end(),
-                     [](const Value& x, const Value& y) { return compare_values(x, y) == Ordering::Less; });
+    std::stable_sort(values.begin(), values.end(), [](const Value& x, const Value& y) {
+        return compare_values(x, y) == Ordering::Less;
+    });
     auto label = [](const Value& v) -> std::string {
         switch (v.kind()) {
-            case ValueKind::Number: return std::to_string(static_cast<int>(v.as_number()));
-            case ValueKind::Text: return std::string(v.as_text());
-            case ValueKind::Bool: return v.as_bool() ? "TRUE" : "FALSE";
-            case ValueKind::Error: return std::string(error_literal(v.as_error()));
-            case ValueKind::Empty: return "{empty}";
-            case ValueKind::Array: return "{array}";
+            case ValueKind::Number:
+                return std::to_string(static_cast<int>(v.as_number()));
+            case ValueKind::Text:
+                return std::string(v.as_text());
+            case ValueKind::Bool:
+                return v.as_bool() ? "TRUE" : "FALSE";
+            case ValueKind::Error:
+                return std::string(error_literal(v.as_error()));
+            case ValueKind::Empty:
+                return "{empty}";
+            case ValueKind::Array:
+                return "{array}";
         }
         return "";
     };
     std::vector<std::string> got;
     for (const auto& v : values) got.push_back(label(v));
-    const std::vector<std::string> expected{"-1", "1", "1", "3", "A", "a", "b", "FALSE", "TRUE",
-                                            "#DIV/0!", "#N/A", "{array}"};
+    const std::vector<std::string> expected{"-1", "1",     "1",    "3",       "A",    "a",
+                                            "b",  "FALSE", "TRUE", "#DIV/0!", "#N/A", "{array}"};
     EXPECT_EQ(got, expected);
     // Equal values keep their input order.
     EXPECT_EQ(values[1].as_number(), 1 + 1e-15);

@@ -115,7 +115,8 @@ TEST(SerialToDatetimeTest, RoundTripsThroughDateToSerial) {
         for (std::int64_t d = first; d < 3'000; ++d) {
             const auto parts = serial_to_datetime(date1904, static_cast<double>(d));
             ASSERT_TRUE(parts) << d;
-            EXPECT_EQ(date_to_serial(date1904, parts->year, parts->month, parts->day), static_cast<double>(d));
+            EXPECT_EQ(date_to_serial(date1904, parts->year, parts->month, parts->day),
+                      static_cast<double>(d));
             if (previous) {
                 EXPECT_EQ(parts->weekday, (previous->weekday + 1) % 7) << d;
             }
@@ -130,10 +131,19 @@ TEST(DaysInMonthTest, Table) {
         std::optional<int> days;
     };
     const Case cases[] = {
-        {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {2023, 2, 28}, {2023, 13, std::nullopt},
-        {2023, 0, std::nullopt}, {2023, 1, 31}, {2023, 4, 30}, {2023, 12, 31}, {-4, 2, 29},
+        {2024, 2, 29},
+        {1900, 2, 28},
+        {2000, 2, 29},
+        {2023, 2, 28},
+        {2023, 13, std::nullopt},
+        {2023, 0, std::nullopt},
+        {2023, 1, 31},
+        {2023, 4, 30},
+        {2023, 12, 31},
+        {-4, 2, 29},
     };
-    for (const auto& c : cases) EXPECT_EQ(days_in_month(c.year, c.month), c.days) << c.year << "-" << c.month;
+    for (const auto& c : cases)
+        EXPECT_EQ(days_in_month(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ constexpr double kDayMs = 86'400'000.0;
 const FixedClock kClock2023(19'523 * kDayMs + kDayMs / 2);
 const FixedClock kClock2024(19'889 * kDayMs + kDayMs / 2);
 
-double hms(double h, double m, double s) { return (h * 3'600 + m * 60 + s) / 86'400; }
+double hms(double h, double m, double s) {
+    return (h * 3'600 + m * 60 + s) / 86'400;
+}
 
 TEST(TimeTextTest, Accepted) {
     struct Case {
@@ -63,8 +65,9 @@ TEST(TimeTextTest, Flags) {
 
 TEST(TimeTextTest, Rejected) {
     for (std::string_view text :
-         {"13:00 pm", "1:60", "1:30:60", "10000:00", "-1:00", "+1:00", "1:", "5", "1:02:03.", "1:02:.5",
-          "1:2:3:4", "", "pm", ":30", "12:30 xm", "1 :30", "1:+5", "12:30:00:00 pm", "1:5e1", "12:3o"}) {
+         {"13:00 pm", "1:60",     "1:30:60", "10000:00",       "-1:00", "+1:00", "1:",
+          "5",        "1:02:03.", "1:02:.5", "1:2:3:4",        "",      "pm",    ":30",
+          "12:30 xm", "1 :30",    "1:+5",    "12:30:00:00 pm", "1:5e1", "12:3o"}) {
         EXPECT_EQ(parse_time_text(text), std::nullopt) << text;
     }
 }
@@ -127,12 +130,9 @@ TEST(DateTextTest, Dates1900) {
 
 TEST(DateTextTest, Dates1904) {
     const DateCase cases[] = {
-        {"2024-01-15", 43'844, "yyyy-mm-dd"},
-        {"1/1/1904", 0, "m/d/yyyy"},
-        {"12/31/9999", 2'957'003, "m/d/yyyy"},
-        {"2/29/1900", std::nullopt},
-        {"12/31/1903", std::nullopt},
-        {"1/15", 44'941 - 1'462, "d-mmm"},
+        {"2024-01-15", 43'844, "yyyy-mm-dd"},  {"1/1/1904", 0, "m/d/yyyy"},
+        {"12/31/9999", 2'957'003, "m/d/yyyy"}, {"2/29/1900", std::nullopt},
+        {"12/31/1903", std::nullopt},          {"1/15", 44'941 - 1'462, "d-mmm"},
     };
     check_dates(std::begin(cases), std::end(cases), true, kClock2023);
 }
@@ -140,11 +140,8 @@ TEST(DateTextTest, Dates1904) {
 // Dates typed without a year take the clock's current (local) year.
 TEST(DateTextTest, CurrentYear) {
     const DateCase in2023[] = {
-        {"1/15", 44'941, "d-mmm"},
-        {"15-Jan", 44'941, "d-mmm"},
-        {"1-2", 44'928, "d-mmm"},
-        {"2/29", std::nullopt},
-        {"31-Apr", std::nullopt},
+        {"1/15", 44'941, "d-mmm"}, {"15-Jan", 44'941, "d-mmm"}, {"1-2", 44'928, "d-mmm"},
+        {"2/29", std::nullopt},    {"31-Apr", std::nullopt},
     };
     check_dates(std::begin(in2023), std::end(in2023), false, kClock2023);
     const DateCase in2024[] = {{"2/29", 45'351, "d-mmm"}};
@@ -196,9 +193,19 @@ TEST(MonthNameTest, Table) {
         std::optional<int> month;
     };
     const Case cases[] = {
-        {"Jan", 1},  {"janu", 1},         {"SEPT", 9},          {"September", 9}, {"May", 5},
-        {"dec", 12}, {"Ma", std::nullopt}, {"Mayday", std::nullopt}, {"Sept.", std::nullopt},
-        {"", std::nullopt}, {"Januaryy", std::nullopt}, {"jun", 6}, {"jul", 7},
+        {"Jan", 1},
+        {"janu", 1},
+        {"SEPT", 9},
+        {"September", 9},
+        {"May", 5},
+        {"dec", 12},
+        {"Ma", std::nullopt},
+        {"Mayday", std::nullopt},
+        {"Sept.", std::nullopt},
+        {"", std::nullopt},
+        {"Januaryy", std::nullopt},
+        {"jun", 6},
+        {"jul", 7},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_month_name(c.text), c.month) << c.text;
 }
@@ -209,8 +216,15 @@ TEST(SecondsTextTest, Table) {
         std::optional<double> seconds;
     };
     const Case cases[] = {
-        {"5", 5},   {"03.25", 3.25},     {"59.999", 59.999}, {"5.", std::nullopt}, {".5", std::nullopt},
-        {"", std::nullopt}, {"1e1", std::nullopt}, {"+5", std::nullopt}, {"5 ", std::nullopt},
+        {"5", 5},
+        {"03.25", 3.25},
+        {"59.999", 59.999},
+        {"5.", std::nullopt},
+        {".5", std::nullopt},
+        {"", std::nullopt},
+        {"1e1", std::nullopt},
+        {"+5", std::nullopt},
+        {"5 ", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_seconds_text(c.text), c.seconds) << c.text;
 }

@@ -21,7 +21,8 @@ double reference_round_15(double x) {
     char buf[64];
     auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
     double r = 0;
-    if (std::from_chars(buf, end, r).ec != std::errc()) r = std::copysign(std::numeric_limits<double>::max(), x);
+    if (std::from_chars(buf, end, r).ec != std::errc())
+        r = std::copysign(std::numeric_limits<double>::max(), x);
     return r;
 }
 
@@ -127,7 +128,8 @@ void sweep_numbers(std::vector<double>& xs) {
         std::string text = std::to_string(100000000000000ull + next() % 900000000000000ull) + "5e" +
                            std::to_string(static_cast<int>(next() % 600) - 315);
         double mid = 0;
-        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), mid).ec, std::errc()) << text;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), mid).ec, std::errc())
+            << text;
         double down = mid, up = mid;
         xs.push_back(mid);
         for (int k = 0; k < 3; ++k) {
@@ -175,7 +177,12 @@ TEST(FormatScientificTest, ExactTexts) {
         {3.5, 1, "4E+00"},
         {9.5, 0, "1E+01"},
         {7, -4, "7E+00"},
-        {1e300, 400, "1.00000000000000005250476025520442024870446858110815915491585411551180245798890819578637137508044786404370444383288387817694252323536043057564479218478670698284838720092657580373783023379478809005936895323497079994508111903896764088007465274278014249457925878882005684283811566947219638686545940054016E+300"},
+        {1e300, 400,
+         "1."
+         "00000000000000005250476025520442024870446858110815915491585411551180245798890819578637137"
+         "50804478640437044438328838781769425232353604305756447921847867069828483872009265758037378"
+         "30233794788090059368953234970799945081119038967640880074652742780142494579258788820056842"
+         "83811566947219638686545940054016E+300"},
     };
     for (const auto& c : cases) EXPECT_EQ(format_scientific(c.x, c.digits), c.text) << c.text;
 }

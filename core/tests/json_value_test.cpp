@@ -16,8 +16,8 @@
 namespace calvix {
 namespace {
 
-using nlohmann::json;
 using calvix::testing::run_on_small_stack;
+using nlohmann::json;
 
 TEST(JsonValueTest, NullNeedsNoData) {
     const JsonValue none;
@@ -63,7 +63,9 @@ TEST(JsonValueTest, CompactSizeMatchesThePrintedText) {
         json::array(),
         json::object(),
         json::array({1, "two", nullptr, json::array({json::object()})}),
-        json{{"sheet", "Data"}, {"range", "A1:B2"}, {"options", {{"b", 1}, {"a", json::array({true})}}}},
+        json{{"sheet", "Data"},
+             {"range", "A1:B2"},
+             {"options", {{"b", 1}, {"a", json::array({true})}}}},
         json{{"k\"ey\n", "välue"}},
     };
     for (const json& value : cases) {
@@ -83,17 +85,13 @@ TEST(JsonValueTest, StringSizesInBytesAndCharacters) {
         JsonTextSize size;
     };
     const Case cases[] = {
-        {"", {2, 2}},
-        {"abc", {5, 5}},
-        {"\n", {4, 4}},
-        {std::string(1, '\0'), {8, 8}},  // \u0000
-        {"\x1f", {8, 8}},
-        {"\x7f", {3, 3}},         // DEL stays as it is
-        {"\xc2\x85", {4, 3}},     // U+0085, a C1 control, stays as it is
-        {"é", {4, 3}},
-        {"😀", {6, 3}},
-        {"a\xff", {6, 4}},        // an invalid byte is written as U+FFFD
-        {"\xe2\x82", {8, 4}},     // a truncated sequence: two invalid bytes
+        {"", {2, 2}},         {"abc", {5, 5}},
+        {"\n", {4, 4}},       {std::string(1, '\0'), {8, 8}},  // \u0000
+        {"\x1f", {8, 8}},     {"\x7f", {3, 3}},                // DEL stays as it is
+        {"\xc2\x85", {4, 3}},  // U+0085, a C1 control, stays as it is
+        {"é", {4, 3}},        {"😀", {6, 3}},
+        {"a\xff", {6, 4}},     // an invalid byte is written as U+FFFD
+        {"\xe2\x82", {8, 4}},  // a truncated sequence: two invalid bytes
     };
     for (const Case& c : cases) {
         EXPECT_EQ(json_string_size(c.text), c.size) << c.text;

@@ -33,7 +33,8 @@ TEST(StripAccountingParensTest, Table) {
         {"5)", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(strip_accounting_parens(c.text), c.inner) << "[" << c.text << "]";
+    for (const auto& c : cases)
+        EXPECT_EQ(strip_accounting_parens(c.text), c.inner) << "[" << c.text << "]";
 }
 
 // Thousands-separated numbers longer than any stack buffer still read.

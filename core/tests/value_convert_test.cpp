@@ -13,13 +13,23 @@
 namespace calvix {
 namespace {
 
-Value num(double x) { return Value::number(x); }
-Value txt(std::string_view s) { return Value::text_from_str(s); }
-Value err(ErrorKind e) { return Value::error(e); }
-Value arr(std::vector<Value> values) { return Value::from_array(Array::row_of(std::move(values))); }
+Value num(double x) {
+    return Value::number(x);
+}
+Value txt(std::string_view s) {
+    return Value::text_from_str(s);
+}
+Value err(ErrorKind e) {
+    return Value::error(e);
+}
+Value arr(std::vector<Value> values) {
+    return Value::from_array(Array::row_of(std::move(values)));
+}
 // An array value with no elements (Array::from_vec refuses one, but readers
 // must still cope with it).
-Value empty_array() { return Value::from_array(Array{}); }
+Value empty_array() {
+    return Value::from_array(Array{});
+}
 // An array nested `depth` times around `inner`.
 Value nested(Value inner, int depth) {
     for (int i = 0; i < depth; ++i) inner = Value::from_array(Array::single(std::move(inner)));
@@ -77,7 +87,9 @@ TEST(ToNumberTest, TextsInBothDateSystems) {
         {"12:30", 12.5 / 24, 12.5 / 24},
         {"1/2/2024", 45293, 43831},
         {"\t-1.5E3\n", -1500, -1500},
-        {"\xC2\xA0" "42\xE3\x80\x80", 42, 42},  // no-break space and ideographic space
+        {"\xC2\xA0"
+         "42\xE3\x80\x80",
+         42, 42},  // no-break space and ideographic space
     };
     for (const auto& c : cases) {
         Value v = txt(c.text);

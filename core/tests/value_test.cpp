@@ -10,11 +10,15 @@
 namespace calvix {
 namespace {
 
-Value num(double x) { return Value::number(x); }
-Value txt(std::string_view s) { return Value::text_from_str(s); }
+Value num(double x) {
+    return Value::number(x);
+}
+Value txt(std::string_view s) {
+    return Value::text_from_str(s);
+}
 
 TEST(ErrorKindTest, LiteralsInOrder) {
-    const char* expected[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",  "#NAME?", "#NUM!",
+    const char* expected[] = {"#NULL!", "#DIV/0!",       "#VALUE!", "#REF!",  "#NAME?", "#NUM!",
                               "#N/A",   "#GETTING_DATA", "#SPILL!", "#CALC!", "#CIRC!"};
     for (int i = 0; i < kErrorKindCount; ++i) {
         EXPECT_EQ(error_literal(static_cast<ErrorKind>(i)), expected[i]) << i;

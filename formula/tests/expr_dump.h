@@ -32,8 +32,12 @@ inline void dump_node(std::string& out, Node n) {
             out += n.text();
             out += '"';
             return;
-        case ExprKind::Bool: out += n.boolean() ? "TRUE" : "FALSE"; return;
-        case ExprKind::Error: out += error_literal(n.error()); return;
+        case ExprKind::Bool:
+            out += n.boolean() ? "TRUE" : "FALSE";
+            return;
+        case ExprKind::Error:
+            out += error_literal(n.error());
+            return;
         case ExprKind::Array:
             out += '{';
             for (std::uint32_t r = 0; r < n.array_rows(); ++r) {
@@ -60,7 +64,9 @@ inline void dump_node(std::string& out, Node n) {
             }
             const RefArea a = n.area();
             switch (a.kind) {
-                case RefArea::Cell: dump_cell(out, a.start); break;
+                case RefArea::Cell:
+                    dump_cell(out, a.start);
+                    break;
                 case RefArea::Area:
                     dump_cell(out, a.start);
                     out += ':';
@@ -106,8 +112,8 @@ inline void dump_node(std::string& out, Node n) {
             return;
         }
         case ExprKind::Unary: {
-            static constexpr const char* kOps[] = {"trim.leading", "trim.trailing", "trim.all", "neg",
-                                                   "plus",         "pct",           "@",        "spill"};
+            static constexpr const char* kOps[] = {
+                "trim.leading", "trim.trailing", "trim.all", "neg", "plus", "pct", "@", "spill"};
             out += '(';
             out += kOps[static_cast<int>(n.unary_op())];
             out += ' ';
@@ -118,7 +124,8 @@ inline void dump_node(std::string& out, Node n) {
         case ExprKind::Binary: {
             out += '(';
             const BinaryOp op = n.binary_op();
-            out += op == BinaryOp::Intersect ? std::string("isect") : std::string(binary_op_text(op));
+            out +=
+                op == BinaryOp::Intersect ? std::string("isect") : std::string(binary_op_text(op));
             out += ' ';
             dump_node(out, n.left());
             out += ' ';
@@ -142,7 +149,9 @@ inline void dump_node(std::string& out, Node n) {
             }
             out += ')';
             return;
-        case ExprKind::Missing: out += '_'; return;
+        case ExprKind::Missing:
+            out += '_';
+            return;
         case ExprKind::Paren:
             out += "(paren ";
             dump_node(out, n.inner());
@@ -157,6 +166,8 @@ inline std::string dump(Node n) {
     return out;
 }
 
-inline std::string dump(const Expr& e) { return dump(e.root()); }
+inline std::string dump(const Expr& e) {
+    return dump(e.root());
+}
 
 }  // namespace calvix::formula::testing

@@ -4,13 +4,14 @@
 #include "formula/expr.h"
 
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 
-#include "core/tests/small_stack.h"
 #include "core/limits.h"
+#include "core/tests/small_stack.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/tests/expr_dump.h"
@@ -40,8 +41,10 @@ TEST(ExprTest, FixedCodes) {
     EXPECT_EQ(static_cast<int>(BinaryOp::Range), 12);
     EXPECT_EQ(static_cast<int>(BinaryOp::Intersect), 14);
     EXPECT_EQ(static_cast<int>(StructSpecial::ThisRow), 4);
-    const char* texts[] = {"+", "-", "*", "/", "^", "&", "=", "<>", "<", ">", "<=", ">=", ":", ",", " "};
-    for (int i = 0; i < kBinaryOpCount; ++i) EXPECT_EQ(binary_op_text(static_cast<BinaryOp>(i)), texts[i]);
+    const char* texts[] = {"+", "-", "*",  "/",  "^", "&", "=", "<>",
+                           "<", ">", "<=", ">=", ":", ",", " "};
+    for (int i = 0; i < kBinaryOpCount; ++i)
+        EXPECT_EQ(binary_op_text(static_cast<BinaryOp>(i)), texts[i]);
 }
 
 TEST(ExprTest, PayloadsSurviveSealing) {
@@ -51,8 +54,10 @@ TEST(ExprTest, PayloadsSurviveSealing) {
     const NodeId yes = b.boolean(true);
     const NodeId err = b.error(ErrorKind::GettingData);
     const NodeId arr = b.array(1, 2, std::vector<NodeId>{b.number(1), b.text("a")});
-    const NodeId last_cell = b.ref(SheetSpec::named("Data"), RefArea::cell({kLastRow, kLastCol, true, false}));
-    const NodeId area = b.ref(SheetSpec::span("Jan", "Mar"), RefArea::area({8, 3, false, true}, {2, 1, true, false}));
+    const NodeId last_cell =
+        b.ref(SheetSpec::named("Data"), RefArea::cell({kLastRow, kLastCol, true, false}));
+    const NodeId area = b.ref(SheetSpec::span("Jan", "Mar"),
+                              RefArea::area({8, 3, false, true}, {2, 1, true, false}));
     const NodeId rows = b.ref(SheetSpec::current(), RefArea::rows(4, 1, true, false));
     const NodeId cols = b.ref(SheetSpec::named("Data"), RefArea::cols(kLastCol, 0, false, true));
     const NodeId nm = b.name("My Data!Rate");
@@ -67,10 +72,12 @@ TEST(ExprTest, PayloadsSurviveSealing) {
     const Expr e = b.finish(root);
     EXPECT_EQ(b.size(), 0u);
 
-    EXPECT_EQ(dump(e),
-              "(LIST: (pct -0.25) (IF: (& \"it's \"x\"\" TRUE) _ #GETTING_DATA) (call (paren name(f)): {1,\"a\"}) "
-              "ref(<Data>!XFD$1048576) ref(<Jan><Mar>!$D9:B$3) ref(rows $5:2) ref(<Data>!cols XFD:$A) "
-              "name(My Data!Rate) struct(Sales|#Headers,#Data|<Q1>|<Q4>))");
+    EXPECT_EQ(
+        dump(e),
+        "(LIST: (pct -0.25) (IF: (& \"it's \"x\"\" TRUE) _ #GETTING_DATA) (call (paren name(f)): "
+        "{1,\"a\"}) "
+        "ref(<Data>!XFD$1048576) ref(<Jan><Mar>!$D9:B$3) ref(rows $5:2) ref(<Data>!cols XFD:$A) "
+        "name(My Data!Rate) struct(Sales|#Headers,#Data|<Q1>|<Q4>))");
     const Node r = e.root();
     EXPECT_EQ(r.arg(3).area(), RefArea::cell({kLastRow, kLastCol, true, false}));
     EXPECT_EQ(r.arg(4).sheet(), SheetSpec::span("Jan", "Mar"));
@@ -117,12 +124,23 @@ TEST(ExprTest, CopiesShareDeepCopiesDoNot) {
 
 TEST(ExprTest, StructuralEquality) {
     const std::pair<const char*, const char*> different[] = {
-        {"SUM(A1)", "SUM($A1)"}, {"Sheet1!A1", "SHEET1!A1"}, {"(A1)", "A1"},          {"A1+B1", "A1-B1"},
-        {"F(1,2)", "F(1)"},      {"{1,2}", "{1;2}"},         {"T[A]", "T[[A]:[B]]"}, {"T[#All]", "T[#Data]"},
-        {"a", "A"},              {"\"a\"", "\"A\""},         {"2:5", "B:E"},         {"Jan:Mar!A1", "Jan!A1"},
-        {"IF(1,,2)", "IF(1,0,2)"}, {"1%", "-1"},
+        {"SUM(A1)", "SUM($A1)"},
+        {"Sheet1!A1", "SHEET1!A1"},
+        {"(A1)", "A1"},
+        {"A1+B1", "A1-B1"},
+        {"F(1,2)", "F(1)"},
+        {"{1,2}", "{1;2}"},
+        {"T[A]", "T[[A]:[B]]"},
+        {"T[#All]", "T[#Data]"},
+        {"a", "A"},
+        {"\"a\"", "\"A\""},
+        {"2:5", "B:E"},
+        {"Jan:Mar!A1", "Jan!A1"},
+        {"IF(1,,2)", "IF(1,0,2)"},
+        {"1%", "-1"},
     };
-    for (const auto& [x, y] : different) EXPECT_FALSE(Expr::eq(parse(x), parse(y))) << x << " vs " << y;
+    for (const auto& [x, y] : different)
+        EXPECT_FALSE(Expr::eq(parse(x), parse(y))) << x << " vs " << y;
     const std::pair<const char*, const char*> same[] = {
         {"A1 + B1", "A1+B1"}, {"sum(a1)", "SUM(A1)"}, {"1.0", "1"}, {"'Data'!A1", "Data!A1"}};
     for (const auto& [x, y] : same) EXPECT_TRUE(Expr::eq(parse(x), parse(y))) << x << " vs " << y;
@@ -140,7 +158,8 @@ TEST(ExprTest, FinishDropsNodesNotInTheTree) {
     const NodeId a = b.ref(SheetSpec::named("S"), RefArea::cell({0, 0, false, false}));
     b.text("unused");
     const NodeId c = b.number(1);
-    const NodeId root = b.binary(BinaryOp::Add, c, b.ref_like(b.node(a), RefArea::cell({1, 1, false, false})));
+    const NodeId root =
+        b.binary(BinaryOp::Add, c, b.ref_like(b.node(a), RefArea::cell({1, 1, false, false})));
     b.number(99);  // after the root
     const Expr e = b.finish(root);
     EXPECT_EQ(e.node_count(), 3u);
@@ -164,14 +183,18 @@ TEST(ExprTest, CopyAndRebuildAcrossTrees) {
     // A copy within one builder.
     const NodeId x = b.func("F", {b.name("long name that is copied"), b.text("t")});
     const NodeId twice = b.binary(BinaryOp::Mul, x, b.copy(b.node(x)));
-    EXPECT_EQ(dump(b.finish(twice)), "(* (F: name(long name that is copied) \"t\") (F: name(long name that is copied) \"t\"))");
+    EXPECT_EQ(
+        dump(b.finish(twice)),
+        "(* (F: name(long name that is copied) \"t\") (F: name(long name that is copied) \"t\"))");
 }
 
 // Sheet parts, structured references and repeated function names keep their
 // characters side by side in one pool; copying them within one builder, so
 // that the pool they are read from grows under them, keeps every part.
 TEST(ExprTest, PooledPartsSurviveCopiesThatGrowThePool) {
-    const Expr src = parse("IF(A1,IF(B1,SUM('Jan 1:Mar'!A1:B2,Jan:Mar!C3),T[[#Totals],[Q''1]:[Q4]]),SUM(Data!C3,[@]))");
+    const Expr src = parse(
+        "IF(A1,IF(B1,SUM('Jan "
+        "1:Mar'!A1:B2,Jan:Mar!C3),T[[#Totals],[Q''1]:[Q4]]),SUM(Data!C3,[@]))");
     const std::string once = dump(src);
     ExprBuilder b;
     NodeId id = b.copy(src.root());
@@ -194,7 +217,8 @@ TEST(ExprTest, ViewsSurviveTheBuilderOutgrowingItsBuffer) {
     ExprBuilder b;
     b.reserve(64, 256);  // past the builder's inner buffer, so that the first views lie on the heap
     const NodeId txt = b.text("kept text");
-    const NodeId sheet_ref = b.ref(SheetSpec::span("Jan", "Mar"), RefArea::cell({2, 3, true, false}));
+    const NodeId sheet_ref =
+        b.ref(SheetSpec::span("Jan", "Mar"), RefArea::cell({2, 3, true, false}));
     const NodeId fn = b.func("SUM", {b.number(1.5), b.name("rate")});
     const NodeId st = b.struct_ref(StructRef{"Sales", {StructSpecial::Totals}, "Q1", {}});
     const Node early[] = {b.node(txt), b.node(sheet_ref), b.node(fn), b.node(st)};
@@ -207,7 +231,9 @@ TEST(ExprTest, ViewsSurviveTheBuilderOutgrowingItsBuffer) {
         const std::string piece = "piece" + std::to_string(i);
         const NodeId args[] = {filler, b.text(piece), b.name(piece)};
         filler = b.func("F", args);
-        if (i % 3 == 0) filler = b.binary(BinaryOp::Add, filler, b.ref(SheetSpec::named(piece), RefArea::cell({0, 0})));
+        if (i % 3 == 0)
+            filler = b.binary(BinaryOp::Add, filler,
+                              b.ref(SheetSpec::named(piece), RefArea::cell({0, 0})));
     }
     for (std::size_t i = 0; i < std::size(early); ++i) EXPECT_EQ(dump(early[i]), before[i]);
 
@@ -228,15 +254,18 @@ TEST(ExprTest, ViewsSurviveTheBuilderOutgrowingItsBuffer) {
     EXPECT_EQ(e, e.clone());
 
     // The builder keeps its larger buffer for the next tree.
-    EXPECT_EQ(dump(b.finish(b.binary(BinaryOp::Concat, b.text("a"), b.name("b")))), "(& \"a\" name(b))");
+    EXPECT_EQ(dump(b.finish(b.binary(BinaryOp::Concat, b.text("a"), b.name("b")))),
+              "(& \"a\" name(b))");
 }
 
 // A tree of operators over references and numbers is its nodes and an
 // 8-byte head (=A1+1: 56 bytes, one 64-byte malloc chunk); a text literal's
 // own storage counts as the tree's.
 TEST(ExprTest, BlockSizes) {
-    const std::pair<const char*, std::size_t> nodes_only[] = {
-        {"A1+1", 8 + 3 * 16}, {"A1*B1+C1", 8 + 5 * 16}, {"-(A1)%", 8 + 4 * 16}, {"$A$1:B2", 8 + 16}};
+    const std::pair<const char*, std::size_t> nodes_only[] = {{"A1+1", 8 + 3 * 16},
+                                                              {"A1*B1+C1", 8 + 5 * 16},
+                                                              {"-(A1)%", 8 + 4 * 16},
+                                                              {"$A$1:B2", 8 + 16}};
     for (const auto& [text, bytes] : nodes_only) EXPECT_EQ(parse(text).heap_bytes(), bytes) << text;
     const Expr t = parse("\"a text long enough to live on the heap\"&A1");
     const std::size_t text_bytes = t.root().left().text_value().heap_bytes();

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +31,7 @@ namespace {
 using testing::dump;
 
 class FormulaGenerator {
-public:
+  public:
     FormulaGenerator(std::uint64_t seed, bool localized, bool union_at_top)
         : state_(seed), localized_(localized), union_at_top_(union_at_top) {}
 
@@ -52,7 +52,7 @@ public:
         return out;
     }
 
-private:
+  private:
     // splitmix64: the same sequence on every platform.
     std::uint64_t next_u64() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -81,11 +81,15 @@ private:
             case 0:
             case 1:
             case 2:
-            case 3: leaf(out); return;
+            case 3:
+                leaf(out);
+                return;
             case 4:
             case 5:
             case 6:
-            case 7: chain(out, depth); return;
+            case 7:
+                chain(out, depth);
+                return;
             case 8:
             case 9: {
                 static constexpr std::string_view kPrefix[] = {"-", "+", "@", "--", "-+", "@-"};
@@ -98,18 +102,29 @@ private:
                 out += chance(80) ? "%" : "%%";
                 return;
             case 11:
-            case 12: paren(out, depth); return;
+            case 12:
+                paren(out, depth);
+                return;
             case 13:
             case 14:
-            case 15: call(out, depth); return;
-            case 16: array(out); return;
-            case 17: range_or_intersection(out, depth); return;
-            default: special(out, depth); return;
+            case 15:
+                call(out, depth);
+                return;
+            case 16:
+                array(out);
+                return;
+            case 17:
+                range_or_intersection(out, depth);
+                return;
+            default:
+                special(out, depth);
+                return;
         }
     }
 
     void chain(std::string& out, int depth) {
-        static constexpr std::string_view kOps[] = {"+", "-", "*", "/", "^", "&", "=", "<>", "<", ">", "<=", ">="};
+        static constexpr std::string_view kOps[] = {"+", "-",  "*", "/", "^",  "&",
+                                                    "=", "<>", "<", ">", "<=", ">="};
         const std::string_view op = one_of(kOps);
         const std::size_t terms = 2 + pick(chance(10) ? 12 : 3);
         for (std::size_t i = 0; i < terms; ++i) {
@@ -143,9 +158,17 @@ private:
 
     void call(std::string& out, int depth) {
         static constexpr std::string_view kFuncs[] = {
-            "SUM",        "if",          "INDEX",        "VLOOKUP",   "MAX",        "_xlfn.XLOOKUP", "_xlws.SORT",
-            "_xlfn._xlws.FILTER", "_xludf.mine", "TRIMRANGE", "LOG10",  "F.DIST",     "NOW",           "A1",
-            "Sum",        "LET",         "SINGLE",       "ANCHORARRAY", "_TRO_ALL", "choose",        "Données",
+            "SUM",         "if",
+            "INDEX",       "VLOOKUP",
+            "MAX",         "_xlfn.XLOOKUP",
+            "_xlws.SORT",  "_xlfn._xlws.FILTER",
+            "_xludf.mine", "TRIMRANGE",
+            "LOG10",       "F.DIST",
+            "NOW",         "A1",
+            "Sum",         "LET",
+            "SINGLE",      "ANCHORARRAY",
+            "_TRO_ALL",    "choose",
+            "Données",
         };
         out += one_of(kFuncs);
         out += '(';
@@ -181,11 +204,22 @@ private:
             for (std::size_t c = 0; c < cols; ++c) {
                 if (c > 0) out += localized_ ? "\\" : ",";
                 switch (pick(6)) {
-                    case 0: out += chance(50) ? "-" : "+"; number(out); break;
-                    case 1: text(out); break;
-                    case 2: boolean(out); break;
-                    case 3: error(out); break;
-                    default: number(out); break;
+                    case 0:
+                        out += chance(50) ? "-" : "+";
+                        number(out);
+                        break;
+                    case 1:
+                        text(out);
+                        break;
+                    case 2:
+                        boolean(out);
+                        break;
+                    case 3:
+                        error(out);
+                        break;
+                    default:
+                        number(out);
+                        break;
                 }
             }
         }
@@ -207,9 +241,15 @@ private:
     void refish(std::string& out, int depth) {
         switch (pick(9)) {
             case 0:
-            case 1: ref(out); return;
-            case 2: name(out); return;
-            case 3: structured(out); return;
+            case 1:
+                ref(out);
+                return;
+            case 2:
+                name(out);
+                return;
+            case 3:
+                structured(out);
+                return;
             case 4:
                 out += "INDEX(";
                 ref(out);
@@ -222,7 +262,9 @@ private:
                 ref(out);
                 out += ')';
                 return;
-            case 6: out += "#REF!"; return;
+            case 6:
+                out += "#REF!";
+                return;
             case 7:
                 if (depth > 0) {
                     range_or_intersection(out, depth - 1);
@@ -230,7 +272,9 @@ private:
                 }
                 ref(out);
                 return;
-            default: cell(out, true); return;
+            default:
+                cell(out, true);
+                return;
         }
     }
 
@@ -252,16 +296,22 @@ private:
                 out += ')';
                 return;
             case 2: {
-                static constexpr std::string_view kTro[] = {"_TRO_ALL(", "_TRO_LEADING(", "_TRO_TRAILING(",
-                                                            "_xlfn._TRO_ALL("};
+                static constexpr std::string_view kTro[] = {"_TRO_ALL(", "_TRO_LEADING(",
+                                                            "_TRO_TRAILING(", "_xlfn._TRO_ALL("};
                 out += one_of(kTro);
                 switch (pick(6)) {
                     case 0:
-                    case 1: ref(out); break;
+                    case 1:
+                        ref(out);
+                        break;
                     case 2:
                     case 3:
-                    case 4: range_or_intersection(out, depth - 1); break;
-                    default: expr(out, depth - 1); break;
+                    case 4:
+                        range_or_intersection(out, depth - 1);
+                        break;
+                    default:
+                        expr(out, depth - 1);
+                        break;
                 }
                 out += ')';
                 return;
@@ -274,7 +324,9 @@ private:
                 out += '#';
                 return;
             case 5:
-            case 6: trim_operator(out); return;
+            case 6:
+                trim_operator(out);
+                return;
             case 7:
                 out += "LAMBDA(x";
                 out += arg_sep();
@@ -366,15 +418,29 @@ private:
         switch (pick(12)) {
             case 0:
             case 1:
-            case 2: number(out); return;
-            case 3: text(out); return;
-            case 4: boolean(out); return;
-            case 5: error(out); return;
+            case 2:
+                number(out);
+                return;
+            case 3:
+                text(out);
+                return;
+            case 4:
+                boolean(out);
+                return;
+            case 5:
+                error(out);
+                return;
             case 6:
             case 7:
-            case 8: ref(out); return;
-            case 9: name(out); return;
-            case 10: structured(out); return;
+            case 8:
+                ref(out);
+                return;
+            case 9:
+                name(out);
+                return;
+            case 10:
+                structured(out);
+                return;
             default:
                 sheet_prefix(out, false);
                 name(out);
@@ -401,7 +467,9 @@ private:
             return;
         }
         switch (pick(7)) {
-            case 0: digits(out, 1 + pick(4), false); return;
+            case 0:
+                digits(out, 1 + pick(4), false);
+                return;
             case 1:
                 digits(out, 1 + pick(5), false);
                 out += point;
@@ -421,14 +489,21 @@ private:
                 if (chance(60)) out += chance(50) ? '+' : '-';
                 digits(out, 1 + pick(2), true);
                 return;
-            case 4: digits(out, 2 + pick(3), true); return;  // leading zeros: 007
-            case 5: out += "0"; return;
-            default: digits(out, 1 + pick(2), false); return;
+            case 4:
+                digits(out, 2 + pick(3), true);
+                return;  // leading zeros: 007
+            case 5:
+                out += "0";
+                return;
+            default:
+                digits(out, 1 + pick(2), false);
+                return;
         }
     }
 
     void text(std::string& out) {
-        static constexpr std::string_view kPieces[] = {"a", "Hello", " ", "\"\"", "'", "x,y", "é", "日本", ";", "#REF!", "\\"};
+        static constexpr std::string_view kPieces[] = {"a", "Hello", " ", "\"\"",  "'", "x,y",
+                                                       "é", "日本",  ";", "#REF!", "\\"};
         out += '"';
         const std::size_t n = pick(5);
         for (std::size_t i = 0; i < n; ++i) out += one_of(kPieces);
@@ -441,14 +516,15 @@ private:
     }
 
     void error(std::string& out) {
-        static constexpr std::string_view kErrors[] = {"#NULL!", "#DIV/0!", "#VALUE!",        "#REF!",  "#NAME?",
-                                                       "#NUM!",  "#N/A",    "#GETTING_DATA", "#spill!", "#calc!",
-                                                       "#n/a"};
+        static constexpr std::string_view kErrors[] = {
+            "#NULL!", "#DIV/0!",       "#VALUE!", "#REF!",  "#NAME?", "#NUM!",
+            "#N/A",   "#GETTING_DATA", "#spill!", "#calc!", "#n/a"};
         out += one_of(kErrors);
     }
 
     static std::string column(std::size_t n) {
-        static constexpr std::string_view kCols[] = {"A", "B", "C", "Z", "AA", "AZ", "XFD", "IV", "b", "xe"};
+        static constexpr std::string_view kCols[] = {"A",  "B",   "C",  "Z", "AA",
+                                                     "AZ", "XFD", "IV", "b", "xe"};
         return std::string(kCols[n % std::size(kCols)]);
     }
 
@@ -456,7 +532,8 @@ private:
         if (dollars && chance(30)) out += '$';
         out += column(pick(10));
         if (dollars && chance(30)) out += '$';
-        static constexpr std::string_view kRows[] = {"1", "2", "10", "99", "1048576", "65536", "007"};
+        static constexpr std::string_view kRows[] = {"1",       "2",     "10", "99",
+                                                     "1048576", "65536", "007"};
         out += one_of(kRows);
     }
 
@@ -465,7 +542,9 @@ private:
         switch (pick(6)) {
             case 0:
             case 1:
-            case 2: cell(out, true); return;
+            case 2:
+                cell(out, true);
+                return;
             case 3:
                 cell(out, true);
                 out += ':';
@@ -491,9 +570,10 @@ private:
     // A sheet part; `spans` allows 3-D spans (names take none).
     void sheet_prefix(std::string& out, bool spans = true) {
         static constexpr std::string_view kSheets[] = {
-            "Data!",       "Sheet1!",    "'My Data'!", "'It''s'!",     "'2024'!",  "'A1'!",       "'TRUE'!",
-            "'R1C1'!",     "Jan:Mar!",   "'Jan 1:Mar'!", "'Data'!",    "Données!", "'a-b'!",      "'x!y'!",
-            "sheet1!",     "'Jan:Mar'!", "'.x'!",      "a.b!",         "'日本'!",  "Q1:'Q4'!",   "'Q1:Q''4'!",
+            "Data!",   "Sheet1!",  "'My Data'!", "'It''s'!",     "'2024'!", "'A1'!",
+            "'TRUE'!", "'R1C1'!",  "Jan:Mar!",   "'Jan 1:Mar'!", "'Data'!", "Données!",
+            "'a-b'!",  "'x!y'!",   "sheet1!",    "'Jan:Mar'!",   "'.x'!",   "a.b!",
+            "'日本'!", "Q1:'Q4'!", "'Q1:Q''4'!",
         };
         std::string_view p = one_of(kSheets);
         if (p == "Q1:'Q4'!") p = "'Q1:Q4'!";  // a quote must cover the whole span
@@ -502,9 +582,9 @@ private:
     }
 
     void name(std::string& out) {
-        static constexpr std::string_view kNames[] = {"Rate", "x",  "_tax", "tax.rate", "n\\2", "a?b", "R1C1",
-                                                      "TRUE1", "Données", "ß",  "日本",  "ABCD1", "A1.",  ".x",
-                                                      "Sales", "XFE1"};
+        static constexpr std::string_view kNames[] = {
+            "Rate",    "x", "_tax", "tax.rate", "n\\2", "a?b", "R1C1",  "TRUE1",
+            "Données", "ß", "日本", "ABCD1",    "A1.",  ".x",  "Sales", "XFE1"};
         std::string_view n = one_of(kNames);
         // Backslash is a separator in the localized convention's arrays only,
         // but keep it out of localized names to stay readable.
@@ -513,13 +593,34 @@ private:
     }
 
     void structured(std::string& out) {
-        static constexpr std::string_view kTables[] = {"Sales", "", "Tbl1", "tbl.x", "Données", "true"};
+        static constexpr std::string_view kTables[] = {"Sales", "",        "Tbl1",
+                                                       "tbl.x", "Données", "true"};
         static constexpr std::string_view kParts[] = {
-            "[Amount]",       "[ Amount ]",          "[[#Headers],[Q1]:[Q4]]", "[#All]",    "[ #all ]",
-            "[@Amount]",      "[@[Unit Price]]",     "[@]",                    "[]",        "[[#This Row],Amount]",
-            "[[A] [B]]",      "[Q1'[old']]",         "[[#Data],[#Totals],[Q1]]", "[a''b]",  "['#n]",
-            "[[@x]]",         "[[]]",                "[[#This Row],[]]",       "[[ x]]",    "[@[ x]]",
-            "[[#This Row],[A]:[B]]", "[#This Row]", "[[#Data],[#Data]]",     "[@[a,b]]",  "[x:y]",
+            "[Amount]",
+            "[ Amount ]",
+            "[[#Headers],[Q1]:[Q4]]",
+            "[#All]",
+            "[ #all ]",
+            "[@Amount]",
+            "[@[Unit Price]]",
+            "[@]",
+            "[]",
+            "[[#This Row],Amount]",
+            "[[A] [B]]",
+            "[Q1'[old']]",
+            "[[#Data],[#Totals],[Q1]]",
+            "[a''b]",
+            "['#n]",
+            "[[@x]]",
+            "[[]]",
+            "[[#This Row],[]]",
+            "[[ x]]",
+            "[@[ x]]",
+            "[[#This Row],[A]:[B]]",
+            "[#This Row]",
+            "[[#Data],[#Data]]",
+            "[@[a,b]]",
+            "[x:y]",
         };
         out += one_of(kTables);
         out += one_of(kParts);
@@ -551,8 +652,8 @@ struct Tally {
 };
 
 // Checks the fixed point for one text; false (with a message) on failure.
-::testing::AssertionResult check_fixed_point(const std::string& text, bool localized, bool union_at_top,
-                                             Tally& tally) {
+::testing::AssertionResult check_fixed_point(const std::string& text, bool localized,
+                                             bool union_at_top, Tally& tally) {
     ++tally.generated;
     const auto first = parse_formula(text, localized, union_at_top);
     if (!first) return ::testing::AssertionSuccess();
@@ -560,26 +661,30 @@ struct Tally {
     const std::string print1 = formula_text(*first);
     const auto second = parse_formula(print1, false, union_at_top);
     if (!second) {
-        return ::testing::AssertionFailure() << "text: " << text << "\nprint: " << print1
-                                             << "\ndoes not parse: " << second.error().message << " at "
-                                             << second.error().position << "\ntree: " << dump(*first);
+        return ::testing::AssertionFailure()
+               << "text: " << text << "\nprint: " << print1
+               << "\ndoes not parse: " << second.error().message << " at "
+               << second.error().position << "\ntree: " << dump(*first);
     }
     const std::string print2 = formula_text(*second);
     if (print2 != print1) {
-        return ::testing::AssertionFailure() << "text: " << text << "\nprint: " << print1 << "\nprint again: " << print2;
+        return ::testing::AssertionFailure()
+               << "text: " << text << "\nprint: " << print1 << "\nprint again: " << print2;
     }
     if (has_lossy_node(*first)) {
         ++tally.lossy;
         // The first print settles it: from there on the trees agree.
         const auto third = parse_formula(print2, false, union_at_top);
         if (!third || !Expr::eq(*second, *third)) {
-            return ::testing::AssertionFailure() << "text: " << text << "\nprint: " << print1 << "\nunstable tree";
+            return ::testing::AssertionFailure()
+                   << "text: " << text << "\nprint: " << print1 << "\nunstable tree";
         }
         return ::testing::AssertionSuccess();
     }
     if (!Expr::eq(*first, *second)) {
-        return ::testing::AssertionFailure() << "text: " << text << "\nprint: " << print1
-                                             << "\ntree:       " << dump(*first) << "\ntree again: " << dump(*second);
+        return ::testing::AssertionFailure()
+               << "text: " << text << "\nprint: " << print1 << "\ntree:       " << dump(*first)
+               << "\ntree again: " << dump(*second);
     }
     return ::testing::AssertionSuccess();
 }
@@ -597,14 +702,21 @@ void run_generated(std::uint64_t seed, bool localized, bool union_at_top, std::s
         }
     }
     // The property is only as strong as the share of texts the parser takes.
-    EXPECT_GE(tally.accepted * 100, tally.generated * 90) << tally.accepted << " of " << tally.generated;
-    EXPECT_LE(tally.lossy * 100, tally.accepted * 10) << tally.lossy << " lossy of " << tally.accepted;
-    std::printf("%zu generated, %zu accepted, %zu lossy\n", tally.generated, tally.accepted, tally.lossy);
+    EXPECT_GE(tally.accepted * 100, tally.generated * 90)
+        << tally.accepted << " of " << tally.generated;
+    EXPECT_LE(tally.lossy * 100, tally.accepted * 10)
+        << tally.lossy << " lossy of " << tally.accepted;
+    std::printf("%zu generated, %zu accepted, %zu lossy\n", tally.generated, tally.accepted,
+                tally.lossy);
 }
 
-TEST(FixedPointTest, GeneratedFormulas) { run_generated(0x5EED0001, false, false, 20000); }
+TEST(FixedPointTest, GeneratedFormulas) {
+    run_generated(0x5EED0001, false, false, 20000);
+}
 
-TEST(FixedPointTest, GeneratedFormulasWithUnionAtTheTop) { run_generated(0x5EED0002, false, true, 5000); }
+TEST(FixedPointTest, GeneratedFormulasWithUnionAtTheTop) {
+    run_generated(0x5EED0002, false, true, 5000);
+}
 
 TEST(FixedPointTest, GeneratedLocalizedFormulasPrintInTheStandardConvention) {
     run_generated(0x5EED0003, true, false, 5000);
@@ -613,29 +725,77 @@ TEST(FixedPointTest, GeneratedLocalizedFormulasPrintInTheStandardConvention) {
 // Hand-picked texts that the generator reaches only by chance.
 TEST(FixedPointTest, CornerCases) {
     const char* texts[] = {
-        "1 :3",          "A1 : .x",           "x :'Data'!A1",        "TRUE:'Data'!A1",    "A1. :B2",
-        "SINGLE(A1):B1", "A1 SINGLE(B1)",     "ANCHORARRAY(A1) B1",  "B1:ANCHORARRAY(A1)", "Data!A1:ANCHORARRAY(B1)",
-        "A1:_TRO_ALL(B1:C2)", "_TRO_ALL(x:y)", "_TRO_ALL(1 :3)",    "_TRO_TRAILING(A1:.x)", "Data!A:B:'Data'!C1",
-        "'A:Data'!B1",   "Data!A1:'A:Data'!B1", "Sales[[@x]]",       "Sales[[#This Row],[]]", "Sales[[]]",
-        "'My Data'!Rate:'Data'!Rate", "x:Data!A1#", "SINGLE(A1#)",     "@A1#",              "-A1:B2%",
-        "A1:B1:C1",      "(A1):(B1)",         "A1:B1 C1:D1%",        "{1,2;3,4}",         "{-0}",
-        "'A[1'!x",       "'a]!'!x:y",         "(VLO,FN%.:1.81)",     "(a,b%.:c.:d)",
+        "1 :3",
+        "A1 : .x",
+        "x :'Data'!A1",
+        "TRUE:'Data'!A1",
+        "A1. :B2",
+        "SINGLE(A1):B1",
+        "A1 SINGLE(B1)",
+        "ANCHORARRAY(A1) B1",
+        "B1:ANCHORARRAY(A1)",
+        "Data!A1:ANCHORARRAY(B1)",
+        "A1:_TRO_ALL(B1:C2)",
+        "_TRO_ALL(x:y)",
+        "_TRO_ALL(1 :3)",
+        "_TRO_TRAILING(A1:.x)",
+        "Data!A:B:'Data'!C1",
+        "'A:Data'!B1",
+        "Data!A1:'A:Data'!B1",
+        "Sales[[@x]]",
+        "Sales[[#This Row],[]]",
+        "Sales[[]]",
+        "'My Data'!Rate:'Data'!Rate",
+        "x:Data!A1#",
+        "SINGLE(A1#)",
+        "@A1#",
+        "-A1:B2%",
+        "A1:B1:C1",
+        "(A1):(B1)",
+        "A1:B1 C1:D1%",
+        "{1,2;3,4}",
+        "{-0}",
+        "'A[1'!x",
+        "'a]!'!x:y",
+        "(VLO,FN%.:1.81)",
+        "(a,b%.:c.:d)",
         // Trims beside the tokens the lexer would glue to their operators,
         // and beside the words the parser would pair across them.
-        "_TRO_ALL(1:$A1)", "_TRO_LEADING(x:3:5) y", "_TRO_LEADING(_TRO_LEADING(_TRO_LEADING(x:y):y):y)",
-        "N1.:1.:.$A1",   "_TRO_TRAILING(x:_TRO_LEADING(A1:B2))", "_TRO_ALL(_TRO_ALL(x:B2):ANCHORARRAY(C3))", "1 .:A:B",         "_TRO_ALL(1 :A):B",  "$1 .:2:_TRO_ALL(3:4)",
-        "_TRO_ALL(x:-y)%", "_TRO_ALL(TRUE:x) y", "z _TRO_ALL(\"t\":x)", "_TRO_TRAILING(x:'My S'!A1)",
-        "x: .L(J)",      "x: .T[a]",
+        "_TRO_ALL(1:$A1)",
+        "_TRO_LEADING(x:3:5) y",
+        "_TRO_LEADING(_TRO_LEADING(_TRO_LEADING(x:y):y):y)",
+        "N1.:1.:.$A1",
+        "_TRO_TRAILING(x:_TRO_LEADING(A1:B2))",
+        "_TRO_ALL(_TRO_ALL(x:B2):ANCHORARRAY(C3))",
+        "1 .:A:B",
+        "_TRO_ALL(1 :A):B",
+        "$1 .:2:_TRO_ALL(3:4)",
+        "_TRO_ALL(x:-y)%",
+        "_TRO_ALL(TRUE:x) y",
+        "z _TRO_ALL(\"t\":x)",
+        "_TRO_TRAILING(x:'My S'!A1)",
+        "x: .L(J)",
+        "x: .T[a]",
         // A trimmed row range ends in digits, which drop an intersection
         // blank after them.
-        "_TRO_LEADING(3:5) A1", "_TRO_ALL(Data!3:5) y", "x:_TRO_TRAILING(3:5) y", "(_TRO_ALL(3:5)) A1",
+        "_TRO_LEADING(3:5) A1",
+        "_TRO_ALL(Data!3:5) y",
+        "x:_TRO_TRAILING(3:5) y",
+        "(_TRO_ALL(3:5)) A1",
         // A name keeps its "_xleta." prefix only beside a range or trim
         // operator, so an "@" over it stays there too.
-        "@1:@_xleta.X:y", "@_xleta.X.:.y", "@_XLETA.ab:.y", "-@_xleta.X:y", "@@_xleta.X:y1:@_xleta.X:y",
-        "@@@_xleta.X.:.y", "@-@_xleta.X:y",
+        "@1:@_xleta.X:y",
+        "@_xleta.X.:.y",
+        "@_XLETA.ab:.y",
+        "-@_xleta.X:y",
+        "@@_xleta.X:y1:@_xleta.X:y",
+        "@@@_xleta.X.:.y",
+        "@-@_xleta.X:y",
         // Row digits before ":" and a function or table whose name starts
         // like a row part would read as a row range.
-        "1: $2()", "1:\r$2(A1)", "12: $3[x]",
+        "1: $2()",
+        "1:\r$2(A1)",
+        "12: $3[x]",
     };
     Tally tally;
     for (const char* t : texts) {
@@ -643,8 +803,9 @@ TEST(FixedPointTest, CornerCases) {
     }
     EXPECT_EQ(tally.accepted, std::size(texts));
 
-    const char* with_union[] = {"VLO,FN%.:1.81", "a,b%%:.c", "x y,z%.:.A1:B2", "a,b%:.x:\u05bba$ta!A1",
-                                "q,_TRO_ALL(a%:b)", "x.:-a,b", "a,b%.:.X!#REF!"};
+    const char* with_union[] = {"VLO,FN%.:1.81",         "a,b%%:.c",         "x y,z%.:.A1:B2",
+                                "a,b%:.x:\u05bba$ta!A1", "q,_TRO_ALL(a%:b)", "x.:-a,b",
+                                "a,b%.:.X!#REF!"};
     Tally union_tally;
     for (const char* t : with_union) {
         EXPECT_TRUE(check_fixed_point(t, false, true, union_tally));
@@ -657,7 +818,7 @@ TEST(FixedPointTest, CornerCases) {
 // must read back (no deeper than the parser takes) as the same tree, on a
 // small stack.
 class DeepTrimGenerator {
-public:
+  public:
     explicit DeepTrimGenerator(std::uint64_t seed) : state_(seed) {}
 
     std::string next() {
@@ -667,12 +828,15 @@ public:
         return s;
     }
 
-private:
-    static constexpr std::string_view kWords[] = {"y",  "B2",    "1",      "Data!C3", "INDEX(A:A,2)", "-x", "@z",
-                                                  "ANCHORARRAY(A1)", "'My S'!D4", "TRUE", "A:C",     "3:5",          "R.", "$1"};
-    static constexpr std::string_view kPlain[] = {"y", "B2", "1", "Data!C3", "INDEX(A:A,2)", "TRUE", "A:C", "3:5", "$1"};
+  private:
+    static constexpr std::string_view kWords[] = {
+        "y",         "B2",   "1",   "Data!C3", "INDEX(A:A,2)", "-x", "@z", "ANCHORARRAY(A1)",
+        "'My S'!D4", "TRUE", "A:C", "3:5",     "R.",           "$1"};
+    static constexpr std::string_view kPlain[] = {"y",    "B2",  "1",   "Data!C3", "INDEX(A:A,2)",
+                                                  "TRUE", "A:C", "3:5", "$1"};
     static constexpr std::string_view kOps[] = {".:", ":.", ".:.", ":"};
-    static constexpr std::string_view kIntersected[] = {"y", "B2:C3", "Data!C3", "INDEX(A:A,2)", "A1#", "(x)"};
+    static constexpr std::string_view kIntersected[] = {"y",   "B2:C3", "Data!C3", "INDEX(A:A,2)",
+                                                        "A1#", "(x)"};
     static constexpr std::string_view kTro[] = {"_TRO_LEADING(", "_TRO_TRAILING(", "_TRO_ALL("};
 
     void wrap(std::string& s) {
@@ -680,7 +844,9 @@ private:
         switch (pick(16)) {
             case 0:
             case 1:
-            case 2: s = std::string(one_of(kTro)) + s + ":" + w + ")"; return;
+            case 2:
+                s = std::string(one_of(kTro)) + s + ":" + w + ")";
+                return;
             case 3:
             case 4:
             case 5:
@@ -688,16 +854,31 @@ private:
             case 7: {
                 // ":." and ".:." take only a word right after them.
                 const std::string_view op = one_of(kOps);
-                s += (pick(3) == 0 ? " " : "") + std::string(op) + std::string(op.back() == '.' ? one_of(kPlain) : w);
+                s += (pick(3) == 0 ? " " : "") + std::string(op) +
+                     std::string(op.back() == '.' ? one_of(kPlain) : w);
                 return;
             }
-            case 8: s = w + ":" + std::string(one_of(kTro)) + s + ":" + w + ")"; return;
-            case 9: s = "(" + s + ")"; return;
-            case 10: s += "%"; return;
-            case 11: s = pick(2) ? "-" + s : "SINGLE(" + s + ")"; return;
-            case 12: s = "@" + s; return;
-            case 13: s = "(" + s + ") " + std::string(one_of(kIntersected)); return;
-            default: s = "(" + s + "," + w + ")"; return;
+            case 8:
+                s = w + ":" + std::string(one_of(kTro)) + s + ":" + w + ")";
+                return;
+            case 9:
+                s = "(" + s + ")";
+                return;
+            case 10:
+                s += "%";
+                return;
+            case 11:
+                s = pick(2) ? "-" + s : "SINGLE(" + s + ")";
+                return;
+            case 12:
+                s = "@" + s;
+                return;
+            case 13:
+                s = "(" + s + ") " + std::string(one_of(kIntersected));
+                return;
+            default:
+                s = "(" + s + "," + w + ")";
+                return;
         }
     }
 

@@ -14,7 +14,9 @@ namespace {
 // blanks; RParen, Comma and Eof by their kind names for readability.
 std::string kinds(std::string_view text, bool localized = false) {
     const auto tokens = lex_formula(text, localized);
-    if (!tokens) return "error: " + tokens.error().message + " at " + std::to_string(tokens.error().position);
+    if (!tokens)
+        return "error: " + tokens.error().message + " at " +
+               std::to_string(tokens.error().position);
     std::string out;
     for (const Token& t : *tokens) {
         if (!out.empty()) out += ' ';
@@ -34,9 +36,12 @@ TEST(LexerTest, TokenSequences) {
         {"'Q1:Q4'!B2", "Sheet(\"Q1\", Some(\"Q4\")) Word(\"B2\") Eof"},
         {"'It''s'!A1", "Sheet(\"It's\", None) Word(\"A1\") Eof"},
         {"Jan:Mar!A1", "Sheet(\"Jan\", Some(\"Mar\")) Word(\"A1\") Eof"},
-        {"Sheet1!A1:Sheet1!C3", "Sheet(\"Sheet1\", None) Word(\"A1\") Colon Sheet(\"Sheet1\", None) Word(\"C3\") Eof"},
-        {"Sheet1!A1:SHEET1!C3", "Sheet(\"Sheet1\", None) Word(\"A1\") Colon Sheet(\"SHEET1\", None) Word(\"C3\") Eof"},
-        {"Data!Rate:Other!X", "Sheet(\"Data\", None) Sheet(\"Rate\", Some(\"Other\")) Word(\"X\") Eof"},
+        {"Sheet1!A1:Sheet1!C3",
+         "Sheet(\"Sheet1\", None) Word(\"A1\") Colon Sheet(\"Sheet1\", None) Word(\"C3\") Eof"},
+        {"Sheet1!A1:SHEET1!C3",
+         "Sheet(\"Sheet1\", None) Word(\"A1\") Colon Sheet(\"SHEET1\", None) Word(\"C3\") Eof"},
+        {"Data!Rate:Other!X",
+         "Sheet(\"Data\", None) Sheet(\"Rate\", Some(\"Other\")) Word(\"X\") Eof"},
         {"#n/a", "Error(NA) Eof"},
         {"#REF!A1", "Error(Ref) Word(\"A1\") Eof"},
         {"#GETTING_DATA", "Error(GettingData) Eof"},
@@ -64,8 +69,10 @@ TEST(LexerTest, TokenSequences) {
         {"fAlSe", "Bool(false) Eof"},
         {"Sales[[#Headers],[A]:[B]]", "Word(\"Sales\") Struct(\"[#Headers],[A]:[B]\") Eof"},
         {"T[Q1'[old']]", "Word(\"T\") Struct(\"Q1'[old']\") Eof"},
-        {"a<=b<>c>=d<e>f", "Word(\"a\") Op(\"<=\") Word(\"b\") Op(\"<>\") Word(\"c\") Op(\">=\") Word(\"d\") Op(\"<\") "
-                           "Word(\"e\") Op(\">\") Word(\"f\") Eof"},
+        {"a<=b<>c>=d<e>f",
+         "Word(\"a\") Op(\"<=\") Word(\"b\") Op(\"<>\") Word(\"c\") Op(\">=\") Word(\"d\") "
+         "Op(\"<\") "
+         "Word(\"e\") Op(\">\") Word(\"f\") Eof"},
         {"1;2", "Number(1.0) Semicolon Number(2.0) Eof"},
         {"{1,2;3}", "LBrace Number(1.0) Comma Number(2.0) Semicolon Number(3.0) RBrace Eof"},
         {"a\\b", "Word(\"a\\\\b\") Eof"},
@@ -123,7 +130,9 @@ TEST(LexerTest, Failures) {
         {"!", "unexpected character `!`", 0},
         {"Sales[Q1]x]", "unexpected character `]`", 10},
         {"~", "unexpected character `~`", 0},
-        {"1+\xC2\xA0" "2", "unexpected character `\xC2\xA0`", 2},
+        {"1+\xC2\xA0"
+         "2",
+         "unexpected character `\xC2\xA0`", 2},
         {"\xFF", "unexpected character `\xEF\xBF\xBD`", 0},
     };
     for (const Case& c : cases) {

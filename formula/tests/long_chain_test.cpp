@@ -41,7 +41,8 @@ Expr build_ref_chain() {
     ExprBuilder b;
     NodeId id = b.ref(SheetSpec::current(), RefArea::cell({0, 0, false, false}));
     for (int i = 1; i < kTerms; ++i) {
-        const NodeId term = i % 2 ? b.ref(SheetSpec::named("Jan"), RefArea::cell({std::uint32_t(i), 1, false, false}))
+        const NodeId term = i % 2 ? b.ref(SheetSpec::named("Jan"),
+                                          RefArea::cell({std::uint32_t(i), 1, false, false}))
                                   : b.func("F", {b.number(i)});
         id = b.binary(i % 3 ? BinaryOp::Add : BinaryOp::Concat, id, term);
     }
@@ -99,7 +100,8 @@ TEST(LongChainTest, ChainsPassEveryWalkerOnASmallStack) {
         r.functions = collect_function_names(refs).size();
         r.offset = formula_text(offset_refs(refs, 1, 1));
         r.wrapped = formula_text(offset_refs_wrapping(refs, 1, 1));
-        r.edited = formula_text(adjust_refs_for_edit(refs, "Data", "Jan", SheetEdit::DeleteLines{4000, 200, false}));
+        r.edited = formula_text(
+            adjust_refs_for_edit(refs, "Data", "Jan", SheetEdit::DeleteLines{4000, 200, false}));
         r.renamed = formula_text(rename_sheet_refs(refs, "Jan", "Feb"));
         const std::vector<std::string> tabs = {"Jan", "Feb"};
         r.sheet_deleted = formula_text(delete_sheet_refs(refs, "Jan", tabs));
@@ -111,10 +113,11 @@ TEST(LongChainTest, ChainsPassEveryWalkerOnASmallStack) {
         const Expr unary = b.finish(b.func("SUM", {deep}));
         r.deep_printed = formula_text(unary);
         r.deep_equal = Expr::eq(unary, unary.clone());
-        r.deep_rewritten = formula_text(rewrite(unary, [](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
-            if (n.is(ExprKind::Number)) return ctx.builder().number(2);
-            return std::nullopt;
-        }));
+        r.deep_rewritten =
+            formula_text(rewrite(unary, [](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
+                if (n.is(ExprKind::Number)) return ctx.builder().number(2);
+                return std::nullopt;
+            }));
         // Every tree made here is destroyed on this thread as well.
     });
 
@@ -127,18 +130,26 @@ TEST(LongChainTest, ChainsPassEveryWalkerOnASmallStack) {
     EXPECT_TRUE(r.clone_equal);
     EXPECT_TRUE(r.differs_at_the_end);
 
-    const auto jan = [](int i) { return i == 0 ? std::string("A1") : "Jan!B" + std::to_string(i + 1); };
+    const auto jan = [](int i) {
+        return i == 0 ? std::string("A1") : "Jan!B" + std::to_string(i + 1);
+    };
     EXPECT_EQ(r.refs_printed, ref_chain_text(jan));
     EXPECT_EQ(r.refs, 2049u);
     EXPECT_TRUE(r.relative);
     EXPECT_EQ(r.functions, 2047u);
-    const auto moved = [](int i) { return i == 0 ? std::string("B2") : "Jan!C" + std::to_string(i + 2); };
+    const auto moved = [](int i) {
+        return i == 0 ? std::string("B2") : "Jan!C" + std::to_string(i + 2);
+    };
     EXPECT_EQ(r.offset, ref_chain_text(moved));
     EXPECT_EQ(r.wrapped, ref_chain_text(moved));
     // Rows 4,001 to 4,200 of Jan are deleted; the formula is on Data.
-    EXPECT_EQ(r.edited, ref_chain_text([&jan](int i) { return i >= 4000 ? std::string("#REF!") : jan(i); }));
-    EXPECT_EQ(r.renamed, ref_chain_text([](int i) { return i == 0 ? std::string("A1") : "Feb!B" + std::to_string(i + 1); }));
-    EXPECT_EQ(r.sheet_deleted, ref_chain_text([](int i) { return std::string(i == 0 ? "A1" : "#REF!"); }));
+    EXPECT_EQ(r.edited,
+              ref_chain_text([&jan](int i) { return i >= 4000 ? std::string("#REF!") : jan(i); }));
+    EXPECT_EQ(r.renamed, ref_chain_text([](int i) {
+                  return i == 0 ? std::string("A1") : "Feb!B" + std::to_string(i + 1);
+              }));
+    EXPECT_EQ(r.sheet_deleted,
+              ref_chain_text([](int i) { return std::string(i == 0 ? "A1" : "#REF!"); }));
 
     std::string signs;
     for (int i = kTerms; i-- > 0;) signs += i % 2 ? '-' : '+';

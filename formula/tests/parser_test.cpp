@@ -18,10 +18,12 @@ struct ShapeCase {
     const char* tree;
 };
 
-void check_shapes(std::initializer_list<ShapeCase> cases, bool localized = false, bool union_at_top = false) {
+void check_shapes(std::initializer_list<ShapeCase> cases, bool localized = false,
+                  bool union_at_top = false) {
     for (const ShapeCase& c : cases) {
         const auto e = parse_formula(c.text, localized, union_at_top);
-        ASSERT_TRUE(e.has_value()) << c.text << ": " << e.error().message << " at " << e.error().position;
+        ASSERT_TRUE(e.has_value())
+            << c.text << ": " << e.error().message << " at " << e.error().position;
         EXPECT_EQ(dump(*e), c.tree) << c.text;
     }
 }
@@ -168,7 +170,8 @@ TEST(ParserTest, StructuredReferences) {
 }
 
 TEST(ParserTest, UnionOnlyWhereAllowed) {
-    check_shapes({{"A1,B1", "(, ref(A1) ref(B1))"}, {"SUM(A1,B1)", "(SUM: ref(A1) ref(B1))"}}, false, true);
+    check_shapes({{"A1,B1", "(, ref(A1) ref(B1))"}, {"SUM(A1,B1)", "(SUM: ref(A1) ref(B1))"}},
+                 false, true);
     check_shapes({{"(A1,B1)", "(paren (, ref(A1) ref(B1)))"}});
 }
 
@@ -261,7 +264,9 @@ TEST(ParserTest, LengthLimit) {
     EXPECT_FALSE(parse_formula(wide + "\xC3\xA9").has_value());
 }
 
-std::string nested_parens(int n) { return std::string(n, '(') + "1" + std::string(n, ')'); }
+std::string nested_parens(int n) {
+    return std::string(n, '(') + "1" + std::string(n, ')');
+}
 
 TEST(ParserTest, NestingLimit) {
     EXPECT_TRUE(parse_formula(nested_parens(255)).has_value());
@@ -273,7 +278,8 @@ TEST(ParserTest, NestingLimit) {
     EXPECT_TRUE(parse_formula(std::string(255, '-') + "1").has_value());
     EXPECT_FALSE(parse_formula(std::string(256, '-') + "1").has_value());
     EXPECT_TRUE(parse_formula("1" + std::string(255, '%')).has_value());
-    EXPECT_EQ(parse_formula("1" + std::string(256, '%')).error().message, "formula is nested too deeply");
+    EXPECT_EQ(parse_formula("1" + std::string(256, '%')).error().message,
+              "formula is nested too deeply");
     std::string calls = "f";  // f( opens the function; each later () is a call
     for (int i = 0; i < 256; ++i) calls += "()";
     EXPECT_TRUE(parse_formula(calls).has_value());

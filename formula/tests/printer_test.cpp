@@ -149,7 +149,8 @@ TEST(PrinterTest, UnionAtTheTop) {
             {"a,b%:.A1!Rate", "a,b%:.A1!Rate"},
         },
         true);
-    check_prints({{"(VLO,FN%.:1.81)", "(VLO,FN%.:1.81)"}, {"SUM((a b,c%.:.z))", "SUM((a b,c%.:.z))"}});
+    check_prints(
+        {{"(VLO,FN%.:1.81)", "(VLO,FN%.:1.81)"}, {"SUM((a b,c%.:.z))", "SUM((a b,c%.:.z))"}});
 }
 
 TEST(PrinterTest, NumbersPrintInGeneralForm) {
@@ -190,10 +191,19 @@ TEST(PrinterTest, NumbersMatchTheGeneralFormatter) {
     for (int i = 0; i < 20000; ++i) {
         double x = 0;
         switch (i % 4) {
-            case 0: x = std::bit_cast<double>(next()); break;  // any bits
-            case 1: x = static_cast<double>(next() % 100000000) / std::pow(10.0, double(next() % 20)); break;
-            case 2: x = static_cast<double>(next() >> 11) * 0x1p-53 * std::pow(10.0, double(next() % 40) - 20); break;
-            default: x = std::nextafter(static_cast<double>(next() % 1000000) / 1000, 1e300); break;
+            case 0:
+                x = std::bit_cast<double>(next());
+                break;  // any bits
+            case 1:
+                x = static_cast<double>(next() % 100000000) / std::pow(10.0, double(next() % 20));
+                break;
+            case 2:
+                x = static_cast<double>(next() >> 11) * 0x1p-53 *
+                    std::pow(10.0, double(next() % 40) - 20);
+                break;
+            default:
+                x = std::nextafter(static_cast<double>(next() % 1000000) / 1000, 1e300);
+                break;
         }
         if (!std::isfinite(x)) continue;
         EXPECT_EQ(formula_text(b.finish(b.number(x))), format_general(x)) << x;
@@ -206,7 +216,8 @@ TEST(PrinterTest, TreesBuiltByCodeKeepTheirShape) {
     NodeId sum = b.binary(BinaryOp::Add, b.number(1), b.number(2));
     EXPECT_EQ(formula_text(b.finish(b.binary(BinaryOp::Mul, sum, b.number(3)))), "1+2*3");
     sum = b.binary(BinaryOp::Add, b.number(1), b.number(2));
-    EXPECT_EQ(formula_text(b.finish(b.binary(BinaryOp::Mul, b.paren(sum), b.number(3)))), "(1+2)*3");
+    EXPECT_EQ(formula_text(b.finish(b.binary(BinaryOp::Mul, b.paren(sum), b.number(3)))),
+              "(1+2)*3");
 
     EXPECT_EQ(formula_text(b.finish(b.text("a\"b"))), "\"a\"\"b\"");
     EXPECT_EQ(formula_text(b.finish(b.text(""))), "\"\"");
@@ -219,27 +230,38 @@ TEST(PrinterTest, TreesBuiltByCodeKeepTheirShape) {
     EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("Jan 1", "Mar"), a1))), "'Jan 1:Mar'!A1");
     EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("Jan", "Mar"), a1))), "Jan:Mar!A1");
     EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("It's", "Mar"), a1))), "'It''s:Mar'!A1");
-    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::rows(2, 2, false, false)))), "3:3");
-    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::cols(0, 2, false, false)))), "A:C");
-    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::area(cell(8, 3), cell(2, 1))))), "D9:B3");
+    EXPECT_EQ(
+        formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::rows(2, 2, false, false)))),
+        "3:3");
+    EXPECT_EQ(
+        formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::cols(0, 2, false, false)))),
+        "A:C");
+    EXPECT_EQ(
+        formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::area(cell(8, 3), cell(2, 1))))),
+        "D9:B3");
 
     // A spilled reference that became #REF! is written #REF!, never #REF!#.
     EXPECT_EQ(formula_text(b.finish(b.unary(UnaryOp::Spill, b.error(ErrorKind::Ref)))), "#REF!");
 
     const NodeId area = b.ref(SheetSpec::current(), RefArea::area(cell(0, 0), cell(8, 1)));
     EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::Leading), area))), "A1.:B9");
-    const NodeId index = b.func("INDEX", {b.ref(SheetSpec::current(), RefArea::cols(1, 1, false, false)), b.number(9)});
-    const NodeId range = b.binary(BinaryOp::Range, b.ref(SheetSpec::current(), RefArea::cell(cell(0, 0))), index);
+    const NodeId index = b.func(
+        "INDEX", {b.ref(SheetSpec::current(), RefArea::cols(1, 1, false, false)), b.number(9)});
+    const NodeId range =
+        b.binary(BinaryOp::Range, b.ref(SheetSpec::current(), RefArea::cell(cell(0, 0))), index);
     EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::All), range))), "A1.:.INDEX(B:B,9)");
-    EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::Trailing), b.name("Data")))), "TRIMRANGE(Data,2,2)");
-    EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::All), b.error(ErrorKind::Ref)))), "#REF!");
+    EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::Trailing), b.name("Data")))),
+              "TRIMRANGE(Data,2,2)");
+    EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::All), b.error(ErrorKind::Ref)))),
+              "#REF!");
 
     EXPECT_EQ(formula_text(b.finish(b.name("2024!Total"))), "'2024'!Total");
     EXPECT_EQ(formula_text(b.finish(b.name("My Data!Rate"))), "'My Data'!Rate");
     EXPECT_EQ(formula_text(b.finish(b.name("Budget!Rate"))), "Budget!Rate");
     EXPECT_EQ(formula_text(b.finish(b.name("Rate"))), "Rate");
     EXPECT_EQ(formula_text(b.finish(b.name(""))), "");
-    EXPECT_EQ(formula_text(b.finish(b.func("IF", {b.ref(SheetSpec::current(), a1), b.missing(), b.number(2)}))),
+    EXPECT_EQ(formula_text(b.finish(
+                  b.func("IF", {b.ref(SheetSpec::current(), a1), b.missing(), b.number(2)}))),
               "IF(A1,,2)");
     EXPECT_EQ(formula_text(b.finish(b.func("SUM", std::span<const NodeId>()))), "SUM()");
 }
@@ -263,7 +285,8 @@ TEST(PrinterTest, QuotesDoubledAtAnyLengthAndPosition) {
             for (const bool all_quotes : {false, true}) {
                 std::string text(len, '"');
                 if (!all_quotes) {
-                    for (std::size_t i = 0; i < len; ++i) text[i] = i % 3 == 1 ? '"' : static_cast<char>('a' + i % 26);
+                    for (std::size_t i = 0; i < len; ++i)
+                        text[i] = i % 3 == 1 ? '"' : static_cast<char>('a' + i % 26);
                 }
                 const NodeId args[] = {b.text(pad), b.text(text)};
                 EXPECT_EQ(formula_text(b.finish(b.func("CONCAT", args))),
@@ -271,7 +294,8 @@ TEST(PrinterTest, QuotesDoubledAtAnyLengthAndPosition) {
                     << "lead " << lead << " length " << len;
                 std::string sheet = text;
                 std::ranges::replace(sheet, '"', '\'');
-                EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::named(sheet), RefArea::cell(cell(0, 0))))),
+                EXPECT_EQ(formula_text(
+                              b.finish(b.ref(SheetSpec::named(sheet), RefArea::cell(cell(0, 0))))),
                           "'" + doubled(sheet, '\'') + "'!A1")
                     << "sheet of length " << len;
             }
@@ -280,8 +304,8 @@ TEST(PrinterTest, QuotesDoubledAtAnyLengthAndPosition) {
 }
 
 TEST(PrinterTest, ErrorLiterals) {
-    const char* literals[] = {"#NULL!",  "#DIV/0!", "#VALUE!",        "#REF!",   "#NAME?", "#NUM!",
-                              "#N/A",    "#GETTING_DATA", "#SPILL!", "#CALC!",  "#CIRC!"};
+    const char* literals[] = {"#NULL!", "#DIV/0!",       "#VALUE!", "#REF!",  "#NAME?", "#NUM!",
+                              "#N/A",   "#GETTING_DATA", "#SPILL!", "#CALC!", "#CIRC!"};
     ExprBuilder b;
     for (int k = 0; k < kErrorKindCount; ++k) {
         EXPECT_EQ(formula_text(b.finish(b.error(static_cast<ErrorKind>(k)))), literals[k]);
@@ -317,9 +341,11 @@ TEST(PrinterTest, SheetPrefixes) {
 // The printer quotes a sheet name exactly when the sheet-name rule says so,
 // for plain letter words as for the words that read as something else.
 TEST(PrinterTest, SheetNamesQuotedAsTheSheetNameRuleSays) {
-    const char* names[] = {"Data", "Summary", "Jan", "abc", "XFD", "XFE", "ZZZZ", "TRUE", "true", "False", "FALSE",
-                           "TRUEX", "FALS", "R", "C", "RC", "rc", "r", "c", "CR", "RCX", "R1C1", "rc12", "C3",
-                           "A1", "xfd1048576", "AB", "Sheet2", "Data_1", "x.y", "Año", "_a", ".a", "1a"};
+    const char* names[] = {"Data",   "Summary", "Jan",   "abc",   "XFD",        "XFE",  "ZZZZ",
+                           "TRUE",   "true",    "False", "FALSE", "TRUEX",      "FALS", "R",
+                           "C",      "RC",      "rc",    "r",     "c",          "CR",   "RCX",
+                           "R1C1",   "rc12",    "C3",    "A1",    "xfd1048576", "AB",   "Sheet2",
+                           "Data_1", "x.y",     "Año",   "_a",    ".a",         "1a"};
     for (const char* name : names) {
         EXPECT_EQ(write_sheet_prefix(SheetSpec::named(name)), quote_sheet_name(name) + "!") << name;
     }
@@ -327,13 +353,14 @@ TEST(PrinterTest, SheetNamesQuotedAsTheSheetNameRuleSays) {
 
 TEST(PrinterTest, EscapesStructuredReferenceNames) {
     const TextCase cases[] = {
-        {"a'b", "a''b"}, {"[x]", "'[x']"}, {"#n", "'#n"}, {"'[", "'''["}, {"plain", "plain"}, {"", ""},
+        {"a'b", "a''b"}, {"[x]", "'[x']"},   {"#n", "'#n"},
+        {"'[", "'''["},  {"plain", "plain"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(escape_struct_name(c.input), c.printed) << c.input;
 }
 
-StructRef sref(std::string table, std::vector<StructSpecial> specials, std::optional<std::string> first = {},
-               std::optional<std::string> last = {}) {
+StructRef sref(std::string table, std::vector<StructSpecial> specials,
+               std::optional<std::string> first = {}, std::optional<std::string> last = {}) {
     return StructRef{std::move(table), std::move(specials), std::move(first), std::move(last)};
 }
 

@@ -40,7 +40,9 @@ std::function<Expr(Expr)> edit_of(SheetEdit edit, std::string formula_sheet = "D
     };
 }
 
-RangeRef range(std::uint32_t r0, std::uint32_t c0, std::uint32_t r1, std::uint32_t c1) { return {{r0, c0}, {r1, c1}}; }
+RangeRef range(std::uint32_t r0, std::uint32_t c0, std::uint32_t r1, std::uint32_t c1) {
+    return {{r0, c0}, {r1, c1}};
+}
 
 TEST(RewriteTest, OffsetMovesRelativeParts) {
     const auto by = [](std::int64_t dr, std::int64_t dc) {
@@ -75,7 +77,8 @@ TEST(RewriteTest, OffsetWrapsAtTheGridEdge) {
         return [dr, dc](Expr e) { return offset_refs_wrapping(std::move(e), dr, dc); };
     };
     const std::uint32_t minus_one = 0xFFFFFFFFu;
-    check(by(minus_one, 0), {{"A1", "A1048576"}, {"$A$1", "$A$1"}, {"A2:B3", "A1:B2"}, {"1:2", "1048576:1"}});
+    check(by(minus_one, 0),
+          {{"A1", "A1048576"}, {"$A$1", "$A$1"}, {"A2:B3", "A1:B2"}, {"1:2", "1048576:1"}});
     check(by(0, minus_one), {{"A1", "XFD1"}, {"A:B", "XFD:A"}});
     check(by(1, 1), {{"XFD1048576", "A1"}, {"$XFD1048576", "$XFD1"}});
 }
@@ -102,7 +105,8 @@ TEST(RewriteTest, InsertingRows) {
                                                              {"A1048566", "A1048576"},
                                                          });
     // The rows are put in order while the columns keep their written order.
-    check(edit_of(SheetEdit::InsertLines{0, 1, false}), {{"D9:B3", "D4:B10"}, {"$A$9:A$3", "$A$4:A$10"}});
+    check(edit_of(SheetEdit::InsertLines{0, 1, false}),
+          {{"D9:B3", "D4:B10"}, {"$A$9:A$3", "$A$4:A$10"}});
 }
 
 TEST(RewriteTest, InsertingColumns) {
@@ -113,7 +117,8 @@ TEST(RewriteTest, InsertingColumns) {
                                                            {"C:C", "E:E"},
                                                            {"3:3", "3:3"},
                                                        });
-    check(edit_of(SheetEdit::InsertLines{0, 1, true}), {{"XFD1", "#REF!"}, {"XFC1:XFD1", "XFD1:XFD1"}});
+    check(edit_of(SheetEdit::InsertLines{0, 1, true}),
+          {{"XFD1", "#REF!"}, {"XFC1:XFD1", "XFD1:XFD1"}});
 }
 
 TEST(RewriteTest, DeletingRows) {
@@ -131,9 +136,11 @@ TEST(RewriteTest, DeletingRows) {
                                                             {"SUM(A3,A6)", "SUM(#REF!,A3)"},
                                                         });
     // From the first row: a range that began inside ends at its first row.
-    check(edit_of(SheetEdit::DeleteLines{0, 3, false}), {{"A2:A5", "A1:A2"}, {"A1:A3", "#REF!"}, {"A4", "A1"}});
+    check(edit_of(SheetEdit::DeleteLines{0, 3, false}),
+          {{"A2:A5", "A1:A2"}, {"A1:A3", "#REF!"}, {"A4", "A1"}});
     // A count reaching past the last row deletes everything below `at`.
-    check(edit_of(SheetEdit::DeleteLines{5, 0xFFFFFFFFu, false}), {{"A6", "#REF!"}, {"A5", "A5"}, {"A1:A9", "A1:A5"}});
+    check(edit_of(SheetEdit::DeleteLines{5, 0xFFFFFFFFu, false}),
+          {{"A6", "#REF!"}, {"A5", "A5"}, {"A1:A9", "A1:A5"}});
 }
 
 TEST(RewriteTest, DeletingColumns) {
@@ -149,12 +156,12 @@ TEST(RewriteTest, DeletingColumns) {
 TEST(RewriteTest, InsertingAndDeletingCells) {
     // B2:C3 deleted, the cells below shifted up.
     check(edit_of(SheetEdit::DeleteCells{range(1, 1, 2, 2), false}), {
-                                                                          {"B5", "B3"},
-                                                                          {"B2", "#REF!"},
-                                                                          {"B2:D8", "B2:D8"},
-                                                                          {"A5", "A5"},
-                                                                          {"B2:C9", "B2:C7"},
-                                                                      });
+                                                                         {"B5", "B3"},
+                                                                         {"B2", "#REF!"},
+                                                                         {"B2:D8", "B2:D8"},
+                                                                         {"A5", "A5"},
+                                                                         {"B2:C9", "B2:C7"},
+                                                                     });
     // B2:C3 inserted, the cells beside shifted right.
     check(edit_of(SheetEdit::InsertCells{range(1, 1, 2, 2), true}), {
                                                                         {"B2", "D2"},
@@ -164,10 +171,13 @@ TEST(RewriteTest, InsertingAndDeletingCells) {
                                                                         {"A2:B3", "A2:D3"},
                                                                     });
     // B2:C3 inserted, the cells below shifted down.
-    check(edit_of(SheetEdit::InsertCells{range(1, 1, 2, 2), false}), {{"C2", "C4"}, {"B1:B2", "B1:B4"}, {"D2", "D2"}});
+    check(edit_of(SheetEdit::InsertCells{range(1, 1, 2, 2), false}),
+          {{"C2", "C4"}, {"B1:B2", "B1:B4"}, {"D2", "D2"}});
     // Whole rows and columns move only when the range spans the sheet.
-    check(edit_of(SheetEdit::DeleteCells{range(1, 0, 2, 16383), false}), {{"5:6", "3:4"}, {"A:A", "A:A"}});
-    check(edit_of(SheetEdit::InsertCells{range(0, 1, 1048575, 1), true}), {{"B:C", "C:D"}, {"2:2", "2:2"}});
+    check(edit_of(SheetEdit::DeleteCells{range(1, 0, 2, 16383), false}),
+          {{"5:6", "3:4"}, {"A:A", "A:A"}});
+    check(edit_of(SheetEdit::InsertCells{range(0, 1, 1048575, 1), true}),
+          {{"B:C", "C:D"}, {"2:2", "2:2"}});
     check(edit_of(SheetEdit::InsertCells{range(0, 1, 5, 1), true}), {{"B:C", "B:C"}});
 }
 
@@ -180,29 +190,39 @@ TEST(RewriteTest, MovingBlocks) {
                                                                         {"C3", "C3"},
                                                                         {"Data!B1", "Data!E5"},
                                                                     });
-    check(edit_of(SheetEdit::MoveBlock{range(5, 0, 5, 16383), {0, 0}}), {{"6:6", "1:1"}, {"A6", "A1"}});
+    check(edit_of(SheetEdit::MoveBlock{range(5, 0, 5, 16383), {0, 0}}),
+          {{"6:6", "1:1"}, {"A6", "A1"}});
     // A moved part leaving the grid removes the reference.
-    check(edit_of(SheetEdit::MoveBlock{range(0, 0, 0, 16383), {0, 1}}), {{"XFD1", "#REF!"}, {"1:1", "1:1"}});
-    check(edit_of(SheetEdit::MoveToSheet{"Other", range(0, 0, 1, 1), {4, 3}}), {
-                                                                                   {"A1", "Other!D5"},
-                                                                                   {"$B$2+C3", "Other!$E$6+C3"},
-                                                                                   {"Data!A1", "Other!D5"},
-                                                                               });
-    check(edit_of(SheetEdit::MoveToSheet{"My Sheet", range(0, 0, 1, 1), {0, 0}}), {{"B2", "'My Sheet'!B2"}});
+    check(edit_of(SheetEdit::MoveBlock{range(0, 0, 0, 16383), {0, 1}}),
+          {{"XFD1", "#REF!"}, {"1:1", "1:1"}});
+    check(edit_of(SheetEdit::MoveToSheet{"Other", range(0, 0, 1, 1), {4, 3}}),
+          {
+              {"A1", "Other!D5"},
+              {"$B$2+C3", "Other!$E$6+C3"},
+              {"Data!A1", "Other!D5"},
+          });
+    check(edit_of(SheetEdit::MoveToSheet{"My Sheet", range(0, 0, 1, 1), {0, 0}}),
+          {{"B2", "'My Sheet'!B2"}});
 }
 
 TEST(RewriteTest, FormulasOnOtherSheets) {
     // Only the references naming the edited sheet, in any ASCII letter case.
-    check(edit_of(SheetEdit::InsertLines{4, 2, false}, "Other"), {
-                                                                     {"A5+Data!A5+data!A5+DATA!A5", "A5+Data!A7+data!A7+DATA!A7"},
-                                                                     {"Jan:Data!A5", "Jan:Data!A5"},
-                                                                 });
-    check(edit_of(SheetEdit::MoveToSheet{"Other", range(0, 0, 0, 0), {1, 1}}, "Third"), {{"A1+Data!A1", "A1+Other!B2"}});
+    check(edit_of(SheetEdit::InsertLines{4, 2, false}, "Other"),
+          {
+              {"A5+Data!A5+data!A5+DATA!A5", "A5+Data!A7+data!A7+DATA!A7"},
+              {"Jan:Data!A5", "Jan:Data!A5"},
+          });
+    check(edit_of(SheetEdit::MoveToSheet{"Other", range(0, 0, 0, 0), {1, 1}}, "Third"),
+          {{"A1+Data!A1", "A1+Other!B2"}});
     // Sheet names compare ignoring ASCII case only.
     const auto e = parse_formula("A5+ÄB!A5");
     ASSERT_TRUE(e.has_value());
-    EXPECT_EQ(formula_text(adjust_refs_for_edit(*e, "äb", "äb", SheetEdit::InsertLines{0, 1, false})), "A6+ÄB!A5");
-    EXPECT_EQ(formula_text(adjust_refs_for_edit(*e, "x", "ÄB", SheetEdit::InsertLines{0, 1, false})), "A5+ÄB!A6");
+    EXPECT_EQ(
+        formula_text(adjust_refs_for_edit(*e, "äb", "äb", SheetEdit::InsertLines{0, 1, false})),
+        "A6+ÄB!A5");
+    EXPECT_EQ(
+        formula_text(adjust_refs_for_edit(*e, "x", "ÄB", SheetEdit::InsertLines{0, 1, false})),
+        "A5+ÄB!A6");
 }
 
 TEST(RewriteTest, AdjustingOneReference) {
@@ -213,9 +233,11 @@ TEST(RewriteTest, AdjustingOneReference) {
     EXPECT_EQ(adjust_ref_area(data, a1, SheetEdit::DeleteLines{0, 1, false}), std::nullopt);
     EXPECT_EQ(adjust_ref_area(data, a1, SheetEdit::InsertLines{0, 3, true}),
               (AdjustedRef{data, RefArea::cell({0, 3, true, false})}));
-    EXPECT_EQ(adjust_ref_area(SheetSpec::current(), a1, SheetEdit::MoveToSheet{"X", range(0, 0, 0, 0), {2, 2}}),
+    EXPECT_EQ(adjust_ref_area(SheetSpec::current(), a1,
+                              SheetEdit::MoveToSheet{"X", range(0, 0, 0, 0), {2, 2}}),
               (AdjustedRef{SheetSpec::named("X"), RefArea::cell({2, 2, true, false})}));
-    EXPECT_EQ(adjust_ref_area(data, a1, SheetEdit::MoveToSheet{"X", range(1, 1, 2, 2), {5, 5}}), (AdjustedRef{data, a1}));
+    EXPECT_EQ(adjust_ref_area(data, a1, SheetEdit::MoveToSheet{"X", range(1, 1, 2, 2), {5, 5}}),
+              (AdjustedRef{data, a1}));
 }
 
 TEST(RewriteTest, RenamingSheets) {
@@ -223,16 +245,18 @@ TEST(RewriteTest, RenamingSheets) {
         return [from, to](Expr e) { return rename_sheet_refs(std::move(e), from, to); };
     };
     // Q1 reads as a cell, so it is quoted.
-    check(rename("Jan", "Q1"), {
-                                   {"Jan!A1+jan!A1", "'Q1'!A1+'Q1'!A1"},
-                                   {"Jan:Mar!A1", "'Q1:Mar'!A1"},
-                                   {"Dec:JAN!A1", "'Dec:Q1'!A1"},
-                                   {"Jan!Rate+jan!Rate", "'Q1'!Rate+'Q1'!Rate"},
-                                   {"Janet!A1+Mar:Dec!A1+A1+Janet!Rate+Rate", "Janet!A1+Mar:Dec!A1+A1+Janet!Rate+Rate"},
-                                   {"Sales[Jan]", "Sales[Jan]"},
-                               });
+    check(rename("Jan", "Q1"),
+          {
+              {"Jan!A1+jan!A1", "'Q1'!A1+'Q1'!A1"},
+              {"Jan:Mar!A1", "'Q1:Mar'!A1"},
+              {"Dec:JAN!A1", "'Dec:Q1'!A1"},
+              {"Jan!Rate+jan!Rate", "'Q1'!Rate+'Q1'!Rate"},
+              {"Janet!A1+Mar:Dec!A1+A1+Janet!Rate+Rate", "Janet!A1+Mar:Dec!A1+A1+Janet!Rate+Rate"},
+              {"Sales[Jan]", "Sales[Jan]"},
+          });
     check(rename("Jan", "Year"), {{"Jan!A1+JAN:Mar!B2", "Year!A1+Year:Mar!B2"}});
-    check(rename("Jan", "My Q1"), {{"Jan!A1+Jan!Rate", "'My Q1'!A1+'My Q1'!Rate"}, {"Jan:Mar!A1", "'My Q1:Mar'!A1"}});
+    check(rename("Jan", "My Q1"),
+          {{"Jan!A1+Jan!Rate", "'My Q1'!A1+'My Q1'!Rate"}, {"Jan:Mar!A1", "'My Q1:Mar'!A1"}});
     check(rename("It's", "Data"), {{"'It''s'!A1+'It''s'!Rate", "Data!A1+Data!Rate"}});
     // Only the sheet part of a name's text counts: the name on sheet "A!B"
     // is not on sheet "A".

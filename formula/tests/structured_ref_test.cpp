@@ -86,9 +86,9 @@ TEST(StructuredRefTest, Unescape) {
 
 TEST(StructuredRefTest, Specials) {
     const std::pair<const char*, std::optional<StructSpecial>> cases[] = {
-        {"#All", S::All},         {"#DATA", S::Data},         {" #headers ", S::Headers},
-        {"#Totals", S::Totals},   {"#this row", S::ThisRow},  {"#ThisRow", std::nullopt},
-        {"All", std::nullopt},    {"#All!", std::nullopt},
+        {"#All", S::All},       {"#DATA", S::Data},        {" #headers ", S::Headers},
+        {"#Totals", S::Totals}, {"#this row", S::ThisRow}, {"#ThisRow", std::nullopt},
+        {"All", std::nullopt},  {"#All!", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(struct_special(text), expected) << text;
     EXPECT_EQ(struct_special_text(S::All), "#All");

@@ -28,13 +28,20 @@ Expr parse(std::string_view text) {
 // name for inner nodes.
 std::string label(Node n) {
     switch (n.kind()) {
-        case ExprKind::Binary: return std::string("op") + std::string(binary_op_text(n.binary_op()));
-        case ExprKind::Func: return std::string(n.name()) + "()";
-        case ExprKind::Call: return "call";
-        case ExprKind::Paren: return "paren";
-        case ExprKind::Array: return "array";
-        case ExprKind::Unary: return "unary";
-        default: return formula_text(n);
+        case ExprKind::Binary:
+            return std::string("op") + std::string(binary_op_text(n.binary_op()));
+        case ExprKind::Func:
+            return std::string(n.name()) + "()";
+        case ExprKind::Call:
+            return "call";
+        case ExprKind::Paren:
+            return "paren";
+        case ExprKind::Array:
+            return "array";
+        case ExprKind::Unary:
+            return "unary";
+        default:
+            return formula_text(n);
     }
 }
 
@@ -98,16 +105,18 @@ TEST(WalkTest, RewriteReplacesNodesAndKeepsTheRest) {
         const Expr before = parse(c.first);
         const Expr after = rewrite(before, break_b1_wrap_c1);
         EXPECT_EQ(formula_text(after), c.second) << c.first;
-        EXPECT_EQ(formula_text(before), formula_text(parse(c.first))) << "the input tree is never changed";
+        EXPECT_EQ(formula_text(before), formula_text(parse(c.first)))
+            << "the input tree is never changed";
     }
 }
 
 TEST(WalkTest, ReplacementsMayComeFromAnotherTree) {
     const Expr part = parse("SUM(1,\"t\")");
-    const Expr after = rewrite(parse("x+x*2"), [&part](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
-        if (n.is(ExprKind::Name)) return ctx.take(part.root());
-        return std::nullopt;
-    });
+    const Expr after =
+        rewrite(parse("x+x*2"), [&part](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
+            if (n.is(ExprKind::Name)) return ctx.take(part.root());
+            return std::nullopt;
+        });
     EXPECT_EQ(formula_text(after), "SUM(1,\"t\")+SUM(1,\"t\")*2");
 }
 
@@ -120,7 +129,8 @@ TEST(WalkTest, NodesShownStayUsableWhileTheCallbackBuilds) {
     for (int i = 1; i <= 60; ++i) numbers += "," + std::to_string(i);
     const Expr before = parse("F(B1,SUM(A1,\"t\",Data!C3:D4" + numbers + "))");
     const Expr after = rewrite(before, [](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
-        if (n.is(ExprKind::Ref) && formula_text(n) == "B1") return ctx.builder().error(ErrorKind::Ref);
+        if (n.is(ExprKind::Ref) && formula_text(n) == "B1")
+            return ctx.builder().error(ErrorKind::Ref);
         if (!n.is(ExprKind::Func) || n.name() != "F") return std::nullopt;
         ExprBuilder& b = ctx.builder();
         NodeId sum = b.number(0);
@@ -130,7 +140,8 @@ TEST(WalkTest, NodesShownStayUsableWhileTheCallbackBuilds) {
     });
     std::string ones = "0";
     for (int i = 0; i < 100; ++i) ones += "+1";
-    EXPECT_EQ(formula_text(after), "G(SUM(A1,\"t\",Data!C3:D4" + numbers + "),#REF!,(" + ones + "))");
+    EXPECT_EQ(formula_text(after),
+              "G(SUM(A1,\"t\",Data!C3:D4" + numbers + "),#REF!,(" + ones + "))");
 }
 
 TEST(WalkTest, RewriteSharesTheCharactersOfTexts) {
@@ -148,7 +159,8 @@ TEST(WalkTest, CloneCopiesAndSharesOnlyTexts) {
     EXPECT_FALSE(b.same_tree(a));
     EXPECT_TRUE(Expr::eq(a, b));
     EXPECT_EQ(dump(a), dump(b));
-    EXPECT_TRUE(b.root().left().arg(1).text_value().same_storage(a.root().left().arg(1).text_value()));
+    EXPECT_TRUE(
+        b.root().left().arg(1).text_value().same_storage(a.root().left().arg(1).text_value()));
 }
 
 TEST(WalkTest, EqualityIsStructural) {
@@ -157,17 +169,14 @@ TEST(WalkTest, EqualityIsStructural) {
         const char* b;
         bool equal;
     } cases[] = {
-        {"SUM(A1)", "sum(a1)", true},
-        {"SUM(A1)", "SUM($A1)", false},
-        {"Sheet1!A1", "SHEET1!A1", false},
-        {"(A1)", "A1", false},
-        {"A1:B2", "B2:A1", false},
-        {"Sales[Amount]", "Sales[amount]", false},
-        {"1+2+3", "1+2+3", true},
-        {"1+2+3", "1+2-3", false},
+        {"SUM(A1)", "sum(a1)", true},      {"SUM(A1)", "SUM($A1)", false},
+        {"Sheet1!A1", "SHEET1!A1", false}, {"(A1)", "A1", false},
+        {"A1:B2", "B2:A1", false},         {"Sales[Amount]", "Sales[amount]", false},
+        {"1+2+3", "1+2+3", true},          {"1+2+3", "1+2-3", false},
         {"F(1,)", "F(1)", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Expr::eq(parse(c.a), parse(c.b)), c.equal) << c.a << " vs " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(Expr::eq(parse(c.a), parse(c.b)), c.equal) << c.a << " vs " << c.b;
 
     ExprBuilder b;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -197,9 +206,11 @@ TEST(WalkTest, CollectsReferencesInOrder) {
     const auto refs = collect_refs(parse("A1+SUM(Data!B2:C3,A1)+Jan:Mar!3:4+Rate+Sales[X]"));
     ASSERT_EQ(refs.size(), 4u);
     EXPECT_EQ(refs[0], (FormulaRef{SheetSpec::current(), RefArea::cell({0, 0, false, false})}));
-    EXPECT_EQ(refs[1], (FormulaRef{SheetSpec::named("Data"), RefArea::area({1, 1, false, false}, {2, 2, false, false})}));
+    EXPECT_EQ(refs[1], (FormulaRef{SheetSpec::named("Data"),
+                                   RefArea::area({1, 1, false, false}, {2, 2, false, false})}));
     EXPECT_EQ(refs[2], refs[0]);
-    EXPECT_EQ(refs[3], (FormulaRef{SheetSpec::span("Jan", "Mar"), RefArea::rows(2, 3, false, false)}));
+    EXPECT_EQ(refs[3],
+              (FormulaRef{SheetSpec::span("Jan", "Mar"), RefArea::rows(2, 3, false, false)}));
     EXPECT_TRUE(collect_refs(parse("1+Rate")).empty());
 }
 
@@ -216,11 +227,19 @@ TEST(WalkTest, RelativeReferences) {
         const char* formula;
         bool relative;
     } cases[] = {
-        {"$A$1:$B$2+Rate", false}, {"$A$1:$B2", true}, {"$3:$5", false}, {"$3:5", true},
-        {"$A:$C", false},          {"A$1", true},      {"$A1", true},    {"Sales[Amount]+Rate", false},
-        {"SUM($A$1,Data!B2)", true}, {"1", false},
+        {"$A$1:$B$2+Rate", false},
+        {"$A$1:$B2", true},
+        {"$3:$5", false},
+        {"$3:5", true},
+        {"$A:$C", false},
+        {"A$1", true},
+        {"$A1", true},
+        {"Sales[Amount]+Rate", false},
+        {"SUM($A$1,Data!B2)", true},
+        {"1", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(has_relative_refs(parse(c.formula)), c.relative) << c.formula;
+    for (const auto& c : cases)
+        EXPECT_EQ(has_relative_refs(parse(c.formula)), c.relative) << c.formula;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 namespace calvix::functions {
 
-Value fn_if(Args args, EvalContext&) { return finish_result(apply_selector(args, lift_first, select_if)); }
+Value fn_if(Args args, EvalContext&) {
+    return finish_result(apply_selector(args, lift_first, select_if));
+}
 
 Value fn_ifs(Args args, EvalContext&) {
     if (args.size() % 2 != 0) return finish_result(ErrorKind::NA);
@@ -18,10 +20,16 @@ Value fn_iferror(Args args, EvalContext&) {
     return finish_result(apply_selector(args, lift_first, select_iferror));
 }
 
-Value fn_ifna(Args args, EvalContext&) { return finish_result(apply_selector(args, lift_first, select_ifna)); }
+Value fn_ifna(Args args, EvalContext&) {
+    return finish_result(apply_selector(args, lift_first, select_ifna));
+}
 
-Value fn_switch(Args args, EvalContext&) { return finish_result(apply_selector(args, lift_first, select_switch)); }
+Value fn_switch(Args args, EvalContext&) {
+    return finish_result(apply_selector(args, lift_first, select_switch));
+}
 
-Value fn_choose(Args args, EvalContext&) { return finish_result(apply_selector(args, lift_first, select_choose)); }
+Value fn_choose(Args args, EvalContext&) {
+    return finish_result(apply_selector(args, lift_first, select_choose));
+}
 
 }  // namespace calvix::functions

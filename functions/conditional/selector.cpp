@@ -64,9 +64,13 @@ FnResult array_path(std::span<const FunctionArg> args, Selector select) {
 
 }  // namespace
 
-bool lift_first(std::size_t position) noexcept { return position == 0; }
+bool lift_first(std::size_t position) noexcept {
+    return position == 0;
+}
 
-bool lift_even(std::size_t position) noexcept { return position % 2 == 0; }
+bool lift_even(std::size_t position) noexcept {
+    return position % 2 == 0;
+}
 
 FnResult apply_selector(std::span<const FunctionArg> args, LiftRule lift, Selector select) {
     if (takes_array_path(args, lift)) return array_path(args, select);

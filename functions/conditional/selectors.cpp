@@ -10,10 +10,13 @@ namespace calvix::functions {
 namespace {
 
 // Value i, or Empty past the end of the list.
-Value value_at(std::span<const Value> values, std::size_t i) { return i < values.size() ? values[i] : Value(); }
+Value value_at(std::span<const Value> values, std::size_t i) {
+    return i < values.size() ? values[i] : Value();
+}
 
 bool is_blank_like(const Value& v) noexcept {
-    return v.is_empty() || (v.is_number() && v.as_number() == 0.0) || (v.is_text() && v.as_text().empty());
+    return v.is_empty() || (v.is_number() && v.as_number() == 0.0) ||
+           (v.is_text() && v.as_text().empty());
 }
 
 FnResult select_on_error(std::span<const Value> values, bool only_na) {
@@ -41,22 +44,30 @@ FnResult select_ifs(std::span<const Value> values) {
     return ErrorKind::NA;
 }
 
-FnResult select_iferror(std::span<const Value> values) { return select_on_error(values, false); }
+FnResult select_iferror(std::span<const Value> values) {
+    return select_on_error(values, false);
+}
 
-FnResult select_ifna(std::span<const Value> values) { return select_on_error(values, true); }
+FnResult select_ifna(std::span<const Value> values) {
+    return select_on_error(values, true);
+}
 
 bool switch_matches(const Value& expression, const Value& candidate) noexcept {
     switch (expression.kind()) {
-        case ValueKind::Empty: return is_blank_like(candidate);
+        case ValueKind::Empty:
+            return is_blank_like(candidate);
         case ValueKind::Number:
             if (candidate.is_empty()) return expression.as_number() == 0.0;
             return candidate.is_number() && candidate.as_number() == expression.as_number();
         case ValueKind::Text:
             if (candidate.is_empty()) return expression.as_text().empty();
-            return candidate.is_text() && compare_text_ci(expression.as_text(), candidate.as_text()) == Ordering::Equal;
-        case ValueKind::Bool: return candidate.is_bool() && candidate.as_bool() == expression.as_bool();
+            return candidate.is_text() &&
+                   compare_text_ci(expression.as_text(), candidate.as_text()) == Ordering::Equal;
+        case ValueKind::Bool:
+            return candidate.is_bool() && candidate.as_bool() == expression.as_bool();
         case ValueKind::Error:
-        case ValueKind::Array: return false;
+        case ValueKind::Array:
+            return false;
     }
     return false;
 }

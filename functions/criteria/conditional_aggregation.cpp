@@ -2,8 +2,8 @@
 // counts of the conditional aggregates.
 #include "functions/criteria/conditional_aggregation.h"
 
-#include "functions/criteria/criterion.h"
 #include "functions/criteria/array_shape.h"
+#include "functions/criteria/criterion.h"
 
 namespace calvix::functions {
 

@@ -9,8 +9,8 @@
 #include "core/general_format.h"
 #include "core/unicode.h"
 #include "core/value_convert.h"
-#include "functions/criteria/conditional_aggregation.h"
 #include "functions/criteria/array_shape.h"
+#include "functions/criteria/conditional_aggregation.h"
 #include "functions/results.h"
 
 namespace calvix::functions {

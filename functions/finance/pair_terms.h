@@ -8,8 +8,14 @@
 
 namespace calvix::functions {
 
-constexpr double sumxmy2_term(double x, double y) noexcept { return (x - y) * (x - y); }
-constexpr double sumx2my2_term(double x, double y) noexcept { return x * x - y * y; }
-constexpr double sumx2py2_term(double x, double y) noexcept { return x * x + y * y; }
+constexpr double sumxmy2_term(double x, double y) noexcept {
+    return (x - y) * (x - y);
+}
+constexpr double sumx2my2_term(double x, double y) noexcept {
+    return x * x - y * y;
+}
+constexpr double sumx2py2_term(double x, double y) noexcept {
+    return x * x + y * y;
+}
 
 }  // namespace calvix::functions

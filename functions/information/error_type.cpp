@@ -8,18 +8,29 @@ namespace calvix::functions {
 
 int error_type_code(ErrorKind kind) noexcept {
     switch (kind) {
-        case ErrorKind::Null: return 1;
-        case ErrorKind::Div0: return 2;
-        case ErrorKind::Value: return 3;
-        case ErrorKind::Ref: return 4;
-        case ErrorKind::Name: return 5;
-        case ErrorKind::Num: return 6;
-        case ErrorKind::NA: return 7;
-        case ErrorKind::GettingData: return 8;
-        case ErrorKind::Spill: return 9;
+        case ErrorKind::Null:
+            return 1;
+        case ErrorKind::Div0:
+            return 2;
+        case ErrorKind::Value:
+            return 3;
+        case ErrorKind::Ref:
+            return 4;
+        case ErrorKind::Name:
+            return 5;
+        case ErrorKind::Num:
+            return 6;
+        case ErrorKind::NA:
+            return 7;
+        case ErrorKind::GettingData:
+            return 8;
+        case ErrorKind::Spill:
+            return 9;
         // 10 to 13 belong to errors this system never produces.
-        case ErrorKind::Calc: return 14;
-        case ErrorKind::Circ: return 15;
+        case ErrorKind::Calc:
+            return 14;
+        case ErrorKind::Circ:
+            return 15;
     }
     return 0;
 }

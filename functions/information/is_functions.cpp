@@ -9,7 +9,9 @@ namespace {
 
 // The first element of the first argument (Empty when absent, which the
 // catalogue's arity rules out for every caller but a direct one).
-Value first_arg_element(Args args) { return args.empty() ? Value() : first_element(args[0].value); }
+Value first_arg_element(Args args) {
+    return args.empty() ? Value() : first_element(args[0].value);
+}
 
 template <typename Test>
 Value judge(Args args, Test test) {
@@ -19,11 +21,16 @@ Value judge(Args args, Test test) {
 double type_code(const Value& v) noexcept {
     switch (v.kind()) {
         case ValueKind::Empty:
-        case ValueKind::Number: return 1;
-        case ValueKind::Text: return 2;
-        case ValueKind::Bool: return 4;
-        case ValueKind::Error: return 16;
-        case ValueKind::Array: return 64;
+        case ValueKind::Number:
+            return 1;
+        case ValueKind::Text:
+            return 2;
+        case ValueKind::Bool:
+            return 4;
+        case ValueKind::Error:
+            return 16;
+        case ValueKind::Array:
+            return 64;
     }
     return 1;
 }
@@ -32,12 +39,16 @@ double type_code(const Value& v) noexcept {
 // counts 0, as text does.
 Value n_of_scalar(const Value& v) {
     switch (v.kind()) {
-        case ValueKind::Number: return v;
-        case ValueKind::Bool: return Value::number(v.as_bool() ? 1 : 0);
-        case ValueKind::Error: return v;
+        case ValueKind::Number:
+            return v;
+        case ValueKind::Bool:
+            return Value::number(v.as_bool() ? 1 : 0);
+        case ValueKind::Error:
+            return v;
         case ValueKind::Empty:
         case ValueKind::Text:
-        case ValueKind::Array: return Value::number(0);
+        case ValueKind::Array:
+            return Value::number(0);
     }
     return Value::number(0);
 }
@@ -59,7 +70,8 @@ Value fn_isblank(Args args, EvalContext&) {
 }
 
 Value fn_iserr(Args args, EvalContext&) {
-    return judge(args, [](const Value& v) { return v.is_error() && v.as_error() != ErrorKind::NA; });
+    return judge(args,
+                 [](const Value& v) { return v.is_error() && v.as_error() != ErrorKind::NA; });
 }
 
 Value fn_iserror(Args args, EvalContext&) {
@@ -67,7 +79,8 @@ Value fn_iserror(Args args, EvalContext&) {
 }
 
 Value fn_isna(Args args, EvalContext&) {
-    return judge(args, [](const Value& v) { return v.is_error() && v.as_error() == ErrorKind::NA; });
+    return judge(args,
+                 [](const Value& v) { return v.is_error() && v.as_error() == ErrorKind::NA; });
 }
 
 Value fn_isnumber(Args args, EvalContext&) {
@@ -92,7 +105,8 @@ Value fn_type(Args args, EvalContext&) {
     if (arg.from_reference && arg.value.is_array()) {
         // One cell read through a reference is that cell, not an array.
         const Array& a = arg.value.as_array();
-        if (a.rows == 1 && a.cols == 1) return finish_result(a.data.empty() ? 1.0 : type_code(a.data.front()));
+        if (a.rows == 1 && a.cols == 1)
+            return finish_result(a.data.empty() ? 1.0 : type_code(a.data.front()));
     }
     return finish_result(type_code(arg.value));
 }
@@ -102,13 +116,16 @@ Value fn_n(Args args, EvalContext&) {
     const FunctionArg& arg = args[0];
     if (!arg.value.is_array()) return finish_result(n_of_scalar(arg.value));
     const Array& a = arg.value.as_array();
-    if (arg.from_reference) return finish_result(a.data.empty() ? Value::number(0) : n_of_scalar(a.data.front()));
+    if (arg.from_reference)
+        return finish_result(a.data.empty() ? Value::number(0) : n_of_scalar(a.data.front()));
     std::vector<Value> out;
     out.reserve(a.data.size());
     for (const Value& e : a.data) out.push_back(n_of_scalar(e));
     return finish_result(make_array(a.rows, a.cols, std::move(out)));
 }
 
-Value fn_na(Args, EvalContext&) { return finish_result(ErrorKind::NA); }
+Value fn_na(Args, EvalContext&) {
+    return finish_result(ErrorKind::NA);
+}
 
 }  // namespace calvix::functions

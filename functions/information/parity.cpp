@@ -30,8 +30,12 @@ std::expected<int, ErrorKind> parity_of(const Value& value) {
     return static_cast<int>(std::fmod(std::trunc(magnitude), 2.0));
 }
 
-Value fn_iseven(Args args, EvalContext&) { return parity_is(args, 0); }
+Value fn_iseven(Args args, EvalContext&) {
+    return parity_is(args, 0);
+}
 
-Value fn_isodd(Args args, EvalContext&) { return parity_is(args, 1); }
+Value fn_isodd(Args args, EvalContext&) {
+    return parity_is(args, 1);
+}
 
 }  // namespace calvix::functions

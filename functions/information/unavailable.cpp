@@ -5,8 +5,12 @@
 
 namespace calvix::functions {
 
-Value fn_web_unavailable(Args, EvalContext&) { return finish_result(ErrorKind::Value); }
+Value fn_web_unavailable(Args, EvalContext&) {
+    return finish_result(ErrorKind::Value);
+}
 
-Value fn_cube_unavailable(Args, EvalContext&) { return finish_result(ErrorKind::NA); }
+Value fn_cube_unavailable(Args, EvalContext&) {
+    return finish_result(ErrorKind::NA);
+}
 
 }  // namespace calvix::functions

@@ -14,12 +14,18 @@ namespace {
 std::optional<ErrorKind> add_array_logicals(const Array& array, std::vector<bool>& out) {
     for (const Value& e : array.data) {
         switch (e.kind()) {
-            case ValueKind::Number: out.push_back(e.as_number() != 0.0); break;
-            case ValueKind::Bool: out.push_back(e.as_bool()); break;
-            case ValueKind::Error: return e.as_error();
+            case ValueKind::Number:
+                out.push_back(e.as_number() != 0.0);
+                break;
+            case ValueKind::Bool:
+                out.push_back(e.as_bool());
+                break;
+            case ValueKind::Error:
+                return e.as_error();
             case ValueKind::Empty:
             case ValueKind::Text:
-            case ValueKind::Array: break;
+            case ValueKind::Array:
+                break;
         }
     }
     return std::nullopt;
@@ -32,7 +38,8 @@ Value fold_logicals(Args args, Decide decide) {
     std::expected<std::vector<bool>, ErrorKind> logicals = collect_logicals(args);
     if (!logicals) return finish_result(logicals.error());
     if (logicals->empty()) return finish_result(ErrorKind::Value);
-    const auto trues = static_cast<std::size_t>(std::count(logicals->begin(), logicals->end(), true));
+    const auto trues =
+        static_cast<std::size_t>(std::count(logicals->begin(), logicals->end(), true));
     return finish_result(Value::boolean(decide(trues, logicals->size())));
 }
 
@@ -43,9 +50,14 @@ std::expected<std::vector<bool>, ErrorKind> collect_logicals(Args args) {
     for (const FunctionArg& arg : args) {
         const Value& v = arg.value;
         switch (v.kind()) {
-            case ValueKind::Number: out.push_back(v.as_number() != 0.0); break;
-            case ValueKind::Bool: out.push_back(v.as_bool()); break;
-            case ValueKind::Error: return std::unexpected(v.as_error());
+            case ValueKind::Number:
+                out.push_back(v.as_number() != 0.0);
+                break;
+            case ValueKind::Bool:
+                out.push_back(v.as_bool());
+                break;
+            case ValueKind::Error:
+                return std::unexpected(v.as_error());
             case ValueKind::Array:
                 if (auto e = add_array_logicals(v.as_array(), out)) return std::unexpected(*e);
                 break;
@@ -82,8 +94,12 @@ Value fn_not(Args args, EvalContext&) {
     return finish_result(Value::boolean(!*b));
 }
 
-Value fn_true(Args, EvalContext&) { return finish_result(Value::boolean(true)); }
+Value fn_true(Args, EvalContext&) {
+    return finish_result(Value::boolean(true));
+}
 
-Value fn_false(Args, EvalContext&) { return finish_result(Value::boolean(false)); }
+Value fn_false(Args, EvalContext&) {
+    return finish_result(Value::boolean(false));
+}
 
 }  // namespace calvix::functions

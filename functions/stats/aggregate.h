@@ -47,7 +47,7 @@ struct GatheredValues {
         }
     }
 
-private:
+  private:
     void add_other(const Value& v);
 };
 

@@ -24,8 +24,12 @@ struct Read {
     double number;
     ErrorKind error;
 };
-Read ok(double x) { return {true, x, ErrorKind::Null}; }
-Read fail(ErrorKind e) { return {false, 0, e}; }
+Read ok(double x) {
+    return {true, x, ErrorKind::Null};
+}
+Read fail(ErrorKind e) {
+    return {false, 0, e};
+}
 
 template <typename T>
 Read as_read(const std::expected<T, ErrorKind>& r) {
@@ -52,7 +56,10 @@ TEST(ArgNumber, ValuesRead) {
         {"number", num(-2.5), ok(-2.5)},
         {"empty", Value(), ok(0)},
         {"text between spaces", txt("  42 "), ok(42)},
-        {"text with Unicode spaces", txt("\xC2\xA0" "7\xE2\x80\x83"), ok(7)},
+        {"text with Unicode spaces",
+         txt("\xC2\xA0"
+             "7\xE2\x80\x83"),
+         ok(7)},
         {"percent text", txt("50%"), ok(0.5)},
         {"thousands separators", txt("1,234"), ok(1234)},
         {"date text in the 1900 system", txt("1900-01-02"), ok(2)},
@@ -64,7 +71,8 @@ TEST(ArgNumber, ValuesRead) {
         {"array reads its first element", arr(1, 2, {num(5), num(6)}), ok(5)},
         {"nested array", arr(1, 2, {arr(1, 1, {txt("3")}), num(6)}), ok(3)},
         {"array without elements", Value::from_array(Array{}), ok(0)},
-        {"array starting with an error", arr(1, 2, {err(ErrorKind::Div0), num(1)}), fail(ErrorKind::Div0)},
+        {"array starting with an error", arr(1, 2, {err(ErrorKind::Div0), num(1)}),
+         fail(ErrorKind::Div0)},
         {"infinity passes", num(inf), ok(inf)},
     };
     for (const Case& c : cases) {
@@ -77,7 +85,8 @@ TEST(ArgNumber, ValuesRead) {
 
 TEST(ArgNumber, AbsentEmptyPlaceAndBlankCell) {
     // A call written F(a, b, , d): its third position is an empty place.
-    const std::vector<FunctionArg> args{written(num(1)), written(num(2)), written(Value()), written(num(4))};
+    const std::vector<FunctionArg> args{written(num(1)), written(num(2)), written(Value()),
+                                        written(num(4))};
     expect_read(as_read(arg_number_or(args, 2, 1)), ok(0));
     expect_read(as_read(arg_number_or(args, 4, 1)), ok(1));
     expect_read(as_read(arg_number(args, 4)), fail(ErrorKind::Value));
@@ -125,10 +134,16 @@ TEST(ArgBool, ValuesRead) {
         Read expected;
     };
     const Case cases[] = {
-        {Value(), ok(0)},          {num(0), ok(0)},          {num(-3), ok(1)},
-        {boolean(true), ok(1)},    {txt("true"), ok(1)},     {txt("False"), ok(0)},
-        {txt(" TRUE"), fail(ErrorKind::Value)},              {txt("yes"), fail(ErrorKind::Value)},
-        {err(ErrorKind::Num), fail(ErrorKind::Num)},         {arr(1, 2, {boolean(true), num(0)}), ok(1)},
+        {Value(), ok(0)},
+        {num(0), ok(0)},
+        {num(-3), ok(1)},
+        {boolean(true), ok(1)},
+        {txt("true"), ok(1)},
+        {txt("False"), ok(0)},
+        {txt(" TRUE"), fail(ErrorKind::Value)},
+        {txt("yes"), fail(ErrorKind::Value)},
+        {err(ErrorKind::Num), fail(ErrorKind::Num)},
+        {arr(1, 2, {boolean(true), num(0)}), ok(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.display_text());
@@ -146,9 +161,10 @@ TEST(ArgText, ValuesRead) {
         std::string expected;  // "!" + literal: the error
     };
     const Case cases[] = {
-        {txt("  a b "), "  a b "}, {boolean(true), "TRUE"}, {boolean(false), "FALSE"}, {num(0.5), "0.5"},
-        {num(1e21), "1E+21"},      {Value(), ""},           {err(ErrorKind::NA), "!#N/A"},
-        {arr(2, 1, {txt("x"), txt("y")}), "x"},
+        {txt("  a b "), "  a b "},     {boolean(true), "TRUE"},
+        {boolean(false), "FALSE"},     {num(0.5), "0.5"},
+        {num(1e21), "1E+21"},          {Value(), ""},
+        {err(ErrorKind::NA), "!#N/A"}, {arr(2, 1, {txt("x"), txt("y")}), "x"},
     };
     for (const Case& c : cases) {
         std::expected<std::string, ErrorKind> r = arg_text(std::vector{written(c.value)}, 0);
@@ -167,8 +183,12 @@ struct Collected {
 Collected collected(const std::expected<Numbers, ErrorKind>& r) {
     return r ? Collected{*r, std::nullopt} : Collected{{}, r.error()};
 }
-Collected numbers(Numbers n) { return {std::move(n), std::nullopt}; }
-Collected stopped(ErrorKind e) { return {{}, e}; }
+Collected numbers(Numbers n) {
+    return {std::move(n), std::nullopt};
+}
+Collected stopped(ErrorKind e) {
+    return {{}, e};
+}
 
 void PrintTo(const Collected& c, std::ostream* os) {
     if (c.error) {
@@ -186,24 +206,43 @@ TEST(Collectors, PlainAndACounting) {
     };
     const Value range = arr(1, 4, {num(3), txt("4"), boolean(false), Value()});
     const Case cases[] = {
-        {"written values and a range", {written(num(1)), written(txt("2")), written(boolean(true)), cells(range)},
-         numbers({1, 2, 1, 3}), numbers({1, 2, 1, 3, 0, 0})},
-        {"a range of a number, text, TRUE and a blank", {cells(arr(1, 4, {num(3), txt("4"), boolean(true), Value()}))},
-         numbers({3}), numbers({3, 0, 1})},
-        {"scalars read from cells", {cells(txt("5")), cells(boolean(true)), cells(Value()), cells(num(2))},
-         numbers({2}), numbers({0, 1, 2})},
-        {"an array constant counts like a range", {written(arr(1, 3, {num(1), txt("x"), boolean(true)}))},
-         numbers({1}), numbers({1, 0, 1})},
-        {"a written text of letters", {written(num(1)), written(txt("abc"))}, stopped(ErrorKind::Value),
+        {"written values and a range",
+         {written(num(1)), written(txt("2")), written(boolean(true)), cells(range)},
+         numbers({1, 2, 1, 3}),
+         numbers({1, 2, 1, 3, 0, 0})},
+        {"a range of a number, text, TRUE and a blank",
+         {cells(arr(1, 4, {num(3), txt("4"), boolean(true), Value()}))},
+         numbers({3}),
+         numbers({3, 0, 1})},
+        {"scalars read from cells",
+         {cells(txt("5")), cells(boolean(true)), cells(Value()), cells(num(2))},
+         numbers({2}),
+         numbers({0, 1, 2})},
+        {"an array constant counts like a range",
+         {written(arr(1, 3, {num(1), txt("x"), boolean(true)}))},
+         numbers({1}),
+         numbers({1, 0, 1})},
+        {"a written text of letters",
+         {written(num(1)), written(txt("abc"))},
+         stopped(ErrorKind::Value),
          stopped(ErrorKind::Value)},
-        {"the first error stops", {written(num(1)), cells(arr(1, 2, {err(ErrorKind::Div0), num(2)})),
-                                   written(err(ErrorKind::NA))},
-         stopped(ErrorKind::Div0), stopped(ErrorKind::Div0)},
-        {"a written error", {written(err(ErrorKind::Ref)), written(txt("x"))}, stopped(ErrorKind::Ref),
+        {"the first error stops",
+         {written(num(1)), cells(arr(1, 2, {err(ErrorKind::Div0), num(2)})),
+          written(err(ErrorKind::NA))},
+         stopped(ErrorKind::Div0),
+         stopped(ErrorKind::Div0)},
+        {"a written error",
+         {written(err(ErrorKind::Ref)), written(txt("x"))},
+         stopped(ErrorKind::Ref),
          stopped(ErrorKind::Ref)},
-        {"nested arrays and empty elements are skipped", {written(arr(1, 3, {arr(1, 1, {num(9)}), Value(), num(4)}))},
-         numbers({4}), numbers({4})},
-        {"empty written places are skipped", {written(Value()), written(num(7))}, numbers({7}), numbers({7})},
+        {"nested arrays and empty elements are skipped",
+         {written(arr(1, 3, {arr(1, 1, {num(9)}), Value(), num(4)}))},
+         numbers({4}),
+         numbers({4})},
+        {"empty written places are skipped",
+         {written(Value()), written(num(7))},
+         numbers({7}),
+         numbers({7})},
         {"nothing", {}, numbers({}), numbers({})},
     };
     for (const Case& c : cases) {
@@ -236,8 +275,9 @@ TEST(Collectors, ValueNumbers) {
 
 TEST(FlattenArgs, ArraysGiveTheirElementsAsTheyAre) {
     const Value nested = arr(1, 1, {num(9)});
-    const std::vector<FunctionArg> args{written(num(1)), cells(arr(2, 2, {txt("a"), Value(), err(ErrorKind::NA), nested})),
-                                        written(Value())};
+    const std::vector<FunctionArg> args{
+        written(num(1)), cells(arr(2, 2, {txt("a"), Value(), err(ErrorKind::NA), nested})),
+        written(Value())};
     const std::vector<Value> flat = flatten_args(args);
     ASSERT_EQ(flat.size(), 6u);
     EXPECT_TRUE(flat[0].eq(num(1)));

@@ -24,7 +24,8 @@ Value describe(std::span<const FunctionArg> args, EvalContext& context) {
         if (i > 0) out += ",";
         const Value& v = args[i].value;
         if (v.is_array()) {
-            out += "{" + std::to_string(v.as_array().rows) + "x" + std::to_string(v.as_array().cols) + "}";
+            out += "{" + std::to_string(v.as_array().rows) + "x" +
+                   std::to_string(v.as_array().cols) + "}";
         } else {
             out += v.display_text();
         }
@@ -39,7 +40,9 @@ Value array_result(std::span<const FunctionArg> args, EvalContext&) {
 }
 
 // Returns an array without elements (built around the array constructor).
-Value empty_array_result(std::span<const FunctionArg>, EvalContext&) { return Value::from_array(Array{}); }
+Value empty_array_result(std::span<const FunctionArg>, EvalContext&) {
+    return Value::from_array(Array{});
+}
 
 FunctionSpec spec_of(std::vector<ArgKind> kinds, std::uint32_t min_args, std::uint32_t max_args,
                      std::vector<std::uint8_t> flags = {}, FunctionImpl impl = describe) {
@@ -78,32 +81,82 @@ class Lifting : public ::testing::TestWithParam<int> {};
 
 std::vector<LiftCase> lift_cases() {
     return {
-        {"one scalar position over a 2x3 array", spec_of({S}, 1, 1),
-         {written(arr(2, 3, {num(1), num(2), num(3), num(4), num(5), num(6)}))}, 2, 3,
-         {"1", "2", "3", "4", "5", "6"}, 6},
-        {"a row repeats down, a column across", spec_of({S}, 2, 2),
-         {written(arr(1, 3, {txt("a"), txt("b"), txt("c")})), written(arr(2, 1, {num(1), num(2)}))}, 2, 3,
-         {"a,1", "b,1", "c,1", "a,2", "b,2", "c,2"}, 6},
-        {"2x2 against 3x3: #N/A outside the smaller", spec_of({S}, 2, 2),
+        {"one scalar position over a 2x3 array",
+         spec_of({S}, 1, 1),
+         {written(arr(2, 3, {num(1), num(2), num(3), num(4), num(5), num(6)}))},
+         2,
+         3,
+         {"1", "2", "3", "4", "5", "6"},
+         6},
+        {"a row repeats down, a column across",
+         spec_of({S}, 2, 2),
+         {written(arr(1, 3, {txt("a"), txt("b"), txt("c")})), written(arr(2, 1, {num(1), num(2)}))},
+         2,
+         3,
+         {"a,1", "b,1", "c,1", "a,2", "b,2", "c,2"},
+         6},
+        {"2x2 against 3x3: #N/A outside the smaller",
+         spec_of({S}, 2, 2),
          {written(arr(2, 2, {num(1), num(2), num(3), num(4)})),
-          written(arr(3, 3, {txt("a"), txt("b"), txt("c"), txt("d"), txt("e"), txt("f"), txt("g"), txt("h"),
-                             txt("i")}))},
-         3, 3, {"1,a", "2,b", "#N/A,c", "3,d", "4,e", "#N/A,f", "#N/A,g", "#N/A,h", "#N/A,i"}, 9},
-        {"a lifted 1x1 array gives a scalar", spec_of({S}, 1, 1), {written(arr(1, 1, {num(7)}))}, 0, 0, {"7"}, 1},
-        {"positions beyond the kinds take the last kind", spec_of({S}, 3, 3),
-         {written(arr(1, 2, {num(1), num(2)})), written(num(9)), written(arr(1, 2, {txt("x"), txt("y")}))}, 1, 2,
-         {"1,9,x", "2,9,y"}, 2},
-        {"a whole position keeps its array", spec_of({S, S, W}, 3, 3),
-         {written(arr(1, 2, {num(1), num(2)})), written(num(5)), cells(arr(3, 1, {num(7), num(8), num(9)}))}, 1, 2,
-         {"1,5,{3x1}*", "2,5,{3x1}*"}, 2},
-        {"elements of a range keep the reference flag", spec_of({S}, 2, 2),
-         {cells(arr(1, 2, {num(1), txt("t")})), written(num(3))}, 1, 2, {"1*,3", "t*,3"}, 2},
-        {"a nested array element gives its first element", spec_of({S}, 1, 1),
-         {written(arr(1, 2, {arr(1, 2, {num(5), num(6)}), Value::from_array(Array{})}))}, 1, 2, {"5", ""}, 2},
-        {"no array: one call", spec_of({S}, 0, kUnlimitedArgs), {written(num(1)), cells(num(2))}, 0, 0, {"1,2*"}, 1},
+          written(arr(3, 3,
+                      {txt("a"), txt("b"), txt("c"), txt("d"), txt("e"), txt("f"), txt("g"),
+                       txt("h"), txt("i")}))},
+         3,
+         3,
+         {"1,a", "2,b", "#N/A,c", "3,d", "4,e", "#N/A,f", "#N/A,g", "#N/A,h", "#N/A,i"},
+         9},
+        {"a lifted 1x1 array gives a scalar",
+         spec_of({S}, 1, 1),
+         {written(arr(1, 1, {num(7)}))},
+         0,
+         0,
+         {"7"},
+         1},
+        {"positions beyond the kinds take the last kind",
+         spec_of({S}, 3, 3),
+         {written(arr(1, 2, {num(1), num(2)})), written(num(9)),
+          written(arr(1, 2, {txt("x"), txt("y")}))},
+         1,
+         2,
+         {"1,9,x", "2,9,y"},
+         2},
+        {"a whole position keeps its array",
+         spec_of({S, S, W}, 3, 3),
+         {written(arr(1, 2, {num(1), num(2)})), written(num(5)),
+          cells(arr(3, 1, {num(7), num(8), num(9)}))},
+         1,
+         2,
+         {"1,5,{3x1}*", "2,5,{3x1}*"},
+         2},
+        {"elements of a range keep the reference flag",
+         spec_of({S}, 2, 2),
+         {cells(arr(1, 2, {num(1), txt("t")})), written(num(3))},
+         1,
+         2,
+         {"1*,3", "t*,3"},
+         2},
+        {"a nested array element gives its first element",
+         spec_of({S}, 1, 1),
+         {written(arr(1, 2, {arr(1, 2, {num(5), num(6)}), Value::from_array(Array{})}))},
+         1,
+         2,
+         {"5", ""},
+         2},
+        {"no array: one call",
+         spec_of({S}, 0, kUnlimitedArgs),
+         {written(num(1)), cells(num(2))},
+         0,
+         0,
+         {"1,2*"},
+         1},
         {"no arguments: one call", spec_of({S}, 0, 0), {}, 0, 0, {""}, 1},
-        {"errors pass to the implementation", spec_of({S}, 1, 1), {written(err(ErrorKind::Div0))}, 0, 0,
-         {"#DIV/0!"}, 1},
+        {"errors pass to the implementation",
+         spec_of({S}, 1, 1),
+         {written(err(ErrorKind::Div0))},
+         0,
+         0,
+         {"#DIV/0!"},
+         1},
     };
 }
 
@@ -123,7 +176,8 @@ TEST_P(Lifting, ShapesAndElements) {
     EXPECT_EQ(ctx.calls, c.calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Lifting, ::testing::Range(0, static_cast<int>(lift_cases().size())));
+INSTANTIATE_TEST_SUITE_P(Cases, Lifting,
+                         ::testing::Range(0, static_cast<int>(lift_cases().size())));
 
 struct ArityCase {
     std::uint32_t min_args, max_args;
@@ -133,8 +187,13 @@ struct ArityCase {
 
 TEST(CallFunction, ArityIsCheckedBeforeAnythingIsCalled) {
     const ArityCase cases[] = {
-        {0, 0, 0, false},   {0, 0, 1, true},    {2, 3, 1, true},   {2, 3, 2, false},
-        {2, 3, 3, false},   {2, 3, 4, true},    {1, kUnlimitedArgs, 255, false},
+        {0, 0, 0, false},
+        {0, 0, 1, true},
+        {2, 3, 1, true},
+        {2, 3, 2, false},
+        {2, 3, 3, false},
+        {2, 3, 4, true},
+        {1, kUnlimitedArgs, 255, false},
         {1, kUnlimitedArgs, 256, true},  // the call limit holds even without a maximum
     };
     for (const ArityCase& c : cases) {
@@ -195,21 +254,43 @@ TEST(CallFunction, SingleCellRule) {
     const Value range3 = arr(1, 3, {num(1), num(2), num(3)});
     const Case cases[] = {
         // EDATE: every position flagged and lifted.
-        {"a multi-cell range in a flagged position is #VALUE!", {1}, {S}, {cells(range3), written(num(1))},
+        {"a multi-cell range in a flagged position is #VALUE!",
+         {1},
+         {S},
+         {cells(range3), written(num(1))},
          {"#VALUE!,1"}},
-        {"the same values written as a constant are lifted", {1}, {S}, {written(range3), written(num(1))},
+        {"the same values written as a constant are lifted",
+         {1},
+         {S},
+         {written(range3), written(num(1))},
          {"1,1", "2,1", "3,1"}},
-        {"a one-cell range is not affected", {1}, {S}, {cells(arr(1, 1, {num(4)})), written(num(1))},
+        {"a one-cell range is not affected",
+         {1},
+         {S},
+         {cells(arr(1, 1, {num(4)})), written(num(1))},
          {"4*,1"}},
         // WORKDAY: flags 1, 1, 0 and kinds 1, 1, 0.
-        {"an unflagged position takes its range", {1, 1, 0}, {S, S, W},
-         {written(num(1)), written(num(2)), cells(range3)}, {"1,2,{1x3}*"}},
-        {"flags extend by their last entry", {1, 0}, {S, W},
-         {written(num(1)), cells(range3), cells(range3)}, {"1,{1x3}*,{1x3}*"}},
-        {"XIRR flags only its third position", {0, 0, 1}, {W},
-         {cells(range3), cells(range3), cells(range3)}, {"{1x3}*,{1x3}*,#VALUE!"}},
+        {"an unflagged position takes its range",
+         {1, 1, 0},
+         {S, S, W},
+         {written(num(1)), written(num(2)), cells(range3)},
+         {"1,2,{1x3}*"}},
+        {"flags extend by their last entry",
+         {1, 0},
+         {S, W},
+         {written(num(1)), cells(range3), cells(range3)},
+         {"1,{1x3}*,{1x3}*"}},
+        {"XIRR flags only its third position",
+         {0, 0, 1},
+         {W},
+         {cells(range3), cells(range3), cells(range3)},
+         {"{1x3}*,{1x3}*,#VALUE!"}},
         // BITAND: no flags, so a range from cells is lifted.
-        {"without flags a range is lifted", {}, {S}, {cells(range3), written(num(1))}, {"1*,1", "2*,1", "3*,1"}},
+        {"without flags a range is lifted",
+         {},
+         {S},
+         {cells(range3), written(num(1))},
+         {"1*,1", "2*,1", "3*,1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

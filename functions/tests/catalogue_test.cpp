@@ -15,7 +15,9 @@
 namespace calvix::functions {
 namespace {
 
-Value nothing(std::span<const FunctionArg>, EvalContext&) { return Value(); }
+Value nothing(std::span<const FunctionArg>, EvalContext&) {
+    return Value();
+}
 
 FunctionSpec entry(std::string_view name, std::uint32_t min_args = 0, std::uint32_t max_args = 1) {
     FunctionSpec s;
@@ -29,8 +31,8 @@ FunctionSpec entry(std::string_view name, std::uint32_t min_args = 0, std::uint3
 }
 
 FunctionCatalogue small_catalogue() {
-    return FunctionCatalogue::from_entries(
-        {entry("SUM"), entry("SORT"), entry("NETWORKDAYS.INTL"), entry("LOG10"), entry("SORT"), entry("T")});
+    return FunctionCatalogue::from_entries({entry("SUM"), entry("SORT"), entry("NETWORKDAYS.INTL"),
+                                            entry("LOG10"), entry("SORT"), entry("T")});
 }
 
 TEST(FunctionCatalogue, FindsNamesAsFormulasWriteThem) {
@@ -45,7 +47,9 @@ TEST(FunctionCatalogue, FindsNamesAsFormulasWriteThem) {
         {"networkdays.intl", 2},
         {"NetworkDays.Intl", 2},
         {"  log10\t", 3},
-        {"\xC2\xA0" "SORT\xE2\x80\x83", 1},  // no-break space and em space around the name
+        {"\xC2\xA0"
+         "SORT\xE2\x80\x83",
+         1},  // no-break space and em space around the name
         {"_xlfn.SORT", 1},
         {"_xlfn._xlws.sort", 1},
         {"_XLWS._XLFN.sort", 1},
@@ -130,17 +134,25 @@ TEST(FunctionCatalogue, ProblemsOfTheTables) {
     no_impl.implementation = nullptr;
     const Case cases[] = {
         {"a sound table", {entry("A"), entry("B.C2", 2, kUnlimitedArgs), entry("NOW", 0, 0)}, {}},
-        {"a name given twice", {entry("A"), entry("B"), entry("A")},
+        {"a name given twice",
+         {entry("A"), entry("B"), entry("A")},
          {"function `A` at position 2 repeats the name of position 0."}},
-        {"names outside upper-case letters, digits and dots", {entry("sum"), entry(""), entry("A_B")},
+        {"names outside upper-case letters, digits and dots",
+         {entry("sum"), entry(""), entry("A_B")},
          {"function `sum` at position 0 is not named in upper-case letters, digits and dots.",
           "function `` at position 1 is not named in upper-case letters, digits and dots.",
           "function `A_B` at position 2 is not named in upper-case letters, digits and dots."}},
-        {"no argument kinds", {no_kinds}, {"function `NOKINDS` at position 0 has no argument kinds."}},
-        {"no implementation", {no_impl}, {"function `NOIMPL` at position 0 has no implementation."}},
-        {"minimum above maximum", {entry("X", 3, 2)},
+        {"no argument kinds",
+         {no_kinds},
+         {"function `NOKINDS` at position 0 has no argument kinds."}},
+        {"no implementation",
+         {no_impl},
+         {"function `NOIMPL` at position 0 has no implementation."}},
+        {"minimum above maximum",
+         {entry("X", 3, 2)},
          {"function `X` at position 0 takes at least 3 arguments but at most 2."}},
-        {"minimum above the call limit", {entry("X", 256, kUnlimitedArgs)},
+        {"minimum above the call limit",
+         {entry("X", 256, kUnlimitedArgs)},
          {"function `X` at position 0 needs 256 arguments, more than a call can have (255)."}},
     };
     for (const Case& c : cases) {
@@ -183,18 +195,39 @@ TEST(SingleCellFlags, Groups) {
         Flags flags;
     };
     const Case cases[] = {
-        {"EOMONTH", {1}},        {"EDATE", {1}},          {"YEARFRAC", {1}},         {"WEEKNUM", {1}},
-        {"WORKDAY", {1, 1, 0}},  {"NETWORKDAYS", {1, 1, 0}},
-        {"WORKDAY.INTL", {1, 1, 0, 0}}, {"NETWORKDAYS.INTL", {1, 1, 0, 0}},
-        {"ACCRINT", {1}},        {"COUPPCD", {1}},        {"YIELDMAT", {1}},         {"TBILLYIELD", {1}},
-        {"FVSCHEDULE", {1, 0}},  {"XNPV", {1, 0}},        {"XIRR", {0, 0, 1}},
-        {"ISEVEN", {1}},         {"RANDBETWEEN", {1}},    {"SQRTPI", {1}},
+        {"EOMONTH", {1}},
+        {"EDATE", {1}},
+        {"YEARFRAC", {1}},
+        {"WEEKNUM", {1}},
+        {"WORKDAY", {1, 1, 0}},
+        {"NETWORKDAYS", {1, 1, 0}},
+        {"WORKDAY.INTL", {1, 1, 0, 0}},
+        {"NETWORKDAYS.INTL", {1, 1, 0, 0}},
+        {"ACCRINT", {1}},
+        {"COUPPCD", {1}},
+        {"YIELDMAT", {1}},
+        {"TBILLYIELD", {1}},
+        {"FVSCHEDULE", {1, 0}},
+        {"XNPV", {1, 0}},
+        {"XIRR", {0, 0, 1}},
+        {"ISEVEN", {1}},
+        {"RANDBETWEEN", {1}},
+        {"SQRTPI", {1}},
         {"SERIESSUM", {1, 1, 1, 0}},
-        {"BIN2DEC", {1}},        {"CONVERT", {1}},        {"ERFC.PRECISE", {1}},     {"IMTAN", {1}},
+        {"BIN2DEC", {1}},
+        {"CONVERT", {1}},
+        {"ERFC.PRECISE", {1}},
+        {"IMTAN", {1}},
         {"IMSUB", {1}},
         // Not in any group.
-        {"BITAND", {}},          {"BITLSHIFT", {}},       {"IMSUM", {}},             {"IMPRODUCT", {}},
-        {"SUM", {}},             {"DATE", {}},            {"edate", {}},             {"WORKDAY.INT", {}},
+        {"BITAND", {}},
+        {"BITLSHIFT", {}},
+        {"IMSUM", {}},
+        {"IMPRODUCT", {}},
+        {"SUM", {}},
+        {"DATE", {}},
+        {"edate", {}},
+        {"WORKDAY.INT", {}},
         {"", {}},
     };
     for (const Case& c : cases) {

@@ -1,13 +1,12 @@
 // functions/tests/conditional_test.cpp — IF, IFS, IFERROR, IFNA, SWITCH and
 // CHOOSE over evaluated values, and apply_selector's lifting.
-#include "functions/conditional/selector.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "functions/conditional/selector.h"
 #include "functions/conditional/selectors.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
@@ -17,11 +16,21 @@ namespace {
 
 using namespace testing;
 
-FunctionArg w(Value v) { return written(std::move(v)); }
-FunctionArg w(double x) { return written(num(x)); }
-FunctionArg w(bool b) { return written(boolean(b)); }
-FunctionArg w(const char* s) { return written(txt(s)); }
-FunctionArg w(ErrorKind e) { return written(err(e)); }
+FunctionArg w(Value v) {
+    return written(std::move(v));
+}
+FunctionArg w(double x) {
+    return written(num(x));
+}
+FunctionArg w(bool b) {
+    return written(boolean(b));
+}
+FunctionArg w(const char* s) {
+    return written(txt(s));
+}
+FunctionArg w(ErrorKind e) {
+    return written(err(e));
+}
 Value row(std::vector<Value> v) {
     const std::size_t n = v.size();
     return arr(1, n, std::move(v));
@@ -45,9 +54,11 @@ TEST(ConditionalFunctions, If) {
         {"IF", {w(0.0), w(1.0), blank_cell()}, "0"},
         {"IF", {w(true), w(ErrorKind::Ref), w(2.0)}, "#REF!"},
         {"IF", {w(row({boolean(true), boolean(false)})), w(1.0), w(2.0)}, "{1,2}"},
-        {"IF", {w(col({boolean(true), boolean(false)})), w(row({num(1), num(2), num(3)})), w(0.0)},
+        {"IF",
+         {w(col({boolean(true), boolean(false)})), w(row({num(1), num(2), num(3)})), w(0.0)},
          "{1,2,3;0,0,0}"},
-        {"IF", {w(row({boolean(true), boolean(false), boolean(true)})), w(row({num(1), num(2)})), w(0.0)},
+        {"IF",
+         {w(row({boolean(true), boolean(false), boolean(true)})), w(row({num(1), num(2)})), w(0.0)},
          "{1,0,#N/A}"},
         // An element condition that is text or an error decides its own cell.
         {"IF", {w(row({txt("x"), err(ErrorKind::Num), num(0)})), w(1.0)}, "{#VALUE!,#NUM!,FALSE}"},
@@ -81,7 +92,9 @@ TEST(ConditionalFunctions, IfErrorAndIfNa) {
         {"IFERROR", {w(row({num(1), err(ErrorKind::Div0)})), w(9.0)}, "{1,9}"},
         {"IFERROR", {w(row({num(1), err(ErrorKind::Div0)})), w(row({num(8), num(9)}))}, "{1,9}"},
         {"IFERROR", {w(ErrorKind::NA), w(row({num(1), num(2)}))}, "{1,2}"},
-        {"IFNA", {w(row({err(ErrorKind::NA), err(ErrorKind::Ref), Value()})), w(0.0)}, "{0,#REF!,<empty>}"},
+        {"IFNA",
+         {w(row({err(ErrorKind::NA), err(ErrorKind::Ref), Value()})), w(0.0)},
+         "{0,#REF!,<empty>}"},
     });
 }
 
@@ -91,7 +104,11 @@ TEST(ConditionalFunctions, Switch) {
         {"SWITCH", {w(3.0), w(1.0), w(10.0), w(2.0), w(20.0)}, "#N/A"},
         {"SWITCH", {w(3.0), w(1.0), w(10.0), w(99.0)}, "99"},
         {"SWITCH", {w("ABC"), w("abc"), w(1.0)}, "1"},
-        {"SWITCH", {w("Stra\xC3\x9F" "e"), w("STRASSE"), w(1.0)}, "#N/A"},
+        {"SWITCH",
+         {w("Stra\xC3\x9F"
+            "e"),
+          w("STRASSE"), w(1.0)},
+         "#N/A"},
         {"SWITCH", {w("\xC3\x84rger"), w("\xC3\xA4RGER"), w(1.0)}, "1"},
         {"SWITCH", {w(1.0), w("1"), w(10.0)}, "#N/A"},
         {"SWITCH", {w(1.0), w(true), w(10.0)}, "#N/A"},
@@ -108,7 +125,9 @@ TEST(ConditionalFunctions, Switch) {
         {"SWITCH", {w(1.0), w(1.0), w(10.0), w(ErrorKind::Ref), w(20.0)}, "10"},
         {"SWITCH", {w(ErrorKind::Div0), w(1.0), w(10.0)}, "#DIV/0!"},
         {"SWITCH", {w(1.0), w(1.0), blank_cell()}, "0"},
-        {"SWITCH", {w(row({num(1), num(2), num(3)})), w(1.0), w(10.0), w(2.0), w(20.0), w(0.0)}, "{10,20,0}"},
+        {"SWITCH",
+         {w(row({num(1), num(2), num(3)})), w(1.0), w(10.0), w(2.0), w(20.0), w(0.0)},
+         "{10,20,0}"},
         {"SWITCH", {w(1.0), w(1.0)}, "#VALUE!"},
     });
 }
@@ -130,21 +149,26 @@ TEST(ConditionalFunctions, Choose) {
         {"CHOOSE", {w(1.0), blank_cell()}, "0"},
         {"CHOOSE", {w(2.0), w(ErrorKind::Div0), w(5.0)}, "5"},
         {"CHOOSE", {w(row({num(1), num(2)})), w(10.0), w(20.0)}, "{10,20}"},
-        {"CHOOSE", {w(row({num(1), num(2)})), w(row({num(10), num(20)})), w(row({num(30), num(40)}))}, "{10,40}"},
+        {"CHOOSE",
+         {w(row({num(1), num(2)})), w(row({num(10), num(20)})), w(row({num(30), num(40)}))},
+         "{10,40}"},
         {"CHOOSE", {w(col({num(2), num(3), num(1)})), w(10.0), w(20.0)}, "{20;#VALUE!;10}"},
         {"CHOOSE", {w(2.0), w(10.0), w(row({num(1), num(2)}))}, "{1,2}"},
     });
 }
 
 // A selector that reports the number of values it saw.
-FnResult count_values(std::span<const Value> values) { return static_cast<double>(values.size()); }
+FnResult count_values(std::span<const Value> values) {
+    return static_cast<double>(values.size());
+}
 
 TEST(ApplySelector, BroadcastShapeCountsEveryArrayArgument) {
     // The deciding array is 1 x 2, the other argument 3 x 1: the shape is
     // 3 x 2, and the tall one repeats across the columns.
-    std::vector<FunctionArg> args{w(row({boolean(true), boolean(false)})), w(col({num(1), num(2), num(3)})),
-                                  w(0.0)};
-    EXPECT_EQ(show(std::move(apply_selector(args, lift_first, select_if)).value()), "{1,0;2,0;3,0}");
+    std::vector<FunctionArg> args{w(row({boolean(true), boolean(false)})),
+                                  w(col({num(1), num(2), num(3)})), w(0.0)};
+    EXPECT_EQ(show(std::move(apply_selector(args, lift_first, select_if)).value()),
+              "{1,0;2,0;3,0}");
 }
 
 TEST(ApplySelector, ArrayOnlyOutsideTheDecidingPositionsIsTakenWhole) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "functions/engineering/bases.h"
-#include "functions/tests/fn_test_values.h"
 #include "functions/tests/fn_call.h"
+#include "functions/tests/fn_test_values.h"
 
 namespace calvix::functions {
 namespace {

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "functions/engineering/complex/complex_text.h"
-#include "functions/tests/fn_test_values.h"
 #include "functions/tests/fn_call.h"
+#include "functions/tests/fn_test_values.h"
 
 namespace calvix::functions {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "functions/engineering/units.h"
-#include "functions/tests/fn_test_values.h"
 #include "functions/tests/fn_call.h"
+#include "functions/tests/fn_test_values.h"
 
 namespace calvix::functions {
 namespace {

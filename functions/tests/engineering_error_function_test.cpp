@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "functions/tests/fn_test_values.h"
 #include "functions/tests/fn_call.h"
+#include "functions/tests/fn_test_values.h"
 
 namespace calvix::functions {
 namespace {

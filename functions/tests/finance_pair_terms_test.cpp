@@ -1,11 +1,11 @@
 // functions/tests/finance_pair_terms_test.cpp — the per-pair terms of the
 // paired sums.
-#include "functions/finance/pair_terms.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "functions/finance/pair_terms.h"
 
 namespace calvix::functions {
 namespace {

@@ -27,7 +27,8 @@ inline Value call_named(std::string_view name, std::vector<FunctionArg> args) {
 }
 
 // As call_named, in the given context (a date system, a clock).
-inline Value call_named_in(std::string_view name, std::vector<FunctionArg> args, EvalContext& context) {
+inline Value call_named_in(std::string_view name, std::vector<FunctionArg> args,
+                           EvalContext& context) {
     const FunctionSpec* fn = find_function(name);
     if (fn == nullptr) return Value::text_from_str("no such function");
     return call_function(*fn, args, context);
@@ -37,8 +38,10 @@ inline Value call_named_in(std::string_view name, std::vector<FunctionArg> args,
 // errors as their literal, Empty as <empty>, arrays as {a,b;c,d}.
 inline std::string show(const Value& v) {
     switch (v.kind()) {
-        case ValueKind::Empty: return "<empty>";
-        case ValueKind::Text: return "\"" + std::string(v.as_text()) + "\"";
+        case ValueKind::Empty:
+            return "<empty>";
+        case ValueKind::Text:
+            return "\"" + std::string(v.as_text()) + "\"";
         case ValueKind::Array: {
             const Array& a = v.as_array();
             std::string out = "{";
@@ -53,7 +56,8 @@ inline std::string show(const Value& v) {
         }
         case ValueKind::Number:
         case ValueKind::Bool:
-        case ValueKind::Error: return v.display_text();
+        case ValueKind::Error:
+            return v.display_text();
     }
     return "?";
 }
@@ -70,7 +74,8 @@ struct CallCase {
 inline void expect_calls(const std::vector<CallCase>& cases) {
     for (const CallCase& c : cases) {
         std::string args;
-        for (const FunctionArg& a : c.args) args += " " + show(a.value) + (a.from_reference ? "*" : "");
+        for (const FunctionArg& a : c.args)
+            args += " " + show(a.value) + (a.from_reference ? "*" : "");
         SCOPED_TRACE(std::string(c.name) + args);
         EXPECT_EQ(show(call_named(c.name, c.args)), c.expected);
     }

@@ -13,10 +13,18 @@
 
 namespace calvix::functions::testing {
 
-inline Value num(double x) { return Value::number(x); }
-inline Value txt(std::string_view s) { return Value::text_from_str(s); }
-inline Value boolean(bool b) { return Value::boolean(b); }
-inline Value err(ErrorKind e) { return Value::error(e); }
+inline Value num(double x) {
+    return Value::number(x);
+}
+inline Value txt(std::string_view s) {
+    return Value::text_from_str(s);
+}
+inline Value boolean(bool b) {
+    return Value::boolean(b);
+}
+inline Value err(ErrorKind e) {
+    return Value::error(e);
+}
 
 // A rows x cols array of the values, row-major.
 inline Value arr(std::size_t rows, std::size_t cols, std::vector<Value> values) {
@@ -24,26 +32,41 @@ inline Value arr(std::size_t rows, std::size_t cols, std::vector<Value> values) 
 }
 
 // An argument written in the formula, and one read from cells.
-inline FunctionArg written(Value v) { return FunctionArg{std::move(v), false}; }
-inline FunctionArg cells(Value v) { return FunctionArg{std::move(v), true}; }
+inline FunctionArg written(Value v) {
+    return FunctionArg{std::move(v), false};
+}
+inline FunctionArg cells(Value v) {
+    return FunctionArg{std::move(v), true};
+}
 
 // Short builders for tables of calls: a number, text or logical written in
 // the formula; an argument left out between commas (counts as omitted); a
 // reference to a blank cell (a given argument that reads as blank).
-inline FunctionArg n(double x) { return written(num(x)); }
-inline FunctionArg t(std::string_view s) { return written(txt(s)); }
-inline FunctionArg b(bool v) { return written(boolean(v)); }
-inline FunctionArg omitted() { return written(Value()); }
-inline FunctionArg blank_cell() { return cells(Value()); }
+inline FunctionArg n(double x) {
+    return written(num(x));
+}
+inline FunctionArg t(std::string_view s) {
+    return written(txt(s));
+}
+inline FunctionArg b(bool v) {
+    return written(boolean(v));
+}
+inline FunctionArg omitted() {
+    return written(Value());
+}
+inline FunctionArg blank_cell() {
+    return cells(Value());
+}
 
 // A context that answers like the plain one and counts the calls it serves,
 // so an implementation can report how often it ran.
 class CountingContext final : public EvalContext {
-public:
+  public:
     bool is_1904() const override { return false; }
     double now() const override { return 0.0; }
     double random_number() override { return 0.5; }
-    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&, std::uint64_t) override {
+    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&,
+                                              std::uint64_t) override {
         return std::nullopt;
     }
     bool has_callable() const override { return false; }

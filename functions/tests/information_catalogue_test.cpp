@@ -1,8 +1,6 @@
 // functions/tests/information_catalogue_test.cpp — the rows of the
 // information, logical, web and cube section: names, texts, arity, kinds,
 // categories, and where they sit in the built catalogue.
-#include "functions/information/catalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "functions/catalogue.h"
+#include "functions/information/catalogue.h"
 #include "functions/limits.h"
 
 namespace calvix::functions {
@@ -94,8 +93,10 @@ TEST(InformationSection, RowsInOrder) {
 TEST(InformationSection, CategoryCounts) {
     std::map<FunctionCategory, int> counts;
     for (const FunctionSpec& f : information_section()) ++counts[f.category];
-    EXPECT_EQ(counts, (std::map<FunctionCategory, int>{
-                          {C::Information, 16}, {C::Logical, 11}, {C::Web, 3}, {C::Cube, 7}, {C::Lookup, 1}}));
+    EXPECT_EQ(
+        counts,
+        (std::map<FunctionCategory, int>{
+            {C::Information, 16}, {C::Logical, 11}, {C::Web, 3}, {C::Cube, 7}, {C::Lookup, 1}}));
 }
 
 TEST(InformationSection, FoundInTheBuiltCatalogueWithFlags) {
@@ -105,7 +106,8 @@ TEST(InformationSection, FoundInTheBuiltCatalogueWithFlags) {
         const FunctionSpec* fn = find_function(row.name);
         ASSERT_NE(fn, nullptr) << row.name;
         const bool flagged = row.name == "ISEVEN" || row.name == "ISODD";
-        EXPECT_EQ(fn->single_cell_flags, flagged ? std::vector<std::uint8_t>{1} : std::vector<std::uint8_t>{})
+        EXPECT_EQ(fn->single_cell_flags,
+                  flagged ? std::vector<std::uint8_t>{1} : std::vector<std::uint8_t>{})
             << row.name;
     }
     EXPECT_EQ(find_function(" _xlfn.iferror ")->name, "IFERROR");

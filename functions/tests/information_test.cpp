@@ -100,9 +100,10 @@ TEST(ValueTests, TypeCodes) {
 
 TEST(ValueTests, ErrorTypeCodes) {
     const std::pair<ErrorKind, const char*> codes[] = {
-        {ErrorKind::Null, "1"},        {ErrorKind::Div0, "2"},  {ErrorKind::Value, "3"}, {ErrorKind::Ref, "4"},
-        {ErrorKind::Name, "5"},        {ErrorKind::Num, "6"},   {ErrorKind::NA, "7"},    {ErrorKind::GettingData, "8"},
-        {ErrorKind::Spill, "9"},       {ErrorKind::Calc, "14"}, {ErrorKind::Circ, "15"},
+        {ErrorKind::Null, "1"},  {ErrorKind::Div0, "2"},        {ErrorKind::Value, "3"},
+        {ErrorKind::Ref, "4"},   {ErrorKind::Name, "5"},        {ErrorKind::Num, "6"},
+        {ErrorKind::NA, "7"},    {ErrorKind::GettingData, "8"}, {ErrorKind::Spill, "9"},
+        {ErrorKind::Calc, "14"}, {ErrorKind::Circ, "15"},
     };
     static_assert(std::size(codes) == kErrorKindCount);
     std::vector<CallCase> cases;
@@ -110,7 +111,8 @@ TEST(ValueTests, ErrorTypeCodes) {
     cases.push_back({"ERROR.TYPE", {written(num(5))}, "#N/A"});
     cases.push_back({"ERROR.TYPE", {cells(Value())}, "#N/A"});
     cases.push_back({"ERROR.TYPE", {written(txt("#DIV/0!"))}, "#N/A"});
-    cases.push_back({"ERROR.TYPE", {written(arr(1, 2, {err(ErrorKind::Num), num(1)}))}, "{6,#N/A}"});
+    cases.push_back(
+        {"ERROR.TYPE", {written(arr(1, 2, {err(ErrorKind::Num), num(1)}))}, "{6,#N/A}"});
     expect_calls(cases);
 }
 
@@ -123,7 +125,8 @@ TEST(ValueTests, NAndNa) {
         {"N", {cells(Value())}, "0"},
         {"N", {written(err(ErrorKind::Ref))}, "#REF!"},
         {"N", {written(arr(1, 3, {num(1), txt("a"), boolean(true)}))}, "{1,0,1}"},
-        {"N", {written(arr(2, 2, {err(ErrorKind::Div0), Value(), arr(1, 1, {num(9)}), boolean(false)}))},
+        {"N",
+         {written(arr(2, 2, {err(ErrorKind::Div0), Value(), arr(1, 1, {num(9)}), boolean(false)}))},
          "{#DIV/0!,0;0,0}"},
         // A range gives N of its first cell only.
         {"N", {cells(arr(2, 1, {boolean(true), num(5)}))}, "1"},
@@ -165,7 +168,9 @@ TEST(Links, Hyperlink) {
         {"HYPERLINK", {written(err(ErrorKind::Ref))}, "#REF!"},
         {"HYPERLINK", {cells(Value())}, "<empty>"},
         {"HYPERLINK", {written(num(3))}, "3"},
-        {"HYPERLINK", {written(arr(1, 2, {txt("a"), txt("b")})), written(txt("Go"))}, "{\"Go\",\"Go\"}"},
+        {"HYPERLINK",
+         {written(arr(1, 2, {txt("a"), txt("b")})), written(txt("Go"))},
+         "{\"Go\",\"Go\"}"},
     });
 }
 
@@ -189,9 +194,12 @@ TEST(Links, EncodeUrlLongResultIsRefused) {
 }
 
 TEST(Unavailable, WebAndCubeGiveFixedErrors) {
-    const std::vector<FunctionArg> any{written(txt("http://localhost/")), written(err(ErrorKind::Div0)),
-                                       written(num(1)), written(arr(1, 2, {num(1), num(2)}))};
-    auto first = [&](std::size_t n) { return std::vector<FunctionArg>(any.begin(), any.begin() + n); };
+    const std::vector<FunctionArg> any{written(txt("http://localhost/")),
+                                       written(err(ErrorKind::Div0)), written(num(1)),
+                                       written(arr(1, 2, {num(1), num(2)}))};
+    auto first = [&](std::size_t n) {
+        return std::vector<FunctionArg>(any.begin(), any.begin() + n);
+    };
     expect_calls({
         {"WEBSERVICE", first(1), "#VALUE!"},
         {"WEBSERVICE", {written(err(ErrorKind::NA))}, "#VALUE!"},

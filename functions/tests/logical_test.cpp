@@ -44,7 +44,9 @@ TEST(LogicalFunctions, AndOrXor) {
         // The first error decides, even after a deciding value.
         {"OR", {written(boolean(false)), written(kNA), written(boolean(true))}, "#N/A"},
         {"OR", {written(boolean(true)), written(err(ErrorKind::Div0))}, "#DIV/0!"},
-        {"AND", {written(boolean(false)), cells(arr(1, 2, {num(1), err(ErrorKind::Ref)}))}, "#REF!"},
+        {"AND",
+         {written(boolean(false)), cells(arr(1, 2, {num(1), err(ErrorKind::Ref)}))},
+         "#REF!"},
         {"AND", {cells(arr(1, 2, {err(ErrorKind::Num), err(ErrorKind::Ref)}))}, "#NUM!"},
         {"AND", {}, "#VALUE!"},
     });
@@ -69,7 +71,8 @@ TEST(LogicalFunctions, NotTrueFalse) {
 }
 
 TEST(CollectLogicals, OrderAcrossArgumentsAndArrays) {
-    std::vector<FunctionArg> args{written(num(0)), cells(arr(2, 2, {num(3), txt("x"), Value(), boolean(false)})),
+    std::vector<FunctionArg> args{written(num(0)),
+                                  cells(arr(2, 2, {num(3), txt("x"), Value(), boolean(false)})),
                                   written(txt("TRUE"))};
     std::expected<std::vector<bool>, ErrorKind> got = collect_logicals(args);
     ASSERT_TRUE(got.has_value());

@@ -35,7 +35,8 @@ TEST(FinishResult, Normalises) {
         {"infinity", num(inf), err(ErrorKind::Num)},
         {"minus infinity", -inf, err(ErrorKind::Num)},
         {"ordinary number", num(-1.5), num(-1.5)},
-        {"largest double", std::numeric_limits<double>::max(), num(std::numeric_limits<double>::max())},
+        {"largest double", std::numeric_limits<double>::max(),
+         num(std::numeric_limits<double>::max())},
         {"an error kind", ErrorKind::Div0, err(ErrorKind::Div0)},
         {"a reader's failure", std::unexpected(ErrorKind::NA), err(ErrorKind::NA)},
         {"error value", err(ErrorKind::Spill), err(ErrorKind::Spill)},
@@ -43,7 +44,8 @@ TEST(FinishResult, Normalises) {
         {"logical", boolean(false), boolean(false)},
         {"32,767 characters", txt(repeat("a", 32767)), txt(repeat("a", 32767))},
         {"32,768 characters", txt(repeat("a", 32768)), err(ErrorKind::Value)},
-        {"20,000 two-byte characters", txt(repeat("\xC3\xA9", 20000)), txt(repeat("\xC3\xA9", 20000))},
+        {"20,000 two-byte characters", txt(repeat("\xC3\xA9", 20000)),
+         txt(repeat("\xC3\xA9", 20000))},
         {"32,768 two-byte characters", txt(repeat("\xC3\xA9", 32768)), err(ErrorKind::Value)},
         {"array elements are not inspected", long_array, long_array},
     };
@@ -88,7 +90,8 @@ TEST(MakeArray, ShapeCapAndFill) {
             ASSERT_TRUE(v.is_array());
             EXPECT_EQ(v.as_array().rows, c.rows);
             EXPECT_EQ(v.as_array().cols, c.cols);
-            EXPECT_TRUE(v.as_array().at(c.rows - 1, c.cols - 1).eq(num(static_cast<double>(c.values - 1))));
+            EXPECT_TRUE(
+                v.as_array().at(c.rows - 1, c.cols - 1).eq(num(static_cast<double>(c.values - 1))));
         }
     }
 }

@@ -30,18 +30,24 @@ inline constexpr std::array<Group, 9> kGroups{{
     {"WORKDAY.INTL NETWORKDAYS.INTL", {1, 1, 0, 0}, 4},
     {"ACCRINT ACCRINTM AMORDEGRC AMORLINC COUPDAYBS COUPDAYS COUPDAYSNC COUPNCD COUPNUM COUPPCD "
      "CUMIPMT CUMPRINC DISC DOLLARDE DOLLARFR DURATION EFFECT INTRATE MDURATION NOMINAL ODDFPRICE "
-     "ODDFYIELD ODDLPRICE ODDLYIELD PRICE PRICEDISC PRICEMAT RECEIVED TBILLEQ TBILLPRICE TBILLYIELD "
+     "ODDFYIELD ODDLPRICE ODDLYIELD PRICE PRICEDISC PRICEMAT RECEIVED TBILLEQ TBILLPRICE "
+     "TBILLYIELD "
      "YIELD YIELDDISC YIELDMAT",
-     {1}, 1},
+     {1},
+     1},
     {"FVSCHEDULE XNPV", {1, 0}, 2},
     {"XIRR", {0, 0, 1}, 3},
     {"ISEVEN ISODD QUOTIENT MROUND FACTDOUBLE SQRTPI RANDBETWEEN", {1}, 1},
     {"SERIESSUM", {1, 1, 1, 0}, 4},
-    {"BIN2DEC BIN2HEX BIN2OCT DEC2BIN DEC2HEX DEC2OCT HEX2BIN HEX2DEC HEX2OCT OCT2BIN OCT2DEC OCT2HEX "
-     "CONVERT DELTA GESTEP ERF ERF.PRECISE ERFC ERFC.PRECISE BESSELI BESSELJ BESSELK BESSELY COMPLEX "
-     "IMABS IMAGINARY IMARGUMENT IMCONJUGATE IMCOS IMCOSH IMCOT IMCSC IMCSCH IMDIV IMEXP IMLN IMLOG10 "
+    {"BIN2DEC BIN2HEX BIN2OCT DEC2BIN DEC2HEX DEC2OCT HEX2BIN HEX2DEC HEX2OCT OCT2BIN OCT2DEC "
+     "OCT2HEX "
+     "CONVERT DELTA GESTEP ERF ERF.PRECISE ERFC ERFC.PRECISE BESSELI BESSELJ BESSELK BESSELY "
+     "COMPLEX "
+     "IMABS IMAGINARY IMARGUMENT IMCONJUGATE IMCOS IMCOSH IMCOT IMCSC IMCSCH IMDIV IMEXP IMLN "
+     "IMLOG10 "
      "IMLOG2 IMPOWER IMREAL IMSEC IMSECH IMSIN IMSINH IMSQRT IMSUB IMTAN",
-     {1}, 1},
+     {1},
+     1},
 }};
 
 inline constexpr bool is_separator(char c) noexcept {
@@ -68,7 +74,8 @@ inline bool group_names(std::string_view names, std::string_view name) noexcept 
 inline std::vector<std::uint8_t> single_cell_flags_for(std::string_view name) {
     using namespace single_cell_testing;
     for (const Group& group : kGroups) {
-        if (group_names(group.names, name)) return {group.flags.begin(), group.flags.begin() + group.count};
+        if (group_names(group.names, name))
+            return {group.flags.begin(), group.flags.begin() + group.count};
     }
     return {};
 }

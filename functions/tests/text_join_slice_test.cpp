@@ -116,7 +116,8 @@ TEST(Slicing, AnUnchangedTextIsSharedNotCopied) {
     for (const char* name : {"UPPER", "TRIM", "CLEAN", "ASC"}) {
         EXPECT_TRUE(call_named(name, {written(t)}).same_storage(t)) << name;
     }
-    EXPECT_TRUE(call_named("SUBSTITUTE", {written(t), written(txt("x")), written(txt("y"))}).same_storage(t));
+    EXPECT_TRUE(call_named("SUBSTITUTE", {written(t), written(txt("x")), written(txt("y"))})
+                    .same_storage(t));
     EXPECT_FALSE(call_named("LOWER", {written(t)}).same_storage(t));
 }
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "functions/criteria/wildcard.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
-#include "functions/criteria/wildcard.h"
 
 namespace calvix::functions::testing {
 namespace {

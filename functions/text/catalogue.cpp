@@ -32,8 +32,8 @@ using Kinds = std::vector<ArgKind>;
 
 // A row whose positions take `kinds` (the last one repeating).
 FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, Kinds kinds, FunctionImpl implementation,
-                 FunctionCategory category = C::Text) {
+                 std::uint32_t min_args, std::uint32_t max_args, Kinds kinds,
+                 FunctionImpl implementation, FunctionCategory category = C::Text) {
     FunctionSpec made = section_row(name, signature, description, min_args, max_args, kinds.front(),
                                     category, implementation);
     made.arg_kinds = std::move(kinds);

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "functions/text/text_args.h"
 #include "functions/criteria/wildcard.h"
+#include "functions/text/text_args.h"
 
 namespace calvix::functions {
 

@@ -36,14 +36,16 @@ void copy_slots(const BandLeaf& from, std::vector<BandSlot>& to, ValueOf&& value
 }  // namespace
 
 BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
-    copy_slots(other, slots, [](std::size_t, const BandSlot& slot) -> const Value& { return slot.value; });
+    copy_slots(other, slots,
+               [](std::size_t, const BandSlot& slot) -> const Value& { return slot.value; });
 }
 
 namespace {
 
 // The number of the `n` ascending row bytes at `p` that are below `row`
 // (at most 63), which is the first slot of that row.
-inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n, std::uint32_t row) noexcept {
+inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n,
+                                std::uint32_t row) noexcept {
 #if defined(__SSE2__)
     if (n >= 16) {
         // The bytes below `row` are a prefix. A branch-free search over the
@@ -155,7 +157,8 @@ Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
 // was padding: the hint costs no memory.
 static_assert(Rc<Band>::kBoxBytes <= 64, "a band and its count fit in 64 bytes");
 
-const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept {
+const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row,
+                               std::uint32_t col) const noexcept {
     // The row's first slot by the row bytes, then the column at its distance
     // from the row's first column (right in a row without gaps), else a
     // search of the row.
@@ -165,7 +168,8 @@ const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_
     const std::uint32_t first_col = leaf.slots[first].col;
     if (col < first_col) return nullptr;
     const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
-    if (reach < n && leaf.slots[reach].col == col && leaf.rows[reach] == row) return &leaf.slots[reach];
+    if (reach < n && leaf.slots[reach].col == col && leaf.rows[reach] == row)
+        return &leaf.slots[reach];
     const std::uint64_t k = key(row, col);
     const std::uint32_t at = leaf.lower_bound_from(first, k);
     return at < n && leaf.key(at) == k ? &leaf.slots[at] : nullptr;
@@ -269,12 +273,15 @@ std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
 
 namespace {
 
-std::uint64_t write_key(const ValueWrite& w) noexcept { return Band::key(w.row & Band::kRowMask, w.col); }
+std::uint64_t write_key(const ValueWrite& w) noexcept {
+    return Band::key(w.row & Band::kRowMask, w.col);
+}
 
 // The slot of `leaf` holding `key`, or none; `at` is where the previous
 // search ended (writes mostly follow cells, so the next slot is tried first)
 // and moves on. `key` must not lie past the leaf's last cell.
-const detail::BandSlot* slot_at(const detail::BandLeaf& leaf, std::uint64_t key, std::uint32_t& at) noexcept {
+const detail::BandSlot* slot_at(const detail::BandLeaf& leaf, std::uint64_t key,
+                                std::uint32_t& at) noexcept {
     if (leaf.key(at) < key) {
         ++at;
         if (leaf.key(at) < key) at = leaf.lower_bound(key);
@@ -284,7 +291,8 @@ const detail::BandSlot* slot_at(const detail::BandLeaf& leaf, std::uint64_t key,
 
 // The index of the first of `writes` (none past the leaf's last cell) that
 // changes a cell of `leaf`, or writes.size().
-std::size_t first_change_in(const detail::BandLeaf& leaf, std::span<const ValueWrite> writes) noexcept {
+std::size_t first_change_in(const detail::BandLeaf& leaf,
+                            std::span<const ValueWrite> writes) noexcept {
     std::uint32_t at = 0;
     for (std::size_t j = 0; j < writes.size(); ++j) {
         const detail::BandSlot* slot = slot_at(leaf, write_key(writes[j]), at);
@@ -319,12 +327,13 @@ void Band::for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const {
 
 std::size_t Band::first_change(std::span<const ValueWrite> writes) const {
     std::size_t found = writes.size();
-    for_each_leaf_run(writes, [&](std::uint32_t li, std::size_t first, std::span<const ValueWrite> run) {
-        const std::size_t j = first_change_in(*leaves_.items[li], run);
-        if (j == run.size()) return true;
-        found = first + j;
-        return false;
-    });
+    for_each_leaf_run(writes,
+                      [&](std::uint32_t li, std::size_t first, std::span<const ValueWrite> run) {
+                          const std::size_t j = first_change_in(*leaves_.items[li], run);
+                          if (j == run.size()) return true;
+                          found = first + j;
+                          return false;
+                      });
     return found;
 }
 
@@ -354,18 +363,21 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
         Leaf& fresh = copy.make_mut();
         fresh.rows = leaf.rows;
         std::size_t j = 0;
-        const auto key_of = [&](std::size_t at) { return at < run.size() ? write_key(run[at]) : UINT64_MAX; };
+        const auto key_of = [&](std::size_t at) {
+            return at < run.size() ? write_key(run[at]) : UINT64_MAX;
+        };
         std::uint64_t next = key_of(0);  // the key of run[j]
-        detail::copy_slots(leaf, fresh.slots, [&](std::size_t i, const detail::BandSlot& slot) -> const Value& {
-            const std::uint64_t k = leaf.key(i);
-            while (next < k) next = key_of(++j);
-            if (next != k) return slot.value;
-            const Value& incoming = *run[j].value;
-            next = key_of(++j);
-            if (!differs(slot.value, incoming)) return slot.value;
-            ++written;
-            return incoming;
-        });
+        detail::copy_slots(leaf, fresh.slots,
+                           [&](std::size_t i, const detail::BandSlot& slot) -> const Value& {
+                               const std::uint64_t k = leaf.key(i);
+                               while (next < k) next = key_of(++j);
+                               if (next != k) return slot.value;
+                               const Value& incoming = *run[j].value;
+                               next = key_of(++j);
+                               if (!differs(slot.value, incoming)) return slot.value;
+                               ++written;
+                               return incoming;
+                           });
         leaves_.items[li] = std::move(copy);
         return true;
     });
@@ -375,7 +387,8 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
 bool Band::shares_leaf(std::uint32_t i, const Band& other) const noexcept {
     const std::uint64_t first = leaves_.keys[i];
     const std::size_t j = other.leaves_.lower(first);
-    return j < other.leaves_.size() && other.leaves_.keys[j] == first && other.leaves_.items[j].same(leaves_.items[i]);
+    return j < other.leaves_.size() && other.leaves_.keys[j] == first &&
+           other.leaves_.items[j].same(leaves_.items[i]);
 }
 
 }  // namespace calvix::model

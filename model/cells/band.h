@@ -27,8 +27,8 @@
 #include <span>
 #include <vector>
 
-#include "model/cells/cell.h"
 #include "core/rc.h"
+#include "model/cells/cell.h"
 
 namespace calvix::model {
 
@@ -57,7 +57,9 @@ struct BandLeaf {
     std::vector<std::uint8_t> rows;  // the row within the band of each slot
 
     std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }
-    std::uint64_t key(std::size_t i) const noexcept { return (std::uint64_t(rows[i]) << 32) | slots[i].col; }
+    std::uint64_t key(std::size_t i) const noexcept {
+        return (std::uint64_t(rows[i]) << 32) | slots[i].col;
+    }
     // The first slot whose row is not below `row`. Searches the row bytes
     // alone (a few cache lines, never the slots).
     std::uint32_t row_start(std::uint32_t row) const noexcept;
@@ -78,12 +80,14 @@ struct KeyedChildren {
     bool empty() const noexcept { return keys.empty(); }
     // The first child whose key is not below `key`.
     std::size_t lower(Key key) const noexcept {
-        return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+        return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) -
+                                        keys.begin());
     }
     // The last child whose key is not above `key`; 0 when `key` precedes
     // every child. Requires a child.
     std::size_t floor(Key key) const noexcept {
-        const std::size_t i = static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.end(), key) - keys.begin());
+        const std::size_t i = static_cast<std::size_t>(
+            std::upper_bound(keys.begin(), keys.end(), key) - keys.begin());
         return i == 0 ? 0 : i - 1;
     }
     void insert(std::size_t at, Key key, Rc<Child> child) {
@@ -98,7 +102,8 @@ struct KeyedChildren {
     void split_into(std::size_t from, KeyedChildren& tail) {
         const auto at = static_cast<std::ptrdiff_t>(from);
         tail.keys.assign(keys.begin() + at, keys.end());
-        tail.items.assign(std::make_move_iterator(items.begin() + at), std::make_move_iterator(items.end()));
+        tail.items.assign(std::make_move_iterator(items.begin() + at),
+                          std::make_move_iterator(items.end()));
         keys.erase(keys.begin() + at, keys.end());
         items.erase(items.begin() + at, items.end());
     }
@@ -115,7 +120,7 @@ struct ValueWrite {
 };
 
 class Band {
-public:
+  public:
     static constexpr std::uint32_t kShift = 6;
     static constexpr std::uint32_t kRows = 1u << kShift;
     static constexpr std::uint32_t kRowMask = kRows - 1;
@@ -125,7 +130,9 @@ public:
 
     // The band number of a sheet row, and the first row of a band.
     static constexpr std::uint32_t number_of(std::uint32_t row) noexcept { return row >> kShift; }
-    static constexpr std::uint32_t first_row(std::uint32_t number) noexcept { return number << kShift; }
+    static constexpr std::uint32_t first_row(std::uint32_t number) noexcept {
+        return number << kShift;
+    }
     // The order of cells inside a band: row within the band, then column.
     static constexpr std::uint64_t key(std::uint32_t row_in_band, std::uint32_t col) noexcept {
         return (std::uint64_t(row_in_band) << 32) | col;
@@ -153,8 +160,9 @@ public:
         }
         const Leaf& leaf = *leaves_.items[li];
         const std::uint64_t leaf_first = leaves_.keys[li];
-        const std::uint64_t guess = std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ +
-                                    col - static_cast<std::uint32_t>(leaf_first);
+        const std::uint64_t guess =
+            std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ + col -
+            static_cast<std::uint32_t>(leaf_first);
         if (guess < leaf.slots.size() && leaf.slots[guess].col == col && leaf.rows[guess] == row) {
             return &leaf.slots[guess];
         }
@@ -198,11 +206,13 @@ public:
     template <class F>
     void for_each(F&& fn) const {
         for (const auto& leaf : leaves_.items) {
-            for (std::uint32_t i = 0; i < leaf->size(); ++i) fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col, static_cast<const Cell&>(leaf->slots[i]));
+            for (std::uint32_t i = 0; i < leaf->size(); ++i)
+                fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col,
+                   static_cast<const Cell&>(leaf->slots[i]));
         }
     }
 
-private:
+  private:
     // Up to this many leaves, the leaf of a key is found by passing their
     // first keys in order; beyond, by a binary search.
     static constexpr std::uint32_t kLinearLeaves = 8;

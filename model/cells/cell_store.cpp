@@ -12,7 +12,11 @@ namespace calvix::model {
 namespace detail {
 
 CellCursor::CellCursor(const BandIndex* index, const RangeRef& range) noexcept
-    : index_(index), r0_(range.start.row), c0_(range.start.col), r1_(range.end.row), c1_(range.end.col) {
+    : index_(index),
+      r0_(range.start.row),
+      c0_(range.start.col),
+      r1_(range.end.row),
+      c1_(range.end.col) {
     if (!index || index->empty() || r0_ > r1_ || c0_ > c1_) return;
     const std::uint32_t first = Band::number_of(r0_);
     page_ = index->floor(first);
@@ -123,25 +127,29 @@ namespace {
 // The page that holds (or would hold) band `number`. Pages filled in order
 // hold kPageBands consecutive bands each, so the page found by division is
 // tried before a search.
-[[gnu::always_inline]] inline std::size_t page_of(const detail::BandIndex& index, std::uint32_t number) noexcept {
+[[gnu::always_inline]] inline std::size_t page_of(const detail::BandIndex& index,
+                                                  std::uint32_t number) noexcept {
     const std::uint32_t* keys = index.keys.data();
     if (number <= keys[0]) return 0;
     const std::size_t guess = (number - keys[0]) / detail::kPageBands;
     const std::size_t n = index.size();
-    if (guess < n && keys[guess] <= number && (guess + 1 == n || number < keys[guess + 1])) return guess;
+    if (guess < n && keys[guess] <= number && (guess + 1 == n || number < keys[guess + 1]))
+        return guess;
     return index.floor(number);
 }
 
 // Where band `number` is or would go in `page`: tried at its distance from
 // the page's first band (bands without a gap) before a search.
-[[gnu::always_inline]] inline std::size_t band_in_page(const detail::BandPage& page, std::uint32_t number) noexcept {
+[[gnu::always_inline]] inline std::size_t band_in_page(const detail::BandPage& page,
+                                                       std::uint32_t number) noexcept {
     const std::size_t guess = std::size_t(number) - page.keys[0];
     if (guess < page.size() && page.keys[guess] == number) return guess;
     return page.lower(number);
 }
 
 // The band under `number`, or none. Inline in the point reads.
-[[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index, std::uint32_t number) noexcept {
+[[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index,
+                                                    std::uint32_t number) noexcept {
     if (!index) return nullptr;
     const detail::BandPage& page = *index->items[page_of(*index, number)];
     const std::size_t i = band_in_page(page, number);
@@ -150,12 +158,15 @@ namespace {
 
 }  // namespace
 
-const Band* CellStore::band(std::uint32_t number) const noexcept { return find_band(index_.get(), number); }
+const Band* CellStore::band(std::uint32_t number) const noexcept {
+    return find_band(index_.get(), number);
+}
 
 std::vector<std::uint32_t> CellStore::band_numbers() const {
     std::vector<std::uint32_t> numbers;
     if (!index_) return numbers;
-    for (const auto& page : index_->items) numbers.insert(numbers.end(), page->keys.begin(), page->keys.end());
+    for (const auto& page : index_->items)
+        numbers.insert(numbers.end(), page->keys.begin(), page->keys.end());
     return numbers;
 }
 
@@ -173,9 +184,10 @@ std::optional<RangeRef> CellStore::extent() const noexcept {
     if (!index_) return std::nullopt;
     const Band& first = *index_->items.front()->items.front();
     const Band& last = *index_->items.back()->items.back();
-    const std::uint32_t first_row = Band::first_row(index_->keys.front()) + first.leaf(0).rows.front();
-    const std::uint32_t last_row =
-        Band::first_row(index_->items.back()->keys.back()) + last.leaf(last.leaf_count() - 1).rows.back();
+    const std::uint32_t first_row =
+        Band::first_row(index_->keys.front()) + first.leaf(0).rows.front();
+    const std::uint32_t last_row = Band::first_row(index_->items.back()->keys.back()) +
+                                   last.leaf(last.leaf_count() - 1).rows.back();
     std::uint32_t min_col = UINT32_MAX;
     std::uint32_t max_col = 0;
     for (const auto& page : index_->items) {
@@ -191,7 +203,8 @@ std::optional<RangeRef> CellStore::extent() const noexcept {
     return RangeRef{{first_row, min_col}, {last_row, max_col}};
 }
 
-ColumnRun CellStore::column_run_end(std::uint32_t start_row, std::uint32_t col, std::uint32_t end_row) const noexcept {
+ColumnRun CellStore::column_run_end(std::uint32_t start_row, std::uint32_t col,
+                                    std::uint32_t end_row) const noexcept {
     ColumnRun run;
     if (start_row > end_row) return run;
     std::uint32_t r = start_row;
@@ -324,25 +337,28 @@ void for_each_band_run(const CellStore& store, std::span<const ValueWrite> write
 
 std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
     std::size_t found = writes.size();
-    for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t, const Band& b) {
-        const std::size_t j = b.first_change(writes.subspan(first, count));
-        if (j == count) return true;
-        found = first + j;
-        return false;
-    });
+    for_each_band_run(*this, writes,
+                      [&](std::size_t first, std::size_t count, std::uint32_t, const Band& b) {
+                          const std::size_t j = b.first_change(writes.subspan(first, count));
+                          if (j == count) return true;
+                          found = first + j;
+                          return false;
+                      });
     return found;
 }
 
 std::uint64_t CellStore::assign_values(std::span<const ValueWrite> writes) {
     std::uint64_t written = 0;
-    for_each_band_run(*this, writes, [&](std::size_t first, std::size_t count, std::uint32_t number, const Band& b) {
-        const std::span<const ValueWrite> run = writes.subspan(first, count);
-        // A band copied only when a value in it changes.
-        if (const std::size_t from = b.first_change(run); from < count) {
-            written += own_band(number).assign_values(run.subspan(from));
-        }
-        return true;
-    });
+    for_each_band_run(
+        *this, writes,
+        [&](std::size_t first, std::size_t count, std::uint32_t number, const Band& b) {
+            const std::span<const ValueWrite> run = writes.subspan(first, count);
+            // A band copied only when a value in it changes.
+            if (const std::size_t from = b.first_change(run); from < count) {
+                written += own_band(number).assign_values(run.subspan(from));
+            }
+            return true;
+        });
     return written;
 }
 
@@ -353,7 +369,8 @@ std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& rang
     // end instead of shifting its remaining cells once per removal.
     std::vector<std::pair<CellRef, Cell>> taken;
     taken.reserve(positions.size());
-    for (auto at = positions.rbegin(); at != positions.rend(); ++at) taken.emplace_back(*at, *remove(at->row, at->col));
+    for (auto at = positions.rbegin(); at != positions.rend(); ++at)
+        taken.emplace_back(*at, *remove(at->row, at->col));
     std::reverse(taken.begin(), taken.end());
     return taken;
 }

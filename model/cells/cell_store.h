@@ -34,9 +34,9 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/rc.h"
 #include "model/cells/band.h"
 #include "model/cells/cell.h"
-#include "core/rc.h"
 
 namespace calvix::model {
 
@@ -51,7 +51,7 @@ inline constexpr std::size_t kPageBands = 64;
 // Walks the stored cells of a rectangle in row-major order, visiting only the
 // bands its rows meet and seeking past the cells left or right of it.
 class CellCursor {
-public:
+  public:
     CellCursor() = default;  // a finished walk
     CellCursor(const BandIndex* index, const RangeRef& range) noexcept;
 
@@ -69,8 +69,8 @@ public:
         while (j < n_) {
             // Long runs are memory-bound: ask for the slots a little ahead
             // (past a page boundary the hardware does not look).
-            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(slots_ + j) +
-                                                             kPrefetchSlots * sizeof(BandSlot)));
+            __builtin_prefetch(reinterpret_cast<const void*>(
+                reinterpret_cast<std::uintptr_t>(slots_ + j) + kPrefetchSlots * sizeof(BandSlot)));
             const std::uint32_t r = base_ + rows_[j];
             const std::uint32_t c = slots_[j].col;
             if (r > r1_ || c < c0_ || c > c1_) break;
@@ -97,7 +97,7 @@ public:
         settle();
     }
 
-private:
+  private:
     void settle() noexcept;
     // Moves to the first slot of the current row at or past column `col`, or
     // to the next row's first slot, when that is at most kStepSlots ahead in
@@ -144,9 +144,9 @@ struct RowCell {
 // A lazy walk over stored cells (use in a range-based for loop).
 template <class Item>
 class CellWalk {
-public:
+  public:
     class iterator {
-    public:
+      public:
         using value_type = Item;
         using difference_type = std::ptrdiff_t;
 
@@ -164,17 +164,20 @@ public:
             return *this;
         }
         void operator++(int) noexcept { cursor_.next(); }
-        friend bool operator==(const iterator& it, std::default_sentinel_t) noexcept { return it.cursor_.done(); }
+        friend bool operator==(const iterator& it, std::default_sentinel_t) noexcept {
+            return it.cursor_.done();
+        }
 
-    private:
+      private:
         detail::CellCursor cursor_;
     };
 
-    CellWalk(const detail::BandIndex* index, const RangeRef& range) noexcept : index_(index), range_(range) {}
+    CellWalk(const detail::BandIndex* index, const RangeRef& range) noexcept
+        : index_(index), range_(range) {}
     iterator begin() const noexcept { return iterator(detail::CellCursor(index_, range_)); }
     std::default_sentinel_t end() const noexcept { return {}; }
 
-private:
+  private:
     const detail::BandIndex* index_;
     RangeRef range_;
 };
@@ -182,7 +185,7 @@ private:
 // Stored cells of a rectangle that lie one after the other in memory, in the
 // walk's row-major order (`CellStore::for_each_run`).
 class CellRun {
-public:
+  public:
     CellRun(const detail::BandSlot* slots, const std::uint8_t* rows, std::uint32_t base_row,
             std::uint32_t size) noexcept
         : slots_(slots), rows_(rows), base_(base_row), size_(size) {}
@@ -192,7 +195,7 @@ public:
     std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col; }
     const Cell& cell(std::uint32_t i) const noexcept { return slots_[i]; }
 
-private:
+  private:
     const detail::BandSlot* slots_;
     const std::uint8_t* rows_;
     std::uint32_t base_;
@@ -208,7 +211,7 @@ struct ColumnRun {
 };
 
 class CellStore {
-public:
+  public:
     // A new, empty store. Copies share every band (see the file comment).
     CellStore() = default;
 
@@ -239,7 +242,8 @@ public:
         }
     }
     // The cells of `row` with first_col <= column <= last_col, ascending.
-    CellWalk<RowCell> row_range(std::uint32_t row, std::uint32_t first_col, std::uint32_t last_col) const noexcept {
+    CellWalk<RowCell> row_range(std::uint32_t row, std::uint32_t first_col,
+                                std::uint32_t last_col) const noexcept {
         return CellWalk<RowCell>(index_.get(), RangeRef{{row, first_col}, {row, last_col}});
     }
     // The smallest range holding every stored cell, or none when empty.
@@ -248,7 +252,8 @@ public:
     // column `col` from `start_row`, looking no further than `end_row`; not
     // found when the cell at `start_row` is absent or Empty (or start_row >
     // end_row). Goes a band at a time.
-    ColumnRun column_run_end(std::uint32_t start_row, std::uint32_t col, std::uint32_t end_row) const noexcept;
+    ColumnRun column_run_end(std::uint32_t start_row, std::uint32_t col,
+                             std::uint32_t end_row) const noexcept;
 
     // -- Writing (makes private only what it writes into) ------------------
 
@@ -295,10 +300,12 @@ public:
     void shift_columns(std::uint32_t at_col, std::int64_t delta);
     // The cells of the block from (at_row, first column) to (last grid row,
     // last column) move down or up; the two columns may come in either order.
-    void shift_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b, std::uint32_t at_row, std::int64_t delta);
+    void shift_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b, std::uint32_t at_row,
+                               std::int64_t delta);
     // The cells of the block from (first row, at_col) to (last row, last grid
     // column) move right or left; the two rows may come in either order.
-    void shift_columns_in_rows(std::uint32_t row_a, std::uint32_t row_b, std::uint32_t at_col, std::int64_t delta);
+    void shift_columns_in_rows(std::uint32_t row_a, std::uint32_t row_b, std::uint32_t at_col,
+                               std::int64_t delta);
 
     // -- Comparing versions -------------------------------------------------
 
@@ -320,7 +327,7 @@ public:
     // The numbers of the stored bands, ascending.
     std::vector<std::uint32_t> band_numbers() const;
 
-private:
+  private:
     Band& own_band(std::uint32_t number);
     void erase_band(std::uint32_t number);
     void move_block(const RangeRef& block, bool move_rows, std::int64_t delta);

@@ -16,7 +16,8 @@ void CompactText::assign(std::string_view text) {
         return;
     }
     // Formula texts are far shorter than 4 GiB; a longer one is an internal bug.
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("CompactText: text too long");
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("CompactText: text too long");
     char* chars = new char[text.size()];
     std::memcpy(chars, text.data(), text.size());
     rep_.heap.chars = chars;
@@ -29,6 +30,8 @@ void CompactText::release() noexcept {
     set_local_size(0);
 }
 
-void PrintTo(const CompactText& text, std::ostream* os) { *os << '"' << text.view() << '"'; }
+void PrintTo(const CompactText& text, std::ostream* os) {
+    *os << '"' << text.view() << '"';
+}
 
 }  // namespace calvix::model

@@ -17,7 +17,7 @@
 namespace calvix::model {
 
 class CompactText {
-public:
+  public:
     static constexpr std::size_t kInline = 15;
 
     CompactText() noexcept { set_local_size(0); }
@@ -44,8 +44,9 @@ public:
     ~CompactText() { release(); }
 
     std::string_view view() const noexcept {
-        return on_heap() ? std::string_view(rep_.heap.chars, rep_.heap.size)
-                         : std::string_view(rep_.local, static_cast<unsigned char>(rep_.local[kTag]));
+        return on_heap()
+                   ? std::string_view(rep_.heap.chars, rep_.heap.size)
+                   : std::string_view(rep_.local, static_cast<unsigned char>(rep_.local[kTag]));
     }
     operator std::string_view() const noexcept { return view(); }
     std::size_t size() const noexcept { return view().size(); }
@@ -53,14 +54,22 @@ public:
     std::string str() const { return std::string(view()); }
 
     // True when the characters live on the heap (for memory accounting).
-    bool on_heap() const noexcept { return static_cast<unsigned char>(rep_.local[kTag]) == kHeapTag; }
+    bool on_heap() const noexcept {
+        return static_cast<unsigned char>(rep_.local[kTag]) == kHeapTag;
+    }
 
-    friend bool operator==(const CompactText& a, const CompactText& b) noexcept { return a.view() == b.view(); }
-    friend bool operator==(const CompactText& a, std::string_view b) noexcept { return a.view() == b; }
-    friend bool operator==(const CompactText& a, const std::string& b) noexcept { return a.view() == b; }
+    friend bool operator==(const CompactText& a, const CompactText& b) noexcept {
+        return a.view() == b.view();
+    }
+    friend bool operator==(const CompactText& a, std::string_view b) noexcept {
+        return a.view() == b;
+    }
+    friend bool operator==(const CompactText& a, const std::string& b) noexcept {
+        return a.view() == b;
+    }
     friend bool operator==(const CompactText& a, const char* b) noexcept { return a.view() == b; }
 
-private:
+  private:
     static constexpr std::size_t kTag = 15;  // the byte telling where the characters are
     static constexpr unsigned char kHeapTag = 0xFF;
 

@@ -17,9 +17,9 @@
 #include <utility>
 
 #include "core/cell_ref.h"
+#include "core/rc.h"
 #include "formula/expr.h"
 #include "model/cells/compact_text.h"
-#include "core/rc.h"
 
 namespace calvix::model {
 
@@ -28,7 +28,7 @@ namespace calvix::model {
 // (A formula record is made per formula cell, and the optional's flag word
 // would cost 8 bytes in each.)
 class KeptTree {
-public:
+  public:
     KeptTree() noexcept = default;
     KeptTree(std::nullopt_t) noexcept {}
     KeptTree(formula::Expr tree) noexcept : tree_(std::move(tree)) {}
@@ -49,7 +49,7 @@ public:
         return tree_;
     }
 
-private:
+  private:
     formula::Expr tree_;
 };
 static_assert(sizeof(KeptTree) == sizeof(void*), "a kept tree is one pointer");
@@ -58,11 +58,12 @@ static_assert(sizeof(KeptTree) == sizeof(void*), "a kept tree is one pointer");
 // held in one pointer: array formulas are few, and the optional's 20 bytes
 // would sit in every formula record.
 class ArrayBlock {
-public:
+  public:
     ArrayBlock() noexcept = default;
     ArrayBlock(std::nullopt_t) noexcept {}
     ArrayBlock(const RangeRef& block) : block_(std::make_unique<const RangeRef>(block)) {}
-    ArrayBlock(const ArrayBlock& other) : block_(other ? std::make_unique<const RangeRef>(*other) : nullptr) {}
+    ArrayBlock(const ArrayBlock& other)
+        : block_(other ? std::make_unique<const RangeRef>(*other) : nullptr) {}
     ArrayBlock(ArrayBlock&&) noexcept = default;
     ArrayBlock& operator=(const ArrayBlock& other) {
         if (this != &other) block_ = other ? std::make_unique<const RangeRef>(*other) : nullptr;
@@ -87,7 +88,7 @@ public:
     }
     friend bool operator==(const ArrayBlock& a, const RangeRef& b) noexcept { return a && *a == b; }
 
-private:
+  private:
     std::unique_ptr<const RangeRef> block_;
 };
 static_assert(sizeof(ArrayBlock) == sizeof(void*), "an array block is one pointer");

@@ -5,12 +5,11 @@
 // cells never overwrite one another in either direction. New coordinates are
 // the old ones plus a signed 64-bit delta, checked so that they never wrap; a
 // cell pushed off either edge of the grid is dropped.
-#include "model/cells/cell_store.h"
-
 #include <algorithm>
 #include <limits>
 
 #include "core/limits.h"
+#include "model/cells/cell_store.h"
 
 namespace calvix::model {
 
@@ -44,15 +43,15 @@ void CellStore::shift_columns(std::uint32_t at_col, std::int64_t delta) {
     move_block({{0, at_col}, {kNoLimit, kNoLimit}}, false, delta);
 }
 
-void CellStore::shift_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b, std::uint32_t at_row,
-                                      std::int64_t delta) {
+void CellStore::shift_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b,
+                                      std::uint32_t at_row, std::int64_t delta) {
     const RangeRef block{{std::min(at_row, kLastRow), std::min(col_a, col_b)},
                          {std::max(at_row, kLastRow), std::max(col_a, col_b)}};
     move_block(block, true, delta);
 }
 
-void CellStore::shift_columns_in_rows(std::uint32_t row_a, std::uint32_t row_b, std::uint32_t at_col,
-                                      std::int64_t delta) {
+void CellStore::shift_columns_in_rows(std::uint32_t row_a, std::uint32_t row_b,
+                                      std::uint32_t at_col, std::int64_t delta) {
     const RangeRef block{{std::min(row_a, row_b), std::min(at_col, kLastCol)},
                          {std::max(row_a, row_b), std::max(at_col, kLastCol)}};
     move_block(block, false, delta);

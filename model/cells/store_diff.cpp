@@ -5,9 +5,8 @@
 // band or leaf that both versions hold as the very same object holds the same
 // cells in both and is skipped without being read. After an edit of one cell
 // in a large sheet, that leaves one leaf of one band to look into.
-#include "model/cells/cell_store.h"
-
 #include "formula/walk.h"
+#include "model/cells/cell_store.h"
 #include "model/saturating.h"
 
 namespace calvix::model {
@@ -70,7 +69,8 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
     for (std::uint32_t l = 0; l < band.leaf_count(); ++l) {
         if (other && band.shares_leaf(l, *other)) continue;
         const Band::Leaf& leaf = band.leaf(l);
-        for (std::uint32_t i = 0; i < leaf.size(); ++i) fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col, leaf.slots[i]);
+        for (std::uint32_t i = 0; i < leaf.size(); ++i)
+            fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col, leaf.slots[i]);
     }
 }
 
@@ -86,11 +86,14 @@ std::uint64_t formula_bytes(const Formula& formula) {
 // other version, if any) does not hold as the same shared records.
 std::uint64_t payload_bytes(const Cell& cell, const Cell* other) {
     std::uint64_t bytes = 0;
-    if (cell.formula && !(other && other->formula.same(cell.formula))) bytes = formula_bytes(*cell.formula);
+    if (cell.formula && !(other && other->formula.same(cell.formula)))
+        bytes = formula_bytes(*cell.formula);
     const bool same_payload = other && other->value.same_storage(cell.value);
-    if (cell.value.is_text() && !same_payload) bytes = saturating_add(bytes, cell.value.as_text().size());
+    if (cell.value.is_text() && !same_payload)
+        bytes = saturating_add(bytes, cell.value.as_text().size());
     if (cell.value.is_array() && !same_payload) {
-        bytes = saturating_add(bytes, saturating_add(saturating_mul(24, cell.value.as_array().data.size()), 40));
+        bytes = saturating_add(
+            bytes, saturating_add(saturating_mul(24, cell.value.as_array().data.size()), 40));
     }
     return bytes;
 }
@@ -99,34 +102,43 @@ std::uint64_t payload_bytes(const Cell& cell, const Cell* other) {
 
 std::vector<CellRef> CellStore::diff(const CellStore& a, const CellStore& b) {
     std::vector<CellRef> changed;
-    for_each_unshared_band(a.index_.get(), b.index_.get(), [&](std::uint32_t number, const Band* in_a, const Band* in_b) {
-        const std::uint32_t base = Band::first_row(number);
-        if (in_a) {
-            for_each_unshared_cell(*in_a, in_b, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-                const Cell* other = in_b ? in_b->find(row, col) : nullptr;
-                if (!other || !cell.eq(*other)) changed.push_back({base + row, col});
-            });
-        }
-        if (in_b) {
-            for_each_unshared_cell(*in_b, in_a, [&](std::uint32_t row, std::uint32_t col, const Cell&) {
-                if (!in_a || !in_a->find(row, col)) changed.push_back({base + row, col});
-            });
-        }
-    });
+    for_each_unshared_band(
+        a.index_.get(), b.index_.get(),
+        [&](std::uint32_t number, const Band* in_a, const Band* in_b) {
+            const std::uint32_t base = Band::first_row(number);
+            if (in_a) {
+                for_each_unshared_cell(
+                    *in_a, in_b, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+                        const Cell* other = in_b ? in_b->find(row, col) : nullptr;
+                        if (!other || !cell.eq(*other)) changed.push_back({base + row, col});
+                    });
+            }
+            if (in_b) {
+                for_each_unshared_cell(*in_b, in_a,
+                                       [&](std::uint32_t row, std::uint32_t col, const Cell&) {
+                                           if (!in_a || !in_a->find(row, col))
+                                               changed.push_back({base + row, col});
+                                       });
+            }
+        });
     return changed;
 }
 
 std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
     std::uint64_t total = 0;
-    for_each_unshared_band(index_.get(), other.index_.get(), [&](std::uint32_t, const Band* mine, const Band* theirs) {
-        if (!mine) return;
-        total = saturating_add(total, 24 + 28 * std::uint64_t(mine->row_count()) + 68 * std::uint64_t(mine->size()));
-        // Cells in leaves both bands share hold the same records: they add
-        // nothing beyond the fixed amounts above.
-        for_each_unshared_cell(*mine, theirs, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            total = saturating_add(total, payload_bytes(cell, theirs ? theirs->find(row, col) : nullptr));
+    for_each_unshared_band(
+        index_.get(), other.index_.get(), [&](std::uint32_t, const Band* mine, const Band* theirs) {
+            if (!mine) return;
+            total = saturating_add(total, 24 + 28 * std::uint64_t(mine->row_count()) +
+                                              68 * std::uint64_t(mine->size()));
+            // Cells in leaves both bands share hold the same records: they add
+            // nothing beyond the fixed amounts above.
+            for_each_unshared_cell(
+                *mine, theirs, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+                    total = saturating_add(
+                        total, payload_bytes(cell, theirs ? theirs->find(row, col) : nullptr));
+                });
         });
-    });
     return total;
 }
 

@@ -77,7 +77,7 @@ std::uint64_t bounds_size(const CountBounds& bounds) noexcept {
 
 // The braces, keys, colons and commas of an object, and its values' sizes.
 class ObjectSize {
-public:
+  public:
     ObjectSize& add(std::string_view key, std::uint64_t value_size) noexcept {
         // The keys are plain ASCII: quotes and a colon; a comma before all
         // but the first.
@@ -87,7 +87,7 @@ public:
     }
     std::uint64_t bytes() const noexcept { return bytes_; }
 
-private:
+  private:
     std::uint64_t bytes_ = 2;
     std::uint32_t members_ = 0;
 };
@@ -167,7 +167,8 @@ std::uint64_t macro_json_size(const Macro& macro) {
     std::uint64_t inputs = list_punctuation(macro.inputs.size());
     for (const NamedInput& input : macro.inputs) inputs = saturating_add(inputs, input_size(input));
     std::uint64_t permissions = list_punctuation(macro.permissions.size());
-    for (const std::string& id : macro.permissions) permissions = saturating_add(permissions, text_size(id));
+    for (const std::string& id : macro.permissions)
+        permissions = saturating_add(permissions, text_size(id));
     ObjectSize size;
     size.add("v", number_size(macro.v))
         .add("name", text_size(macro.name))
@@ -185,8 +186,8 @@ std::uint64_t macro_json_size(const Macro& macro) {
 std::uint64_t macros_memory_estimate(std::span<const Macro> macros) {
     std::uint64_t total = 0;
     for (const Macro& macro : macros) {
-        const std::uint64_t records =
-            saturating_add(sizeof(Macro), saturating_mul(sizeof(Step), count_macro_steps(macro.steps)));
+        const std::uint64_t records = saturating_add(
+            sizeof(Macro), saturating_mul(sizeof(Step), count_macro_steps(macro.steps)));
         total = saturating_add(total, saturating_add(macro_json_size(macro), records));
     }
     return total;

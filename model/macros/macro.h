@@ -67,9 +67,9 @@ struct NamedInput {
     InputKind kind = InputKind::Range;
     CountBounds rows;  // data rows, below the header row when there is one
     CountBounds cols;
-    bool header = false;            // the range's first row is a header row
-    std::vector<ColType> colTypes;  // first column first; may be shorter than the range
-    bool nonEmpty = false;          // empty data cells are refused
+    bool header = false;                    // the range's first row is a header row
+    std::vector<ColType> colTypes;          // first column first; may be shorter than the range
+    bool nonEmpty = false;                  // empty data cells are refused
     std::optional<std::string> defaultRef;  // used when a run gives no range
 
     friend bool operator==(const NamedInput&, const NamedInput&) = default;

@@ -14,9 +14,11 @@ namespace {
 
 // The lists of steps nested directly under a step: none for Command and
 // Stop, the body of a Repeat, `then` and `else_` of an If.
-template <class S, class List = std::conditional_t<std::is_const_v<S>, const std::vector<Step>, std::vector<Step>>>
+template <class S, class List = std::conditional_t<std::is_const_v<S>, const std::vector<Step>,
+                                                   std::vector<Step>>>
 std::array<List*, 2> child_lists(S& step) noexcept {
-    if (auto* repeat = std::get_if<StepKind::Repeat>(&step.kind.data)) return {&repeat->body, nullptr};
+    if (auto* repeat = std::get_if<StepKind::Repeat>(&step.kind.data))
+        return {&repeat->body, nullptr};
     if (auto* test = std::get_if<StepKind::If>(&step.kind.data)) return {&test->then, &test->else_};
     return {nullptr, nullptr};
 }
@@ -46,7 +48,8 @@ bool shallow_equal(const Step& a, const Step& b) {
     if (a.kind.data.index() != b.kind.data.index()) return false;
     if (const auto* x = std::get_if<StepKind::Repeat>(&a.kind.data)) {
         const auto& y = std::get<StepKind::Repeat>(b.kind.data);
-        return x->over == y.over && x->of == y.of && x->max == y.max && x->body.size() == y.body.size();
+        return x->over == y.over && x->of == y.of && x->max == y.max &&
+               x->body.size() == y.body.size();
     }
     if (const auto* x = std::get_if<StepKind::If>(&a.kind.data)) {
         const auto& y = std::get<StepKind::If>(b.kind.data);
@@ -64,7 +67,10 @@ StepKind::StepKind(If test) noexcept : data(std::move(test)) {}
 StepKind::StepKind(Stop stop) noexcept : data(std::move(stop)) {}
 
 Step::Step(const Step& other, ShallowTag)
-    : kind(shallow_kind(other.kind)), enabled(other.enabled), breakpoint(other.breakpoint), note(other.note) {}
+    : kind(shallow_kind(other.kind)),
+      enabled(other.enabled),
+      breakpoint(other.breakpoint),
+      note(other.note) {}
 
 Step::Step(const Step& other) : Step(other, ShallowTag{}) {
     // Pairs of a source list and the empty list of the copy it fills.
@@ -130,7 +136,8 @@ bool operator==(const Step& a, const Step& b) {
         const auto ys = child_lists(*y);
         for (std::size_t i = 0; i < xs.size(); ++i) {
             if (!xs[i]) continue;
-            for (std::size_t j = 0; j < xs[i]->size(); ++j) pending.emplace_back(&(*xs[i])[j], &(*ys[i])[j]);
+            for (std::size_t j = 0; j < xs[i]->size(); ++j)
+                pending.emplace_back(&(*xs[i])[j], &(*ys[i])[j]);
         }
     }
     return true;

@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "model/enum_text.h"
 #include "core/json_value.h"
+#include "model/enum_text.h"
 
 namespace calvix::model {
 
@@ -109,7 +109,7 @@ struct Step {
     // Equal kinds, fields and nested steps, at any depth.
     friend bool operator==(const Step& a, const Step& b);
 
-private:
+  private:
     struct ShallowTag {};
     // A copy of the step without its nested steps.
     Step(const Step& other, ShallowTag);

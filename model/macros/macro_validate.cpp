@@ -69,7 +69,8 @@ MacroCheck check_name(std::string_view raw) {
     if (name.empty()) return fail("A macro needs a name.");
     const TextScan scan = scan_text(name, kMacroNameChars);
     if (scan.chars > kMacroNameChars) return too_long("A macro name", kMacroNameChars);
-    if (scan.control) return fail("A macro name can't hold line breaks or other control characters.");
+    if (scan.control)
+        return fail("A macro name can't hold line breaks or other control characters.");
     return {};
 }
 
@@ -127,18 +128,25 @@ MacroCheck check_input(std::span<const NamedInput> inputs, std::size_t index) {
     const NamedInput& input = inputs[index];
     const std::string& name = input.name;
     if (!is_input_name(name)) {
-        return fail("'" + name + "' can't name an input: use letters, digits and _, starting with a letter.");
+        return fail("'" + name +
+                    "' can't name an input: use letters, digits and _, starting with a letter.");
     }
-    if (is_token_name(name)) return fail("'" + name + "' is a token of its own and can't name an input.");
-    if (parse_range_ref(name)) return fail("'" + name + "' reads as a cell reference and can't name an input.");
+    if (is_token_name(name))
+        return fail("'" + name + "' is a token of its own and can't name an input.");
+    if (parse_range_ref(name))
+        return fail("'" + name + "' reads as a cell reference and can't name an input.");
     for (std::size_t i = 0; i < index; ++i) {
-        if (eq_ignore_ascii_case(inputs[i].name, name)) return fail("Two inputs are called '" + name + "'.");
+        if (eq_ignore_ascii_case(inputs[i].name, name))
+            return fail("Two inputs are called '" + name + "'.");
     }
     if (auto checked = check_bounds(name, input.rows, "rows"); !checked) return checked;
     if (auto checked = check_bounds(name, input.cols, "columns"); !checked) return checked;
     if (input.kind == InputKind::Cell &&
-        !(is_single_cell(input.rows) && is_single_cell(input.cols) && !input.header && input.colTypes.size() <= 1)) {
-        return fail("Input '" + name + "' is a single cell: one row and one column, no header, at most one column type.");
+        !(is_single_cell(input.rows) && is_single_cell(input.cols) && !input.header &&
+          input.colTypes.size() <= 1)) {
+        return fail(
+            "Input '" + name +
+            "' is a single cell: one row and one column, no header, at most one column type.");
     }
     if (const std::uint64_t limit = column_limit(input.cols); input.colTypes.size() > limit) {
         return fail("Input '" + name + "' lists the types of " + decimal(input.colTypes.size()) +
@@ -172,30 +180,38 @@ MacroCheck check_nesting(std::uint32_t depth) {
 
 MacroCheck check_step(const Step& step, std::uint32_t depth, std::uint64_t& counter) {
     counter = saturating_add(counter, 1);
-    if (counter > kMacroSteps) return fail("A macro can have at most " + decimal(kMacroSteps) + " steps.");
-    if (auto checked = check_length("A step note", step.note, kStepTextChars); !checked) return checked;
+    if (counter > kMacroSteps)
+        return fail("A macro can have at most " + decimal(kMacroSteps) + " steps.");
+    if (auto checked = check_length("A step note", step.note, kStepTextChars); !checked)
+        return checked;
     if (const auto* command = std::get_if<StepKind::Command>(&step.kind.data)) {
         return check_command_id("A step's command", command->id);
     }
     if (const auto* repeat = std::get_if<StepKind::Repeat>(&step.kind.data)) {
-        if (auto checked = check_text_field("A Repeat step's range", repeat->over, kMacroReferenceChars); !checked) {
+        if (auto checked =
+                check_text_field("A Repeat step's range", repeat->over, kMacroReferenceChars);
+            !checked) {
             return checked;
         }
         if (auto checked = check_nesting(depth); !checked) return checked;
         return validate_macro_steps(repeat->body, depth + 1, counter);
     }
     if (const auto* test = std::get_if<StepKind::If>(&step.kind.data)) {
-        if (auto checked = check_text_field("An If step's cell", test->cell, kMacroReferenceChars); !checked) {
+        if (auto checked = check_text_field("An If step's cell", test->cell, kMacroReferenceChars);
+            !checked) {
             return checked;
         }
         if (test->value.compact_size().chars > kStepTextChars) {
-            return fail("An If step's value can be at most " + decimal(kStepTextChars) + " characters long.");
+            return fail("An If step's value can be at most " + decimal(kStepTextChars) +
+                        " characters long.");
         }
         if (auto checked = check_nesting(depth); !checked) return checked;
-        if (auto checked = validate_macro_steps(test->then, depth + 1, counter); !checked) return checked;
+        if (auto checked = validate_macro_steps(test->then, depth + 1, counter); !checked)
+            return checked;
         return validate_macro_steps(test->else_, depth + 1, counter);
     }
-    return check_length("A Stop message", std::get<StepKind::Stop>(step.kind.data).message, kStepTextChars);
+    return check_length("A Stop message", std::get<StepKind::Stop>(step.kind.data).message,
+                        kStepTextChars);
 }
 
 }  // namespace
@@ -203,7 +219,8 @@ MacroCheck check_step(const Step& step, std::uint32_t depth, std::uint64_t& coun
 MacroCheck check_text_field(std::string_view label, std::string_view text, std::size_t limit) {
     const TextScan scan = scan_text(text, limit);
     if (scan.chars > limit) return too_long(label, limit);
-    if (scan.control) return fail(std::string(label) + " can't hold line breaks or other control characters.");
+    if (scan.control)
+        return fail(std::string(label) + " can't hold line breaks or other control characters.");
     return {};
 }
 
@@ -218,7 +235,8 @@ MacroCheck check_command_id(std::string_view label, std::string_view text) {
                 std::string(first_chars(text, kCommandIdEchoChars)) + "'");
 }
 
-MacroCheck validate_macro_steps(std::span<const Step> steps, std::uint32_t depth, std::uint64_t& counter) {
+MacroCheck validate_macro_steps(std::span<const Step> steps, std::uint32_t depth,
+                                std::uint64_t& counter) {
     for (const Step& step : steps) {
         if (auto checked = check_step(step, depth, counter); !checked) return checked;
     }
@@ -231,14 +249,18 @@ MacroCheck Macro::validate() const {
                     "); this version reads format " + decimal(kMacroFormat) + ".");
     }
     if (auto checked = check_name(name); !checked) return checked;
-    if (auto checked = check_length("A macro description", description, kMacroDescriptionChars); !checked) {
+    if (auto checked = check_length("A macro description", description, kMacroDescriptionChars);
+        !checked) {
         return checked;
     }
     if (shortcut) {
-        if (auto checked = check_text_field("A shortcut", *shortcut, kMacroShortcutChars); !checked) return checked;
+        if (auto checked = check_text_field("A shortcut", *shortcut, kMacroShortcutChars); !checked)
+            return checked;
     }
     if (output.anchor) {
-        if (auto checked = check_text_field("The output anchor", *output.anchor, kMacroReferenceChars); !checked) {
+        if (auto checked =
+                check_text_field("The output anchor", *output.anchor, kMacroReferenceChars);
+            !checked) {
             return checked;
         }
     }

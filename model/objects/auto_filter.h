@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "model/styles/color.h"
 #include "model/enum_text.h"
+#include "model/styles/color.h"
 
 namespace calvix::model {
 

@@ -15,9 +15,9 @@
 #include <variant>
 #include <vector>
 
+#include "model/enum_text.h"
 #include "model/objects/anchor.h"
 #include "model/styles/color.h"
-#include "model/enum_text.h"
 
 namespace calvix::model {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "model/enum_text.h"
 #include "model/objects/anchor.h"
 #include "model/styles/color.h"
-#include "model/enum_text.h"
 #include "model/styles/shared_text.h"
 
 namespace calvix::model {

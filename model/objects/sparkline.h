@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/cell_ref.h"
-#include "model/styles/color.h"
 #include "model/enum_text.h"
+#include "model/styles/color.h"
 
 namespace calvix::model {
 

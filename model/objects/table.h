@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "model/objects/auto_filter.h"
 #include "model/enum_text.h"
+#include "model/objects/auto_filter.h"
 
 namespace calvix::model {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/unicode.h"
 #include "core/base64.h"
+#include "core/unicode.h"
 #include "model/limits.h"
 
 namespace calvix::model {
@@ -68,7 +68,9 @@ using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 
 // A digest operation that has no reason to fail short of running out of
 // memory is an internal error.
-[[noreturn]] void digest_failed() { throw std::runtime_error("SHA-2 digest computation failed"); }
+[[noreturn]] void digest_failed() {
+    throw std::runtime_error("SHA-2 digest computation failed");
+}
 
 MdPtr fetch_digest(const char* openssl_name) {
     MdPtr md(EVP_MD_fetch(nullptr, openssl_name, nullptr));
@@ -130,21 +132,24 @@ const char* openssl_digest_name(std::string_view algorithm) {
 
 constexpr std::string_view kDamaged = "the stored password hash is damaged";
 
-std::expected<bool, std::string> verify_iterated(const PasswordHash::Iterated& h, std::string_view password) {
+std::expected<bool, std::string> verify_iterated(const PasswordHash::Iterated& h,
+                                                 std::string_view password) {
     if (h.algorithm.empty()) return std::unexpected(std::string(kDamaged));
     // The limit comes before anything else that costs time.
     if (h.spin_count > kMaxSpinCount) {
-        return std::unexpected("the password uses a spin count of " + decimal(h.spin_count) + ", more than the " +
-                               decimal(kMaxSpinCount) + " allowed");
+        return std::unexpected("the password uses a spin count of " + decimal(h.spin_count) +
+                               ", more than the " + decimal(kMaxSpinCount) + " allowed");
     }
     const auto expected_digest = base64_decode_bytes(h.hash);
     const auto salt = base64_decode_bytes(h.salt);
     if (!expected_digest || !salt) return std::unexpected(std::string(kDamaged));
     const char* name = openssl_digest_name(h.algorithm);
-    if (name == nullptr) return std::unexpected("passwords hashed with " + h.algorithm + " aren't supported");
+    if (name == nullptr)
+        return std::unexpected("passwords hashed with " + h.algorithm + " aren't supported");
 
     const MdPtr md = fetch_digest(name);
-    const std::vector<std::uint8_t> digest = iterated_digest(md.get(), *salt, password, h.spin_count);
+    const std::vector<std::uint8_t> digest =
+        iterated_digest(md.get(), *salt, password, h.spin_count);
     return digest.size() == expected_digest->size() &&
            CRYPTO_memcmp(digest.data(), expected_digest->data(), digest.size()) == 0;
 }
@@ -156,11 +161,13 @@ std::expected<bool, std::string> PasswordHash::verify(std::string_view password)
     return verify_iterated(std::get<Iterated>(data_), password);
 }
 
-PasswordHash PasswordHash::new_iterated(std::string_view password, std::span<const std::uint8_t> salt) {
+PasswordHash PasswordHash::new_iterated(std::string_view password,
+                                        std::span<const std::uint8_t> salt) {
     const MdPtr md = fetch_digest("SHA2-512");
-    const std::vector<std::uint8_t> digest = iterated_digest(md.get(), salt, password, kNewHashSpinCount);
-    return PasswordHash(Iterated{std::string(kNewAlgorithm), base64_encode_bytes(digest), base64_encode_bytes(salt),
-                                 kNewHashSpinCount});
+    const std::vector<std::uint8_t> digest =
+        iterated_digest(md.get(), salt, password, kNewHashSpinCount);
+    return PasswordHash(Iterated{std::string(kNewAlgorithm), base64_encode_bytes(digest),
+                                 base64_encode_bytes(salt), kNewHashSpinCount});
 }
 
 std::expected<PasswordHash, std::string> PasswordHash::new_iterated(std::string_view password) {
@@ -173,7 +180,8 @@ std::array<std::uint8_t, 16> sha512_prefix16(std::span<const std::uint8_t> bytes
     std::uint8_t full[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     const MdPtr md = fetch_digest("SHA2-512");
-    if (EVP_Digest(bytes.data(), bytes.size(), full, &len, md.get(), nullptr) != 1 || len < 16) digest_failed();
+    if (EVP_Digest(bytes.data(), bytes.size(), full, &len, md.get(), nullptr) != 1 || len < 16)
+        digest_failed();
     std::array<std::uint8_t, 16> out;
     std::copy(full, full + 16, out.begin());
     return out;
@@ -182,7 +190,8 @@ std::array<std::uint8_t, 16> sha512_prefix16(std::span<const std::uint8_t> bytes
 std::expected<std::vector<std::uint8_t>, std::string> random_salt() {
     std::vector<std::uint8_t> salt(kSaltBytes);
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
-        return std::unexpected(std::string("no secure random source is available for a password salt"));
+        return std::unexpected(
+            std::string("no secure random source is available for a password salt"));
     }
     return salt;
 }

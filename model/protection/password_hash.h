@@ -22,7 +22,7 @@
 namespace calvix::model {
 
 class PasswordHash {
-public:
+  public:
     enum class Kind : std::uint8_t { Legacy = 0, Iterated = 1 };
 
     struct Legacy {
@@ -56,11 +56,12 @@ public:
     // A SHA-512 hash of `password` with the given salt and 100000 rounds.
     static PasswordHash new_iterated(std::string_view password, std::span<const std::uint8_t> salt);
     // The same with a fresh salt from random_salt: the way new protection is set.
-    [[nodiscard]] static std::expected<PasswordHash, std::string> new_iterated(std::string_view password);
+    [[nodiscard]] static std::expected<PasswordHash, std::string> new_iterated(
+        std::string_view password);
 
     friend bool operator==(const PasswordHash&, const PasswordHash&) = default;
 
-private:
+  private:
     std::variant<Legacy, Iterated> data_;
 };
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "model/styles/color.h"
 #include "model/enum_text.h"
 #include "model/rules/rule_operator.h"
+#include "model/styles/color.h"
 #include "model/styles/style.h"
 
 namespace calvix::model {

@@ -39,8 +39,10 @@ int hex_digit(char c) noexcept {
 
 std::optional<Rgb> Color::to_rgb(const Theme& theme) const noexcept {
     switch (kind_) {
-        case Kind::Auto: return std::nullopt;
-        case Kind::Rgb: return rgb_from_u32(value_);
+        case Kind::Auto:
+            return std::nullopt;
+        case Kind::Rgb:
+            return rgb_from_u32(value_);
         case Kind::Theme: {
             std::uint32_t slot = index_ < theme.colors.size() ? theme.colors[index_] : 0;
             return apply_tint(rgb_from_u32(slot), tint_ / 1000.0);

@@ -25,7 +25,7 @@ struct Rgb {
 };
 
 class Color {
-public:
+  public:
     enum class Kind : std::uint8_t { Auto = 0, Rgb = 1, Theme = 2 };
 
     // The automatic colour; whoever draws chooses its RGB.
@@ -60,9 +60,12 @@ public:
     constexpr bool eq(const Color& other) const noexcept {
         if (kind_ != other.kind_) return false;
         switch (kind_) {
-            case Kind::Auto: return true;
-            case Kind::Rgb: return value_ == other.value_;
-            case Kind::Theme: return index_ == other.index_ && tint_ == other.tint_;
+            case Kind::Auto:
+                return true;
+            case Kind::Rgb:
+                return value_ == other.value_;
+            case Kind::Theme:
+                return index_ == other.index_ && tint_ == other.tint_;
         }
         return false;
     }
@@ -73,7 +76,7 @@ public:
     // tinted).
     std::optional<Rgb> to_rgb(const Theme& theme) const noexcept;
 
-private:
+  private:
     Kind kind_ = Kind::Auto;
     std::uint8_t index_ = 0;
     std::int16_t tint_ = 0;
@@ -84,8 +87,8 @@ static_assert(sizeof(Color) == 8, "Color stays two words small");
 
 // Splits 0xRRGGBB into its channels (the top eight bits are ignored).
 constexpr Rgb rgb_from_u32(std::uint32_t v) noexcept {
-    return Rgb{static_cast<std::uint8_t>((v >> 16) & 255), static_cast<std::uint8_t>((v >> 8) & 255),
-               static_cast<std::uint8_t>(v & 255)};
+    return Rgb{static_cast<std::uint8_t>((v >> 16) & 255),
+               static_cast<std::uint8_t>((v >> 8) & 255), static_cast<std::uint8_t>(v & 255)};
 }
 
 // Lightens (tint > 0) or darkens (tint < 0) a colour in HSL space, keeping hue

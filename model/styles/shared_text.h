@@ -12,21 +12,25 @@
 namespace calvix::model {
 
 class SharedText {
-public:
+  public:
     // The empty text (no allocation).
     SharedText() noexcept = default;
     explicit SharedText(std::string_view text)
         : rep_(text.empty() ? nullptr : std::make_shared<const std::string>(text)) {}
 
-    std::string_view view() const noexcept { return rep_ ? std::string_view(*rep_) : std::string_view(); }
+    std::string_view view() const noexcept {
+        return rep_ ? std::string_view(*rep_) : std::string_view();
+    }
     bool empty() const noexcept { return !rep_; }
     // True when both share one storage (or both are empty): equal without
     // looking at the bytes.
     bool same(const SharedText& other) const noexcept { return rep_ == other.rep_; }
-    bool eq(const SharedText& other) const noexcept { return same(other) || view() == other.view(); }
+    bool eq(const SharedText& other) const noexcept {
+        return same(other) || view() == other.view();
+    }
     friend bool operator==(const SharedText& a, const SharedText& b) noexcept { return a.eq(b); }
 
-private:
+  private:
     std::shared_ptr<const std::string> rep_;
 };
 

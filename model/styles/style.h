@@ -60,7 +60,16 @@ enum class BorderStyle : std::uint8_t {
     SlantDashDot,
 };
 
-enum class HAlign : std::uint8_t { General, Left, Center, Right, Fill, Justify, CenterAcross, Distributed };
+enum class HAlign : std::uint8_t {
+    General,
+    Left,
+    Center,
+    Right,
+    Fill,
+    Justify,
+    CenterAcross,
+    Distributed
+};
 
 enum class VAlign : std::uint8_t { Top, Center, Bottom, Justify, Distributed };
 
@@ -75,7 +84,7 @@ struct Font {
     VertAlign vert = VertAlign::Baseline;
     std::optional<std::uint8_t> charset;  // as read from a file
     std::optional<std::uint8_t> family;   // as read from a file
-    bool minor = true;  // the theme's body font (Theme::minor_font)
+    bool minor = true;                    // the theme's body font (Theme::minor_font)
 };
 
 struct Fill {

@@ -9,13 +9,17 @@ namespace calvix::model {
 namespace {
 
 // 32 bits of a style's hash: the upper half, where the mix is strongest.
-std::uint32_t short_hash(const Style& s) noexcept { return static_cast<std::uint32_t>(s.hash() >> 32); }
+std::uint32_t short_hash(const Style& s) noexcept {
+    return static_cast<std::uint32_t>(s.hash() >> 32);
+}
 
 constexpr std::size_t kFirstSlots = 16;
 
 }  // namespace
 
-StyleTable StyleTable::default_table() { return with_style(Style::default_style()); }
+StyleTable StyleTable::default_table() {
+    return with_style(Style::default_style());
+}
 
 StyleTable StyleTable::with_style(Style style) {
     StyleTable t;

@@ -17,7 +17,7 @@
 namespace calvix::model {
 
 class StyleTable {
-public:
+  public:
     // The list; a style's position is its style index. Code that fills or
     // changes it directly (readers) calls rebuild_index afterwards, or leaves
     // the index empty so that the next intern builds it.
@@ -41,7 +41,7 @@ public:
     // Replaces the hash index by one built from `styles`.
     void rebuild_index();
 
-private:
+  private:
     // Open addressing with linear probing over a power-of-two array. A slot
     // holds the style's index plus one (0 marks an empty slot) and 32 bits of
     // its hash, so probes rarely touch the styles themselves.

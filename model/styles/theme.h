@@ -39,8 +39,8 @@ struct Theme {
     std::string name;
     // 0xRRGGBB per slot, indexed by ThemeSlot.
     std::array<std::uint32_t, kThemeColorCount> colors{};
-    std::string major_font;  // headings, Latin text
-    std::string minor_font;  // body text; fonts marked `minor` use it
+    std::string major_font;     // headings, Latin text
+    std::string minor_font;     // body text; fonts marked `minor` use it
     std::string major_font_ea;  // East Asian; empty when none
     std::string minor_font_ea;
     std::string major_font_cs;  // complex scripts; empty when none

@@ -14,9 +14,15 @@
 
 namespace calvix::model::testing {
 
-inline Cell num(double x, std::uint32_t style = 0) { return Cell{Value::number(x), {}, style}; }
-inline Cell text(std::string_view s) { return Cell{Value::text_from_str(s), {}, 0}; }
-inline Cell styled(std::uint32_t style) { return Cell{Value(), {}, style}; }
+inline Cell num(double x, std::uint32_t style = 0) {
+    return Cell{Value::number(x), {}, style};
+}
+inline Cell text(std::string_view s) {
+    return Cell{Value::text_from_str(s), {}, 0};
+}
+inline Cell styled(std::uint32_t style) {
+    return Cell{Value(), {}, style};
+}
 inline Cell with_formula(std::string_view f, Value v = Value()) {
     return Cell{std::move(v), FormulaPtr::make(Formula::from_text(f)), 0};
 }
@@ -45,16 +51,27 @@ inline void random_edits(std::mt19937& rng, std::vector<ModelStore>& versions, i
     for (int i = 0; i < count; ++i) {
         ModelStore& v = versions[pick(static_cast<std::uint32_t>(versions.size()))];
         const bool dense = pick(2) == 0;
-        const CellRef at = dense ? CellRef{pick(128), pick(300)} : CellRef{pick(64 * 180), pick(40)};
+        const CellRef at =
+            dense ? CellRef{pick(128), pick(300)} : CellRef{pick(64 * 180), pick(40)};
         const std::uint32_t op = pick(100);
         if (op < 55) {
             Cell cell;
             switch (pick(5)) {
-                case 0: cell = text(pick(2) ? "x" : "yz"); break;
-                case 1: cell = styled(1 + pick(3)); break;
-                case 2: cell = with_formula("=A1+" + std::to_string(pick(9)), Value::number(pick(9))); break;
-                case 3: cell = Cell{}; break;  // blank: removes
-                default: cell = num(static_cast<double>(pick(1000))); break;
+                case 0:
+                    cell = text(pick(2) ? "x" : "yz");
+                    break;
+                case 1:
+                    cell = styled(1 + pick(3));
+                    break;
+                case 2:
+                    cell = with_formula("=A1+" + std::to_string(pick(9)), Value::number(pick(9)));
+                    break;
+                case 3:
+                    cell = Cell{};
+                    break;  // blank: removes
+                default:
+                    cell = num(static_cast<double>(pick(1000)));
+                    break;
             }
             if (cell.is_blank()) {
                 v.cells.erase(at);
@@ -108,10 +125,13 @@ inline void expect_holds(const ModelStore& v) {
     for (const auto& [at, cell] : v.cells) {
         ++bands[at.row / 64];
         ++rows[at.row];
-        if (cell.formula) payload += cell.formula->text.size() + 56 + 96 * cell.formula->parsed_tree->node_count();
+        if (cell.formula)
+            payload +=
+                cell.formula->text.size() + 56 + 96 * cell.formula->parsed_tree->node_count();
         if (cell.value.is_text()) payload += cell.value.as_text().size();
     }
-    EXPECT_EQ(v.store.unshared_bytes(CellStore()), 24 * bands.size() + 28 * rows.size() + 68 * v.cells.size() + payload);
+    EXPECT_EQ(v.store.unshared_bytes(CellStore()),
+              24 * bands.size() + 28 * rows.size() + 68 * v.cells.size() + payload);
 }
 
 }  // namespace calvix::model::testing

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cell_store_fixture.h"
-#include "core/tests/small_stack.h"
 #include "core/limits.h"
+#include "core/tests/small_stack.h"
 
 namespace calvix::model {
 namespace {
@@ -26,9 +26,11 @@ using testing::styled;
 using testing::text;
 using testing::with_formula;
 
-std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> walk(const CellStore& store, const RangeRef& range) {
+std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> walk(const CellStore& store,
+                                                                   const RangeRef& range) {
     std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> seen;
-    for (const StoredCell& c : store.range_iter(range)) seen.emplace_back(c.row, c.col, c.cell.value.as_number());
+    for (const StoredCell& c : store.range_iter(range))
+        seen.emplace_back(c.row, c.col, c.cell.value.as_number());
     return seen;
 }
 
@@ -76,8 +78,8 @@ TEST(CellStoreTest, HasContent) {
         bool stored;
         bool content;
     };
-    for (const Case c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, true}, Case{3, true, true},
-                         Case{4, false, false}}) {
+    for (const Case c : {Case{0, true, true}, Case{1, true, false}, Case{2, true, true},
+                         Case{3, true, true}, Case{4, false, false}}) {
         EXPECT_EQ(store.get(0, c.col) != nullptr, c.stored) << c.col;
         EXPECT_EQ(store.has_content(0, c.col), c.content) << c.col;
     }
@@ -104,9 +106,11 @@ TEST(CellStoreTest, BandsHold64Rows) {
     store.set(64, 0, num(2));
     store.set(UINT32_MAX, UINT32_MAX, num(3));  // stored, though past the grid
     EXPECT_EQ(store.band_numbers(), (std::vector<std::uint32_t>{0, 1, UINT32_MAX >> 6}));
-    EXPECT_EQ(walk(store, {{60, 0}, {63, 10}}), (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{{63, 0, 1}}));
+    EXPECT_EQ(walk(store, {{60, 0}, {63, 10}}),
+              (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{{63, 0, 1}}));
     EXPECT_EQ(walk(store, {{64, 0}, {UINT32_MAX, UINT32_MAX}}),
-              (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{{64, 0, 2}, {UINT32_MAX, UINT32_MAX, 3}}));
+              (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{
+                  {64, 0, 2}, {UINT32_MAX, UINT32_MAX, 3}}));
 }
 
 TEST(CellStoreTest, RangeIterKeepsToTheRectangle) {
@@ -292,7 +296,8 @@ TEST(CellStoreTest, ReadsAndMissesCopyNothing) {
     EXPECT_TRUE(copy.take_range({{10, 0}, {20, 100}}).empty());
     // Reads of every kind.
     std::size_t seen = 0;
-    for (const StoredCell& c : copy.range_iter({{0, 0}, {kLastRow, kLastCol}})) seen += c.cell.style + 1;
+    for (const StoredCell& c : copy.range_iter({{0, 0}, {kLastRow, kLastCol}}))
+        seen += c.cell.style + 1;
     for (const RowCell& c : copy.row_range(1, 0, 10)) seen += c.col;
     EXPECT_EQ(seen, 202u + 1u);
     EXPECT_TRUE(copy.extent().has_value());
@@ -404,7 +409,8 @@ TEST(CellStoreTest, PointReadsMatchAMapOnManyShapes) {
             const auto it = cells.find({r, c});
             ASSERT_EQ(got != nullptr, it != cells.end()) << shape.name << " at " << r << "," << c;
             if (got) {
-                EXPECT_EQ(got->value.as_number(), it->second) << shape.name << " at " << r << "," << c;
+                EXPECT_EQ(got->value.as_number(), it->second)
+                    << shape.name << " at " << r << "," << c;
             }
         };
         std::uint32_t max_col = 0;
@@ -451,14 +457,14 @@ TEST(CellStoreTest, AssignValuesWritesOnlyWhatDiffers) {
     const Value changed = Value::number(-1);
     const Value word = Value::text_from_str("x");
     const std::vector<ValueWrite> writes{
-        {0, 99, &changed},       // end of the first row
-        {1, 0, &word},           // start of the next
-        {5, 200, &changed},      // no cell there: skipped
-        {9, 99, &changed},       // last cell of the wide block, in a later leaf
-        {20, 5, &two},           // the formula cell keeps formula and style
-        {3 * 64, 0, &changed},   // band 3
-        {7 * 64, 0, &same7},     // band 7: equal already
-        {9 * 64, 0, &changed},   // band 9 does not exist
+        {0, 99, &changed},      // end of the first row
+        {1, 0, &word},          // start of the next
+        {5, 200, &changed},     // no cell there: skipped
+        {9, 99, &changed},      // last cell of the wide block, in a later leaf
+        {20, 5, &two},          // the formula cell keeps formula and style
+        {3 * 64, 0, &changed},  // band 3
+        {7 * 64, 0, &same7},    // band 7: equal already
+        {9 * 64, 0, &changed},  // band 9 does not exist
     };
     EXPECT_EQ(copy.first_change(writes), 0u);
     EXPECT_EQ(copy.assign_values(writes), 5u);
@@ -482,7 +488,8 @@ TEST(CellStoreTest, AssignValuesWritesOnlyWhatDiffers) {
     // Leaves of the wide band that no write reached stay shared too.
     const Band& mine = *copy.band(0);
     std::uint32_t shared_leaves = 0;
-    for (std::uint32_t l = 0; l < mine.leaf_count(); ++l) shared_leaves += mine.shares_leaf(l, *original.band(0));
+    for (std::uint32_t l = 0; l < mine.leaf_count(); ++l)
+        shared_leaves += mine.shares_leaf(l, *original.band(0));
     EXPECT_GE(mine.leaf_count(), 4u);
     EXPECT_EQ(shared_leaves, mine.leaf_count() - 2);
 }
@@ -493,7 +500,8 @@ TEST(CellStoreTest, AssignValuesWithNothingToChangeTouchesNothing) {
     const Value v0 = Value::number(0);
     const Value v3 = Value::number(3);
     const Value v5 = Value::number(5);
-    const std::vector<ValueWrite> equal{{0, 0, &v0}, {0, 5, &v5}, {3 * 64, 0, &v3}, {4 * 64, 0, &v5}};
+    const std::vector<ValueWrite> equal{
+        {0, 0, &v0}, {0, 5, &v5}, {3 * 64, 0, &v3}, {4 * 64, 0, &v5}};
     EXPECT_EQ(copy.first_change(equal), equal.size());
     EXPECT_EQ(copy.assign_values(equal), 0u);
     EXPECT_EQ(copy.assign_values({}), 0u);
@@ -501,7 +509,8 @@ TEST(CellStoreTest, AssignValuesWithNothingToChangeTouchesNothing) {
 
     // first_change points at the first write of the first band that changes.
     const Value v9 = Value::number(9);
-    const std::vector<ValueWrite> later{{0, 0, &v0}, {3 * 64, 0, &v3}, {7 * 64, 0, &v3}, {7 * 64, 0 + 1, &v9}};
+    const std::vector<ValueWrite> later{
+        {0, 0, &v0}, {3 * 64, 0, &v3}, {7 * 64, 0, &v3}, {7 * 64, 0 + 1, &v9}};
     EXPECT_EQ(copy.first_change(later), 2u);
 
     // NaN differs from everything, itself included.
@@ -536,7 +545,8 @@ TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {
             for (std::uint32_t n : bulk.band_numbers()) {
                 const Band& b = *bulk.band(n);
                 for (std::uint32_t l = 0; l < b.leaf_count(); ++l)
-                    if (!base.band(n) || !b.shares_leaf(l, *base.band(n))) private_leaves.push_back(&b.leaf(l));
+                    if (!base.band(n) || !b.shares_leaf(l, *base.band(n)))
+                        private_leaves.push_back(&b.leaf(l));
             }
             std::vector<ValueWrite> writes;
             for (std::uint32_t r = 0; r < rows; ++r)
@@ -555,14 +565,16 @@ TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {
                 // The version written into keeps its values.
                 EXPECT_EQ(CellStore::diff(base, bulk).size(), expected);
                 for (std::uint32_t n : base.band_numbers())
-                    EXPECT_EQ(bulk.band(n) == base.band(n), one.band(n) == base.band(n)) << "band " << n;
+                    EXPECT_EQ(bulk.band(n) == base.band(n), one.band(n) == base.band(n))
+                        << "band " << n;
             }
             // Private leaves are written in place, never copied.
             std::size_t kept = 0;
             for (std::uint32_t n : bulk.band_numbers()) {
                 const Band& b = *bulk.band(n);
                 for (std::uint32_t l = 0; l < b.leaf_count(); ++l)
-                    kept += std::find(private_leaves.begin(), private_leaves.end(), &b.leaf(l)) != private_leaves.end();
+                    kept += std::find(private_leaves.begin(), private_leaves.end(), &b.leaf(l)) !=
+                            private_leaves.end();
             }
             EXPECT_EQ(kept, private_leaves.size());
         }
@@ -598,12 +610,12 @@ TEST(CellStoreTest, RunsHoldTheCellsOfTheWalkInItsOrder) {
     }
     store.set(kLastRow, 1, num(-1));
     const RangeRef ranges[] = {
-        {{0, 0}, {kLastRow, 0}},     // one column of several
-        {{0, 0}, {kLastRow, 1}},     // two adjacent columns
-        {{3, 1}, {250, 4}},          // a block starting and ending inside bands
-        {{0, 2}, {kLastRow, 3}},     // only empty columns
-        {{63, 0}, {64, kLastCol}},   // across a band boundary, whole rows
-        {{0, 12}, {40, 15}},         // inside the wide rows
+        {{0, 0}, {kLastRow, 0}},    // one column of several
+        {{0, 0}, {kLastRow, 1}},    // two adjacent columns
+        {{3, 1}, {250, 4}},         // a block starting and ending inside bands
+        {{0, 2}, {kLastRow, 3}},    // only empty columns
+        {{63, 0}, {64, kLastCol}},  // across a band boundary, whole rows
+        {{0, 12}, {40, 15}},        // inside the wide rows
         {{kLastRow, 0}, {kLastRow, kLastCol}},
     };
     for (const RangeRef& range : ranges) {

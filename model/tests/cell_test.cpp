@@ -10,7 +10,9 @@
 namespace calvix::model {
 namespace {
 
-FormulaPtr shared_formula(std::string_view text) { return FormulaPtr::make(Formula::from_text(text)); }
+FormulaPtr shared_formula(std::string_view text) {
+    return FormulaPtr::make(Formula::from_text(text));
+}
 
 TEST(CellTest, BlankOnlyWithoutValueFormulaAndStyle) {
     EXPECT_TRUE(Cell{}.is_blank());

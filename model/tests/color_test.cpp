@@ -14,7 +14,9 @@
 namespace calvix::model {
 namespace {
 
-std::uint32_t pack(Rgb c) { return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
+std::uint32_t pack(Rgb c) {
+    return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
 
 TEST(ColorTest, EqualityComparesKindAndPayload) {
     EXPECT_TRUE(Color::automatic().eq(Color()));
@@ -74,11 +76,11 @@ TEST(ApplyTintTest, Table) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {0x156082, 400, 0x46B1E1},  {0x156082, -250, 0x104862}, {0xE97132, 600, 0xF6C6AD},
-        {0xE97132, -500, 0x80350E}, {0x0E2841, 900, 0xDCEAF7},  {0x4EA72E, -100, 0x469629},
-        {0x808080, 500, 0xC0C0C0},  {0x808080, -500, 0x404040}, {0xFF0000, 200, 0xFF3333},
+        {0x156082, 400, 0x46B1E1},   {0x156082, -250, 0x104862}, {0xE97132, 600, 0xF6C6AD},
+        {0xE97132, -500, 0x80350E},  {0x0E2841, 900, 0xDCEAF7},  {0x4EA72E, -100, 0x469629},
+        {0x808080, 500, 0xC0C0C0},   {0x808080, -500, 0x404040}, {0xFF0000, 200, 0xFF3333},
         {0x123456, -1000, 0x000000}, {0x123456, 1000, 0xFFFFFF}, {0xA02B93, 333, 0xD45EC7},
-        {0x000000, 500, 0x808080},  {0xFFFFFF, -150, 0xD9D9D9}, {0x96607D, -999, 0x000000},
+        {0x000000, 500, 0x808080},   {0xFFFFFF, -150, 0xD9D9D9}, {0x96607D, -999, 0x000000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pack(apply_tint(rgb_from_u32(c.color), c.tint_thousandths / 1000.0)), c.expected)
@@ -143,7 +145,8 @@ TEST(ParseRgbHexTest, Table) {
         {"FF1F4E7G", std::nullopt},
         {"1F4E79FFFF", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_rgb_hex(c.text), c.expected) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_rgb_hex(c.text), c.expected) << '"' << c.text << '"';
 }
 
 }  // namespace

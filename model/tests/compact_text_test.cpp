@@ -26,7 +26,8 @@ TEST(CompactText, KeepsTextsOfEveryLengthAroundTheInlineLimit) {
         }
         CompactText moved = std::move(copy);
         EXPECT_EQ(moved.view(), source) << n;
-        EXPECT_TRUE(copy.empty()) << "a moved-from text is empty";  // NOLINT(bugprone-use-after-move)
+        EXPECT_TRUE(copy.empty())
+            << "a moved-from text is empty";  // NOLINT(bugprone-use-after-move)
 
         CompactText assigned("x");
         assigned = text;
@@ -44,7 +45,8 @@ TEST(CompactText, ComparesByCharactersWhereverTheyAreStored) {
     EXPECT_EQ(short_text, std::string("SUM(A1:B2)"));
     EXPECT_NE(short_text, "SUM(A1:B3)");
     EXPECT_NE(CompactText("ABCDEFGHIJKLMNO"), CompactText("ABCDEFGHIJKLMNOP"));
-    EXPECT_EQ(CompactText(std::string_view("A1\0B", 4)).size(), 4u) << "embedded zero bytes are kept";
+    EXPECT_EQ(CompactText(std::string_view("A1\0B", 4)).size(), 4u)
+        << "embedded zero bytes are kept";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(FormulaTest, FromTextStoresPrintedFormWithTree) {
     const std::vector<Case> cases = {
         {"=sum(a1, b2)", "SUM(A1,B2)"},
         {"sum(a1, b2)", "SUM(A1,B2)"},  // a text read without "="
-        {"==A1", "A1"},                  // the parser drops the second "="
+        {"==A1", "A1"},                 // the parser drops the second "="
         {"=a1 + 2", "A1+2"},
     };
     for (const Case& c : cases) {

@@ -1,17 +1,18 @@
 // model/tests/geometry_test.cpp — sizes and positions of rows and columns,
 // the line at a position, and the position table, checked against each other
 // and against a line-by-line model over random axes.
+#include "model/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/limits.h"
-#include "model/geometry.h"
 #include "model/sheet.h"
 
 namespace calvix::model {
@@ -52,8 +53,9 @@ TEST(GeometryTest, SizesOfLines) {
         float height;
         bool hidden;
     };
-    for (const Case& c : {Case{0, 20.0f, false}, Case{1, 0.0f, true}, Case{2, 50.0f, false}, Case{3, 0.0f, true},
-                          Case{4, 20.0f, false}, Case{kLastRow, 20.0f, false}}) {
+    for (const Case& c :
+         {Case{0, 20.0f, false}, Case{1, 0.0f, true}, Case{2, 50.0f, false}, Case{3, 0.0f, true},
+          Case{4, 20.0f, false}, Case{kLastRow, 20.0f, false}}) {
         EXPECT_EQ(s.row_height(c.row), c.height) << c.row;
         EXPECT_EQ(s.row_hidden(c.row), c.hidden) << c.row;
     }
@@ -99,9 +101,10 @@ TEST(GeometryTest, PositionsOutsideTheSheet) {
         double pos;
         std::uint32_t row;
     };
-    for (const Case& c : {Case{0.0, 0}, Case{-5.0, 0}, Case{-std::numeric_limits<double>::infinity(), 0},
-                          Case{std::numeric_limits<double>::quiet_NaN(), 0}, Case{1e12, kLastRow},
-                          Case{std::numeric_limits<double>::infinity(), kLastRow}}) {
+    for (const Case& c :
+         {Case{0.0, 0}, Case{-5.0, 0}, Case{-std::numeric_limits<double>::infinity(), 0},
+          Case{std::numeric_limits<double>::quiet_NaN(), 0}, Case{1e12, kLastRow},
+          Case{std::numeric_limits<double>::infinity(), kLastRow}}) {
         EXPECT_EQ(row_at(s, c.pos), c.row) << c.pos;
     }
     EXPECT_EQ(index_at_offset(1e9, 64.0, *s.cols, kMaxCols), kLastCol);
@@ -123,7 +126,8 @@ TEST(GeometryTest, ZeroDefaultSize) {
         double pos;
         std::uint32_t line;
     };
-    for (const Case& c : {Case{0.5, 3}, Case{9.9, 3}, Case{10.0, 8}, Case{19.0, 8}, Case{20.0, 9}, Case{1e6, 9}}) {
+    for (const Case& c :
+         {Case{0.5, 3}, Case{9.9, 3}, Case{10.0, 8}, Case{19.0, 8}, Case{20.0, 9}, Case{1e6, 9}}) {
         EXPECT_EQ(index_at_offset(c.pos, 0.0, lines, 100), c.line) << c.pos;
         EXPECT_EQ(t.index_at(c.pos), c.line) << c.pos;
     }
@@ -228,7 +232,8 @@ TEST(GeometryPropertyTest, AgreesWithALineByLineModel) {
             }
             // Past the end. With a default size of 0 the lines after the
             // last entry all have size 0, and the first of them is taken.
-            if (d == 0.0) return axis.lines.empty() ? 0 : std::min(axis.lines.rbegin()->first + 1, count - 1);
+            if (d == 0.0)
+                return axis.lines.empty() ? 0 : std::min(axis.lines.rbegin()->first + 1, count - 1);
             return count - 1;
         };
         std::vector<double> probes{-1.0, 0.0, start[count], start[count] + 1.0};
@@ -238,7 +243,8 @@ TEST(GeometryPropertyTest, AgreesWithALineByLineModel) {
             probes.push_back(start[i] + size[i] / 2);
         }
         for (double p : probes) {
-            ASSERT_EQ(index_at_offset(p, d, axis.lines, count), model_at(p)) << trial << " at " << p;
+            ASSERT_EQ(index_at_offset(p, d, axis.lines, count), model_at(p))
+                << trial << " at " << p;
             ASSERT_EQ(table.index_at(p), model_at(p)) << trial << " at " << p;
         }
     }
@@ -260,13 +266,15 @@ TEST(GeometryPropertyTest, TableAgreesWithTheWalksOnFullAxes) {
         for (std::uint32_t i : lines) {
             const double top = line_offset(i, d, axis.lines);
             ASSERT_EQ(table.offset_of(i), top) << trial << " line " << i;
-            probes.insert(probes.end(), {top, std::nextafter(top, -1.0), top + 0.5, std::nextafter(top, 1e300)});
+            probes.insert(probes.end(),
+                          {top, std::nextafter(top, -1.0), top + 0.5, std::nextafter(top, 1e300)});
         }
         const double total = line_offset(count - 1, d, axis.lines) + 1000.0;
         std::uniform_real_distribution<double> anywhere(0.0, total);
         for (int n = 0; n < 300; ++n) probes.push_back(anywhere(rng));
         for (double p : probes) {
-            ASSERT_EQ(table.index_at(p), index_at_offset(p, d, axis.lines, count)) << trial << " at " << p;
+            ASSERT_EQ(table.index_at(p), index_at_offset(p, d, axis.lines, count))
+                << trial << " at " << p;
         }
     }
 }

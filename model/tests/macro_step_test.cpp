@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "model/tests/enum_names_check.h"
 #include "core/tests/small_stack.h"
+#include "model/tests/enum_names_check.h"
 
 namespace calvix::model {
 namespace {
 
-using testing::expect_enum_names;
 using calvix::testing::run_on_small_stack;
+using testing::expect_enum_names;
 
 Step command(std::string id) {
     return Step(StepKind::Command{std::move(id), JsonValue()});
@@ -30,7 +30,8 @@ Step repeat(std::vector<Step> body) {
     return Step(StepKind::Repeat{"A1:A9", RepeatOf::Rows, kDefaultRepeatMax, std::move(body)});
 }
 Step branch(std::vector<Step> then, std::vector<Step> otherwise) {
-    return Step(StepKind::If{"B2", IfOp::Gt, JsonValue(nlohmann::json(3)), std::move(then), std::move(otherwise)});
+    return Step(StepKind::If{"B2", IfOp::Gt, JsonValue(nlohmann::json(3)), std::move(then),
+                             std::move(otherwise)});
 }
 
 TEST(MacroStepTest, EnumerationNames) {
@@ -73,18 +74,21 @@ TEST(MacroStepTest, CountsNestedSteps) {
 }
 
 TEST(MacroStepTest, CopiesAreDeepAndCompareByContent) {
-    const Step original = repeat({branch({command("home.bold")}, {stop("x")}), command("home.italic")});
+    const Step original =
+        repeat({branch({command("home.bold")}, {stop("x")}), command("home.italic")});
     Step copy = original;
     EXPECT_EQ(copy, original);
 
     // Changing a nested step of the copy leaves the original alone.
-    auto& inner = std::get<StepKind::If>(std::get<StepKind::Repeat>(copy.kind.data).body[0].kind.data);
+    auto& inner =
+        std::get<StepKind::If>(std::get<StepKind::Repeat>(copy.kind.data).body[0].kind.data);
     inner.else_[0].note = "changed";
     EXPECT_NE(copy, original);
-    EXPECT_EQ(std::get<StepKind::If>(std::get<StepKind::Repeat>(original.kind.data).body[0].kind.data)
-                  .else_[0]
-                  .note,
-              "");
+    EXPECT_EQ(
+        std::get<StepKind::If>(std::get<StepKind::Repeat>(original.kind.data).body[0].kind.data)
+            .else_[0]
+            .note,
+        "");
 
     // Each difference a shallow look could miss: a nested list's length, a
     // kind's own field, the step flags, the JSON value.
@@ -93,12 +97,17 @@ TEST(MacroStepTest, CopiesAreDeepAndCompareByContent) {
         change(other);
         return other != original;
     };
-    auto body = [](Step& s) -> std::vector<Step>& { return std::get<StepKind::Repeat>(s.kind.data).body; };
-    auto test = [&body](Step& s) -> StepKind::If& { return std::get<StepKind::If>(body(s)[0].kind.data); };
+    auto body = [](Step& s) -> std::vector<Step>& {
+        return std::get<StepKind::Repeat>(s.kind.data).body;
+    };
+    auto test = [&body](Step& s) -> StepKind::If& {
+        return std::get<StepKind::If>(body(s)[0].kind.data);
+    };
     EXPECT_TRUE(differs([&](Step& s) { body(s).push_back(stop()); }));
     EXPECT_TRUE(differs([&](Step& s) { test(s).then.clear(); }));
     EXPECT_TRUE(differs([&](Step& s) { test(s).else_.push_back(stop()); }));
-    EXPECT_TRUE(differs([&](Step& s) { std::get<StepKind::Repeat>(s.kind.data).of = RepeatOf::Columns; }));
+    EXPECT_TRUE(
+        differs([&](Step& s) { std::get<StepKind::Repeat>(s.kind.data).of = RepeatOf::Columns; }));
     EXPECT_TRUE(differs([&](Step& s) { std::get<StepKind::Repeat>(s.kind.data).max = 5; }));
     EXPECT_TRUE(differs([&](Step& s) { test(s).op = IfOp::Ge; }));
     EXPECT_TRUE(differs([&](Step& s) { test(s).value = JsonValue(nlohmann::json("3")); }));

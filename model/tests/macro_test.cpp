@@ -73,11 +73,11 @@ TEST(MacroTest, ConflictPolicyIsReadLeniently) {
         {"   ", std::nullopt},
         {"shift", std::nullopt},
         {"shiftup", std::nullopt},
-        {"shift\tdown", std::nullopt},       // only spaces, hyphens and underscores go
+        {"shift\tdown", std::nullopt},  // only spaces, hyphens and underscores go
         {"shift.down", std::nullopt},
         {"askask", std::nullopt},
         {"overwriteoverwrite", std::nullopt},
-        {"\xef\xbc\xa1sk", std::nullopt},    // a full-width A is no ASCII letter
+        {"\xef\xbc\xa1sk", std::nullopt},  // a full-width A is no ASCII letter
         {"cancelled", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
@@ -124,8 +124,8 @@ Macro full_macro() {
     otherwise.push_back(stop());
     macro.steps.push_back(std::move(bold));
     macro.steps.push_back(Step(StepKind::Repeat{"Data", RepeatOf::Columns, 50, std::move(body)}));
-    macro.steps.push_back(Step(StepKind::If{"B2", IfOp::NotEmpty, JsonValue(json::array({1, 2.5, "x"})),
-                                            {}, std::move(otherwise)}));
+    macro.steps.push_back(Step(StepKind::If{
+        "B2", IfOp::NotEmpty, JsonValue(json::array({1, 2.5, "x"})), {}, std::move(otherwise)}));
     macro.output = {"Out!C1", OnConflict::ShiftDown};
     macro.permissions = {"file.save", "file.export"};
     return macro;
@@ -154,7 +154,8 @@ TEST(MacroTest, MemoryEstimateAddsTextAndRecords) {
     const Macro full = full_macro();
     ASSERT_EQ(count_macro_steps(full.steps), 6u);
     const std::vector<Macro> one{full};
-    EXPECT_EQ(macros_memory_estimate(one), kFullMacroText.size() + sizeof(Macro) + 6 * sizeof(Step));
+    EXPECT_EQ(macros_memory_estimate(one),
+              kFullMacroText.size() + sizeof(Macro) + 6 * sizeof(Step));
 
     // The smallest macro: no optional key, empty lists, one record.
     const std::string_view empty_text =
@@ -163,7 +164,8 @@ TEST(MacroTest, MemoryEstimateAddsTextAndRecords) {
     EXPECT_EQ(macros_memory_estimate(bare), empty_text.size() + sizeof(Macro));
 
     const std::vector<Macro> two{full, Macro{}};
-    EXPECT_EQ(macros_memory_estimate(two), macros_memory_estimate(one) + macros_memory_estimate(bare));
+    EXPECT_EQ(macros_memory_estimate(two),
+              macros_memory_estimate(one) + macros_memory_estimate(bare));
 }
 
 TEST(MacroTest, MemoryEstimateGrowsWithEveryNestedStep) {
@@ -177,19 +179,27 @@ TEST(MacroTest, MemoryEstimateGrowsWithEveryNestedStep) {
     };
     const std::uint64_t stop_step = sizeof(Step) + kStopText.size();
     // Into a non-empty body (a comma more), into an empty `then` list.
-    EXPECT_EQ(grown_by([](Macro& m) { std::get<StepKind::Repeat>(m.steps[1].kind.data).body.push_back(stop()); }),
+    EXPECT_EQ(grown_by([](Macro& m) {
+                  std::get<StepKind::Repeat>(m.steps[1].kind.data).body.push_back(stop());
+              }),
               stop_step + 1);
-    EXPECT_EQ(grown_by([](Macro& m) { std::get<StepKind::If>(m.steps[2].kind.data).then.push_back(stop()); }),
+    EXPECT_EQ(grown_by([](Macro& m) {
+                  std::get<StepKind::If>(m.steps[2].kind.data).then.push_back(stop());
+              }),
               stop_step);
     // Three levels down: inside a new Repeat inside the If's `else` list.
-    EXPECT_EQ(grown_by([](Macro& m) {
-                  std::vector<Step> inner;
-                  inner.push_back(stop());
-                  auto& otherwise = std::get<StepKind::If>(m.steps[2].kind.data).else_;
-                  otherwise.push_back(Step(StepKind::Repeat{"Data", RepeatOf::Rows, 1, std::move(inner)}));
-              }),
-              2 * sizeof(Step) + 1 + std::string_view(R"({"type":"repeat","over":"Data","of":"rows","max":1,"body":[]})").size() +
-                  kStopText.size());
+    EXPECT_EQ(
+        grown_by([](Macro& m) {
+            std::vector<Step> inner;
+            inner.push_back(stop());
+            auto& otherwise = std::get<StepKind::If>(m.steps[2].kind.data).else_;
+            otherwise.push_back(
+                Step(StepKind::Repeat{"Data", RepeatOf::Rows, 1, std::move(inner)}));
+        }),
+        2 * sizeof(Step) + 1 +
+            std::string_view(R"({"type":"repeat","over":"Data","of":"rows","max":1,"body":[]})")
+                .size() +
+            kStopText.size());
     // Texts count as escaped JSON: a quote and a control character.
     EXPECT_EQ(grown_by([](Macro& m) { m.description += "\"\x01"; }), 2u + 6u);
     // Parameters count as their compact text.

@@ -40,10 +40,12 @@ Step stop(std::string message = {}) {
     return Step(StepKind::Stop{std::move(message)});
 }
 Step repeat(std::vector<Step> body, std::string over = "Data") {
-    return Step(StepKind::Repeat{std::move(over), RepeatOf::Rows, kDefaultRepeatMax, std::move(body)});
+    return Step(
+        StepKind::Repeat{std::move(over), RepeatOf::Rows, kDefaultRepeatMax, std::move(body)});
 }
 Step branch(std::vector<Step> then, std::vector<Step> otherwise = {}, json value = 0) {
-    return Step(StepKind::If{"B2", IfOp::Eq, JsonValue(std::move(value)), std::move(then), std::move(otherwise)});
+    return Step(StepKind::If{"B2", IfOp::Eq, JsonValue(std::move(value)), std::move(then),
+                             std::move(otherwise)});
 }
 std::vector<Step> list(Step step) {
     std::vector<Step> steps;
@@ -84,9 +86,11 @@ TEST(MacroValidateTest, VersionAndName) {
     const std::string control = "A macro name can't hold line breaks or other control characters.";
     expect_cases({
         {"version 2", [](Macro& m) { m.v = 2; },
-         "This macro was made by a newer version of Calvix (macro format 2); this version reads format 1."},
+         "This macro was made by a newer version of Calvix (macro format 2); this version reads "
+         "format 1."},
         {"largest version", [](Macro& m) { m.v = 4294967295u; },
-         "This macro was made by a newer version of Calvix (macro format 4294967295); this version reads format 1."},
+         "This macro was made by a newer version of Calvix (macro format 4294967295); this version "
+         "reads format 1."},
         {"version 0", [](Macro& m) { m.v = 0; }, ""},
         {"empty name", [](Macro& m) { m.name = ""; }, "A macro needs a name."},
         {"spaces only", [](Macro& m) { m.name = " \t\n\u3000 "; }, "A macro needs a name."},
@@ -101,11 +105,23 @@ TEST(MacroValidateTest, VersionAndName) {
         {"tab inside", [](Macro& m) { m.name = "Sales\treport"; }, control},
         {"tab and line break at the ends", [](Macro& m) { m.name = "\tSales report\n"; }, ""},
         {"NUL inside", [](Macro& m) { m.name = std::string("a\0b", 3); }, control},
-        {"DEL inside", [](Macro& m) { m.name = "a\x7f" "b"; }, control},
+        {"DEL inside",
+         [](Macro& m) {
+             m.name =
+                 "a\x7f"
+                 "b";
+         },
+         control},
         {"U+0085 inside", [](Macro& m) { m.name = "a\u0085b"; }, control},
         {"U+009F inside", [](Macro& m) { m.name = "a\u009fb"; }, control},
         {"no-break space inside", [](Macro& m) { m.name = "a\u00a0b"; }, ""},
-        {"invalid byte inside", [](Macro& m) { m.name = "a\xff" "b"; }, ""},
+        {"invalid byte inside",
+         [](Macro& m) {
+             m.name =
+                 "a\xff"
+                 "b";
+         },
+         ""},
     });
 }
 
@@ -116,7 +132,8 @@ TEST(MacroValidateTest, TextFieldsOfTheMacro) {
          "A macro description can be at most 4096 characters long."},
         {"description 4096 characters", [](Macro& m) { m.description = times(4096, "€"); }, ""},
         {"shortcut 64", [](Macro& m) { m.shortcut = times(64); }, ""},
-        {"shortcut 65", [](Macro& m) { m.shortcut = times(65); }, "A shortcut can be at most 64 characters long."},
+        {"shortcut 65", [](Macro& m) { m.shortcut = times(65); },
+         "A shortcut can be at most 64 characters long."},
         {"empty shortcut", [](Macro& m) { m.shortcut = ""; }, ""},
         {"shortcut with a line break", [](Macro& m) { m.shortcut = "Ctrl+\n"; },
          "A shortcut can't hold line breaks or other control characters."},
@@ -136,14 +153,28 @@ TEST(MacroValidateTest, Permissions) {
          "A macro can list at most 256 permissions."},
         {"257 bad permissions", [](Macro& m) { m.permissions.assign(257, "bad id"); },
          "A macro can list at most 256 permissions."},
-        {"file.save", [](Macro& m) { m.permissions = {"file.save", "Data_2.export"}; }, ""},
-        {"space", [](Macro& m) { m.permissions = {"file.save", "file save"}; }, prefix + "'file save'"},
+        {"file.save",
+         [](Macro& m) {
+             m.permissions = {"file.save", "Data_2.export"};
+         },
+         ""},
+        {"space",
+         [](Macro& m) {
+             m.permissions = {"file.save", "file save"};
+         },
+         prefix + "'file save'"},
         {"hyphen", [](Macro& m) { m.permissions = {"file-save"}; }, prefix + "'file-save'"},
         {"empty", [](Macro& m) { m.permissions = {""}; }, prefix + "''"},
         {"255 bytes", [](Macro& m) { m.permissions = {times(255, "a")}; }, ""},
-        {"256 bytes", [](Macro& m) { m.permissions = {times(256, "a")}; }, prefix + "'" + times(64, "a") + "'"},
-        {"non-ASCII", [](Macro& m) { m.permissions = {times(70, "é")}; }, prefix + "'" + times(64, "é") + "'"},
-        {"first bad one named", [](Macro& m) { m.permissions = {"a", "b c", "d e"}; }, prefix + "'b c'"},
+        {"256 bytes", [](Macro& m) { m.permissions = {times(256, "a")}; },
+         prefix + "'" + times(64, "a") + "'"},
+        {"non-ASCII", [](Macro& m) { m.permissions = {times(70, "é")}; },
+         prefix + "'" + times(64, "é") + "'"},
+        {"first bad one named",
+         [](Macro& m) {
+             m.permissions = {"a", "b c", "d e"};
+         },
+         prefix + "'b c'"},
     });
 }
 
@@ -162,12 +193,14 @@ TEST(MacroValidateTest, StepFields) {
          "A Repeat step's range can be at most 1024 characters long."},
         {"over with a control character", [&](Macro& m) { first(m) = repeat({}, "A1\x1f"); },
          "A Repeat step's range can't hold line breaks or other control characters."},
-        {"cell 1025", [&](Macro& m) {
+        {"cell 1025",
+         [&](Macro& m) {
              first(m) = branch({});
              std::get<StepKind::If>(first(m).kind.data).cell = times(1025);
          },
          "An If step's cell can be at most 1024 characters long."},
-        {"cell with a line break", [&](Macro& m) {
+        {"cell with a line break",
+         [&](Macro& m) {
              first(m) = branch({});
              std::get<StepKind::If>(first(m).kind.data).cell = "B\n2";
          },
@@ -176,7 +209,8 @@ TEST(MacroValidateTest, StepFields) {
         {"Stop message 4097", [&](Macro& m) { first(m) = stop(times(4097, "é")); },
          "A Stop message can be at most 4096 characters long."},
         // What the checks leave to others.
-        {"unchecked fields", [&](Macro& m) {
+        {"unchecked fields",
+         [&](Macro& m) {
              Step step = repeat({});
              auto& walk = std::get<StepKind::Repeat>(step.kind.data);
              walk.max = 0;
@@ -202,7 +236,8 @@ TEST(MacroValidateTest, IfValueIsMeasuredAsCompactJson) {
         {"4094 two-byte characters", with_value(times(4094, "é")), ""},
         {"escaped line breaks", with_value(times(2047, "\n")), ""},  // \n is two characters
         {"escaped line breaks past the limit", with_value(times(2047, "\n") + "x"), message},
-        {"control characters as \\u00XX", with_value(times(682, "\x01") + "xx"), ""},  // 682 * 6 + 4
+        {"control characters as \\u00XX", with_value(times(682, "\x01") + "xx"),
+         ""},  // 682 * 6 + 4
         {"control characters past the limit", with_value(times(682, "\x01") + "xxx"), message},
         {"array of 4096", with_value(json::array({times(4092)})), ""},
         {"array of 4097", with_value(json::array({times(4093)})), message},
@@ -227,20 +262,23 @@ TEST(MacroValidateTest, StepCountIncludesNestedSteps) {
         {"10001 at the top", [](Macro& m) { m.steps.assign(10001, stop()); }, message},
         // Depth first: the body's steps are numbered before the next
         // top-level step, so the 10,000th is the body's last step.
-        {"step 10000 refused for its id", [](Macro& m) {
+        {"step 10000 refused for its id",
+         [](Macro& m) {
              std::vector<Step> body(9998, command("home.bold"));
              body.push_back(command("bad id"));
              m.steps = list(repeat(std::move(body)));
              m.steps.push_back(command("also bad"));
          },
          "A step's command must be a command id (letters, digits, . and _): 'bad id'"},
-        {"step 10001 refused for the count", [](Macro& m) {
+        {"step 10001 refused for the count",
+         [](Macro& m) {
              std::vector<Step> body(9999, command("home.bold"));
              m.steps = list(repeat(std::move(body)));
              m.steps.push_back(command("bad id"));
          },
          message},
-        {"the count comes before the note", [](Macro& m) {
+        {"the count comes before the note",
+         [](Macro& m) {
              m.steps.assign(10000, stop());
              m.steps.push_back(stop());
              m.steps.back().note = times(5000);
@@ -270,24 +308,30 @@ TEST(MacroValidateTest, NestingDepth) {
         {"far deeper", [](Macro& m) { m.steps = list(nest(40, stop())); }, message},
         // The fields of a step come before the nesting test, which comes
         // before its nested steps.
-        {"range of a Repeat at depth 5", [](Macro& m) { m.steps = list(nest(4, repeat({}, "A\n1"))); },
+        {"range of a Repeat at depth 5",
+         [](Macro& m) { m.steps = list(nest(4, repeat({}, "A\n1"))); },
          "A Repeat step's range can't hold line breaks or other control characters."},
-        {"value of an If at depth 5", [](Macro& m) { m.steps = list(nest(4, branch({}, {}, times(5000)))); },
+        {"value of an If at depth 5",
+         [](Macro& m) { m.steps = list(nest(4, branch({}, {}, times(5000)))); },
          "An If step's value can be at most 4096 characters long."},
         {"bad command at depth 5", [](Macro& m) { m.steps = list(nest(4, command("x y"))); },
          "A step's command must be a command id (letters, digits, . and _): 'x y'"},
-        {"nesting before nested steps", [](Macro& m) { m.steps = list(nest(4, repeat(list(command("x y"))))); },
-         message},
+        {"nesting before nested steps",
+         [](Macro& m) { m.steps = list(nest(4, repeat(list(command("x y"))))); }, message},
         // `then` is checked before `else`.
-        {"then before else", [](Macro& m) { m.steps = list(branch(list(command("a b")), list(command("c d")))); },
+        {"then before else",
+         [](Macro& m) { m.steps = list(branch(list(command("a b")), list(command("c d")))); },
          "A step's command must be a command id (letters, digits, . and _): 'a b'"},
     });
 }
 
 TEST(MacroValidateTest, InputNames) {
-    const auto named = [](std::string name) { return [name](Macro& m) { m.inputs = {input(name)}; }; };
+    const auto named = [](std::string name) {
+        return [name](Macro& m) { m.inputs = {input(name)}; };
+    };
     const auto form = [](std::string_view name) {
-        return "'" + std::string(name) + "' can't name an input: use letters, digits and _, starting with a letter.";
+        return "'" + std::string(name) +
+               "' can't name an input: use letters, digits and _, starting with a letter.";
     };
     const auto token = [](std::string_view name) {
         return "'" + std::string(name) + "' is a token of its own and can't name an input.";
@@ -321,20 +365,30 @@ TEST(MacroValidateTest, InputNames) {
         {"past the last row", named("A1048577"), ""},
         {"row zero", named("A0"), ""},
         {"letters only", named("AB"), ""},
-        {"Sales and SALES", [](Macro& m) { m.inputs = {input("Sales"), input("Other"), input("SALES")}; },
+        {"Sales and SALES",
+         [](Macro& m) {
+             m.inputs = {input("Sales"), input("Other"), input("SALES")};
+         },
          "Two inputs are called 'SALES'."},
-        {"case of other letters counts", [](Macro& m) { m.inputs = {input("Äpfel"), input("äpfel")}; }, ""},
-        {"64 inputs", [](Macro& m) {
+        {"case of other letters counts",
+         [](Macro& m) {
+             m.inputs = {input("Äpfel"), input("äpfel")};
+         },
+         ""},
+        {"64 inputs",
+         [](Macro& m) {
              m.inputs.clear();
              for (int i = 0; i < 64; ++i) m.inputs.push_back(input("Input_" + std::to_string(i)));
          },
          ""},
-        {"65 inputs", [](Macro& m) {
+        {"65 inputs",
+         [](Macro& m) {
              m.inputs.clear();
              for (int i = 0; i < 65; ++i) m.inputs.push_back(input("Input_" + std::to_string(i)));
          },
          "A macro can declare at most 64 inputs."},
-        {"65 bad inputs", [](Macro& m) { m.inputs.assign(65, input("2nd")); }, "A macro can declare at most 64 inputs."},
+        {"65 bad inputs", [](Macro& m) { m.inputs.assign(65, input("2nd")); },
+         "A macro can declare at most 64 inputs."},
     });
 }
 
@@ -342,15 +396,30 @@ TEST(MacroValidateTest, InputShapes) {
     const auto with = [](std::function<void(NamedInput&)> change) {
         return [change](Macro& m) { change(m.inputs[0]); };
     };
-    const std::string single = "Input 'Data' is a single cell: one row and one column, no header, at most one column type.";
+    const std::string single =
+        "Input 'Data' is a single cell: one row and one column, no header, at most one column "
+        "type.";
     const auto cell = [](NamedInput& in) { in.kind = InputKind::Cell; };
     expect_cases({
-        {"rows 3 to 2", with([](NamedInput& in) { in.rows = {3, 2}; }),
+        {"rows 3 to 2", with([](NamedInput& in) {
+             in.rows = {3, 2};
+         }),
          "Input 'Data' allows 3 to 2 rows: the least can't be more than the most."},
-        {"rows 3 to any", with([](NamedInput& in) { in.rows = {3, 0}; }), ""},
-        {"rows 2 to 2", with([](NamedInput& in) { in.rows = {2, 2}; }), ""},
-        {"rows 0 to 0", with([](NamedInput& in) { in.rows = {0, 0}; }), ""},
-        {"columns 5 to 4", with([](NamedInput& in) { in.cols = {5, 4}; }),
+        {"rows 3 to any", with([](NamedInput& in) {
+             in.rows = {3, 0};
+         }),
+         ""},
+        {"rows 2 to 2", with([](NamedInput& in) {
+             in.rows = {2, 2};
+         }),
+         ""},
+        {"rows 0 to 0", with([](NamedInput& in) {
+             in.rows = {0, 0};
+         }),
+         ""},
+        {"columns 5 to 4", with([](NamedInput& in) {
+             in.cols = {5, 4};
+         }),
          "Input 'Data' allows 5 to 4 columns: the least can't be more than the most."},
         {"rows before columns", with([](NamedInput& in) {
              in.cols = {5, 4};
@@ -406,8 +475,10 @@ TEST(MacroValidateTest, InputShapes) {
              in.colTypes.assign(2, ColType::Any);
          }),
          ""},
-        {"16384 types for any width", with([](NamedInput& in) { in.colTypes.assign(16384, ColType::Number); }), ""},
-        {"16385 types for any width", with([](NamedInput& in) { in.colTypes.assign(16385, ColType::Number); }),
+        {"16384 types for any width",
+         with([](NamedInput& in) { in.colTypes.assign(16384, ColType::Number); }), ""},
+        {"16385 types for any width",
+         with([](NamedInput& in) { in.colTypes.assign(16385, ColType::Number); }),
          "Input 'Data' lists the types of 16385 columns, but has at most 16384."},
         {"16384 types for 16383 columns", with([](NamedInput& in) {
              in.cols = {1, 16383};
@@ -430,7 +501,8 @@ TEST(MacroValidateTest, InputShapes) {
         {"default range with a line break", with([](NamedInput& in) { in.defaultRef = "A1\n"; }),
          "The default range of input 'Data' can't hold line breaks or other control characters."},
         // Each input is checked whole before the next one.
-        {"inputs in order", [](Macro& m) {
+        {"inputs in order",
+         [](Macro& m) {
              m.inputs[0].defaultRef = "\n";
              m.inputs.push_back(input("2nd"));
          },
@@ -452,10 +524,12 @@ TEST(MacroValidateTest, TheFirstFailedCheckWins) {
     macro.inputs = {input("Row")};
 
     const std::pair<std::string, std::function<void(Macro&)>> order[] = {
-        {"This macro was made by a newer version of Calvix (macro format 2); this version reads format 1.",
+        {"This macro was made by a newer version of Calvix (macro format 2); this version reads "
+         "format 1.",
          [](Macro& m) { m.v = 1; }},
         {"A macro needs a name.", [](Macro& m) { m.name = "Report"; }},
-        {"A macro description can be at most 4096 characters long.", [](Macro& m) { m.description.clear(); }},
+        {"A macro description can be at most 4096 characters long.",
+         [](Macro& m) { m.description.clear(); }},
         {"A shortcut can be at most 64 characters long.", [](Macro& m) { m.shortcut.reset(); }},
         {"The output anchor can't hold line breaks or other control characters.",
          [](Macro& m) { m.output.anchor = "Out!A1"; }},
@@ -463,7 +537,8 @@ TEST(MacroValidateTest, TheFirstFailedCheckWins) {
          [](Macro& m) { m.permissions = {"file.save"}; }},
         {"A step's command must be a command id (letters, digits, . and _): 'bad step'",
          [](Macro& m) { m.steps = list(command("home.bold")); }},
-        {"'Row' is a token of its own and can't name an input.", [](Macro& m) { m.inputs = {input("Rows")}; }},
+        {"'Row' is a token of its own and can't name an input.",
+         [](Macro& m) { m.inputs = {input("Rows")}; }},
     };
     for (const auto& [message, repair] : order) {
         EXPECT_EQ(problem(macro.validate()), message);
@@ -487,7 +562,7 @@ TEST(MacroValidateTest, TextFieldCheck) {
         {"abcd", 3, too_long},
         {"😀😀😀", 3, ""},
         {"😀😀😀😀", 3, too_long},
-        {"ab\xff", 3, ""},      // an invalid byte is one character
+        {"ab\xff", 3, ""},  // an invalid byte is one character
         {"\xff\xff\xff\xff", 3, too_long},
         {"ab\n", 3, control},
         {"abc\n", 3, too_long},  // length first
@@ -498,7 +573,7 @@ TEST(MacroValidateTest, TextFieldCheck) {
         {"\u009f", 3, control},
         {"\u00a0", 3, ""},
         {" ~", 3, ""},
-        {"\u2028", 3, ""},       // a line separator is no control character
+        {"\u2028", 3, ""},  // a line separator is no control character
     };
     for (const FieldCase& c : cases) {
         EXPECT_EQ(problem(check_text_field("The label", c.text, c.limit)), c.expected) << c.text;
@@ -535,13 +610,16 @@ TEST(MacroValidateTest, StepCounterIsSharedAndStartsWhereTheCallerLeftIt) {
     EXPECT_EQ(problem(validate_macro_steps(steps, 1, counter)), "");
     EXPECT_EQ(counter, 10000u);
     counter = 9997;
-    EXPECT_EQ(problem(validate_macro_steps(steps, 1, counter)), "A macro can have at most 10000 steps.");
+    EXPECT_EQ(problem(validate_macro_steps(steps, 1, counter)),
+              "A macro can have at most 10000 steps.");
     counter = kSaturated;
-    EXPECT_EQ(problem(validate_macro_steps(steps, 1, counter)), "A macro can have at most 10000 steps.");
+    EXPECT_EQ(problem(validate_macro_steps(steps, 1, counter)),
+              "A macro can have at most 10000 steps.");
     EXPECT_EQ(counter, kSaturated);
     // A list that starts deeper reaches the nesting limit sooner.
     counter = 0;
-    EXPECT_EQ(problem(validate_macro_steps(steps, 4, counter)), "Repeat and If steps can nest at most 4 deep.");
+    EXPECT_EQ(problem(validate_macro_steps(steps, 4, counter)),
+              "Repeat and If steps can nest at most 4 deep.");
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST(PasswordHashTest, LegacyKnownValues) {
         {"a", 0xCE88},
         {"password", 0x83AF},
         {"Passw0rd!", 0xD62E},
-        {"\u00e9t\u00e9", 0xC902},          // units above 0x7F
-        {"\U0001F600x", 0x85F1},            // a surrogate pair counts two units
+        {"\u00e9t\u00e9", 0xC902},               // units above 0x7F
+        {"\U0001F600x", 0x85F1},                 // a surrogate pair counts two units
         {"abcdefghijklmnopqrstuvwxyz", 0xD8E8},  // longer than 15 units
     };
     for (const Case& c : cases) {
@@ -60,18 +60,26 @@ TEST(PasswordHashTest, IteratedKnownAnswers) {
     };
     const Case cases[] = {
         {"SHA-512", "secret", 0,
-         "0+gJCWZL4AIPBSMDdXiRN2mJdZWSeVDz9U6pSQfS8jn1tmtDzxJGIdvD2s9Y041u3nd0Q1rxXvD6VRfpupzzEg=="},
+         "0+gJCWZL4AIPBSMDdXiRN2mJdZWSeVDz9U6pSQfS8jn1tmtDzxJGIdvD2s9Y041u3nd0Q1rxXvD6VRfpupzzEg="
+         "="},
         {"SHA-512", "secret", 1,
-         "9jhEOFuJX6D82xOkPVJ+NBuOoIWRaME4KAIbTjrhmYFPkOZV3bJCkJqgwez5X27FlTko+erjo5ebwx3HHzdDfg=="},
+         "9jhEOFuJX6D82xOkPVJ+NBuOoIWRaME4KAIbTjrhmYFPkOZV3bJCkJqgwez5X27FlTko+erjo5ebwx3HHzdDfg="
+         "="},
         {"SHA-512", "secret", 1000,
-         "beRsOEW5hgnfGpC0r+gdvIpkWH0Z1MMQdzvbTFscKwUs/P8cgikVLIjRJliVxPNFIY8IKWPw9fTenrNFQcPUYQ=="},
+         "beRsOEW5hgnfGpC0r+gdvIpkWH0Z1MMQdzvbTFscKwUs/"
+         "P8cgikVLIjRJliVxPNFIY8IKWPw9fTenrNFQcPUYQ=="},
         {"SHA-512", "", 5,
-         "5o+Cg8gBe9aP0o1Ps+SOG3YY75FrAfeMU81wOXlZZ/tTH7BD6PyrGiQg8u4Gaiwgye5UsM6IAPfyXFUyBaTQ5g=="},
+         "5o+Cg8gBe9aP0o1Ps+SOG3YY75FrAfeMU81wOXlZZ/"
+         "tTH7BD6PyrGiQg8u4Gaiwgye5UsM6IAPfyXFUyBaTQ5g=="},
         {"SHA-512", "\u00e9t\u00e9\U0001F600", 100,
-         "9Pif6dTpxN+kK2OBf12rgVWg6IexdK1QvFcdbyKWlDXnxxq31GzaQJfX9hvZQwYfAy0XB82EmWGHybUfJ34FrA=="},
-        {"SHA-384", "secret", 0, "VvUM9AIQLOnGioRa4XQNir6KrblrWSzy76xoqVX7Ulq/8k7BNuFB8n7z4+g4Hz7V"},
-        {"SHA-384", "secret", 1, "e+21qM5YFNw++9KY61HyKof+F2lfm9cqE7wczqU7UbKm81F/zk2F1gOOTSIZaD4l"},
-        {"SHA-384", "secret", 1000, "8RhQ9SWvWBWVsB4607GcZssq/vxj/LxPprk/5J7vfCt4JYPjGenwfsLSh7zlA2u9"},
+         "9Pif6dTpxN+kK2OBf12rgVWg6IexdK1QvFcdbyKWlDXnxxq31GzaQJfX9hvZQwYfAy0XB82EmWGHybUfJ34FrA="
+         "="},
+        {"SHA-384", "secret", 0,
+         "VvUM9AIQLOnGioRa4XQNir6KrblrWSzy76xoqVX7Ulq/8k7BNuFB8n7z4+g4Hz7V"},
+        {"SHA-384", "secret", 1,
+         "e+21qM5YFNw++9KY61HyKof+F2lfm9cqE7wczqU7UbKm81F/zk2F1gOOTSIZaD4l"},
+        {"SHA-384", "secret", 1000,
+         "8RhQ9SWvWBWVsB4607GcZssq/vxj/LxPprk/5J7vfCt4JYPjGenwfsLSh7zlA2u9"},
         {"SHA-384", "", 5, "GZf+2zaBmdGZu7/KjObIgnNqE6TNLYdl/jV91TH1CzHBXCJwCT4vQaXNKzGL807p"},
         {"SHA-384", "\u00e9t\u00e9\U0001F600", 100,
          "T1doQSsfsZyPOxvOwGKVcXwEtcWRdGfERHX9nN5t8JTpbzB0FjTU7KGHlnzsyFV3"},
@@ -89,26 +97,31 @@ TEST(PasswordHashTest, IteratedKnownAnswers) {
 }
 
 TEST(PasswordHashTest, AlgorithmNamesNormalized) {
-    const std::string hash = "eAuHjZMQhB0fqJ09gnp9RocUGJZzPIopJ9taWtBR8LI=";  // SHA-256, "secret", 0 rounds
+    const std::string hash =
+        "eAuHjZMQhB0fqJ09gnp9RocUGJZzPIopJ9taWtBR8LI=";  // SHA-256, "secret", 0 rounds
     for (const char* name : {"SHA-256", "sha-256", "sha_256", "Sha-256", "SHA_256"}) {
         EXPECT_EQ(iterated(name, hash, 0).verify("secret"), true) << name;
     }
-    for (const char* name : {"SHA256", "SHA-1", "MD5", " SHA-256", "SHA-256 ", "SHA--256", "SHA-2561"}) {
-        EXPECT_EQ(iterated(name, hash, 0).verify("secret"),
-                  std::unexpected("passwords hashed with " + std::string(name) + " aren't supported"))
+    for (const char* name :
+         {"SHA256", "SHA-1", "MD5", " SHA-256", "SHA-256 ", "SHA--256", "SHA-2561"}) {
+        EXPECT_EQ(
+            iterated(name, hash, 0).verify("secret"),
+            std::unexpected("passwords hashed with " + std::string(name) + " aren't supported"))
             << name;
     }
 }
 
 TEST(PasswordHashTest, SpinCountAtTheLimitIsComputed) {
     // SHA-256 of "secret" with 10,000,000 rounds.
-    const PasswordHash h = iterated("SHA-256", "bFozDSWfy3IaO9OkXgRVYrIBupdEcXgDCMBx48kcpSo=", 10'000'000);
+    const PasswordHash h =
+        iterated("SHA-256", "bFozDSWfy3IaO9OkXgRVYrIBupdEcXgDCMBx48kcpSo=", 10'000'000);
     EXPECT_EQ(h.verify("secret"), true);
 }
 
 TEST(PasswordHashTest, RefusalsInOrder) {
     const std::string damaged = "the stored password hash is damaged";
-    const std::string too_many = "the password uses a spin count of 10000001, more than the 10000000 allowed";
+    const std::string too_many =
+        "the password uses a spin count of 10000001, more than the 10000000 allowed";
     const std::string good = "eAuHjZMQhB0fqJ09gnp9RocUGJZzPIopJ9taWtBR8LI=";
     struct Case {
         PasswordHash hash;
@@ -132,7 +145,8 @@ TEST(PasswordHashTest, RefusalsInOrder) {
     for (const Case& c : cases) {
         const auto* it = c.hash.iterated();
         ASSERT_NE(it, nullptr);
-        EXPECT_EQ(c.hash.verify("secret"), std::unexpected(c.error)) << it->algorithm << " " << it->spin_count;
+        EXPECT_EQ(c.hash.verify("secret"), std::unexpected(c.error))
+            << it->algorithm << " " << it->spin_count;
     }
 }
 
@@ -140,7 +154,9 @@ TEST(PasswordHashTest, DigestOfAnotherLengthNeverMatches) {
     // The SHA-256 digest stored under SHA-512, a cut digest and an empty one.
     const std::string sha256 = "eAuHjZMQhB0fqJ09gnp9RocUGJZzPIopJ9taWtBR8LI=";
     EXPECT_EQ(iterated("SHA-512", sha256, 0).verify("secret"), false);
-    EXPECT_EQ(iterated("SHA-256", "eAuHjZMQhB0fqJ09gnp9RocUGJZzPIopJ9taWtBR8A==", 0).verify("secret"), false);
+    EXPECT_EQ(
+        iterated("SHA-256", "eAuHjZMQhB0fqJ09gnp9RocUGJZzPIopJ9taWtBR8A==", 0).verify("secret"),
+        false);
     EXPECT_EQ(iterated("SHA-256", "", 0).verify("secret"), false);
 }
 
@@ -152,7 +168,9 @@ TEST(PasswordHashTest, NewIteratedWithAGivenSalt) {
     EXPECT_EQ(it->algorithm, "SHA-512");
     EXPECT_EQ(it->spin_count, 100000u);
     EXPECT_EQ(it->salt, kSalt);
-    EXPECT_EQ(it->hash, "kG19xKM3JPF+oABL8Ku2W5S90CA626zfDTUv6h6QmtUacZS1qbev1FhRO5cmdFAfUb70GXgrrE6BSYxNgwhelw==");
+    EXPECT_EQ(
+        it->hash,
+        "kG19xKM3JPF+oABL8Ku2W5S90CA626zfDTUv6h6QmtUacZS1qbev1FhRO5cmdFAfUb70GXgrrE6BSYxNgwhelw==");
     EXPECT_EQ(h.verify("Tessary"), true);
     EXPECT_EQ(h.verify("tessary"), false);
 }
@@ -181,10 +199,12 @@ TEST(PasswordHashTest, RandomSaltsDiffer) {
 
 TEST(PasswordHashTest, Sha512Prefix16) {
     const std::vector<std::uint8_t> abc = {'a', 'b', 'c'};
-    const std::array<std::uint8_t, 16> expected_abc = {0xdd, 0xaf, 0x35, 0xa1, 0x93, 0x61, 0x7a, 0xba,
-                                                       0xcc, 0x41, 0x73, 0x49, 0xae, 0x20, 0x41, 0x31};
-    const std::array<std::uint8_t, 16> expected_empty = {0xcf, 0x83, 0xe1, 0x35, 0x7e, 0xef, 0xb8, 0xbd,
-                                                         0xf1, 0x54, 0x28, 0x50, 0xd6, 0x6d, 0x80, 0x07};
+    const std::array<std::uint8_t, 16> expected_abc = {0xdd, 0xaf, 0x35, 0xa1, 0x93, 0x61,
+                                                       0x7a, 0xba, 0xcc, 0x41, 0x73, 0x49,
+                                                       0xae, 0x20, 0x41, 0x31};
+    const std::array<std::uint8_t, 16> expected_empty = {0xcf, 0x83, 0xe1, 0x35, 0x7e, 0xef,
+                                                         0xb8, 0xbd, 0xf1, 0x54, 0x28, 0x50,
+                                                         0xd6, 0x6d, 0x80, 0x07};
     EXPECT_EQ(sha512_prefix16(abc), expected_abc);
     EXPECT_EQ(sha512_prefix16({}), expected_empty);
 }

@@ -13,8 +13,12 @@
 namespace calvix::model {
 namespace {
 
-Cell num(double x, std::uint32_t style = 0) { return Cell{Value::number(x), {}, style}; }
-Cell styled(std::uint32_t style) { return Cell{Value(), {}, style}; }
+Cell num(double x, std::uint32_t style = 0) {
+    return Cell{Value::number(x), {}, style};
+}
+Cell styled(std::uint32_t style) {
+    return Cell{Value(), {}, style};
+}
 Cell formula(std::string_view text, Value result, std::uint32_t style = 0) {
     return Cell{std::move(result), FormulaPtr::make(Formula::from_text(text)), style};
 }
@@ -22,14 +26,16 @@ RangeRef range(std::uint32_t r0, std::uint32_t c0, std::uint32_t r1, std::uint32
     return RangeRef{{r0, c0}, {r1, c1}};
 }
 CellPicturePtr picture(std::string alt) {
-    return CellPicturePtr::make(CellPicture{SharedBytes(std::vector<std::uint8_t>{0x89, 'P'}), "image/png", std::move(alt)});
+    return CellPicturePtr::make(CellPicture{SharedBytes(std::vector<std::uint8_t>{0x89, 'P'}),
+                                            "image/png", std::move(alt)});
 }
 
 // Describes what value_at gives, for tables of cases.
 std::string shown(const Sheet& s, std::uint32_t r, std::uint32_t c) {
     const Value v = s.value_at(r, c);
     const Value* ref = s.value_ref_at(r, c);
-    EXPECT_EQ(ref == nullptr, v.is_empty() && !s.cells.get(r, c)) << r << "," << c;  // none only without any value
+    EXPECT_EQ(ref == nullptr, v.is_empty() && !s.cells.get(r, c))
+        << r << "," << c;  // none only without any value
     if (ref) {
         EXPECT_TRUE(ref->eq(v));
     }
@@ -51,18 +57,20 @@ Sheet spilled_sheet() {
 
 TEST(SheetCellsTest, ValueShownByLayer) {
     Sheet s = spilled_sheet();
-    s.cells.set(2, 1, styled(4));                                     // only a style: the spill shows
-    s.spill_values.write()[CellRef{3, 1}] = Value::number(9);         // a spill under a formula with an Empty result
+    s.cells.set(2, 1, styled(4));  // only a style: the spill shows
+    s.spill_values.write()[CellRef{3, 1}] =
+        Value::number(9);  // a spill under a formula with an Empty result
     s.cells.set(3, 1, formula("A1", Value()));
-    s.spill_values.write()[CellRef{4, 1}] = Value::number(8);         // a spill under a typed value
+    s.spill_values.write()[CellRef{4, 1}] = Value::number(8);  // a spill under a typed value
     s.cells.set(4, 1, Cell{Value::text_from_str("typed"), {}, 0});
     s.cells.set(5, 1, formula("1/0", Value::error(ErrorKind::Div0)));  // a formula's result
     struct Case {
         std::uint32_t row, col;
         std::string want;
     };
-    for (const Case& c : {Case{0, 1, "1"}, Case{1, 1, "2"}, Case{2, 1, "3"}, Case{3, 1, "empty"},
-                          Case{4, 1, "typed"}, Case{5, 1, "error"}, Case{6, 1, "empty"}, Case{0, 0, "empty"}}) {
+    for (const Case& c :
+         {Case{0, 1, "1"}, Case{1, 1, "2"}, Case{2, 1, "3"}, Case{3, 1, "empty"},
+          Case{4, 1, "typed"}, Case{5, 1, "error"}, Case{6, 1, "empty"}, Case{0, 0, "empty"}}) {
         EXPECT_EQ(shown(s, c.row, c.col), c.want) << c.row << "," << c.col;
     }
     // Typing into the spill range: the stored value wins.
@@ -117,11 +125,12 @@ TEST(SheetCellsTest, EffectiveStyleByLayer) {
         std::uint32_t row, col, style;
         const char* why;
     };
-    for (const Case& c : {Case{1, 1, 0, "cell style 0 beats row and column"}, Case{3, 3, 9, "cell"},
-                          Case{1, 3, 8, "style-only cell"}, Case{1, 0, 5, "row"}, Case{1, 2, 5, "row over column"},
-                          Case{2, 1, 7, "row entry without style: column"},
-                          Case{2, 2, 0, "column entry without style: 0, not further"}, Case{0, 1, 7, "column"},
-                          Case{0, 0, 0, "nothing"}, Case{2, 0, 0, "row entry without style, no column"}}) {
+    for (const Case& c :
+         {Case{1, 1, 0, "cell style 0 beats row and column"}, Case{3, 3, 9, "cell"},
+          Case{1, 3, 8, "style-only cell"}, Case{1, 0, 5, "row"}, Case{1, 2, 5, "row over column"},
+          Case{2, 1, 7, "row entry without style: column"},
+          Case{2, 2, 0, "column entry without style: 0, not further"}, Case{0, 1, 7, "column"},
+          Case{0, 0, 0, "nothing"}, Case{2, 0, 0, "row entry without style, no column"}}) {
         EXPECT_EQ(s.style_at(c.row, c.col), c.style) << c.why;
     }
 }
@@ -195,8 +204,9 @@ TEST(SheetCellsTest, PictureInACell) {
 
     // Every other write at the position removes the picture too.
     using Write = void (*)(Sheet&);
-    for (Write write : {+[](Sheet& x) { x.set_cell(1, 1, num(1)); }, +[](Sheet& x) { x.set_cell(1, 1, Cell{}); },
-                        +[](Sheet& x) { (void)x.remove_cell(1, 1); }}) {
+    for (Write write :
+         {+[](Sheet& x) { x.set_cell(1, 1, num(1)); }, +[](Sheet& x) { x.set_cell(1, 1, Cell{}); },
+          +[](Sheet& x) { (void)x.remove_cell(1, 1); }}) {
         s.set_cell_picture(1, 1, picture("p"));
         write(s);
         EXPECT_FALSE(s.cell_pictures->contains(CellRef{1, 1}));
@@ -245,11 +255,14 @@ TEST(SheetCellsTest, TableAndMergeAt) {
     EXPECT_EQ(s.merge_at(12, 0), std::nullopt);
 }
 
-FilterCriterion any_criterion() { return FilterCriterion{FilterCriterion::Values{{"x"}, false}}; }
+FilterCriterion any_criterion() {
+    return FilterCriterion{FilterCriterion::Values{{"x"}, false}};
+}
 
 TEST(SheetCellsTest, RowFiltered) {
     Sheet s("S");
-    for (std::uint32_t r : {0u, 1u, 4u, 6u, 10u, 12u, 13u, 20u, 21u, 22u, 30u}) s.rows.write()[r].hidden = true;
+    for (std::uint32_t r : {0u, 1u, 4u, 6u, 10u, 12u, 13u, 20u, 21u, 22u, 30u})
+        s.rows.write()[r].hidden = true;
     s.rows.write()[2].style = 1;  // an entry, not hidden
     s.autofilter.write() = AutoFilter{range(0, 0, 4, 3), {{0, any_criterion()}}};
     Table unfiltered;  // a hidden row inside a table without a filter is hidden by hand
@@ -273,12 +286,15 @@ TEST(SheetCellsTest, RowFiltered) {
         bool filtered;
         const char* why;
     };
-    for (const Case& c : {Case{0, false, "auto filter header row"}, Case{1, true, "auto filter data row"},
-                          Case{2, false, "not hidden"}, Case{3, false, "no entry"}, Case{4, true, "auto filter last row"},
-                          Case{6, false, "table without a filter"}, Case{10, false, "table header row"},
-                          Case{12, true, "table data row"}, Case{13, false, "table totals row"},
-                          Case{20, true, "table without a header: first row is data"}, Case{21, true, "its last row"},
-                          Case{22, false, "below every range"}, Case{30, false, "hidden by hand"}}) {
+    for (const Case& c :
+         {Case{0, false, "auto filter header row"}, Case{1, true, "auto filter data row"},
+          Case{2, false, "not hidden"}, Case{3, false, "no entry"},
+          Case{4, true, "auto filter last row"}, Case{6, false, "table without a filter"},
+          Case{10, false, "table header row"}, Case{12, true, "table data row"},
+          Case{13, false, "table totals row"},
+          Case{20, true, "table without a header: first row is data"},
+          Case{21, true, "its last row"}, Case{22, false, "below every range"},
+          Case{30, false, "hidden by hand"}}) {
         EXPECT_EQ(s.row_filtered(c.row), c.filtered) << c.row << ": " << c.why;
     }
     // Without criteria the auto filter filters nothing.
@@ -304,9 +320,10 @@ TEST(SheetCellsTest, FilterButtons) {
         std::uint32_t row, col;
         bool button;
     };
-    for (const Case& c : {Case{2, 1, true}, Case{2, 3, true}, Case{2, 0, false}, Case{2, 4, false}, Case{3, 1, false},
-                          Case{20, 0, true}, Case{20, 1, true}, Case{20, 2, false}, Case{21, 0, false},
-                          Case{30, 0, false}, Case{40, 0, false}}) {
+    for (const Case& c :
+         {Case{2, 1, true}, Case{2, 3, true}, Case{2, 0, false}, Case{2, 4, false},
+          Case{3, 1, false}, Case{20, 0, true}, Case{20, 1, true}, Case{20, 2, false},
+          Case{21, 0, false}, Case{30, 0, false}, Case{40, 0, false}}) {
         EXPECT_EQ(s.has_filter_button(c.row, c.col), c.button) << c.row << "," << c.col;
     }
 }
@@ -318,16 +335,18 @@ TEST(SheetCellsTest, ColumnRunEnd) {
     // Empty-result formula at 206 hiding a spill.
     for (std::uint32_t r = 0; r < 200; ++r) s.cells.set(r, 0, num(r));
     s.cells.set(200, 0, styled(3));
-    for (std::uint32_t r = 200; r <= 206; ++r) s.spill_values.write()[CellRef{r, 0}] = Value::number(r);
+    for (std::uint32_t r = 200; r <= 206; ++r)
+        s.spill_values.write()[CellRef{r, 0}] = Value::number(r);
     s.cells.set(206, 0, formula("A1", Value()));
     s.spill_values.write()[CellRef{207, 0}] = Value();  // a spilled Empty does not fill
     s.cells.set(300, 0, num(1));
     struct Case {
         std::uint32_t first, last, end;
     };
-    for (const Case& c : {Case{0, 1000, 205}, Case{0, 150, 150}, Case{10, 10, 10}, Case{199, 199, 199},
-                          Case{201, 204, 204}, Case{206, 300, 205}, Case{207, 300, 206}, Case{250, 300, 249},
-                          Case{300, 400, 300}, Case{5, 4, 4}, Case{0, 0, 0}}) {
+    for (const Case& c :
+         {Case{0, 1000, 205}, Case{0, 150, 150}, Case{10, 10, 10}, Case{199, 199, 199},
+          Case{201, 204, 204}, Case{206, 300, 205}, Case{207, 300, 206}, Case{250, 300, 249},
+          Case{300, 400, 300}, Case{5, 4, 4}, Case{0, 0, 0}}) {
         EXPECT_EQ(s.column_run_end(0, c.first, c.last), c.end) << c.first << ".." << c.last;
     }
     // From an empty first row: first − 1, and 0 when first is 0.

@@ -1,6 +1,8 @@
 // model/tests/sheet_test.cpp — the sheet record: the defaults of a new sheet,
 // copying a sheet (every member shared until written) and copy on write
 // through the shared handle.
+#include "model/sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,13 +10,16 @@
 #include <vector>
 
 #include "core/cow.h"
-#include "model/sheet.h"
 
 namespace calvix::model {
 namespace {
 
-Cell num(double x) { return Cell{Value::number(x), {}, 0}; }
-RangeRef range_a1() { return RangeRef{{0, 0}, {0, 0}}; }
+Cell num(double x) {
+    return Cell{Value::number(x), {}, 0};
+}
+RangeRef range_a1() {
+    return RangeRef{{0, 0}, {0, 0}};
+}
 
 TEST(SheetTest, NewSheetHasTheDefaults) {
     const Sheet s("Data");
@@ -74,7 +79,8 @@ TEST(SheetTest, EnumerationNames) {
 using SameCheck = std::function<bool(const Sheet&, const Sheet&)>;
 std::vector<std::pair<std::string, SameCheck>> shared_members() {
     std::vector<std::pair<std::string, SameCheck>> m;
-#define CALVIX_MEMBER(f) m.emplace_back(#f, [](const Sheet& a, const Sheet& b) { return a.f.same(b.f); })
+#define CALVIX_MEMBER(f) \
+    m.emplace_back(#f, [](const Sheet& a, const Sheet& b) { return a.f.same(b.f); })
     CALVIX_MEMBER(cell_pictures);
     CALVIX_MEMBER(cols);
     CALVIX_MEMBER(rows);
@@ -105,7 +111,9 @@ std::vector<std::pair<std::string, SameCheck>> shared_members() {
 Sheet filled_sheet() {
     Sheet s("Full");
     for (std::uint32_t r = 0; r < 300; ++r) s.cells.set(r, r % 7, num(r));
-    s.set_cell_picture(1, 1, CellPicturePtr::make(CellPicture{SharedBytes(std::vector<std::uint8_t>{1, 2}), "image/png", ""}));
+    s.set_cell_picture(1, 1,
+                       CellPicturePtr::make(CellPicture{
+                           SharedBytes(std::vector<std::uint8_t>{1, 2}), "image/png", ""}));
     s.cols.write()[2].size = 100.0f;
     s.rows.write()[5].hidden = true;
     s.merges.write().push_back(RangeRef{{0, 0}, {1, 1}});
@@ -134,7 +142,8 @@ TEST(SheetTest, CloneSharesEveryMemberAndEveryBand) {
     const SheetPtr copy = original.clone();
     EXPECT_EQ(copy.use_count(), 1u);
     for (const auto& [name, same] : shared_members()) EXPECT_TRUE(same(original, *copy)) << name;
-    for (std::uint32_t n : original.cells.band_numbers()) EXPECT_EQ(original.cells.band(n), copy->cells.band(n)) << n;
+    for (std::uint32_t n : original.cells.band_numbers())
+        EXPECT_EQ(original.cells.band(n), copy->cells.band(n)) << n;
     EXPECT_EQ(copy->name, "Full");
     EXPECT_EQ(copy->cells.len(), 300u);
 }
@@ -144,7 +153,8 @@ TEST(SheetTest, WritingOneMemberOfACopyCopiesOnlyThatMember) {
     const SheetPtr copy_handle = original.clone();
     Sheet copy = *copy_handle;
     copy.comments.write()[CellRef{3, 3}].author = "Bob";
-    for (const auto& [name, same] : shared_members()) EXPECT_EQ(same(original, copy), name != "comments") << name;
+    for (const auto& [name, same] : shared_members())
+        EXPECT_EQ(same(original, copy), name != "comments") << name;
     EXPECT_EQ(original.comments->at(CellRef{3, 3}).author, "Ann");
     EXPECT_EQ(copy.comments->at(CellRef{3, 3}).author, "Bob");
 }
@@ -202,7 +212,8 @@ TEST(SheetTest, PicturesAreSharedBetweenCopies) {
     copy.set_value(300, 0, Value::number(1));
     copy.cell_pictures.write();  // a private map, still holding the same picture
     EXPECT_FALSE(copy.cell_pictures.same(original.cell_pictures));
-    EXPECT_TRUE(copy.cell_pictures->at(CellRef{1, 1}).same(original.cell_pictures->at(CellRef{1, 1})));
+    EXPECT_TRUE(
+        copy.cell_pictures->at(CellRef{1, 1}).same(original.cell_pictures->at(CellRef{1, 1})));
 }
 
 TEST(CowTest, EmptyHandleReadsTheDefaultAndWritesPrivately) {

@@ -51,8 +51,12 @@ TEST(ShiftTest, CellsPushedOffTheGridAreDropped) {
         {"last column right", {0, kLastCol}, [](CellStore& s) { s.shift_columns(kLastCol, 1); }},
         {"column 4 left by 10", {0, 4}, [](CellStore& s) { s.shift_columns(4, -10); }},
         {"row 2 up by 3", {2, 7}, [](CellStore& s) { s.shift_rows(1, -3); }},
-        {"block down past the grid", {kLastRow - 1, 3}, [](CellStore& s) { s.shift_rows_in_columns(3, 3, 0, 2); }},
-        {"row 3 right by a whole grid", {3, 0}, [](CellStore& s) { s.shift_columns_in_rows(3, 3, 0, kMaxCols); }},
+        {"block down past the grid",
+         {kLastRow - 1, 3},
+         [](CellStore& s) { s.shift_rows_in_columns(3, 3, 0, 2); }},
+        {"row 3 right by a whole grid",
+         {3, 0},
+         [](CellStore& s) { s.shift_columns_in_rows(3, 3, 0, kMaxCols); }},
         {"huge delta", {9, 9}, [](CellStore& s) { s.shift_rows(0, INT64_MAX); }},
         {"huge negative delta", {9, 9}, [](CellStore& s) { s.shift_columns(0, INT64_MIN); }},
     };
@@ -189,15 +193,17 @@ TEST(ShiftTest, RandomShiftsMatchAPlainMap) {
             } else if (!s.rows && s.block.start.row == 0 && s.block.end.row == UINT32_MAX) {
                 v.store.shift_columns(s.block.start.col, s.delta);
             } else if (s.rows) {
-                v.store.shift_rows_in_columns(s.block.end.col, s.block.start.col, s.block.start.row, s.delta);
+                v.store.shift_rows_in_columns(s.block.end.col, s.block.start.col, s.block.start.row,
+                                              s.delta);
             } else {
-                v.store.shift_columns_in_rows(s.block.end.row, s.block.start.row, s.block.start.col, s.delta);
+                v.store.shift_columns_in_rows(s.block.end.row, s.block.start.row, s.block.start.col,
+                                              s.delta);
             }
             std::vector<std::pair<CellRef, Cell>> moving;
             for (auto it = v.cells.begin(); it != v.cells.end();) {
                 const CellRef at = it->first;
-                if (at.row >= s.block.start.row && at.row <= s.block.end.row && at.col >= s.block.start.col &&
-                    at.col <= s.block.end.col) {
+                if (at.row >= s.block.start.row && at.row <= s.block.end.row &&
+                    at.col >= s.block.start.col && at.col <= s.block.end.col) {
                     moving.emplace_back(at, it->second);
                     it = v.cells.erase(it);
                 } else {
@@ -207,7 +213,8 @@ TEST(ShiftTest, RandomShiftsMatchAPlainMap) {
             for (auto& [at, cell] : moving) {
                 const std::int64_t moved = std::int64_t(s.rows ? at.row : at.col) + s.delta;
                 if (moved < 0 || moved > (s.rows ? kLastRow : kLastCol)) continue;
-                const CellRef to = s.rows ? CellRef{std::uint32_t(moved), at.col} : CellRef{at.row, std::uint32_t(moved)};
+                const CellRef to = s.rows ? CellRef{std::uint32_t(moved), at.col}
+                                          : CellRef{at.row, std::uint32_t(moved)};
                 v.cells[to] = cell;
             }
             testing::expect_holds(v);

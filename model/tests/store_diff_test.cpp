@@ -94,11 +94,11 @@ TEST(StoreDiffTest, OrderWithinAndAcrossBands) {
     a.set(70, 0, num(70));
     a.set(200, 3, num(200));
     CellStore b = a;
-    b.set(5, 1, num(2));  // changed
-    b.set(2, 2, num(3));  // added in band 0: after the changes of band 0
-    b.remove(9, 9);       // vanished
-    b.set(64, 8, num(4));  // added in band 1
-    b.remove(200, 3);      // band 3 gone from b
+    b.set(5, 1, num(2));    // changed
+    b.set(2, 2, num(3));    // added in band 0: after the changes of band 0
+    b.remove(9, 9);         // vanished
+    b.set(64, 8, num(4));   // added in band 1
+    b.remove(200, 3);       // band 3 gone from b
     b.set(300, 0, num(5));  // band 4 only in b
     EXPECT_EQ(CellStore::diff(a, b), (Refs{{5, 1}, {9, 9}, {2, 2}, {64, 8}, {200, 3}, {300, 0}}));
     EXPECT_EQ(CellStore::diff(b, a), (Refs{{2, 2}, {5, 1}, {9, 9}, {64, 8}, {200, 3}, {300, 0}}));
@@ -121,10 +121,12 @@ TEST(StoreDiffTest, WhatCountsAsChanged) {
         {"equal texts, separate storage", text("abc"), text("abc"), false},
         {"number and text", num(1), text("1"), true},
         {"style-only cell", styled(4), styled(4), false},
-        {"tree and no tree", Cell{Value(), with_tree, 0}, Cell{Value(), FormulaPtr::make(bare), 0}, true},
+        {"tree and no tree", Cell{Value(), with_tree, 0}, Cell{Value(), FormulaPtr::make(bare), 0},
+         true},
         {"equal formula records", with_formula("=A1+1"), with_formula("=a1 + 1"), false},
         {"formula and none", with_formula("=2", Value::number(2)), num(2), true},
-        {"formula value", with_formula("=2", Value::number(2)), with_formula("=2", Value::number(3)), true},
+        {"formula value", with_formula("=2", Value::number(2)),
+         with_formula("=2", Value::number(3)), true},
     };
     for (const Case& c : cases) {
         CellStore a;
@@ -150,7 +152,11 @@ TEST(StoreDiffTest, UnsharedBytesOfSingleCells) {
         {"style only", styled(2), 120},
         {"formula with its tree of 3 nodes", with_formula("=A1+1"), 120 + 4 + 56 + 3 * 96},
         {"formula without a tree", Cell{Value(), FormulaPtr::make(bare), 0}, 120 + 4 + 56},
-        {"2 x 2 array", Cell{Value::from_array(*Array::from_vec(2, 2, {num(1).value, num(2).value, num(3).value, num(4).value})), {}, 0},
+        {"2 x 2 array",
+         Cell{Value::from_array(
+                  *Array::from_vec(2, 2, {num(1).value, num(2).value, num(3).value, num(4).value})),
+              {},
+              0},
          120 + 4 * 24 + 40},
     };
     for (const Case& c : cases) {

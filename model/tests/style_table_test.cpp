@@ -41,8 +41,8 @@ TEST(StyleTest, DefaultStyle) {
     EXPECT_EQ(s.fill.pattern, PatternType::None);
     EXPECT_TRUE(s.fill.fg.is_auto());
     EXPECT_TRUE(s.fill.bg.is_auto());
-    for (const BorderLine* line : {&s.borders.left, &s.borders.right, &s.borders.top, &s.borders.bottom,
-                                   &s.borders.diag_down, &s.borders.diag_up}) {
+    for (const BorderLine* line : {&s.borders.left, &s.borders.right, &s.borders.top,
+                                   &s.borders.bottom, &s.borders.diag_down, &s.borders.diag_up}) {
         EXPECT_EQ(line->style, BorderStyle::None);
         EXPECT_TRUE(line->color.is_auto());
     }
@@ -291,8 +291,10 @@ TEST(StyleTableTest, ManyStylesKeepTheirIndices) {
         return s;
     };
     constexpr int kCount = 5000;
-    for (int i = 0; i < kCount; ++i) ASSERT_EQ(t.intern(make(i)), static_cast<std::uint32_t>(i + 1)) << i;
-    for (int i = kCount - 1; i >= 0; --i) ASSERT_EQ(t.intern(make(i)), static_cast<std::uint32_t>(i + 1)) << i;
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(t.intern(make(i)), static_cast<std::uint32_t>(i + 1)) << i;
+    for (int i = kCount - 1; i >= 0; --i)
+        ASSERT_EQ(t.intern(make(i)), static_cast<std::uint32_t>(i + 1)) << i;
     EXPECT_EQ(t.styles.size(), static_cast<std::size_t>(kCount + 1));
 }
 

@@ -33,7 +33,8 @@ std::string repeat(std::string_view piece, std::size_t times) {
 
 constexpr const char* kBlank = "A sheet name can't be blank.";
 constexpr const char* kTooLong = "A sheet name can't be longer than 31 characters.";
-constexpr const char* kCharacters = "A sheet name can't contain any of these characters: : \\ / ? * [ ]";
+constexpr const char* kCharacters =
+    "A sheet name can't contain any of these characters: : \\ / ? * [ ]";
 constexpr const char* kApostrophe = "A sheet name can't begin or end with an apostrophe.";
 constexpr const char* kReserved = "\"History\" is a reserved name.";
 constexpr const char* kTaken = "That name is already taken. Try a different one.";
@@ -49,7 +50,7 @@ TEST(WorkbookOpsTest, SheetNameRulesApplyInOrderWithTheirMessages) {
         {"   ", nullptr},  // spaces only are not blank
         {repeat("a", 31), nullptr},
         {repeat("a", 32), kTooLong},
-        {repeat("a", 31) + ":", kTooLong},  // length is checked before characters
+        {repeat("a", 31) + ":", kTooLong},      // length is checked before characters
         {repeat("\xC3\xA9", 31), nullptr},      // 31 two-byte characters
         {repeat("\xE2\x82\xAC", 31), nullptr},  // 31 three-byte characters
         {repeat("\xF0\x9F\x98\x80", 32), kTooLong},
@@ -106,9 +107,9 @@ TEST(WorkbookOpsTest, AddSheetAppendsOnlyNamesThatPassTheRules) {
         const char* message;  // null: added at the end
     };
     const Case cases[] = {
-        {"Data", nullptr},   {"", kBlank},          {repeat("a", 32), kTooLong},
+        {"Data", nullptr},    {"", kBlank},         {repeat("a", 32), kTooLong},
         {"a/b", kCharacters}, {"'Q1", kApostrophe}, {"history", kReserved},
-        {"DATA", kTaken},    {"sheet1", kTaken},    {"Bob's", nullptr},
+        {"DATA", kTaken},     {"sheet1", kTaken},   {"Bob's", nullptr},
     };
     for (const Case& c : cases) {
         const std::size_t before = book.sheets.size();
@@ -177,14 +178,15 @@ DefinedName name(std::string text, std::optional<std::uint64_t> scope, std::stri
 
 TEST(WorkbookOpsTest, FindNamePrefersTheSheetsOwnNameAndNeverAnotherSheets) {
     Workbook book = book_with_sheets({"A", "B", "C"});
-    book.names.write() = {name("Rate", 1, "0.1"), name("rate", std::nullopt, "0.2"), name("Only2", 2)};
+    book.names.write() = {name("Rate", 1, "0.1"), name("rate", std::nullopt, "0.2"),
+                          name("Only2", 2)};
     struct Case {
         const char* name;
         std::uint64_t sheet;
         const char* formula;  // null: not found
     };
     const Case cases[] = {
-        {"RATE", 1, "0.1"}, {"rate", 0, "0.2"}, {"Rate", 2, "0.2"},
+        {"RATE", 1, "0.1"}, {"rate", 0, "0.2"},    {"Rate", 2, "0.2"},
         {"only2", 2, "1"},  {"Only2", 0, nullptr}, {"Rat", 1, nullptr},
     };
     for (const Case& c : cases) {
@@ -200,8 +202,8 @@ TEST(WorkbookOpsTest, FindNamePrefersTheSheetsOwnNameAndNeverAnotherSheets) {
 
 TEST(WorkbookOpsTest, FindNameTakesTheFirstOfEqualSpellings) {
     Workbook book = book_with_sheets({"A"});
-    book.names.write() = {name("x", std::nullopt, "first"), name("X", std::nullopt, "second"), name("X", 0, "scoped"),
-                          name("x", 0, "scoped second")};
+    book.names.write() = {name("x", std::nullopt, "first"), name("X", std::nullopt, "second"),
+                          name("X", 0, "scoped"), name("x", 0, "scoped second")};
     EXPECT_EQ(book.find_name("X", 0)->formula, "scoped");
     EXPECT_EQ(book.find_name("X", 7)->formula, "first");
 }
@@ -271,10 +273,12 @@ TEST(WorkbookOpsTest, ObjectIdsNeverWrapRound) {
     };
     const Case cases[] = {
         {"table",
-         "No object id is left: the table `Sales` on sheet `Data` already has id 4294967295, the largest an object "
+         "No object id is left: the table `Sales` on sheet `Data` already has id 4294967295, the "
+         "largest an object "
          "id can be."},
         {"shape",
-         "No object id is left: a shape on sheet `Data` already has id 4294967295, the largest an object id can be."},
+         "No object id is left: a shape on sheet `Data` already has id 4294967295, the largest an "
+         "object id can be."},
     };
     for (const Case& c : cases) {
         Workbook full = book;
@@ -362,8 +366,11 @@ TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNa
     array.dynamic = true;
     sheet.set_cell(3, 1, Cell{Value::number(7), FormulaPtr::make(std::move(array)), 2});
     // A formula kept without its tree is parsed for the respelling.
-    sheet.set_cell(70, 3, Cell{Value(), FormulaPtr::make(Formula{"addtax(1)", std::nullopt, std::nullopt, false}), 0});
-    sheet.set_cell(130, 0, formula_cell("=SUM(1)", 1, 0));  // a band without LAMBDA calls
+    sheet.set_cell(
+        70, 3,
+        Cell{Value(), FormulaPtr::make(Formula{"addtax(1)", std::nullopt, std::nullopt, false}),
+             0});
+    sheet.set_cell(130, 0, formula_cell("=SUM(1)", 1, 0));            // a band without LAMBDA calls
     book.sheet_mut(1).set_cell(0, 0, formula_cell("=addTAX", 1, 0));  // a name, not a call
     book.names.write().push_back(name("Uses", std::nullopt, "=  addtax(Sheet1!$A$1)"));
     book.names.write().push_back(name("Keeps", std::nullopt, "=  SUM( 1 , 2 )"));

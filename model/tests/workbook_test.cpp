@@ -1,23 +1,26 @@
 // model/tests/workbook_test.cpp — the workbook record: a new workbook's
 // values, versions that share sheets and records until one writes, the view
 // state changed in place, and telling LAMBDA names apart.
+#include "model/workbook.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "model/defined_name.h"
 #include "core/json_value.h"
+#include "model/defined_name.h"
 #include "model/kept_parts.h"
 #include "model/macros/macro.h"
 #include "model/phonetic.h"
-#include "model/workbook.h"
 
 namespace calvix::model {
 namespace {
 
-Cell num(double x) { return Cell{Value::number(x), {}, 0}; }
+Cell num(double x) {
+    return Cell{Value::number(x), {}, 0};
+}
 
 double number_at(const Workbook& book, std::size_t sheet, std::uint32_t row, std::uint32_t col) {
     const Cell* cell = book.sheet(sheet).cells.get(row, col);

@@ -16,7 +16,9 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string digits_of(const DigitRecord& r) { return digits_to_text(r.digits.data(), r.digits.size()); }
+std::string digits_of(const DigitRecord& r) {
+    return digits_to_text(r.digits.data(), r.digits.size());
+}
 
 struct DigitsCase {
     double x;
@@ -43,7 +45,7 @@ TEST(DecimalDigitsTest, FifteenSignificantDigits) {
         {1234567890123455, "123456789012345", 15},
         {0x1p-22, "238418579101562", -7},  // 2.384185791015625e-7 exactly
         // A 16th digit of 5 that is not an exact tie rounds to nearest.
-        {63.24635148134705, "632463514813470", 1},   // exactly ...470482…
+        {63.24635148134705, "632463514813470", 1},      // exactly ...470482…
         {4.953814120086905e27, "495381412008691", 27},  // exactly ...9054…
         {1.266389903804995e25, "126638990380500", 25},
         // The extremes of the double range.
@@ -66,7 +68,8 @@ DigitRecord reference_digits(double x) {
     for (std::size_t i = 0; i < 15; ++i) r.digits[i] = exact.digits[i];
     r.exponent = exact.exponent;
     bool beyond_half = false;
-    for (std::size_t i = 16; i < exact.digits.size(); ++i) beyond_half = beyond_half || exact.digits[i] != 0;
+    for (std::size_t i = 16; i < exact.digits.size(); ++i)
+        beyond_half = beyond_half || exact.digits[i] != 0;
     const std::uint8_t d16 = exact.digits[15];
     if (d16 > 5 || (d16 == 5 && beyond_half)) {
         std::size_t i = 15;
@@ -104,7 +107,8 @@ TEST(DecimalDigitsTest, AgreesWithTheExactExpansion) {
                 x = static_cast<double>(1000000000000000 + (rng() % 900000000000000) * 10 + 5);
                 break;
             default:  // 15 and 16 significant digits at any scale
-                x = static_cast<double>(100000000000000 + rng() % 9000000000000000) * std::pow(10.0, exp10(rng));
+                x = static_cast<double>(100000000000000 + rng() % 9000000000000000) *
+                    std::pow(10.0, exp10(rng));
                 break;
         }
         if (x == 0 || !std::isfinite(x)) continue;
@@ -120,7 +124,8 @@ TEST(DecimalDigitsTest, ExpDigitsAreCorrectlyRounded) {
     EXPECT_EQ(digits_to_text(third.digits.data(), third.digits.size()), "33333333333333331483");
     EXPECT_EQ(third.exponent, -1);
     const ExpDigits big = exp_digits(-9.5, 1);
-    EXPECT_EQ(digits_to_text(big.digits.data(), big.digits.size()), "1");  // ties to even: 9.5 -> 1e1
+    EXPECT_EQ(digits_to_text(big.digits.data(), big.digits.size()),
+              "1");  // ties to even: 9.5 -> 1e1
     EXPECT_EQ(big.exponent, 1);
     const ExpDigits zero = exp_digits(0, 3);
     EXPECT_EQ(digits_to_text(zero.digits.data(), zero.digits.size()), "000");
@@ -178,7 +183,8 @@ TEST(DecimalDigitsTest, VeryManyDecimals) {
     EXPECT_EQ(fixed_text(0, 5000).decimals.size(), 1600u);
     // The smallest subnormal shows its digits from the 324th decimal on.
     EXPECT_EQ(fixed_text(5e-324, 320).decimals, std::string(320, '0'));
-    EXPECT_EQ(fixed_text(5e-324, 400).decimals, std::string(323, '0') + "494065645841247" + std::string(62, '0'));
+    EXPECT_EQ(fixed_text(5e-324, 400).decimals,
+              std::string(323, '0') + "494065645841247" + std::string(62, '0'));
 }
 
 TEST(DecimalDigitsTest, FixedDigitsWithAnotherExponent) {

@@ -22,7 +22,9 @@ void on_fresh_thread(F body) {
     t.join();
 }
 
-std::string code_number(int i) { return "0 \"" + std::to_string(i) + "\""; }
+std::string code_number(int i) {
+    return "0 \"" + std::to_string(i) + "\"";
+}
 
 TEST(FormatCacheTest, SameCodeSameFormat) {
     const NumberFormatPtr a = compile_number_format_cached("0.00 \"same\"");
@@ -30,7 +32,8 @@ TEST(FormatCacheTest, SameCodeSameFormat) {
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(a->code, "0.00 \"same\"");
     // Exact bytes: letter case and white space make another entry.
-    EXPECT_NE(compile_number_format_cached("General").get(), compile_number_format_cached("general").get());
+    EXPECT_NE(compile_number_format_cached("General").get(),
+              compile_number_format_cached("general").get());
     EXPECT_NE(compile_number_format_cached("0").get(), compile_number_format_cached(" 0").get());
 }
 
@@ -42,7 +45,8 @@ TEST(FormatCacheTest, EmptiesWholeWhenFull) {
         }
         // 64 entries: all of them still hits.
         for (int i = 0; i < static_cast<int>(kFormatCacheCapacity); ++i) {
-            EXPECT_EQ(compile_number_format_cached(code_number(i)).get(), first[static_cast<std::size_t>(i)].get());
+            EXPECT_EQ(compile_number_format_cached(code_number(i)).get(),
+                      first[static_cast<std::size_t>(i)].get());
         }
         // The 65th distinct code empties the cache before it is stored.
         const NumberFormatPtr f65 = compile_number_format_cached(code_number(64));
@@ -54,7 +58,8 @@ TEST(FormatCacheTest, EmptiesWholeWhenFull) {
 
 TEST(FormatCacheTest, LongCodesBypassTheCache) {
     const std::string at_limit(kMaxCachedCodeBytes, '#');
-    EXPECT_EQ(compile_number_format_cached(at_limit).get(), compile_number_format_cached(at_limit).get());
+    EXPECT_EQ(compile_number_format_cached(at_limit).get(),
+              compile_number_format_cached(at_limit).get());
     const std::string over(kMaxCachedCodeBytes + 1, '#');
     const NumberFormatPtr a = compile_number_format_cached(over);
     EXPECT_NE(a.get(), compile_number_format_cached(over).get());

@@ -13,7 +13,9 @@ namespace {
 
 using testing::tokens_text;
 
-FormatSection build(std::string_view section) { return build_format_section(parse_format_section(section)); }
+FormatSection build(std::string_view section) {
+    return build_format_section(parse_format_section(section));
+}
 
 struct AnalysisCase {
     const char* section;
@@ -75,7 +77,8 @@ TEST(FormatSectionTest, TokensAfterAnalysis) {
         {"ss.000", SectionKind::DateTime, "Second2 SubSecond3"},
         {"ss.##", SectionKind::DateTime, "Second2 \".##\""},
         {"ss.0#", SectionKind::DateTime, "Second2 SubSecond1 \"#\""},
-        {"h:mm:ss.00 *-", SectionKind::DateTime, "Hour1 \":\" Minute2 \":\" Second2 SubSecond2 \" \" *-"},
+        {"h:mm:ss.00 *-", SectionKind::DateTime,
+         "Hour1 \":\" Minute2 \":\" Second2 SubSecond2 \" \" *-"},
     };
     for (const AnalysisCase& c : cases) {
         const FormatSection s = build(c.section);
@@ -96,16 +99,11 @@ struct FlagCase {
 
 TEST(FormatSectionTest, NumberFlags) {
     const FlagCase cases[] = {
-        {"#,##0", 0, 0, true, true, false, false},
-        {"#,##0,", 1, 0, true, true, false, false},
-        {"0.0,,", 2, 0, false, true, false, false},
-        {",0", 0, 0, false, true, false, false},
-        {"0,,,%%", 3, 2, false, true, false, false},
-        {"0.0,E+0", 0, 0, false, true, true, false},
-        {"E+0", 0, 0, false, true, false, false},
-        {"# ?/?", 0, 0, false, true, false, true},
-        {"0.0/4", 0, 0, false, true, false, false},
-        {"\"abc\"", 0, 0, false, false, false, false},
+        {"#,##0", 0, 0, true, true, false, false},   {"#,##0,", 1, 0, true, true, false, false},
+        {"0.0,,", 2, 0, false, true, false, false},  {",0", 0, 0, false, true, false, false},
+        {"0,,,%%", 3, 2, false, true, false, false}, {"0.0,E+0", 0, 0, false, true, true, false},
+        {"E+0", 0, 0, false, true, false, false},    {"# ?/?", 0, 0, false, true, false, true},
+        {"0.0/4", 0, 0, false, true, false, false},  {"\"abc\"", 0, 0, false, false, false, false},
         {"%", 0, 1, false, false, false, false},
     };
     for (const FlagCase& c : cases) {
@@ -153,7 +151,8 @@ TEST(FormatSectionTest, AdjacentLiteralTextIsOneToken) {
     const FormatSection s = build("0.0.\"a\"/b");
     EXPECT_EQ(tokens_text(s.tokens), "D0 . D0 \".a/b\"");
     for (std::size_t i = 1; i < s.tokens.size(); ++i) {
-        EXPECT_FALSE(s.tokens[i - 1].kind == TokenKind::Literal && s.tokens[i].kind == TokenKind::Literal);
+        EXPECT_FALSE(s.tokens[i - 1].kind == TokenKind::Literal &&
+                     s.tokens[i].kind == TokenKind::Literal);
     }
 }
 

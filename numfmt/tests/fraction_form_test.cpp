@@ -43,16 +43,18 @@ TEST(FractionFormTest, BestApproximation) {
 
 TEST(FractionFormTest, NoDenominatorBeatsTheChoice) {
     // Exhaustive check against every denominator up to the limit.
-    const double values[] = {0.1, 0.2718281828, 0.6180339887, 0.4142135623, 0.123456, 0.87654321, 0.0707};
+    const double values[] = {0.1,      0.2718281828, 0.6180339887, 0.4142135623,
+                             0.123456, 0.87654321,   0.0707};
     for (double x : values) {
         for (std::uint64_t limit : {9u, 99u, 999u}) {
             const Fraction f = best_fraction(x, limit);
             ASSERT_LE(f.denominator, limit);
-            const double error = std::fabs(x - static_cast<double>(f.numerator) / static_cast<double>(f.denominator));
+            const double error = std::fabs(x - static_cast<double>(f.numerator) /
+                                                   static_cast<double>(f.denominator));
             for (std::uint64_t d = 1; d <= limit; ++d) {
                 const double n = std::round(x * static_cast<double>(d));
-                EXPECT_LE(error, std::fabs(x - n / static_cast<double>(d)) + 1e-15) << x << " within " << limit
-                                                                                   << " against /" << d;
+                EXPECT_LE(error, std::fabs(x - n / static_cast<double>(d)) + 1e-15)
+                    << x << " within " << limit << " against /" << d;
             }
         }
     }

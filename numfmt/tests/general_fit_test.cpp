@@ -68,7 +68,8 @@ TEST(GeneralFitTest, Table) {
 }
 
 TEST(GeneralFitTest, NeverLongerThanTheBudget) {
-    const double values[] = {1.0 / 7, -1.0 / 7, 123456.789, -9.99999999999e-5, 4.5e300, -2.2e-300, 99.99};
+    const double values[] = {1.0 / 7, -1.0 / 7,  123456.789, -9.99999999999e-5,
+                             4.5e300, -2.2e-300, 99.99};
     for (double x : values) {
         for (std::size_t b = 0; b <= 20; ++b) {
             if (const auto text = format_general_fit(x, b)) {

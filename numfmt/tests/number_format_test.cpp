@@ -10,7 +10,8 @@ namespace calvix::numfmt {
 namespace {
 
 TEST(NumberFormatTest, GeneralCodes) {
-    for (const char* code : {"General", " general ", "GENERAL", "", "   ", "checkbox", " checkbox\t"}) {
+    for (const char* code :
+         {"General", " general ", "GENERAL", "", "   ", "checkbox", " checkbox\t"}) {
         const NumberFormatPtr f = compile_number_format(code);
         EXPECT_TRUE(f->is_general) << '"' << code << '"';
         EXPECT_TRUE(f->sections.empty()) << code;
@@ -61,23 +62,17 @@ struct SectionsCase {
 
 TEST(NumberFormatTest, NumberAndTextSections) {
     const SectionsCase cases[] = {
-        {"0", 1, 1, -1},
-        {"0;@", 2, 1, 1},
-        {"@", 1, 0, 0},
-        {"0;-0", 2, 2, -1},
-        {"0;-0;0", 3, 3, -1},
-        {"0;-0;@", 3, 2, 2},
-        {"0;0;0;0", 4, 3, 3},
-        {"0;-0;;@", 4, 3, 3},
-        {"0;;", 3, 3, -1},
-        {"\"x\"", 1, 1, -1},
+        {"0", 1, 1, -1},      {"0;@", 2, 1, 1},    {"@", 1, 0, 0},       {"0;-0", 2, 2, -1},
+        {"0;-0;0", 3, 3, -1}, {"0;-0;@", 3, 2, 2}, {"0;0;0;0", 4, 3, 3}, {"0;-0;;@", 4, 3, 3},
+        {"0;;", 3, 3, -1},    {"\"x\"", 1, 1, -1},
     };
     for (const SectionsCase& c : cases) {
         const NumberFormatPtr f = compile_number_format(c.code);
         EXPECT_FALSE(f->is_general) << c.code;
         EXPECT_EQ(f->sections.size(), c.sections) << c.code;
         EXPECT_EQ(f->number_section_count, c.number_sections) << c.code;
-        EXPECT_EQ(f->text_section ? static_cast<int>(*f->text_section) : -1, c.text_section) << c.code;
+        EXPECT_EQ(f->text_section ? static_cast<int>(*f->text_section) : -1, c.text_section)
+            << c.code;
     }
     // The fourth section serves text whatever its kind.
     EXPECT_EQ(compile_number_format("0;0;0;0")->sections[3].kind, SectionKind::Number);

@@ -11,9 +11,13 @@
 namespace calvix::numfmt {
 namespace {
 
-FormatSection section_of(std::string_view code) { return build_format_section(parse_format_section(code)); }
+FormatSection section_of(std::string_view code) {
+    return build_format_section(parse_format_section(code));
+}
 
-SectionText render(std::string_view code, double x) { return render_number_section(section_of(code), x); }
+SectionText render(std::string_view code, double x) {
+    return render_number_section(section_of(code), x);
+}
 
 struct RenderCase {
     const char* code;
@@ -174,7 +178,9 @@ TEST(NumberSectionTest, FillPosition) {
     EXPECT_EQ(accounting.fill_pos, 2u);
     // Only the first fill counts; the position is in bytes.
     const SectionText two = render("\"\xE2\x82\xAC\"*-0*=", 5);
-    EXPECT_EQ(two.text, "\xE2\x82\xAC" "5");
+    EXPECT_EQ(two.text,
+              "\xE2\x82\xAC"
+              "5");
     EXPECT_EQ(two.fill_char, '-');
     EXPECT_EQ(two.fill_pos, 3u);
 }

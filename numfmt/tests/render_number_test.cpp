@@ -23,7 +23,9 @@ RenderedText render(std::string_view code, const Value& value, bool date1904 = f
     return compile_number_format(code)->render(value, date1904);
 }
 
-std::string show(std::string_view code, double x) { return render(code, Value::number(x)).text; }
+std::string show(std::string_view code, double x) {
+    return render(code, Value::number(x)).text;
+}
 
 struct NumberCase {
     const char* code;
@@ -124,7 +126,8 @@ TEST(RenderNumberTest, GeneralSectionWithNoRoomShowsNumberSigns) {
         {12, 11, "12"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(render_general_section(section, c.x, c.budget).text, c.expected) << c.x << " " << c.budget;
+        EXPECT_EQ(render_general_section(section, c.x, c.budget).text, c.expected)
+            << c.x << " " << c.budget;
     }
     EXPECT_EQ(render_general_section(section, 1e100, 40).text, "1E+100");
 }
@@ -216,8 +219,10 @@ TEST(RenderNumberTest, ValuesOfEveryKind) {
         {"0.00", Value::number(-kInf), "#NUM!"},
         {"General", Value::number(kNaN), "#NUM!"},
         {"0.00", Value::empty(), ""},
-        {"0.00", Value::from_array(Array::column_of({Value::text_from_str("a"), Value::number(2)})), "a"},
-        {"0.00", Value::from_array(Array::single(Value::from_array(Array::single(Value::number(1))))), ""},
+        {"0.00", Value::from_array(Array::column_of({Value::text_from_str("a"), Value::number(2)})),
+         "a"},
+        {"0.00",
+         Value::from_array(Array::single(Value::from_array(Array::single(Value::number(1))))), ""},
         {"0.00", Value::from_array(Array{}), ""},
     };
     for (const Case& c : cases) {
@@ -227,7 +232,9 @@ TEST(RenderNumberTest, ValuesOfEveryKind) {
         EXPECT_FALSE(r.has_fill()) << c.code;
     }
     // An array shows its first element as that element would show.
-    const RenderedText first = render("[Blue]0.00", Value::from_array(Array::row_of({Value::number(2), Value::text_from_str("b")})));
+    const RenderedText first =
+        render("[Blue]0.00",
+               Value::from_array(Array::row_of({Value::number(2), Value::text_from_str("b")})));
     EXPECT_EQ(first.text, "2.00");
     EXPECT_TRUE(first.is_number);
     EXPECT_EQ(first.colour, FormatColor::named(FormatColor::kBlue));
@@ -235,7 +242,8 @@ TEST(RenderNumberTest, ValuesOfEveryKind) {
 
 TEST(RenderNumberTest, NonNumbersTakeNoColourUnlessATextSectionShowsThem) {
     const char* code = "[Red]0;[Blue]0;0;[Green]@";
-    EXPECT_EQ(render(code, Value::text_from_str("t")).colour, FormatColor::named(FormatColor::kGreen));
+    EXPECT_EQ(render(code, Value::text_from_str("t")).colour,
+              FormatColor::named(FormatColor::kGreen));
     EXPECT_TRUE(render(code, Value::boolean(true)).colour.is_none());
     EXPECT_TRUE(render(code, Value::error(ErrorKind::Ref)).colour.is_none());
     EXPECT_TRUE(render(code, Value::number(kInf)).colour.is_none());

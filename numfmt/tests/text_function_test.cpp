@@ -17,8 +17,12 @@ namespace {
 
 using Result = std::expected<std::string, ErrorKind>;
 
-Value num(double x) { return Value::number(x); }
-Value txt(std::string_view s) { return Value::text_from_str(s); }
+Value num(double x) {
+    return Value::number(x);
+}
+Value txt(std::string_view s) {
+    return Value::text_from_str(s);
+}
 
 struct Case {
     Value value;
@@ -37,7 +41,9 @@ void expect_cases(const std::vector<Case>& cases) {
     }
 }
 
-Result error(ErrorKind kind) { return std::unexpected(kind); }
+Result error(ErrorKind kind) {
+    return std::unexpected(kind);
+}
 
 TEST(TextFunctionTest, EmptyCodeGivesEmptyText) {
     expect_cases({
@@ -61,8 +67,17 @@ TEST(TextFunctionTest, CodeLength) {
         {num(1), two_byte_letters, two_byte_letters},
         {num(1), std::string(255, 'x'), std::string(255, 'x')},
         // 200 three-byte letters: 600 bytes but fewer than 256 characters.
-        {num(1), [] { std::string s; for (int i = 0; i < 200; ++i) s += "€"; return s; }(),
-         [] { std::string s; for (int i = 0; i < 200; ++i) s += "€"; return s; }()},
+        {num(1),
+         [] {
+             std::string s;
+             for (int i = 0; i < 200; ++i) s += "€";
+             return s;
+         }(),
+         [] {
+             std::string s;
+             for (int i = 0; i < 200; ++i) s += "€";
+             return s;
+         }()},
     });
 }
 
@@ -119,7 +134,8 @@ TEST(TextFunctionTest, Arrays) {
         {Value::from_array(Array{}), "0.00", "0.00"},
         {Value::from_array(Array::row_of({num(2), txt("x")})), "0.00", "2.00"},
         {Value::from_array(Array::row_of({txt("50%"), num(2)})), "0.0", "0.5"},
-        {Value::from_array(Array::row_of({Value::error(ErrorKind::Div0)})), "0", error(ErrorKind::Div0)},
+        {Value::from_array(Array::row_of({Value::error(ErrorKind::Div0)})), "0",
+         error(ErrorKind::Div0)},
         {nested, "0", error(ErrorKind::Value)},
     });
 }
@@ -132,7 +148,8 @@ TEST(TextFunctionTest, RepeatedCodesComeFromTheCacheAndAgree) {
             const std::string code = "0." + std::string(static_cast<std::size_t>(i % 5 + 1), '0');
             const Result got = format_with_code(num(1.5), code, false);
             ASSERT_TRUE(got.has_value());
-            EXPECT_EQ(*got, "1." + std::string(1, '5') + std::string(static_cast<std::size_t>(i % 5), '0'));
+            EXPECT_EQ(*got, "1." + std::string(1, '5') +
+                                std::string(static_cast<std::size_t>(i % 5), '0'));
         }
     }
 }

@@ -19,18 +19,30 @@ namespace calvix::numfmt::testing {
 
 inline std::string date_part_name(DatePartKind k) {
     switch (k) {
-        case DatePartKind::Year: return "Year";
-        case DatePartKind::Month: return "Month";
-        case DatePartKind::Minute: return "Minute";
-        case DatePartKind::Day: return "Day";
-        case DatePartKind::Hour: return "Hour";
-        case DatePartKind::Second: return "Second";
-        case DatePartKind::SubSecond: return "SubSecond";
-        case DatePartKind::ElapsedHours: return "ElapsedHours";
-        case DatePartKind::ElapsedMinutes: return "ElapsedMinutes";
-        case DatePartKind::ElapsedSeconds: return "ElapsedSeconds";
-        case DatePartKind::AmPm: return "AmPm";
-        case DatePartKind::AP: return "AP";
+        case DatePartKind::Year:
+            return "Year";
+        case DatePartKind::Month:
+            return "Month";
+        case DatePartKind::Minute:
+            return "Minute";
+        case DatePartKind::Day:
+            return "Day";
+        case DatePartKind::Hour:
+            return "Hour";
+        case DatePartKind::Second:
+            return "Second";
+        case DatePartKind::SubSecond:
+            return "SubSecond";
+        case DatePartKind::ElapsedHours:
+            return "ElapsedHours";
+        case DatePartKind::ElapsedMinutes:
+            return "ElapsedMinutes";
+        case DatePartKind::ElapsedSeconds:
+            return "ElapsedSeconds";
+        case DatePartKind::AmPm:
+            return "AmPm";
+        case DatePartKind::AP:
+            return "AP";
     }
     return "?";
 }
@@ -38,20 +50,36 @@ inline std::string date_part_name(DatePartKind k) {
 inline std::string token_text(const FormatToken& t) {
     std::string out;
     switch (t.kind) {
-        case TokenKind::Literal: return "\"" + t.text + "\"";
-        case TokenKind::Digit: out = "D"; append_utf8(out, t.ch); return out;
-        case TokenKind::DecimalPoint: return ".";
-        case TokenKind::ThousandsSep: return ",";
-        case TokenKind::Percent: return "%";
-        case TokenKind::Exponent: return std::string(t.upper ? "E" : "e") + (t.plus ? "+" : "-");
-        case TokenKind::FractionBar: return "/";
-        case TokenKind::Denominator: return "/" + t.text;
-        case TokenKind::FillChar: out = "*"; append_utf8(out, t.ch); return out;
-        case TokenKind::TextPlaceholder: return "@";
-        case TokenKind::General: return "General";
+        case TokenKind::Literal:
+            return "\"" + t.text + "\"";
+        case TokenKind::Digit:
+            out = "D";
+            append_utf8(out, t.ch);
+            return out;
+        case TokenKind::DecimalPoint:
+            return ".";
+        case TokenKind::ThousandsSep:
+            return ",";
+        case TokenKind::Percent:
+            return "%";
+        case TokenKind::Exponent:
+            return std::string(t.upper ? "E" : "e") + (t.plus ? "+" : "-");
+        case TokenKind::FractionBar:
+            return "/";
+        case TokenKind::Denominator:
+            return "/" + t.text;
+        case TokenKind::FillChar:
+            out = "*";
+            append_utf8(out, t.ch);
+            return out;
+        case TokenKind::TextPlaceholder:
+            return "@";
+        case TokenKind::General:
+            return "General";
         case TokenKind::DatePart:
             if (t.date_kind == DatePartKind::AmPm) return "AmPm";
-            if (t.date_kind == DatePartKind::AP) return std::string("AP(") + t.ap_a + "/" + t.ap_p + ")";
+            if (t.date_kind == DatePartKind::AP)
+                return std::string("AP(") + t.ap_a + "/" + t.ap_p + ")";
             return date_part_name(t.date_kind) + std::to_string(t.count);
     }
     return "?";

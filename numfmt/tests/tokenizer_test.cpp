@@ -14,7 +14,9 @@ namespace {
 
 using testing::tokens_text;
 
-std::string read(std::string_view section) { return tokens_text(parse_format_section(section).tokens); }
+std::string read(std::string_view section) {
+    return tokens_text(parse_format_section(section).tokens);
+}
 
 struct TokenCase {
     const char* section;
@@ -59,7 +61,9 @@ TEST(TokenizerTest, TokenForms) {
         {"0*", "D0"},
         {"0\\", "D0"},
         {"\\0", "\"0\""},
-        {"*\xE2\x82\xAC" "0", "*\xE2\x82\xAC D0"},
+        {"*\xE2\x82\xAC"
+         "0",
+         "*\xE2\x82\xAC D0"},
         // General, and what only looks like it.
         {"General", "General"},
         {"GENERAL", "General"},
@@ -79,7 +83,9 @@ TEST(TokenizerTest, TokenForms) {
         {"0]", "D0 \"]\""},
         {"[Red]0[", "D0 \"[\""},
         // Invalid UTF-8 passes through as literal text.
-        {"\xFF" "0", "\"\xFF\" D0"},
+        {"\xFF"
+         "0",
+         "\"\xFF\" D0"},
     };
     for (const TokenCase& c : cases) {
         EXPECT_EQ(read(c.section), c.tokens) << "section: " << c.section;
@@ -139,24 +145,15 @@ struct ConditionCase {
 
 TEST(TokenizerTest, Conditions) {
     const ConditionCase cases[] = {
-        {"[<>0]", true, CompareOp::Ne, 0},
-        {"[=5]", true, CompareOp::Eq, 5},
-        {"[<100]", true, CompareOp::Lt, 100},
-        {"[<=9999999]", true, CompareOp::Le, 9999999},
-        {"[>-1.5]", true, CompareOp::Gt, -1.5},
-        {"[>=1E3]", true, CompareOp::Ge, 1000},
-        {"[< 5 ]", true, CompareOp::Lt, 5},
-        {"[=+.5]", true, CompareOp::Eq, 0.5},
-        {"[=5.]", true, CompareOp::Eq, 5},
-        {"[<1e-400]", true, CompareOp::Lt, 0},
-        {"[=<5]", false, CompareOp::Eq, 0},
-        {"[<5x]", false, CompareOp::Eq, 0},
-        {"[<]", false, CompareOp::Eq, 0},
-        {"[<.]", false, CompareOp::Eq, 0},
-        {"[<inf]", false, CompareOp::Eq, 0},
-        {"[<nan]", false, CompareOp::Eq, 0},
-        {"[<1e400]", false, CompareOp::Eq, 0},
-        {"[<1e]", false, CompareOp::Eq, 0},
+        {"[<>0]", true, CompareOp::Ne, 0},      {"[=5]", true, CompareOp::Eq, 5},
+        {"[<100]", true, CompareOp::Lt, 100},   {"[<=9999999]", true, CompareOp::Le, 9999999},
+        {"[>-1.5]", true, CompareOp::Gt, -1.5}, {"[>=1E3]", true, CompareOp::Ge, 1000},
+        {"[< 5 ]", true, CompareOp::Lt, 5},     {"[=+.5]", true, CompareOp::Eq, 0.5},
+        {"[=5.]", true, CompareOp::Eq, 5},      {"[<1e-400]", true, CompareOp::Lt, 0},
+        {"[=<5]", false, CompareOp::Eq, 0},     {"[<5x]", false, CompareOp::Eq, 0},
+        {"[<]", false, CompareOp::Eq, 0},       {"[<.]", false, CompareOp::Eq, 0},
+        {"[<inf]", false, CompareOp::Eq, 0},    {"[<nan]", false, CompareOp::Eq, 0},
+        {"[<1e400]", false, CompareOp::Eq, 0},  {"[<1e]", false, CompareOp::Eq, 0},
     };
     for (const ConditionCase& c : cases) {
         const ParsedSection p = parse_format_section(c.section);
@@ -188,14 +185,26 @@ TEST(TokenizerTest, CurrencyMarks) {
         {"[$$]0", "\"$\" D0", true},
         {"$0", "\"$\" D0", true},
         {"\"\xC2\xA3\"0", "\"\xC2\xA3\" D0", true},
-        {"\\\xC2\xA5" "0", "\"\xC2\xA5\" D0", true},
-        {"\xE2\x82\xB9" "0", "\"\xE2\x82\xB9\" D0", true},
-        {"\xE2\x82\xBD" "0", "\"\xE2\x82\xBD\" D0", true},
-        {"\xE0\xB8\xBF" "0", "\"\xE0\xB8\xBF\" D0", true},
-        {"\xC2\xA2" "0", "\"\xC2\xA2\" D0", true},
+        {"\\\xC2\xA5"
+         "0",
+         "\"\xC2\xA5\" D0", true},
+        {"\xE2\x82\xB9"
+         "0",
+         "\"\xE2\x82\xB9\" D0", true},
+        {"\xE2\x82\xBD"
+         "0",
+         "\"\xE2\x82\xBD\" D0", true},
+        {"\xE0\xB8\xBF"
+         "0",
+         "\"\xE0\xB8\xBF\" D0", true},
+        {"\xC2\xA2"
+         "0",
+         "\"\xC2\xA2\" D0", true},
         // The generic currency sign is not a currency symbol; a fill or a
         // space written with one is not literal text.
-        {"\xC2\xA4" "0", "\"\xC2\xA4\" D0", false},
+        {"\xC2\xA4"
+         "0",
+         "\"\xC2\xA4\" D0", false},
         {"*$0", "*$ D0", false},
         {"_$0", "\" \" D0", false},
         {"\"USD\"0", "\"USD\" D0", false},
@@ -215,8 +224,10 @@ TEST(TokenizerTest, TokenEquality) {
     EXPECT_NE(FormatToken::exponent(true, true), FormatToken::exponent(true, false));
     EXPECT_EQ(FormatToken::am_pm(), FormatToken::am_pm());
     EXPECT_NE(FormatToken::ap('a', 'p'), FormatToken::ap('A', 'p'));
-    EXPECT_NE(FormatToken::date_part(DatePartKind::Month, 2), FormatToken::date_part(DatePartKind::Minute, 2));
-    EXPECT_NE(FormatToken::date_part(DatePartKind::Year, 2), FormatToken::date_part(DatePartKind::Year, 4));
+    EXPECT_NE(FormatToken::date_part(DatePartKind::Month, 2),
+              FormatToken::date_part(DatePartKind::Minute, 2));
+    EXPECT_NE(FormatToken::date_part(DatePartKind::Year, 2),
+              FormatToken::date_part(DatePartKind::Year, 4));
     EXPECT_EQ(FormatToken::percent(), FormatToken::percent());
 }
 
