@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "functions/special/gamma.h"
+#include "functions/numerics/gamma.h"
 
 namespace calvix::functions {
 
@@ -217,7 +217,7 @@ FnResult bessel_i(Args args) {
         if (term < sum * 1e-17) break;
     }
     const double value =
-        std::exp(std::log(sum) + (std::log(std::fabs(x) * 0.5) * n - special::ln_gamma(n + 1.0)));
+        std::exp(std::log(sum) + (std::log(std::fabs(x) * 0.5) * n - numerics::ln_gamma(n + 1.0)));
     if (!std::isfinite(value)) return ErrorKind::Num;
     return x < 0 && n % 2 == 1 ? -value : value;
 }

@@ -7,8 +7,8 @@
 
 #include "functions/forecast/ets_model.h"
 #include "functions/forecast/ets_series.h"
+#include "functions/numerics/normal.h"
 #include "functions/results.h"
-#include "functions/special/normal.h"
 
 namespace calvix::functions::forecast {
 
@@ -84,7 +84,7 @@ Value fn_forecast_ets_confint(Args args, EvalContext& context) {
     if (!series) return Value::error(series.error());
     auto g = steps_ahead(*series, *target);
     if (!g) return Value::error(g.error());
-    const double z = special::norm_s_inv((1.0 + level) / 2.0);
+    const double z = numerics::norm_s_inv((1.0 + level) / 2.0);
     const EtsModel model = ets_fit(series->values, series->season);
 
     const double h = std::ceil(std::max(*g, 0.0));

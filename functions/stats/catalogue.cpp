@@ -22,9 +22,9 @@ constexpr auto row = catalogue_row;
 
 // A row whose calls the evaluator may answer by walking the stored cells of
 // the areas given, without reading them into arrays.
-FunctionSpec walked(FunctionSpec spec, StoredCellWalk walk) {
-    spec.stored_cell_walk = walk;
-    return spec;
+FunctionSpec walked(FunctionSpec row, StoredCellWalk walk) {
+    row.stored_cell_walk = walk;
+    return row;
 }
 
 }  // namespace

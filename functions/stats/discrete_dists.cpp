@@ -5,14 +5,14 @@
 // counts neither overflow nor lose the small factors.
 #include <algorithm>
 
-#include "functions/special/beta.h"
-#include "functions/special/gamma.h"
+#include "functions/numerics/beta.h"
+#include "functions/numerics/gamma.h"
 #include "functions/stats/dist_args.h"
 #include "functions/stats/distributions.h"
 
 namespace calvix::functions::stats {
 
-namespace sp = special;
+namespace sp = numerics;
 
 namespace {
 

@@ -8,17 +8,17 @@
 
 #include <algorithm>
 
-#include "functions/special/beta.h"
-#include "functions/special/gamma.h"
-#include "functions/special/inverse_cdf.h"
-#include "functions/special/normal.h"
+#include "functions/numerics/beta.h"
+#include "functions/numerics/gamma.h"
+#include "functions/numerics/inverse_cdf.h"
+#include "functions/numerics/normal.h"
 #include "functions/stats/dist_args.h"
 #include "functions/stats/moments.h"
 #include "functions/stats/paired.h"
 
 namespace calvix::functions::stats {
 
-namespace sp = special;
+namespace sp = numerics;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // functions/stats/normal_dists.cpp — the normal and lognormal distributions,
 // PHI and GAUSS.
-#include "functions/special/normal.h"
+#include "functions/numerics/normal.h"
 #include "functions/stats/dist_args.h"
 #include "functions/stats/distributions.h"
 
 namespace calvix::functions::stats {
 
-namespace sp = special;
+namespace sp = numerics;
 
 namespace {
 

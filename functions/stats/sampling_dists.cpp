@@ -2,15 +2,15 @@
 // distributions of sample statistics.
 #include <algorithm>
 
-#include "functions/special/beta.h"
-#include "functions/special/gamma.h"
-#include "functions/special/inverse_cdf.h"
+#include "functions/numerics/beta.h"
+#include "functions/numerics/gamma.h"
+#include "functions/numerics/inverse_cdf.h"
 #include "functions/stats/dist_args.h"
 #include "functions/stats/distributions.h"
 
 namespace calvix::functions::stats {
 
-namespace sp = special;
+namespace sp = numerics;
 
 namespace {
 

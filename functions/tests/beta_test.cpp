@@ -1,11 +1,11 @@
 // functions/tests/beta_test.cpp — the regularised incomplete beta function.
-#include "functions/special/beta.h"
+#include "functions/numerics/beta.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 namespace {
 
 TEST(BetaInc, EndsDomainAndUniform) {
@@ -30,4 +30,4 @@ TEST(BetaInc, MatchesReferenceOnBothSidesOfTheSymmetry) {
 }
 
 }  // namespace
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

@@ -84,9 +84,8 @@ const Row kRows[] = {
 };
 // clang-format on
 
-// Rows whose implementation is not in the library yet: the error functions
-// are computed from the incomplete gamma functions of the special-function
-// family. Each leaves this list when its row is added to the section.
+// Rows whose implementation is not in the library yet (none now). Each
+// leaves this list when its row is added to the section.
 const std::set<std::string_view> kWaiting = {};
 
 TEST(EngineeringSection, RowsInOrder) {

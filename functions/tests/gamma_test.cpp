@@ -1,13 +1,13 @@
 // functions/tests/gamma_test.cpp — log-gamma, gamma and the incomplete gamma
 // functions: exact cases, reflection, domain, and agreement with
 // high-precision reference values on both sides of the series/fraction switch.
-#include "functions/special/gamma.h"
+#include "functions/numerics/gamma.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -67,4 +67,4 @@ TEST(IncompleteGamma, MatchesReferenceOnBothBranches) {
 }
 
 }  // namespace
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

@@ -1,15 +1,15 @@
 // functions/tests/inverse_cdf_test.cpp — the bracketing inverter and the
 // distribution inverters built on it.
-#include "functions/special/inverse_cdf.h"
+#include "functions/numerics/inverse_cdf.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "functions/special/beta.h"
-#include "functions/special/gamma.h"
+#include "functions/numerics/beta.h"
+#include "functions/numerics/gamma.h"
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 namespace {
 
 int g_calls = 0;
@@ -60,4 +60,4 @@ TEST(Inverters, InvertTheirDistributionFunctions) {
 }
 
 }  // namespace
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

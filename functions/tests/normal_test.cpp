@@ -1,11 +1,11 @@
 // functions/tests/normal_test.cpp — Phi, its inverse and the error function.
-#include "functions/special/normal.h"
+#include "functions/numerics/normal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 namespace {
 
 TEST(NormSCdf, CentreTailsAndMethodSwitch) {
@@ -40,4 +40,4 @@ TEST(ErfFn, SeriesAndGammaRoutes) {
 }
 
 }  // namespace
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

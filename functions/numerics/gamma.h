@@ -1,4 +1,4 @@
-// functions/special/gamma.h — the gamma family: log-gamma, gamma, log-beta
+// functions/numerics/gamma.h — the gamma family: log-gamma, gamma, log-beta
 // and the regularised incomplete gamma functions.
 //
 // Plain doubles in, one double out; no state, no allocation. A value outside
@@ -7,7 +7,7 @@
 // has an iteration cap; the value reached at the cap is returned as it is.
 #pragma once
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 
 // ln |Gamma(x)|. NaN for a non-finite x and for zero and the negative whole
 // numbers. Whole x below 15 is the log of the exact factorial product.
@@ -26,4 +26,4 @@ double ln_beta(double a, double b);
 double gamma_p(double a, double x);
 double gamma_q(double a, double x);
 
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

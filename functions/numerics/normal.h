@@ -1,10 +1,10 @@
-// functions/special/normal.h — the standard normal distribution, its inverse,
+// functions/numerics/normal.h — the standard normal distribution, its inverse,
 // and the error function they are built on.
 //
 // Pure functions of doubles, as in gamma.h.
 #pragma once
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 
 // erf(z) by its Maclaurin series (at most 59 terms after the first, stopping
 // when a term falls below 1e-18 of the sum); meant for |z| < 0.5, where it is
@@ -23,4 +23,4 @@ double norm_s_cdf(double x);
 // approximation refined by two Halley steps against norm_s_cdf.
 double norm_s_inv(double p);
 
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

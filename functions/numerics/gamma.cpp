@@ -1,12 +1,12 @@
-// functions/special/gamma.cpp — log-gamma (Lanczos, g = 7), gamma, and the
+// functions/numerics/gamma.cpp — log-gamma (Lanczos, g = 7), gamma, and the
 // incomplete gamma functions (series below a + 1, Lentz continued fraction
 // above).
-#include "functions/special/gamma.h"
+#include "functions/numerics/gamma.h"
 
 #include <cmath>
 #include <limits>
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 
 namespace {
 
@@ -111,4 +111,4 @@ double gamma_q(double a, double x) {
     return incomplete_gamma(a, x).q;
 }
 
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

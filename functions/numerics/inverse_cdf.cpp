@@ -1,15 +1,15 @@
-// functions/special/inverse_cdf.cpp — bracket expansion and bisection, and
+// functions/numerics/inverse_cdf.cpp — bracket expansion and bisection, and
 // the distribution functions the inverters drive to their target.
-#include "functions/special/inverse_cdf.h"
+#include "functions/numerics/inverse_cdf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "functions/special/beta.h"
-#include "functions/special/gamma.h"
+#include "functions/numerics/beta.h"
+#include "functions/numerics/gamma.h"
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 
 namespace {
 
@@ -107,4 +107,4 @@ double gamma_inv(double a, double b, double p, double lo, double hi, double hi_m
     return invert_cdf({gamma_cdf, a, b}, p, lo, hi, hi_max);
 }
 
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

@@ -1,15 +1,15 @@
-// functions/special/beta.cpp — the regularised incomplete beta function by
+// functions/numerics/beta.cpp — the regularised incomplete beta function by
 // its continued fraction (modified Lentz), using the symmetry
 // I_x(a, b) = 1 - I_{1-x}(b, a) on the side where the fraction converges
 // slowly.
-#include "functions/special/beta.h"
+#include "functions/numerics/beta.h"
 
 #include <cmath>
 #include <limits>
 
-#include "functions/special/gamma.h"
+#include "functions/numerics/gamma.h"
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 
 namespace {
 
@@ -60,4 +60,4 @@ double beta_inc(double x, double a, double b) {
     return 1.0 - bt * beta_cf(b, a, 1.0 - x) / b;
 }
 
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

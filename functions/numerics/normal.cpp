@@ -1,16 +1,16 @@
-// functions/special/normal.cpp — the error function, Phi and its inverse.
+// functions/numerics/normal.cpp — the error function, Phi and its inverse.
 //
 // Phi is computed as erfc(-x / sqrt 2) / 2 with the erf series near 0 and the
 // incomplete gamma functions elsewhere (erfc(z) = Q(1/2, z^2) for z > 0), so
 // both tails keep their relative precision.
-#include "functions/special/normal.h"
+#include "functions/numerics/normal.h"
 
 #include <cmath>
 #include <limits>
 
-#include "functions/special/gamma.h"
+#include "functions/numerics/gamma.h"
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 
 namespace {
 
@@ -90,4 +90,4 @@ double norm_s_inv(double p) {
     return x;
 }
 
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics

@@ -1,4 +1,4 @@
-// functions/special/inverse_cdf.h — inverting a distribution function by
+// functions/numerics/inverse_cdf.h — inverting a distribution function by
 // bracketing and bisection, and the inverters of the distributions that need
 // one.
 //
@@ -9,7 +9,7 @@
 // width of 1e-15. No straddle is NaN. Pure functions, as in gamma.h.
 #pragma once
 
-namespace calvix::functions::special {
+namespace calvix::functions::numerics {
 
 // A distribution function with up to two parameters: f(a, b, x).
 struct Cdf {
@@ -37,4 +37,4 @@ double beta_inv(double a, double b, double p, double lo, double hi, double hi_ma
 // P(a, x/b), the gamma distribution function with shape a and scale b.
 double gamma_inv(double a, double b, double p, double lo, double hi, double hi_max);
 
-}  // namespace calvix::functions::special
+}  // namespace calvix::functions::numerics
