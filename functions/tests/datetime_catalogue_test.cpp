@@ -8,6 +8,7 @@
 
 #include "functions/catalogue.h"
 #include "functions/datetime/catalogue.h"
+#include "functions/tests/section_rows.h"
 
 namespace calvix::functions {
 namespace {
@@ -69,11 +70,7 @@ TEST(DatetimeCatalogue, RowsInOrder) {
         const Row& want = kRows[i];
         const FunctionSpec& got = rows[i];
         SCOPED_TRACE(std::string(want.name));
-        EXPECT_EQ(got.name, want.name);
-        EXPECT_EQ(got.signature, want.signature);
-        EXPECT_EQ(got.description, want.description);
-        EXPECT_EQ(got.min_args, want.min_args);
-        EXPECT_EQ(got.max_args, want.max_args);
+        expect_row_texts(got, want);
         EXPECT_EQ(digits(got.arg_kinds), want.kinds);
         EXPECT_EQ(got.category, FunctionCategory::DateTime);
         EXPECT_EQ(got.is_volatile, want.is_volatile);

@@ -10,6 +10,7 @@
 #include "functions/catalogue.h"
 #include "functions/engineering/catalogue.h"
 #include "functions/limits.h"
+#include "functions/tests/section_rows.h"
 
 namespace calvix::functions {
 namespace {
@@ -100,11 +101,7 @@ TEST(EngineeringSection, RowsInOrder) {
         const FunctionSpec& got = section[i];
         const Row& want = *expected[i];
         SCOPED_TRACE(std::string(want.name));
-        EXPECT_EQ(got.name, want.name);
-        EXPECT_EQ(got.signature, want.signature);
-        EXPECT_EQ(got.description, want.description);
-        EXPECT_EQ(got.min_args, want.min_args);
-        EXPECT_EQ(got.max_args, want.max_args);
+        expect_row_texts(got, want);
         EXPECT_EQ(got.arg_kinds, std::vector<ArgKind>{want.kind});
         EXPECT_EQ(got.category, FunctionCategory::Engineering);
         EXPECT_FALSE(got.is_volatile);

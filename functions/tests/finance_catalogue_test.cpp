@@ -9,6 +9,7 @@
 #include "functions/catalogue.h"
 #include "functions/finance/catalogue.h"
 #include "functions/limits.h"
+#include "functions/tests/section_rows.h"
 
 namespace calvix::functions {
 namespace {
@@ -91,11 +92,7 @@ TEST(FinanceCatalogue, RowsInOrder) {
         const Row& want = kRows[i];
         const FunctionSpec& got = rows[i];
         SCOPED_TRACE(std::string(want.name));
-        EXPECT_EQ(got.name, want.name);
-        EXPECT_EQ(got.signature, want.signature);
-        EXPECT_EQ(got.description, want.description);
-        EXPECT_EQ(got.min_args, want.min_args);
-        EXPECT_EQ(got.max_args, want.max_args);
+        expect_row_texts(got, want);
         std::string kinds;
         for (ArgKind k : got.arg_kinds) kinds += k == ArgKind::Scalar ? '1' : '0';
         EXPECT_EQ(kinds, want.kinds);

@@ -8,6 +8,7 @@
 
 #include "functions/catalogue.h"
 #include "functions/lookup/catalogue.h"
+#include "functions/tests/section_rows.h"
 
 namespace calvix::functions {
 namespace {
@@ -44,11 +45,7 @@ TEST(LookupSection, RowsInOrder) {
         const FunctionSpec& got = section[i];
         const Row& want = kRows[i];
         SCOPED_TRACE(std::string(want.name));
-        EXPECT_EQ(got.name, want.name);
-        EXPECT_EQ(got.signature, want.signature);
-        EXPECT_EQ(got.description, want.description);
-        EXPECT_EQ(got.min_args, want.min_args);
-        EXPECT_EQ(got.max_args, want.max_args);
+        expect_row_texts(got, want);
         EXPECT_EQ(got.arg_kinds, kinds_of(want.kinds));
         EXPECT_EQ(got.category, FunctionCategory::Lookup);
         EXPECT_FALSE(got.is_volatile);

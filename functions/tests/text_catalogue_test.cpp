@@ -9,6 +9,7 @@
 
 #include "functions/catalogue.h"
 #include "functions/limits.h"
+#include "functions/tests/section_rows.h"
 #include "functions/text/catalogue.h"
 
 namespace calvix::functions {
@@ -87,11 +88,7 @@ TEST(TextSection, RowsInOrder) {
         const FunctionSpec& got = section[i];
         const Row& want = kRows[i];
         SCOPED_TRACE(std::string(want.name));
-        EXPECT_EQ(got.name, want.name);
-        EXPECT_EQ(got.signature, want.signature);
-        EXPECT_EQ(got.description, want.description);
-        EXPECT_EQ(got.min_args, want.min_args);
-        EXPECT_EQ(got.max_args, want.max_args);
+        expect_row_texts(got, want);
         EXPECT_EQ(got.arg_kinds, want.kinds);
         EXPECT_EQ(got.category, want.category);
         EXPECT_FALSE(got.is_volatile);
