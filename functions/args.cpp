@@ -6,6 +6,7 @@
 
 #include "core/value_convert.h"
 #include "functions/limits.h"
+#include "functions/number_walk.h"
 
 namespace calvix::functions {
 
@@ -28,67 +29,10 @@ std::expected<bool, ErrorKind> bool_at(Args args, std::size_t pos, std::optional
     return args[pos].value.to_bool();
 }
 
-// The plain aggregates count only numbers among cells and array elements;
-// the "A" aggregates also count text there as 0 and logicals as 1 or 0.
-// Written text and logicals count the same for both.
-enum class Counting { Plain, A };
-
-// Appends the countable elements of an array; the first error element stops.
-std::optional<ErrorKind> add_array_numbers(const Array& array, Counting counting,
-                                           std::vector<double>& out) {
-    const bool a = counting == Counting::A;
-    for (const Value& e : array.data) {
-        switch (e.kind()) {
-            case ValueKind::Number:
-                out.push_back(e.as_number());
-                break;
-            case ValueKind::Error:
-                return e.as_error();
-            case ValueKind::Text:
-                if (a) out.push_back(0.0);
-                break;
-            case ValueKind::Bool:
-                if (a) out.push_back(e.as_bool() ? 1.0 : 0.0);
-                break;
-            case ValueKind::Empty:
-            case ValueKind::Array:
-                break;
-        }
-    }
-    return std::nullopt;
-}
-
 std::expected<std::vector<double>, ErrorKind> collect(Args args, Counting counting) {
     std::vector<double> out;
-    for (const FunctionArg& arg : args) {
-        const Value& v = arg.value;
-        switch (v.kind()) {
-            case ValueKind::Number:
-                out.push_back(v.as_number());
-                break;
-            case ValueKind::Error:
-                return std::unexpected(v.as_error());
-            case ValueKind::Empty:
-                break;
-            case ValueKind::Text:
-                if (!arg.from_reference) {
-                    std::optional<double> n = text_to_number_1900(v.as_text());
-                    if (!n) return std::unexpected(ErrorKind::Value);
-                    out.push_back(*n);
-                } else if (counting == Counting::A) {
-                    out.push_back(0.0);
-                }
-                break;
-            case ValueKind::Bool:
-                if (!arg.from_reference || counting == Counting::A)
-                    out.push_back(v.as_bool() ? 1.0 : 0.0);
-                break;
-            case ValueKind::Array:
-                if (auto e = add_array_numbers(v.as_array(), counting, out))
-                    return std::unexpected(*e);
-                break;
-        }
-    }
+    if (auto e = for_each_number(args, counting, [&](double x) { out.push_back(x); }))
+        return std::unexpected(*e);
     return out;
 }
 

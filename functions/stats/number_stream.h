@@ -1,11 +1,9 @@
 // functions/stats/number_stream.h — the numbers of a call's arguments, read
 // where they lie instead of being copied into a list first.
 //
-// The reading is that of collect_numbers (plain) and collect_numbers_a ("A"):
-// written text is parsed and written logicals count 1 or 0 for both; among
-// cells and array elements the plain reading takes numbers only, the "A"
-// reading also text as 0 and logicals as 1 or 0. The first error met is the
-// stream's error. Construction makes the one pass that finds that error and
+// The reading is that of collect_numbers (plain) and collect_numbers_a ("A"),
+// the shared walk of number_walk.h. The first error met is the stream's
+// error. Construction makes the one pass that finds that error and
 // counts and sums the numbers; functions that need more passes (deviations
 // from the mean) walk the arguments again with each(), which visits exactly
 // the same numbers in the same order.
@@ -18,6 +16,7 @@
 #include "core/value.h"
 #include "core/value_convert.h"
 #include "functions/args.h"
+#include "functions/number_walk.h"
 
 namespace calvix::functions::stats {
 
@@ -57,44 +56,7 @@ class NumberStream {
   private:
     template <class F>
     std::optional<ErrorKind> walk(F&& f) const {
-        for (const FunctionArg& arg : args_) {
-            const Value& v = arg.value;
-            switch (v.kind()) {
-                case ValueKind::Number:
-                    f(v.as_number());
-                    break;
-                case ValueKind::Error:
-                    return v.as_error();
-                case ValueKind::Empty:
-                    break;
-                case ValueKind::Text:
-                    if (!arg.from_reference) {
-                        std::optional<double> n = text_to_number_1900(v.as_text());
-                        if (!n) return ErrorKind::Value;
-                        f(*n);
-                    } else if (a_) {
-                        f(0.0);
-                    }
-                    break;
-                case ValueKind::Bool:
-                    if (!arg.from_reference || a_) f(v.as_bool() ? 1.0 : 0.0);
-                    break;
-                case ValueKind::Array:
-                    for (const Value& e : v.as_array().data) {
-                        if (e.is_number()) {
-                            f(e.as_number());
-                        } else if (e.is_error()) {
-                            return e.as_error();
-                        } else if (a_ && e.is_text()) {
-                            f(0.0);
-                        } else if (a_ && e.is_bool()) {
-                            f(e.as_bool() ? 1.0 : 0.0);
-                        }
-                    }
-                    break;
-            }
-        }
-        return std::nullopt;
+        return for_each_number(args_, a_ ? Counting::A : Counting::Plain, f);
     }
 
     Args args_;
