@@ -1,0 +1,76 @@
+// engine/json_format/record_reader.h — the rules every record and
+// enumeration reader of the JSON workbook form follows.
+//
+// A record is described by its name and its ordered keys, each with its
+// reading rule; `read_record` reads the object form (keys in any order,
+// unknown keys skipped, a known key twice refused, missing keys by their
+// rule) or the array form (values in key order), and calls back with each
+// field's position for the caller to read its value. Fields start out holding
+// their defaults (and the empty state for optional fields), so the reader
+// only has to report what is missing.
+//
+// An enumeration is described by its ordered variant names. A variant
+// without data is a bare string or a one-key object whose value is null; a
+// variant with data is a one-key object.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "core/function_ref.h"
+#include "engine/json_format/json_reader.h"
+
+namespace calvix::engine {
+
+// How a record's key is read when it is absent.
+enum class KeyRule : std::uint8_t {
+    Required,  // its absence fails the read
+    Default,   // the field keeps its stated value
+    Optional,  // the field stays empty; null also means empty
+};
+
+struct RecordKey {
+    std::string_view key;
+    KeyRule rule;
+};
+
+struct RecordShape {
+    std::string_view name;  // "Workbook", for "struct Workbook"
+    std::span<const RecordKey> keys;
+};
+
+// The field number of `key`, or keys.size() for a key the record doesn't know.
+std::size_t field_index(const RecordShape& shape, std::string_view key) noexcept;
+
+// Reads one record of `shape` at the reader's position; `read_field(i)` reads
+// the value of the i-th key (the reader at the value).
+JsonStatus read_record(JsonReader& reader, const RecordShape& shape,
+                       FunctionRef<JsonStatus(std::size_t)> read_field);
+
+struct EnumShape {
+    std::string_view name;  // "DateSystem"
+    std::span<const std::string_view> variants;
+};
+
+// The variant index of `name`, or the unknown-variant error (at the reader's
+// position).
+JsonResult<std::size_t> variant_index(const JsonReader& reader, const EnumShape& shape,
+                                      std::string_view name);
+
+// The start of an enumeration value: its variant and whether it was given in
+// the object form, with the reader then at the variant's data (close it with
+// `end_variant`).
+struct VariantHead {
+    std::size_t index = 0;
+    bool in_object = false;
+};
+JsonResult<VariantHead> read_variant_head(JsonReader& reader, const EnumShape& shape);
+// After the data of an object-form variant: "}" must follow.
+JsonStatus end_variant(JsonReader& reader);
+
+// A variant of an enumeration whose variants carry no data.
+JsonResult<std::size_t> read_unit_variant(JsonReader& reader, const EnumShape& shape);
+
+}  // namespace calvix::engine
