@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -72,5 +73,25 @@ JsonStatus end_variant(JsonReader& reader);
 
 // A variant of an enumeration whose variants carry no data.
 JsonResult<std::size_t> read_unit_variant(JsonReader& reader, const EnumShape& shape);
+
+// A pair: a JSON array of exactly two values, read by `first` and `second`.
+JsonStatus read_pair(JsonReader& reader, FunctionRef<JsonStatus()> first,
+                     FunctionRef<JsonStatus()> second);
+
+// An optional value: null gives the empty field, anything else is read by
+// `read` (a callable giving JsonResult<T>).
+template <class T, class Read>
+JsonStatus read_optional(JsonReader& reader, std::optional<T>& out, Read&& read) {
+    auto null = reader.take_null();
+    if (!null) return std::unexpected(std::move(null.error()));
+    if (*null) {
+        out.reset();
+        return {};
+    }
+    auto value = read();
+    if (!value) return std::unexpected(std::move(value.error()));
+    out = std::move(*value);
+    return {};
+}
 
 }  // namespace calvix::engine
