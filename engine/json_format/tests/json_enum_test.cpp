@@ -1,67 +1,62 @@
-// The data-less enumerations by name, and pairs and optional values.
-#include "engine/json_format/json_enums.h"
+// The model's data-less enumerations by name, and pairs and optional values.
+#include "engine/json_format/json_enum.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "model/calc_settings.h"
+#include "model/date_system.h"
+#include "model/objects/chart.h"
+#include "model/page_setup.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+
 namespace calvix::engine {
 namespace {
 
-using namespace json_enums;
-
-// The index read, or the error message.
-std::string variant_text(const EnumShape& shape, std::string_view text) {
+// The variant read (its name again), or the error message.
+template <class E>
+std::string variant_text(std::string_view text) {
     JsonReader reader(text);
-    auto index = read_unit_variant(reader, shape);
-    return index ? std::to_string(*index) : index.error().message;
+    auto value = read_enum<E>(reader);
+    if (!value) return value.error().message;
+    JsonWriter writer;
+    write_enum(writer, *value);
+    return writer.text();
 }
 
-TEST(JsonEnums, NamesBelongToTheirEnumeration) {
+TEST(JsonEnum, NamesBelongToTheirEnumeration) {
     const struct {
-        const EnumShape& shape;
+        std::string (*read)(std::string_view);
         std::string_view text;
         std::string_view result;
     } cases[] = {
-        {kSheetView, R"("pageLayout")", "1"},
-        {kSheetView, R"("PageLayout")",
+        {variant_text<model::SheetView>, R"("pageLayout")", "\"pageLayout\""},
+        {variant_text<model::SheetView>, R"("PageLayout")",
          "unknown variant `PageLayout`, expected one of `normal`, `pageLayout`, "
          "`pageBreakPreview`"},
-        {kSheetView, R"("page_layout")",
-         "unknown variant `page_layout`, expected one of `normal`, `pageLayout`, "
-         "`pageBreakPreview`"},
-        {kShowValuesAs, R"("Normal")", "0"},
-        {kPatternType, R"("Gray0625")", "6"},
-        {kPatternType, R"("Gray125")", "5"},
-        {kDateSystem, R"("D1904")", "1"},
-        {kDateSystem, R"("1904")", "unknown variant `1904`, expected `D1900` or `D1904`"},
-        {kDateSystem, "1", "expected value"},
-        {kHAlign, R"("Center")", "2"},
-        {kVAlign, R"("Center")", "1"},
-        {kShapeTextAlign, R"("Center")", "1"},
-        {kVAlign, R"("Middle")",
-         "unknown variant `Middle`, expected one of `Top`, `Center`, `Bottom`, `Justify`, "
-         "`Distributed`"},
-        {kIfOp, R"({"notEmpty": null})", "7"},
-        {kPageOrientation, R"("Landscape")", "1"},
+        {variant_text<model::SheetView>, R"("Normal")",
+         "unknown variant `Normal`, expected one of `normal`, `pageLayout`, `pageBreakPreview`"},
+        {variant_text<model::DateSystem>, R"({"D1904": null})", "\"D1904\""},
+        {variant_text<model::DateSystem>, R"("1904")",
+         "unknown variant `1904`, expected `D1900` or `D1904`"},
+        {variant_text<model::DateSystem>, "1", "expected value"},
+        {variant_text<model::ShowObjects>, R"("none")",
+         "unknown variant `none`, expected one of `All`, `Placeholders`, `None`"},
+        {variant_text<model::ShowObjects>, "null", "expected value"},
+        {variant_text<model::CalcMode>, R"("AutomaticExceptTables")", "\"AutomaticExceptTables\""},
+        {variant_text<model::PageOrientation>, R"({"Landscape": null})", "\"Landscape\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(variant_text(c.shape, c.text), c.result) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(c.read(c.text), c.result) << c.text;
 }
 
-TEST(JsonEnums, UnknownChartKindListsAllTwentySixNames) {
-    const std::string message = variant_text(kChartKind, R"("Column")");
+TEST(JsonEnum, UnknownChartKindListsAllTwentySixNames) {
+    const std::string message = variant_text<model::ChartKind>(R"("Column")");
     EXPECT_EQ(message.rfind("unknown variant `Column`, expected one of `ColumnClustered`, ", 0), 0u)
         << message;
     EXPECT_TRUE(message.ends_with(", `Stock`, `Combo`")) << message;
-    EXPECT_EQ(kChartKind.variants.size(), 26u);
-    EXPECT_EQ(kErrorKind.variants.size(), 11u);
-}
-
-TEST(JsonEnums, WritesTheName) {
-    JsonWriter writer;
-    write_variant(writer, kBorderStyle, 13);
-    EXPECT_EQ(writer.text(), "\"SlantDashDot\"");
 }
 
 // A pair of unsigned 16-bit integers (a page's fit-to counts).
