@@ -2,6 +2,7 @@
 #include "engine/json_format/json_writer.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "core/unicode.h"
 #include "engine/json_format/json_number.h"
@@ -168,6 +169,13 @@ void JsonWriter::f64(double value) {
 void JsonWriter::f32(float value) {
     before_value();
     append_json_f32(out_, value);
+}
+
+void JsonWriter::number(double value, std::string_view record) {
+    if (!std::isfinite(value) && !failure_) {
+        failure_ = "cannot save a number that is not finite in " + std::string(record);
+    }
+    f64(value);
 }
 
 }  // namespace calvix::engine

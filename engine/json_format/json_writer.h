@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ class JsonWriter {
     void i64(std::int64_t value);
     void f64(double value);
     void f32(float value);
+    // A number that must be finite: a NaN or an infinity would not read back,
+    // so it fails the save with a message naming `record`.
+    void number(double value, std::string_view record);
+
+    // The first failure met while writing, if any.
+    const std::optional<std::string>& failure() const noexcept { return failure_; }
 
     const std::string& text() const noexcept { return out_; }
     std::string take() noexcept { return std::move(out_); }
@@ -48,6 +55,7 @@ class JsonWriter {
     void close(char bracket);
 
     std::string out_;
+    std::optional<std::string> failure_;
     // One entry per open container: whether it has a member yet, whether it
     // is an array.
     struct Level {

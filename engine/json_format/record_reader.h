@@ -19,6 +19,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/function_ref.h"
 #include "engine/json_format/json_reader.h"
@@ -73,6 +75,33 @@ JsonStatus end_variant(JsonReader& reader);
 
 // A variant of an enumeration whose variants carry no data.
 JsonResult<std::size_t> read_unit_variant(JsonReader& reader, const EnumShape& shape);
+
+// Stores the value of a reader's result in `target`, or passes its error on.
+template <class T, class Result>
+JsonStatus assign(T& target, Result&& result) {
+    if (!result) return std::unexpected(std::move(result.error()));
+    target = std::move(*result);
+    return {};
+}
+
+// A list: a JSON array whose elements `read` gives (a callable giving
+// JsonResult<T>). Grows element by element: nothing is sized from the file.
+template <class T, class Read>
+JsonResult<std::vector<T>> read_list(JsonReader& reader, Read&& read) {
+    if (reader.peek() != '[') return std::unexpected(reader.wrong_type(json_type::kSequence));
+    if (auto opened = reader.open(); !opened) return std::unexpected(std::move(opened.error()));
+    std::vector<T> list;
+    for (bool first = true;; first = false) {
+        auto more = reader.next_element(first);
+        if (!more) return std::unexpected(std::move(more.error()));
+        if (!*more) break;
+        auto element = read();
+        if (!element) return std::unexpected(std::move(element.error()));
+        list.push_back(std::move(*element));
+    }
+    reader.close();
+    return list;
+}
 
 // A pair: a JSON array of exactly two values, read by `first` and `second`.
 JsonStatus read_pair(JsonReader& reader, FunctionRef<JsonStatus()> first,
