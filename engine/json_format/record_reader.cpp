@@ -145,13 +145,13 @@ JsonResult<std::size_t> read_unit_variant(JsonReader& reader, const EnumShape& s
 }
 
 JsonStatus read_pair(JsonReader& reader, FunctionRef<JsonStatus()> first,
-                     FunctionRef<JsonStatus()> second) {
-    if (reader.peek() != '[') return std::unexpected(reader.wrong_type(json_type::kPair));
+                     FunctionRef<JsonStatus()> second, std::string_view expected) {
+    if (reader.peek() != '[') return std::unexpected(reader.wrong_type(expected));
     if (auto opened = reader.open(); !opened) return opened;
     for (std::size_t i = 0; i < 2; ++i) {
         auto more = reader.next_element(i == 0);
         if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) return std::unexpected(reader.error(invalid_length(i, json_type::kPair)));
+        if (!*more) return std::unexpected(reader.error(invalid_length(i, expected)));
         if (auto ok = i == 0 ? first() : second(); !ok) return ok;
     }
     if (auto ok = reader.end_record_array(); !ok) return ok;

@@ -103,9 +103,11 @@ JsonResult<std::vector<T>> read_list(JsonReader& reader, Read&& read) {
     return list;
 }
 
-// A pair: a JSON array of exactly two values, read by `first` and `second`.
+// A pair: a JSON array of exactly two values, read by `first` and `second`;
+// `expected` names it in the errors ("a tuple of size 2" unless given).
 JsonStatus read_pair(JsonReader& reader, FunctionRef<JsonStatus()> first,
-                     FunctionRef<JsonStatus()> second);
+                     FunctionRef<JsonStatus()> second,
+                     std::string_view expected = json_type::kPair);
 
 // An optional value: null gives the empty field, anything else is read by
 // `read` (a callable giving JsonResult<T>).
