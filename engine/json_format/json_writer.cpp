@@ -172,10 +172,17 @@ void JsonWriter::f32(float value) {
 }
 
 void JsonWriter::number(double value, std::string_view record) {
-    if (!std::isfinite(value) && !failure_) {
-        failure_ = "cannot save a number that is not finite in " + std::string(record);
-    }
+    if (!std::isfinite(value)) not_finite(record);
     f64(value);
+}
+
+void JsonWriter::number(float value, std::string_view record) {
+    if (!std::isfinite(value)) not_finite(record);
+    f32(value);
+}
+
+void JsonWriter::not_finite(std::string_view record) {
+    if (!failure_) failure_ = "cannot save a number that is not finite in " + std::string(record);
 }
 
 }  // namespace calvix::engine

@@ -40,6 +40,7 @@ class JsonWriter {
     // A number that must be finite: a NaN or an infinity would not read back,
     // so it fails the save with a message naming `record`.
     void number(double value, std::string_view record);
+    void number(float value, std::string_view record);
 
     // The first failure met while writing, if any.
     const std::optional<std::string>& failure() const noexcept { return failure_; }
@@ -53,6 +54,7 @@ class JsonWriter {
     void new_line();
     void open(char bracket);
     void close(char bracket);
+    void not_finite(std::string_view record);
 
     std::string out_;
     std::optional<std::string> failure_;
