@@ -66,6 +66,9 @@ class JsonReader {
 
     std::string_view input() const noexcept { return input_; }
     std::size_t position() const noexcept { return pos_; }
+    // Moves to a byte index already passed: a value held aside is read there
+    // once the reader knows how, then reading goes on where it stood.
+    void seek(std::size_t position) noexcept { pos_ = position; }
 
     // Skips white space and gives the next byte without taking it, or -1 at
     // the end of the input.
