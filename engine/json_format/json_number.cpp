@@ -59,7 +59,12 @@ void append_layout(std::string& out, const char* first, const char* last, int pl
 
 }  // namespace
 
-void append_json_f64(std::string& out, double value) {
+namespace {
+
+// The file's text of a float of either width: plain from 10^plain_low up to
+// below 10^plain_high.
+template <class Float>
+void append_float(std::string& out, Float value, int plain_low, int plain_high) {
     if (!std::isfinite(value)) {
         out.append("null");
         return;
@@ -71,22 +76,17 @@ void append_json_f64(std::string& out, double value) {
     char buffer[40];
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    append_layout(out, buffer, end, -5, 16);
+    append_layout(out, buffer, end, plain_low, plain_high);
+}
+
+}  // namespace
+
+void append_json_f64(std::string& out, double value) {
+    append_float(out, value, -5, 16);
 }
 
 void append_json_f32(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out.append("null");
-        return;
-    }
-    if (value == 0) {
-        out.append("0.0");
-        return;
-    }
-    char buffer[40];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    append_layout(out, buffer, end, -6, 13);
+    append_float(out, value, -6, 13);
 }
 
 void append_json_u64(std::string& out, std::uint64_t value) {

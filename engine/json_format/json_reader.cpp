@@ -143,7 +143,9 @@ JsonStatus JsonReader::end_record_array() {
     return std::unexpected(fault(JsonFault::TrailingCharacters));
 }
 
-JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key) {
+// The separator before an object's next member: true with the reader at the
+// key's opening quote, false once "}" is taken.
+JsonResult<bool> JsonReader::member_start(bool first) {
     int c = peek();
     if (!first) {
         if (c == ',') {
@@ -163,6 +165,12 @@ JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key) {
     }
     if (c < 0) return std::unexpected(fault(JsonFault::EofObject));
     if (c != '"') return std::unexpected(fault(JsonFault::Key));
+    return true;
+}
+
+JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key) {
+    auto more = member_start(first);
+    if (!more || !*more) return more;
     auto text = string();
     if (!text) return std::unexpected(std::move(text.error()));
     key = *text;
@@ -171,25 +179,8 @@ JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key) {
 
 JsonResult<bool> JsonReader::next_number_key(bool first, std::uint64_t& key, std::uint64_t max,
                                              std::string_view type) {
-    int c = peek();
-    if (!first) {
-        if (c == ',') {
-            ++pos_;
-            c = peek();
-            if (c == '}') return std::unexpected(fault(JsonFault::TrailingComma));
-        } else if (c == '}') {
-            ++pos_;
-            return false;
-        } else {
-            return std::unexpected(
-                fault(c < 0 ? JsonFault::EofObject : JsonFault::ObjectSeparator));
-        }
-    } else if (c == '}') {
-        ++pos_;
-        return false;
-    }
-    if (c < 0) return std::unexpected(fault(JsonFault::EofObject));
-    if (c != '"') return std::unexpected(fault(JsonFault::Key));
+    auto more = member_start(first);
+    if (!more || !*more) return more;
     ++pos_;
     if (pos_ >= input_.size()) return std::unexpected(fault(JsonFault::EofString));
     const auto first_byte = static_cast<unsigned char>(input_[pos_]);

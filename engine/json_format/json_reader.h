@@ -164,6 +164,7 @@ class JsonReader {
         return static_cast<T>(*value);
     }
 
+    JsonResult<bool> member_start(bool first);
     JsonResult<std::string_view> string_with_escapes(std::size_t start);
     JsonStatus escape();
     JsonResult<std::uint32_t> hex4();

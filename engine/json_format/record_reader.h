@@ -84,6 +84,13 @@ JsonStatus assign(T& target, Result&& result) {
     return {};
 }
 
+// The record a `read_record` call has filled, or the call's error.
+template <class T>
+JsonResult<T> finish_record(JsonStatus status, T&& record) {
+    if (!status) return std::unexpected(std::move(status.error()));
+    return std::move(record);
+}
+
 // A list: a JSON array whose elements `read` gives (a callable giving
 // JsonResult<T>). Grows element by element: nothing is sized from the file.
 template <class T, class Read>

@@ -90,12 +90,6 @@ constexpr std::array<RecordKey, 8> kDxfKeys{{
 }};
 constexpr RecordShape kDxf{"DxfStated", kDxfKeys};
 
-template <class T>
-JsonResult<T> finished(JsonStatus status, T&& record) {
-    if (!status) return std::unexpected(std::move(status.error()));
-    return std::move(record);
-}
-
 JsonResult<std::optional<std::uint8_t>> optional_byte(JsonReader& reader) {
     std::optional<std::uint8_t> value;
     if (auto ok = read_optional(reader, value, [&] { return reader.read_u8(); }); !ok) {
@@ -116,7 +110,7 @@ JsonResult<model::Fill> read_fill(JsonReader& reader) {
                 return assign(fill.bg, read_color(reader));
         }
     });
-    return finished(std::move(status), std::move(fill));
+    return finish_record(std::move(status), std::move(fill));
 }
 
 JsonResult<model::BorderLine> read_border_line(JsonReader& reader) {
@@ -125,7 +119,7 @@ JsonResult<model::BorderLine> read_border_line(JsonReader& reader) {
         if (field == 0) return assign(line.style, read_enum<model::BorderStyle>(reader));
         return assign(line.color, read_color(reader));
     });
-    return finished(std::move(status), std::move(line));
+    return finish_record(std::move(status), std::move(line));
 }
 
 // The six lines of a border in key order (const or not, as `b` is).
@@ -140,7 +134,7 @@ JsonResult<model::Borders> read_borders(JsonReader& reader) {
     auto status = read_record(reader, kBorders, [&](std::size_t field) {
         return assign(*lines[field], read_border_line(reader));
     });
-    return finished(std::move(status), std::move(borders));
+    return finish_record(std::move(status), std::move(borders));
 }
 
 JsonResult<model::Alignment> read_alignment(JsonReader& reader) {
@@ -161,7 +155,7 @@ JsonResult<model::Alignment> read_alignment(JsonReader& reader) {
                 return assign(align.rotation, reader.read_i16());
         }
     });
-    return finished(std::move(status), std::move(align));
+    return finish_record(std::move(status), std::move(align));
 }
 
 JsonResult<model::Protection> read_protection(JsonReader& reader) {
@@ -169,7 +163,7 @@ JsonResult<model::Protection> read_protection(JsonReader& reader) {
     auto status = read_record(reader, kProtection, [&](std::size_t field) {
         return assign(field == 0 ? protection.locked : protection.hidden, reader.read_bool());
     });
-    return finished(std::move(status), std::move(protection));
+    return finish_record(std::move(status), std::move(protection));
 }
 
 JsonResult<model::DxfStated> read_dxf_stated(JsonReader& reader) {
@@ -181,7 +175,7 @@ JsonResult<model::DxfStated> read_dxf_stated(JsonReader& reader) {
         if (field == 7) return assign(dxf.protection, reader.read_bool());
         return read_optional(reader, dxf.scheme, [&] { return reader.read_text(); });
     });
-    return finished(std::move(status), std::move(dxf));
+    return finish_record(std::move(status), std::move(dxf));
 }
 
 void write_line(JsonWriter& writer, const model::BorderLine& line) {
@@ -279,7 +273,7 @@ JsonResult<model::Font> read_font(JsonReader& reader) {
                 return assign(font.minor, reader.read_bool());
         }
     });
-    return finished(std::move(status), std::move(font));
+    return finish_record(std::move(status), std::move(font));
 }
 
 JsonResult<model::Style> read_style(JsonReader& reader) {
@@ -306,7 +300,7 @@ JsonResult<model::Style> read_style(JsonReader& reader) {
                 return assign(style.dxf_stated, read_dxf_stated(reader));
         }
     });
-    return finished(std::move(status), std::move(style));
+    return finish_record(std::move(status), std::move(style));
 }
 
 JsonResult<model::StyleTable> read_style_table(JsonReader& reader) {
@@ -315,7 +309,7 @@ JsonResult<model::StyleTable> read_style_table(JsonReader& reader) {
         return assign(table.styles,
                       read_list<model::Style>(reader, [&] { return read_style(reader); }));
     });
-    return finished(std::move(status), std::move(table));
+    return finish_record(std::move(status), std::move(table));
 }
 
 void write_style(JsonWriter& writer, const model::Style& style) {

@@ -70,13 +70,6 @@ JsonResult<std::optional<std::string>> optional_text(JsonReader& reader) {
     return text;
 }
 
-// Gives the record built by `read_record`, or its error.
-template <class T>
-JsonResult<T> finished(JsonStatus status, T&& record) {
-    if (!status) return std::unexpected(std::move(status.error()));
-    return std::move(record);
-}
-
 }  // namespace
 
 JsonResult<model::CalcSettings> read_calc_settings(JsonReader& reader) {
@@ -95,7 +88,7 @@ JsonResult<model::CalcSettings> read_calc_settings(JsonReader& reader) {
                 return assign(calc.precision_as_displayed, reader.read_bool());
         }
     });
-    return finished(std::move(status), std::move(calc));
+    return finish_record(std::move(status), std::move(calc));
 }
 
 JsonResult<model::DocProps> read_doc_props(JsonReader& reader) {
@@ -105,7 +98,7 @@ JsonResult<model::DocProps> read_doc_props(JsonReader& reader) {
     auto status = read_record(reader, kProps, [&](std::size_t field) {
         return assign(*fields[field], reader.read_text());
     });
-    return finished(std::move(status), std::move(props));
+    return finish_record(std::move(status), std::move(props));
 }
 
 JsonResult<model::DefinedName> read_defined_name(JsonReader& reader) {
@@ -124,7 +117,7 @@ JsonResult<model::DefinedName> read_defined_name(JsonReader& reader) {
                 return assign(name.hidden, reader.read_bool());
         }
     });
-    return finished(std::move(status), std::move(name));
+    return finish_record(std::move(status), std::move(name));
 }
 
 JsonResult<model::PhoneticRun> read_phonetic_run(JsonReader& reader) {
@@ -139,7 +132,7 @@ JsonResult<model::PhoneticRun> read_phonetic_run(JsonReader& reader) {
                 return assign(run.text, reader.read_text());
         }
     });
-    return finished(std::move(status), std::move(run));
+    return finish_record(std::move(status), std::move(run));
 }
 
 JsonResult<model::PhoneticProps> read_phonetic_props(JsonReader& reader) {
@@ -154,7 +147,7 @@ JsonResult<model::PhoneticProps> read_phonetic_props(JsonReader& reader) {
                 return assign(props.alignment, optional_text(reader));
         }
     });
-    return finished(std::move(status), std::move(props));
+    return finish_record(std::move(status), std::move(props));
 }
 
 JsonResult<model::PhoneticString> read_phonetic_string(JsonReader& reader) {
@@ -172,7 +165,7 @@ JsonResult<model::PhoneticString> read_phonetic_string(JsonReader& reader) {
                                      [&] { return read_phonetic_props(reader); });
         }
     });
-    return finished(std::move(status), std::move(phonetic));
+    return finish_record(std::move(status), std::move(phonetic));
 }
 
 JsonResult<std::vector<std::vector<std::string>>> read_custom_lists(JsonReader& reader) {
