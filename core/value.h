@@ -11,6 +11,7 @@
 // live in value_convert.cpp. Ordering of values is compare_values.h.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,13 @@ inline constexpr int kErrorKindCount = 11;
 
 // The literal text of an error kind ("#DIV/0!", "#N/A", …).
 std::string_view error_literal(ErrorKind kind) noexcept;
+
+// The variant names of the error kinds ("Div0", "NA", …), by number: how files
+// and the formula tree's printed form name a kind.
+constexpr std::array<std::string_view, kErrorKindCount> enum_names(ErrorKind) noexcept {
+    return {"Null", "Div0",        "Value", "Ref",  "Name", "Num",
+            "NA",   "GettingData", "Spill", "Calc", "Circ"};
+}
 
 // The six variants, numbered as declared.
 enum class ValueKind : std::uint8_t {

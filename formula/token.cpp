@@ -42,11 +42,9 @@ std::string_view token_kind_name(TokenKind kind) noexcept {
 }
 
 std::string_view error_kind_name(ErrorKind kind) noexcept {
-    static constexpr std::string_view kNames[kErrorKindCount] = {
-        "Null", "Div0", "Value", "Ref", "Name", "Num", "NA", "GettingData", "Spill", "Calc", "Circ",
-    };
+    constexpr auto kNames = enum_names(ErrorKind{});
     const auto i = static_cast<unsigned>(kind);
-    return i < kErrorKindCount ? kNames[i] : std::string_view("?");
+    return i < kNames.size() ? kNames[i] : std::string_view("?");
 }
 
 namespace {

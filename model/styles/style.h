@@ -12,14 +12,23 @@
 #include <optional>
 #include <string>
 
+#include "model/enum_text.h"
 #include "model/styles/color.h"
 #include "model/styles/shared_text.h"
 
 namespace calvix::model {
 
 enum class Underline : std::uint8_t { None, Single, Double, SingleAccounting, DoubleAccounting };
+constexpr EnumNames<5> enum_names(Underline) noexcept {
+    return {"None", "Single", "Double", "SingleAccounting", "DoubleAccounting"};
+}
+static_assert(names_cover(Underline::DoubleAccounting));
 
 enum class VertAlign : std::uint8_t { Baseline, Superscript, Subscript };
+constexpr EnumNames<3> enum_names(VertAlign) noexcept {
+    return {"Baseline", "Superscript", "Subscript"};
+}
+static_assert(names_cover(VertAlign::Subscript));
 
 enum class PatternType : std::uint8_t {
     None,
@@ -42,6 +51,13 @@ enum class PatternType : std::uint8_t {
     LightGrid,
     LightTrellis,
 };
+constexpr EnumNames<19> enum_names(PatternType) noexcept {
+    return {"None",      "Solid",    "Gray50",         "Gray75",          "Gray25",
+            "Gray125",   "Gray0625", "DarkHorizontal", "DarkVertical",    "DarkDown",
+            "DarkUp",    "DarkGrid", "DarkTrellis",    "LightHorizontal", "LightVertical",
+            "LightDown", "LightUp",  "LightGrid",      "LightTrellis"};
+}
+static_assert(names_cover(PatternType::LightTrellis));
 
 enum class BorderStyle : std::uint8_t {
     None,
@@ -59,6 +75,23 @@ enum class BorderStyle : std::uint8_t {
     MediumDashDotDot,
     SlantDashDot,
 };
+constexpr EnumNames<14> enum_names(BorderStyle) noexcept {
+    return {"None",
+            "Thin",
+            "Medium",
+            "Thick",
+            "Dashed",
+            "Dotted",
+            "Double",
+            "Hair",
+            "MediumDashed",
+            "DashDot",
+            "MediumDashDot",
+            "DashDotDot",
+            "MediumDashDotDot",
+            "SlantDashDot"};
+}
+static_assert(names_cover(BorderStyle::SlantDashDot));
 
 enum class HAlign : std::uint8_t {
     General,
@@ -70,8 +103,16 @@ enum class HAlign : std::uint8_t {
     CenterAcross,
     Distributed
 };
+constexpr EnumNames<8> enum_names(HAlign) noexcept {
+    return {"General", "Left", "Center", "Right", "Fill", "Justify", "CenterAcross", "Distributed"};
+}
+static_assert(names_cover(HAlign::Distributed));
 
 enum class VAlign : std::uint8_t { Top, Center, Bottom, Justify, Distributed };
+constexpr EnumNames<5> enum_names(VAlign) noexcept {
+    return {"Top", "Center", "Bottom", "Justify", "Distributed"};
+}
+static_assert(names_cover(VAlign::Distributed));
 
 struct Font {
     std::string name = "Calibri";

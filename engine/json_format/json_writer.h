@@ -1,0 +1,73 @@
+// engine/json_format/json_writer.h — JsonWriter: the indented text writer of
+// the JSON workbook file.
+//
+// Objects and arrays put each member on its own line, indented two spaces per
+// level; empty ones are "{}" and "[]". Strings escape only the quote, the
+// backslash and the characters below U+0020 (\b \t \n \f \r, else \u00xx);
+// bytes that are not UTF-8 are written as U+FFFD, so the file always reads
+// back. Numbers are written by json_number.h.
+//
+// Usage: begin_object(); key("a"); value...; end_object(). Inside an array,
+// values follow one another directly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvix::engine {
+
+class JsonWriter {
+  public:
+    void begin_object();
+    void end_object();
+    void begin_array();
+    void end_array();
+    // The next member's key; its value follows.
+    void key(std::string_view name);
+    // A key that is the decimal text of an integer (maps keyed by numbers).
+    void key(std::uint64_t number);
+
+    void string(std::string_view text);
+    void boolean(bool value);
+    void null();
+    void u64(std::uint64_t value);
+    void i64(std::int64_t value);
+    void f64(double value);
+    void f32(float value);
+    // A number that must be finite: a NaN or an infinity would not read back,
+    // so it fails the save with a message naming `record`.
+    void number(double value, std::string_view record);
+    void number(float value, std::string_view record);
+
+    // The first failure met while writing, if any.
+    const std::optional<std::string>& failure() const noexcept { return failure_; }
+
+    const std::string& text() const noexcept { return out_; }
+    std::string take() noexcept { return std::move(out_); }
+
+  private:
+    // Starts a value: in an array, the separator, line break and indent.
+    void before_value();
+    void new_line();
+    void open(char bracket);
+    void close(char bracket);
+    void not_finite(std::string_view record);
+
+    std::string out_;
+    std::optional<std::string> failure_;
+    // One entry per open container: whether it has a member yet, whether it
+    // is an array.
+    struct Level {
+        bool has_member;
+        bool is_array;
+    };
+    std::vector<Level> levels_;
+};
+
+// Appends `text` as a JSON string (quotes included) by the rules above.
+void append_json_string(std::string& out, std::string_view text);
+
+}  // namespace calvix::engine

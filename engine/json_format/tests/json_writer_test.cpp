@@ -1,0 +1,126 @@
+// The indented text form and the number texts of the writer.
+#include "engine/json_format/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "engine/json_format/json_number.h"
+#include "engine/json_format/json_reader.h"
+
+namespace calvix::engine {
+namespace {
+
+TEST(JsonWriter, IndentsMembersAndKeepsEmptyContainersShut) {
+    JsonWriter w;
+    w.begin_object();
+    w.key("sheets");
+    w.begin_array();
+    w.begin_object();
+    w.key("name");
+    w.string("Sheet1");
+    w.key("cols");
+    w.begin_object();
+    w.end_object();
+    w.end_object();
+    w.end_array();
+    w.key("custom_lists");
+    w.begin_array();
+    w.end_array();
+    w.key("rows");
+    w.begin_object();
+    w.key(std::uint64_t{100});
+    w.u64(3);
+    w.end_object();
+    w.key("vba_project");
+    w.null();
+    w.end_object();
+    EXPECT_EQ(w.text(),
+              "{\n"
+              "  \"sheets\": [\n"
+              "    {\n"
+              "      \"name\": \"Sheet1\",\n"
+              "      \"cols\": {}\n"
+              "    }\n"
+              "  ],\n"
+              "  \"custom_lists\": [],\n"
+              "  \"rows\": {\n"
+              "    \"100\": 3\n"
+              "  },\n"
+              "  \"vba_project\": null\n"
+              "}");
+}
+
+TEST(JsonWriter, EscapesOnlyWhatJsonNeeds) {
+    std::string out;
+    append_json_string(out, "a\tb\"c\\d\x01/\xC3\xA9\b\f\n\r\x1f");
+    EXPECT_EQ(out, "\"a\\tb\\\"c\\\\d\\u0001/\xC3\xA9\\b\\f\\n\\r\\u001f\"");
+    out.clear();
+    append_json_string(out, "x\xFFy\xC3");
+    EXPECT_EQ(out, "\"x\xEF\xBF\xBDy\xEF\xBF\xBD\"");
+}
+
+std::string f64_text(double v) {
+    std::string out;
+    append_json_f64(out, v);
+    return out;
+}
+
+std::string f32_text(float v) {
+    std::string out;
+    append_json_f32(out, v);
+    return out;
+}
+
+TEST(JsonNumber, PlainInTheMiddleBandExponentOutside) {
+    const struct {
+        double value;
+        std::string_view text;
+    } cases[] = {
+        {100, "100.0"},
+        {0.001, "0.001"},
+        {-2.5, "-2.5"},
+        {0, "0.0"},
+        {-0.0, "0.0"},
+        {1e16, "1e+16"},
+        {9999999999999998, "9999999999999998.0"},
+        {1.5e-7, "1.5e-7"},
+        {1e-5, "0.00001"},
+        {9.9e-6, "9.9e-6"},
+        {-2.5e20, "-2.5e+20"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {0.1, "0.1"},
+        {123.456, "123.456"},
+        {std::nan(""), "null"},
+        {std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(f64_text(c.value), c.text) << c.text;
+    EXPECT_EQ(f32_text(8.43f), "8.43");
+    EXPECT_EQ(f64_text(static_cast<double>(8.43f)), "8.430000305175781");
+    EXPECT_EQ(f32_text(1e13f), "1e+13");
+    EXPECT_EQ(f32_text(1e-6f), "0.000001");
+    EXPECT_EQ(f32_text(9.9e-7f), "9.9e-7");
+}
+
+TEST(JsonNumber, EveryFiniteDoubleReadsBack) {
+    std::mt19937_64 random(20261218);
+    for (int i = 0; i < 200'000; ++i) {
+        std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value) || value == 0) continue;
+        const std::string text = f64_text(value);
+        JsonReader reader(text);
+        auto back = reader.read_f64();
+        ASSERT_TRUE(back) << text;
+        ASSERT_EQ(*back, value) << text;
+    }
+}
+
+}  // namespace
+}  // namespace calvix::engine
