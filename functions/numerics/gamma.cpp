@@ -121,6 +121,10 @@ double ln_gamma(double x) {
     return ln_gamma_formula(x);
 }
 
+std::span<const double> ln_gamma_of_wholes() {
+    return whole_ln_gammas();
+}
+
 double gamma_fn(double x) {
     if (!std::isfinite(x) || (x <= 0.0 && is_whole(x))) return kNaN;
     if (is_whole(x) && x <= 171.0) return factorial_product(x);

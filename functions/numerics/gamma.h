@@ -9,11 +9,17 @@
 // has an iteration cap; the value reached at the cap is returned as it is.
 #pragma once
 
+#include <span>
+
 namespace calvix::functions::numerics {
 
 // ln |Gamma(x)|. NaN for a non-finite x and for zero and the negative whole
 // numbers. Whole x below 15 is the log of the exact factorial product.
 double ln_gamma(double x);
+
+// The table ln_gamma reads for whole arguments: element i is ln_gamma(i) for
+// 1 <= i < size() (element 0 is NaN). For sums over many whole counts.
+std::span<const double> ln_gamma_of_wholes();
 
 // Gamma(x). NaN for a non-finite x and for zero and the negative whole
 // numbers; exact for whole x up to 171; +infinity above 171.7.
