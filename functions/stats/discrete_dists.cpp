@@ -4,6 +4,8 @@
 // Masses are formed in logarithms (ln-gamma binomial coefficients), so large
 // counts neither overflow nor lose the small factors.
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "functions/numerics/beta.h"
 #include "functions/numerics/gamma.h"
@@ -43,10 +45,13 @@ class BinomialMass {
         if (k < 0.0 || k > n_) return 0.0;
         if (p_ == 0.0) return k == 0.0 ? 1.0 : 0.0;
         if (p_ == 1.0) return k == n_ ? 1.0 : 0.0;
+        // A NaN count passes the range test above; it takes the formula,
+        // which gives NaN.
+        const bool from_table = tabled_ && !std::isnan(k);
         const double ln_k =
-            tabled_ ? wholes_[static_cast<std::size_t>(k) + 1] : sp::ln_gamma(k + 1.0);
+            from_table ? wholes_[static_cast<std::size_t>(k) + 1] : sp::ln_gamma(k + 1.0);
         const double ln_rest =
-            tabled_ ? wholes_[static_cast<std::size_t>(n_ - k) + 1] : sp::ln_gamma(n_ - k + 1.0);
+            from_table ? wholes_[static_cast<std::size_t>(n_ - k) + 1] : sp::ln_gamma(n_ - k + 1.0);
         return std::exp(ln_n_ - ln_k - ln_rest + k * ln_p_ + (n_ - k) * ln_q_);
     }
 
