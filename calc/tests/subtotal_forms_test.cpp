@@ -278,5 +278,68 @@ TEST(SubtotalSpill, ArrayOfThePassOverTheArea) {
     EXPECT_EQ(doc.shown("A2"), "60");
 }
 
+// Every function number over one mixed column: numbers of both signs, a text
+// cell (A5) and, in the copy in column B, an error that options 6 leaves out.
+TEST(SubtotalNumbers, EveryFunctionNumberOverAMixedColumn) {
+    EvalBook book;
+    const char* column[] = {"3", "1.5", "-2", "7", "x", "10", "4", "4", "0.25", "8"};
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        book.set(r, 0, column[r]);
+        book.set(r, 1, column[r]);
+    }
+    put_error(book, 4, 1, ErrorKind::Div0);
+    expect_cases(book, {
+                           {"SUBTOTAL(1,A1:A10)", "3.97222222222222"},
+                           {"SUBTOTAL(2,A1:A10)", "9"},
+                           {"SUBTOTAL(3,A1:A10)", "10"},
+                           {"SUBTOTAL(4,A1:A10)", "10"},
+                           {"SUBTOTAL(5,A1:A10)", "-2"},
+                           {"SUBTOTAL(6,A1:A10)", "-20160"},
+                           {"SUBTOTAL(7,A1:A10)", "3.84554215221267"},
+                           {"SUBTOTAL(8,A1:A10)", "3.62561191089105"},
+                           {"SUBTOTAL(9,A1:A10)", "35.75"},
+                           {"SUBTOTAL(10,A1:A10)", "14.7881944444444"},
+                           {"SUBTOTAL(11,A1:A10)", "13.1450617283951"},
+                           {"SUBTOTAL(101,A1:A10)", "3.97222222222222"},
+                           {"SUBTOTAL(102,A1:A10)", "9"},
+                           {"SUBTOTAL(103,A1:A10)", "10"},
+                           {"SUBTOTAL(104,A1:A10)", "10"},
+                           {"SUBTOTAL(105,A1:A10)", "-2"},
+                           {"SUBTOTAL(106,A1:A10)", "-20160"},
+                           {"SUBTOTAL(107,A1:A10)", "3.84554215221267"},
+                           {"SUBTOTAL(108,A1:A10)", "3.62561191089105"},
+                           {"SUBTOTAL(109,A1:A10)", "35.75"},
+                           {"SUBTOTAL(110,A1:A10)", "14.7881944444444"},
+                           {"SUBTOTAL(111,A1:A10)", "13.1450617283951"},
+                           {"AGGREGATE(1,6,B1:B10)", "3.97222222222222"},
+                           {"AGGREGATE(2,6,B1:B10)", "9"},
+                           {"AGGREGATE(3,6,B1:B10)", "9"},
+                           {"AGGREGATE(4,6,B1:B10)", "10"},
+                           {"AGGREGATE(5,6,B1:B10)", "-2"},
+                           {"AGGREGATE(6,6,B1:B10)", "-20160"},
+                           {"AGGREGATE(7,6,B1:B10)", "3.84554215221267"},
+                           {"AGGREGATE(8,6,B1:B10)", "3.62561191089105"},
+                           {"AGGREGATE(9,6,B1:B10)", "35.75"},
+                           {"AGGREGATE(10,6,B1:B10)", "14.7881944444444"},
+                           {"AGGREGATE(11,6,B1:B10)", "13.1450617283951"},
+                           {"AGGREGATE(12,6,B1:B10)", "4"},
+                           {"AGGREGATE(13,6,B1:B10)", "4"},
+                           {"AGGREGATE(14,6,B1:B10,2)", "8"},
+                           {"AGGREGATE(15,6,B1:B10,2)", "0.25"},
+                           {"AGGREGATE(16,6,B1:B10,0.3)", "2.1"},
+                           {"AGGREGATE(17,6,B1:B10,1)", "1.5"},
+                           {"AGGREGATE(18,6,B1:B10,0.3)", "1.5"},
+                           {"AGGREGATE(19,6,B1:B10,1)", "0.875"},
+                           {"AGGREGATE(14,6,B1:B10,4)", "4"},
+                           {"AGGREGATE(16,6,B1:B10,0.85)", "7.8"},
+                           {"AGGREGATE(18,6,B1:B10,0.85)", "9"},
+                           {"AGGREGATE(19,6,B1:B10,3)", "7.5"},
+                           {"AGGREGATE(1,6,A1:A10)", "3.97222222222222"},
+                           {"AGGREGATE(4,6,A1:A10)", "10"},
+                           {"AGGREGATE(5,6,A1:A10)", "-2"},
+                           {"AGGREGATE(9,6,A1:A10)", "35.75"},
+                       });
+}
+
 }  // namespace
 }  // namespace calvix::calc

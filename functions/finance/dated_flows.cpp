@@ -110,6 +110,8 @@ DatedFlowSums::DatedFlowSums(const DatedFlows& flows) : flows_(flows) {
         const std::int64_t gap = flows.days[i] - last_day;
         if (run >= kRunLength || gap > kMaxStepGap) {
             plan_.push_back(kDirect);
+            run_starts_.push_back(static_cast<std::uint32_t>(pos));
+            run_days_.push_back(flows.days[i]);
             run = 0;
         } else {
             plan_.push_back(static_cast<std::int32_t>(gap));
@@ -121,6 +123,7 @@ DatedFlowSums::DatedFlowSums(const DatedFlows& flows) : flows_(flows) {
     for (std::int32_t gap = 1; gap <= kMaxStepGap; ++gap) {
         if (used[gap]) gaps_.push_back(gap);
     }
+    direct_.resize(run_days_.size() * kMaxRates);
 }
 
 double DatedFlowSums::operator()(double rate) {
@@ -157,38 +160,68 @@ void DatedFlowSums::sums(const double* rates, double* out) {
         const double years = static_cast<double>(gap) / kDaysPerYear;
         for_each_rate<Count>([&](std::size_t j) { step[gap][j] = std::exp(-years * log_base[j]); });
     }
-
-    const std::size_t n = flows_.values.size();
-    double* terms = terms_.data();
-    std::array<double, Count> factor{};
-    // Flows already in date order are summed as their terms are made.
+    // The factors that start each run, all computed before the walk: the
+    // powers are independent of one another, so they overlap, and the walk
+    // below is left with nothing but its multiplications and additions.
+    double* direct = direct_.data();
+    for (std::size_t r = 0; r < run_days_.size(); ++r) {
+        const double years = static_cast<double>(run_days_[r]) / kDaysPerYear;
+        for_each_rate<Count>(
+            [&](std::size_t j) { direct[r * Count + j] = std::exp(-years * log_base[j]); });
+    }
     std::array<double, Count> sum{};
-    for (std::size_t pos = 0; pos < n; ++pos) {
-        const std::size_t i = in_order_ ? pos : by_day_[pos];
-        const std::int32_t how = plan_[pos];
-        if (how == kDirect) {
-            const double years = static_cast<double>(flows_.days[i]) / kDaysPerYear;
-            for_each_rate<Count>(
-                [&](std::size_t j) { factor[j] = std::exp(-years * log_base[j]); });
-        } else {
-            const std::array<double, Count>& by = step[how];
-            for_each_rate<Count>([&](std::size_t j) { factor[j] *= by[j]; });
-        }
-        const double value = flows_.values[i];
-        if (in_order_) {
+    if (in_order_) {
+        walk<Count, true>(step.data()->data(), sum.data());
+    } else {
+        walk<Count, false>(step.data()->data(), sum.data());
+    }
+    for (std::size_t j = 0; j < Count; ++j) out[j] = sum[j];
+}
+
+template <std::size_t Count, bool InOrder>
+void DatedFlowSums::walk(const double* step, double* sum_out) {
+    const std::size_t n = flows_.values.size();
+    const double* values = flows_.values.data();
+    const std::int32_t* plan = plan_.data();
+    const double* direct = direct_.data();
+    double* terms = terms_.data();
+    // Flows already in date order are summed as their terms are made, each
+    // rate's sum in its own register.
+    std::array<double, Count> sum{};
+    auto add_term = [&](std::size_t pos, const std::array<double, Count>& factor) {
+        if constexpr (InOrder) {
+            const double value = values[pos];
             for_each_rate<Count>([&](std::size_t j) { sum[j] += value * factor[j]; });
         } else {
+            const std::size_t i = by_day_[pos];
             double* term = terms + i * Count;
+            const double value = values[i];
             for_each_rate<Count>([&](std::size_t j) { term[j] = value * factor[j]; });
+        }
+    };
+    // Run by run: the run's first factor was computed directly, the others
+    // follow by their gaps' step factors.
+    for (std::size_t r = 0; r < run_starts_.size(); ++r) {
+        const std::size_t begin = run_starts_[r];
+        const std::size_t end = r + 1 < run_starts_.size() ? run_starts_[r + 1] : n;
+        std::array<double, Count> factor;
+        for_each_rate<Count>([&](std::size_t j) { factor[j] = direct[r * Count + j]; });
+        add_term(begin, factor);
+        for (std::size_t pos = begin + 1; pos < end; ++pos) {
+            const double* by = step + static_cast<std::size_t>(plan[pos]) * Count;
+            for_each_rate<Count>([&](std::size_t j) { factor[j] *= by[j]; });
+            add_term(pos, factor);
         }
     }
     // Otherwise they are summed in their own order, the sums of all rates
     // side by side.
-    for (std::size_t i = 0; !in_order_ && i < n; ++i) {
-        const double* term = terms + i * Count;
-        for_each_rate<Count>([&](std::size_t j) { sum[j] += term[j]; });
+    if constexpr (!InOrder) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double* term = terms + i * Count;
+            for_each_rate<Count>([&](std::size_t j) { sum[j] += term[j]; });
+        }
     }
-    for (std::size_t j = 0; j < Count; ++j) out[j] = sum[j];
+    for (std::size_t j = 0; j < Count; ++j) sum_out[j] = sum[j];
 }
 
 }  // namespace calvix::functions

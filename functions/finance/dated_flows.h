@@ -49,6 +49,10 @@ class DatedFlowSums {
     // Fills `out` with the sums at each of Count rates.
     template <std::size_t Count>
     void sums(const double* rates, double* out);
+    // Walks the flows in date order with the step factors (Count per gap)
+    // and the run factors in direct_, giving the Count sums.
+    template <std::size_t Count, bool InOrder>
+    void walk(const double* step, double* sum);
 
     const DatedFlows& flows_;
     // Flow indices in ascending order of days, when the flows are not in
@@ -59,8 +63,11 @@ class DatedFlowSums {
     // flow, whose step factor gives this one's.
     static constexpr std::int32_t kDirect = -1;
     std::vector<std::int32_t> plan_;
-    std::vector<std::int32_t> gaps_;  // the gaps that occur, ascending
-    std::vector<double> terms_;       // one discounted flow per flow and rate
+    std::vector<std::int32_t> gaps_;         // the gaps that occur, ascending
+    std::vector<std::uint32_t> run_starts_;  // the kDirect positions, ascending
+    std::vector<std::int64_t> run_days_;     // the day of each kDirect position, in order
+    std::vector<double> direct_;             // the factors of those days, per rate
+    std::vector<double> terms_;              // one discounted flow per flow and rate
 };
 
 }  // namespace calvix::functions

@@ -48,7 +48,12 @@ std::optional<double> solve_rate(F&& f, double guess) {
 
     const std::array<double, 10> starts{guess, 0.1, 0.01, 0.5, -0.5, 1.0, 0.001, 5.0, -0.9, 10.0};
     bool first = true;
-    for (double r : starts) {
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        double r = starts[s];
+        // A start equal to an earlier one would retrace that start's steps
+        // exactly, to the same abandonment (the default guess is also the
+        // second start).
+        if (std::find(starts.begin(), starts.begin() + s, r) != starts.begin() + s) continue;
         for (int step = 0; step < kNewtonSteps; ++step) {
             const double h = std::max(std::fabs(r), 0.001) * 1e-6;
             const auto [fr, up, down] = first ? at_guess : three_points(f, r, h);
@@ -73,11 +78,14 @@ std::optional<double> solve_rate(F&& f, double guess) {
 
     const std::array<double, 16> grid{-0.999999, -0.99, -0.9, -0.5, -0.2, 0.0,  0.05,  0.1,
                                       0.2,       0.5,   1.0,  2.0,  5.0,  10.0, 100.0, 1000.0};
+    // Each grid point's value serves the pair to its left and to its right.
+    double f_right = f(grid[0]);
     for (std::size_t i = 0; i + 1 < grid.size(); ++i) {
         double a = grid[i];
         double b = grid[i + 1];
-        const double fa = f(a);
+        const double fa = f_right;
         const double fb = f(b);
+        f_right = fb;
         if (!std::isfinite(fa) || !std::isfinite(fb) || fa * fb > 0.0) continue;
         const bool a_non_negative = fa >= 0.0;
         for (int k = 0; k < kHalvings; ++k) {

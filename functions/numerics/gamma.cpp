@@ -3,7 +3,9 @@
 // above).
 #include "functions/numerics/gamma.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace calvix::functions::numerics {
@@ -37,17 +39,48 @@ double factorial_product(double n) {
     return product;
 }
 
+// ln_gamma by its formulas, as the public function documents them.
+double ln_gamma_formula(double x) {
+    if (!std::isfinite(x) || (x <= 0.0 && is_whole(x))) return kNaN;
+    if (x < 0.5) return std::log(kPi / std::fabs(std::sin(kPi * x))) - ln_gamma_formula(1.0 - x);
+    if (is_whole(x) && x < 15.0) return x <= 2.0 ? 0.0 : std::log(factorial_product(x));
+    const double y = x - 1.0;
+    const double t = y + 7.5;
+    double s = kLanczos[0];
+    for (int k = 1; k < 9; ++k) s += kLanczos[k] / (y + k);
+    return std::log(s) + (std::log(t) * (y + 0.5) + kLnSqrt2Pi - t);
+}
+
+// ln_gamma of the whole numbers 1 to kTabledWholes, computed once by the
+// formula on first use and never changed after: the binomial sums ask for
+// ln_gamma(k + 1) and ln_gamma(n - k + 1) of every count they add, up to
+// 10,000 trials, and a lookup costs a fraction of the formula.
+constexpr double kTabledWholes = 10'001;
+using WholeLnGammas = std::array<double, static_cast<std::size_t>(kTabledWholes) + 1>;
+
+const WholeLnGammas& whole_ln_gammas() {
+    static const WholeLnGammas table = [] {
+        WholeLnGammas t{};
+        t[0] = kNaN;
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = ln_gamma_formula(static_cast<double>(i));
+        return t;
+    }();
+    return table;
+}
+
 // P and Q together, so the two public functions share one code path.
 struct GammaTails {
     double p;
     double q;
 };
 
-GammaTails incomplete_gamma(double a, double x) {
+// ln_gamma_a is ln_gamma(a), which the caller may have computed once for
+// many x.
+GammaTails incomplete_gamma(double a, double x, double ln_gamma_a) {
     if (!std::isfinite(a) || !(a > 0.0) || !(x >= 0.0)) return {kNaN, kNaN};
     if (x == 0.0) return {0.0, 1.0};
     if (std::isinf(x)) return {1.0, 0.0};
-    const double e = std::exp(a * std::log(x) - x - ln_gamma(a));
+    const double e = std::exp(a * std::log(x) - x - ln_gamma_a);
     if (x < a + 1.0) {
         double term = 1.0 / a;
         double sum = term;
@@ -81,14 +114,15 @@ GammaTails incomplete_gamma(double a, double x) {
 }  // namespace
 
 double ln_gamma(double x) {
-    if (!std::isfinite(x) || (x <= 0.0 && is_whole(x))) return kNaN;
-    if (x < 0.5) return std::log(kPi / std::fabs(std::sin(kPi * x))) - ln_gamma(1.0 - x);
-    if (is_whole(x) && x < 15.0) return x <= 2.0 ? 0.0 : std::log(factorial_product(x));
-    const double y = x - 1.0;
-    const double t = y + 7.5;
-    double s = kLanczos[0];
-    for (int k = 1; k < 9; ++k) s += kLanczos[k] / (y + k);
-    return std::log(s) + (std::log(t) * (y + 0.5) + kLnSqrt2Pi - t);
+    // Whole arguments come from the table, which holds exactly what the
+    // formula gives for them.
+    if (x >= 1.0 && x <= kTabledWholes && is_whole(x))
+        return whole_ln_gammas()[static_cast<std::size_t>(x)];
+    return ln_gamma_formula(x);
+}
+
+std::span<const double> ln_gamma_of_wholes() {
+    return whole_ln_gammas();
 }
 
 double gamma_fn(double x) {
@@ -104,11 +138,19 @@ double ln_beta(double a, double b) {
 }
 
 double gamma_p(double a, double x) {
-    return incomplete_gamma(a, x).p;
+    return incomplete_gamma(a, x, ln_gamma(a)).p;
 }
 
 double gamma_q(double a, double x) {
-    return incomplete_gamma(a, x).q;
+    return incomplete_gamma(a, x, ln_gamma(a)).q;
+}
+
+double gamma_p_given(double a, double ln_gamma_a, double x) {
+    return incomplete_gamma(a, x, ln_gamma_a).p;
+}
+
+double gamma_q_given(double a, double ln_gamma_a, double x) {
+    return incomplete_gamma(a, x, ln_gamma_a).q;
 }
 
 }  // namespace calvix::functions::numerics

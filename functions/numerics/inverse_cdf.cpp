@@ -17,11 +17,13 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxDoublings = 200;
 constexpr int kMaxBisections = 300;
 
-double chisq_rt_cdf(double k, double, double x) {
-    return gamma_q(k / 2.0, x / 2.0);
+// The chi-squared members carry ln_gamma(k/2) as their second parameter,
+// computed once per inversion instead of once per evaluation.
+double chisq_rt_cdf(double k, double ln_gamma_half_k, double x) {
+    return gamma_q_given(k / 2.0, ln_gamma_half_k, x / 2.0);
 }
-double chisq_cdf(double k, double, double x) {
-    return gamma_p(k / 2.0, x / 2.0);
+double chisq_cdf(double k, double ln_gamma_half_k, double x) {
+    return gamma_p_given(k / 2.0, ln_gamma_half_k, x / 2.0);
 }
 double t_rt_cdf(double v, double, double x) {
     return 0.5 * beta_inc(v / (v + x * x), v / 2.0, 0.5);
@@ -86,10 +88,10 @@ double invert_cdf(const Cdf& cdf, double p, double lo, double hi, double hi_max)
 }
 
 double chisq_inv_rt(double k, double p, double lo, double hi, double hi_max) {
-    return invert_cdf({chisq_rt_cdf, k, 0.0}, p, lo, hi, hi_max);
+    return invert_cdf({chisq_rt_cdf, k, ln_gamma(k / 2.0)}, p, lo, hi, hi_max);
 }
 double chisq_inv(double k, double p, double lo, double hi, double hi_max) {
-    return invert_cdf({chisq_cdf, k, 0.0}, p, lo, hi, hi_max);
+    return invert_cdf({chisq_cdf, k, ln_gamma(k / 2.0)}, p, lo, hi, hi_max);
 }
 double t_inv_rt(double v, double p, double lo, double hi, double hi_max) {
     return invert_cdf({t_rt_cdf, v, 0.0}, p, lo, hi, hi_max);

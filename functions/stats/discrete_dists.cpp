@@ -4,6 +4,8 @@
 // Masses are formed in logarithms (ln-gamma binomial coefficients), so large
 // counts neither overflow nor lose the small factors.
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "functions/numerics/beta.h"
 #include "functions/numerics/gamma.h"
@@ -26,6 +28,8 @@ double ln_choose(double n, double k) {
 
 // The binomial mass with the terms that do not depend on k computed once:
 // each mass is still exp(lnΓ(n+1) − lnΓ(k+1) − lnΓ(n−k+1) + k·ln p + (n−k)·ln(1−p)).
+// n and k are whole counts, so up to the size of ln_gamma's table of wholes
+// the two k-dependent terms are read from it directly.
 class BinomialMass {
   public:
     BinomialMass(double n, double p)
@@ -33,18 +37,28 @@ class BinomialMass {
           p_(p),
           ln_n_(sp::ln_gamma(n + 1.0)),
           ln_p_(std::log(p)),
-          ln_q_(std::log(1.0 - p)) {}
+          ln_q_(std::log(1.0 - p)),
+          wholes_(sp::ln_gamma_of_wholes()),
+          tabled_(n + 1.0 < static_cast<double>(wholes_.size())) {}
 
     double operator()(double k) const {
         if (k < 0.0 || k > n_) return 0.0;
         if (p_ == 0.0) return k == 0.0 ? 1.0 : 0.0;
         if (p_ == 1.0) return k == n_ ? 1.0 : 0.0;
-        return std::exp(ln_n_ - sp::ln_gamma(k + 1.0) - sp::ln_gamma(n_ - k + 1.0) + k * ln_p_ +
-                        (n_ - k) * ln_q_);
+        // A NaN count passes the range test above; it takes the formula,
+        // which gives NaN.
+        const bool from_table = tabled_ && !std::isnan(k);
+        const double ln_k =
+            from_table ? wholes_[static_cast<std::size_t>(k) + 1] : sp::ln_gamma(k + 1.0);
+        const double ln_rest =
+            from_table ? wholes_[static_cast<std::size_t>(n_ - k) + 1] : sp::ln_gamma(n_ - k + 1.0);
+        return std::exp(ln_n_ - ln_k - ln_rest + k * ln_p_ + (n_ - k) * ln_q_);
     }
 
   private:
     double n_, p_, ln_n_, ln_p_, ln_q_;
+    std::span<const double> wholes_;
+    bool tabled_;
 };
 
 double binom_pmf(double k, double n, double p) {

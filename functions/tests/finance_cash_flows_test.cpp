@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +167,118 @@ TEST(CashFlows, DatedSumsAgreeWithDirectPowers) {
         // At and below -1 the sums are not finite, as the direct powers are not.
         EXPECT_FALSE(std::isfinite(sums(-1.0)));
         EXPECT_FALSE(std::isfinite(sums(-1.5)));
+    }
+}
+
+// Dated flows built for the recorded XIRR results below: a small fixed
+// generator, so the flows are the same on every platform.
+struct FlowBuilder {
+    std::vector<Value> values;
+    std::vector<Value> dates;
+    std::uint64_t state = 12345;
+
+    double next_unit() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+    FlowBuilder& add(double value, double date) {
+        values.push_back(num(value));
+        dates.push_back(num(date));
+        return *this;
+    }
+};
+
+FlowBuilder repayments(int count) {
+    FlowBuilder f;
+    f.add(-250000, 40000);
+    for (int i = 1; i < count; ++i) f.add(400 + (i % 13) * 7, 40000 + 30 * i + i % 5);
+    return f;
+}
+
+// XIRR's answers on hard flows, recorded as exact doubles: the rate finder
+// and the sums it drives must keep giving these bits (NaN stands for #NUM!).
+TEST(CashFlows, XirrRecordedResults) {
+    struct Case {
+        const char* what;
+        FlowBuilder flows;
+        std::optional<double> guess;
+        double expected;
+    };
+    const double kNoRoot = std::nan("");
+    std::vector<Case> cases;
+    cases.push_back({"monthly repayments", repayments(1000), {}, 0x1.fe0b03eae8a95p-7});
+    cases.push_back(
+        {"monthly repayments, guess -0.5", repayments(1000), -0.5, 0x1.fe0b03eae8ad1p-7});
+    cases.push_back({"monthly repayments, guess 3", repayments(400), 3.0, -0x1.469ccf1bce3dcp-6});
+    {
+        // Dates out of order, gaps of 0 to 200 days, both signs.
+        FlowBuilder f;
+        f.add(-5000, 42000);
+        std::vector<double> days;
+        double day = 42000;
+        for (int i = 0; i < 300; ++i) days.push_back(day += std::floor(f.next_unit() * 201));
+        for (int i = 0; i < 300; ++i) {
+            const auto j = static_cast<std::size_t>(f.next_unit() * static_cast<double>(300 - i));
+            std::swap(days[static_cast<std::size_t>(i)], days[static_cast<std::size_t>(i) + j]);
+            f.add(f.next_unit() * 120 - 40, days[static_cast<std::size_t>(i)]);
+        }
+        cases.push_back({"shuffled dates", f, {}, 0x1.10a09a65a927cp-9});
+    }
+    {
+        // Same-day flows, gaps of one day and gaps far longer than a run.
+        FlowBuilder f;
+        double day = 30000;
+        for (int i = 0; i < 200; ++i) {
+            const double gaps[] = {0, 1, 65, 400, 3, 3000, 64, 0};
+            day += gaps[i % 8];
+            f.add(i == 0 ? -20000 : (i % 3 == 0 ? -90.5 : 130.25), day);
+        }
+        cases.push_back({"repeated days and long gaps", f, {}, -0x1.1bf824ec340b8p-8});
+    }
+    {
+        // Thirteen years of daily flows.
+        FlowBuilder f;
+        f.add(-1e6, 1);
+        for (int i = 1; i < 5000; ++i) f.add(150 + 100 * std::sin(i * 0.01), 1 + i);
+        cases.push_back({"daily flows", f, 0.01, -0x1.4a08dd0873c26p-5});
+    }
+    cases.push_back(
+        {"rate near -1", FlowBuilder().add(-100, 45000).add(1, 45365), {}, -0x1.fae147ae147aep-1});
+    cases.push_back(
+        {"a century apart", FlowBuilder().add(-1, 10000).add(2, 46500), {}, 0x1.c7d6c404f0c22p-8});
+    cases.push_back({"huge values",
+                     FlowBuilder().add(-1e300, 100).add(5e299, 465).add(6e299, 830),
+                     {},
+                     0x1.05e7077e28d98p-4});
+    cases.push_back({"tiny values",
+                     FlowBuilder().add(-1e-300, 100).add(1.1e-300, 465),
+                     {},
+                     0x1.999999999999ap-4});
+    {
+        // Flows so large that rounding hides the root from Newton's test.
+        FlowBuilder f;
+        f.add(-3e25, 500);
+        for (int i = 1; i < 60; ++i) f.add(1e24 * (1 + f.next_unit()), 500 + 91 * i);
+        cases.push_back({"flows of 1e25", f, {}, 0x1.96cbac1875f0cp-3});
+    }
+    cases.push_back(
+        {"no root", FlowBuilder().add(-100, 1000).add(100, 1365).add(-100, 1730), {}, kNoRoot});
+    cases.push_back({"two roots, guess near the upper",
+                     FlowBuilder().add(-100, 1000).add(230, 1365).add(-132, 1730), 0.19,
+                     0x1.9999999999951p-3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t count = c.flows.values.size();
+        std::vector<FunctionArg> args{cells(arr(count, 1, c.flows.values)),
+                                      cells(arr(count, 1, c.flows.dates))};
+        if (c.guess) args.push_back(n(*c.guess));
+        const Value got = call_named("XIRR", args);
+        const double x = got.is_number() ? got.as_number() : std::nan("");
+        if (std::isnan(c.expected)) {
+            EXPECT_EQ(show(got), "#NUM!");
+        } else {
+            EXPECT_EQ(x, c.expected) << std::hexfloat << x << " " << show(got);
+        }
     }
 }
 

@@ -135,7 +135,10 @@ TEST(SolveRate, FallsBackToBisectionWhenNewtonFindsNoSlope) {
     std::optional<double> r = solve_rate(step, 0.1);
     ASSERT_TRUE(r.has_value());
     EXPECT_NEAR(*r, 150.0, 1e-9);
-    EXPECT_LT(calls, 10 * 3 + 40 + 200);
+    // Three values for each of the nine distinct starts (the default guess
+    // is also the second start, whose steps would be the same), each of the
+    // 16 grid points once, and the 200 halvings.
+    EXPECT_EQ(calls, 9 * 3 + 16 + 200);
 }
 
 TEST(SolveRate, FailsWithoutARootAndNeverAcceptsANonRoot) {
