@@ -28,7 +28,7 @@ TEST(ArrayFunctionsRecalc, FilterReSpillsWhenItsSourceChanges) {
     Document doc;
     put_five_rows(doc);
     doc.put("D1", "=FILTER(B1:B5,A1:A5>3)");
-    doc.put("F1", "=ROWS(D1#)");
+    doc.put("F1", "=COUNTA(D1#)");
     doc.recalc_all();
     EXPECT_EQ(doc.spill_of("D1"), "D1:D2");
     EXPECT_EQ(doc.shown("D2"), "\"a\"");
@@ -104,15 +104,15 @@ TEST(ArrayFunctionsRecalc, GroupByWithALambdaOrAFunctionName) {
     doc.put("B1", "1");
     doc.put("B2", "2");
     doc.put("B3", "3");
-    doc.put("D1", "=GROUPBY(A1:A3,B1:B3,LAMBDA(v,ROWS(v)))");
+    doc.put("D1", "=GROUPBY(A1:A3,B1:B3,LAMBDA(v,COUNT(v)*10))");
     doc.put("G1", "=GROUPBY(A1:A3,B1:B3,SUM)");
     doc.put("J1", "=GROUPBY(A1:A3,B1:B3,LAMBDA(v,w,1))");
     doc.recalc_all();
     EXPECT_EQ(doc.spill_of("D1"), "D1:E3");
-    EXPECT_EQ(doc.shown("E1"), "2");
-    EXPECT_EQ(doc.shown("E2"), "1");
+    EXPECT_EQ(doc.shown("E1"), "20");
+    EXPECT_EQ(doc.shown("E2"), "10");
     EXPECT_EQ(doc.shown("D3"), "\"Total\"");
-    EXPECT_EQ(doc.shown("E3"), "3");
+    EXPECT_EQ(doc.shown("E3"), "30");
     EXPECT_EQ(doc.shown("H1"), "4");
     EXPECT_EQ(doc.shown("H3"), "6");
     EXPECT_EQ(doc.shown("K1"), "#VALUE!");
