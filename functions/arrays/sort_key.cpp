@@ -40,24 +40,20 @@ struct Record {
     std::uint32_t index;
 };
 
-}  // namespace
+// The same when every first key is a number: half the size, and compared
+// without looking at kinds.
+struct NumberRecord {
+    double first;
+    std::uint32_t index;
+};
 
-std::vector<std::uint32_t> stable_sorted_records(std::size_t count,
-                                                 std::span<const KeyColumn> keys) {
-    assert(count <= UINT32_MAX && "record numbers fit 32 bits");
-    std::vector<std::uint32_t> order(count);
-    if (keys.empty()) {
-        for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
-        return order;
-    }
-    std::vector<Record> records;
-    records.reserve(count);
-    const KeyColumn& head = keys.front();
-    for (std::size_t i = 0; i < count; ++i)
-        records.push_back(Record{head.at(i), static_cast<std::uint32_t>(i)});
-    const std::span<const KeyColumn> later = keys.subspan(1);
-    std::stable_sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
-        const Ordering o = sort_key_compare(a.first, b.first, head.order);
+// Sorts records by `first_order` of their inline keys, ties by the later
+// columns, and returns their record numbers.
+template <class R, class FirstOrder>
+std::vector<std::uint32_t> sort_records(std::vector<R>& records, FirstOrder first_order,
+                                        std::span<const KeyColumn> later) {
+    std::stable_sort(records.begin(), records.end(), [&](const R& a, const R& b) {
+        const Ordering o = first_order(a.first, b.first);
         if (o != Ordering::Equal) return o == Ordering::Less;
         for (const KeyColumn& key : later) {
             const Ordering next = sort_key_compare(key.at(a.index), key.at(b.index), key.order);
@@ -65,8 +61,49 @@ std::vector<std::uint32_t> stable_sorted_records(std::size_t count,
         }
         return false;
     });
-    for (std::size_t i = 0; i < count; ++i) order[i] = records[i].index;
+    std::vector<std::uint32_t> order;
+    order.reserve(records.size());
+    for (const R& r : records) order.push_back(r.index);
     return order;
+}
+
+bool all_numbers(const KeyColumn& key, std::size_t count) noexcept {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!key.at(i).is_number()) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> stable_sorted_records(std::size_t count,
+                                                 std::span<const KeyColumn> keys) {
+    assert(count <= UINT32_MAX && "record numbers fit 32 bits");
+    if (keys.empty()) {
+        std::vector<std::uint32_t> order(count);
+        for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+        return order;
+    }
+    const KeyColumn& head = keys.front();
+    const std::span<const KeyColumn> later = keys.subspan(1);
+    if (all_numbers(head, count)) {
+        std::vector<NumberRecord> records;
+        records.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            records.push_back(NumberRecord{head.at(i).as_number(), static_cast<std::uint32_t>(i)});
+        if (head.order >= 0)
+            return sort_records(
+                records, [](double x, double y) { return compare_numbers(x, y); }, later);
+        return sort_records(
+            records, [](double x, double y) { return compare_numbers(y, x); }, later);
+    }
+    std::vector<Record> records;
+    records.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        records.push_back(Record{head.at(i), static_cast<std::uint32_t>(i)});
+    const SortOrder order = head.order;
+    return sort_records(
+        records, [order](const Value& x, const Value& y) { return sort_key_compare(x, y, order); },
+        later);
 }
 
 }  // namespace calvix::functions
