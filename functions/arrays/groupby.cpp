@@ -62,7 +62,7 @@ FnResult groupby(Args args, EvalContext& context) {
     if (!result_cells(height, width)) return ErrorKind::Num;
 
     const bool by_keys = magnitude(s) <= key_width;
-    const std::vector<std::uint32_t> order = sorted_distinct_keys(groups, by_keys ? s : 0);
+    const std::vector<std::uint32_t> order = sorted_distinct_keys(groups, s);
     std::vector<Value> grid;
     grid.reserve(groups.size() * width);
     for (std::uint32_t g : order) {

@@ -67,15 +67,6 @@ std::expected<PivotArgs, ErrorKind> read_pivot_args(Args args, const EvalContext
     return read;
 }
 
-std::uint64_t magnitude(std::int64_t s) noexcept {
-    return s < 0 ? 0 - static_cast<std::uint64_t>(s) : static_cast<std::uint64_t>(s);
-}
-
-std::vector<std::uint32_t> group_order(const Groups& groups, std::size_t key_width,
-                                       std::int64_t s) {
-    return sorted_distinct_keys(groups, magnitude(s) <= key_width ? s : 0);
-}
-
 class Pivot {
   public:
     Pivot(const PivotArgs& a, const GroupInput& input, EvalContext& context)
@@ -84,9 +75,10 @@ class Pivot {
           context_(context),
           rows_(a.row_fields.array(), input.records),
           cols_(a.col_fields.array(), input.records),
-          row_order_(group_order(rows_, a.row_fields.cols(), a.row_sort)) {
-        const std::vector<std::uint32_t> col_order =
-            group_order(cols_, a.col_fields.cols(), a.col_sort);
+          row_order_(sorted_distinct_keys(rows_, a.row_sort)) {
+        // A sort number beyond the keys sorts by all keys: PIVOTBY never
+        // sorts by values.
+        const std::vector<std::uint32_t> col_order = sorted_distinct_keys(cols_, a.col_sort);
         if (a.col_total < 0) entries_.push_back(kTotalEntry);
         entries_.insert(entries_.end(), col_order.begin(), col_order.end());
         if (a.col_total > 0) entries_.push_back(kTotalEntry);
