@@ -37,14 +37,6 @@ constexpr Ordering order_of(T x, T y) noexcept {
     return Ordering::Equal;  // equal, or a NaN on either side
 }
 
-Ordering compare_numbers(double x, double y) noexcept {
-    if (x == y) return Ordering::Equal;
-    // fmax ignores a NaN, so the tolerance of x against NaN is |x| alone.
-    double tolerance = std::fmax(std::fabs(x), std::fabs(y)) * 1e-13;
-    if (std::fabs(x - y) > tolerance) return order_of(x, y);
-    return order_of(round_15_significant(x), round_15_significant(y));
-}
-
 // The character-by-character comparison of lowercase mappings, from the
 // first position where either text holds a non-ASCII byte.
 Ordering compare_lowercase_code_points(std::string_view a, std::string_view b) noexcept {
@@ -65,6 +57,10 @@ constexpr unsigned char ascii_lower(unsigned char c) noexcept {
 }
 
 }  // namespace
+
+Ordering compare_near_numbers(double x, double y) noexcept {
+    return order_of(round_15_significant(x), round_15_significant(y));
+}
 
 Ordering compare_text_ci(std::string_view a, std::string_view b) noexcept {
     // ASCII fast path: while both texts hold ASCII, one byte is one character

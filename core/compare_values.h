@@ -36,6 +36,27 @@ enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 // The order of a against b (see above). Never fails.
 Ordering compare_values(const Value& a, const Value& b) noexcept;
 
+// Two numbers within the tolerance of each other (or with a NaN): their
+// order after rounding both to 15 significant digits.
+Ordering compare_near_numbers(double x, double y) noexcept;
+
+// Two numbers as compare_values orders them, numeric tolerance included;
+// a NaN is Equal to every number. Inline for sorts, which make twenty
+// million of these for a million numbers.
+inline Ordering compare_numbers(double x, double y) noexcept {
+    if (x == y) return Ordering::Equal;
+    // The larger magnitude, as std::fmax gives it without its library call.
+    // With a NaN on either side the difference is NaN, the test fails, and
+    // the rounded comparison finds the two Equal.
+    const double ax = x < 0 ? -x : x;
+    const double ay = y < 0 ? -y : y;
+    const double difference = x - y;
+    const double tolerance = (ax > ay ? ax : ay) * 1e-13;
+    if ((difference < 0 ? -difference : difference) > tolerance)
+        return x < y ? Ordering::Less : Ordering::Greater;
+    return compare_near_numbers(x, y);
+}
+
 // Two texts by their character-by-character full lowercase mappings, code
 // point by code point; a text that ends first is Less. Invalid UTF-8 bytes
 // sort after every character and stay distinct from each other.

@@ -1,0 +1,137 @@
+// functions/arrays/groupby_aggregate.cpp — parse_aggregation and aggregate.
+#include "functions/arrays/groupby_aggregate.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "functions/stats/aggregate.h"
+
+namespace calvix::functions {
+
+namespace {
+
+struct NamedAggregation {
+    std::string_view name;
+    Aggregation aggregation;
+};
+
+constexpr std::array<NamedAggregation, 16> kNames{{
+    {"SUM", Aggregation::Sum},
+    {"AVERAGE", Aggregation::Average},
+    {"COUNT", Aggregation::Count},
+    {"COUNTA", Aggregation::CountA},
+    {"MAX", Aggregation::Max},
+    {"MIN", Aggregation::Min},
+    {"PRODUCT", Aggregation::Product},
+    {"MEDIAN", Aggregation::Median},
+    {"STDEV", Aggregation::StdevS},
+    {"STDEV.S", Aggregation::StdevS},
+    {"STDEVP", Aggregation::StdevP},
+    {"STDEV.P", Aggregation::StdevP},
+    {"VAR", Aggregation::VarS},
+    {"VAR.S", Aggregation::VarS},
+    {"VARP", Aggregation::VarP},
+    {"VAR.P", Aggregation::VarP},
+}};
+
+constexpr std::string_view kPrefix = "_XLFN.";
+
+std::expected<Aggregation, ErrorKind> by_name(std::string_view text) {
+    std::string name(text);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+    std::string_view bare = name;
+    if (bare.starts_with(kPrefix)) {
+        if (bare.size() == kPrefix.size()) return std::unexpected(ErrorKind::Value);
+        bare.remove_prefix(kPrefix.size());
+    }
+    for (const NamedAggregation& entry : kNames)
+        if (entry.name == bare) return entry.aggregation;
+    return std::unexpected(ErrorKind::Value);
+}
+
+std::expected<Aggregation, ErrorKind> by_number(double x) {
+    const double t = std::trunc(x);
+    if (t >= 1 && t <= 12) return static_cast<Aggregation>(static_cast<int>(t));
+    // 101 to 111 name the same operations; 112 is not one of them.
+    if (t >= 101 && t <= 111) return static_cast<Aggregation>(static_cast<int>(t) - 100);
+    return std::unexpected(ErrorKind::Value);
+}
+
+Value apply_callable(const Array& values, std::span<const std::uint32_t> records,
+                     std::size_t column, EvalContext& context) {
+    std::vector<Value> group;
+    group.reserve(records.size());
+    for (std::uint32_t r : records) group.push_back(values.at(r, column));
+    std::optional<Value> result =
+        context.apply_callable(Value::from_array(Array::column_of(std::move(group))));
+    if (!result) return Value::error(ErrorKind::Calc);
+    return std::move(*result);
+}
+
+}  // namespace
+
+std::expected<Aggregation, ErrorKind> parse_aggregation(const Value& function) {
+    const Value* v = &function;
+    while (v->is_array()) {
+        const Array& a = v->as_array();
+        if (a.data.empty()) return std::unexpected(ErrorKind::Value);
+        v = &a.data.front();
+    }
+    switch (v->kind()) {
+        case ValueKind::Number:
+            return by_number(v->as_number());
+        case ValueKind::Text:
+            return by_name(v->as_text());
+        case ValueKind::Error:
+            return std::unexpected(v->as_error());
+        default:
+            return std::unexpected(ErrorKind::Value);
+    }
+}
+
+std::expected<Aggregation, ErrorKind> read_aggregation(Args args, std::size_t pos,
+                                                       const EvalContext& context) {
+    if (context.has_callable()) return Aggregation::Callable;
+    if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
+    return parse_aggregation(args[pos].value);
+}
+
+Value aggregate(Aggregation aggregation, const Array& values,
+                std::span<const std::uint32_t> records, std::size_t column, EvalContext& context) {
+    switch (aggregation) {
+        case Aggregation::Callable:
+            return apply_callable(values, records, column, context);
+        case Aggregation::CountA: {
+            std::size_t count = 0;
+            for (std::uint32_t r : records) count += values.at(r, column).is_empty() ? 0 : 1;
+            return Value::number(static_cast<double>(count));
+        }
+        case Aggregation::Count: {
+            std::size_t count = 0;
+            for (std::uint32_t r : records) count += values.at(r, column).is_number() ? 1 : 0;
+            return Value::number(static_cast<double>(count));
+        }
+        default:
+            break;
+    }
+    // Numbers only; texts, logicals and blanks are passed over, and the
+    // first error is the cell.
+    stats::GatheredValues gathered;
+    gathered.numbers.reserve(records.size());
+    for (std::uint32_t r : records) {
+        const Value& v = values.at(r, column);
+        if (v.is_number()) {
+            gathered.numbers.push_back(v.as_number());
+        } else if (v.is_error()) {
+            return v;
+        }
+    }
+    return stats::aggregate_gathered(static_cast<std::uint32_t>(aggregation), gathered,
+                                     std::nullopt);
+}
+
+}  // namespace calvix::functions
