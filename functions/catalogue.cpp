@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "functions/arrays/catalogue.h"
 #include "functions/criteria/catalogue.h"
 #include "functions/datetime/catalogue.h"
 #include "functions/engineering/catalogue.h"
@@ -46,7 +47,7 @@ constexpr std::array<Section, 13> kSections{{
     {"text", text_section},
     {"date and time", datetime_section},
     {"lookup and reference", lookup_section},
-    {"dynamic arrays", nullptr},
+    {"dynamic arrays", arrays_section},
     {"financial", finance_section},
     {"information, logical, web and cube", information_section},
     {"engineering", engineering_section},

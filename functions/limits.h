@@ -27,4 +27,11 @@ inline constexpr std::size_t kMaxTextChars = 32'767;
 // no longer hold every whole number, so a count or code would be ambiguous.
 inline constexpr double kMaxExactWhole = 9007199254740992.0;
 
+// A count or position that the array-shaping functions read (TAKE, DROP and
+// EXPAND's row and column counts, CHOOSEROWS' positions) is at most 1e15 in
+// magnitude: far beyond any grid, and small enough that truncating it to a
+// 64-bit whole number is exact.
+inline constexpr double kMaxShapeCount = 1e15;
+static_assert(kMaxShapeCount < kMaxExactWhole);
+
 }  // namespace calvix::functions

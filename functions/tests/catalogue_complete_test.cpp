@@ -89,12 +89,13 @@ const SectionNames kAllSections[] = {
 // The sections whose family has not joined the library yet.
 const std::set<std::string_view> kWaitingFor = {
     "lookup and reference",
-    "dynamic arrays",
 };
 
-// Single names of otherwise complete sections that wait for another family
-// (none now).
-const std::set<std::string_view> kWaitingNames = {};
+// Single names of otherwise complete sections that wait for another family:
+// the filtering, sorting and grouping rows of the dynamic-array section.
+const std::set<std::string_view> kWaitingNames = {
+    "FILTER", "SORT", "SORTBY", "UNIQUE", "GROUPBY", "PIVOTBY",
+};
 
 std::vector<std::string> split(std::string_view names) {
     std::vector<std::string> out;
