@@ -74,14 +74,39 @@ TEST(ArrayStacking, Cases) {
         {"VSTACK", {row({err(ErrorKind::NA), num(2)})}, "{#N/A,2}"},
         {"VSTACK", {n(1), e(ErrorKind::Div0), e(ErrorKind::Ref)}, "#DIV/0!"},
         {"HSTACK", {blank_cell(), n(2)}, "{<empty>,2}"},
-        // More than ten million cells read in all, before a later error.
-        {"VSTACK", {claimed(6'000'000, 1), claimed(6'000'000, 1), e(ErrorKind::Ref)}, "#NUM!"},
-        {"HSTACK", {claimed(6'000'000, 1), claimed(6'000'000, 1)}, "#NUM!"},
-        {"VSTACK", {e(ErrorKind::Ref), claimed(20'000'000, 1)}, "#REF!"},
-        // Few cells read, but the padded result is too large.
-        {"HSTACK", {claimed(4'000'000, 1), claimed(1, 3)}, "#NUM!"},
-        {"VSTACK", {claimed(1, 16'384), claimed(1'000, 1)}, "#NUM!"},
     });
+}
+
+// Calls with arrays that claim large shapes, checked one by one: the table
+// runner would print every claimed cell in its trace.
+TEST(ArrayLimits, RefusedBeforeBuilding) {
+    struct Case {
+        const char* name;
+        std::vector<FunctionArg> args;
+        const char* expected;
+        const char* why;
+    };
+    std::vector<Value> ones(611, num(1));
+    const std::vector<Case> cases = {
+        {"VSTACK",
+         {claimed(6'000'000, 1), claimed(6'000'000, 1), e(ErrorKind::Ref)},
+         "#NUM!",
+         "more than ten million cells read, before a later error"},
+        {"HSTACK",
+         {claimed(6'000'000, 1), claimed(6'000'000, 1)},
+         "#NUM!",
+         "the same side by side"},
+        {"VSTACK", {e(ErrorKind::Ref), claimed(20'000'000, 1)}, "#REF!", "the error comes first"},
+        {"HSTACK", {claimed(4'000'000, 1), claimed(1, 3)}, "#NUM!", "few cells, a large result"},
+        {"VSTACK", {claimed(1, 16'384), claimed(1'000, 1)}, "#NUM!", "the padding overflows"},
+        {"CHOOSEROWS", {claimed(1, 16'384), row(ones), n(0)}, "#NUM!", "611 picks of 16,384"},
+        {"CHOOSECOLS", {claimed(16'384, 1), row(ones)}, "#NUM!", "611 picks of 16,384"},
+        {"WRAPROWS", {claimed(1, 10'000'001), n(2)}, "#NUM!", "a result of 5,000,001 x 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.why);
+        EXPECT_EQ(show(call_named(c.name, c.args)), c.expected);
+    }
 }
 
 TEST(ArrayFlattening, Cases) {
@@ -165,7 +190,6 @@ TEST(ArrayTakeDrop, Cases) {
 
 TEST(ArrayChoosing, Cases) {
     const FunctionArg four = column({txt("a"), txt("b"), txt("c"), txt("d")});
-    std::vector<Value> ones(611, num(1));
     expect_calls({
         {"CHOOSEROWS", {four, row({num(1), num(-1)}), n(2)}, "{\"a\";\"d\";\"b\"}"},
         {"CHOOSEROWS", {four, n(5)}, "#VALUE!"},
@@ -186,9 +210,6 @@ TEST(ArrayChoosing, Cases) {
         {"CHOOSECOLS", {nine(), n(-1)}, "{3;6;9}"},
         {"CHOOSECOLS", {nine(), n(4)}, "#VALUE!"},
         {"CHOOSECOLS", {four, n(1)}, "{\"a\";\"b\";\"c\";\"d\"}"},
-        // 611 picks of a row 16,384 wide pass ten million cells.
-        {"CHOOSEROWS", {claimed(1, 16'384), row(ones), n(0)}, "#NUM!"},
-        {"CHOOSECOLS", {claimed(16'384, 1), row(ones)}, "#NUM!"},
     });
 }
 
