@@ -30,9 +30,11 @@ TEST(ArrayShapeRecalc, EditsReSpillIncrementally) {
     EXPECT_EQ(doc.shown("E1"), "33");
     EXPECT_EQ(doc.shown("F1"), "6");
 
-    // A source cell of the stack: the stack and its reader, nothing else.
+    // A source cell of the stack: the stack and its reader, which reads the
+    // spilled cells and so runs once more after the spill changed them; the
+    // sequence and the other formulas not at all.
     doc.edit("A2", "20");
-    EXPECT_EQ(doc.state.evaluated, 2u);
+    EXPECT_EQ(doc.state.evaluated, 3u);
     EXPECT_EQ(doc.shown("C2"), "20");
     EXPECT_EQ(doc.shown("E1"), "51");
 
@@ -80,9 +82,11 @@ TEST(ArrayShapeRecalc, RandomArraysJoinEveryRecalculation) {
     doc.put("C1", "=1+1");
     doc.recalc_all();
     EXPECT_EQ(doc.spill_of("A1"), "A1:B2");
-    // An edit nobody reads still evaluates the volatile formula.
+    // An edit nobody reads still evaluates the volatile formula (twice: a
+    // pass that placed spills evaluates the volatile formulas once more),
+    // and not C1.
     doc.edit("Z9", "1");
-    EXPECT_EQ(doc.state.evaluated, 1u);
+    EXPECT_EQ(doc.state.evaluated, 2u);
     EXPECT_EQ(doc.spill_of("A1"), "A1:B2");
 }
 
