@@ -8,7 +8,10 @@
 
 namespace calvix::functions {
 
-// The section's rows in catalogue order.
+// The section's rows in catalogue order. Every position is taken whole, so
+// arrays are never lifted element by element; SEQUENCE and RANDARRAY are of
+// the Math & Trig category, the rest Lookup & Reference; only RANDARRAY is
+// volatile.
 std::vector<FunctionSpec> arrays_section();
 
 }  // namespace calvix::functions

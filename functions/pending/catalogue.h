@@ -8,10 +8,10 @@
 
 namespace calvix::functions {
 
-// RAND, RANDARRAY, RANDBETWEEN (volatile) and SUMIF, AVERAGEIF
-// (the resized sum range), unlisted and not built: a call notes what the
-// rule says and ends as #NAME?. Each row goes when its family's row, with
-// the same rule, joins the catalogue (a name given twice fails the build).
+// Unlisted rows, not built: a call notes what the row's rule says and ends
+// as #NAME?. Each row goes when its family's row, with the same rule, joins
+// the catalogue (a name given twice fails the build). Empty while no family
+// is waiting.
 std::vector<FunctionSpec> pending_section();
 
 }  // namespace calvix::functions

@@ -89,11 +89,9 @@ const SectionNames kAllSections[] = {
 // The sections whose family has not joined the library yet.
 const std::set<std::string_view> kWaitingFor = {
     "lookup and reference",
-    "dynamic arrays",
 };
 
-// Single names of otherwise complete sections that wait for another family
-// (none now).
+// Single names of otherwise complete sections that wait for another family.
 const std::set<std::string_view> kWaitingNames = {};
 
 std::vector<std::string> split(std::string_view names) {

@@ -70,7 +70,7 @@ TEST(CatalogueRules, EachRuleOnTheFunctionsThatNeedIt) {
          {"XLOOKUP"}},
         {"unlisted",
          [](const FunctionSpec& f) { return !f.listed; },
-         {"ANCHORARRAY", "_TRO_LEADING", "_TRO_TRAILING", "_TRO_ALL", "RANDARRAY"}},
+         {"ANCHORARRAY", "_TRO_LEADING", "_TRO_TRAILING", "_TRO_ALL"}},
     };
     for (const Rule& rule : rules) {
         SCOPED_TRACE(rule.what);

@@ -7,6 +7,7 @@
 #include "functions/call.h"
 #include "functions/catalogue.h"
 #include "functions/math/combinatorics.h"
+#include "functions/tests/fixed_random.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
 
@@ -88,26 +89,6 @@ TEST(Combinatorics, SeriesSum) {
          "17"},
     });
 }
-
-// A context whose random source hands out a fixed sequence.
-class FixedRandom final : public EvalContext {
-  public:
-    explicit FixedRandom(std::vector<double> draws) : draws_(std::move(draws)) {}
-    bool is_1904() const override { return false; }
-    double now() const override { return 0; }
-    double random_number() override { return draws_.at(next_++); }
-    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&,
-                                              std::uint64_t) override {
-        return std::nullopt;
-    }
-    bool has_callable() const override { return false; }
-    std::optional<Value> apply_callable(const Value&) override { return std::nullopt; }
-    std::size_t used() const { return next_; }
-
-  private:
-    std::vector<double> draws_;
-    std::size_t next_ = 0;
-};
 
 TEST(Random, DrawsFromTheContext) {
     FixedRandom ctx({0.25, 0.0, 0.999999999, 0.5});

@@ -1,0 +1,67 @@
+// functions/arrays/choose_lines.cpp — CHOOSEROWS and CHOOSECOLS: rows (or
+// columns) of an array picked by position, in the order given, repeats
+// allowed, negative positions counting from the end.
+#include <cstdint>
+#include <vector>
+
+#include "functions/arrays/int_list.h"
+#include "functions/arrays/shape_functions.h"
+#include "functions/limits.h"
+#include "functions/lookup/lookup_args.h"
+#include "functions/results.h"
+
+namespace calvix::functions {
+
+namespace {
+
+enum class Pick { Rows, Columns };
+
+// The shared worker. CHOOSECOLS picks the rows of the transposed array and
+// transposes back, which is reading the columns in place: the result is
+// built in its final orientation without a transposed copy.
+FnResult choose_rows_or_cols(Args args, Pick pick) {
+    const std::expected<ArrayView, ErrorKind> array = table_arg(args, 0);
+    if (!array) return array.error();
+    const bool rows = pick == Pick::Rows;
+    const std::size_t lines = rows ? array->rows() : array->cols();
+    const std::size_t width = rows ? array->cols() : array->rows();
+    const auto length = static_cast<std::int64_t>(lines);
+    std::vector<std::size_t> picked;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const auto numbers = arg_int_list(args[i].value);
+        if (!numbers) return numbers.error();
+        for (std::int64_t k : *numbers) {
+            if (k >= 1 && k <= length) {
+                picked.push_back(static_cast<std::size_t>(k - 1));
+            } else if (k <= -1 && k >= -length) {
+                picked.push_back(static_cast<std::size_t>(length + k));
+            } else {
+                return ErrorKind::Value;
+            }
+            if (!result_cells(picked.size(), width)) return ErrorKind::Num;
+        }
+    }
+    if (picked.empty() || width == 0) return ErrorKind::Calc;
+    std::vector<Value> data;
+    data.reserve(picked.size() * width);
+    if (rows) {
+        for (std::size_t r : picked)
+            for (std::size_t c = 0; c < width; ++c) data.push_back(array->at(r, c));
+        return make_array(picked.size(), width, std::move(data));
+    }
+    for (std::size_t r = 0; r < width; ++r)
+        for (std::size_t c : picked) data.push_back(array->at(r, c));
+    return make_array(width, picked.size(), std::move(data));
+}
+
+}  // namespace
+
+Value fn_chooserows(Args args, EvalContext&) {
+    return finish_result(choose_rows_or_cols(args, Pick::Rows));
+}
+
+Value fn_choosecols(Args args, EvalContext&) {
+    return finish_result(choose_rows_or_cols(args, Pick::Columns));
+}
+
+}  // namespace calvix::functions
