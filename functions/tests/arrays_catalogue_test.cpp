@@ -44,10 +44,14 @@ const Row kRows[] = {
 // clang-format on
 
 TEST(ArraysSection, RowsInOrder) {
+    // FILTER, SORT, SORTBY and UNIQUE stand before these rows, GROUPBY and
+    // PIVOTBY after them (their rows are checked with their family).
     const std::vector<FunctionSpec> section = arrays_section();
-    ASSERT_EQ(section.size(), std::size(kRows));
-    for (std::size_t i = 0; i < section.size(); ++i) {
-        const FunctionSpec& got = section[i];
+    ASSERT_EQ(section.size(), std::size(kRows) + 6);
+    EXPECT_EQ(section[3].name, "UNIQUE");
+    EXPECT_EQ(section[std::size(kRows) + 4].name, "GROUPBY");
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        const FunctionSpec& got = section[i + 4];
         const Row& want = kRows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
