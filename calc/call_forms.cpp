@@ -4,12 +4,15 @@
 #include <array>
 
 #include "calc/catalogue_call.h"
+#include "calc/cell_info.h"
 #include "calc/conditional_forms.h"
 #include "calc/evaluator.h"
+#include "calc/indirect.h"
 #include "calc/lambda_forms.h"
 #include "calc/operator_eval.h"
 #include "calc/operators.h"
 #include "calc/reference_functions.h"
+#include "calc/reference_info.h"
 #include "calc/subtotal_forms.h"
 #include "model/workbook.h"
 
@@ -64,6 +67,19 @@ constexpr std::array<CallForm, kForms> kCallForms{{
     {eval_isomitted, FormCount::Row},                    // IsOmitted
     {eval_subtotal, FormCount::Row},                     // Subtotal
     {eval_aggregate, FormCount::Row},                    // Aggregate
+    {eval_row, FormCount::Row},                          // Row
+    {eval_column, FormCount::Row},                       // Column
+    {eval_rows, FormCount::Row},                         // Rows
+    {eval_columns, FormCount::Row},                      // Columns
+    {eval_areas, FormCount::Row},                        // Areas
+    {eval_isref, FormCount::Row},                        // IsRef
+    {eval_sheet, FormCount::Row},                        // Sheet
+    {eval_sheets, FormCount::Row},                       // Sheets
+    {eval_isformula, FormCount::Row},                    // IsFormula
+    {eval_formulatext, FormCount::Row},                  // FormulaText
+    {eval_cell, FormCount::Row},                         // Cell
+    {eval_indirect, FormCount::Itself},                  // Indirect
+    {eval_trimrange, FormCount::Row},                    // TrimRange
     {nullptr, FormCount::Row},                           // NotBuilt
     {eval_xlookup_reference, FormCount::Itself},         // XLookupReference
     {operator_call<UnaryOp::Spill>, FormCount::Itself},  // Spill

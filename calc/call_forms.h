@@ -26,7 +26,7 @@ enum class FormCount : std::uint8_t {
     Even,     // as Row, an even count (IFS)
     Odd,      // as Row, an odd count (LET)
     FromOne,  // 1 to max_args: IF runs on its test alone (TRUE or FALSE)
-    Itself,   // the form checks the count (OFFSET notes its volatility first)
+    Itself,   // the form checks the count (OFFSET, INDIRECT note their volatility first)
 };
 
 struct CallForm {

@@ -40,12 +40,6 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) noexcept {
     return sum;
 }
 
-// True when the call has argument `index` written (not absent, not an empty
-// place between commas).
-bool arg_given(Node call, std::uint32_t index) {
-    return index < call.arg_count() && !call.arg(index).is(ExprKind::Missing);
-}
-
 bool date1904(const EvalState& ctx) {
     return model::is_1904(ctx.host->workbook().date_system);
 }
@@ -214,6 +208,10 @@ bool is_one_area(const Operand& o) noexcept {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+bool arg_given(Node call, std::uint32_t index) noexcept {
+    return index < call.arg_count() && !call.arg(index).is(ExprKind::Missing);
+}
 
 std::int64_t whole_number(double x) noexcept {
     if (std::isnan(x)) return 0;

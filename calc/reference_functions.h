@@ -47,6 +47,10 @@ Operand eval_xlookup_reference(EvalState& ctx, formula::Node call);
 Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
                                     const functions::FunctionSpec* xmatch);
 
+// True when the call has argument `index` written (not absent, not an empty
+// place between commas).
+bool arg_given(formula::Node call, std::uint32_t index) noexcept;
+
 // The number of argument `index` of `call`, or `fallback` when the argument
 // is absent or an empty place. An array gives its first element; text is read
 // as a number (#VALUE! when it is none), TRUE 1, FALSE and Empty 0; an error

@@ -87,6 +87,20 @@ enum class LazyForm : std::uint8_t {
     IsOmitted,
     Subtotal,
     Aggregate,
+    // The reference information forms.
+    Row,
+    Column,
+    Rows,
+    Columns,
+    Areas,
+    IsRef,
+    Sheet,
+    Sheets,
+    IsFormula,
+    FormulaText,
+    Cell,
+    Indirect,
+    TrimRange,
     // An own function the evaluator does not run yet: it is listed, and its
     // calls end as a name that no function has (#NAME?, unless a defined
     // name of that spelling holds a LAMBDA).

@@ -158,12 +158,13 @@ TEST(OwnFunctionsTest, LookupIsExactAndUpperCase) {
         EXPECT_EQ(own_row(other), nullptr) << other;
 }
 
-// OFFSET and INDEX check their counts in their own forms (OFFSET notes its
-// volatility first); every other built form leaves the check to the
-// dispatch.
+// OFFSET, INDIRECT and INDEX check their counts in their own forms (OFFSET
+// and INDIRECT note their volatility first); every other built form leaves
+// the check to the dispatch.
 TEST(OwnFunctionsTest, OnlyTheReferenceFormsCheckTheirOwnCounts) {
     for (const FunctionSpec* fn : own_rows()) {
-        const bool own_check = fn->name == "OFFSET" || fn->name == "INDEX";
+        const bool own_check =
+            fn->name == "OFFSET" || fn->name == "INDEX" || fn->name == "INDIRECT";
         EXPECT_EQ(checks_own_count(*fn), own_check) << fn->name;
     }
 }

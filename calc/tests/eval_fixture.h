@@ -125,4 +125,15 @@ inline std::string show(const Value& v) {
     }
 }
 
+// A reference as "0!B2:C3" (sheet index and rectangle; areas joined by
+// spaces), a LAMBDA as "<lambda>", a value as `show` writes it.
+inline std::string show(const Operand& o) {
+    if (o.is_value()) return show(o.value());
+    if (o.is_lambda()) return "<lambda>";
+    std::string s;
+    for (const Area& a : o.areas())
+        s += (s.empty() ? "" : " ") + std::to_string(a.sheet) + "!" + a.range().to_a1();
+    return s;
+}
+
 }  // namespace calvix::calc::testing

@@ -127,6 +127,12 @@ TEST(ReferenceCollection, VolatileFlag) {
         {"IF(A1,1,2)", false},
         {"ISNUMBER(A1)", false},
         {"IFERROR(INDEX(A1:A3,2),0)", false},
+        // ROW and COLUMN of whole lines follow the used extent.
+        {"ROW(A:A)", true},
+        {"COLUMN(Sheet2!3:3)", true},
+        {"ROW(INDEX(A1:B9,0,1))", true},
+        {"ROW(B2:B4)+COLUMN(C1)+ROW()", false},
+        {"ROWS(A:A)", false},
         {"A1*2", false},
         {"1+2", false},
     };

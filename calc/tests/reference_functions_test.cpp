@@ -20,7 +20,6 @@
 namespace calvix::calc {
 namespace {
 
-using range_testing::area_text;
 using range_testing::Parsed;
 using range_testing::put;
 
@@ -64,16 +63,6 @@ class CountingHost final : public EvalHost {
     EvalHost* inner_;
 };
 
-// "0!B2:C3" for a reference (areas joined by spaces), the value's text
-// otherwise, "<lambda>" for a LAMBDA.
-std::string operand_text(const Operand& o) {
-    if (o.is_value()) return testing::show(o.value());
-    if (o.is_lambda()) return "<lambda>";
-    std::string s;
-    for (const Area& a : o.areas()) s += (s.empty() ? "" : " ") + area_text(a.sheet, a.range());
-    return s;
-}
-
 using Form = Operand (*)(EvalState&, formula::Node);
 
 // A1:C3 holds 1 to 9 row by row; Sheet2 exists for references that carry
@@ -94,7 +83,7 @@ class ReferenceForms : public ::testing::Test {
         const Parsed call(text);
         const Operand result = form(ctx, call.root());
         EXPECT_EQ(ctx.depth, 0u) << text;
-        return operand_text(result);
+        return testing::show(result);
     }
 
     // The value of a whole formula at E10 (the forms reached through calls).
@@ -345,7 +334,7 @@ class Xlookup : public ReferenceForms {
         const Parsed call(text);
         const Operand result = eval_xlookup_reference_with(ctx, call.root(), &match_row);
         EXPECT_EQ(ctx.depth, 0u) << text;
-        return operand_text(result);
+        return testing::show(result);
     }
 
     functions::FunctionSpec match_row = fake_match_row();

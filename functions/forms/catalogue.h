@@ -9,9 +9,11 @@
 namespace calvix::functions {
 
 // LET, LAMBDA and the forms that apply LAMBDA values, the reference forms
-// (OFFSET, INDEX, ROW …), SUBTOTAL and AGGREGATE, each naming its lazy form
-// (NotBuilt while the evaluator does not run it); then the unlisted function
-// forms of the spill and trim operators. No row has an implementation.
+// (OFFSET, INDIRECT, ROW …), SUBTOTAL and AGGREGATE, each naming its lazy
+// form; then the unlisted function forms of the spill and trim operators. No
+// row has an implementation. (INDEX, ROWS and COLUMNS are own forms too, but
+// their one row each lies in the lookup section, beside their
+// implementations for calls with values.)
 std::vector<FunctionSpec> forms_section();
 
 }  // namespace calvix::functions

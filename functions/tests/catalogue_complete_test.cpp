@@ -88,7 +88,6 @@ const SectionNames kAllSections[] = {
 
 // The sections whose family has not joined the library yet.
 const std::set<std::string_view> kWaitingFor = {
-    "lookup and reference",
 };
 
 // Single names of otherwise complete sections that wait for another family.

@@ -1,6 +1,6 @@
 // functions/tests/lookup_catalogue_test.cpp — the rows of the lookup and
-// reference section: names, texts, arity, kinds, and the evaluator's form
-// that XLOOKUP carries.
+// reference section: names, texts, arity, kinds, and the evaluator's forms
+// that XLOOKUP, INDEX, ROWS and COLUMNS carry.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +27,11 @@ const Row kRows[] = {
     {"MATCH", "MATCH(lookup_value, lookup_array, [match_type])", "Returns the 1-based position of a value in a row or column.", 2, 3, "101"},
     {"XLOOKUP", "XLOOKUP(lookup_value, lookup_array, return_array, [if_not_found], [match_mode], [search_mode])", "Searches a row or column and returns the matching item, row or column from another array.", 3, 6, "100000"},
     {"XMATCH", "XMATCH(lookup_value, lookup_array, [match_mode], [search_mode])", "Returns the position of a value in a row or column with flexible match and search modes.", 2, 4, "1011"},
+    // The evaluator runs these three itself; the row carries the texts and
+    // counts of its own form and the implementation for calls with values.
+    {"INDEX", "INDEX(array, row_num, [column_num], [area_num])", "The value or reference at a position.", 1, 4, "0111"},
+    {"ROWS", "ROWS(array)", "Number of rows in a reference or array.", 1, 1, "0"},
+    {"COLUMNS", "COLUMNS(array)", "Number of columns in a reference or array.", 1, 1, "0"},
     {"TRANSPOSE", "TRANSPOSE(array)", "Swaps the rows and columns of an array.", 1, 1, "0"},
     {"ADDRESS", "ADDRESS(row_num, column_num, [abs_num], [a1], [sheet_text])", "Builds a cell address as text from row and column numbers.", 2, 5, "1"},
 };
@@ -51,8 +56,12 @@ TEST(LookupSection, RowsInOrder) {
         EXPECT_FALSE(got.is_volatile);
         EXPECT_FALSE(got.volatile_when_collected);
         EXPECT_NE(got.implementation, nullptr);
-        EXPECT_EQ(got.lazy_form,
-                  want.name == "XLOOKUP" ? LazyForm::XLookupReference : LazyForm::None);
+        const LazyForm form = want.name == "XLOOKUP"   ? LazyForm::XLookupReference
+                              : want.name == "INDEX"   ? LazyForm::Index
+                              : want.name == "ROWS"    ? LazyForm::Rows
+                              : want.name == "COLUMNS" ? LazyForm::Columns
+                                                       : LazyForm::None;
+        EXPECT_EQ(got.lazy_form, form);
     }
     EXPECT_TRUE(catalogue_problems(section).empty());
 }
