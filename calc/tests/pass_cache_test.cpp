@@ -105,7 +105,10 @@ Value column_array(const model::Sheet& sheet, std::uint32_t col, std::uint32_t c
 // A recalculation of many formulas over shared ranges (each range read in
 // place by its first call, shared and indexed from the second on) against
 // the same calls made with plain arrays and a plain context.
-TEST(PassCache, RecalculationMatchesPlainCalls) {
+// With `formula_inside`, a formula cell lies inside the ranges: the pass
+// decides its value, so they are read through the pass, neither in place
+// nor shared.
+void expect_recalculation_matches_plain_calls(bool formula_inside) {
     model::Workbook book = range_testing::book({"Sheet1"});
     model::Sheet& sheet = book.sheet_mut(0);
     const std::vector<std::string> keys{"k1", "K1", "k2", "k*", "5", " 5 ", "x", ""};
@@ -116,9 +119,7 @@ TEST(PassCache, RecalculationMatchesPlainCalls) {
         sheet.set_value(r, 1, Value::number(r % 17));
         if (r % 301 == 0) sheet.set_value(r, 1, Value::error(ErrorKind::Div0));
     }
-    const Value a = column_array(sheet, 0);
-    const Value b = column_array(sheet, 1);
-    const Value ab = column_array(sheet, 0, 2);
+    if (formula_inside) put_formula(book, 0, "A1999", "=\"k\"&1");
     const auto ref = [](Value v) { return CallArg{std::move(v), true}; };
     const auto lit = [](Value v) { return CallArg{std::move(v), false}; };
     const std::vector<std::string> criteria{"k1", "=5", "5", "k*", "<>k1", "", "#N/A", "x", "nope"};
@@ -168,9 +169,7 @@ TEST(PassCache, RecalculationMatchesPlainCalls) {
              return std::vector<CallArg>{c, a, b, CallArg{Value::text_from_str("none"), false}};
          }},
     };
-    std::vector<Value> expected;
     std::vector<std::string> texts;
-    functions::PlainEvalContext plain;
     for (std::size_t i = 0; i < criteria.size() * cases.size(); ++i) {
         const std::uint32_t r = std::uint32_t(i);
         const Case& c = cases[i / criteria.size()];
@@ -181,12 +180,26 @@ TEST(PassCache, RecalculationMatchesPlainCalls) {
         text.replace(text.find("{r}"), 3, row);
         texts.push_back(text);
         put_formula(book, 0, "E" + row, "=" + text);
-        const std::vector<CallArg> args = c.args(ref(crit), ref(a), ref(b), ref(ab));
-        Value want = functions::call_function(*functions::find_function(c.name), args, plain);
-        expected.push_back(want.is_empty() ? Value::number(0) : want);
     }
     // A criterion given as an array lifts the call over ranges read in place.
     put_formula(book, 0, "F1", "=COUNTIFS(A1:A2000,{\"k1\";\"x\"},B1:B2000,\"<9\")");
+    auto state = std::make_unique<CalcState>();
+    ASSERT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
+    if (formula_inside) ASSERT_TRUE(book.sheet(0).value_at(1998, 0).eq(Value::text_from_str("k1")));
+
+    // The same calls with arrays of the calculated cells, in a plain context.
+    const Value a = column_array(book.sheet(0), 0);
+    const Value b = column_array(book.sheet(0), 1);
+    const Value ab = column_array(book.sheet(0), 0, 2);
+    functions::PlainEvalContext plain;
+    std::vector<Value> expected;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Case& c = cases[i / criteria.size()];
+        const CallArg crit = ref(Value::text_from_str(criteria[i % criteria.size()]));
+        const std::vector<CallArg> args = c.args(crit, ref(a), ref(b), ref(ab));
+        Value want = functions::call_function(*functions::find_function(c.name), args, plain);
+        expected.push_back(want.is_empty() ? Value::number(0) : want);
+    }
     const Value lifted = functions::call_function(
         *functions::find_function("COUNTIFS"),
         std::vector<CallArg>{ref(a),
@@ -195,9 +208,6 @@ TEST(PassCache, RecalculationMatchesPlainCalls) {
                              ref(b), lit(Value::text_from_str("<9"))},
         plain);
     ASSERT_TRUE(lifted.is_array());
-
-    auto state = std::make_unique<CalcState>();
-    ASSERT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Value got = book.sheet(0).value_at(std::uint32_t(i), 4);
         EXPECT_TRUE(expected[i].eq(got))
@@ -206,6 +216,14 @@ TEST(PassCache, RecalculationMatchesPlainCalls) {
     }
     EXPECT_TRUE(lifted.as_array().at(0, 0).eq(book.sheet(0).value_at(0, 5)));
     EXPECT_TRUE(lifted.as_array().at(1, 0).eq(book.sheet(0).value_at(1, 5)));
+}
+
+TEST(PassCache, RecalculationMatchesPlainCalls) {
+    expect_recalculation_matches_plain_calls(false);
+}
+
+TEST(PassCache, RangesHoldingAFormulaMatchPlainCalls) {
+    expect_recalculation_matches_plain_calls(true);
 }
 
 }  // namespace
