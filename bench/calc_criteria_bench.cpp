@@ -1,18 +1,14 @@
 // bench/calc_criteria_bench.cpp — formulas over million-row columns through
 // the evaluator: SUM over stored numbers, COUNTIFS with two criteria, and a
-// grid of SUMIFS formulas recalculated in full (each call scanning its
-// ranges on its own, nothing shared between calls).
+// grid of SUMIFS formulas recalculated in full (the calls of the pass share
+// the three columns and the index built over the keys).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/calc_workbooks.h"
-#include "calc/calc_state.h"
-#include "calc/eval_thread.h"
-#include "calc/recalc.h"
 #include "core/value.h"
 #include "model/workbook.h"
 
@@ -59,7 +55,7 @@ void BM_CountifsColumn(benchmark::State& state) {
 // 100,000 rows of (text key from 1,000, number, date) in A:C; the first
 // `formulas` rows of G hold =SUMIFS(B:B, A:A, D{r}, C:C, ">="&E{r}) with the
 // key and the date of that row in D and E. Recalculated in full; items are
-// formulas. The full task has 10,000 formulas: scale the time per item.
+// formulas. The full task has 10,000 formulas.
 void BM_SumifsGrid(benchmark::State& state) {
     constexpr std::uint32_t kGridRows = 100'000;
     const auto formulas = static_cast<std::uint32_t>(state.range(0));
@@ -80,28 +76,13 @@ void BM_SumifsGrid(benchmark::State& state) {
         sheet.set_cell(
             r, 6, bench::formula_cell("=SUMIFS(B:B,A:A,D" + row + ",C:C,\">=\"&E" + row + ")"));
     }
-    for (auto _ : state) {
-        model::Workbook copy = wb;
-        auto calc_state = std::make_unique<calc::CalcState>();
-        const auto done =
-            calc::run_on_eval_stack([&] { calc::recalc_all(*calc_state, copy, system_clock()); });
-        if (!done) state.SkipWithError(done.error().c_str());
-        if (calc_state->evaluated != formulas)
-            state.SkipWithError("not every formula was evaluated");
-        if (!copy.sheet(0).cells.get(0, 6) || !copy.sheet(0).cells.get(0, 6)->value.is_number())
-            state.SkipWithError("the first SUMIFS did not give a number");
-        state.PauseTiming();
-        copy = model::Workbook();
-        calc_state.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(std::int64_t(state.iterations() * formulas));
+    bench::time_full_recalc(state, wb, formulas, 6);
 }
 
 }  // namespace
 
 BENCHMARK(BM_SumColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountifsColumn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumifsGrid)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumifsGrid)->Arg(20)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,13 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "calc/calc_host.h"
+#include "calc/calc_state.h"
 #include "calc/eval_state.h"
+#include "calc/eval_thread.h"
 #include "calc/evaluator.h"
+#include "calc/recalc.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
 
@@ -85,6 +89,31 @@ void time_formula_in_b1(benchmark::State& state, const model::Workbook& book, st
         }
         benchmark::DoNotOptimize(result);
     }
+}
+
+// Times a full recalculation of a copy of `book` each iteration, from a fresh
+// calculation state; every one of its `formulas` formula cells must be
+// evaluated and the cell at row 0, column `first_col` must then hold a
+// number. Items are formulas.
+inline void time_full_recalc(benchmark::State& state, const model::Workbook& book,
+                             std::uint32_t formulas, std::uint32_t first_col) {
+    for (auto _ : state) {
+        model::Workbook copy = book;
+        auto calc_state = std::make_unique<calc::CalcState>();
+        const auto done =
+            calc::run_on_eval_stack([&] { calc::recalc_all(*calc_state, copy, system_clock()); });
+        if (!done) state.SkipWithError(done.error().c_str());
+        if (calc_state->evaluated != formulas)
+            state.SkipWithError("not every formula was evaluated");
+        const model::Cell* first = copy.sheet(0).cells.get(0, first_col);
+        if (first == nullptr || !first->value.is_number())
+            state.SkipWithError("the first formula did not give a number");
+        state.PauseTiming();
+        copy = model::Workbook();
+        calc_state.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * formulas));
 }
 
 }  // namespace calvix::bench

@@ -26,6 +26,7 @@
 
 #include "calc/cell_key.h"
 #include "calc/eval_host.h"
+#include "calc/pass_cache.h"
 #include "calc/pass_tables.h"
 #include "core/cell_ref.h"
 #include "core/value.h"
@@ -67,8 +68,15 @@ class CalcHost final : public EvalHost {
     bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
                             ValueVisitor visitor) override;
     bool may_read_unstored(std::uint64_t sheet, const RangeRef& range) override;
+    bool evaluates_formulas_in(std::uint64_t sheet, const RangeRef& range) override {
+        return formulas->any_in(sheet, range);
+    }
     bool visit_range_batches(std::uint64_t sheet, const RangeRef& range,
                              ValueBatchVisitor visitor) override;
+    std::optional<Value> shared_range(std::uint64_t sheet, const RangeRef& range) override;
+    functions::SharedIndexes* shared_indexes(const Array& array) override {
+        return shared.indexes_of(array);
+    }
     std::optional<std::uintptr_t> stack_base() const override;
     void note_stack_overflow() override { stack_overflowed = true; }
 
@@ -137,6 +145,9 @@ class CalcHost final : public EvalHost {
     };
     static constexpr std::size_t kStoredReads = 64;
     std::array<StoredRead, kStoredReads> stored_reads;
+
+    // The large ranges of constants read more than once, kept for the pass.
+    PassCache shared;
 
     bool cycle_seen = false;
     bool iterative = false;

@@ -105,4 +105,8 @@ std::optional<Value> CallContext::apply_callable(const Value& argument) {
     return Value(array.data.front());
 }
 
+functions::SharedIndexes* CallContext::shared_indexes(const Array& array) {
+    return ctx_->host->shared_indexes(array);
+}
+
 }  // namespace calvix::calc

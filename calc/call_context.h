@@ -50,6 +50,8 @@ class CallContext final : public functions::EvalContext {
     // without one; #VALUE! unless it takes exactly one parameter; a result of
     // one element is that element, of several #CALC!.
     std::optional<Value> apply_callable(const Value& argument) override;
+    // The indexes the host keeps with an array it shared for the pass.
+    functions::SharedIndexes* shared_indexes(const Array& array) override;
 
   private:
     std::optional<Area> criteria_;

@@ -13,6 +13,7 @@
 
 #include "calc/call_context.h"
 #include "calc/evaluator.h"
+#include "calc/ifs_walk_call.h"
 #include "calc/lambda_apply.h"
 #include "core/limits.h"
 #include "functions/call.h"
@@ -46,7 +47,9 @@ Value union_values(EvalState& ctx, const AreaList& areas) {
     return Value::from_array(Array::row_of(std::move(values)));
 }
 
-CallArg prepare(EvalState& ctx, Operand operand) {
+}  // namespace
+
+CallArg prepare_call_arg(EvalState& ctx, Operand operand) {
     switch (operand.kind()) {
         case Operand::Kind::Value:
             return CallArg{std::move(operand.value()), false};
@@ -60,6 +63,8 @@ CallArg prepare(EvalState& ctx, Operand operand) {
     if (areas.size() == 1) return CallArg{materialise_area(ctx, areas.front()), true};
     return CallArg{union_values(ctx, areas), true};
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // SUMIF and AVERAGEIF with three arguments: the sum range takes the shape of
@@ -126,7 +131,7 @@ Operand general_call(EvalState& ctx, const FunctionSpec& fn, const ArgExprs& exp
         if (resize_rule && j == 0) shape = criteria_shape(operand);
         if (resize_rule && j == 2 && shape && one_area)
             operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
-        args.push_back(prepare(ctx, std::move(operand)));
+        args.push_back(prepare_call_arg(ctx, std::move(operand)));
     }
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args, host);
@@ -297,6 +302,7 @@ Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue,
         return Operand::error(ErrorKind::Value);
     if (fn.stored_cell_walk != StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
+    if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     return general_call(ctx, fn, args);
 }
 

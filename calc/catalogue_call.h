@@ -68,6 +68,11 @@ Operand call_catalogue_function(EvalState& ctx, const functions::FunctionCatalog
 // (one the evaluator alone runs) is called as an unknown name.
 Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                              const functions::FunctionSpec& fn, const ArgExprs& args);
+// One evaluated operand as a catalogue function receives it: a value as it
+// is, a LAMBDA as #CALC!, a reference as its cells' values with the
+// reference flag set (a union's areas in order as one row, no area #VALUE!).
+CallArg prepare_call_arg(EvalState& ctx, Operand operand);
+
 // A call of a name no function has: a LAMBDA the name evaluates to is
 // applied to the call's argument expressions, an error it evaluates to is
 // the result, anything else #NAME?.

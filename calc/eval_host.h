@@ -24,6 +24,10 @@ namespace calvix::model {
 struct Workbook;
 }
 
+namespace calvix::functions {
+class SharedIndexes;
+}
+
 namespace calvix::calc {
 
 // A visitor of cell values: returns true to go on, false to stop.
@@ -70,6 +74,13 @@ class EvalHost {
     virtual bool may_read_unstored(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
         return true;
     }
+    // Whether a formula cell whose value this evaluation decides (one it
+    // evaluates, not one it reads as stored) may lie in the rectangle. When
+    // false and may_read_unstored is false too, every cell of the rectangle
+    // reads as the value its store holds. A host that cannot tell says true.
+    virtual bool evaluates_formulas_in(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
+        return true;
+    }
     // The same walk handing the visitor batches of values, which spares a
     // call per cell; by default one value per batch through
     // visit_range_values. A visitor that stops inside a batch is not asked
@@ -81,6 +92,15 @@ class EvalHost {
             return visitor(one);
         });
     }
+    // The values of a rectangle (rows x cols, row-major) as the one array
+    // this pass hands to every reader of the same rectangle, or none: the
+    // caller then reads it with read_range. Only an answer a fresh read
+    // would give word for word. A host that keeps nothing says none.
+    virtual std::optional<Value> shared_range(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
+        return std::nullopt;
+    }
+    // The indexes kept with an array shared_range handed out, or null.
+    virtual functions::SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
     // Where the stack guard of a nested evaluation counts from (a stack
     // address), or none for an evaluation that starts afresh.
     virtual std::optional<std::uintptr_t> stack_base() const = 0;

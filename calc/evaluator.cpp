@@ -191,16 +191,21 @@ Operand resolve_name(EvalState& ctx, std::string_view name) {
     return Operand::error(ErrorKind::Name);
 }
 
-Value materialise_area(EvalState& ctx, const Area& area) {
-    if (area.is_cell()) return ctx.host->read_cell(area.sheet, area.start_row, area.start_col);
-    Area a = area;
-    const std::uint64_t cells = a.cells();
-    const bool to_last_row = a.end_row == kLastRow;
+Area read_extent(EvalState& ctx, const Area& area) {
+    const std::uint64_t cells = area.cells();
+    const bool to_last_row = area.end_row == kLastRow;
     const bool as_is = to_last_row
                            ? cells < 16'385
-                           : (cells < 16'385 || (cells < 1'048'577 && a.end_col != kLastCol));
-    if (!as_is) a = clip_to_used_extent(ctx, a);
+                           : (cells < 16'385 || (cells < 1'048'577 && area.end_col != kLastCol));
+    return as_is ? area : clip_to_used_extent(ctx, area);
+}
+
+Value materialise_area(EvalState& ctx, const Area& area) {
+    if (area.is_cell()) return ctx.host->read_cell(area.sheet, area.start_row, area.start_col);
+    const Area a = read_extent(ctx, area);
     if (a.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
+    if (std::optional<Value> shared = ctx.host->shared_range(a.sheet, a.range()))
+        return std::move(*shared);
     std::optional<Array> array =
         Array::from_vec(a.rows(), a.cols(), ctx.host->read_range(a.sheet, a.range()));
     if (!array) return Value::error(ErrorKind::Value);

@@ -45,6 +45,10 @@ Operand resolve_name(EvalState& ctx, std::string_view name);
 // clipped to the sheet's used range first; more than kMaxRangeCells cells
 // after clipping is #NUM!.
 Value materialise_area(EvalState& ctx, const Area& area);
+// The rectangle materialise_area reads for an area of several cells: the
+// area itself, or clipped to the used range when it reaches the grid's far
+// edge or is large.
+Area read_extent(EvalState& ctx, const Area& area);
 
 // The current stack position (an address, in bytes), for the stack guard and
 // its origin: the frame of the function this is inlined into. The frame

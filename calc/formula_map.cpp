@@ -168,6 +168,20 @@ const FormulaMap::Run* FormulaMap::run_for(const Run* runs, std::uint32_t count,
     return after == runs ? runs : after - 1;
 }
 
+bool FormulaMap::any_in(std::uint64_t sheet, const RangeRef& range) const noexcept {
+    if (sheet >= sheets_.size()) return false;
+    const std::vector<Column>& columns = sheets_[sheet];
+    for (std::uint64_t c = range.start.col; c <= range.end.col && c < columns.size(); ++c) {
+        const Column column = columns[c];
+        if (column.run_count == 0) continue;
+        // Runs lie apart in row order: only the last one starting at or
+        // above the rectangle's last row can reach into it.
+        const Run* run = run_for(&runs_[column.first_run], column.run_count, range.end.row);
+        if (run->first_row <= range.end.row && run->last_row >= range.start.row) return true;
+    }
+    return false;
+}
+
 std::size_t FormulaMap::bytes() const noexcept {
     std::size_t n = keys_.capacity() * sizeof(CellKey) +
                     entries_.capacity() * sizeof(FormulaEntry) + runs_.capacity() * sizeof(Run) +

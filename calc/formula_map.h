@@ -160,6 +160,8 @@ class FormulaMap {
         if (key.row < run->first_row || key.row > run->last_row) return npos;
         return run->first_slot + std::size_t{key.row - run->first_row} * run->stride;
     }
+    // Whether a cell of the map lies inside the rectangle on `sheet`.
+    bool any_in(std::uint64_t sheet, const RangeRef& range) const noexcept;
     const CellKey& key_at(std::size_t slot) const noexcept { return keys_[slot]; }
     const FormulaEntry& value_at(std::size_t slot) const noexcept { return entries_[slot]; }
 

@@ -69,6 +69,16 @@ inline constexpr std::size_t kMaxJoinBytes = 131'068;
 // A legacy array formula fills at most this many cells (#NUM! beyond).
 inline constexpr std::uint64_t kMaxArrayFormulaCells = kMaxRangeCells;
 
+// The ranges a pass keeps to hand the very same array (and the indexes
+// built over it) to every call that reads them: only ranges of at least
+// kMinSharedRangeCells cells, the second time one is read, while the kept
+// arrays hold at most kMaxSharedRangeCells cells in all (128 MB of
+// values). Smaller ranges cost little to read again; the cap bounds what a
+// pass holds on to beyond the calls that use it.
+inline constexpr std::uint64_t kMinSharedRangeCells = 1'024;
+inline constexpr std::uint64_t kMaxSharedRangeCells = 8'388'608;
+static_assert(kMaxSharedRangeCells <= kMaxRangeCells);
+
 // Recalculation passes per command (spills that move make another pass).
 inline constexpr int kMaxPasses = 8;
 

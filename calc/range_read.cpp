@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "calc/limits.h"
 #include "calc/spill.h"
 #include "model/workbook.h"
 
@@ -203,6 +204,38 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
     });
     flush();
     return pass_spills_on(spills, sheet).empty();
+}
+
+std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef& range) {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
+    if (rows * cols < kMinSharedRangeCells || sheet >= workbook_->sheets.size())
+        return std::nullopt;
+    // An array of this pass over the rectangle changes what a read gives
+    // from the moment it is placed: such a rectangle is read afresh.
+    for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
+        if (anchor.row > range.end.row) break;  // anchors come row by row
+        const auto [r, c] = result_shape(result);
+        if (array_overlap(anchor, r, c, range)) return std::nullopt;
+    }
+    if (std::optional<Value> kept = shared.find(sheet, range)) return kept;
+    if (shared.note_reading(sheet, range) != PassCache::Sighting::Again) return std::nullopt;
+    // Only constants: a formula cell's value is the pass's to decide (it may
+    // be cut off and evaluated again), so a rectangle holding one is never
+    // kept.
+    const model::Sheet& s = workbook_->sheet(sheet);
+    bool constants = true;
+    s.cells.for_each_run(range, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size() && constants; ++i)
+            constants = !run.cell(i).has_formula();
+    });
+    if (!constants) {
+        shared.refuse(sheet, range);
+        return std::nullopt;
+    }
+    std::optional<Array> array = Array::from_vec(rows, cols, read_range(sheet, range));
+    if (!array) return std::nullopt;
+    return shared.keep(sheet, range, Value::from_array(std::move(*array)));
 }
 
 std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {

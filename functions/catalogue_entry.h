@@ -125,6 +125,11 @@ constexpr bool is_own_form(LazyForm form) noexcept {
 // it is given instead of reading them into arrays.
 enum class StoredCellWalk : std::uint8_t { None = 0, Sum, Count, Average };
 
+// SUMIFS, AVERAGEIFS, MAXIFS, MINIFS and COUNTIFS: a call whose ranges the
+// evaluator may hand over as cells walked where they are stored, instead of
+// arrays read from them; the reduction the call makes of its selection.
+enum class IfsWalk : std::uint8_t { None = 0, Sum, Average, Max, Min, Count };
+
 // An argument position a row does not use for a rule.
 inline constexpr std::uint8_t kNoArgPosition = 0xFF;
 
@@ -173,6 +178,8 @@ struct FunctionSpec {
     std::uint8_t criteria_at = kNoArgPosition;
     // The stored-cell walk of SUM, COUNT and AVERAGE.
     StoredCellWalk stored_cell_walk = StoredCellWalk::None;
+    // The ranges of the ...IFS functions read where they are stored.
+    IfsWalk ifs_walk = IfsWalk::None;
     // The single-cell rule as one '1' or '0' per position, the last one
     // standing for every position after it: "1" flags every position, "110"
     // the first two. A flagged position refuses a multi-cell range read from

@@ -15,6 +15,8 @@
 
 namespace calvix::functions {
 
+class SharedIndexes;
+
 class EvalContext {
   public:
     virtual ~EvalContext() = default;
@@ -49,6 +51,13 @@ class EvalContext {
     // elements #CALC!; any other value (an error too) as it is. None when the
     // call holds no callable.
     virtual std::optional<Value> apply_callable(const Value& argument) = 0;
+
+    // The indexes the calls of this recalculation pass share over `array`,
+    // when the array is one the evaluator hands to every call that reads
+    // the same unchanged range (functions/shared_indexes.h); null for any
+    // other array and outside a pass. Only a shortcut: results never
+    // depend on it.
+    virtual SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
 };
 
 // The context of callers that call functions with plain values (the

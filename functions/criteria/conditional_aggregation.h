@@ -7,16 +7,46 @@
 // criterion lifts the whole call before it gets here). Workers give their
 // selection (numbers in row-major order, or a count) or an error kind; the
 // entry points reduce it and finish the result.
+//
+// A worker given a context asks it for the indexes its pass shares over the
+// range arrays (EvalContext::shared_indexes): an equality criterion then
+// visits only its bucket's positions. The result is the same either way.
 #pragma once
 
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <vector>
 
 #include "functions/args.h"
+#include "functions/catalogue_entry.h"
+#include "functions/criteria/filled_cells.h"
+#include "functions/eval_context.h"
 #include "functions/results.h"
 
 namespace calvix::functions {
+
+// A range of an ...IFS call read where its cells are stored: rows x cols
+// positions and the walk over the filled ones, row-major.
+struct StoredCells {
+    std::size_t rows;
+    std::size_t cols;
+    FilledCells filled;
+};
+
+// One argument of an ...IFS call: its value, or (at a range position) the
+// stored cells of the range it names.
+struct IfsArg {
+    const Value* value = nullptr;
+    const StoredCells* stored = nullptr;
+};
+
+// SUMIFS, AVERAGEIFS, MAXIFS and MINIFS (the value range first, criteria
+// pairs after) or COUNTIFS (criteria pairs only): the selection reduced and
+// finished as the catalogue entries give it. A stored range reads exactly
+// as an array of its cells would.
+Value ifs_call(IfsWalk kind, std::span<const IfsArg> args, EvalContext* context);
+Value ifs_call(IfsWalk kind, Args args, EvalContext* context);
 
 // One byte per position of a rows x cols shape, row-major: 1 while every
 // (criteria range, criterion) pair from argument `first` on holds there.
@@ -27,23 +57,25 @@ std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::siz
 
 // The numbers of argument 0 at the positions where every pair holds; the
 // first error among those cells ends it.
-std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args);
+std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args,
+                                                                   EvalContext* context = nullptr);
 
 // The positions where every pair from argument 0 on holds.
-std::expected<double, ErrorKind> countifs_count(Args args);
+std::expected<double, ErrorKind> countifs_count(Args args, EvalContext* context = nullptr);
 
 // The cells of argument 0 that meet the criterion of argument 1.
-std::expected<double, ErrorKind> countif_count(Args args);
+std::expected<double, ErrorKind> countif_count(Args args, EvalContext* context = nullptr);
 
 // The numbers selected by the criterion of argument 1 over the range of
 // argument 0, taken from the sum range of argument 2 when one is given (at
 // the same offset; positions outside it give nothing), else from the range.
-std::expected<std::vector<double>, ErrorKind> sumif_numbers(Args args);
+std::expected<std::vector<double>, ErrorKind> sumif_numbers(Args args,
+                                                            EvalContext* context = nullptr);
 
 // The means of the selections of sumif_numbers and ifs_matching_numbers:
 // #DIV/0! when nothing is selected.
-FnResult averageif_worker(Args args);
-FnResult averageifs_worker(Args args);
+FnResult averageif_worker(Args args, EvalContext* context = nullptr);
+FnResult averageifs_worker(Args args, EvalContext* context = nullptr);
 
 // The numbers added left to right from -0 (so an empty list gives 0 once
 // finished).

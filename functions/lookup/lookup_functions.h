@@ -15,7 +15,9 @@ namespace calvix::functions {
 
 // The worker of VLOOKUP (vertical: keys down the first column) and HLOOKUP
 // (keys along the first row).
-FnResult table_lookup(Args args, bool vertical);
+// With a context, an exact search goes through the index the pass shares
+// over the table, when it keeps one.
+FnResult table_lookup(Args args, bool vertical, EvalContext* context = nullptr);
 
 Value fn_vlookup(Args args, EvalContext& context);
 Value fn_hlookup(Args args, EvalContext& context);

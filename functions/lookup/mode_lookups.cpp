@@ -2,6 +2,8 @@
 // by a match mode and a search mode (find_by_modes).
 #include <optional>
 
+#include "functions/criteria/wildcard.h"
+#include "functions/lookup/exact_index.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/lookup/lookup_functions.h"
 #include "functions/lookup/lookup_matching.h"
@@ -18,16 +20,36 @@ std::expected<std::int64_t, ErrorKind> mode_arg(Args args, std::size_t pos, std:
     return arg_int(args, pos);
 }
 
-// The search of both functions over the candidates, with the modes read at
-// `modes_at` and `modes_at` + 1.
+// The linear search's first step (the first equal candidate in scan order)
+// through the pass's shared index of the vector: outer none when the index
+// cannot give the whole answer (no index, a pattern, a mode that goes on to
+// the next smaller or larger value when nothing is equal).
+std::optional<LookupOutcome> shared_linear(EvalContext* context, const Value& value,
+                                           const Array& vector, std::int64_t match_mode,
+                                           std::int64_t search_mode) {
+    if (search_mode != 1 && search_mode != -1) return std::nullopt;
+    if (match_mode < -1 || match_mode > 2) return std::nullopt;
+    if (match_mode == 2 && value.is_text() && has_wildcards(value.as_text())) return std::nullopt;
+    const auto found =
+        shared_exact_find(context, vector, vector.cols == 1, 0, value, search_mode == -1);
+    if (!found) return std::nullopt;
+    if (*found) return LookupOutcome::found(**found);
+    if (match_mode == 0 || match_mode == 2) return LookupOutcome::not_found();
+    return std::nullopt;
+}
+
+// The search of both functions over the lookup vector, with the modes read
+// at `modes_at` and `modes_at` + 1.
 std::expected<LookupOutcome, ErrorKind> search_by_modes(Args args, const Value& value,
-                                                        const std::vector<Value>& keys,
-                                                        std::size_t modes_at) {
+                                                        const Array& vector, std::size_t modes_at,
+                                                        EvalContext* context) {
     const auto match_mode = mode_arg(args, modes_at, 0);
     if (!match_mode) return std::unexpected(match_mode.error());
     const auto search_mode = mode_arg(args, modes_at + 1, 1);
     if (!search_mode) return std::unexpected(search_mode.error());
-    return find_by_modes(value, keys, *match_mode, *search_mode);
+    if (const auto shared = shared_linear(context, value, vector, *match_mode, *search_mode))
+        return *shared;
+    return find_by_modes(value, array_elements(vector), *match_mode, *search_mode);
 }
 
 // Which way the return array is read: by rows (a vertical lookup array) or
@@ -46,7 +68,7 @@ std::optional<bool> xlookup_vertical(const ArrayView& lookup, const ArrayView& b
     return std::nullopt;
 }
 
-FnResult xlookup(Args args) {
+FnResult xlookup(Args args, EvalContext* context) {
     const auto value = lookup_value_arg(args, 0);
     if (!value) return value.error();
     const auto lookup = table_arg(args, 1);
@@ -57,7 +79,7 @@ FnResult xlookup(Args args) {
     const std::optional<bool> vertical = xlookup_vertical(*lookup, *back);
     if (!vertical) return ErrorKind::Value;
 
-    const auto outcome = search_by_modes(args, *value, array_elements(lookup->array()), 4);
+    const auto outcome = search_by_modes(args, *value, lookup->array(), 4, context);
     if (!outcome) return outcome.error();
     switch (outcome->kind) {
         case LookupOutcome::Kind::Failed:
@@ -79,13 +101,13 @@ FnResult xlookup(Args args) {
                      : make_array(count, 1, std::move(line));
 }
 
-FnResult xmatch(Args args) {
+FnResult xmatch(Args args, EvalContext* context) {
     const auto value = lookup_value_arg(args, 0);
     if (!value) return value.error();
     const auto lookup = table_arg(args, 1);
     if (!lookup) return lookup.error();
     if (lookup->rows() > 1 && lookup->cols() > 1) return ErrorKind::Value;
-    const auto outcome = search_by_modes(args, *value, array_elements(lookup->array()), 2);
+    const auto outcome = search_by_modes(args, *value, lookup->array(), 2, context);
     if (!outcome) return outcome.error();
     switch (outcome->kind) {
         case LookupOutcome::Kind::Failed:
@@ -100,12 +122,12 @@ FnResult xmatch(Args args) {
 
 }  // namespace
 
-Value fn_xlookup(Args args, EvalContext&) {
-    return finish_result(xlookup(args));
+Value fn_xlookup(Args args, EvalContext& context) {
+    return finish_result(xlookup(args, &context));
 }
 
-Value fn_xmatch(Args args, EvalContext&) {
-    return finish_result(xmatch(args));
+Value fn_xmatch(Args args, EvalContext& context) {
+    return finish_result(xmatch(args, &context));
 }
 
 }  // namespace calvix::functions

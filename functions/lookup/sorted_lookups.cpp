@@ -3,6 +3,8 @@
 // find_exact.
 #include <cmath>
 
+#include "functions/criteria/wildcard.h"
+#include "functions/lookup/exact_index.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/lookup/lookup_functions.h"
 #include "functions/lookup/lookup_matching.h"
@@ -10,7 +12,19 @@
 
 namespace calvix::functions {
 
-FnResult table_lookup(Args args, bool vertical) {
+namespace {
+
+// find_exact along the first column (or row) of a table through the pass's
+// shared index: outer none when there is none or the value is a pattern.
+std::optional<std::optional<std::size_t>> shared_exact(EvalContext* context, const Array& a,
+                                                       bool by_column, const Value& value) {
+    if (value.is_text() && has_wildcards(value.as_text())) return std::nullopt;
+    return shared_exact_find(context, a, by_column, 0, value, false);
+}
+
+}  // namespace
+
+FnResult table_lookup(Args args, bool vertical, EvalContext* context) {
     const std::size_t n = args.size();
     const auto value = lookup_value_arg(args, 0);
     if (!value) return value.error();
@@ -33,19 +47,25 @@ FnResult table_lookup(Args args, bool vertical) {
     const auto idx = static_cast<std::size_t>(offset);
 
     const Array& a = table->array();
-    const std::vector<Value> keys =
-        vertical ? array_column_values(a, 0, 0, a.rows) : array_row_values(a, 0, 0, a.cols);
-    const auto found = approximate ? find_sorted(*value, keys, false) : find_exact(*value, keys);
+    std::optional<std::size_t> found;
+    if (const auto shared =
+            approximate ? std::nullopt : shared_exact(context, a, vertical, *value)) {
+        found = *shared;
+    } else {
+        const std::vector<Value> keys =
+            vertical ? array_column_values(a, 0, 0, a.rows) : array_row_values(a, 0, 0, a.cols);
+        found = approximate ? find_sorted(*value, keys, false) : find_exact(*value, keys);
+    }
     if (!found) return ErrorKind::NA;
     return blank_as_zero(vertical ? a.at(*found, idx) : a.at(idx, *found));
 }
 
-Value fn_vlookup(Args args, EvalContext&) {
-    return finish_result(table_lookup(args, true));
+Value fn_vlookup(Args args, EvalContext& context) {
+    return finish_result(table_lookup(args, true, &context));
 }
 
-Value fn_hlookup(Args args, EvalContext&) {
-    return finish_result(table_lookup(args, false));
+Value fn_hlookup(Args args, EvalContext& context) {
+    return finish_result(table_lookup(args, false, &context));
 }
 
 namespace {
@@ -96,19 +116,26 @@ FnResult lookup(Args args) {
     return lookup_in_vectors(*value, table->array(), args);
 }
 
-FnResult match(Args args) {
+FnResult match(Args args, EvalContext* context) {
     const auto value = lookup_value_arg(args, 0);
     if (!value) return value.error();
     const auto table = table_arg(args, 1);
     if (!table) return table.error();
     if (table->rows() > 1 && table->cols() > 1) return ErrorKind::NA;
-    const std::vector<Value> keys = array_elements(table->array());
     double match_type = 1;
     if (args.size() >= 3) {
         const auto read = args[2].value.to_scalar().to_number(false);
         if (!read) return read.error();
         match_type = *read;
     }
+    if (match_type == 0) {
+        const Array& a = table->array();
+        if (const auto shared = shared_exact(context, a, a.cols == 1, *value)) {
+            if (!*shared) return ErrorKind::NA;
+            return static_cast<double>(**shared + 1);
+        }
+    }
+    const std::vector<Value> keys = array_elements(table->array());
     // Any positive match_type searches ascending, any negative descending;
     // the value is not truncated.
     const auto found = match_type > 0   ? find_sorted(*value, keys, false)
@@ -124,8 +151,8 @@ Value fn_lookup(Args args, EvalContext&) {
     return finish_result(lookup(args));
 }
 
-Value fn_match(Args args, EvalContext&) {
-    return finish_result(match(args));
+Value fn_match(Args args, EvalContext& context) {
+    return finish_result(match(args, &context));
 }
 
 }  // namespace calvix::functions

@@ -54,6 +54,12 @@ FunctionSpec walking(FunctionSpec made, StoredCellWalk walk) {
     return made;
 }
 
+// The ...IFS rows, whose ranges the evaluator may hand over as stored cells.
+FunctionSpec ifs_walking(FunctionSpec made, IfsWalk walk) {
+    made.ifs_walk = walk;
+    return made;
+}
+
 // SUMIF and AVERAGEIF: a one-area reference as third argument takes the shape
 // of the first from its own top-left cell.
 FunctionSpec resizing(FunctionSpec made) {
@@ -153,13 +159,13 @@ std::vector<FunctionSpec> math_section() {
         single_cell(row("SERIESSUM", "SERIESSUM(x, n, m, coefficients)", "Sum of a power series.", 4, 4, {S, S, S, W}, C::MathTrig, fn_seriessum), "1110"),
         row("MULTINOMIAL", "MULTINOMIAL(number1, [number2], ...)", "Ratio of the factorial of a sum to the product of factorials.", 1, kAny, {W}, C::MathTrig, fn_multinomial),
         resizing(row("SUMIF", "SUMIF(range, criteria, [sum_range])", "Adds the cells that meet a condition.", 2, 3, {W, S, W}, C::MathTrig, fn_sumif)),
-        row("SUMIFS", "SUMIFS(sum_range, criteria_range1, criteria1, ...)", "Adds the cells that meet every condition.", 3, kAny, ifs, C::MathTrig, fn_sumifs),
+        ifs_walking(row("SUMIFS", "SUMIFS(sum_range, criteria_range1, criteria1, ...)", "Adds the cells that meet every condition.", 3, kAny, ifs, C::MathTrig, fn_sumifs), IfsWalk::Sum),
         row("COUNTIF", "COUNTIF(range, criteria)", "Counts the cells that meet a condition.", 2, 2, {W, S}, C::Statistical, fn_countif),
-        row("COUNTIFS", "COUNTIFS(criteria_range1, criteria1, ...)", "Counts the cells that meet every condition.", 2, kAny, ifs_kinds(1), C::Statistical, fn_countifs),
+        ifs_walking(row("COUNTIFS", "COUNTIFS(criteria_range1, criteria1, ...)", "Counts the cells that meet every condition.", 2, kAny, ifs_kinds(1), C::Statistical, fn_countifs), IfsWalk::Count),
         resizing(row("AVERAGEIF", "AVERAGEIF(range, criteria, [average_range])", "Averages the cells that meet a condition.", 2, 3, {W, S, W}, C::Statistical, fn_averageif)),
-        row("AVERAGEIFS", "AVERAGEIFS(average_range, criteria_range1, criteria1, ...)", "Averages the cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_averageifs),
-        row("MAXIFS", "MAXIFS(max_range, criteria_range1, criteria1, ...)", "Largest value among cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_maxifs),
-        row("MINIFS", "MINIFS(min_range, criteria_range1, criteria1, ...)", "Smallest value among cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_minifs),
+        ifs_walking(row("AVERAGEIFS", "AVERAGEIFS(average_range, criteria_range1, criteria1, ...)", "Averages the cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_averageifs), IfsWalk::Average),
+        ifs_walking(row("MAXIFS", "MAXIFS(max_range, criteria_range1, criteria1, ...)", "Largest value among cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_maxifs), IfsWalk::Max),
+        ifs_walking(row("MINIFS", "MINIFS(min_range, criteria_range1, criteria1, ...)", "Smallest value among cells that meet every condition.", 3, kAny, ifs, C::Statistical, fn_minifs), IfsWalk::Min),
     };
     // clang-format on
 }

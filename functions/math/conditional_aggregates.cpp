@@ -23,30 +23,30 @@ Value count_of(const std::expected<double, ErrorKind>& count) {
 
 }  // namespace
 
-Value fn_sumif(Args args, EvalContext&) {
-    return reduced(sumif_numbers(args), sum_in_order);
+Value fn_sumif(Args args, EvalContext& context) {
+    return reduced(sumif_numbers(args, &context), sum_in_order);
 }
-Value fn_sumifs(Args args, EvalContext&) {
-    return reduced(ifs_matching_numbers(args), sum_in_order);
+Value fn_sumifs(Args args, EvalContext& context) {
+    return ifs_call(IfsWalk::Sum, args, &context);
 }
-Value fn_countif(Args args, EvalContext&) {
-    return count_of(countif_count(args));
+Value fn_countif(Args args, EvalContext& context) {
+    return count_of(countif_count(args, &context));
 }
-Value fn_countifs(Args args, EvalContext&) {
-    return count_of(countifs_count(args));
+Value fn_countifs(Args args, EvalContext& context) {
+    return ifs_call(IfsWalk::Count, args, &context);
 }
-Value fn_averageif(Args args, EvalContext&) {
-    return finish_result(averageif_worker(args));
+Value fn_averageif(Args args, EvalContext& context) {
+    return finish_result(averageif_worker(args, &context));
 }
-Value fn_averageifs(Args args, EvalContext&) {
-    return finish_result(averageifs_worker(args));
+Value fn_averageifs(Args args, EvalContext& context) {
+    return ifs_call(IfsWalk::Average, args, &context);
 }
 
-Value fn_maxifs(Args args, EvalContext&) {
-    return reduced(ifs_matching_numbers(args), largest_or_zero);
+Value fn_maxifs(Args args, EvalContext& context) {
+    return ifs_call(IfsWalk::Max, args, &context);
 }
-Value fn_minifs(Args args, EvalContext&) {
-    return reduced(ifs_matching_numbers(args), smallest_or_zero);
+Value fn_minifs(Args args, EvalContext& context) {
+    return ifs_call(IfsWalk::Min, args, &context);
 }
 
 }  // namespace calvix::functions

@@ -1,0 +1,24 @@
+// calc/ifs_walk_call.h — calls of SUMIFS, AVERAGEIFS, MAXIFS, MINIFS and
+// COUNTIFS whose ranges are read where their cells are stored.
+//
+// A COUNTIFS over a million rows would otherwise copy every cell of every
+// range into an array first. A range position given a one-area reference to
+// constants only (no formula cell, nothing spilled over it) is handed to the
+// worker as a walk over the stored cells instead, each criterion tested on
+// the stored value in place; a range the pass shares (calc/pass_cache.h)
+// comes as its shared array, with its indexes. A criterion given as an array
+// lifts the whole call, which then takes the general path with every range
+// read. The result is the one the general path gives.
+#pragma once
+
+#include "calc/catalogue_call.h"
+#include "calc/eval_state.h"
+#include "calc/operand.h"
+#include "functions/catalogue_entry.h"
+
+namespace calvix::calc {
+
+// The call of `fn` (a row with an ...IFS walk, its arity checked).
+Operand ifs_walk_call(EvalState& ctx, const functions::FunctionSpec& fn, const ArgExprs& exprs);
+
+}  // namespace calvix::calc

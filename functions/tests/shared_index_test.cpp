@@ -1,0 +1,273 @@
+// functions/tests/shared_index_test.cpp — the indexes a pass shares over its
+// range arrays: random tables of mixed cells (numbers close to each other,
+// numeric and date texts, wildcard characters, cases and non-ASCII folding,
+// blanks, empty texts, logicals, errors) searched with and without them must
+// give the same results for every criterion and lookup.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "functions/criteria/criteria_index.h"
+#include "functions/lookup/exact_index.h"
+#include "functions/shared_indexes.h"
+#include "functions/tests/fn_call.h"
+#include "functions/tests/fn_test_values.h"
+
+namespace calvix::functions {
+namespace {
+
+using namespace testing;
+
+// A context that shares indexes over every array it is asked about, as a
+// pass does over the ranges it keeps.
+class SharingContext final : public EvalContext {
+  public:
+    bool is_1904() const override { return false; }
+    double now() const override { return 0; }
+    double random_number() override { return 0.5; }
+    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&,
+                                              std::uint64_t) override {
+        return std::nullopt;
+    }
+    bool has_callable() const override { return false; }
+    std::optional<Value> apply_callable(const Value&) override { return std::nullopt; }
+    SharedIndexes* shared_indexes(const Array& array) override {
+        ++asked;
+        std::unique_ptr<SharedIndexes>& slot = indexes[&array];
+        if (!slot) slot = std::make_unique<SharedIndexes>();
+        return slot.get();
+    }
+
+    std::map<const Array*, std::unique_ptr<SharedIndexes>> indexes;
+    int asked = 0;
+};
+
+std::vector<Value> cell_pool(bool with_nan) {
+    std::vector<Value> pool{num(0), num(-0.0), num(1), num(1 + 1e-15), num(1.0000000001), num(5),
+                            num(2.5), num(-3), num(45306), num(1e308), num(0.1 + 0.2), num(0.3),
+                            // Texts: cases, patterns taken literally, numbers and dates as text.
+                            txt("a"), txt("A"), txt("abc"), txt("ABC"), txt("ab*"), txt("a?c"),
+                            txt("~"), txt("*"), txt("5"), txt(" 5 "), txt("5.0"), txt("1/15/2024"),
+                            txt("TRUE"), txt("true"), txt("#N/A"), txt(""),
+                            txt("Stra\xC3\x9F"
+                                "e"),
+                            txt("STRASSE"), txt("\xE2\x84\xAA"), txt("k"), txt("K"),
+                            txt("\xC3\x89t\xC3\xA9"), txt("\xC3\xA9T\xC3\x89"), txt("50%"),
+                            boolean(true), boolean(false), err(ErrorKind::NA), err(ErrorKind::Div0),
+                            err(ErrorKind::Value), Value(), Value(), Value(),
+                            // A cell holding an array is tested by its first element.
+                            arr(1, 1, {num(5)})};
+    if (with_nan) pool.push_back(num(std::nan("")));
+    return pool;
+}
+
+std::vector<Value> criteria_pool() {
+    return {num(5),
+            num(1),
+            num(0),
+            num(45306),
+            num(1 + 1e-15),
+            num(0.3),
+            txt("a"),
+            txt("A*"),
+            txt("a?c"),
+            txt("=a"),
+            txt("<>a"),
+            txt(">a"),
+            txt("<=5"),
+            txt(">=1"),
+            txt("=5"),
+            txt("5"),
+            txt(" 5 "),
+            txt("TRUE"),
+            txt("=true"),
+            txt("<>TRUE"),
+            txt("#N/A"),
+            txt("<#N/A"),
+            txt(""),
+            txt("="),
+            txt("<>"),
+            txt("<"),
+            txt(">"),
+            txt("~*"),
+            txt("50~%"),
+            txt("1/15/2024"),
+            txt("k"),
+            txt("K"),
+            txt("stra\xC3\x9F"
+                "e"),
+            txt("\xC3\xA9t\xC3\xA9"),
+            txt("abc"),
+            txt("=1"),
+            txt("0.3"),
+            boolean(true),
+            boolean(false),
+            err(ErrorKind::NA),
+            err(ErrorKind::Div0),
+            Value()};
+}
+
+// Same kind, and numbers alike to the bit.
+bool same(const Value& a, const Value& b) {
+    if (a.is_number() && b.is_number())
+        return std::bit_cast<std::uint64_t>(a.as_number()) ==
+               std::bit_cast<std::uint64_t>(b.as_number());
+    return a.kind() == b.kind() && a.eq(b);
+}
+
+Value random_range(std::mt19937& rng, const std::vector<Value>& pool, std::size_t rows,
+                   std::size_t cols) {
+    std::vector<Value> cells;
+    // Few distinct values per range, so that buckets hold several positions.
+    std::vector<Value> few;
+    for (int i = 0; i < 8; ++i) few.push_back(pool[rng() % pool.size()]);
+    for (std::size_t i = 0; i < rows * cols; ++i)
+        cells.push_back(rng() % 4 == 0 ? pool[rng() % pool.size()] : few[rng() % few.size()]);
+    return arr(rows, cols, std::move(cells));
+}
+
+// Calls `name` plainly and with shared indexes (twice: building them, then
+// reading them) and expects the same value each time.
+void expect_same_with_indexes(const char* name, const std::vector<FunctionArg>& args,
+                              int& indexed_calls) {
+    const Value plain = call_named(name, args);
+    SharingContext sharing;
+    const Value first = call_named_in(name, args, sharing);
+    const Value again = call_named_in(name, args, sharing);
+    std::string trace = name;
+    for (const FunctionArg& a : args) trace += " " + show(a.value);
+    EXPECT_TRUE(same(plain, first)) << trace << ": " << show(first) << " vs " << show(plain);
+    EXPECT_TRUE(same(plain, again)) << trace << ": " << show(again) << " vs " << show(plain);
+    if (sharing.asked > 0) ++indexed_calls;
+}
+
+TEST(SharedIndexes, ConditionalAggregatesMatchThePlainScan) {
+    std::mt19937 rng(20261218);
+    const std::vector<Value> crits = criteria_pool();
+    const char* const ifs[] = {"SUMIFS", "AVERAGEIFS", "MAXIFS", "MINIFS"};
+    int indexed = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::vector<Value> pool = cell_pool(trial % 10 == 0);
+        const std::size_t rows = 1 + rng() % 30;
+        const std::size_t cols = 1 + rng() % 2;
+        const auto range = [&] { return cells(random_range(rng, pool, rows, cols)); };
+        const auto crit = [&] { return written(crits[rng() % crits.size()]); };
+        const std::size_t pairs = 1 + rng() % 3;
+        const FunctionArg values = range();
+        std::vector<FunctionArg> args{values};
+        std::vector<FunctionArg> counts;
+        for (std::size_t p = 0; p < pairs; ++p) {
+            // Sometimes the value range doubles as a criteria range.
+            const FunctionArg r = rng() % 4 == 0 ? values : range();
+            const FunctionArg c = crit();
+            args.insert(args.end(), {r, c});
+            counts.insert(counts.end(), {r, c});
+        }
+        expect_same_with_indexes(ifs[trial % 4], args, indexed);
+        expect_same_with_indexes("COUNTIFS", counts, indexed);
+        expect_same_with_indexes("COUNTIF", {counts[0], counts[1]}, indexed);
+        // SUMIF with a sum range of another shape than the range.
+        const FunctionArg sum = cells(random_range(rng, pool, 1 + rng() % 30, 1 + rng() % 2));
+        expect_same_with_indexes("SUMIF", {counts[0], counts[1], sum}, indexed);
+        expect_same_with_indexes("AVERAGEIF", {counts[0], counts[1]}, indexed);
+    }
+    EXPECT_GT(indexed, 1000);
+}
+
+TEST(SharedIndexes, ExactLookupsMatchThePlainScan) {
+    std::mt19937 rng(181220);
+    const std::vector<Value> values = criteria_pool();
+    int indexed = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::vector<Value> pool = cell_pool(trial % 10 == 0);
+        const std::size_t len = 1 + rng() % 40;
+        const FunctionArg keys = cells(random_range(rng, pool, len, 1));
+        const FunctionArg row_keys = cells(random_range(rng, pool, 1, len));
+        const FunctionArg back = cells(random_range(rng, pool, len, 1));
+        const FunctionArg table = cells(random_range(rng, pool, len, 2));
+        const FunctionArg wide = cells(random_range(rng, pool, 2, len));
+        // The lookup value: from the pool, or one of the keys themselves.
+        const Value v = rng() % 2 == 0 ? values[rng() % values.size()]
+                                       : keys.value.as_array().data[rng() % len];
+        if (v.is_array() || v.is_error()) continue;
+        const FunctionArg value = written(v);
+        expect_same_with_indexes("MATCH", {value, keys, n(0)}, indexed);
+        expect_same_with_indexes("MATCH", {value, row_keys, n(0)}, indexed);
+        expect_same_with_indexes("VLOOKUP", {value, table, n(2), b(false)}, indexed);
+        expect_same_with_indexes("HLOOKUP", {value, wide, n(2), b(false)}, indexed);
+        for (const double match_mode : {0.0, 2.0, -1.0, 1.0}) {
+            for (const double search_mode : {1.0, -1.0}) {
+                expect_same_with_indexes(
+                    "XMATCH", {value, rng() % 2 ? keys : row_keys, n(match_mode), n(search_mode)},
+                    indexed);
+                expect_same_with_indexes(
+                    "XLOOKUP", {value, keys, back, t("none"), n(match_mode), n(search_mode)},
+                    indexed);
+            }
+        }
+    }
+    EXPECT_GT(indexed, 1000);
+}
+
+// The buckets hold every position a criterion can accept, whatever else.
+TEST(CriteriaIndex, BucketsHoldEveryMatch) {
+    const std::vector<Value> pool = cell_pool(false);
+    const Value range = arr(pool.size(), 1, pool);
+    SharedIndexes shared;
+    for (const Value& c : criteria_pool()) {
+        const std::expected<Criterion, ErrorKind> criterion = criterion_from_value(c);
+        ASSERT_TRUE(criterion.has_value());
+        const std::optional<CriteriaFamily> family = criteria_family(*criterion);
+        if (!family) continue;
+        const auto found =
+            shared_criteria_index(shared, range.as_array(), *family).candidates(*criterion);
+        ASSERT_TRUE(found.has_value()) << show(c);
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            if (!criterion_matches(*criterion, pool[i])) continue;
+            EXPECT_NE(std::find(found->begin(), found->end(), std::uint32_t(i)), found->end())
+                << show(c) << " accepts " << show(pool[i]) << " outside its bucket";
+        }
+    }
+}
+
+// A NaN cell orders equal to every number criterion, so the number buckets
+// give way to the plain scan.
+TEST(CriteriaIndex, NanInTheRangeLeavesNumbersToTheScan) {
+    const Value range = arr(3, 1, {num(1), num(std::nan("")), txt("a")});
+    SharedIndexes shared;
+    const Criterion five = *criterion_from_value(num(5));
+    EXPECT_FALSE(shared_criteria_index(shared, range.as_array(), CriteriaFamily::Number)
+                     .candidates(five)
+                     .has_value());
+    const Criterion a = *criterion_from_value(txt("A"));
+    const auto texts =
+        shared_criteria_index(shared, range.as_array(), CriteriaFamily::Text).candidates(a);
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_EQ(std::vector<std::uint32_t>(texts->begin(), texts->end()),
+              std::vector<std::uint32_t>{2});
+}
+
+TEST(ExactIndex, FirstAndLastOfEqualValues) {
+    const Value line = arr(6, 1, {txt("b"), num(0), txt("B"), num(-0.0), Value(), txt("\xC3\x9F")});
+    const ExactIndex index(line.as_array(), true, 0);
+    EXPECT_EQ(index.find(txt("b"), false), 0u);
+    EXPECT_EQ(index.find(txt("b"), true), 2u);
+    EXPECT_EQ(index.find(num(-0.0), false), 1u);
+    EXPECT_EQ(index.find(num(0), true), 3u);
+    EXPECT_EQ(index.find(Value(), false), 4u);
+    // Full lowercase forms: the sharp s has no upper-case partner here.
+    EXPECT_EQ(index.find(txt("SS"), false), std::nullopt);
+    EXPECT_EQ(index.find(num(std::nan("")), false), std::nullopt);
+    // The row of the table past its data reads blank, as the lookups read it.
+    EXPECT_EQ(index.find(txt("1"), false), std::nullopt);
+}
+
+}  // namespace
+}  // namespace calvix::functions
