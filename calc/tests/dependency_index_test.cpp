@@ -489,7 +489,7 @@ model::Workbook book_with(
         model::Cell cell;
         cell.value = value;
         if (!text.empty()) cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
-        wb.sheet_mut(0).set_cell(row, col, std::move(cell));
+        EXPECT_TRUE(wb.sheet_mut(0).set_cell(row, col, std::move(cell)));
     }
     return wb;
 }
@@ -554,7 +554,7 @@ model::Workbook book_of(const BookCase& c) {
             cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
         else
             cell.value = Value::number(1);
-        wb.sheet_mut(sheet).set_cell(row, col, std::move(cell));
+        EXPECT_TRUE(wb.sheet_mut(sheet).set_cell(row, col, std::move(cell)));
     }
     return wb;
 }
