@@ -4,7 +4,9 @@
 #   2. checks that every C++ source is formatted (scripts/check_format.sh);
 #   3. builds (RelWithDebInfo) and runs all GoogleTest suites with ctest;
 #   4. builds and runs the same suites with AddressSanitizer + UBSan;
-#   5. with clang 19, builds the libFuzzer targets and runs each for 30 s
+#   5. builds the calc module's tests alone with ThreadSanitizer and runs them
+#      (the recalculation runs work on side threads), so that a race fails;
+#   6. with clang 19, builds the libFuzzer targets and runs each for 30 s
 #      (FUZZ_SECONDS overrides) from its seed corpus, with a fixed random seed
 #      (FUZZ_SEED overrides) so that a run's outcome can be reproduced.
 # Ends with one summary line "N passed, N failed"; exits non-zero on any failure.
@@ -21,11 +23,13 @@ jobs=${JOBS:-$(nproc)}
 passed=0
 failed=0
 
-# run_ctest DIR: runs the suites of one build folder and adds up the counts.
+# run_ctest DIR [CTEST ARGS...]: runs the suites of one build folder and adds
+# up the counts.
 run_ctest() {
     local dir=$1 out
+    shift
     out=$(mktemp)
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" 2>&1 | tee "$out"
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "$@" 2>&1 | tee "$out"
     local rc=${PIPESTATUS[0]}
     local line total bad
     line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n1)
@@ -39,10 +43,15 @@ run_ctest() {
     rm -f "$out"
 }
 
-# build DIR ARGS...: configures and builds one folder; a failed build counts as a failure.
+# build DIR ARGS... [-- TARGETS...]: configures and builds one folder (only
+# TARGETS when given); a failed build counts as a failure.
 build() {
     local dir=$1; shift
-    if cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$jobs"; then
+    local args=() targets=()
+    while [[ $# -gt 0 && $1 != -- ]]; do args+=("$1"); shift; done
+    [[ $# -gt 0 ]] && { shift; targets=(--target "$@"); }
+    if cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null &&
+        cmake --build "$dir" -j "$jobs" "${targets[@]}"; then
         return 0
     fi
     echo "build of $dir failed" >&2
@@ -56,6 +65,14 @@ if scripts/check_format.sh; then passed=$((passed + 1)); else failed=$((failed +
 if build build; then run_ctest build; fi
 if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
+fi
+
+# ThreadSanitizer over the calc tests only: the other modules run no threads
+# of their own, and building everything a third time would double the CI
+# time. The other suites of the folder are not built, so their placeholder
+# tests (named *_NOT_BUILT) are left out of the run.
+if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$'
 fi
 
 if command -v clang++-19 >/dev/null; then

@@ -37,8 +37,8 @@ model::Workbook keyed_workbook(std::uint32_t rows) {
     std::vector<Value> keys;
     for (int k = 0; k < 1000; ++k) keys.push_back(Value::text_from_string("k" + std::to_string(k)));
     for (std::uint32_t r = 0; r < rows; ++r) {
-        sheet.set_value(r, 0, Value::number(r % 1000));
-        sheet.set_value(r, 2, keys[(r * 7) % 1000]);
+        sheet.set_value(r, 0, Value::number(r % 1000)).value();
+        sheet.set_value(r, 2, keys[(r * 7) % 1000]).value();
     }
     return w;
 }
@@ -65,16 +65,18 @@ void BM_SumifsGrid(benchmark::State& state) {
     for (int k = 0; k < 1000; ++k)
         keys.push_back(Value::text_from_string("key" + std::to_string(k)));
     for (std::uint32_t r = 0; r < kGridRows; ++r) {
-        sheet.set_value(r, 0, keys[(r * 13) % 1000]);
-        sheet.set_value(r, 1, Value::number(r % 97));
-        sheet.set_value(r, 2, Value::number(40000 + r % 3650));
+        sheet.set_value(r, 0, keys[(r * 13) % 1000]).value();
+        sheet.set_value(r, 1, Value::number(r % 97)).value();
+        sheet.set_value(r, 2, Value::number(40000 + r % 3650)).value();
     }
     for (std::uint32_t r = 0; r < formulas; ++r) {
         const std::string row = std::to_string(r + 1);
-        sheet.set_value(r, 3, keys[(r * 31) % 1000]);
-        sheet.set_value(r, 4, Value::number(40000 + (r * 17) % 3650));
-        sheet.set_cell(
-            r, 6, bench::formula_cell("=SUMIFS(B:B,A:A,D" + row + ",C:C,\">=\"&E" + row + ")"));
+        sheet.set_value(r, 3, keys[(r * 31) % 1000]).value();
+        sheet.set_value(r, 4, Value::number(40000 + (r * 17) % 3650)).value();
+        sheet
+            .set_cell(r, 6,
+                      bench::formula_cell("=SUMIFS(B:B,A:A,D" + row + ",C:C,\">=\"&E" + row + ")"))
+            .value();
     }
     bench::time_full_recalc(state, wb, formulas, 6);
 }

@@ -74,8 +74,8 @@ void BM_ClosureOne(benchmark::State& state) {
         model::Workbook w = model::Workbook::new_workbook();
         model::Sheet& sheet = w.sheet_mut(0);
         for (std::uint32_t r = 0; r < kRows; ++r) {
-            sheet.set_value(r, 0, Value::number(r));
-            sheet.set_cell(r, 1, formula_cell("=A" + std::to_string(r + 1) + "*2"));
+            sheet.set_value(r, 0, Value::number(r)).value();
+            sheet.set_cell(r, 1, formula_cell("=A" + std::to_string(r + 1) + "*2")).value();
         }
         return w;
     }();

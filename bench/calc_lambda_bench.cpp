@@ -26,7 +26,7 @@ const model::Workbook& column_workbook() {
         model::Workbook w = model::Workbook::new_workbook();
         model::Sheet& sheet = w.sheet_mut(0);
         for (std::uint32_t r = 0; r < kRows; ++r)
-            sheet.set_value(r, 0, Value::number(double(r + 1)));
+            sheet.set_value(r, 0, Value::number(double(r + 1))).value();
         return w;
     }();
     return wb;

@@ -100,8 +100,8 @@ void BM_RecalcEditOne(benchmark::State& state) {
     {
         model::Sheet& sheet = wb.sheet_mut(0);
         for (std::uint32_t r = 0; r < rows; ++r) {
-            sheet.set_value(r, 0, Value::number(r));
-            sheet.set_cell(r, 1, formula_cell("=A" + std::to_string(r + 1) + "*2"));
+            sheet.set_value(r, 0, Value::number(r)).value();
+            sheet.set_cell(r, 1, formula_cell("=A" + std::to_string(r + 1) + "*2")).value();
         }
     }
     CalcState calc_state;
@@ -110,7 +110,7 @@ void BM_RecalcEditOne(benchmark::State& state) {
     const std::vector<CellKey> changed{input};
     double x = 0;
     for (auto _ : state) {
-        wb.sheet_mut(0).set_value(input.row, input.col, Value::number(x += 1));
+        wb.sheet_mut(0).set_value(input.row, input.col, Value::number(x += 1)).value();
         calc::recalc_changed(calc_state, wb, changed, system_clock());
         if (calc_state.evaluated != 1)
             state.SkipWithError("the edit evaluated more than its reader");
@@ -126,7 +126,7 @@ void BM_RecalcEditChainHead(benchmark::State& state) {
     const std::vector<CellKey> changed{CellKey{0, 0, 0}};
     double x = 0;
     for (auto _ : state) {
-        wb.sheet_mut(0).set_value(0, 0, Value::number(x += 1));
+        wb.sheet_mut(0).set_value(0, 0, Value::number(x += 1)).value();
         calc::recalc_changed(calc_state, wb, changed, system_clock());
         if (calc_state.evaluated != kRows - 1) state.SkipWithError("the closure is not the chain");
     }

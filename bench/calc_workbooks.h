@@ -32,9 +32,9 @@ inline model::Cell formula_cell(const std::string& text) {
 inline model::Workbook chain_workbook(std::uint32_t rows) {
     model::Workbook w = model::Workbook::new_workbook();
     model::Sheet& sheet = w.sheet_mut(0);
-    sheet.set_value(0, 0, Value::number(1));
+    sheet.set_value(0, 0, Value::number(1)).value();
     for (std::uint32_t r = 1; r < rows; ++r)
-        sheet.set_cell(r, 0, formula_cell("=A" + std::to_string(r) + "+1"));
+        sheet.set_cell(r, 0, formula_cell("=A" + std::to_string(r) + "+1")).value();
     return w;
 }
 
@@ -45,13 +45,13 @@ inline model::Workbook grid_workbook(std::uint32_t rows, std::uint32_t cols) {
     model::Workbook w = model::Workbook::new_workbook();
     model::Sheet& sheet = w.sheet_mut(0);
     for (std::uint32_t r = 0; r < rows; ++r) {
-        sheet.set_value(r, 0, Value::number(r % 7));
-        sheet.set_value(r, 1, Value::number(0.5));
+        sheet.set_value(r, 0, Value::number(r % 7)).value();
+        sheet.set_value(r, 1, Value::number(0.5)).value();
         const std::string row = std::to_string(r + 1);
         for (std::uint32_t c = 2; c < 2 + cols; ++c) {
             std::string text = "=A" + row + "*B" + row;
             if (r > 0) text += "+" + std::string(1, char('A' + c)) + std::to_string(r);
-            sheet.set_cell(r, c, formula_cell(text));
+            sheet.set_cell(r, c, formula_cell(text)).value();
         }
     }
     return w;
@@ -62,7 +62,8 @@ template <class Number>
 model::Workbook number_column_workbook(std::uint32_t rows, Number number) {
     model::Workbook w = model::Workbook::new_workbook();
     model::Sheet& sheet = w.sheet_mut(0);
-    for (std::uint32_t r = 0; r < rows; ++r) sheet.set_value(r, 0, Value::number(number(r)));
+    for (std::uint32_t r = 0; r < rows; ++r)
+        sheet.set_value(r, 0, Value::number(number(r))).value();
     return w;
 }
 

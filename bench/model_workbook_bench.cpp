@@ -37,7 +37,7 @@ Workbook build_workbook(std::uint32_t cells) {
     const std::uint32_t rows = cells / kCols;
     for (std::uint32_t r = 0; r < rows; ++r) {
         for (std::uint32_t c = 0; c < kCols; ++c) {
-            sheet.set_cell(r, c, Cell{Value::number(r * 0.5 + c), {}, 0});
+            sheet.set_cell(r, c, Cell{Value::number(r * 0.5 + c), {}, 0}).value();
         }
     }
 
@@ -66,8 +66,10 @@ Workbook build_workbook(std::uint32_t cells) {
     const CellRef anchor{0, 20};
     Formula sequence = Formula::from_text("=SEQUENCE(" + std::to_string(spill_rows) + ",100)");
     sequence.dynamic = true;
-    sheet.set_cell(anchor.row, anchor.col,
-                   Cell{Value::number(1), FormulaPtr::make(std::move(sequence)), 0});
+    sheet
+        .set_cell(anchor.row, anchor.col,
+                  Cell{Value::number(1), FormulaPtr::make(std::move(sequence)), 0})
+        .value();
     auto& spilled = sheet.spill_values.write();
     for (std::uint32_t r = 0; r < spill_rows; ++r) {
         for (std::uint32_t c = 0; c < kSpillCols; ++c) {
@@ -95,7 +97,7 @@ void BM_WorkbookVersion(benchmark::State& state) {
     const auto loop_start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Workbook next = base;
-        next.sheet_mut(0).set_cell(row, 5, Cell{Value::number(++x), {}, 0});
+        next.sheet_mut(0).set_cell(row, 5, Cell{Value::number(++x), {}, 0}).value();
         benchmark::DoNotOptimize(next.sheet(0).cells.len());
     }
     const std::chrono::duration<double> loop = std::chrono::steady_clock::now() - loop_start;

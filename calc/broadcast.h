@@ -12,7 +12,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -89,10 +88,12 @@ inline bool fills_shape(const Array& a, std::size_t rows, std::size_t cols,
 // page faults of touching fresh memory.
 inline Value* unshared_elements(const Value& v, std::size_t rows, std::size_t cols,
                                 std::size_t cells) noexcept {
+    // use_count loads the count with acquire ordering, which pairs with the
+    // release of the last other owner's decrement: that owner may have read
+    // the elements on another thread just before letting go. (An acquire
+    // fence after a relaxed load would order the same, but ThreadSanitizer
+    // does not model fences and would report the writes below as a race.)
     if (!v.is_array() || v.use_count() != 1) return nullptr;
-    // Pairs with the release of the last other owner, which may have read
-    // the elements on another thread just before letting go.
-    std::atomic_thread_fence(std::memory_order_acquire);
     const Array& a = v.as_array();
     if (!fills_shape(a, rows, cols, cells)) return nullptr;
     // The storage was created non-const (Value::from_array) and is owned by

@@ -14,6 +14,7 @@
 #include "calc/operators.h"
 #include "calc/range_read.h"
 #include "calc/spill.h"
+#include "core/finite_value.h"
 #include "core/limits.h"
 #include "formula/walk.h"
 #include "model/workbook.h"
@@ -275,8 +276,8 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     // A cell that read a provisional value makes the cells above it in the
     // chain provisional too.
     read_provisional = read_provisional || saved_provisional;
-    if (value.is_number() && spills.empty()) {
-        // The commonest result: nothing to fit, zero or spill.
+    if (value.is_number() && std::isfinite(value.as_number()) && spills.empty()) {
+        // The commonest result: nothing to fit, zero, mend or spill.
         memo.assign_slot(slot, value);
         return value;
     }
@@ -454,6 +455,9 @@ bool CalcHost::finish_from_numbers(std::size_t slot) {
 
 Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) {
     if (value.is_empty()) value = Value::number(0);
+    // What the cell will hold, as every reader of this pass sees it too: a
+    // NaN or an infinity (the elements of an array result included) is #NUM!.
+    value = finite_value(std::move(value));
     if (value.is_array()) {
         if (!keeps_empty_elements(formulas->value_at(slot).tree))
             value = zero_empty_elements(value);

@@ -7,6 +7,7 @@
 #include "calc/dependency_index.h"
 #include "calc/range_read.h"
 #include "calc/spill.h"
+#include "core/finite_value.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 
@@ -59,8 +60,14 @@ void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor) 
 
 namespace {
 
+// True when the spilled-values map holding `stored` shows `element`, which
+// it holds as finite_value makes it (a NaN or an infinity as #NUM!).
+bool shows(const Value& stored, const Value& element) {
+    return holds_non_finite(element) ? stored.eq(finite_value(element)) : stored.eq(element);
+}
+
 // Writes the array's elements (all but the anchor's) into the spilled-values
-// map and files the range under its anchor.
+// map, never a NaN or an infinity, and files the range under its anchor.
 void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
     model::SpillValues& values = sheet.spill_values.write();
     std::size_t index = 0;
@@ -69,7 +76,7 @@ void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
             if (index != 0)
                 values.insert_or_assign(
                     CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
-                    element_at(a, index));
+                    finite_value(element_at(a, index)));
     sheet.spill_ranges.write().insert_or_assign(extent, extent.start);
 }
 
@@ -115,7 +122,7 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
             const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
             if (sheet.cells.has_content(at.row, at.col)) return false;
             const auto it = values.find(at);
-            if (it == values.end() || !it->second.eq(element_at(array, index))) return false;
+            if (it == values.end() || !shows(it->second, element_at(array, index))) return false;
         }
     }
     return true;

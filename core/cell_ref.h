@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/limits.h"
+
 namespace calvix {
 
 // One cell: 0-based row and column. A cell of the grid has row <= kLastRow
@@ -24,6 +26,9 @@ struct CellRef {
 
     // Column letters then the 1-based row, no dollar signs, no sheet ("C7").
     std::string to_a1() const;
+
+    // True for a cell of the grid (row <= kLastRow and col <= kLastCol).
+    constexpr bool on_grid() const noexcept { return row <= kLastRow && col <= kLastCol; }
 
     friend auto operator<=>(const CellRef&, const CellRef&) = default;
 };

@@ -81,7 +81,10 @@ const Array& Value::as_array() const noexcept {
 }
 
 std::uint32_t Value::use_count() const noexcept {
-    return has_storage() ? payload_.rc->refs.load(std::memory_order_relaxed) : 1;
+    // Acquire: pairs with the release in the last other owner's decrement,
+    // so a caller that finds 1 and then writes into the storage is ordered
+    // after every read that owner made (on any thread).
+    return has_storage() ? payload_.rc->refs.load(std::memory_order_acquire) : 1;
 }
 
 void Value::destroy() noexcept {

@@ -148,6 +148,8 @@ class Value {
                payload_.rc == other.payload_.rc;
     }
     // The number of Values sharing this text or array storage (1 for others).
+    // An acquire load: once it answers 1, every access other owners made
+    // before letting go (on any thread) happened before what follows.
     std::uint32_t use_count() const noexcept;
 
     // The scalar of a single-cell context: element (0, 0) of an array (Empty

@@ -11,6 +11,12 @@
 // it. Nothing is copied element by element until it is written.
 //
 // Invariants kept by the operations in model/sheet_cells.cpp:
+//   - every cell they store lies on the grid (core/limits.h): a write at a
+//     position past the last row or column is refused with a message and
+//     changes nothing, so the calculation, the used range and the writers
+//     downstream never meet such a cell;
+//   - no stored value is a NaN or an infinity: it is stored as #NUM!
+//     (core/finite_value.h), so every reader agrees on what the cell holds;
 //   - a key of `cell_pictures` names a stored cell position; writing a cell's
 //     value or removing or taking the cell removes the picture there, and only
 //     `set_cell_style` leaves it in place;
@@ -22,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +93,10 @@ using SpillRanges = std::map<RangeRef, CellRef, RangeOrder>;
 struct Sheet;
 // The shared handle through which workbook versions hold a sheet.
 using SheetPtr = Rc<Sheet>;
+
+// What a cell write answers: nothing when it was made, else why it was
+// refused (nothing changed then).
+using CellWrite = std::expected<void, std::string>;
 
 struct Sheet {
     // -- Declared fields, in order ------------------------------------------
@@ -172,15 +183,19 @@ struct Sheet {
     std::uint32_t style_at(std::uint32_t row, std::uint32_t col) const noexcept;
 
     // -- Writing cells (needs write access to the sheet) ----------------------
+    // The writes that store a cell refuse a position off the grid
+    // (`check_on_grid`) and then change nothing. Removing and taking out
+    // accept any position: they store nothing.
 
     // Stores the cell (a blank one removes the position) and removes any
     // picture there.
-    void set_cell(std::uint32_t row, std::uint32_t col, Cell cell);
+    [[nodiscard]] CellWrite set_cell(std::uint32_t row, std::uint32_t col, Cell cell);
     // Stores {value, no formula, the effective style before the change} and
     // removes any picture there.
-    void set_value(std::uint32_t row, std::uint32_t col, Value value);
+    [[nodiscard]] CellWrite set_value(std::uint32_t row, std::uint32_t col, Value value);
     // Gives the position a style, keeping value, formula and picture.
-    void set_cell_style(std::uint32_t row, std::uint32_t col, std::uint32_t style);
+    [[nodiscard]] CellWrite set_cell_style(std::uint32_t row, std::uint32_t col,
+                                           std::uint32_t style);
     // Removes the cell and any picture; returns the cell, or none.
     std::optional<Cell> remove_cell(std::uint32_t row, std::uint32_t col);
     // Takes out the cells inside `range` (row-major, with their positions);
@@ -188,7 +203,11 @@ struct Sheet {
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
     // Places a picture in the cell: the cell holds #VALUE! with the effective
     // style, and an earlier picture there is released.
-    void set_cell_picture(std::uint32_t row, std::uint32_t col, CellPicturePtr picture);
+    [[nodiscard]] CellWrite set_cell_picture(std::uint32_t row, std::uint32_t col,
+                                             CellPicturePtr picture);
+    // Nothing when (row, col) is a cell of the grid, else the message that
+    // refuses a write there, naming the sheet and the position.
+    [[nodiscard]] CellWrite check_on_grid(std::uint32_t row, std::uint32_t col) const;
 
     // -- Lookups by cell ------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/limits.h"
 #include "model/sheet.h"
 
 namespace calvix::model {
@@ -81,22 +82,36 @@ void Sheet::drop_picture(std::uint32_t row, std::uint32_t col) {
     if (cell_pictures->contains(CellRef{row, col})) cell_pictures.write().erase(CellRef{row, col});
 }
 
-void Sheet::set_cell(std::uint32_t row, std::uint32_t col, Cell cell) {
-    drop_picture(row, col);
-    cells.set(row, col, std::move(cell));
+CellWrite Sheet::check_on_grid(std::uint32_t row, std::uint32_t col) const {
+    if (CellRef{row, col}.on_grid()) return {};
+    return std::unexpected("sheet `" + name + "` has no cell at row " + std::to_string(row) +
+                           ", column " + std::to_string(col) + " (0-based): it has " +
+                           std::to_string(kMaxRows) + " rows and " + std::to_string(kMaxCols) +
+                           " columns");
 }
 
-void Sheet::set_value(std::uint32_t row, std::uint32_t col, Value value) {
+CellWrite Sheet::set_cell(std::uint32_t row, std::uint32_t col, Cell cell) {
+    if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
+    drop_picture(row, col);
+    cells.set(row, col, std::move(cell));
+    return {};
+}
+
+CellWrite Sheet::set_value(std::uint32_t row, std::uint32_t col, Value value) {
+    if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
     const std::uint32_t style = style_at(row, col);
     drop_picture(row, col);
     cells.set(row, col, Cell{std::move(value), FormulaPtr(), style});
+    return {};
 }
 
-void Sheet::set_cell_style(std::uint32_t row, std::uint32_t col, std::uint32_t style) {
+CellWrite Sheet::set_cell_style(std::uint32_t row, std::uint32_t col, std::uint32_t style) {
+    if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
     Cell cell;
     if (const Cell* stored = cells.get(row, col)) cell = *stored;
     cell.style = style;
     cells.set(row, col, std::move(cell));
+    return {};
 }
 
 std::optional<Cell> Sheet::remove_cell(std::uint32_t row, std::uint32_t col) {
@@ -125,10 +140,12 @@ std::vector<std::pair<CellRef, Cell>> Sheet::take_range(const RangeRef& range) {
     return cells.take_range(range);
 }
 
-void Sheet::set_cell_picture(std::uint32_t row, std::uint32_t col, CellPicturePtr picture) {
+CellWrite Sheet::set_cell_picture(std::uint32_t row, std::uint32_t col, CellPicturePtr picture) {
+    if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
     const std::uint32_t style = style_at(row, col);
     cells.set(row, col, Cell{Value::error(ErrorKind::Value), FormulaPtr(), style});
     cell_pictures.write().insert_or_assign(CellRef{row, col}, std::move(picture));
+    return {};
 }
 
 // -- Lookups by cell ----------------------------------------------------------

@@ -238,7 +238,7 @@ TEST(CalcHostArrayTest, ArrayResultsSpillFromTheirAnchor) {
     const formula::NodeId el[] = {b.number(5), b.missing()};
     model::Cell cell;
     cell.formula = model::FormulaPtr::make(model::Formula::from_tree(b.finish(b.array(1, 2, el))));
-    book.wb.sheet_mut(0).set_cell(5, 0, cell);
+    EXPECT_TRUE(book.wb.sheet_mut(0).set_cell(5, 0, cell));
     Pass pass(book);
     EXPECT_EQ(show(pass.deep(0, 0, 0)), "1");
     EXPECT_EQ(show(pass.host.spills.at(CellKey{0, 0, 0})), "{1,2;3,4}");
@@ -256,7 +256,7 @@ TEST(CalcHostArrayTest, LegacyArrayFormulaIsFittedToItsBlock) {
     f.array = RangeRef{{0, 0}, {1, 2}};
     model::Cell cell;
     cell.formula = model::FormulaPtr::make(std::move(f));
-    book.wb.sheet_mut(0).set_cell(0, 0, cell);
+    EXPECT_TRUE(book.wb.sheet_mut(0).set_cell(0, 0, cell));
     Pass pass(book);
     EXPECT_EQ(show(pass.deep(0, 0, 0)), "1");
     EXPECT_EQ(show(pass.host.spills.at(CellKey{0, 0, 0})), "{1,2,3;1,2,3}");

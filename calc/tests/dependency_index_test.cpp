@@ -489,7 +489,7 @@ model::Workbook book_with(
         model::Cell cell;
         cell.value = value;
         if (!text.empty()) cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
-        wb.sheet_mut(0).set_cell(row, col, std::move(cell));
+        EXPECT_TRUE(wb.sheet_mut(0).set_cell(row, col, std::move(cell)));
     }
     return wb;
 }
@@ -554,7 +554,12 @@ model::Workbook book_of(const BookCase& c) {
             cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
         else
             cell.value = Value::number(1);
-        wb.sheet_mut(sheet).set_cell(row, col, std::move(cell));
+        // The sheet refuses cells past the grid; the store still takes them,
+        // as a file reader fills it before they are dropped.
+        if (CellRef{row, col}.on_grid())
+            EXPECT_TRUE(wb.sheet_mut(sheet).set_cell(row, col, std::move(cell)));
+        else
+            wb.sheet_mut(sheet).cells.set(row, col, std::move(cell));
     }
     return wb;
 }

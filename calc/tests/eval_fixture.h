@@ -42,7 +42,7 @@ struct EvalBook {
         } else {
             cell.value = Value::text_from_str(text);
         }
-        wb.sheet_mut(sheet).set_cell(row, col, std::move(cell));
+        EXPECT_TRUE(wb.sheet_mut(sheet).set_cell(row, col, std::move(cell)));
     }
     void set(std::uint32_t row, std::uint32_t col, std::string_view text) {
         set(0, row, col, text);

@@ -21,7 +21,7 @@ TEST(EvalFormulaTest, TextsAndCells) {
     model::Cell stale;    // B1: a formula whose inputs moved on
     stale.value = Value::number(100);
     stale.formula = model::FormulaPtr::make(model::Formula::from_text("=A1*2"));
-    book.wb.sheet_mut(0).set_cell(0, 1, stale);
+    EXPECT_TRUE(book.wb.sheet_mut(0).set_cell(0, 1, stale));
     struct Case {
         const char* text;
         std::uint32_t row, col;

@@ -66,7 +66,7 @@ TEST(PassFormulasTest, AWalkCutIntoStretchesFindsWhatOneWalkFinds) {
                  model::Cell cell;
                  cell.formula = model::FormulaPtr::make(
                      model::Formula::from_text(r % 500 == 0 ? "=1+" : "=2*3"));
-                 b.wb.sheet_mut(0).set_cell(r, 0, std::move(cell));
+                 EXPECT_TRUE(b.wb.sheet_mut(0).set_cell(r, 0, std::move(cell)));
              }
          }},
     };

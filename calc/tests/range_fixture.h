@@ -40,7 +40,7 @@ inline model::Workbook book(std::initializer_list<const char*> names) {
 
 inline void put(model::Workbook& b, std::size_t sheet, std::string_view a1, Value v) {
     const CellRef at = cell(a1);
-    b.sheet_mut(sheet).set_value(at.row, at.col, std::move(v));
+    EXPECT_TRUE(b.sheet_mut(sheet).set_value(at.row, at.col, std::move(v)));
 }
 
 inline void put(model::Workbook& b, std::size_t sheet, std::string_view a1, double x) {
@@ -53,13 +53,13 @@ inline void put_formula(model::Workbook& b, std::size_t sheet, std::string_view 
     const CellRef at = cell(a1);
     model::Cell c;
     c.formula = model::FormulaPtr::make(model::Formula::from_text(text));
-    b.sheet_mut(sheet).set_cell(at.row, at.col, std::move(c));
+    EXPECT_TRUE(b.sheet_mut(sheet).set_cell(at.row, at.col, std::move(c)));
 }
 
 inline void put_style(model::Workbook& b, std::size_t sheet, std::string_view a1,
                       std::uint32_t style = 3) {
     const CellRef at = cell(a1);
-    b.sheet_mut(sheet).set_cell_style(at.row, at.col, style);
+    EXPECT_TRUE(b.sheet_mut(sheet).set_cell_style(at.row, at.col, style));
 }
 
 // A value an earlier recalculation spilled into `a1`.

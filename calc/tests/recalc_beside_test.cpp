@@ -139,7 +139,7 @@ const std::vector<Scenario>& scenarios() {
              model::Cell bad;
              bad.value = Value::number(42);
              bad.formula = model::FormulaPtr::make(model::Formula::from_text("=1+"));
-             d.wb().sheet_mut(0).set_cell(0, 0, bad);
+             EXPECT_TRUE(d.wb().sheet_mut(0).set_cell(0, 0, bad));
              d.put("B1", "=A1+1");
              for (int r = 2; r <= 200; ++r) d.put(column('B', r), "=" + column('B', r - 1) + "*2");
          },

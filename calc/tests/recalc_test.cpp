@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/eval_formula.h"
 #include "calc/tests/recalc_fixture.h"
+#include "core/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -265,7 +270,7 @@ TEST(RecalcTest, FormulaTextThatDoesNotParse) {
     bad.value = Value::number(42);  // as read from a file
     bad.formula = model::FormulaPtr::make(model::Formula::from_text("=1+"));
     ASSERT_FALSE(bad.formula->parsed_tree.has_value());
-    doc.wb().sheet_mut(0).set_cell(0, 0, bad);
+    EXPECT_TRUE(doc.wb().sheet_mut(0).set_cell(0, 0, bad));
     doc.put("B1", "=A1+1");
     doc.recalc_all();
     EXPECT_EQ(doc.shown("A1"), "42");  // a full recalculation leaves it
@@ -396,6 +401,75 @@ TEST(RecalcTest, PlainFormulasGiveWhatTheFullEvaluationGives) {
         const Value full = eval_formula_text(doc.wb(), 0, k.row, k.col, formulas[r]);
         EXPECT_EQ(doc.shown("C" + std::to_string(r + 1)), testing::show(full));
     }
+}
+
+TEST(RecalcTest, NonFiniteNumbersReachNoFormula) {
+    // However a NaN or an infinity is stored into B1, the cell holds #NUM!,
+    // and every formula reading it agrees (before, `=B1` stored the NaN,
+    // `=B1&""` gave "0", `=B1=B1` TRUE and `=IF(B1,1,2)` 1).
+    using Store = void (*)(model::Sheet&, double);
+    const std::pair<const char*, Store> paths[] = {
+        {"set_value",
+         [](model::Sheet& s, double x) { EXPECT_TRUE(s.set_value(0, 1, Value::number(x))); }},
+        {"set_cell",
+         [](model::Sheet& s, double x) {
+             EXPECT_TRUE(s.set_cell(0, 1, model::Cell{Value::number(x), {}, 2}));
+         }},
+        {"the cell store, as a file reader fills it",
+         [](model::Sheet& s, double x) {
+             s.cells.set(0, 1, model::Cell{Value::number(x), {}, 0});
+         }},
+    };
+    const char* readers[] = {"=B1", "=B1&\"\"", "=B1=B1", "=IF(B1,1,2)", "=SUM(B1:B2)", "=B1:B2"};
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const auto& [path, store] : paths) {
+        for (const double x : {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf}) {
+            for (const bool iterative : {false, true}) {
+                SCOPED_TRACE(std::string(path) + " " + std::to_string(x) +
+                             (iterative ? " iterative" : ""));
+                Document doc;
+                doc.wb().calc.iterative = iterative;
+                doc.put("B2", "1");
+                for (std::size_t i = 0; i < std::size(readers); ++i)
+                    doc.put("D" + std::to_string(2 * i + 1), readers[i]);
+                doc.recalc_all();
+                store(doc.wb().sheet_mut(0), x);
+                calc::recalc_changed(doc.state, doc.wb(), std::vector<CellKey>{at("B1")});
+                EXPECT_EQ(doc.shown("B1"), "#NUM!");
+                for (std::size_t i = 0; i < std::size(readers); ++i)
+                    EXPECT_EQ(doc.shown("D" + std::to_string(2 * i + 1)), "#NUM!") << readers[i];
+                // The spill of B1:B2 carries the error and the finite value.
+                EXPECT_EQ(doc.shown("D12"), "1");
+                EXPECT_EQ(doc.spill_of("D11"), "D11:D12");
+            }
+        }
+    }
+}
+
+TEST(RecalcTest, ACellOffTheGridNeverReachesTheRecalculation) {
+    // A formula at column 0xFFFFFFFF once made the next recalculation size
+    // a vector of 16 GiB, and the used range reach column 4294967296.
+    Document doc;
+    doc.put("A1", "1");
+    doc.put("B1", "=A1+1");
+    doc.recalc_all();
+    model::Cell far;
+    far.formula = model::FormulaPtr::make(model::Formula::from_text("=A1*2"));
+    model::Sheet& sheet = doc.wb().sheet_mut(0);
+    for (const CellRef at : {CellRef{0, 0xFFFFFFFF}, CellRef{0xFFFFFFFF, 0}, CellRef{kMaxRows, 0},
+                             CellRef{0, kMaxCols}}) {
+        EXPECT_FALSE(sheet.set_cell(at.row, at.col, far));
+        EXPECT_FALSE(sheet.set_value(at.row, at.col, Value::number(3)));
+    }
+    doc.put("A1", "5");
+    // A careless caller may still report the refused positions as changed.
+    calc::recalc_changed(doc.state, doc.wb(),
+                         std::vector<CellKey>{at("A1"), {0, 0, 0xFFFFFFFF}, {0, 0xFFFFFFFF, 0}});
+    EXPECT_EQ(doc.shown("B1"), "6");
+    EXPECT_EQ(doc.state.deps.formula_count(), 1u);
+    EXPECT_EQ(doc.wb().sheet(0).used_range()->to_a1(), "A1:B1");
+    doc.recalc_all();
+    EXPECT_EQ(doc.shown("B1"), "6");
 }
 
 }  // namespace

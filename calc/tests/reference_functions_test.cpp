@@ -319,10 +319,10 @@ class Xlookup : public ReferenceForms {
   protected:
     Xlookup() {
         for (std::uint32_t r = 0; r < 9; ++r)
-            book.sheet_mut(0).set_value(r, 0, Value::number(r + 2));
+            EXPECT_TRUE(book.sheet_mut(0).set_value(r, 0, Value::number(r + 2)));
         put(book, 0, "A10", 5);
         for (std::uint32_t c = 0; c < 10; ++c)
-            book.sheet_mut(0).set_value(11, c, Value::number(c + 1));
+            EXPECT_TRUE(book.sheet_mut(0).set_value(11, c, Value::number(c + 1)));
         for (const char* at : {"C1", "D4", "C10", "C14", "J15"})
             range_testing::put_formula(book, 0, at, "=1/0");
     }

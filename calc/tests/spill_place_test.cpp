@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,27 @@ TEST(SpillWriteBackTest, PlaceKeepShrinkGrowWithdraw) {
     EXPECT_EQ(w.next_text(), "C1 C2 C3");
 }
 
+TEST(SpillWriteBackTest, NonFiniteElementsAreSpilledAsNumError) {
+    WriteBack w;
+    w.doc.put("A1", "=0");
+    w.doc.put("C1", "=A2");
+    rebuild_dependencies(w.doc.state.deps, w.doc.state.circular, w.doc.wb());
+    const Value array = column(
+        {1, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(), 4});
+    w.run({at("A1")}, {{at("A1"), array}});
+    EXPECT_EQ(w.doc.shown("A2"), "#NUM!");
+    EXPECT_EQ(w.doc.shown("A3"), "#NUM!");
+    EXPECT_EQ(w.doc.shown("A4"), "4");
+    EXPECT_EQ(w.next_text(), "C1");
+    // The same array again counts as unchanged (a NaN would differ from
+    // itself and be placed again on every pass).
+    EXPECT_TRUE(spill_unchanged(w.doc.wb().sheet(0), 0, 0,
+                                *stored_spill_range(w.doc.wb().sheet(0), {0, 0}),
+                                array.as_array()));
+    w.run({at("A1")}, {{at("A1"), array}});
+    EXPECT_EQ(w.next_text(), "");
+}
+
 TEST(SpillWriteBackTest, BlockedArraysShowSpillError) {
     struct Case {
         const char* what;
@@ -107,12 +129,14 @@ TEST(SpillWriteBackTest, BlockedArraysShowSpillError) {
     };
     const Case cases[] = {
         {"a value in the way", at("B1"), column({1, 2}),
-         [](model::Workbook& wb) { wb.sheet_mut(0).set_value(1, 1, Value::number(9)); }},
+         [](model::Workbook& wb) {
+             EXPECT_TRUE(wb.sheet_mut(0).set_value(1, 1, Value::number(9)));
+         }},
         {"a formula in the way", at("B1"), column({1, 2}),
          [](model::Workbook& wb) {
              model::Cell c;
              c.formula = model::FormulaPtr::make(model::Formula::from_text("=1"));
-             wb.sheet_mut(0).set_cell(1, 1, c);
+             EXPECT_TRUE(wb.sheet_mut(0).set_cell(1, 1, c));
          }},
         {"a merged range", at("B1"), column({1, 2}),
          [](model::Workbook& wb) {
@@ -135,7 +159,7 @@ TEST(SpillWriteBackTest, BlockedArraysShowSpillError) {
         model::Cell anchor;
         anchor.value = Value::number(1);
         anchor.formula = model::FormulaPtr::make(model::Formula::from_text("=0"));
-        w.doc.wb().sheet_mut(0).set_cell(c.anchor.row, c.anchor.col, anchor);
+        EXPECT_TRUE(w.doc.wb().sheet_mut(0).set_cell(c.anchor.row, c.anchor.col, anchor));
         if (c.prepare) c.prepare(w.doc.wb());
         w.run({c.anchor}, {{c.anchor, c.array}});
         EXPECT_EQ(testing::show(w.doc.wb().sheet(0).value_at(c.anchor.row, c.anchor.col)),
@@ -145,7 +169,7 @@ TEST(SpillWriteBackTest, BlockedArraysShowSpillError) {
     }
     // A styled empty cell does not block.
     WriteBack w;
-    w.doc.wb().sheet_mut(0).set_cell_style(1, 1, 3);
+    EXPECT_TRUE(w.doc.wb().sheet_mut(0).set_cell_style(1, 1, 3));
     w.run({at("B1")}, {{at("B1"), column({1, 2})}});
     EXPECT_EQ(w.doc.spill_of("B1"), "B1:B2");
 }
@@ -156,7 +180,8 @@ TEST(SpillWriteBackTest, BlockingAnOldSpillWithdrawsIt) {
     w.doc.put("C1", "=A2");
     rebuild_dependencies(w.doc.state.deps, w.doc.state.circular, w.doc.wb());
     w.run({at("A1")}, {{at("A1"), column({1, 2})}});
-    w.doc.wb().sheet_mut(0).set_value(3, 0, Value::number(7));  // A4, in the way of a taller array
+    EXPECT_TRUE(w.doc.wb().sheet_mut(0).set_value(
+        3, 0, Value::number(7)));  // A4, in the way of a taller array
     w.run({at("A1")}, {{at("A1"), column({1, 2, 3, 4})}});
     EXPECT_EQ(w.doc.shown("A1"), "#SPILL!");
     EXPECT_EQ(w.doc.shown("A2"), "<empty>");

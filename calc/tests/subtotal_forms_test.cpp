@@ -31,7 +31,7 @@ void hide_row(EvalBook& book, std::uint32_t row, std::uint64_t sheet = 0) {
 }
 
 void put_error(EvalBook& book, std::uint32_t row, std::uint32_t col, ErrorKind kind) {
-    book.wb.sheet_mut(0).set_value(row, col, Value::error(kind));
+    EXPECT_TRUE(book.wb.sheet_mut(0).set_value(row, col, Value::error(kind)));
 }
 
 // A value the sheet keeps as spilled from an earlier calculation: the walk

@@ -4,8 +4,9 @@
 #include "model/cells/cell_store.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "core/limits.h"
+#include "core/finite_value.h"
 
 namespace calvix::model {
 
@@ -300,6 +301,7 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
 }
 
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
+    cell.value = finite_value(std::move(cell.value));
     if (cell.is_blank()) {
         remove(row, col);
         return;
@@ -335,7 +337,43 @@ void for_each_band_run(const CellStore& store, std::span<const ValueWrite> write
 
 }  // namespace
 
-std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
+namespace {
+
+// The writes as they are stored: a write whose value holds a NaN or an
+// infinity (core/finite_value.h) replaced by one of its finite form, kept in
+// `kept`. A batch without one (nearly every batch) comes back uncopied.
+class FiniteWrites {
+  public:
+    explicit FiniteWrites(std::span<const ValueWrite> writes) : writes_(writes) {
+        const auto non_finite = [](const ValueWrite& w) { return holds_non_finite(*w.value); };
+        const auto first = std::find_if(writes.begin(), writes.end(), non_finite);
+        if (first == writes.end()) return;
+        // Reserved first: the writes point into it.
+        kept_.reserve(static_cast<std::size_t>(std::count_if(first, writes.end(), non_finite)));
+        copy_.assign(writes.begin(), writes.end());
+        for (ValueWrite& w : copy_) {
+            if (!non_finite(w)) continue;
+            kept_.push_back(finite_value(*w.value));
+            w.value = &kept_.back();
+        }
+        writes_ = copy_;
+    }
+    FiniteWrites(const FiniteWrites&) = delete;
+    FiniteWrites& operator=(const FiniteWrites&) = delete;
+
+    std::span<const ValueWrite> writes() const noexcept { return writes_; }
+
+  private:
+    std::span<const ValueWrite> writes_;
+    std::vector<ValueWrite> copy_;
+    std::vector<Value> kept_;
+};
+
+}  // namespace
+
+std::size_t CellStore::first_change(std::span<const ValueWrite> given) const {
+    const FiniteWrites finite(given);
+    const std::span<const ValueWrite> writes = finite.writes();
     std::size_t found = writes.size();
     for_each_band_run(*this, writes,
                       [&](std::size_t first, std::size_t count, std::uint32_t, const Band& b) {
@@ -347,7 +385,9 @@ std::size_t CellStore::first_change(std::span<const ValueWrite> writes) const {
     return found;
 }
 
-std::uint64_t CellStore::assign_values(std::span<const ValueWrite> writes) {
+std::uint64_t CellStore::assign_values(std::span<const ValueWrite> given) {
+    const FiniteWrites finite(given);
+    const std::span<const ValueWrite> writes = finite.writes();
     std::uint64_t written = 0;
     for_each_band_run(
         *this, writes,
@@ -390,7 +430,7 @@ std::uint64_t CellStore::drop_outside_grid() {
             const std::uint32_t base = Band::first_row(page.keys[b]);
             page.items[b]->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
                 const std::uint32_t row = base + r;
-                if (row > kLastRow || col > kLastCol) {
+                if (!CellRef{row, col}.on_grid()) {
                     ++dropped;
                 } else {
                     set(row, col, cell);

@@ -17,8 +17,11 @@
 //
 // Invariants: every stored cell lies in the band of its row; no band, page or
 // index is kept empty; `set` never stores a blank cell; `len` counts the
-// stored cells. Cells outside the grid may be stored (a file may hold them);
-// the shifts and `drop_outside_grid` are where they are dropped.
+// stored cells; no stored value is or holds a NaN or an infinity (`set` and
+// `assign_values` store #NUM! instead, core/finite_value.h). Cells outside the
+// grid may be stored here (a file may hold them); the shifts and
+// `drop_outside_grid` are where they are dropped, and Sheet's writes refuse
+// them.
 //
 // A store is used on the engine's thread; versions sharing bands may live at
 // once and may be destroyed anywhere (the counts are atomic). Walks read the
@@ -259,10 +262,12 @@ class CellStore {
 
     // Write access to the existing cell at (row, col), or none (nothing is
     // copied then). The caller may leave the cell blank; use `set` to have a
-    // blank cell removed.
+    // blank cell removed. A value written through it must be finite
+    // (finite_value).
     Cell* get_mut(std::uint32_t row, std::uint32_t col);
     // Stores the cell, replacing any there; a blank cell removes the position
-    // instead (and creates nothing).
+    // instead (and creates nothing). A value that is or holds a NaN or an
+    // infinity is stored as finite_value makes it (#NUM! in its place).
     void set(std::uint32_t row, std::uint32_t col, Cell cell);
     // Takes the cell out; an emptied band is removed. None (and nothing
     // copied) when no cell is there.
@@ -270,7 +275,8 @@ class CellStore {
     // Gives each stored cell among `writes` (row-major, no position twice)
     // its value where the two differ by Value::eq (NaN always differs);
     // positions without a cell are skipped, no cell is created, formulas and
-    // styles stay. Each band is looked up once and copied (when shared) at
+    // styles stay. A value holding a NaN or an infinity counts and is stored
+    // as finite_value makes it. Each band is looked up once and copied (when shared) at
     // most once; a band with nothing to change is neither copied nor touched,
     // and no write at all leaves the store's index as it was. Answers the
     // number of values written.

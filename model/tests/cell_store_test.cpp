@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <random>
@@ -513,14 +514,56 @@ TEST(CellStoreTest, AssignValuesWithNothingToChangeTouchesNothing) {
         {0, 0, &v0}, {3 * 64, 0, &v3}, {7 * 64, 0, &v3}, {7 * 64, 0 + 1, &v9}};
     EXPECT_EQ(copy.first_change(later), 2u);
 
-    // NaN differs from everything, itself included.
+    // A NaN is stored as #NUM!, so writing it again over that changes
+    // nothing and copies nothing (before, NaN differed from itself and every
+    // write of it copied the band).
     const Value nan = Value::number(std::numeric_limits<double>::quiet_NaN());
     copy.set(3 * 64, 0, Cell{nan, {}, 0});
     const CellStore before = copy;
     const std::vector<ValueWrite> again{{3 * 64, 0, &nan}};
-    EXPECT_EQ(copy.first_change(again), 0u);
-    EXPECT_EQ(copy.assign_values(again), 1u);
-    EXPECT_NE(copy.band(3), before.band(3));
+    EXPECT_EQ(copy.first_change(again), again.size());
+    EXPECT_EQ(copy.assign_values(again), 0u);
+    EXPECT_EQ(copy.band(3), before.band(3));
+}
+
+TEST(CellStoreTest, NonFiniteNumbersAreStoredAsNumError) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const Value nan = Value::number(std::numeric_limits<double>::quiet_NaN());
+    const Value inf = Value::number(kInf);
+    const Value minus_inf = Value::number(-kInf);
+    const Value with_nan = Value::from_array(Array::row_of({Value::number(1), nan}));
+    const Value one = Value::number(1);
+    const auto is_num_error = [](const Cell* c) {
+        return c != nullptr && c->value.is_error() && c->value.as_error() == ErrorKind::Num;
+    };
+
+    // One cell at a time: a value, a formula result, an array.
+    CellStore store;
+    store.set(0, 0, Cell{nan, {}, 0});
+    store.set(0, 1, with_formula("=B1", inf));
+    store.set(0, 2, Cell{minus_inf, {}, 3});
+    store.set(0, 3, Cell{with_nan, {}, 0});
+    EXPECT_TRUE(is_num_error(store.get(0, 0)));
+    EXPECT_TRUE(is_num_error(store.get(0, 1)));
+    EXPECT_TRUE(store.get(0, 1)->has_formula());
+    EXPECT_TRUE(is_num_error(store.get(0, 2)));
+    EXPECT_EQ(store.get(0, 2)->style, 3u);
+    ASSERT_TRUE(store.get(0, 3)->value.is_array());
+    const Array& stored = store.get(0, 3)->value.as_array();
+    EXPECT_EQ(stored.at(0, 0).as_number(), 1);
+    EXPECT_TRUE(stored.at(0, 1).is_error());
+
+    // In bulk, beside finite writes in the same batch and band.
+    for (std::uint32_t c = 0; c < 4; ++c) store.set(1, c, num(0));
+    const std::vector<ValueWrite> writes{
+        {1, 0, &one}, {1, 1, &nan}, {1, 2, &one}, {1, 3, &minus_inf}};
+    EXPECT_EQ(store.assign_values(writes), 4u);
+    EXPECT_EQ(store.get(1, 0)->value.as_number(), 1);
+    EXPECT_TRUE(is_num_error(store.get(1, 1)));
+    EXPECT_EQ(store.get(1, 2)->value.as_number(), 1);
+    EXPECT_TRUE(is_num_error(store.get(1, 3)));
+    // The caller's values are left as they were.
+    EXPECT_TRUE(std::isnan(nan.as_number()));
 }
 
 TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {

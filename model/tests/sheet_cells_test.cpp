@@ -4,6 +4,7 @@
 // filters.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST(SheetCellsTest, ValueShownByLayer) {
         EXPECT_EQ(shown(s, c.row, c.col), c.want) << c.row << "," << c.col;
     }
     // Typing into the spill range: the stored value wins.
-    s.set_value(1, 1, Value::number(42));
+    EXPECT_TRUE(s.set_value(1, 1, Value::number(42)));
     EXPECT_EQ(shown(s, 1, 1), "42");
     // Text payloads are shared, not copied.
     EXPECT_TRUE(s.value_at(4, 1).same_storage(s.cells.get(4, 1)->value));
@@ -140,16 +141,16 @@ TEST(SheetCellsTest, SetValueTakesTheEffectiveStyle) {
     LineInfo row_style;
     row_style.style = 5;
     s.rows.write()[0] = row_style;
-    s.set_value(0, 0, Value());  // Empty under a row style: a styled blank cell
+    EXPECT_TRUE(s.set_value(0, 0, Value()));  // Empty under a row style: a styled blank cell
     ASSERT_NE(s.cells.get(0, 0), nullptr);
     EXPECT_EQ(s.cells.get(0, 0)->style, 5u);
-    s.set_value(1, 0, Value());  // no style anywhere: no cell
+    EXPECT_TRUE(s.set_value(1, 0, Value()));  // no style anywhere: no cell
     EXPECT_EQ(s.cells.get(1, 0), nullptr);
     EXPECT_EQ(s.cells.len(), 1u);
 
     // On a formula cell: the formula goes, the cell's own style stays.
     s.cells.set(2, 2, formula("1+1", Value::number(2), 3));
-    s.set_value(2, 2, Value::number(10));
+    EXPECT_TRUE(s.set_value(2, 2, Value::number(10)));
     const Cell* cell = s.cells.get(2, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->has_formula());
@@ -159,21 +160,21 @@ TEST(SheetCellsTest, SetValueTakesTheEffectiveStyle) {
 
 TEST(SheetCellsTest, SetCellAndStyle) {
     Sheet s("S");
-    s.set_cell(0, 0, num(1, 2));
-    s.set_cell_style(0, 0, 6);  // value kept
+    EXPECT_TRUE(s.set_cell(0, 0, num(1, 2)));
+    EXPECT_TRUE(s.set_cell_style(0, 0, 6));  // value kept
     EXPECT_EQ(s.cells.get(0, 0)->style, 6u);
     EXPECT_EQ(s.value_at(0, 0).as_number(), 1.0);
     s.cells.set(1, 0, formula("A1", Value::number(1)));
     const FormulaPtr f = s.cells.get(1, 0)->formula;
-    s.set_cell_style(1, 0, 2);  // the same shared formula
+    EXPECT_TRUE(s.set_cell_style(1, 0, 2));  // the same shared formula
     EXPECT_TRUE(s.cells.get(1, 0)->formula.same(f));
-    s.set_cell_style(2, 0, 4);  // a blank position gets a style-only cell
+    EXPECT_TRUE(s.set_cell_style(2, 0, 4));  // a blank position gets a style-only cell
     EXPECT_EQ(s.cells.get(2, 0)->style, 4u);
-    s.set_cell_style(2, 0, 0);  // back to default: no cell
-    s.set_cell_style(3, 0, 0);
+    EXPECT_TRUE(s.set_cell_style(2, 0, 0));  // back to default: no cell
+    EXPECT_TRUE(s.set_cell_style(3, 0, 0));
     EXPECT_EQ(s.cells.get(2, 0), nullptr);
     EXPECT_EQ(s.cells.get(3, 0), nullptr);
-    s.set_cell(0, 0, Cell{});  // a blank cell removes the position
+    EXPECT_TRUE(s.set_cell(0, 0, Cell{}));  // a blank cell removes the position
     EXPECT_EQ(s.cells.get(0, 0), nullptr);
     EXPECT_EQ(s.remove_cell(1, 0)->style, 2u);
     EXPECT_EQ(s.remove_cell(1, 0), std::nullopt);
@@ -184,30 +185,30 @@ TEST(SheetCellsTest, PictureInACell) {
     LineInfo col_style;
     col_style.style = 3;
     s.cols.write()[0] = col_style;
-    s.set_cell_picture(0, 0, picture("logo"));
+    EXPECT_TRUE(s.set_cell_picture(0, 0, picture("logo")));
     EXPECT_TRUE(s.value_at(0, 0).is_error());
     EXPECT_EQ(s.value_at(0, 0).as_error(), ErrorKind::Value);
     EXPECT_EQ(s.cells.get(0, 0)->style, 3u);
     EXPECT_EQ(s.cell_pictures->at(CellRef{0, 0})->alt, "logo");
 
-    s.set_cell_picture(0, 0, picture("other"));  // replaces
+    EXPECT_TRUE(s.set_cell_picture(0, 0, picture("other")));  // replaces
     EXPECT_EQ(s.cell_pictures->size(), 1u);
     EXPECT_EQ(s.cell_pictures->at(CellRef{0, 0})->alt, "other");
 
-    s.set_cell_style(0, 0, 8);  // only the style: the picture stays
+    EXPECT_TRUE(s.set_cell_style(0, 0, 8));  // only the style: the picture stays
     EXPECT_TRUE(s.cell_pictures->contains(CellRef{0, 0}));
     EXPECT_TRUE(s.value_at(0, 0).is_error());
 
-    s.set_value(0, 0, Value::number(1));  // typing removes it
+    EXPECT_TRUE(s.set_value(0, 0, Value::number(1)));  // typing removes it
     EXPECT_FALSE(s.cell_pictures->contains(CellRef{0, 0}));
     EXPECT_EQ(s.cells.get(0, 0)->style, 8u);
 
     // Every other write at the position removes the picture too.
     using Write = void (*)(Sheet&);
-    for (Write write :
-         {+[](Sheet& x) { x.set_cell(1, 1, num(1)); }, +[](Sheet& x) { x.set_cell(1, 1, Cell{}); },
-          +[](Sheet& x) { (void)x.remove_cell(1, 1); }}) {
-        s.set_cell_picture(1, 1, picture("p"));
+    for (Write write : {+[](Sheet& x) { EXPECT_TRUE(x.set_cell(1, 1, num(1))); },
+                        +[](Sheet& x) { EXPECT_TRUE(x.set_cell(1, 1, Cell{})); },
+                        +[](Sheet& x) { (void)x.remove_cell(1, 1); }}) {
+        EXPECT_TRUE(s.set_cell_picture(1, 1, picture("p")));
         write(s);
         EXPECT_FALSE(s.cell_pictures->contains(CellRef{1, 1}));
     }
@@ -215,10 +216,10 @@ TEST(SheetCellsTest, PictureInACell) {
 
 TEST(SheetCellsTest, TakeRangeDropsThePicturesInside) {
     Sheet s("S");
-    s.set_cell_picture(2, 2, picture("in"));
-    s.set_cell_picture(2, 5, picture("right"));
-    s.set_cell_picture(1, 2, picture("above"));
-    s.set_cell(3, 3, num(7));
+    EXPECT_TRUE(s.set_cell_picture(2, 2, picture("in")));
+    EXPECT_TRUE(s.set_cell_picture(2, 5, picture("right")));
+    EXPECT_TRUE(s.set_cell_picture(1, 2, picture("above")));
+    EXPECT_TRUE(s.set_cell(3, 3, num(7)));
     const auto taken = s.take_range(range(2, 0, 3, 3));
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[0].first, (CellRef{2, 2}));
@@ -227,7 +228,7 @@ TEST(SheetCellsTest, TakeRangeDropsThePicturesInside) {
     EXPECT_EQ(s.cell_pictures->size(), 2u);
     EXPECT_FALSE(s.cell_pictures->contains(CellRef{2, 2}));
     // The cells may be put back elsewhere; the picture does not come along.
-    s.set_cell(10, 2, taken[0].second);
+    EXPECT_TRUE(s.set_cell(10, 2, taken[0].second));
     EXPECT_FALSE(s.cell_pictures->contains(CellRef{10, 2}));
 
     // A range without pictures leaves a shared picture map shared.
@@ -356,6 +357,65 @@ TEST(SheetCellsTest, ColumnRunEnd) {
     s.cells.set(kLastRow - 1, 2, num(1));
     s.cells.set(kLastRow, 2, num(1));
     EXPECT_EQ(s.column_run_end(2, kLastRow - 1, kLastRow), kLastRow);
+}
+
+// Every write that stores a cell, by name, for tables over the writes.
+struct Writer {
+    const char* name;
+    CellWrite (*write)(Sheet&, std::uint32_t, std::uint32_t);
+};
+const Writer kWriters[] = {
+    {"set_cell",
+     +[](Sheet& s, std::uint32_t r, std::uint32_t c) { return s.set_cell(r, c, num(5)); }},
+    {"set_value", +[](Sheet& s, std::uint32_t r,
+                      std::uint32_t c) { return s.set_value(r, c, Value::number(5)); }},
+    {"set_cell_style",
+     +[](Sheet& s, std::uint32_t r, std::uint32_t c) { return s.set_cell_style(r, c, 2); }},
+    {"set_cell_picture", +[](Sheet& s, std::uint32_t r,
+                             std::uint32_t c) { return s.set_cell_picture(r, c, picture("p")); }},
+};
+
+TEST(SheetCellsTest, WritesOffTheGridAreRefusedAndChangeNothing) {
+    constexpr std::uint32_t kTop = 0xFFFFFFFF;
+    const CellRef off_grid[] = {{kMaxRows, 0}, {0, kMaxCols}, {0, kTop}, {kTop, 0}, {kTop, kTop}};
+    for (const Writer& w : kWriters) {
+        Sheet s("Data");
+        EXPECT_TRUE(s.set_value(2, 3, Value::number(1)));
+        const Sheet before = s;
+        for (const CellRef at : off_grid) {
+            const CellWrite refused = w.write(s, at.row, at.col);
+            ASSERT_FALSE(refused) << w.name << " " << at.row << "," << at.col;
+            // The message names the sheet and the position.
+            EXPECT_NE(refused.error().find("`Data`"), std::string::npos) << refused.error();
+            EXPECT_NE(refused.error().find(std::to_string(at.col)), std::string::npos)
+                << refused.error();
+        }
+        EXPECT_EQ(s.cells.len(), 1u) << w.name;
+        EXPECT_EQ(s.used_range(), range(2, 3, 2, 3)) << w.name;
+        EXPECT_TRUE(s.cell_pictures->empty()) << w.name;
+        EXPECT_TRUE(s.cells.band(0) == before.cells.band(0)) << w.name;
+
+        // The grid's last row, last column and last cell are cells like any other.
+        for (const CellRef at :
+             {CellRef{kLastRow, 0}, CellRef{0, kLastCol}, CellRef{kLastRow, kLastCol}})
+            EXPECT_TRUE(w.write(s, at.row, at.col)) << w.name << " " << at.row << "," << at.col;
+        EXPECT_EQ(s.used_range(), range(0, 0, kLastRow, kLastCol)) << w.name;
+    }
+}
+
+TEST(SheetCellsTest, NonFiniteNumbersAreStoredAsNumError) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const double x : {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf}) {
+        Sheet s("S");
+        EXPECT_TRUE(s.set_value(0, 0, Value::number(x)));
+        EXPECT_EQ(shown(s, 0, 0), "error") << x;
+        EXPECT_EQ(s.value_at(0, 0).as_error(), ErrorKind::Num) << x;
+        // A formula cell keeps its formula; only the value is mended.
+        EXPECT_TRUE(s.set_cell(1, 0, formula("=A1", Value::number(x), 7)));
+        EXPECT_EQ(s.value_at(1, 0).as_error(), ErrorKind::Num) << x;
+        EXPECT_TRUE(s.cells.get(1, 0)->has_formula());
+        EXPECT_EQ(s.style_at(1, 0), 7u);
+    }
 }
 
 }  // namespace

@@ -111,9 +111,10 @@ std::vector<std::pair<std::string, SameCheck>> shared_members() {
 Sheet filled_sheet() {
     Sheet s("Full");
     for (std::uint32_t r = 0; r < 300; ++r) s.cells.set(r, r % 7, num(r));
-    s.set_cell_picture(1, 1,
-                       CellPicturePtr::make(CellPicture{
-                           SharedBytes(std::vector<std::uint8_t>{1, 2}), "image/png", ""}));
+    EXPECT_TRUE(
+        s.set_cell_picture(1, 1,
+                           CellPicturePtr::make(CellPicture{
+                               SharedBytes(std::vector<std::uint8_t>{1, 2}), "image/png", ""})));
     s.cols.write()[2].size = 100.0f;
     s.rows.write()[5].hidden = true;
     s.merges.write().push_back(RangeRef{{0, 0}, {1, 1}});
@@ -167,8 +168,8 @@ TEST(SheetTest, WritingACellOfACopyLeavesEveryMapShared) {
     const SheetPtr copy = original.clone();
     SheetPtr writer = copy;
     Sheet& w = writer.make_mut();
-    w.set_value(200, 2, Value::number(7));
-    w.set_cell(201, 0, num(8));
+    EXPECT_TRUE(w.set_value(200, 2, Value::number(7)));
+    EXPECT_TRUE(w.set_cell(201, 0, num(8)));
     for (const auto& [name, same] : shared_members()) EXPECT_TRUE(same(original, w)) << name;
     EXPECT_EQ(w.cells.get(200, 2)->style, 3u);
     EXPECT_TRUE(original.value_at(200, 2).is_empty());
@@ -177,7 +178,7 @@ TEST(SheetTest, WritingACellOfACopyLeavesEveryMapShared) {
 TEST(SheetTest, AWriteIntoOneBandLeavesTheOtherBandsShared) {
     const Sheet original = filled_sheet();
     Sheet copy = *original.clone();
-    copy.set_value(70, 0, Value::number(-1));  // band 1
+    EXPECT_TRUE(copy.set_value(70, 0, Value::number(-1)));  // band 1
     for (std::uint32_t n : original.cells.band_numbers()) {
         EXPECT_EQ(original.cells.band(n) == copy.cells.band(n), n != 1) << n;
     }
@@ -190,13 +191,13 @@ TEST(SheetTest, WriteAccessThroughTheHandle) {
     // the other version keeps its sheet, cells and pictures.
     SheetPtr current = SheetPtr::make(filled_sheet());
     const Sheet* before = current.get();
-    current.make_mut().set_value(0, 0, Value::number(1));
+    EXPECT_TRUE(current.make_mut().set_value(0, 0, Value::number(1)));
     EXPECT_EQ(current.get(), before);
 
     const SheetPtr undo = current;
     Sheet& w = current.make_mut();
     EXPECT_NE(&w, undo.get());
-    w.set_value(1, 1, Value::text_from_str("typed"));  // replaces the picture there
+    EXPECT_TRUE(w.set_value(1, 1, Value::text_from_str("typed")));  // replaces the picture there
     w.name = "Renamed";
     EXPECT_EQ(undo->name, "Full");
     EXPECT_TRUE(undo->cell_pictures->contains(CellRef{1, 1}));
@@ -209,7 +210,7 @@ TEST(SheetTest, WriteAccessThroughTheHandle) {
 TEST(SheetTest, PicturesAreSharedBetweenCopies) {
     const Sheet original = filled_sheet();
     Sheet copy = *original.clone();
-    copy.set_value(300, 0, Value::number(1));
+    EXPECT_TRUE(copy.set_value(300, 0, Value::number(1)));
     copy.cell_pictures.write();  // a private map, still holding the same picture
     EXPECT_FALSE(copy.cell_pictures.same(original.cell_pictures));
     EXPECT_TRUE(

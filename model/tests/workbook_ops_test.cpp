@@ -358,20 +358,23 @@ TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNa
     Workbook book = book_with_lambdas();
     book.add_sheet("Plain").value();
     Sheet& sheet = book.sheet_mut(0);
-    sheet.set_cell(0, 0, formula_cell("=addtax(A2)", 12, 4));
-    sheet.set_cell(1, 0, formula_cell("=SUM(A3:A9)", 5, 0));
-    sheet.set_cell(2, 0, formula_cell("=twice(1", 0, 0));  // does not parse
+    EXPECT_TRUE(sheet.set_cell(0, 0, formula_cell("=addtax(A2)", 12, 4)));
+    EXPECT_TRUE(sheet.set_cell(1, 0, formula_cell("=SUM(A3:A9)", 5, 0)));
+    EXPECT_TRUE(sheet.set_cell(2, 0, formula_cell("=twice(1", 0, 0)));  // does not parse
     Formula array = Formula::from_text("=TWICE(B1:B2)");
     array.array = RangeRef{{3, 1}, {4, 1}};
     array.dynamic = true;
-    sheet.set_cell(3, 1, Cell{Value::number(7), FormulaPtr::make(std::move(array)), 2});
+    EXPECT_TRUE(
+        sheet.set_cell(3, 1, Cell{Value::number(7), FormulaPtr::make(std::move(array)), 2}));
     // A formula kept without its tree is parsed for the respelling.
-    sheet.set_cell(
+    EXPECT_TRUE(sheet.set_cell(
         70, 3,
         Cell{Value(), FormulaPtr::make(Formula{"addtax(1)", std::nullopt, std::nullopt, false}),
-             0});
-    sheet.set_cell(130, 0, formula_cell("=SUM(1)", 1, 0));            // a band without LAMBDA calls
-    book.sheet_mut(1).set_cell(0, 0, formula_cell("=addTAX", 1, 0));  // a name, not a call
+             0}));
+    EXPECT_TRUE(
+        sheet.set_cell(130, 0, formula_cell("=SUM(1)", 1, 0)));  // a band without LAMBDA calls
+    EXPECT_TRUE(
+        book.sheet_mut(1).set_cell(0, 0, formula_cell("=addTAX", 1, 0)));  // a name, not a call
     book.names.write().push_back(name("Uses", std::nullopt, "=  addtax(Sheet1!$A$1)"));
     book.names.write().push_back(name("Keeps", std::nullopt, "=  SUM( 1 , 2 )"));
     book.names.write().push_back(name("Broken", std::nullopt, "=addtax("));
@@ -417,7 +420,7 @@ TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNa
 
 TEST(WorkbookOpsTest, RespellingAWorkbookWithoutLambdaNamesChangesNothing) {
     Workbook book = Workbook::new_workbook();
-    book.sheet_mut(0).set_cell(0, 0, formula_cell("=myfn(1)", 1, 0));
+    EXPECT_TRUE(book.sheet_mut(0).set_cell(0, 0, formula_cell("=myfn(1)", 1, 0)));
     book.names.write().push_back(name("myfn", std::nullopt, "=SUM(1)"));
     const Workbook before = book;
     book.respell_lambda_calls();

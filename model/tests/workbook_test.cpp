@@ -103,8 +103,8 @@ TEST(WorkbookTest, DelimitedTextUsesACommaUnlessTheWorkbookNamesASeparator) {
 Workbook two_sheet_book() {
     Workbook book = Workbook::new_workbook();
     book.add_sheet("Data").value();
-    book.sheet_mut(0).set_cell(0, 0, num(1));
-    book.sheet_mut(1).set_cell(5, 2, num(2));
+    EXPECT_TRUE(book.sheet_mut(0).set_cell(0, 0, num(1)));
+    EXPECT_TRUE(book.sheet_mut(1).set_cell(5, 2, num(2)));
     book.names.write().push_back(DefinedName{"Rate", std::nullopt, "0.2", "", false});
     book.macros.write().push_back(Macro::named("Tidy"));
     return book;
@@ -130,7 +130,7 @@ TEST(WorkbookTest, AWriteCopiesOnlyTheSheetWrittenAndTheOtherVersionKeepsItsCont
     Workbook after = before;
     const Sheet* other_sheet = &before.sheet(0);
 
-    after.sheet_mut(1).set_cell(5, 2, num(99));
+    EXPECT_TRUE(after.sheet_mut(1).set_cell(5, 2, num(99)));
 
     EXPECT_EQ(number_at(before, 1, 5, 2), 2.0);
     EXPECT_EQ(number_at(after, 1, 5, 2), 99.0);
@@ -142,7 +142,7 @@ TEST(WorkbookTest, AWriteCopiesOnlyTheSheetWrittenAndTheOtherVersionKeepsItsCont
 
     // A second write into the now private sheet copies nothing more.
     const Sheet* copied = &after.sheet(1);
-    after.sheet_mut(1).set_cell(0, 0, num(3));
+    EXPECT_TRUE(after.sheet_mut(1).set_cell(0, 0, num(3)));
     EXPECT_EQ(&after.sheet(1), copied);
     EXPECT_FALSE(before.sheet(1).cells.get(0, 0));
 }
@@ -150,7 +150,7 @@ TEST(WorkbookTest, AWriteCopiesOnlyTheSheetWrittenAndTheOtherVersionKeepsItsCont
 TEST(WorkbookTest, AWorkbookHoldingItsSheetsAloneWritesInPlace) {
     Workbook book = two_sheet_book();
     const Sheet* sheet = &book.sheet(1);
-    book.sheet_mut(1).set_cell(7, 7, num(4));
+    EXPECT_TRUE(book.sheet_mut(1).set_cell(7, 7, num(4)));
     EXPECT_EQ(&book.sheet(1), sheet);
 }
 

@@ -1,0 +1,31 @@
+// core/finite_value.cpp — replacing non-finite numbers by #NUM! before a
+// value is stored.
+#include "core/finite_value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace calvix {
+
+bool holds_non_finite(const Value& v) noexcept {
+    if (v.is_number()) return !std::isfinite(v.as_number());
+    if (!v.is_array()) return false;
+    const std::vector<Value>& data = v.as_array().data;
+    return std::any_of(data.begin(), data.end(),
+                       [](const Value& e) { return holds_non_finite(e); });
+}
+
+Value finite_value(Value v) {
+    if (!holds_non_finite(v)) return v;
+    if (v.is_number()) return Value::error(ErrorKind::Num);
+    // Array storage is immutable: the mended elements go into a new array.
+    const Array& a = v.as_array();
+    std::vector<Value> data;
+    data.reserve(a.data.size());
+    for (const Value& e : a.data) data.push_back(finite_value(e));
+    return Value::from_array(Array{a.rows, a.cols, std::move(data)});
+}
+
+}  // namespace calvix
