@@ -15,20 +15,53 @@ std::atomic<std::size_t> g_refused{0};
 
 }  // namespace
 
-void* operator new(std::size_t bytes) {
+// Every unaligned form is replaced, so that no block is made by one
+// allocator and released by another (the sanitizers check that they match).
+namespace {
+
+void* allocate(std::size_t bytes) noexcept {
     if (bytes > g_ceiling.load(std::memory_order_relaxed)) {
         g_refused.fetch_add(1, std::memory_order_relaxed);
-        throw std::bad_alloc();
+        return nullptr;
     }
-    if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return p;
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+void* allocate_or_throw(std::size_t bytes) {
+    if (void* p = allocate(bytes)) return p;
     throw std::bad_alloc();
 }
 
+}  // namespace
+
+void* operator new(std::size_t bytes) {
+    return allocate_or_throw(bytes);
+}
+void* operator new[](std::size_t bytes) {
+    return allocate_or_throw(bytes);
+}
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+    return allocate(bytes);
+}
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
+    return allocate(bytes);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
-
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 
