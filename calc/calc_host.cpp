@@ -12,6 +12,7 @@
 #include "calc/evaluator.h"
 #include "calc/limits.h"
 #include "calc/operators.h"
+#include "calc/out_of_memory.h"
 #include "calc/range_read.h"
 #include "calc/spill.h"
 #include "core/finite_value.h"
@@ -235,15 +236,13 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     if (iterative) eval_stack.push_back(key);
     const bool saved_overflow = std::exchange(stack_overflowed, false);
 
-    Value value;
-    if (entry.tree == nullptr) {
-        value = Value::error(ErrorKind::Name);  // the formula text did not parse
-    } else if (const formula::Node root = entry.tree->root(); is_plain_formula(root)) {
-        value = evaluate_plain(key, root);
-    } else {
+    Value value = value_or_out_of_memory([&] {
+        if (entry.tree == nullptr) return Value::error(ErrorKind::Name);  // the text did not parse
+        const formula::Node root = entry.tree->root();
+        if (is_plain_formula(root)) return evaluate_plain(key, root);
         EvalState ctx(*this, key.sheet, key.row, key.col);
-        value = eval_value(ctx, root);
-    }
+        return eval_value(ctx, root);
+    });
 
     const bool tripped = depth >= 2 && stack_overflowed;
     stack_overflowed = saved_overflow;
@@ -261,7 +260,8 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
         return Value::error(ErrorKind::Calc);
     }
 
-    if (entry.array) value = fit_array_result(value, *entry.array);
+    if (entry.array)
+        value = value_or_out_of_memory([&] { return fit_array_result(value, *entry.array); });
     --depth;
     in_progress.erase_slot(slot);
     pending.erase_slot(slot);
@@ -459,12 +459,16 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     // NaN or an infinity (the elements of an array result included) is #NUM!.
     value = finite_value(std::move(value));
     if (value.is_array()) {
-        if (!keeps_empty_elements(formulas->value_at(slot).tree))
-            value = zero_empty_elements(value);
-        const Array& a = value.as_array();
-        Value own = a.data.empty() ? Value() : a.data.front();
-        spills.insert_or_assign(key, std::move(value));
-        value = std::move(own);
+        // Out of memory here, the cell keeps no spill of an earlier round.
+        spills.erase(key);
+        value = value_or_out_of_memory([&] {
+            if (!keeps_empty_elements(formulas->value_at(slot).tree))
+                value = zero_empty_elements(value);
+            const Array& a = value.as_array();
+            Value own = a.data.empty() ? Value() : a.data.front();
+            spills.insert_or_assign(key, std::move(value));
+            return own;
+        });
     }
     if (!spills.empty()) {
         if (const auto spill = spills.find(key); spill != spills.end()) {

@@ -5,6 +5,7 @@
 #include "calc/calc_host.h"
 #include "calc/eval_state.h"
 #include "calc/evaluator.h"
+#include "calc/out_of_memory.h"
 #include "formula/parser.h"
 
 namespace calvix::calc {
@@ -21,8 +22,10 @@ Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::ui
     const FormulaMap no_formulas;
     std::uint64_t random_state = kEvalOnlyRandomState;
     CalcHost host(workbook, no_formulas, random_state, current_serial(clock));
-    EvalState ctx(host, sheet, row, col);
-    return eval_value(ctx, tree.root());
+    return value_or_out_of_memory([&] {
+        EvalState ctx(host, sheet, row, col);
+        return eval_value(ctx, tree.root());
+    });
 }
 
 Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,

@@ -106,6 +106,14 @@ void append_utf8(std::string& out, char32_t cp) {
 // Texts of 64 bytes or more are tested 64 bytes at a time (eight words OR-ed
 // together, one branch per block); shorter texts and the tail eight bytes at a
 // time, then byte by byte.
+std::size_t count_lead_bytes_up_to(std::string_view text, std::size_t cap) noexcept {
+    std::size_t chars = 0;
+    for (const unsigned char byte : text) {
+        if ((byte & 0xC0) != 0x80 && ++chars > cap) break;
+    }
+    return chars;
+}
+
 bool is_ascii(std::string_view text) noexcept {
     const char* p = text.data();
     std::size_t n = text.size();

@@ -66,6 +66,11 @@ void append_utf8(std::string& out, char32_t cp);
 // True when every byte of `text` is below 0x80.
 bool is_ascii(std::string_view text) noexcept;
 
+// The characters of `text` counted by their lead bytes (every byte that is
+// not a continuation byte), the count stopping at cap + 1: enough to tell
+// whether a text passes a length limit without walking all of a long one.
+std::size_t count_lead_bytes_up_to(std::string_view text, std::size_t cap) noexcept;
+
 // ---------------------------------------------------------------------------
 // ASCII classes (for the A1 and R1C1 grammars, which accept ASCII only)
 

@@ -5,23 +5,10 @@
 #include <optional>
 #include <utility>
 
+#include "core/unicode.h"
 #include "functions/limits.h"
 
 namespace calvix::functions {
-
-namespace {
-
-// Counts Unicode scalar values by their lead bytes, stopping as soon as the
-// cap is passed.
-bool exceeds_char_cap(std::string_view text) noexcept {
-    std::size_t chars = 0;
-    for (unsigned char byte : text) {
-        if ((byte & 0xC0) != 0x80 && ++chars > kMaxTextChars) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 Value finish_result(FnResult result) {
     Value value = std::move(result).value();
@@ -34,7 +21,8 @@ Value finish_result(FnResult result) {
         }
         case ValueKind::Text: {
             std::string_view text = value.as_text();
-            if (text.size() > kMaxTextChars && exceeds_char_cap(text))
+            if (text.size() > kMaxTextChars &&
+                count_lead_bytes_up_to(text, kMaxTextChars) > kMaxTextChars)
                 return Value::error(ErrorKind::Value);
             return value;
         }

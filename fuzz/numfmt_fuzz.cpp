@@ -6,6 +6,9 @@
 //
 // Rendering must stay bounded whatever the code asks for: every text is
 // checked against a size bound that grows only with the code's length.
+// Long texts (the code repeated to the length of a full cell, and texts of
+// multi-byte characters) go through the TEXT core and the text sections'
+// capped renderer, whose results must stay within the cap.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/unicode.h"
 #include "core/value.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/number_format.h"
@@ -86,6 +90,39 @@ template <class Rendering>
 void check(const Rendering& r, std::size_t code_bytes) {
     check(std::string_view(r.text), code_bytes);
     if (r.fill_char != -1 && r.fill_pos > r.text.size()) std::abort();
+}
+
+// Texts as long as a cell holds, and longer: the code itself repeated (so
+// the fuzzer steers their content), one character short of the cap in
+// two-byte characters, and one past it.
+std::vector<Value> long_texts(std::string_view code) {
+    std::string repeated;
+    if (!code.empty())
+        while (repeated.size() < kMaxFormattedChars + 7) repeated.append(code);
+    std::string two_byte;
+    for (std::size_t i = 0; i < kMaxFormattedChars - 1; ++i) two_byte += "\xC3\xA9";
+    return {Value::text_from_string(std::move(repeated)),
+            Value::text_from_string(std::move(two_byte)),
+            Value::text_from_string(std::string(kMaxFormattedChars + 1, 'a'))};
+}
+
+void check_capped(std::string_view text, std::size_t cap) {
+    if (count_lead_bytes_up_to(text, cap) > cap) std::abort();
+}
+
+void render_long_texts(const NumberFormat& format, std::string_view code) {
+    for (const Value& text : long_texts(code)) {
+        for (bool date1904 : {false, true}) {
+            if (const auto shown = format_with_code(text, code, date1904))
+                check_capped(*shown, kMaxFormattedChars);
+        }
+        for (const FormatSection& section : format.sections) {
+            for (std::size_t cap : {std::size_t{0}, std::size_t{100}, kMaxFormattedChars}) {
+                if (const auto shown = render_text_section_within(section, text.as_text(), cap))
+                    check_capped(shown->text, cap);
+            }
+        }
+    }
 }
 
 void render_sections(const NumberFormat& format, std::size_t code_bytes) {
@@ -161,5 +198,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     render_sections(*format, size);
+    render_long_texts(*format, code);
     return 0;
 }

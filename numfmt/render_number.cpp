@@ -4,9 +4,11 @@
 #include "numfmt/render_number.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "core/unicode.h"
 #include "core/value.h"
 #include "numfmt/general_fit.h"
 #include "numfmt/number_section.h"
@@ -127,18 +129,35 @@ RenderedText render_finite(const NumberFormat& format, double x, bool date1904, 
 }  // namespace
 
 SectionText render_text_section(const FormatSection& section, std::string_view text) {
+    return *render_text_section_within(section, text, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<SectionText> render_text_section_within(const FormatSection& section,
+                                                      std::string_view text,
+                                                      std::size_t max_chars) {
+    // The text's characters are counted once, and only as far as the cap.
+    const std::size_t text_chars = count_lead_bytes_up_to(text, max_chars);
+    std::size_t chars = 0;
     SectionText out;
     for (const FormatToken& token : section.tokens) {
         switch (token.kind) {
             case TokenKind::TextPlaceholder:
+                if (text_chars > max_chars - chars) return std::nullopt;
+                chars += text_chars;
                 out.text.append(text);
                 break;
             case TokenKind::FillChar:
                 record_fill(out, token.ch);
                 break;
-            default:
+            default: {
+                const std::size_t before = out.text.size();
                 append_literal_text(out.text, token);
+                const std::size_t added =
+                    count_lead_bytes_up_to(std::string_view(out.text).substr(before), max_chars);
+                if (added > max_chars - chars) return std::nullopt;
+                chars += added;
                 break;
+            }
         }
     }
     return out;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "numfmt/format_section.h"
@@ -30,6 +31,13 @@ inline constexpr std::string_view kNumberSigns = "########";
 // A text through a Text section (or the text section of any kind): '@' shows
 // the text, the first fill is recorded, other tokens show their literal text.
 SectionText render_text_section(const FormatSection& section, std::string_view text);
+
+// render_text_section that gives up, with nothing, as soon as the result
+// would hold more than `max_chars` characters (Unicode scalar values): each
+// '@' can repeat the whole text, so a short code over a long text could
+// otherwise build megabytes that are only thrown away.
+std::optional<SectionText> render_text_section_within(const FormatSection& section,
+                                                      std::string_view text, std::size_t max_chars);
 
 // x (x >= 0) through a General section: the General token shows x in General
 // within `budget` characters, or number signs (as many as the budget, at

@@ -28,19 +28,31 @@ bool too_long(std::string_view code) noexcept {
     return chars > kMaxTextCodeLength;
 }
 
+// A number's rendering is bounded by the code's 255 characters (a few
+// hundred digits at most), so it is checked once it is built.
 std::expected<std::string, ErrorKind> format_number(const NumberFormat& format, double x,
                                                     bool date1904) {
     if (!std::isfinite(x)) return std::unexpected(ErrorKind::Num);
     RenderedNumber shown = format.render_number(x, date1904);
     if (shown.date_overflow) return std::unexpected(ErrorKind::Value);
+    if (count_lead_bytes_up_to(shown.rendered.text, kMaxFormattedChars) > kMaxFormattedChars)
+        return std::unexpected(ErrorKind::Value);
     return std::move(shown.rendered.text);
 }
 
 // A text (or TRUE/FALSE) through the format's text section, or unchanged.
-std::string format_as_text(const NumberFormat& format, std::string_view text) {
+// Each '@' repeats the whole text, so the section renderer stops as soon as
+// the result would pass the cap.
+std::expected<std::string, ErrorKind> format_as_text(const NumberFormat& format,
+                                                     std::string_view text) {
     if (format.text_section && *format.text_section < format.sections.size()) {
-        return render_text_section(format.sections[*format.text_section], text).text;
+        std::optional<SectionText> shown = render_text_section_within(
+            format.sections[*format.text_section], text, kMaxFormattedChars);
+        if (!shown) return std::unexpected(ErrorKind::Value);
+        return std::move(shown->text);
     }
+    if (count_lead_bytes_up_to(text, kMaxFormattedChars) > kMaxFormattedChars)
+        return std::unexpected(ErrorKind::Value);
     return std::string(text);
 }
 

@@ -8,6 +8,7 @@
 // per element of its arguments; the macro runner calls it too.
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -17,9 +18,15 @@
 
 namespace calvix::numfmt {
 
+// The longest text TEXT gives, in characters (Unicode scalar values): what a
+// cell holds. A longer result is refused while it is being built, before it
+// grows past this.
+inline constexpr std::size_t kMaxFormattedChars = 32'767;
+
 // `value` formatted with `code` in the date system chosen by date1904, or the
 // error the TEXT function gives: Value for a code of more than 255 characters,
-// a nested array or a number no date section can show; Num for a non-finite
+// a nested array, a number no date section can show or a result of more than
+// kMaxFormattedChars characters; Num for a non-finite
 // number; an error value's own kind. Text that reads as a number is read in
 // the 1900 date system with `clock` supplying the year of dates typed
 // without one.

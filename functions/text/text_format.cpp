@@ -4,9 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "functions/limits.h"
 #include "numfmt/text_function.h"
 
 namespace calvix::functions {
+
+static_assert(numfmt::kMaxFormattedChars == kMaxTextChars,
+              "TEXT refuses results at the cap every text result has");
 
 Value format_text_value(const Value& value, const Value& format_text, bool date1904) {
     if (value.is_error()) return value;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,32 @@ TEST(RenderNumberTest, TextSectionRenderer) {
     EXPECT_EQ(shown.text, "[ab]ab");
     EXPECT_EQ(shown.fill_char, '.');
     EXPECT_EQ(shown.fill_pos, 3u);
+}
+
+TEST(RenderNumberTest, CappedTextSectionStopsAtTheCap) {
+    // "[ab]ab" is 6 characters; the literal brackets count, the fill does not.
+    const NumberFormatPtr format = compile_number_format("0;\"[\"@*.\"]\"@");
+    const FormatSection& section = format->sections[1];
+    struct Case {
+        std::string_view text;
+        std::size_t cap;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"ab", 6, "[ab]ab"},
+        {"ab", 5, std::nullopt},
+        {"ab", 0, std::nullopt},
+        {"", 2, "[]"},
+        {"", 1, std::nullopt},
+        // Characters, not bytes: two two-byte letters count as two.
+        {"\xC3\xA9\xC3\xA9", 6, "[\xC3\xA9\xC3\xA9]\xC3\xA9\xC3\xA9"},
+        {"\xC3\xA9\xC3\xA9", 5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<SectionText> shown = render_text_section_within(section, c.text, c.cap);
+        ASSERT_EQ(shown.has_value(), c.expected.has_value()) << c.text << " cap " << c.cap;
+        if (shown) EXPECT_EQ(shown->text, *c.expected);
+    }
 }
 
 }  // namespace

@@ -140,6 +140,31 @@ TEST(TextFunctionTest, Arrays) {
     });
 }
 
+TEST(TextFunctionTest, ResultsPastTheCapAreRefused) {
+    const std::string at_cap(kMaxFormattedChars, 'a');
+    const std::string long_text(7000, 'a');
+    const std::string all_placeholders(255, '@');
+    std::string two_byte_half;
+    for (std::size_t i = 0; i < kMaxFormattedChars / 2; ++i) two_byte_half += "\xC3\xA9";
+    expect_cases({
+        {txt(at_cap), "@", at_cap},
+        {txt(at_cap), "@\"!\"", error(ErrorKind::Value)},
+        {txt(long_text), all_placeholders, error(ErrorKind::Value)},
+        // 2 x 16,383 two-byte characters: 65,532 bytes, 32,766 characters.
+        {txt(two_byte_half), "@@", two_byte_half + two_byte_half},
+        {txt(two_byte_half + "\xC3\xA9"), "@@", error(ErrorKind::Value)},
+        // A text that passes through without a text section is held to the
+        // cap as well.
+        {txt(at_cap + "a"), "0", error(ErrorKind::Value)},
+        {Value::boolean(true), all_placeholders,
+         [] {
+             std::string s;
+             for (int i = 0; i < 255; ++i) s += "TRUE";
+             return Result(s);
+         }()},
+    });
+}
+
 TEST(TextFunctionTest, RepeatedCodesComeFromTheCacheAndAgree) {
     // The same code through the cache many times, interleaved with others,
     // gives the same text each time.
