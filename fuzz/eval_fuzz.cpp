@@ -58,8 +58,9 @@ model::Cell typed_cell(std::string_view text, bool date1904) {
 void put(model::Workbook& wb, std::uint64_t sheet, std::string_view a1, std::string_view text) {
     const auto ref = parse_cell_ref(a1);
     if (!ref) std::abort();
-    wb.sheet_mut(sheet).set_cell(ref->row, ref->col,
-                                 typed_cell(text, model::is_1904(wb.date_system)));
+    if (!wb.sheet_mut(sheet).set_cell(ref->row, ref->col, typed_cell(text, model::is_1904(wb.date_system)))) {
+        std::abort();
+    }
 }
 
 void name(model::Workbook& wb, std::string n, std::string formula) {
@@ -94,7 +95,7 @@ model::Workbook fixture(std::uint8_t flags) {
     block.array = RangeRef{CellRef{0, 6}, CellRef{2, 6}};
     model::Cell anchor;
     anchor.formula = model::FormulaPtr::make(std::move(block));
-    wb.sheet_mut(0).set_cell(0, 6, std::move(anchor));
+    if (!wb.sheet_mut(0).set_cell(0, 6, std::move(anchor))) std::abort();
     name(wb, "Twice", "LAMBDA(x,x*2)");
     name(wb, "Down", "LAMBDA(n,IF(n<=0,0,n+Down(n-1)))");
     name(wb, "Data", "Sheet1!$A$1:$A$4");
