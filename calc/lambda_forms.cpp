@@ -8,7 +8,8 @@
 // applying forms bind each element through one LambdaFrame, so an
 // application allocates nothing for its bindings. Copies of scopes and the
 // line arrays BYROW and BYCOL build count against the LAMBDA budget beside
-// the applications (calc/limits.h).
+// the applications, and so do the elements of an array REDUCE's LAMBDA
+// returns beyond the one its application pays for (calc/limits.h).
 #include "calc/lambda_forms.h"
 
 #include <algorithm>
@@ -106,6 +107,12 @@ Operand accumulate(EvalState& ctx, Node call, bool collect) {
         frame.param(0) = std::move(acc);
         frame.param(1) = element;
         acc = frame.apply_value(ctx);
+        // An application pays for one element; an accumulator that is an
+        // array pays for the rest, so one that grows at every step cannot
+        // make the fold quadratic beyond the budget.
+        if (acc.is_array() && acc.as_array().data.size() > 1 &&
+            !charge_lambda_budget(ctx, acc.as_array().data.size() - 1))
+            return calc_error();
         if (!collect) continue;
         std::optional<Value> step = single_value(acc);
         if (!step) return calc_error();

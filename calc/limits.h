@@ -50,7 +50,9 @@ inline constexpr std::uint64_t kMaxLambdaDepth = 140;
 // formula can take, not only its number of applications: every application
 // costs 1, and so does every call refused at the depth limit (a recursion
 // that keeps knocking at the limit is no cheaper per call than one that
-// runs); the line arrays BYROW and BYCOL build cost 1 an element; and
+// runs); the line arrays BYROW and BYCOL build cost 1 an element, and so
+// does every element beyond the first of an array a REDUCE or SCAN step
+// returns (an element an application returns is paid by the application);
 // copying bindings into a LAMBDA's captured scope or a body's scope costs 1
 // a binding beyond the first kFreeScopeBindings. A recursion through defined
 // names captures the caller's scope at every level, so its scopes grow with

@@ -273,6 +273,28 @@ TEST(ByRowByColTest, LinesCountAgainstTheBudget) {
     }
 }
 
+// An array accumulator pays for its elements beyond the one each step's
+// application pays for.
+TEST(ReduceScanTest, ArrayAccumulatorCountsAgainstTheBudget) {
+    const struct {
+        std::uint64_t budget;
+        const char* result;
+        std::uint64_t spent;
+    } cases[] = {
+        {kLambdaBudget, "{3,3,3}", 2 * (1 + 2)},
+        {6, "{3,3,3}", 6},
+        {5, "#CALC!", 5},
+    };
+    for (const auto& c : cases) {
+        LambdaBench t;
+        t.ctx().lambda_budget = c.budget;
+        EXPECT_EQ(show(t.form_value(eval_reduce, "REDUCE({0,0,0},{1,2},LAMBDA(a,x,a+x))")),
+                  c.result)
+            << c.budget;
+        EXPECT_EQ(c.budget - t.ctx().lambda_budget, c.spent) << c.budget;
+    }
+}
+
 TEST(MakeArrayTest, Table) {
     run_cases({
         {eval_makearray, "MAKEARRAY(2,3,code)", "{11,12,13;21,22,23}"},
