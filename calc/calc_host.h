@@ -26,6 +26,7 @@
 
 #include "calc/cell_key.h"
 #include "calc/eval_host.h"
+#include "calc/name_trees.h"
 #include "calc/pass_cache.h"
 #include "calc/pass_tables.h"
 #include "core/cell_ref.h"
@@ -79,6 +80,7 @@ class CalcHost final : public EvalHost {
     }
     std::optional<std::uintptr_t> stack_base() const override;
     void note_stack_overflow() override { stack_overflowed = true; }
+    NameTrees* name_trees() override { return &name_trees_; }
 
     // The value of one cell for the evaluation: memoised, stored, or the
     // formula evaluated now (#CALC! when cut off by the deferral mechanism,
@@ -155,6 +157,10 @@ class CalcHost final : public EvalHost {
     bool stack_overflowed = false;
 
   private:
+    // Defined names parsed during the pass (the workbook does not change
+    // while the host lives, and the trees are keyed by their text anyway).
+    NameTrees name_trees_;
+
     Value evaluate_at(const CellKey& key, std::size_t slot);
     void evaluate_deep(const CellKey& key, std::size_t slot);
     Value circular_read(const CellKey& key, std::size_t slot);

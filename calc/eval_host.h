@@ -30,6 +30,8 @@ class SharedIndexes;
 
 namespace calvix::calc {
 
+class NameTrees;
+
 // A visitor of cell values: returns true to go on, false to stop.
 using ValueVisitor = FunctionRef<bool(const Value&)>;
 // A visitor of cell values a batch at a time (pointers valid during the
@@ -106,6 +108,9 @@ class EvalHost {
     virtual std::optional<std::uintptr_t> stack_base() const = 0;
     // Told when the stack guard trips.
     virtual void note_stack_overflow() = 0;
+    // Where the evaluation keeps the parsed formulas of defined names that
+    // keep no tree of their own, or null: each use then parses the text.
+    virtual NameTrees* name_trees() { return nullptr; }
 };
 
 }  // namespace calvix::calc

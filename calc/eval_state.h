@@ -34,7 +34,8 @@ struct EvalState {
     std::uint64_t lambda_depth = 0;
     // Where the stack guard counts from; set by the outermost eval_expr.
     std::uintptr_t stack_origin = 0;
-    // LAMBDA applications still allowed in this evaluation; only decreases.
+    // LAMBDA work still allowed in this evaluation, in the units of
+    // calc/limits.h (an application is one); only decreases.
     std::uint64_t lambda_budget = kLambdaBudget;
 
     EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row,

@@ -12,13 +12,13 @@
 #include "calc/call_eval.h"
 #include "calc/lambda_apply.h"
 #include "calc/limits.h"
+#include "calc/name_trees.h"
 #include "calc/operator_eval.h"
 #include "calc/reference_eval.h"
 #include "calc/trim_operand.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
-#include "formula/parser.h"
 #include "formula/rewrite.h"
 #include "formula/walk.h"
 #include "model/defined_name.h"
@@ -97,22 +97,28 @@ Operand eval_node(EvalState& ctx, Node node) {
 }
 
 // A defined name's formula evaluated at the context's cell: the tree the
-// name keeps, or its text parsed here when it keeps none for that text.
+// name keeps, else the one the host keeps for its text, else its text parsed
+// here.
 Operand eval_defined_name(EvalState& ctx, const model::DefinedName& name) {
     formula::Expr tree;
+    bool relative = false;
     if (const model::Formula* kept = name.kept_formula()) {
         if (!kept->parsed_tree) return Operand::error(ErrorKind::Name);
         tree = *kept->parsed_tree;
+        relative = formula::has_relative_refs(tree);
+    } else if (NameTrees* trees = ctx.host->name_trees()) {
+        const NameTree& parsed = trees->of(name.formula);
+        tree = parsed.tree;
+        relative = parsed.relative;
     } else {
-        std::expected<formula::Expr, formula::ParseError> parsed =
-            formula::parse_formula(name.formula, /*localized=*/false, /*union_at_top=*/true);
-        if (!parsed) return Operand::error(ErrorKind::Name);
-        tree = std::move(*parsed);
+        NameTree parsed = parse_name_tree(name.formula);
+        tree = std::move(parsed.tree);
+        relative = parsed.relative;
     }
+    if (tree.empty()) return Operand::error(ErrorKind::Name);
     // Relative parts are relative to A1 and follow the formula's cell,
     // wrapping round at the grid's edge.
-    if (formula::has_relative_refs(tree))
-        tree = formula::offset_refs_wrapping(std::move(tree), ctx.row, ctx.col);
+    if (relative) tree = formula::offset_refs_wrapping(std::move(tree), ctx.row, ctx.col);
     if (!name.scope) return eval_expr(ctx, tree.root());
     const std::uint64_t saved = ctx.sheet;
     ctx.sheet = *name.scope;

@@ -3,7 +3,10 @@
 // the synthetic LAMBDA that stands in for a bare catalogue function name.
 #include "calc/lambda_apply.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,24 +67,58 @@ LambdaPtr synthetic_lambda(std::string_view function, std::uint64_t n) {
 
 }  // namespace
 
-Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda,
-                              std::vector<Binding>& scope) {
-    if (ctx.lambda_depth >= kMaxLambdaDepth) return Operand::error(ErrorKind::Num);
-    if (ctx.lambda_budget == 0) return Operand::error(ErrorKind::Calc);
-    --ctx.lambda_budget;
+std::uint64_t scope_copy_units(std::size_t bindings) noexcept {
+    return bindings > kFreeScopeBindings ? bindings - kFreeScopeBindings : 0;
+}
+
+bool charge_lambda_budget(EvalState& ctx, std::uint64_t units) noexcept {
+    if (ctx.lambda_budget < units) {
+        ctx.lambda_budget = 0;
+        return false;
+    }
+    ctx.lambda_budget -= units;
+    return true;
+}
+
+namespace {
+
+// The checks before an application that copies `copied_units` worth of
+// bindings: none when it may run (and it is paid for), else its error. A
+// call refused at the depth limit still costs one unit.
+std::optional<ErrorKind> refuse_application(EvalState& ctx, std::uint64_t copied_units) noexcept {
+    if (ctx.lambda_depth >= kMaxLambdaDepth) {
+        charge_lambda_budget(ctx, 1);
+        return ErrorKind::Num;
+    }
+    if (!charge_lambda_budget(ctx, 1 + copied_units)) return ErrorKind::Calc;
+    return std::nullopt;
+}
+
+Operand run_body(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding>& scope) {
     const BodyScope body_scope(ctx, scope);
     return eval_expr(ctx, lambda.body.root());
 }
 
+}  // namespace
+
+Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda,
+                              std::vector<Binding>& scope, std::uint64_t copied_units) {
+    if (const std::optional<ErrorKind> refused = refuse_application(ctx, copied_units))
+        return Operand::error(*refused);
+    return run_body(ctx, lambda, scope);
+}
+
 Operand apply_lambda(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding> params) {
     // Checked before the scope is built, so a refused application costs no copy.
-    if (ctx.lambda_depth >= kMaxLambdaDepth) return Operand::error(ErrorKind::Num);
-    if (ctx.lambda_budget == 0) return Operand::error(ErrorKind::Calc);
+    const std::size_t bindings = lambda.captured.size() + params.size();
+    if (const std::optional<ErrorKind> refused =
+            refuse_application(ctx, scope_copy_units(bindings)))
+        return Operand::error(*refused);
     std::vector<Binding> scope;
-    scope.reserve(lambda.captured.size() + params.size());
+    scope.reserve(bindings);
     scope.insert(scope.end(), lambda.captured.begin(), lambda.captured.end());
     for (Binding& b : params) scope.push_back(std::move(b));
-    return apply_lambda_in_scope(ctx, lambda, scope);
+    return run_body(ctx, lambda, scope);
 }
 
 Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, Node call) {

@@ -5,10 +5,12 @@
 // An application runs the body with the LAMBDA's captured scope followed by
 // its parameter bindings in place of the caller's scope, so the body sees
 // what it closed over and never the LET names or parameters of the place it
-// is applied at. Every application counts against the context's
-// lambda_budget (never given back) and nests under its lambda_depth; past
-// kMaxLambdaDepth nested applications the result is #NUM!, once the budget
-// is spent #CALC!. Failures are error values; nothing is thrown.
+// is applied at. Every application, and every call refused at the depth
+// limit, counts against the context's lambda_budget (never given back), as
+// do the bindings it copies beyond a few (calc/limits.h); an application
+// nests under lambda_depth. Past kMaxLambdaDepth nested applications the
+// result is #NUM!, once the budget is spent #CALC!. Failures are error
+// values; nothing is thrown.
 //
 // Forms that apply one LAMBDA many times use LambdaFrame
 // (calc/lambda_frame.h), which builds the body's scope once.
@@ -32,10 +34,20 @@ Operand apply_lambda(EvalState& ctx, const LambdaValue& lambda, std::vector<Bind
 
 // The body of `lambda` evaluated with `scope` (its captured bindings followed
 // by its parameter bindings) in place of the caller's scope, after the depth
-// and budget checks. `scope` is handed back as it was given, so a caller may
-// rebind the parameters and apply again without building it anew.
+// and budget checks; `copied_units` is what building `scope` costs on top of
+// the application (see scope_copy_units). `scope` is handed back as it was
+// given, so a caller may rebind the parameters and apply again without
+// building it anew.
 Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda,
-                              std::vector<Binding>& scope);
+                              std::vector<Binding>& scope, std::uint64_t copied_units = 0);
+
+// What copying `bindings` bindings into a scope or a LAMBDA value costs
+// against the budget: one unit a binding beyond kFreeScopeBindings.
+std::uint64_t scope_copy_units(std::size_t bindings) noexcept;
+
+// Takes `units` from the context's LAMBDA budget. When the budget holds
+// fewer, it is spent (set to 0) and the answer is false.
+bool charge_lambda_budget(EvalState& ctx, std::uint64_t units) noexcept;
 
 // `lambda` applied to the arguments of `call` (an Expr::Func or Expr::Call
 // node; arguments unevaluated). There must be as many arguments as

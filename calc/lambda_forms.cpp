@@ -6,7 +6,10 @@
 // back; LAMBDA copies the scope into the value it makes, so a LAMBDA sees the
 // names of the place it was written, not of the place it is applied. The
 // applying forms bind each element through one LambdaFrame, so an
-// application allocates nothing for its bindings.
+// application allocates nothing for its bindings. Copies of scopes and the
+// line arrays BYROW and BYCOL build count against the LAMBDA budget beside
+// the applications, and so do the elements of an array REDUCE's LAMBDA
+// returns beyond the one its application pays for (calc/limits.h).
 #include "calc/lambda_forms.h"
 
 #include <algorithm>
@@ -97,13 +100,19 @@ Operand accumulate(EvalState& ctx, Node call, bool collect) {
     LambdaPtr fn = function_with_params(ctx, call.arg(2), 2);
     if (!fn) return value_error();
     const Array& a = source.as_array();
-    LambdaFrame frame(std::move(fn));
+    LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> steps;
     if (collect) steps.reserve(a.data.size());
     for (const Value& element : a.data) {
         frame.param(0) = std::move(acc);
         frame.param(1) = element;
         acc = frame.apply_value(ctx);
+        // An application pays for one element; an accumulator that is an
+        // array pays for the rest, so one that grows at every step cannot
+        // make the fold quadratic beyond the budget.
+        if (acc.is_array() && acc.as_array().data.size() > 1 &&
+            !charge_lambda_budget(ctx, acc.as_array().data.size() - 1))
+            return calc_error();
         if (!collect) continue;
         std::optional<Value> step = single_value(acc);
         if (!step) return calc_error();
@@ -125,10 +134,17 @@ Operand by_lines(EvalState& ctx, Node call, bool by_row) {
     const Array& a = source.as_array();
     const std::size_t lines = by_row ? a.rows : a.cols;
     const std::size_t length = by_row ? a.cols : a.rows;
-    LambdaFrame frame(std::move(fn));
+    LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> results;
     results.reserve(lines);
     for (std::size_t i = 0; i < lines; ++i) {
+        // Each line is a new array the LAMBDA is given: its elements are
+        // work the budget counts, beside the application. A line the budget
+        // cannot pay for is refused like an application.
+        if (!charge_lambda_budget(ctx, length)) {
+            results.push_back(Value::error(ErrorKind::Calc));
+            continue;
+        }
         std::vector<Value> line;
         line.reserve(length);
         for (std::size_t j = 0; j < length; ++j) line.push_back(by_row ? a.at(i, j) : a.at(j, i));
@@ -187,6 +203,9 @@ Operand eval_lambda(EvalState& ctx, Node call) {
         if (!name) return value_error();
         lambda->params.emplace_back(*name);
     }
+    // A LAMBDA made inside a recursion captures a scope that grows with the
+    // depth: the copy is work the budget must see.
+    charge_lambda_budget(ctx, scope_copy_units(ctx.scopes.size()));
     lambda->captured = ctx.scopes;
     formula::ExprBuilder b;
     lambda->body = b.finish(b.copy(call.arg(argc - 1)));
@@ -221,7 +240,7 @@ Operand eval_map(EvalState& ctx, Node call) {
     if (__builtin_mul_overflow(rows, cols, &cells) || cells > kMaxLambdaArrayCells)
         return Operand::error(ErrorKind::Num);
     if (fn->params.size() != n) return value_error();
-    LambdaFrame frame(std::move(fn));
+    LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> out;
     out.reserve(cells);
     for (std::uint64_t r = 0; r < rows; ++r) {
@@ -269,7 +288,7 @@ Operand eval_makearray(EvalState& ctx, Node call) {
     if (!fn) return value_error();
     const auto r_count = static_cast<std::uint64_t>(rows);
     const auto c_count = static_cast<std::uint64_t>(cols);
-    LambdaFrame frame(std::move(fn));
+    LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> out;
     out.reserve(r_count * c_count);
     for (std::uint64_t r = 1; r <= r_count; ++r) {

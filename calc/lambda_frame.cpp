@@ -8,8 +8,10 @@
 
 namespace calvix::calc {
 
-LambdaFrame::LambdaFrame(LambdaPtr lambda) : lambda_(std::move(lambda)) {
-    scope_.reserve(lambda_->captured.size() + lambda_->params.size());
+LambdaFrame::LambdaFrame(EvalState& ctx, LambdaPtr lambda) : lambda_(std::move(lambda)) {
+    const std::size_t bindings = lambda_->captured.size() + lambda_->params.size();
+    charge_lambda_budget(ctx, scope_copy_units(bindings));
+    scope_.reserve(bindings);
     scope_ = lambda_->captured;
     first_param_ = scope_.size();
     for (const std::string& name : lambda_->params) scope_.push_back({name, Operand()});

@@ -7,7 +7,8 @@
 // made; an application only assigns the parameters' operands and swaps the
 // scope in, so binding an argument neither allocates nor copies a name or
 // the captured scope. Each application still counts against the context's
-// LAMBDA budget and depth like any other (calc/lambda_apply.h).
+// LAMBDA budget and depth like any other (calc/lambda_apply.h); the scope's
+// copy is paid for once, when the frame is made.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +22,9 @@ namespace calvix::calc {
 
 class LambdaFrame {
   public:
-    explicit LambdaFrame(LambdaPtr lambda);
+    // A frame for `lambda`; building its scope is charged to `ctx`'s budget
+    // (when that spends it, the first application is refused).
+    LambdaFrame(EvalState& ctx, LambdaPtr lambda);
 
     std::size_t param_count() const noexcept { return lambda_->params.size(); }
 

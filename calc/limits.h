@@ -42,11 +42,27 @@ inline constexpr std::uint64_t kMaxCellDepth = 64;
 // its recursion stays this shallow.
 inline constexpr std::uint32_t kMaxPlainNodes = 15;
 
-// Nested LAMBDA applications within one evaluation (#NUM! beyond), and
-// LAMBDA applications in all within one evaluation (#CALC! beyond): a
-// runaway recursion ends instead of running for hours.
+// Nested LAMBDA applications within one evaluation (#NUM! beyond), and the
+// LAMBDA work of one evaluation (#CALC! once spent): a runaway recursion ends
+// instead of running for hours.
 inline constexpr std::uint64_t kMaxLambdaDepth = 140;
+// The budget is counted in units of work, so that it bounds the time one
+// formula can take, not only its number of applications: every application
+// costs 1, and so does every call refused at the depth limit (a recursion
+// that keeps knocking at the limit is no cheaper per call than one that
+// runs); the line arrays BYROW and BYCOL build cost 1 an element, and so
+// does every element beyond the first of an array a REDUCE or SCAN step
+// returns (an element an application returns is paid by the application);
+// copying bindings into a LAMBDA's captured scope or a body's scope costs 1
+// a binding beyond the first kFreeScopeBindings. A recursion through defined
+// names captures the caller's scope at every level, so its scopes grow with
+// the depth and each call copies and searches more of them: without that
+// charge, 16 million calls near the depth limit take minutes.
 inline constexpr std::uint64_t kLambdaBudget = 16'000'000;
+// Bindings a scope copy holds at no charge beyond its application: LET
+// variables and parameters of ordinary formulas stay within it, so such
+// formulas get the full 16 million applications.
+inline constexpr std::uint64_t kFreeScopeBindings = 16;
 
 // Cells in a materialised range or a broadcast result (#NUM! beyond),
 // checked before anything is allocated: 16 million Values are 256 MB.

@@ -13,6 +13,7 @@
 #include "calc/lambda_frame.h"
 #include "calc/limits.h"
 #include "calc/tests/lambda_fixture.h"
+#include "calc/tests/recalc_fixture.h"
 #include "formula/printer.h"
 #include "functions/catalogue.h"
 #include "model/defined_name.h"
@@ -56,7 +57,7 @@ TEST(ApplyLambdaTest, DepthLimitAndBudget) {
     } cases[] = {
         {0, kLambdaBudget, "3", kLambdaBudget - 1},
         {kMaxLambdaDepth - 1, 5, "3", 4},  // the 140th nested application still runs
-        {kMaxLambdaDepth, 5, "#NUM!", 5},  // the 141st does not, and costs nothing
+        {kMaxLambdaDepth, 5, "#NUM!", 4},  // the 141st does not, and still costs one unit
         {0, 1, "3", 0},
         {0, 0, "#CALC!", 0},
         {kMaxLambdaDepth, 0, "#NUM!", 0},  // depth is looked at first
@@ -73,6 +74,45 @@ TEST(ApplyLambdaTest, DepthLimitAndBudget) {
         EXPECT_EQ(ctx.lambda_budget, c.budget_after);
         EXPECT_EQ(ctx.lambda_depth, c.depth);
     }
+}
+
+// Copying a scope costs one unit a binding beyond the free ones, on top of
+// the application: at making the LAMBDA (its captured scope) and at applying
+// it (the body's scope, captured bindings and parameters).
+TEST(ApplyLambdaTest, LargeScopesCostTheBindingsTheyCopy) {
+    const struct {
+        std::uint64_t outer;  // bindings in scope where the LAMBDA is made
+        std::uint64_t made;   // what making it costs
+        std::uint64_t applied;
+    } cases[] = {
+        {0, 0, 1},
+        {kFreeScopeBindings - 1, 0, 1},  // with the parameter: just free
+        {kFreeScopeBindings, 0, 2},
+        {kFreeScopeBindings + 9, 9, 11},
+    };
+    for (const auto& c : cases) {
+        LambdaBench t;
+        for (std::uint64_t i = 0; i < c.outer; ++i)
+            t.bind("v" + std::to_string(i), Value::number(double(i)));
+        EvalState& ctx = t.ctx();
+        const LambdaPtr f = t.lambda("LAMBDA(x,x+1)");
+        EXPECT_EQ(kLambdaBudget - ctx.lambda_budget, c.made) << c.outer;
+        const std::uint64_t before = ctx.lambda_budget;
+        EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"x", Value::number(2)}}))),
+                  "3");
+        EXPECT_EQ(before - ctx.lambda_budget, c.applied) << c.outer;
+    }
+    // A budget that covers the application but not its copy refuses it, and
+    // is spent.
+    LambdaBench t;
+    for (std::uint64_t i = 0; i < kFreeScopeBindings + 9; ++i)
+        t.bind("v" + std::to_string(i), Value::number(double(i)));
+    EvalState& ctx = t.ctx();
+    const LambdaPtr f = t.lambda("LAMBDA(x,x+1)");
+    ctx.lambda_budget = 10;
+    EXPECT_EQ(show(Operand::to_value(ctx, apply_lambda(ctx, *f, {{"x", Value::number(2)}}))),
+              "#CALC!");
+    EXPECT_EQ(ctx.lambda_budget, 0u);
 }
 
 TEST(ApplyLambdaTest, ArgumentExpressions) {
@@ -151,7 +191,8 @@ TEST(ApplyLambdaTest, SelfApplicationStopsAtTheDepthLimitOnTheEvaluationStack) {
     EXPECT_EQ(ctx.lambda_depth, 0u);
     EXPECT_EQ(ctx.depth, 0u);
     EXPECT_EQ(ctx.scopes.size(), 1u);
-    EXPECT_LE(kLambdaBudget - ctx.lambda_budget, kMaxLambdaDepth);
+    // 140 applications at most, and the call refused at the limit.
+    EXPECT_LE(kLambdaBudget - ctx.lambda_budget, kMaxLambdaDepth + 1);
 }
 
 TEST(ApplyLambdaTest, SelfApplicationEndsWithCalcWhenTheBudgetRunsOut) {
@@ -229,7 +270,7 @@ TEST(LambdaFrameTest, RebindsWithoutTouchingTheCallersScope) {
     LambdaBench t;
     t.bind("base", Value::number(100));
     t.bind("b", Value::number(-5));  // captured, then hidden by the parameter b
-    LambdaFrame frame(t.lambda("LAMBDA(a,b,base+a*b)"));
+    LambdaFrame frame(t.ctx(), t.lambda("LAMBDA(a,b,base+a*b)"));
     t.ctx().scopes.clear();
     t.bind("caller", Value::number(1));
     EvalState& ctx = t.ctx();
@@ -244,6 +285,23 @@ TEST(LambdaFrameTest, RebindsWithoutTouchingTheCallersScope) {
     EXPECT_EQ(ctx.lambda_budget, kLambdaBudget - 3);
     ASSERT_EQ(ctx.scopes.size(), 1u);
     EXPECT_EQ(ctx.scopes[0].name, "caller");
+}
+
+// A frame copies a large captured scope once, when it is made, and each
+// application then costs one unit.
+TEST(LambdaFrameTest, PaysForItsScopeOnce) {
+    LambdaBench t;
+    for (std::uint64_t i = 0; i < kFreeScopeBindings + 4; ++i)
+        t.bind("v" + std::to_string(i), Value::number(1));
+    EvalState& ctx = t.ctx();
+    const LambdaPtr f = t.lambda("LAMBDA(a,a*2)");  // made over 20 bindings: 4 units
+    ASSERT_EQ(kLambdaBudget - ctx.lambda_budget, 4u);
+    LambdaFrame frame(ctx, f);  // 21 bindings: 5 units
+    for (int i = 0; i < 3; ++i) {
+        frame.param(0) = Value::number(i);
+        EXPECT_EQ(show(frame.apply_value(ctx)), std::to_string(2 * i));
+    }
+    EXPECT_EQ(kLambdaBudget - ctx.lambda_budget, 4u + 5u + 3u);
 }
 
 }  // namespace
@@ -302,16 +360,26 @@ TEST(RecursiveLambdaTest, NestedApplicationsStopAtTheLimit) {
     // the application limit is what stops it.
     RecursiveBook book;
     EXPECT_EQ(book.deep("LOOP(1)"), "#NUM!");
-    const std::uint64_t applied = kLambdaBudget - book.t.ctx().lambda_budget;
+    const std::uint64_t spent = kLambdaBudget - book.t.ctx().lambda_budget;
+    // Every call of LOOP makes its LAMBDA anew from the name, capturing the
+    // caller's scope, one binding deeper each time: the k-th is made over
+    // k - 1 bindings and runs over k. Each of the 140 applications costs 1,
+    // the 141st call is refused at the limit (1), and every copy beyond the
+    // free bindings costs its extra bindings.
+    auto extra = [](std::uint64_t bindings) {
+        return bindings > kFreeScopeBindings ? bindings - kFreeScopeBindings : 0;
+    };
+    std::uint64_t expected = 1 + extra(kMaxLambdaDepth);
+    for (std::uint64_t k = 1; k <= kMaxLambdaDepth; ++k) expected += 1 + extra(k - 1) + extra(k);
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer inflates every frame, so the stack guard may stop first.
     if (book.t.pass->host.stack_overflowed) {
-        EXPECT_LT(applied, kMaxLambdaDepth);
+        EXPECT_LT(spent, expected);
         return;
     }
 #endif
     EXPECT_FALSE(book.t.pass->host.stack_overflowed);
-    EXPECT_EQ(applied, kMaxLambdaDepth);
+    EXPECT_EQ(spent, expected);
 }
 
 TEST(RecursiveLambdaTest, BudgetEndsAWideRecursionWithCalc) {
@@ -319,6 +387,86 @@ TEST(RecursiveLambdaTest, BudgetEndsAWideRecursionWithCalc) {
     book.t.ctx().lambda_budget = 500;  // FIB(15) needs 1,973 applications
     EXPECT_EQ(book.deep("FIB(15)"), "#CALC!");
     EXPECT_EQ(book.t.ctx().lambda_budget, 0u);
+}
+
+// Recursions that never end by themselves, in a document recalculated as a
+// command would: the names are stored as a file reader stores them (text
+// only), and each formula must end with its error instead of running for
+// minutes. W calls itself from every element of a MAKEARRAY; D2 calls
+// itself twice per application, so the leftmost chain reaches the depth
+// limit (#NUM!, which + keeps as the left error) long before the budget is
+// spent by the rest.
+TEST(RunawayRecursionTest, EndsWithItsError) {
+    const struct {
+        const char* formula;
+        const char* result;
+    } cases[] = {
+        {"=W(2)", "#CALC!"},
+        {"=W(3)", "#CALC!"},
+        {"=D2(1)", "#NUM!"},
+        {"=IFERROR(D2(1),0)+W(2)", "#CALC!"},
+    };
+    for (const auto& c : cases) {
+        testing::Document doc;
+        for (const auto& [name, text] :
+             {std::pair{"W", "LAMBDA(n,MAKEARRAY(n,n,LAMBDA(i,j,W(n))))"},
+              std::pair{"D2", "LAMBDA(n,D2(n)+D2(n))"}}) {
+            model::DefinedName n;
+            n.name = name;
+            n.formula = text;
+            doc.wb().names.write().push_back(std::move(n));
+        }
+        doc.put("A1", c.formula);
+        doc.put("D10", "=LAMBDA(x,x+1)(5)");  // with a budget of its own
+        doc.recalc_all();
+        EXPECT_EQ(doc.shown("D10"), "6") << c.formula;
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer inflates every frame, so the stack guard may stop
+        // the recursion first, with an error of its own somewhere inside.
+        continue;
+#endif
+        EXPECT_EQ(doc.shown("A1"), c.result) << c.formula;
+    }
+}
+
+// The budget counts the work of one evaluation: D2 spends all of it, the
+// calls refused at the depth limit included.
+TEST(RunawayRecursionTest, RefusedCallsSpendTheBudget) {
+    RecursiveBook book;
+    book.t.book.name("D2", "LAMBDA(n,D2(n)+D2(n))");
+    book.t.ctx().lambda_budget = 100'000;
+    EXPECT_EQ(book.deep("D2(1)"), "#NUM!");
+    EXPECT_EQ(book.t.ctx().lambda_budget, 0u);
+}
+
+// What the limits allow still runs: a recursion close to the walk's depth
+// limit, and a wide one of tens of thousands of applications whose scopes
+// grow with the depth.
+TEST(RunawayRecursionTest, LegitimateDeepAndWideRecursionsFinish) {
+    const struct {
+        const char* formula;
+        const char* result;
+    } cases[] = {
+        // 131 nested applications, 3 walk levels each: 393 of the 400.
+        {"SUMTO(130)", "8515"},
+        {"SUMTO(140)", "#NUM!"},
+        {"FIB(22)", "17711"},  // 57,313 applications
+        // A recursion under each element of a MAP: sum of k(k+1)/2, k = 1…100.
+        {"SUM(MAKEARRAY(100,1,LAMBDA(k,c,SUMTO(k))))", "171700"},
+    };
+    for (const auto& c : cases) {
+        RecursiveBook book;
+        book.t.book.name("SUMTO", "LAMBDA(n,IF(n<1,0,n+SUMTO(n-1)))");
+        const std::string result = book.deep(c.formula);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer inflates every frame, so the stack guard may stop first.
+        if (book.t.pass->host.stack_overflowed) {
+            EXPECT_EQ(result, "#NUM!") << c.formula;
+            continue;
+        }
+#endif
+        EXPECT_EQ(result, c.result) << c.formula;
+    }
 }
 
 }  // namespace

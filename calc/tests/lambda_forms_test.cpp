@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/lambda_apply.h"
+#include "calc/limits.h"
 #include "calc/tests/lambda_fixture.h"
 #include "formula/expr_builder.h"
 #include "formula/printer.h"
@@ -245,6 +246,53 @@ TEST(ByRowByColTest, Table) {
         {eval_byrow, "BYROW({1,2},1)", "#VALUE!"},
         {eval_byrow, "BYROW({1,2})", "#VALUE!"},
     });
+}
+
+// Each line BYROW or BYCOL hands the LAMBDA is an array of its own: its
+// elements count against the budget beside the application.
+TEST(ByRowByColTest, LinesCountAgainstTheBudget) {
+    const struct {
+        Form form;
+        const char* text;
+        std::uint64_t budget;
+        const char* result;
+        std::uint64_t spent;
+    } cases[] = {
+        {eval_byrow, "BYROW({1,2,3;4,5,6},LAMBDA(r,SUM(r)))", kLambdaBudget, "{6;15}", 2 * 3 + 2},
+        {eval_bycol, "BYCOL({1,2,3;4,5,6},LAMBDA(c,SUM(c)))", kLambdaBudget, "{5,7,9}", 3 * 2 + 3},
+        {eval_byrow, "BYROW({1,2,3;4,5,6},LAMBDA(r,SUM(r)))", 8, "{6;15}", 8},
+        {eval_byrow, "BYROW({1,2,3;4,5,6},LAMBDA(r,SUM(r)))", 7, "{6;#CALC!}", 7},
+        {eval_byrow, "BYROW({1,2,3;4,5,6},LAMBDA(r,SUM(r)))", 5, "{6;#CALC!}", 5},
+        {eval_bycol, "BYCOL({1,2,3;4,5,6},LAMBDA(c,SUM(c)))", 2, "{#CALC!,#CALC!,#CALC!}", 2},
+    };
+    for (const auto& c : cases) {
+        LambdaBench t;
+        t.ctx().lambda_budget = c.budget;
+        EXPECT_EQ(show(t.form_value(c.form, c.text)), c.result) << c.text << " " << c.budget;
+        EXPECT_EQ(c.budget - t.ctx().lambda_budget, c.spent) << c.text << " " << c.budget;
+    }
+}
+
+// An array accumulator pays for its elements beyond the one each step's
+// application pays for.
+TEST(ReduceScanTest, ArrayAccumulatorCountsAgainstTheBudget) {
+    const struct {
+        std::uint64_t budget;
+        const char* result;
+        std::uint64_t spent;
+    } cases[] = {
+        {kLambdaBudget, "{3,3,3}", 2 * (1 + 2)},
+        {6, "{3,3,3}", 6},
+        {5, "#CALC!", 5},
+    };
+    for (const auto& c : cases) {
+        LambdaBench t;
+        t.ctx().lambda_budget = c.budget;
+        EXPECT_EQ(show(t.form_value(eval_reduce, "REDUCE({0,0,0},{1,2},LAMBDA(a,x,a+x))")),
+                  c.result)
+            << c.budget;
+        EXPECT_EQ(c.budget - t.ctx().lambda_budget, c.spent) << c.budget;
+    }
 }
 
 TEST(MakeArrayTest, Table) {
