@@ -45,15 +45,16 @@ void BM_LookupExactGrid(benchmark::State& state) {
     model::Sheet& sheet = wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < kKeys; ++r) {
         const std::uint32_t key = (r * 7919u) % kKeys;  // 7919 is prime to 100,000
-        sheet.set_value(r, 0, Value::text_from_string("key" + std::to_string(key)));
-        sheet.set_value(r, 1, Value::number(key * 0.5));
+        sheet.set_value(r, 0, Value::text_from_string("key" + std::to_string(key))).value();
+        sheet.set_value(r, 1, Value::number(key * 0.5)).value();
     }
     for (std::uint32_t r = 0; r < formulas; ++r) {
         const std::string row = std::to_string(r + 1);
         const std::string key = r % 100 == 99 ? "nokey" : "KEY" + std::to_string((r * 31u) % kKeys);
-        sheet.set_value(r, 2, Value::text_from_string(std::string(key)));
-        sheet.set_cell(r, 3,
-                       bench::formula_cell(lookup_formula(kind, row, kKeys + (apart ? r : 0))));
+        sheet.set_value(r, 2, Value::text_from_string(std::string(key))).value();
+        sheet
+            .set_cell(r, 3, bench::formula_cell(lookup_formula(kind, row, kKeys + (apart ? r : 0))))
+            .value();
     }
     bench::time_full_recalc(state, wb, formulas, 3);
 }

@@ -58,7 +58,8 @@ model::Cell typed_cell(std::string_view text, bool date1904) {
 void put(model::Workbook& wb, std::uint64_t sheet, std::string_view a1, std::string_view text) {
     const auto ref = parse_cell_ref(a1);
     if (!ref) std::abort();
-    if (!wb.sheet_mut(sheet).set_cell(ref->row, ref->col, typed_cell(text, model::is_1904(wb.date_system)))) {
+    if (!wb.sheet_mut(sheet).set_cell(ref->row, ref->col,
+                                      typed_cell(text, model::is_1904(wb.date_system)))) {
         std::abort();
     }
 }

@@ -34,7 +34,7 @@ constexpr std::uint32_t kRows = 2'000;  // above the smallest range a pass keeps
 model::Workbook column_book() {
     model::Workbook book = range_testing::book({"Sheet1"});
     for (std::uint32_t r = 0; r < kRows; ++r)
-        book.sheet_mut(0).set_value(r, 0, Value::number(r % 10));
+        book.sheet_mut(0).set_value(r, 0, Value::number(r % 10)).value();
     return book;
 }
 
@@ -62,7 +62,8 @@ TEST(PassCache, SecondReadKeepsOneArrayForEveryLaterReader) {
 TEST(PassCache, SmallRangesAndFormulaCellsAreReadAfresh) {
     model::Workbook book = column_book();
     put_formula(book, 0, "B5", "=A5*2");
-    for (std::uint32_t r = 0; r < kRows; ++r) book.sheet_mut(0).set_value(r, 2, Value::number(r));
+    for (std::uint32_t r = 0; r < kRows; ++r)
+        book.sheet_mut(0).set_value(r, 2, Value::number(r)).value();
     Pass pass(book);
     const Area with_formula{0, 1, kRows - 1, 2, 0};  // B1:C2000
     const Area small{0, 0, 99, 0, 0};
@@ -113,11 +114,12 @@ void expect_recalculation_matches_plain_calls(bool formula_inside) {
     model::Sheet& sheet = book.sheet_mut(0);
     const std::vector<std::string> keys{"k1", "K1", "k2", "k*", "5", " 5 ", "x", ""};
     for (std::uint32_t r = 0; r < kRows; ++r) {
-        if (r % 11 != 10) sheet.set_value(r, 0, Value::text_from_str(keys[(r * 7) % keys.size()]));
-        if (r % 13 == 0) sheet.set_value(r, 0, Value::number(5));
-        if (r % 29 == 0) sheet.set_value(r, 0, Value::error(ErrorKind::NA));
-        sheet.set_value(r, 1, Value::number(r % 17));
-        if (r % 301 == 0) sheet.set_value(r, 1, Value::error(ErrorKind::Div0));
+        if (r % 11 != 10)
+            sheet.set_value(r, 0, Value::text_from_str(keys[(r * 7) % keys.size()])).value();
+        if (r % 13 == 0) sheet.set_value(r, 0, Value::number(5)).value();
+        if (r % 29 == 0) sheet.set_value(r, 0, Value::error(ErrorKind::NA)).value();
+        sheet.set_value(r, 1, Value::number(r % 17)).value();
+        if (r % 301 == 0) sheet.set_value(r, 1, Value::error(ErrorKind::Div0)).value();
     }
     if (formula_inside) put_formula(book, 0, "A1999", "=\"k\"&1");
     const auto ref = [](Value v) { return CallArg{std::move(v), true}; };
@@ -174,7 +176,7 @@ void expect_recalculation_matches_plain_calls(bool formula_inside) {
         const std::uint32_t r = std::uint32_t(i);
         const Case& c = cases[i / criteria.size()];
         const Value crit = Value::text_from_str(criteria[i % criteria.size()]);
-        sheet.set_value(r, 3, crit);
+        sheet.set_value(r, 3, crit).value();
         const std::string row = std::to_string(r + 1);
         std::string text = c.formula;
         text.replace(text.find("{r}"), 3, row);
@@ -185,7 +187,9 @@ void expect_recalculation_matches_plain_calls(bool formula_inside) {
     put_formula(book, 0, "F1", "=COUNTIFS(A1:A2000,{\"k1\";\"x\"},B1:B2000,\"<9\")");
     auto state = std::make_unique<CalcState>();
     ASSERT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
-    if (formula_inside) ASSERT_TRUE(book.sheet(0).value_at(1998, 0).eq(Value::text_from_str("k1")));
+    if (formula_inside) {
+        ASSERT_TRUE(book.sheet(0).value_at(1998, 0).eq(Value::text_from_str("k1")));
+    }
 
     // The same calls with arrays of the calculated cells, in a plain context.
     const Value a = column_array(book.sheet(0), 0);

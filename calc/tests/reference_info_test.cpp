@@ -163,7 +163,7 @@ TEST_F(ReferenceInfo, Cell) {
     two_decimals.num_fmt = model::SharedText("0.00");
     two_decimals.protection.locked = false;
     const std::uint32_t style = book.wb.styles.write().intern(two_decimals);
-    book.wb.sheet_mut(0).set_cell_style(1, 1, style);  // B2
+    ASSERT_TRUE(book.wb.sheet_mut(0).set_cell_style(1, 1, style));  // B2
     model::Sheet& sheet = book.wb.sheet_mut(0);
     sheet.cols.write()[4].hidden = true;  // E
     sheet.cols.write()[5].size = 100.0f;  // F: (100 - 5) / 7 = 13.57 characters

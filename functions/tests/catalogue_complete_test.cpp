@@ -87,8 +87,7 @@ const SectionNames kAllSections[] = {
 // clang-format on
 
 // The sections whose family has not joined the library yet.
-const std::set<std::string_view> kWaitingFor = {
-};
+const std::set<std::string_view> kWaitingFor = {};
 
 // Single names of otherwise complete sections that wait for another family.
 const std::set<std::string_view> kWaitingNames = {};
@@ -152,12 +151,22 @@ TEST(CatalogueComplete, WholeCatalogueInSectionOrder) {
         GTEST_SKIP() << kWaitingFor.size() << " sections and " << kWaitingNames.size()
                      << " names have not joined the library yet";
     }
-    const auto entries = function_catalogue_init().entries();
-    ASSERT_GE(entries.size(), 490u);
-    // After the eleven sections come only the evaluator's own forms.
-    for (std::size_t k = 490; k < entries.size(); ++k) {
-        EXPECT_NE(entries[k].lazy_form, LazyForm::None) << entries[k].name;
+    // The 490 listed functions stand in section order; every other row is one
+    // of the evaluator's own forms (TEXT, for one, has its row in the text
+    // section).
+    std::set<std::string, std::less<>> all;
+    for (const SectionNames& s : kAllSections) {
+        for (const std::string& name : split(s.names)) all.insert(name);
     }
+    std::vector<const FunctionSpec*> entries;
+    for (const FunctionSpec& e : function_catalogue_init().entries()) {
+        if (all.contains(e.name)) {
+            entries.push_back(&e);
+        } else {
+            EXPECT_NE(e.lazy_form, LazyForm::None) << e.name;
+        }
+    }
+    ASSERT_EQ(entries.size(), 490u);
     std::size_t i = 0;
     for (const SectionNames& s : kAllSections) {
         SCOPED_TRACE(std::string(s.title));
@@ -166,9 +175,10 @@ TEST(CatalogueComplete, WholeCatalogueInSectionOrder) {
             // Its rows are built with the catalogue; only the set is fixed.
             const std::set<std::string> want(names.begin(), names.end());
             for (std::size_t k = 0; k < names.size(); ++k)
-                EXPECT_TRUE(want.contains(std::string(entries[i + k].name)));
+                EXPECT_TRUE(want.contains(std::string(entries[i + k]->name)));
         } else {
-            for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(entries[i + k].name, names[k]);
+            for (std::size_t k = 0; k < names.size(); ++k)
+                EXPECT_EQ(entries[i + k]->name, names[k]);
         }
         i += names.size();
     }

@@ -32,7 +32,7 @@ TEST(DefinedNameTest, KeepsTheTreeOfItsPresentFormula) {
 }
 
 TEST(DefinedNameTest, EqualityIgnoresTheKeptTree) {
-    DefinedName a{"Rate", std::nullopt, "0.2", "", false};
+    DefinedName a{"Rate", std::nullopt, "0.2", "", false, {}};
     DefinedName b = a;
     b.keep_parsed();
     EXPECT_EQ(a, b);

@@ -173,7 +173,7 @@ TEST(WorkbookOpsTest, SheetIndexFindsTheFirstMatchIgnoringAsciiCaseOnly) {
 // -- Names and tables ------------------------------------------------------------
 
 DefinedName name(std::string text, std::optional<std::uint64_t> scope, std::string formula = "1") {
-    return DefinedName{std::move(text), scope, std::move(formula), "", false};
+    return DefinedName{std::move(text), scope, std::move(formula), "", false, {}};
 }
 
 TEST(WorkbookOpsTest, FindNamePrefersTheSheetsOwnNameAndNeverAnotherSheets) {

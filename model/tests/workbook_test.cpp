@@ -105,7 +105,7 @@ Workbook two_sheet_book() {
     book.add_sheet("Data").value();
     EXPECT_TRUE(book.sheet_mut(0).set_cell(0, 0, num(1)));
     EXPECT_TRUE(book.sheet_mut(1).set_cell(5, 2, num(2)));
-    book.names.write().push_back(DefinedName{"Rate", std::nullopt, "0.2", "", false});
+    book.names.write().push_back(DefinedName{"Rate", std::nullopt, "0.2", "", false, {}});
     book.macros.write().push_back(Macro::named("Tidy"));
     return book;
 }
@@ -225,7 +225,7 @@ TEST(WorkbookTest, LambdaNamesAreRecognisedByTheHeadOfTheirFormula) {
         {"=\xC4\xB0LAMBDA(x)", false},  // no Unicode folding
     };
     for (const Case& c : cases) {
-        const DefinedName name{"Fn", std::nullopt, c.formula, "", false};
+        const DefinedName name{"Fn", std::nullopt, c.formula, "", false, {}};
         EXPECT_EQ(name.is_lambda(), c.lambda) << c.formula;
     }
 }

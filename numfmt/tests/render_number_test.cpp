@@ -289,7 +289,9 @@ TEST(RenderNumberTest, CappedTextSectionStopsAtTheCap) {
     for (const Case& c : cases) {
         const std::optional<SectionText> shown = render_text_section_within(section, c.text, c.cap);
         ASSERT_EQ(shown.has_value(), c.expected.has_value()) << c.text << " cap " << c.cap;
-        if (shown) EXPECT_EQ(shown->text, *c.expected);
+        if (shown) {
+            EXPECT_EQ(shown->text, *c.expected);
+        }
     }
 }
 
