@@ -123,8 +123,8 @@ std::size_t address_space_bytes() {
 
 // The real thing: the operating system refuses the memory.
 TEST(OutOfMemoryTest, AddressSpaceLimitInAChildProcess) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space, so an "
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer reserves terabytes of shadow address space, so an "
                     "address-space limit cannot be set; the allocation ceiling covers this build";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
