@@ -102,8 +102,8 @@ Operand run_body(EvalState& ctx, const LambdaValue& lambda, std::vector<Binding>
 }  // namespace
 
 Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda,
-                              std::vector<Binding>& scope, std::uint64_t copied_units) {
-    if (const std::optional<ErrorKind> refused = refuse_application(ctx, copied_units))
+                              std::vector<Binding>& scope) {
+    if (const std::optional<ErrorKind> refused = refuse_application(ctx, 0))
         return Operand::error(*refused);
     return run_body(ctx, lambda, scope);
 }

@@ -34,12 +34,11 @@ Operand apply_lambda(EvalState& ctx, const LambdaValue& lambda, std::vector<Bind
 
 // The body of `lambda` evaluated with `scope` (its captured bindings followed
 // by its parameter bindings) in place of the caller's scope, after the depth
-// and budget checks; `copied_units` is what building `scope` costs on top of
-// the application (see scope_copy_units). `scope` is handed back as it was
-// given, so a caller may rebind the parameters and apply again without
-// building it anew.
+// and budget checks (the caller paid for building `scope` when it built it).
+// `scope` is handed back as it was given, so a caller may rebind the
+// parameters and apply again without building it anew.
 Operand apply_lambda_in_scope(EvalState& ctx, const LambdaValue& lambda,
-                              std::vector<Binding>& scope, std::uint64_t copied_units = 0);
+                              std::vector<Binding>& scope);
 
 // What copying `bindings` bindings into a scope or a LAMBDA value costs
 // against the budget: one unit a binding beyond kFreeScopeBindings.

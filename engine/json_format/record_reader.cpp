@@ -144,19 +144,25 @@ JsonResult<std::size_t> read_unit_variant(JsonReader& reader, const EnumShape& s
     return head->index;
 }
 
-JsonStatus read_pair(JsonReader& reader, FunctionRef<JsonStatus()> first,
-                     FunctionRef<JsonStatus()> second, std::string_view expected) {
+JsonStatus read_tuple(JsonReader& reader, std::size_t count, std::string_view expected,
+                      FunctionRef<JsonStatus(std::size_t)> read_element) {
     if (reader.peek() != '[') return std::unexpected(reader.wrong_type(expected));
     if (auto opened = reader.open(); !opened) return opened;
-    for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         auto more = reader.next_element(i == 0);
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) return std::unexpected(reader.error(invalid_length(i, expected)));
-        if (auto ok = i == 0 ? first() : second(); !ok) return ok;
+        if (auto ok = read_element(i); !ok) return ok;
     }
     if (auto ok = reader.end_record_array(); !ok) return ok;
     reader.close();
     return {};
+}
+
+JsonStatus read_pair(JsonReader& reader, FunctionRef<JsonStatus()> first,
+                     FunctionRef<JsonStatus()> second, std::string_view expected) {
+    return read_tuple(reader, 2, expected,
+                      [&](std::size_t i) { return i == 0 ? first() : second(); });
 }
 
 }  // namespace calvix::engine

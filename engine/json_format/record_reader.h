@@ -110,6 +110,12 @@ JsonResult<std::vector<T>> read_list(JsonReader& reader, Read&& read) {
     return list;
 }
 
+// A JSON array of exactly `count` values, the i-th read by `read_element(i)`;
+// `expected` names it in the errors (a short array fails with its length, a
+// long one with "trailing characters").
+JsonStatus read_tuple(JsonReader& reader, std::size_t count, std::string_view expected,
+                      FunctionRef<JsonStatus(std::size_t)> read_element);
+
 // A pair: a JSON array of exactly two values, read by `first` and `second`;
 // `expected` names it in the errors ("a tuple of size 2" unless given).
 JsonStatus read_pair(JsonReader& reader, FunctionRef<JsonStatus()> first,

@@ -40,17 +40,8 @@ JsonResult<model::Color> theme_color(JsonReader& reader) {
 
 JsonStatus read_scheme_colors(JsonReader& reader,
                               std::array<std::uint32_t, model::kThemeColorCount>& colors) {
-    if (reader.peek() != '[') return std::unexpected(reader.wrong_type(kTwelveColors));
-    if (auto opened = reader.open(); !opened) return opened;
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        auto more = reader.next_element(i == 0);
-        if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) return std::unexpected(reader.error(invalid_length(i, kTwelveColors)));
-        if (auto ok = assign(colors[i], reader.read_u32()); !ok) return ok;
-    }
-    if (auto ok = reader.end_record_array(); !ok) return ok;
-    reader.close();
-    return {};
+    return read_tuple(reader, colors.size(), kTwelveColors,
+                      [&](std::size_t i) { return assign(colors[i], reader.read_u32()); });
 }
 
 JsonResult<std::vector<model::ScriptTypeface>> read_script_list(JsonReader& reader) {

@@ -129,19 +129,12 @@ JsonResult<Tag> read_sequence_tag(JsonReader& reader, bool held) {
 }
 
 JsonResult<Value> read_value_sequence(JsonReader& reader, bool held) {
-    if (auto opened = reader.open(); !opened) return std::unexpected(std::move(opened.error()));
-    auto more = reader.next_element(true);
-    if (!more) return std::unexpected(std::move(more.error()));
-    if (!*more) return std::unexpected(reader.error(invalid_length(0, kValuePair)));
-    auto tag = read_sequence_tag(reader, held);
-    if (!tag) return std::unexpected(std::move(tag.error()));
-    more = reader.next_element(false);
-    if (!more) return std::unexpected(std::move(more.error()));
-    if (!*more) return std::unexpected(reader.error(invalid_length(1, kValuePair)));
-    auto value = read_content(reader, *tag, held);
-    if (!value) return value;
-    if (auto ok = reader.end_record_array(); !ok) return std::unexpected(std::move(ok.error()));
-    reader.close();
+    Tag tag = Tag::Empty;
+    Value value;
+    auto status = read_pair(
+        reader, [&] { return assign(tag, read_sequence_tag(reader, held)); },
+        [&] { return assign(value, read_content(reader, tag, held)); }, kValuePair);
+    if (!status) return std::unexpected(std::move(status.error()));
     return value;
 }
 
