@@ -87,4 +87,20 @@ SheetPrefix split_sheet_prefix(std::string_view text) {
     return {unquote_sheet_name(text.substr(0, bang)), text.substr(bang + 1)};
 }
 
+std::string clean_sheet_name(std::string_view text, std::size_t limit) {
+    std::string out;
+    std::size_t kept = 0;
+    for (std::size_t pos = 0; pos < text.size() && kept < limit;) {
+        const Utf8Char ch = decode_utf8_at(text, pos);
+        const std::string_view bytes = text.substr(pos, ch.length);
+        pos += ch.length;
+        if (bytes.size() == 1 &&
+            std::string_view("*/:?[\\]").find(bytes[0]) != std::string_view::npos)
+            continue;
+        out.append(bytes);
+        ++kept;
+    }
+    return out;
+}
+
 }  // namespace calvix

@@ -3,6 +3,7 @@
 // reference text at its sheet prefix.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,5 +43,12 @@ struct SheetPrefix {
 // through `unquote_sheet_name`, is the sheet ("'A!B'!C1" gives the sheet A!B
 // and the rest C1). A text without "!" gives no sheet and the whole text.
 SheetPrefix split_sheet_prefix(std::string_view text);
+
+// A sheet name made from outside text (a file name, a sheet name read from a
+// file): the characters * / : ? [ \ ] are dropped and the others kept, in
+// order, until `limit` characters are kept; the rest is not looked at.
+// Nothing else changes (spaces and apostrophes at the ends stay). A byte that
+// does not begin well-formed UTF-8 counts as one character and is kept.
+std::string clean_sheet_name(std::string_view text, std::size_t limit);
 
 }  // namespace calvix

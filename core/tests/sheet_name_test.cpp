@@ -109,5 +109,28 @@ TEST(SheetNameTest, SplitPrefix) {
     }
 }
 
+TEST(CleanSheetName, DropsTheSevenCharactersAndKeepsTheLimit) {
+    struct Case {
+        std::string_view text;
+        std::size_t limit;
+        std::string_view want;
+    };
+    const std::string forty(40, 'x');
+    const Case cases[] = {
+        {"Q1/Q2: [plan]?", 31, "Q1Q2 plan"},
+        {forty, 31, std::string_view(forty).substr(0, 31)},
+        {"a*b*c*d", 3, "abc"},                                // counted after dropping
+        {" 'Año' ", 31, " 'Año' "},                           // ends stay as they are
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9"},  // characters, not bytes
+        {"a\xff"
+         "b",
+         31,
+         "a\xff"
+         "b"},  // a stray byte is one kept character
+        {"", 31, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(clean_sheet_name(c.text, c.limit), c.want) << c.text;
+}
+
 }  // namespace
 }  // namespace calvix
