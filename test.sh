@@ -76,7 +76,7 @@ if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
 fi
 
 if command -v clang++-19 >/dev/null; then
-    if build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+    if build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo -- calvix_fuzzers; then
         for fuzzer in build-fuzz/fuzz/*_fuzz; do
             [[ -x $fuzzer ]] || continue
             name=$(basename "$fuzzer" _fuzz)
