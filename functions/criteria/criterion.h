@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/compare_values.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -75,6 +76,44 @@ Criterion criterion_from_value_cut(const Value& value);
 
 // Whether one cell value meets the criterion.
 bool criterion_matches(const Criterion& c, const Value& cell);
+
+// The same for a cell that is not an array, and for a text cell of a Text
+// criterion (without matches_blank).
+bool scalar_criterion_matches(const Criterion& c, const Value& cell);
+bool text_criterion_matches(const Criterion& c, std::string_view text);
+
+// Whether an order (negative, zero, positive) satisfies the operator.
+inline bool order_holds(CompareOp op, int ord) noexcept {
+    switch (op) {
+        case CompareOp::Eq:
+            return ord == 0;
+        case CompareOp::Ne:
+            return ord != 0;
+        case CompareOp::Lt:
+            return ord < 0;
+        case CompareOp::Le:
+            return ord <= 0;
+        case CompareOp::Gt:
+            return ord > 0;
+        case CompareOp::Ge:
+            return ord >= 0;
+    }
+    return false;
+}
+
+// criterion_matches, with the common cases (a number cell against a number
+// criterion, a text cell against a text one) sent straight to their tests:
+// the walks over columns make millions of these.
+inline bool criterion_matches_fast(const Criterion& c, const Value& cell) {
+    if (!c.matches_blank) {
+        if (c.kind == CriterionKind::Number && cell.is_number())
+            return order_holds(c.op,
+                               static_cast<int>(compare_numbers(cell.as_number(), c.number)));
+        if (c.kind == CriterionKind::Text && cell.is_text())
+            return text_criterion_matches(c, cell.as_text());
+    }
+    return cell.is_array() ? criterion_matches(c, cell) : scalar_criterion_matches(c, cell);
+}
 
 // A text's length in UTF-16 code units (a character above U+FFFF counts two).
 std::size_t utf16_units(std::string_view text) noexcept;
