@@ -281,7 +281,9 @@ bool scalar_matches(const Criterion& c, const Value* cell) {
     const bool ne = c.op == CompareOp::Ne;
     switch (c.kind) {
         case CriterionKind::Number:
-            if (cell->is_number()) return order_holds(c.op, ordering_int(compare_numbers(cell->as_number(), c.number)));
+            if (cell->is_number())
+                return order_holds(c.op,
+                                   ordering_int(compare_numbers(cell->as_number(), c.number)));
             if (cell->is_text()) {
                 if (c.op != CompareOp::Eq && !ne) return false;
                 const std::optional<double> n = text_to_number_1900(cell->as_text());

@@ -107,8 +107,7 @@ inline bool order_holds(CompareOp op, int ord) noexcept {
 inline bool criterion_matches_fast(const Criterion& c, const Value& cell) {
     if (!c.matches_blank) {
         if (c.kind == CriterionKind::Number && cell.is_number())
-            return order_holds(c.op,
-                               static_cast<int>(compare_numbers(cell.as_number(), c.number)));
+            return order_holds(c.op, static_cast<int>(compare_numbers(cell.as_number(), c.number)));
         if (c.kind == CriterionKind::Text && cell.is_text())
             return text_criterion_matches(c, cell.as_text());
     }
