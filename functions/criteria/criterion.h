@@ -101,6 +101,35 @@ inline bool order_holds(CompareOp op, int ord) noexcept {
     return false;
 }
 
+// A Number criterion's test of number cells (without matches_blank): a
+// number farther from the operand than ten times the comparison's tolerance
+// is decided by two comparisons; a nearer one (or a NaN) by compare_numbers.
+class NumberCellTest {
+  public:
+    explicit NumberCellTest(const Criterion& c) noexcept
+        : number_(c.number),
+          op_(c.op),
+          less_(order_holds(c.op, -1)),
+          greater_(order_holds(c.op, 1)) {
+        const double margin = (c.number < 0 ? -c.number : c.number) * 1e-12;
+        below_ = c.number - margin;
+        above_ = c.number + margin;
+    }
+    bool matches(double x) const noexcept {
+        if (x > above_) return greater_;
+        if (x < below_) return less_;
+        return order_holds(op_, static_cast<int>(compare_numbers(x, number_)));
+    }
+
+  private:
+    double number_;
+    double below_ = 0.0;
+    double above_ = 0.0;
+    CompareOp op_;
+    bool less_;
+    bool greater_;
+};
+
 // criterion_matches, with the common cases (a number cell against a number
 // criterion, a text cell against a text one) sent straight to their tests:
 // the walks over columns make millions of these.

@@ -28,6 +28,8 @@ class RowSelector {
         for (const JointCriterion& c : criteria) {
             Role& role = roles_[c.range];
             role.criterion = c.criterion;
+            if (c.criterion->kind == CriterionKind::Number && !c.criterion->matches_blank)
+                role.numbers.emplace(*c.criterion);
             role.blank_passes = criterion_matches(*c.criterion, kBlank);
             if (!role.blank_passes) ++needed_;
         }
@@ -53,7 +55,11 @@ class RowSelector {
             if (role.criterion == nullptr) continue;
             std::uint8_t& s = state_[cell.col];
             if (s == kFailed) continue;
-            if (!criterion_matches_fast(*role.criterion, *cell.value)) {
+            const Value& v = *cell.value;
+            const bool matches = role.numbers && v.is_number()
+                                     ? role.numbers->matches(v.as_number())
+                                     : criterion_matches_fast(*role.criterion, v);
+            if (!matches) {
                 s = kFailed;
             } else if (!role.blank_passes) {
                 ++s;
@@ -71,7 +77,13 @@ class RowSelector {
     // Decides the open row and every row before `row` the walk skipped.
     [[gnu::always_inline]] bool close_rows_to(std::size_t row) {
         if (open_row_ != kNone) {
-            if (!close_open_row()) return false;
+            if (cols_ == 1 && !has_values_) {
+                // One column counted: the usual case, kept inline.
+                selection_.count += state_[0] == needed_ ? 1 : 0;
+                state_[0] = 0;
+            } else if (!close_open_row()) {
+                return false;
+            }
             ++decided_;
         }
         open_row_ = kNone;
@@ -116,6 +128,7 @@ class RowSelector {
     // What each range number of the walk is to the call.
     struct Role {
         const Criterion* criterion = nullptr;
+        std::optional<NumberCellTest> numbers;  // a Number criterion's test
         bool blank_passes = false;
         bool values = false;
     };
