@@ -200,29 +200,14 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionSpec& fn, const A
         return functions::call_function(fn, args, host);
     }
 
-    std::vector<functions::IfsArg> ifs(n);
-    if (const std::optional<JointWalk> joint = joint_walk(ctx.host->workbook(), fn, stored)) {
-        // The ranges' own walks are never taken: the joint one reads them.
-        const auto unused_walk = [](functions::CellVisitor) {};
-        std::vector<functions::StoredCells> cells;
-        cells.reserve(n);
-        for (std::uint32_t j = 0; j < n; ++j) {
-            if (!stored[j]) {
-                ifs[j].value = &args[j].value;
-                continue;
-            }
-            cells.push_back(
-                functions::StoredCells{stored[j]->rows(), stored[j]->cols(), unused_walk});
-            ifs[j].stored = &cells.back();
-        }
-        const functions::JointFilledCells walk = *joint;
-        return functions::ifs_call(fn.ifs_walk, ifs, &host, &walk);
-    }
-
+    // Ranges of one shape side by side are read in one walk; otherwise each
+    // range is walked on its own.
+    const std::optional<JointWalk> joint = joint_walk(ctx.host->workbook(), fn, stored);
     std::vector<StoredWalk> walks;
     walks.reserve(n);
     std::vector<functions::StoredCells> cells;
     cells.reserve(n);
+    std::vector<functions::IfsArg> ifs(n);
     for (std::uint32_t j = 0; j < n; ++j) {
         if (!stored[j]) {
             ifs[j].value = &args[j].value;
@@ -231,6 +216,10 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionSpec& fn, const A
         walks.emplace_back(ctx.host->workbook(), *stored[j]);
         cells.push_back(functions::StoredCells{stored[j]->rows(), stored[j]->cols(), walks.back()});
         ifs[j].stored = &cells.back();
+    }
+    if (joint) {
+        const functions::JointFilledCells walk = *joint;
+        return functions::ifs_call(fn.ifs_walk, ifs, &host, &walk);
     }
     return functions::ifs_call(fn.ifs_walk, ifs, &host);
 }
