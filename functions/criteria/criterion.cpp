@@ -113,9 +113,8 @@ bool folded_equal(std::string_view a, bool a_ascii, std::string_view b) noexcept
     return i == a.size() && j == b.size();
 }
 
-}  // namespace
-
-bool text_criterion_matches(const Criterion& c, std::string_view s) {
+// Kept inline in the per-cell test, which meets text cells by the million.
+[[gnu::always_inline]] inline bool text_cell_matches(const Criterion& c, std::string_view s) {
     if (c.op == CompareOp::Eq || c.op == CompareOp::Ne) {
         std::optional<bool> quick;
         if (c.ascii_prefix) quick = ascii_prefix_match(*c.ascii_prefix, s);
@@ -129,6 +128,12 @@ bool text_criterion_matches(const Criterion& c, std::string_view s) {
         return c.op == CompareOp::Eq ? equal : !equal;
     }
     return order_holds(c.op, ordering_int(compare_text_ci(s, c.text)));
+}
+
+}  // namespace
+
+bool text_criterion_matches(const Criterion& c, std::string_view s) {
+    return text_cell_matches(c, s);
 }
 
 namespace {
@@ -300,7 +305,7 @@ bool scalar_matches(const Criterion& c, const Value* cell) {
                 return order_holds(c.op, plain_order(int(cell->as_error()), int(c.error)));
             return ne;
         case CriterionKind::Text:
-            if (cell->is_text()) return text_criterion_matches(c, cell->as_text());
+            if (cell->is_text()) return text_cell_matches(c, cell->as_text());
             return ne;
         case CriterionKind::LongText:
             return long_text_matches(c, *cell);
