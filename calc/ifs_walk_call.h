@@ -6,9 +6,12 @@
 // constants only (no formula cell, nothing spilled over it) is handed to the
 // worker as a walk over the stored cells instead, each criterion tested on
 // the stored value in place; a range the pass shares (calc/pass_cache.h)
-// comes as its shared array, with its indexes. A criterion given as an array
-// lifts the whole call, which then takes the general path with every range
-// read. The result is the one the general path gives.
+// comes as its shared array, with its indexes. When every range is stored,
+// all of one shape, on one sheet and from one row, and side by side, one walk
+// over the rectangle bounding them reads them all, row by row, instead of a
+// walk per range. A criterion given as an array lifts the whole call, which
+// then takes the general path with every range read. The result is the one
+// the general path gives.
 #pragma once
 
 #include "calc/catalogue_call.h"

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <optional>
+
+#include "functions/arrays/number_key_sort.h"
 
 namespace calvix::functions {
 
@@ -86,6 +89,11 @@ std::vector<std::uint32_t> stable_sorted_records(std::size_t count,
     const KeyColumn& head = keys.front();
     const std::span<const KeyColumn> later = keys.subspan(1);
     if (all_numbers(head, count)) {
+        // Later keys decide only between equal first keys; with them, ties
+        // send the sort the general way.
+        if (std::optional<std::vector<std::uint32_t>> plain =
+                plain_number_order(head, count, later.empty()))
+            return std::move(*plain);
         std::vector<NumberRecord> records;
         records.reserve(count);
         for (std::size_t i = 0; i < count; ++i)

@@ -8,6 +8,7 @@
 #include "functions/criteria/array_shape.h"
 #include "functions/criteria/criteria_index.h"
 #include "functions/criteria/criterion.h"
+#include "functions/criteria/joint_selection.h"
 
 namespace calvix::functions {
 
@@ -235,12 +236,34 @@ std::vector<IfsArg> as_ifs_args(Args args) {
     return out;
 }
 
+// The selection of the pairs from argument `first` on over the joint walk of
+// every range (the value range, when given, at argument 0).
+std::expected<JointSelection, ErrorKind> joint_pairs_selection(const IfsPairs& pairs,
+                                                               std::size_t first, bool values,
+                                                               std::size_t rows, std::size_t cols,
+                                                               const JointFilledCells& joint) {
+    std::vector<JointCriterion> criteria;
+    criteria.reserve(pairs.criteria.size());
+    for (std::size_t k = 0; k < pairs.criteria.size(); ++k)
+        criteria.push_back(
+            JointCriterion{static_cast<std::uint32_t>(first + 2 * k), &pairs.criteria[k]});
+    return joint_selection(criteria, values ? std::optional<std::uint32_t>(0) : std::nullopt, rows,
+                           cols, joint);
+}
+
 std::expected<std::vector<double>, ErrorKind> ifs_numbers(std::span<const IfsArg> args,
-                                                          EvalContext* context) {
+                                                          EvalContext* context,
+                                                          const JointFilledCells* joint) {
     if (args.empty() || arg_ragged(args[0])) return std::unexpected(ErrorKind::Value);
     const IfsRange values(args[0]);
     std::expected<IfsPairs, ErrorKind> pairs = compile_pairs(args, 1, values.rows(), values.cols());
     if (!pairs) return std::unexpected(pairs.error());
+    if (joint != nullptr) {
+        std::expected<JointSelection, ErrorKind> selected =
+            joint_pairs_selection(*pairs, 1, true, values.rows(), values.cols(), *joint);
+        if (!selected) return std::unexpected(selected.error());
+        return std::move(selected->numbers);
+    }
     if (values.array() != nullptr) {
         if (const auto matches = indexed_matches(*pairs, context))
             return take_numbers_at(*values.array(), *matches);
@@ -248,11 +271,18 @@ std::expected<std::vector<double>, ErrorKind> ifs_numbers(std::span<const IfsArg
     return values.take_numbers(plain_mask(*pairs, values.rows() * values.cols()));
 }
 
-std::expected<double, ErrorKind> ifs_count(std::span<const IfsArg> args, EvalContext* context) {
+std::expected<double, ErrorKind> ifs_count(std::span<const IfsArg> args, EvalContext* context,
+                                           const JointFilledCells* joint) {
     if (args.empty()) return std::unexpected(ErrorKind::Value);
     const IfsRange first(args[0]);
     std::expected<IfsPairs, ErrorKind> pairs = compile_pairs(args, 0, first.rows(), first.cols());
     if (!pairs) return std::unexpected(pairs.error());
+    if (joint != nullptr) {
+        std::expected<JointSelection, ErrorKind> selected =
+            joint_pairs_selection(*pairs, 0, false, first.rows(), first.cols(), *joint);
+        if (!selected) return std::unexpected(selected.error());
+        return static_cast<double>(selected->count);
+    }
     if (const auto matches = indexed_matches(*pairs, context))
         return static_cast<double>(matches->size());
     std::size_t count = 0;
@@ -278,25 +308,26 @@ std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::siz
 
 std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args,
                                                                    EvalContext* context) {
-    return ifs_numbers(as_ifs_args(args), context);
+    return ifs_numbers(as_ifs_args(args), context, nullptr);
 }
 
 std::expected<double, ErrorKind> countifs_count(Args args, EvalContext* context) {
-    return ifs_count(as_ifs_args(args), context);
+    return ifs_count(as_ifs_args(args), context, nullptr);
 }
 
-Value ifs_call(IfsWalk kind, std::span<const IfsArg> args, EvalContext* context) {
+Value ifs_call(IfsWalk kind, std::span<const IfsArg> args, EvalContext* context,
+               const JointFilledCells* joint) {
     switch (kind) {
         case IfsWalk::Sum:
-            return reduced(ifs_numbers(args, context), sum_in_order);
+            return reduced(ifs_numbers(args, context, joint), sum_in_order);
         case IfsWalk::Average:
-            return finish_result(mean_of(ifs_numbers(args, context)));
+            return finish_result(mean_of(ifs_numbers(args, context, joint)));
         case IfsWalk::Max:
-            return reduced(ifs_numbers(args, context), largest_or_zero);
+            return reduced(ifs_numbers(args, context, joint), largest_or_zero);
         case IfsWalk::Min:
-            return reduced(ifs_numbers(args, context), smallest_or_zero);
+            return reduced(ifs_numbers(args, context, joint), smallest_or_zero);
         case IfsWalk::Count: {
-            const std::expected<double, ErrorKind> count = ifs_count(args, context);
+            const std::expected<double, ErrorKind> count = ifs_count(args, context, joint);
             if (!count) return Value::error(count.error());
             return Value::number(*count);
         }
@@ -368,7 +399,7 @@ FnResult averageif_worker(Args args, EvalContext* context) {
 }
 
 FnResult averageifs_worker(Args args, EvalContext* context) {
-    return mean_of(ifs_numbers(as_ifs_args(args), context));
+    return mean_of(ifs_numbers(as_ifs_args(args), context, nullptr));
 }
 
 }  // namespace calvix::functions

@@ -44,8 +44,10 @@ struct IfsArg {
 // SUMIFS, AVERAGEIFS, MAXIFS and MINIFS (the value range first, criteria
 // pairs after) or COUNTIFS (criteria pairs only): the selection reduced and
 // finished as the catalogue entries give it. A stored range reads exactly
-// as an array of its cells would.
-Value ifs_call(IfsWalk kind, std::span<const IfsArg> args, EvalContext* context);
+// as an array of its cells would. With `joint`, every range is stored and
+// the joint walk reads them all at once, each as its argument position.
+Value ifs_call(IfsWalk kind, std::span<const IfsArg> args, EvalContext* context,
+               const JointFilledCells* joint = nullptr);
 Value ifs_call(IfsWalk kind, Args args, EvalContext* context);
 
 // One byte per position of a rows x cols shape, row-major: 1 while every

@@ -1,12 +1,10 @@
 // functions/criteria/criterion.cpp — compiling criteria and testing cells.
 #include "functions/criteria/criterion.h"
 
-#include <cmath>
 #include <optional>
 
 #include "core/cell_input.h"
 #include "core/compare_values.h"
-#include "core/general_format.h"
 #include "core/unicode.h"
 #include "core/value_convert.h"
 #include "functions/criteria/wildcard.h"
@@ -94,37 +92,9 @@ Criterion text_criterion(CompareOp op, std::string_view operand) {
     return c;
 }
 
-bool holds(CompareOp op, int ord) noexcept {
-    switch (op) {
-        case CompareOp::Eq:
-            return ord == 0;
-        case CompareOp::Ne:
-            return ord != 0;
-        case CompareOp::Lt:
-            return ord < 0;
-        case CompareOp::Le:
-            return ord <= 0;
-        case CompareOp::Gt:
-            return ord > 0;
-        case CompareOp::Ge:
-            return ord >= 0;
-    }
-    return false;
-}
-
 template <class T>
 int plain_order(T a, T b) noexcept {
     return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-// Numbers that agree to within 1e-13 of the larger magnitude are ordered by
-// their 15-digit roundings, so 1 + 1e-15 equals 1.
-int number_order(double n, double x) noexcept {
-    if (n == x) return 0;
-    const double an = std::fabs(n);
-    const double ax = std::fabs(x);
-    if (std::fabs(n - x) > 1e-13 * (an > ax ? an : ax)) return n < x ? -1 : 1;
-    return plain_order(round_15_significant(n), round_15_significant(x));
 }
 
 int ordering_int(Ordering o) noexcept {
@@ -143,7 +113,8 @@ bool folded_equal(std::string_view a, bool a_ascii, std::string_view b) noexcept
     return i == a.size() && j == b.size();
 }
 
-bool text_cell_matches(const Criterion& c, std::string_view s) {
+// Kept inline in the per-cell test, which meets text cells by the million.
+[[gnu::always_inline]] inline bool text_cell_matches(const Criterion& c, std::string_view s) {
     if (c.op == CompareOp::Eq || c.op == CompareOp::Ne) {
         std::optional<bool> quick;
         if (c.ascii_prefix) quick = ascii_prefix_match(*c.ascii_prefix, s);
@@ -156,8 +127,16 @@ bool text_cell_matches(const Criterion& c, std::string_view s) {
         }
         return c.op == CompareOp::Eq ? equal : !equal;
     }
-    return holds(c.op, ordering_int(compare_text_ci(s, c.text)));
+    return order_holds(c.op, ordering_int(compare_text_ci(s, c.text)));
 }
+
+}  // namespace
+
+bool text_criterion_matches(const Criterion& c, std::string_view s) {
+    return text_cell_matches(c, s);
+}
+
+namespace {
 
 bool long_text_matches(const Criterion& c, const Value& cell) {
     switch (c.op) {
@@ -307,21 +286,23 @@ bool scalar_matches(const Criterion& c, const Value* cell) {
     const bool ne = c.op == CompareOp::Ne;
     switch (c.kind) {
         case CriterionKind::Number:
-            if (cell->is_number()) return holds(c.op, number_order(cell->as_number(), c.number));
+            if (cell->is_number())
+                return order_holds(c.op,
+                                   ordering_int(compare_numbers(cell->as_number(), c.number)));
             if (cell->is_text()) {
                 if (c.op != CompareOp::Eq && !ne) return false;
                 const std::optional<double> n = text_to_number_1900(cell->as_text());
                 if (!n) return ne;
-                return holds(c.op, number_order(*n, c.number));
+                return order_holds(c.op, ordering_int(compare_numbers(*n, c.number)));
             }
             return ne;
         case CriterionKind::Bool:
-            if (cell->is_bool()) return holds(c.op, int(cell->as_bool()) - int(c.logical));
+            if (cell->is_bool()) return order_holds(c.op, int(cell->as_bool()) - int(c.logical));
             return ne;
         case CriterionKind::Error:
             // Error kinds are numbered in the order of their ERROR.TYPE codes.
             if (cell->is_error())
-                return holds(c.op, plain_order(int(cell->as_error()), int(c.error)));
+                return order_holds(c.op, plain_order(int(cell->as_error()), int(c.error)));
             return ne;
         case CriterionKind::Text:
             if (cell->is_text()) return text_cell_matches(c, cell->as_text());
@@ -335,6 +316,10 @@ bool scalar_matches(const Criterion& c, const Value* cell) {
 }
 
 }  // namespace
+
+bool scalar_criterion_matches(const Criterion& c, const Value& cell) {
+    return scalar_matches(c, &cell);
+}
 
 bool criterion_matches(const Criterion& c, const Value& value) {
     if (!value.is_array()) return scalar_matches(c, &value);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/compare_values.h"
 #include "core/value.h"
 
 namespace calvix::functions {
@@ -75,6 +76,72 @@ Criterion criterion_from_value_cut(const Value& value);
 
 // Whether one cell value meets the criterion.
 bool criterion_matches(const Criterion& c, const Value& cell);
+
+// The same for a cell that is not an array, and for a text cell of a Text
+// criterion (without matches_blank).
+bool scalar_criterion_matches(const Criterion& c, const Value& cell);
+bool text_criterion_matches(const Criterion& c, std::string_view text);
+
+// Whether an order (negative, zero, positive) satisfies the operator.
+inline bool order_holds(CompareOp op, int ord) noexcept {
+    switch (op) {
+        case CompareOp::Eq:
+            return ord == 0;
+        case CompareOp::Ne:
+            return ord != 0;
+        case CompareOp::Lt:
+            return ord < 0;
+        case CompareOp::Le:
+            return ord <= 0;
+        case CompareOp::Gt:
+            return ord > 0;
+        case CompareOp::Ge:
+            return ord >= 0;
+    }
+    return false;
+}
+
+// A Number criterion's test of number cells (without matches_blank): a
+// number farther from the operand than ten times the comparison's tolerance
+// is decided by two comparisons; a nearer one (or a NaN) by compare_numbers.
+class NumberCellTest {
+  public:
+    explicit NumberCellTest(const Criterion& c) noexcept
+        : number_(c.number),
+          op_(c.op),
+          less_(order_holds(c.op, -1)),
+          greater_(order_holds(c.op, 1)) {
+        const double margin = (c.number < 0 ? -c.number : c.number) * 1e-12;
+        below_ = c.number - margin;
+        above_ = c.number + margin;
+    }
+    bool matches(double x) const noexcept {
+        if (x > above_) return greater_;
+        if (x < below_) return less_;
+        return order_holds(op_, static_cast<int>(compare_numbers(x, number_)));
+    }
+
+  private:
+    double number_;
+    double below_ = 0.0;
+    double above_ = 0.0;
+    CompareOp op_;
+    bool less_;
+    bool greater_;
+};
+
+// criterion_matches, with the common cases (a number cell against a number
+// criterion, a text cell against a text one) sent straight to their tests:
+// the walks over columns make millions of these.
+inline bool criterion_matches_fast(const Criterion& c, const Value& cell) {
+    if (!c.matches_blank) {
+        if (c.kind == CriterionKind::Number && cell.is_number())
+            return order_holds(c.op, static_cast<int>(compare_numbers(cell.as_number(), c.number)));
+        if (c.kind == CriterionKind::Text && cell.is_text())
+            return text_criterion_matches(c, cell.as_text());
+    }
+    return cell.is_array() ? criterion_matches(c, cell) : scalar_criterion_matches(c, cell);
+}
 
 // A text's length in UTF-16 code units (a character above U+FFFF counts two).
 std::size_t utf16_units(std::string_view text) noexcept;

@@ -2,7 +2,9 @@
 // cells against them, and the wildcard matcher and search.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "functions/criteria/criterion.h"
 #include "functions/criteria/wildcard.h"
@@ -167,6 +169,35 @@ TEST(CriterionMatches, NumericTolerance) {
     EXPECT_TRUE(criterion_matches(one, num(1 + 1e-15)));
     EXPECT_FALSE(criterion_matches(one, num(1.0000000001)));
     EXPECT_FALSE(criterion_matches(parse_criterion("<1"), num(1 + 1e-15)));
+}
+
+TEST(CriterionMatches, NumberCellTestAgreesNearAndFarFromTheOperand) {
+    const double operands[] = {0.0,       -0.0,   500,   -500, 1e-300,
+                               -2.5e-310, 5e-324, 1e300, 0.1,  123456.789};
+    const char* ops[] = {"=", "<>", "<", "<=", ">", ">="};
+    for (const double n : operands) {
+        // Cells a few units in the last place away, inside and just outside
+        // the tolerance, around the test's own margin, and far off.
+        std::vector<double> cells = {0.0, -0.0, -n, 2 * n, n + 1, n - 1, 1e308, -1e308};
+        double up = n;
+        double down = n;
+        for (int k = 0; k < 4; ++k) {
+            up = std::nextafter(up, 1e308);
+            down = std::nextafter(down, -1e308);
+            cells.push_back(up);
+            cells.push_back(down);
+        }
+        for (const double rel : {1e-15, 5e-14, 1e-13, 1.5e-13, 1e-12, 1.1e-12, 1e-11})
+            for (const double sign : {1.0, -1.0}) cells.push_back(n * (1 + sign * rel));
+        for (const char* op : ops) {
+            Criterion c = parse_criterion(std::string(op) + "0");
+            c.number = n;
+            const NumberCellTest test(c);
+            for (const double x : cells)
+                EXPECT_EQ(test.matches(x), criterion_matches(c, num(x)))
+                    << op << " " << n << " against " << x;
+        }
+    }
 }
 
 TEST(CriterionFromValue, LongTexts) {

@@ -1,0 +1,161 @@
+// functions/criteria/joint_selection.cpp — deciding the positions of an
+// ...IFS call row by row from one walk over all its ranges.
+#include "functions/criteria/joint_selection.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace calvix::functions {
+
+namespace {
+
+const Value kBlank;
+
+// A position's state while its row is open: how many of the criteria that
+// refuse a blank a filled cell there has met, or kFailed once any filled
+// cell there failed its criterion.
+constexpr std::uint8_t kFailed = 255;
+static_assert(kMaxJointCriteria < kFailed);
+
+class RowSelector {
+  public:
+    RowSelector(std::span<const JointCriterion> criteria, std::optional<std::uint32_t> value_range,
+                std::size_t rows, std::size_t cols)
+        : has_values_(value_range.has_value()), rows_(rows), cols_(cols), state_(cols, 0) {
+        std::uint32_t last = value_range.value_or(0);
+        for (const JointCriterion& c : criteria) last = std::max(last, c.range);
+        roles_.assign(std::size_t{last} + 1, Role{});
+        for (const JointCriterion& c : criteria) {
+            Role& role = roles_[c.range];
+            role.criterion = c.criterion;
+            if (c.criterion->kind == CriterionKind::Number && !c.criterion->matches_blank)
+                role.numbers.emplace(*c.criterion);
+            role.blank_passes = criterion_matches(*c.criterion, kBlank);
+            if (!role.blank_passes) ++needed_;
+        }
+        if (value_range) {
+            roles_[*value_range].values = true;
+            values_.assign(cols, nullptr);
+        }
+    }
+
+    // Takes a batch of the walk; false once an error ends the selection.
+    bool take(std::span<const JointCell> cells) {
+        for (const JointCell& cell : cells) {
+            // Out of the shape, or behind the rows already decided: never
+            // from a well-formed walk.
+            if (cell.row >= rows_ || cell.col >= cols_ || cell.row < decided_) continue;
+            if (cell.row != open_row_) {
+                if (!close_rows_to(cell.row)) return false;
+                open_row_ = cell.row;
+            }
+            if (cell.range >= roles_.size()) continue;
+            const Role& role = roles_[cell.range];
+            if (role.values) values_[cell.col] = cell.value;
+            if (role.criterion == nullptr) continue;
+            std::uint8_t& s = state_[cell.col];
+            if (s == kFailed) continue;
+            const Value& v = *cell.value;
+            const bool matches = role.numbers && v.is_number()
+                                     ? role.numbers->matches(v.as_number())
+                                     : criterion_matches_fast(*role.criterion, v);
+            if (!matches) {
+                s = kFailed;
+            } else if (!role.blank_passes) {
+                ++s;
+            }
+        }
+        return true;
+    }
+
+    std::expected<JointSelection, ErrorKind> finish() {
+        if (failure_ || !close_rows_to(rows_)) return std::unexpected(*failure_);
+        return std::move(selection_);
+    }
+
+  private:
+    // Decides the open row and every row before `row` the walk skipped.
+    [[gnu::always_inline]] bool close_rows_to(std::size_t row) {
+        if (open_row_ != kNone) {
+            if (cols_ == 1 && !has_values_) {
+                // One column counted: the usual case, kept inline.
+                selection_.count += state_[0] == needed_ ? 1 : 0;
+                state_[0] = 0;
+            } else if (!close_open_row()) {
+                return false;
+            }
+            ++decided_;
+        }
+        open_row_ = kNone;
+        // A skipped row is blank in every range: its positions pass when no
+        // criterion refuses a blank, and a blank gives no number.
+        if (row > decided_) {
+            if (needed_ == 0) selection_.count += (row - decided_) * cols_;
+            decided_ = row;
+        }
+        return true;
+    }
+
+    bool close_open_row() {
+        if (!has_values_) {
+            std::size_t selected = 0;
+            for (std::size_t j = 0; j < cols_; ++j) {
+                selected += state_[j] == needed_ ? 1 : 0;
+                state_[j] = 0;
+            }
+            selection_.count += selected;
+            return true;
+        }
+        for (std::size_t j = 0; j < cols_; ++j) {
+            const bool selected = state_[j] == needed_;
+            state_[j] = 0;
+            const Value* v = values_[j];
+            values_[j] = nullptr;
+            if (!selected) continue;
+            ++selection_.count;
+            if (v == nullptr) continue;
+            if (v->is_number()) selection_.numbers.push_back(v->as_number());
+            if (v->is_error()) {
+                failure_ = v->as_error();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    // What each range number of the walk is to the call.
+    struct Role {
+        const Criterion* criterion = nullptr;
+        std::optional<NumberCellTest> numbers;  // a Number criterion's test
+        bool blank_passes = false;
+        bool values = false;
+    };
+
+    bool has_values_;
+    std::size_t rows_;
+    std::size_t cols_;
+    std::vector<Role> roles_;
+    std::uint8_t needed_ = 0;
+    std::vector<std::uint8_t> state_;
+    std::vector<const Value*> values_;
+    std::size_t open_row_ = kNone;
+    std::size_t decided_ = 0;
+    JointSelection selection_;
+    std::optional<ErrorKind> failure_;
+};
+
+}  // namespace
+
+std::expected<JointSelection, ErrorKind> joint_selection(std::span<const JointCriterion> criteria,
+                                                         std::optional<std::uint32_t> value_range,
+                                                         std::size_t rows, std::size_t cols,
+                                                         const JointFilledCells& cells) {
+    if (criteria.size() > kMaxJointCriteria) return std::unexpected(ErrorKind::Value);
+    RowSelector selector(criteria, value_range, rows, cols);
+    cells([&](std::span<const JointCell> batch) { return selector.take(batch); });
+    return selector.finish();
+}
+
+}  // namespace calvix::functions
