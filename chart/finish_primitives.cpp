@@ -15,7 +15,9 @@ struct Bounds {
     float cy(float y) const { return std::clamp(y, 0.0f, h); }
 };
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 
 // A stroke survives only with a finite positive width, at most 50.
 void finish_stroke(std::optional<ChartStroke>& stroke) {
@@ -58,10 +60,9 @@ bool finish(RectPrim& r, const Bounds& b) {
     r.y = y0;
     r.width = x1 - x0;
     r.height = y1 - y0;
-    r.corner_radius =
-        finite(r.corner_radius)
-            ? std::clamp(r.corner_radius, 0.0f, std::min(r.width, r.height) / 2.0f)
-            : 0.0f;
+    r.corner_radius = finite(r.corner_radius)
+                          ? std::clamp(r.corner_radius, 0.0f, std::min(r.width, r.height) / 2.0f)
+                          : 0.0f;
     finish_stroke(r.stroke);
     return true;
 }

@@ -15,7 +15,6 @@ inline constexpr std::size_t kFitTextMaxPrefixes = 400;
 // `text` when it fits `max_width` at `size` (not bold); else the longest of
 // its first 1 to 399 characters followed by "…" that fits; else the empty
 // text, even when "…" alone would fit.
-std::string fit_text(const ChartCanvas& canvas, std::string_view text, float size,
-                     float max_width);
+std::string fit_text(const ChartCanvas& canvas, std::string_view text, float size, float max_width);
 
 }  // namespace calvix::chart

@@ -9,9 +9,9 @@
 #include "chart/series_text.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "model/workbook.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
-#include "model/workbook.h"
 
 namespace calvix::chart {
 
@@ -44,7 +44,9 @@ std::string_view cell_format_code(const model::Workbook& wb, const model::Sheet&
     return wb.styles->get(sheet.style_at(row, col)).num_fmt.view();
 }
 
-std::string default_name(std::size_t i) { return "Series" + std::to_string(i + 1); }
+std::string default_name(std::size_t i) {
+    return "Series" + std::to_string(i + 1);
+}
 
 std::string joined_display(const std::vector<Value>& values) {
     std::string out;
@@ -111,9 +113,9 @@ bool is_xy(ChartKind k) {
 
 // The display texts of category values; numbers read from cells show through
 // their cells' number formats.
-std::vector<std::string> category_texts(const model::Workbook& wb,
-                                        const std::optional<std::pair<std::uint64_t, RangeRef>>& range,
-                                        const std::vector<Value>& values) {
+std::vector<std::string> category_texts(
+    const model::Workbook& wb, const std::optional<std::pair<std::uint64_t, RangeRef>>& range,
+    const std::vector<Value>& values) {
     std::vector<std::string> texts;
     texts.reserve(values.size());
     const model::Sheet* sheet = range ? wb.find_sheet(range->first) : nullptr;
@@ -157,7 +159,8 @@ void take_categories(const model::Workbook& wb, std::uint64_t sheet, const model
             bool across = rows < cols;
             if (const auto vr = parse_sheet_range(wb, sheet, s.values)) {
                 const RangeRef& v = vr->second;
-                across = std::uint64_t{v.end.row} - v.start.row < std::uint64_t{v.end.col} - v.start.col;
+                across =
+                    std::uint64_t{v.end.row} - v.start.row < std::uint64_t{v.end.col} - v.start.col;
             }
             const std::size_t levels = across ? rows : cols;
             if (levels >= 2 && texts.size() == rows * cols) {
@@ -206,8 +209,8 @@ ResolvedSeries resolve_series(const model::Workbook& wb, std::uint64_t sheet,
     rs.number_format = "General";
     if (const auto range = existing_range(wb, sheet, s.values)) {
         const RangeRef& r = range->second;
-        rs.number_format =
-            std::string(cell_format_code(wb, *wb.find_sheet(range->first), r.start.row, r.start.col));
+        rs.number_format = std::string(
+            cell_format_code(wb, *wb.find_sheet(range->first), r.start.row, r.start.col));
     }
     rs.secondary = s.secondary;
     rs.smooth = s.smooth;
@@ -239,7 +242,8 @@ ResolvedChart resolve_chart_data(const model::Workbook& workbook, std::uint64_t 
     }
     const std::size_t colors = std::min(n, kPointColorCount);
     out.point_colors.reserve(colors);
-    for (std::size_t j = 0; j < colors; ++j) out.point_colors.push_back(accent_color(*workbook.theme, j));
+    for (std::size_t j = 0; j < colors; ++j)
+        out.point_colors.push_back(accent_color(*workbook.theme, j));
     return out;
 }
 

@@ -14,7 +14,15 @@ constexpr std::array<double, 6> kRoundTints{0.0, 0.4, -0.25, 0.6, -0.5, 0.2};
 
 }  // namespace
 
-Rgba to_rgba(const model::Rgb& rgb) { return Rgba::from_channels(rgb.r, rgb.g, rgb.b); }
+Rgba to_rgba(const model::Rgb& rgb) {
+    return Rgba::from_channels(rgb.r, rgb.g, rgb.b);
+}
+
+Rgba label_color_on(Rgba fill) {
+    const float lum = 0.299f * static_cast<float>(fill.r()) +
+                      0.587f * static_cast<float>(fill.g()) + 0.114f * static_cast<float>(fill.b());
+    return lum < 150.0f ? Rgba::from_rgb(0xFFFFFF) : Rgba::from_rgb(0x262626);
+}
 
 Rgba accent_color(const model::Theme& theme, std::size_t index) {
     const std::uint32_t accent =

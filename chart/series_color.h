@@ -9,7 +9,7 @@
 namespace calvix::model {
 struct Theme;
 struct Rgb;
-}
+}  // namespace calvix::model
 
 namespace calvix::chart {
 
@@ -19,6 +19,10 @@ Rgba accent_color(const model::Theme& theme, std::size_t index);
 
 // The same from the default theme, whatever theme a workbook has.
 Rgba default_series_color(std::size_t index);
+
+// The colour of a label drawn on a fill: white on dark fills (luminance
+// 0.299 R + 0.587 G + 0.114 B below 150), else #262626.
+Rgba label_color_on(Rgba fill);
 
 // The opaque form of a resolved model colour.
 Rgba to_rgba(const model::Rgb& rgb);

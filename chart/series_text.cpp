@@ -96,8 +96,9 @@ std::string value_display_text(const Value& value) {
     return {};
 }
 
-std::optional<std::pair<std::uint64_t, RangeRef>> parse_sheet_range(
-    const model::Workbook& workbook, std::uint64_t sheet, std::string_view text) {
+std::optional<std::pair<std::uint64_t, RangeRef>> parse_sheet_range(const model::Workbook& workbook,
+                                                                    std::uint64_t sheet,
+                                                                    std::string_view text) {
     text = trim_white_space(text);
     while (!text.empty() && text.front() == '=') text.remove_prefix(1);
     text = trim_white_space(text);

@@ -39,7 +39,8 @@ std::string value_display_text(const Value& value);
 // The sheet and range of a reference text such as "='My Sheet'!$B$2:$B$9";
 // without a sheet part the sheet is `sheet`. None when the sheet does not
 // exist or the range does not parse.
-std::optional<std::pair<std::uint64_t, RangeRef>> parse_sheet_range(
-    const model::Workbook& workbook, std::uint64_t sheet, std::string_view text);
+std::optional<std::pair<std::uint64_t, RangeRef>> parse_sheet_range(const model::Workbook& workbook,
+                                                                    std::uint64_t sheet,
+                                                                    std::string_view text);
 
 }  // namespace calvix::chart

@@ -38,7 +38,8 @@ float widest_of(const ChartCanvas& canvas, std::span<const std::string> texts) {
 // Every k-th label for labels of `extent` in slots of `slot`, k limited to
 // [1, max(count, 1)].
 std::size_t label_step(float extent, float slot, std::size_t count) {
-    const double k = std::ceil(static_cast<double>(extent) / std::max(static_cast<double>(slot), 0.001));
+    const double k =
+        std::ceil(static_cast<double>(extent) / std::max(static_cast<double>(slot), 0.001));
     const double top = static_cast<double>(std::max<std::size_t>(count, 1));
     if (!(k >= 1)) return 1;
     return static_cast<std::size_t>(std::min(k, top));
@@ -47,11 +48,14 @@ std::size_t label_step(float extent, float slot, std::size_t count) {
 // Every k-th tick for tick texts up to `widest` wide, k at least 1.
 std::size_t tick_step(float widest, float length, std::size_t count) {
     const float slot = length / static_cast<float>(std::max<std::size_t>(count, 1));
-    const double k = std::ceil(static_cast<double>(6.0f + widest) / std::max(static_cast<double>(slot), 0.001));
+    const double k =
+        std::ceil(static_cast<double>(6.0f + widest) / std::max(static_cast<double>(slot), 0.001));
     return k >= 1 && std::isfinite(k) ? static_cast<std::size_t>(std::min(k, 1e9)) : 1;
 }
 
-double value_base(const AxisScale& s) { return s.lo <= 0 && 0 <= s.hi ? 0.0 : s.lo; }
+double value_base(const AxisScale& s) {
+    return s.lo <= 0 && 0 <= s.hi ? 0.0 : s.lo;
+}
 
 PlotRect draw_vertical(const ChartCanvas& canvas, const PlotRect& r, const CategoryAxis& cats,
                        const ValueAxis& primary, const ValueAxis* secondary, bool gridlines) {
@@ -79,24 +83,26 @@ PlotRect draw_vertical(const ChartCanvas& canvas, const PlotRect& r, const Categ
                 bottom = inner.y + inner.height;
 
     for (std::size_t i = 0; i < ticks.values.size(); ++i) {
-        const float y = bottom - static_cast<float>(value_fraction(ticks.values[i], primary.scale.lo,
-                                                                   primary.scale.hi)) *
+        const float y = bottom - static_cast<float>(value_fraction(
+                                     ticks.values[i], primary.scale.lo, primary.scale.hi)) *
                                      inner.height;
         if (gridlines) add_frame_line(canvas, left, y, right, y, kGridlineGrey);
         add_label(canvas, ticks.texts[i], left - 4.0f, y, TextAnchor::End, TextBaseline::Middle);
     }
     if (secondary) {
         for (std::size_t i = 0; i < second.values.size(); ++i) {
-            const float y = bottom - static_cast<float>(value_fraction(
-                                         second.values[i], secondary->scale.lo, secondary->scale.hi)) *
-                                         inner.height;
+            const float y =
+                bottom - static_cast<float>(value_fraction(second.values[i], secondary->scale.lo,
+                                                           secondary->scale.hi)) *
+                             inner.height;
             add_label(canvas, second.texts[i], right + 4.0f, y, TextAnchor::Start,
                       TextBaseline::Middle);
         }
     }
-    const float y_base = bottom - static_cast<float>(value_fraction(value_base(primary.scale),
-                                                                    primary.scale.lo, primary.scale.hi)) *
-                                      inner.height;
+    const float y_base =
+        bottom - static_cast<float>(value_fraction(value_base(primary.scale), primary.scale.lo,
+                                                   primary.scale.hi)) *
+                     inner.height;
     add_frame_line(canvas, left, y_base, right, y_base, kAxisLineGrey);
 
     if (texts) {
@@ -117,7 +123,8 @@ PlotRect draw_vertical(const ChartCanvas& canvas, const PlotRect& r, const Categ
             for (const CategorySpan& span : category_groups(level, n)) {
                 const float s = static_cast<float>(span.start), e = static_cast<float>(span.end);
                 if (span.start < level.size() && !level[span.start].empty()) {
-                    add_label(canvas, fit_text(canvas, level[span.start], kLabelSize, (e - s) * g - 2.0f),
+                    add_label(canvas,
+                              fit_text(canvas, level[span.start], kLabelSize, (e - s) * g - 2.0f),
                               left + (s + e) / 2.0f * g, yj, TextAnchor::Middle, TextBaseline::Top);
                 }
                 if (span.start > 0)
@@ -129,8 +136,9 @@ PlotRect draw_vertical(const ChartCanvas& canvas, const PlotRect& r, const Categ
         const Ticks xs = ticks_of(canvas, *numeric);
         const std::size_t k = tick_step(xs.widest, inner.width, xs.values.size());
         for (std::size_t i = 0; i < xs.values.size(); i += k) {
-            add_label(canvas, xs.texts[i], axis_position(xs.values[i], numeric->scale, left, inner.width),
-                      bottom + 3.0f, TextAnchor::Middle, TextBaseline::Top);
+            add_label(canvas, xs.texts[i],
+                      axis_position(xs.values[i], numeric->scale, left, inner.width), bottom + 3.0f,
+                      TextAnchor::Middle, TextBaseline::Top);
         }
         if (numeric->scale.lo <= 0 && 0 <= numeric->scale.hi) {
             const float x0 = axis_position(0.0, numeric->scale, left, inner.width);
@@ -155,9 +163,11 @@ PlotRect draw_horizontal(const ChartCanvas& canvas, const PlotRect& r, const Cat
         level_widths.push_back(std::min(6.0f + widest_of(canvas, level), 0.15f * r.width));
         o += level_widths.back();
     }
-    const float a = ticks.texts.empty() ? 0.0f : canvas.text_width(ticks.texts.back(), kLabelSize) / 2.0f;
+    const float a =
+        ticks.texts.empty() ? 0.0f : canvas.text_width(ticks.texts.back(), kLabelSize) / 2.0f;
     const float c = std::min(m, 0.35f * r.width);
-    const PlotRect inner{r.x + c + o, r.y + 2.0f, r.width - c - o - (std::min(a, 0.2f * r.width) + 2.0f),
+    const PlotRect inner{r.x + c + o, r.y + 2.0f,
+                         r.width - c - o - (std::min(a, 0.2f * r.width) + 2.0f),
                          r.height - kLabelRowHeight - 6.0f};
     if (!inner.drawable()) return inner;
     const float left = inner.x, top = inner.y, bottom = inner.y + inner.height;
@@ -167,7 +177,8 @@ PlotRect draw_horizontal(const ChartCanvas& canvas, const PlotRect& r, const Cat
         const float x = axis_position(ticks.values[i], primary.scale, left, inner.width);
         if (gridlines) add_frame_line(canvas, x, top, x, bottom, kGridlineGrey);
         if (i % k == 0)
-            add_label(canvas, ticks.texts[i], x, bottom + 3.0f, TextAnchor::Middle, TextBaseline::Top);
+            add_label(canvas, ticks.texts[i], x, bottom + 3.0f, TextAnchor::Middle,
+                      TextBaseline::Top);
     }
     const float x_base = axis_position(value_base(primary.scale), primary.scale, left, inner.width);
     add_frame_line(canvas, x_base, top, x_base, bottom, kAxisLineGrey);
@@ -177,7 +188,8 @@ PlotRect draw_horizontal(const ChartCanvas& canvas, const PlotRect& r, const Cat
     const std::size_t ck = label_step(kLabelRowHeight, u, n);
     for (std::size_t i = 0; i < n; i += ck) {
         add_label(canvas, fit_text(canvas, categories[i], kLabelSize, c - 6.0f), left - 4.0f,
-                  bottom - (static_cast<float>(i) + 0.5f) * u, TextAnchor::End, TextBaseline::Middle);
+                  bottom - (static_cast<float>(i) + 0.5f) * u, TextAnchor::End,
+                  TextBaseline::Middle);
     }
     float edge = left - c;
     for (std::size_t j = 0; j < levels.size(); ++j) {
@@ -191,7 +203,8 @@ PlotRect draw_horizontal(const ChartCanvas& canvas, const PlotRect& r, const Cat
                           TextBaseline::Middle);
             }
             if (span.start > 0)
-                add_frame_line(canvas, edge - lw, bottom - s * u, left, bottom - s * u, kAxisLineGrey);
+                add_frame_line(canvas, edge - lw, bottom - s * u, left, bottom - s * u,
+                               kAxisLineGrey);
         }
         add_frame_line(canvas, edge - lw, top, left, top, kAxisLineGrey);
         edge -= lw;

@@ -57,7 +57,8 @@ std::string chart_number_text(const SeriesNumberFormat& format, double v,
     if (v == 0) return "0";
     const double mag = std::fabs(v);
     if (has_step && mag >= 1e-9 && mag < 1e11) {
-        const int decimals = static_cast<int>(std::clamp(-std::floor(std::log10(*step)), 0.0, 10.0));
+        const int decimals =
+            static_cast<int>(std::clamp(-std::floor(std::log10(*step)), 0.0, 10.0));
         return fixed_text(v, decimals);
     }
     return format_general(v);

@@ -14,7 +14,9 @@ namespace {
 constexpr double kValueLimit = 1e300;
 constexpr AxisScale kUnitScale{0, 1, 0.2};
 
-double sane(double v) { return std::isfinite(v) ? std::clamp(v, -kValueLimit, kValueLimit) : 0.0; }
+double sane(double v) {
+    return std::isfinite(v) ? std::clamp(v, -kValueLimit, kValueLimit) : 0.0;
+}
 
 void widen(std::optional<ValueRange>& range, double v) {
     if (std::isnan(v)) return;

@@ -123,8 +123,8 @@ void draw_markers(const ChartCanvas& canvas, std::span<const GappedPoint> points
         const auto cx = static_cast<std::uint32_t>(cell_of(p.x));
         const auto cy = static_cast<std::uint32_t>(cell_of(p.y));
         if (!cells.insert((std::uint64_t{cx} << 32) | cy).second) continue;
-        canvas.list.emplace_back(CirclePrim{p.x, p.y, radius, color,
-                                            ChartStroke{Rgba::from_rgb(0xFFFFFF), 0.75f}});
+        canvas.list.emplace_back(
+            CirclePrim{p.x, p.y, radius, color, ChartStroke{Rgba::from_rgb(0xFFFFFF), 0.75f}});
     }
 }
 

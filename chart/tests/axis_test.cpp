@@ -77,8 +77,7 @@ TEST(ChartNumberText, GeneralAndFormatted) {
         {1e-12, std::nullopt, "1E-12"},
         {1e20, 1e19, "1E+20"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(chart_number_text(general, c.v, c.step), c.want) << c.v;
+    for (const Case& c : cases) EXPECT_EQ(chart_number_text(general, c.v, c.step), c.want) << c.v;
 
     EXPECT_EQ(chart_number_text(series_number_format("0%"), 0.25, 0.05), "25%");
     EXPECT_EQ(chart_number_text(series_number_format("0.00"), 1.005), "1.01");
@@ -125,9 +124,9 @@ TEST(AxisFrame, VerticalWithCategoriesAndAnOuterLevel) {
     Drawing d;  // 5.4 units per character at size 9
     const std::vector<std::string> cats{"a", "b", "c", "d"};
     const std::vector<std::vector<std::string>> levels{{"North", "", "South", ""}};
-    const PlotRect inner = draw_axis_frame(d.canvas, {10, 20, 400, 300},
-                                           CategoryTexts{cats, levels}, value_axis({0, 20, 5}),
-                                           nullptr, false, true);
+    const PlotRect inner =
+        draw_axis_frame(d.canvas, {10, 20, 400, 300}, CategoryTexts{cats, levels},
+                        value_axis({0, 20, 5}), nullptr, false, true);
     // Widest tick text "20": 10.8, so M = 16.8; r = 4; b = 12.6.
     EXPECT_FLOAT_EQ(inner.x, 26.8f);
     EXPECT_FLOAT_EQ(inner.y, 26.3f);
@@ -195,9 +194,8 @@ TEST(AxisFrame, SecondaryAndNumericAxes) {
     EXPECT_FLOAT_EQ(texts[6]->x, inner.x + inner.width + 4);
 
     Drawing scatter;
-    const PlotRect s = draw_axis_frame(scatter.canvas, {0, 0, 300, 200},
-                                       value_axis({-10, 30, 10}), value_axis({0, 4, 1}), nullptr,
-                                       false, false);
+    const PlotRect s = draw_axis_frame(scatter.canvas, {0, 0, 300, 200}, value_axis({-10, 30, 10}),
+                                       value_axis({0, 4, 1}), nullptr, false, false);
     // r = half of "30" (10.8 / 2); no level band.
     EXPECT_FLOAT_EQ(s.x + s.width, 300 - 5.4f);
     EXPECT_FLOAT_EQ(s.height, 200 - 18.9f - 4);

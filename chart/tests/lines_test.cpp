@@ -1,9 +1,10 @@
 // Tests of polyline decimation, series lines and markers.
+#include "chart/render/lines.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "chart/render/lines.h"
 #include "chart/tests/chart_fixture.h"
 
 namespace calvix::chart {
@@ -47,16 +48,15 @@ TEST(DecimatePolyline, KeepsFirstLowestHighestLastPerColumn) {
 TEST(DecimatePolyline, BucketsWithCoincidingIndexes) {
     // Budget 1 forces bucketing. Column 0: first is lowest (3 points);
     // column 1: a single point; column 2: first lowest, last highest (2).
-    const std::vector<ChartPoint> pts{{0.1f, 1}, {0.2f, 5}, {0.3f, 3},
-                                      {1.5f, 2}, {2.1f, 0}, {2.2f, 1},
-                                      {2.3f, 9}};
+    const std::vector<ChartPoint> pts{{0.1f, 1}, {0.2f, 5}, {0.3f, 3}, {1.5f, 2},
+                                      {2.1f, 0}, {2.2f, 1}, {2.3f, 9}};
     const auto out = decimate_polyline(pts, 1);
     // 6 points exceed 4 × budget, so every k-th point is kept, k = 6/2 + 1 = 4,
     // and the last point is appended.
     EXPECT_EQ(out, (std::vector<ChartPoint>{{0.1f, 1}, {2.1f, 0}, {2.3f, 9}}));
     const auto wide = decimate_polyline(pts, 2);
-    EXPECT_EQ(wide, (std::vector<ChartPoint>{{0.1f, 1}, {0.2f, 5}, {0.3f, 3}, {1.5f, 2},
-                                             {2.1f, 0}, {2.3f, 9}}));
+    EXPECT_EQ(wide, (std::vector<ChartPoint>{
+                        {0.1f, 1}, {0.2f, 5}, {0.3f, 3}, {1.5f, 2}, {2.1f, 0}, {2.3f, 9}}));
     const std::vector<ChartPoint> few{{0, 0}, {0.5f, 3}};
     EXPECT_EQ(decimate_polyline(few, 2), few);
 }
@@ -65,7 +65,8 @@ TEST(DecimatePolyline, ThinsDenseZigzagsToTheBudget) {
     // Every point its own column and alternating: nothing merges, so the
     // result must be thinned to at most 2 × budget + 1 points.
     std::vector<ChartPoint> pts;
-    for (int i = 0; i < 100'000; ++i) pts.emplace_back(static_cast<float>(i), (i % 2) ? 1.0f : 0.0f);
+    for (int i = 0; i < 100'000; ++i)
+        pts.emplace_back(static_cast<float>(i), (i % 2) ? 1.0f : 0.0f);
     const auto out = decimate_polyline(pts, 2'000);
     EXPECT_LE(out.size(), 4'001u);
     EXPECT_EQ(out.front(), pts.front());
@@ -75,7 +76,8 @@ TEST(DecimatePolyline, ThinsDenseZigzagsToTheBudget) {
 TEST(DrawSeriesLine, GapsSplitRunsAndSinglePointsDrawNothing) {
     Drawing d;
     const float nan = std::nanf("");
-    draw_series_line(d.canvas, gapped({{0, 1}, {1, 2}, {2, nan}, {3, 4}, {4, nan}, {5, 5}, {6, 6}, {7, 7}}),
+    draw_series_line(d.canvas,
+                     gapped({{0, 1}, {1, 2}, {2, nan}, {3, 4}, {4, nan}, {5, 5}, {6, 6}, {7, 7}}),
                      kBlue, 2.25f, LineOptions{});
     const auto lines = all_of<PolylinePrim>(d.list);
     ASSERT_EQ(lines.size(), 2u);

@@ -89,9 +89,9 @@ TEST(ResolveChart, OnlyFiniteNumbersAreValidPoints) {
     ASSERT_EQ(r.series.size(), 1u);
     const auto& v = r.series[0].values;
     ASSERT_EQ(v.size(), 6u);
-    EXPECT_EQ((std::vector<bool>{v[0].valid, v[1].valid, v[2].valid, v[3].valid, v[4].valid,
-                                 v[5].valid}),
-              (std::vector<bool>{true, false, false, false, false, true}));
+    EXPECT_EQ(
+        (std::vector<bool>{v[0].valid, v[1].valid, v[2].valid, v[3].valid, v[4].valid, v[5].valid}),
+        (std::vector<bool>{true, false, false, false, false, true}));
     EXPECT_EQ(r.categories, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(r.point_colors.size(), 6u);
 }
@@ -186,7 +186,9 @@ TEST(ResolveChart, CategoriesFromTheFirstSeriesThatHasThem) {
     EXPECT_EQ(third.categories.size(), 1u);
 
     const auto later = resolve_chart_data(
-        wb, 0, chart_of(ChartKind::Line, {series("B1:B2", " "), series("B1:B2"), series("B1:B2", "A1:A2")}));
+        wb, 0,
+        chart_of(ChartKind::Line,
+                 {series("B1:B2", " "), series("B1:B2"), series("B1:B2", "A1:A2")}));
     EXPECT_EQ(later.categories, (std::vector<std::string>{"x", "y"}));
 
     const auto none = resolve_chart_data(
@@ -208,8 +210,7 @@ TEST(ResolveChart, CategoryAndSeriesNumberFormats) {
         resolve_chart_data(wb, 0, chart_of(ChartKind::Line, {series("Sheet1!B1:B2", "A1:A2")}));
     EXPECT_EQ(r.categories, (std::vector<std::string>{"50%", "0.5"}));
     EXPECT_EQ(r.series[0].number_format, "#,##0.00");
-    const auto formula =
-        resolve_chart_data(wb, 0, chart_of(ChartKind::Line, {series("=B1*2")}));
+    const auto formula = resolve_chart_data(wb, 0, chart_of(ChartKind::Line, {series("=B1*2")}));
     EXPECT_EQ(formula.series[0].number_format, "General");
 }
 
@@ -237,7 +238,8 @@ TEST(ResolveChart, ScatterXValuesAndBubbleSizes) {
     put(wb, 0, "B1", 1);
     put(wb, 0, "B2", 2);
     put(wb, 0, "B3", 3);
-    auto with_text = resolve_chart_data(wb, 0, chart_of(ChartKind::Scatter, {series("B1:B3", "A1:A3")}));
+    auto with_text =
+        resolve_chart_data(wb, 0, chart_of(ChartKind::Scatter, {series("B1:B3", "A1:A3")}));
     EXPECT_FALSE(with_text.series[0].x_values.has_value());
 
     model::Series bubbles = series("B1:B3", "B1:B3");
@@ -248,7 +250,8 @@ TEST(ResolveChart, ScatterXValuesAndBubbleSizes) {
     ASSERT_TRUE(r.series[0].bubble_sizes.has_value());
     EXPECT_EQ(valid_numbers(*r.series[0].bubble_sizes), (std::vector<double>{1, 3}));
 
-    const auto line = resolve_chart_data(wb, 0, chart_of(ChartKind::Line, {series("B1:B3", "B1:B3")}));
+    const auto line =
+        resolve_chart_data(wb, 0, chart_of(ChartKind::Line, {series("B1:B3", "B1:B3")}));
     EXPECT_FALSE(line.series[0].x_values.has_value());
 }
 
@@ -270,8 +273,7 @@ TEST(ResolveChart, ColoursComeFromTheWorkbookTheme) {
     EXPECT_NE(r.series[0].color, default_series_color(0));
     EXPECT_EQ(r.series[1].color, Rgba::from_rgb(0xFF8000));
     EXPECT_EQ(r.series[1].color.r(), 0xFF);
-    EXPECT_EQ(r.series[2].color,
-              to_rgba(model::apply_tint(model::rgb_from_u32(0x102030), 0.4)));
+    EXPECT_EQ(r.series[2].color, to_rgba(model::apply_tint(model::rgb_from_u32(0x102030), 0.4)));
     EXPECT_EQ(r.series[3].color, Rgba::from_rgb(0x000000));
     EXPECT_EQ(r.series[6].color, to_rgba(model::apply_tint(model::rgb_from_u32(0x102030), 0.4)));
     ASSERT_EQ(r.series[1].trendlines.size(), 2u);
@@ -282,8 +284,8 @@ TEST(ResolveChart, ColoursComeFromTheWorkbookTheme) {
 
 TEST(ResolveChart, AtMost255SeriesAnd36PointColours) {
     auto wb = book();
-    const auto r =
-        resolve_chart_data(wb, 0, chart_of(ChartKind::Line, std::vector(300, series("SEQUENCE(50)"))));
+    const auto r = resolve_chart_data(
+        wb, 0, chart_of(ChartKind::Line, std::vector(300, series("SEQUENCE(50)"))));
     EXPECT_EQ(r.series.size(), kMaxResolvedSeries);
     EXPECT_EQ(r.point_colors.size(), kPointColorCount);
 }

@@ -22,8 +22,12 @@ model::Trendline line_of(Kind kind) {
     return t;
 }
 
-Kind poly(int order) { return Kind{Kind::Polynomial{static_cast<std::uint8_t>(order)}}; }
-Kind moving(std::uint32_t period) { return Kind{Kind::MovingAverage{period}}; }
+Kind poly(int order) {
+    return Kind{Kind::Polynomial{static_cast<std::uint8_t>(order)}};
+}
+Kind moving(std::uint32_t period) {
+    return Kind{Kind::MovingAverage{period}};
+}
 
 TEST(FitTrendline, LinearThroughExactPoints) {
     const Data data{{1, 2}, {2, 4}, {3, 6}};
@@ -110,9 +114,15 @@ TEST(TrendText, CoefficientsAndTerms) {
         double v;
         std::string_view want;
     };
-    const Case cases[] = {{0, "0"},           {2.5, "2.5"},         {3.00004, "3"},
-                          {0.00012345, "0.0001"}, {0.00001, "1E-05"}, {0.00001234, "1.234E-05"},
-                          {123456789012, "1.2346E+11"}, {2.5e12, "2.5E+12"}, {-1.25, "-1.25"},
+    const Case cases[] = {{0, "0"},
+                          {2.5, "2.5"},
+                          {3.00004, "3"},
+                          {0.00012345, "0.0001"},
+                          {0.00001, "1E-05"},
+                          {0.00001234, "1.234E-05"},
+                          {123456789012, "1.2346E+11"},
+                          {2.5e12, "2.5E+12"},
+                          {-1.25, "-1.25"},
                           {std::numeric_limits<double>::infinity(), "#NUM!"}};
     for (const Case& c : cases) EXPECT_EQ(format_coefficient(c.v), c.want) << c.v;
 

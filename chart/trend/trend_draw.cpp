@@ -19,16 +19,17 @@ struct Sample {
     double x = 0, y = 0;
 };
 
-double sanitised_distance(double v) { return std::isfinite(v) && v > 0 ? std::min(v, 1e9) : 0.0; }
-
 float line_width(const model::Trendline& t) {
     const float w = t.width && std::isfinite(*t.width) ? *t.width : 1.5f;
     return std::clamp(w, 0.25f, 12.0f);
 }
 
-bool dashed(const model::Trendline& t) { return !(t.dash && *t.dash == model::LineDash::Solid); }
+bool dashed(const model::Trendline& t) {
+    return !(t.dash && *t.dash == model::LineDash::Solid);
+}
 
-std::vector<Sample> moving_average(std::span<const std::pair<double, double>> data, std::size_t period) {
+std::vector<Sample> moving_average(std::span<const std::pair<double, double>> data,
+                                   std::size_t period) {
     std::vector<std::pair<double, double>> kept;
     for (const auto& p : data)
         if (std::isfinite(p.first) && std::isfinite(p.second)) kept.push_back(p);
@@ -102,7 +103,9 @@ void draw_clipped(const ChartCanvas& canvas, const std::vector<Sample>& samples,
         unit[i] = {true, u, v};
     }
     RunBuilder run(canvas, to_plot, t.color, line_width(t.line), dashed(t.line));
-    auto usable = [](const Sample& s) { return s.valid && std::isfinite(s.x) && std::isfinite(s.y); };
+    auto usable = [](const Sample& s) {
+        return s.valid && std::isfinite(s.x) && std::isfinite(s.y);
+    };
     for (std::size_t i = 0; i + 1 < unit.size(); ++i) {
         const Sample& a = unit[i];
         const Sample& b = unit[i + 1];
@@ -132,6 +135,10 @@ void draw_clipped(const ChartCanvas& canvas, const std::vector<Sample>& samples,
 
 }  // namespace
 
+double trend_forecast_distance(double v) {
+    return std::isfinite(v) && v > 0 ? std::min(v, 1e9) : 0.0;
+}
+
 void draw_trendlines(const ChartCanvas& canvas, const ResolvedSeries& series,
                      std::span<const std::pair<double, double>> data, double x_lo, double x_hi,
                      DataToUnit to_unit, UnitToPlot to_plot, std::vector<std::string>& labels) {
@@ -153,8 +160,8 @@ void draw_trendlines(const ChartCanvas& canvas, const ResolvedSeries& series,
                 xmin = std::min(xmin, p.first);
                 xmax = std::max(xmax, p.first);
             }
-            const double start = std::max(xmin - sanitised_distance(t.line.backward), x_lo);
-            const double end = std::min(xmax + sanitised_distance(t.line.forward), x_hi);
+            const double start = std::max(xmin - trend_forecast_distance(t.line.backward), x_lo);
+            const double end = std::min(xmax + trend_forecast_distance(t.line.forward), x_hi);
             if (t.line.display_equation) labels.push_back(trendline_equation_text(*fit));
             if (t.line.display_r_squared) labels.push_back(r_squared_text(*fit));
             samples.resize(kTrendSamples);

@@ -21,6 +21,9 @@ inline constexpr std::size_t kTrendSamples = 201;
 // Points per drawn piece after thinning.
 inline constexpr std::size_t kTrendPieceBudget = 2'000;
 
+// A forecast distance as drawn: at most 1e9, and 0 unless positive and finite.
+double trend_forecast_distance(double v);
+
 // Data (x, y) to the unit square of the plot, and the unit square to chart units.
 using DataToUnit = FunctionRef<std::pair<double, double>(double, double)>;
 using UnitToPlot = FunctionRef<ChartPoint(double, double)>;

@@ -12,8 +12,12 @@ namespace {
 
 constexpr int kMaxUnknowns = kMaxTrendDegree + 1;
 
-bool logs_x(TrendKind k) { return k == TrendKind::Logarithmic || k == TrendKind::Power; }
-bool logs_y(TrendKind k) { return k == TrendKind::Exponential || k == TrendKind::Power; }
+bool logs_x(TrendKind k) {
+    return k == TrendKind::Logarithmic || k == TrendKind::Power;
+}
+bool logs_y(TrendKind k) {
+    return k == TrendKind::Exponential || k == TrendKind::Power;
+}
 
 double horner(std::span<const double> a, double u) {
     double y = 0;

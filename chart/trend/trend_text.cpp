@@ -51,14 +51,16 @@ std::string trendline_equation_text(const TrendFit& fit) {
                    format_coefficient(coef(1));
         case TrendKind::Logarithmic: {
             const std::array<std::pair<double, std::string_view>, 2> terms{
-                std::pair{coef(1), std::string_view("ln(x)")}, std::pair{coef(0), std::string_view()}};
+                std::pair{coef(1), std::string_view("ln(x)")},
+                std::pair{coef(0), std::string_view()}};
             return join_terms(terms);
         }
         default: {
             static constexpr std::array<std::string_view, 7> kNames{
                 "", "x", "x\u00b2", "x\u00b3", "x\u2074", "x\u2075", "x\u2076"};
             std::vector<std::pair<double, std::string_view>> terms;
-            const std::size_t top = std::min<std::size_t>(std::max<std::size_t>(fit.raw.size(), 1) - 1, 6);
+            const std::size_t top =
+                std::min<std::size_t>(std::max<std::size_t>(fit.raw.size(), 1) - 1, 6);
             for (std::size_t k = top + 1; k-- > 0;) terms.emplace_back(coef(k), kNames[k]);
             return join_terms(terms);
         }
