@@ -156,7 +156,8 @@ PlotRect draw_horizontal(const ChartCanvas& canvas, const PlotRect& r, const Cat
         texts ? texts->categories : std::span<const std::string>{};
     const std::span<const std::vector<std::string>> levels =
         texts ? texts->levels : std::span<const std::vector<std::string>>{};
-    const float m = 6.0f + widest_of(canvas, categories);
+    const float widest_category = widest_of(canvas, categories);
+    const float m = 6.0f + widest_category;
     std::vector<float> level_widths;
     float o = 0;
     for (const auto& level : levels) {
@@ -186,8 +187,11 @@ PlotRect draw_horizontal(const ChartCanvas& canvas, const PlotRect& r, const Cat
     const std::size_t n = categories.size();
     const float u = inner.height / static_cast<float>(std::max<std::size_t>(n, 1));
     const std::size_t ck = label_step(kLabelRowHeight, u, n);
+    // The room is c - 6; unnarrowed that is the widest text as measured, so
+    // rounding in (6 + widest) - 6 cannot cut the widest category.
+    const float room = c < m ? c - 6.0f : widest_category;
     for (std::size_t i = 0; i < n; i += ck) {
-        add_label(canvas, fit_text(canvas, categories[i], kLabelSize, c - 6.0f), left - 4.0f,
+        add_label(canvas, fit_text(canvas, categories[i], kLabelSize, room), left - 4.0f,
                   bottom - (static_cast<float>(i) + 0.5f) * u, TextAnchor::End,
                   TextBaseline::Middle);
     }
