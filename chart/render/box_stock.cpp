@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/render/plot_common.h"
 #include "chart/render/stat_plots.h"
 
 namespace calvix::chart {
@@ -10,10 +11,6 @@ namespace {
 
 constexpr Rgba kDarkGrey = Rgba::from_rgb(0x404040);
 constexpr Rgba kWhite = Rgba::from_rgb(0xFFFFFF);
-
-float y_of(double v, const AxisScale& s, const PlotRect& rect) {
-    return rect.y + rect.height - static_cast<float>(value_fraction(v, s.lo, s.hi)) * rect.height;
-}
 
 void segment(const ChartCanvas& canvas, float x0, float y0, float x1, float y1, Rgba c, float w) {
     canvas.list.emplace_back(PolylinePrim{{{x0, y0}, {x1, y1}}, c, w, false});
@@ -65,7 +62,7 @@ void plot_box_whisker(const ChartCanvas& canvas, const model::Chart& chart,
     const float sw =
         rect.width / static_cast<float>(std::max<std::size_t>(resolved.series.size(), 1));
     const float bw = std::min(0.4f * sw, 80.0f);
-    auto y = [&](double v) { return y_of(v, axis.scale, rect); };
+    auto y = [&](double v) { return upward_position(v, axis.scale, rect); };
 
     for (std::size_t j = 0; j < resolved.series.size(); ++j) {
         const ResolvedSeries& s = resolved.series[j];
@@ -143,7 +140,7 @@ void plot_stock(const ChartCanvas& canvas, const model::Chart& chart, const Reso
     const float sw = rect.width / static_cast<float>(m);
     const float tick = std::max(0.25f * sw, 1.0f);
     const float body = std::max(0.5f * sw, 1.0f);
-    auto y = [&](double v) { return y_of(v, axis.scale, rect); };
+    auto y = [&](double v) { return upward_position(v, axis.scale, rect); };
     for (std::size_t j = 0; j < m; ++j) {
         const float xc = rect.x + (static_cast<float>(j) + 0.5f) * sw;
         const auto o = value(open, j), h = value(high, j), l = value(low, j), c = value(close, j);

@@ -37,23 +37,6 @@ bool is_percent(PlotStyle s) {
     return s == PlotStyle::Stacked100 || s == PlotStyle::AreaStacked100;
 }
 
-// The kinds whose trendlines are drawn (and whose forecasts widen the axis).
-bool draws_trendlines(ChartKind k) {
-    switch (k) {
-        case ChartKind::ColumnClustered:
-        case ChartKind::BarClustered:
-        case ChartKind::Line:
-        case ChartKind::LineMarkers:
-        case ChartKind::Area:
-        case ChartKind::Scatter:
-        case ChartKind::ScatterLines:
-        case ChartKind::Bubble:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A group per (axis, style): index axis × 8 + style.
 std::size_t group_of(int axis, PlotStyle s) {
     return static_cast<std::size_t>(axis) * 8 + static_cast<std::size_t>(s);

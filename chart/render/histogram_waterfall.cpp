@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/render/plot_common.h"
 #include "chart/render/stat_plots.h"
 #include "core/unicode.h"
 
@@ -11,15 +12,6 @@ namespace {
 
 constexpr Rgba kIncrease = Rgba::from_rgb(0x3E9B5F);
 constexpr Rgba kDecrease = Rgba::from_rgb(0xD64F45);
-
-SeriesNumberFormat first_format(const ResolvedChart& r) {
-    return series_number_format(r.series.empty() ? "General" : r.series[0].number_format);
-}
-
-// The upward value map inside an inner rectangle.
-float y_of(double v, const AxisScale& s, const PlotRect& rect) {
-    return rect.y + rect.height - static_cast<float>(value_fraction(v, s.lo, s.hi)) * rect.height;
-}
 
 void data_label(const ChartCanvas& canvas, std::string text, float x, float top) {
     add_label(canvas, std::move(text), x, top - 2.0f, TextAnchor::Middle, TextBaseline::Bottom);
@@ -61,7 +53,7 @@ void plot_histogram(const ChartCanvas& canvas, const model::Chart& chart,
     if (data.empty()) return;
     const Histogram h = histogram_bins(data);
     const std::size_t b = h.counts.size();
-    const SeriesNumberFormat fmt = first_format(resolved);
+    const SeriesNumberFormat fmt = first_series_format(resolved);
     const double text_step = h.width / 10;
     std::vector<std::string> texts;
     texts.reserve(b);
@@ -80,7 +72,7 @@ void plot_histogram(const ChartCanvas& canvas, const model::Chart& chart,
     const float sw = rect.width / static_cast<float>(b);
     const float bottom = rect.y + rect.height;
     for (std::size_t k = 0; k < b; ++k) {
-        const float top = y_of(static_cast<double>(h.counts[k]), axis.scale, rect);
+        const float top = upward_position(static_cast<double>(h.counts[k]), axis.scale, rect);
         const float x = rect.x + static_cast<float>(k) * sw;
         canvas.list.emplace_back(RectPrim{x, top, sw, bottom - top, 0, s.color,
                                           ChartStroke{Rgba::from_rgb(0xFFFFFF), 0.75f}});
@@ -128,7 +120,7 @@ void plot_waterfall(const ChartCanvas& canvas, const model::Chart& chart,
     ends.reserve(steps.size());
     for (const WaterfallStep& st : steps) ends.emplace_back(st.start, st.end);
     const ValueRange range = step_value_range(ends).value_or(ValueRange{0, 0});
-    const SeriesNumberFormat fmt = first_format(resolved);
+    const SeriesNumberFormat fmt = first_series_format(resolved);
     const ValueAxis axis{axis_scale(range.first, range.second, true), fmt};
     const PlotRect rect = draw_axis_frame(canvas, plot_rect, CategoryTexts{texts, {}}, axis,
                                           nullptr, false, chart.gridlines);
@@ -139,7 +131,8 @@ void plot_waterfall(const ChartCanvas& canvas, const model::Chart& chart,
     for (std::size_t l = 0; l < m; ++l) {
         const WaterfallStep& st = steps[l];
         const float xl = rect.x + sw * (static_cast<float>(l) + 0.5f) - bw / 2;
-        const float ys = y_of(st.start, axis.scale, rect), ye = y_of(st.end, axis.scale, rect);
+        const float ys = upward_position(st.start, axis.scale, rect),
+                    ye = upward_position(st.end, axis.scale, rect);
         const Rgba fill = st.kind == WaterfallStep::Kind::Increase   ? kIncrease
                           : st.kind == WaterfallStep::Kind::Decrease ? kDecrease
                                                                      : s.color;

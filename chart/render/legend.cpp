@@ -35,22 +35,6 @@ LegendKey key_of(ChartKind k) {
     }
 }
 
-bool lists_trendlines(ChartKind k) {
-    switch (k) {
-        case ChartKind::ColumnClustered:
-        case ChartKind::BarClustered:
-        case ChartKind::Line:
-        case ChartKind::LineMarkers:
-        case ChartKind::Area:
-        case ChartKind::Scatter:
-        case ChartKind::ScatterLines:
-        case ChartKind::Bubble:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void draw_entry(const ChartCanvas& canvas, const LegendEntry& e, float x, float y, float room) {
     draw_legend_key(canvas, e.key, x, y, e.color);
     add_label(canvas, fit_text(canvas, e.text, kLabelSize, room), x + legend_key_width(e.key), y,
@@ -160,7 +144,7 @@ std::vector<LegendEntry> legend_entries(const model::Chart& chart, const Resolve
     }
     for (std::size_t i = 0; i < count; ++i) {
         const ResolvedSeries& s = resolved.series[i];
-        if (!lists_trendlines(combo ? s.kind : chart.kind)) continue;
+        if (!draws_trendlines(combo ? s.kind : chart.kind)) continue;
         const std::size_t lines = std::min(s.trendlines.size(), kMaxTrendlines);
         for (std::size_t t = 0; t < lines; ++t) {
             const ResolvedTrendline& tl = s.trendlines[t];

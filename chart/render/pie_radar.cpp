@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chart/fit_text.h"
+#include "chart/render/plot_common.h"
 #include "chart/render/round_plots.h"
 #include "chart/series_color.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 ChartPoint polar(float xc, float yc, float r, float a) {
     return {xc + r * std::sin(a), yc - r * std::cos(a)};
-}
-
-SeriesNumberFormat first_series_format(const ResolvedChart& resolved) {
-    return series_number_format(resolved.series.empty() ? "General"
-                                                        : resolved.series[0].number_format);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 using model::ChartKind;
 using testing::all_of;
 using testing::Drawing;
+using testing::texts_of;
 
 const Rgba kRed = Rgba::from_rgb(0xC00000);
 const Rgba kYellow = Rgba::from_rgb(0xFFFF00);
@@ -22,7 +23,7 @@ const PlotRect kPlot{0, 0, 400, 300};
 ResolvedSeries series_of(std::vector<double> values, Rgba color = kRed,
                          ChartKind kind = ChartKind::ColumnClustered) {
     ResolvedSeries s;
-    for (double v : values) s.values.push_back({std::isfinite(v), std::isfinite(v) ? v : 0});
+    s.values = testing::points_of(values);
     s.color = color;
     s.kind = kind;
     s.number_format = "General";
@@ -34,12 +35,6 @@ model::Chart chart_of(ChartKind kind, bool labels = false) {
     c.kind = kind;
     c.data_labels = labels;
     return c;
-}
-
-std::vector<std::string> texts_of(const std::vector<ChartPrimitive>& list) {
-    std::vector<std::string> out;
-    for (const TextPrim* t : all_of<TextPrim>(list)) out.push_back(t->text);
-    return out;
 }
 
 bool has_text(const std::vector<ChartPrimitive>& list, std::string_view text) {

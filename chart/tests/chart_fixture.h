@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/canvas.h"
+#include "chart/resolved_chart.h"
 #include "core/cell_ref.h"
 #include "core/unicode.h"
 #include "core/value.h"
@@ -61,6 +64,20 @@ std::vector<const T*> all_of(const std::vector<ChartPrimitive>& list) {
     std::vector<const T*> out;
     for (const auto& p : list)
         if (const T* t = std::get_if<T>(&p)) out.push_back(t);
+    return out;
+}
+
+// Points from numbers; a value that is not finite is an invalid point.
+inline std::vector<PointValue> points_of(const std::vector<double>& values) {
+    std::vector<PointValue> out;
+    out.reserve(values.size());
+    for (double v : values) out.push_back({std::isfinite(v), std::isfinite(v) ? v : 0});
+    return out;
+}
+
+inline std::vector<std::string> texts_of(const std::vector<ChartPrimitive>& list) {
+    std::vector<std::string> out;
+    for (const TextPrim* t : all_of<TextPrim>(list)) out.push_back(t->text);
     return out;
 }
 

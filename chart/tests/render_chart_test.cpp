@@ -24,7 +24,7 @@ const Rgba kBlue = Rgba::from_rgb(0x2040C0);
 ResolvedSeries series_of(std::vector<double> values, std::string name,
                          ChartKind kind = ChartKind::Line) {
     ResolvedSeries s;
-    for (double v : values) s.values.push_back({std::isfinite(v), std::isfinite(v) ? v : 0});
+    s.values = testing::points_of(values);
     s.name = std::move(name);
     s.color = kBlue;
     s.kind = kind;

@@ -20,7 +20,7 @@ const Rgba kNavy = Rgba::from_rgb(0x000080);
 ResolvedChart chart_data(std::vector<double> values, std::vector<std::string> cats = {}) {
     ResolvedChart r;
     ResolvedSeries s;
-    for (double v : values) s.values.push_back({std::isfinite(v), std::isfinite(v) ? v : 0});
+    s.values = testing::points_of(values);
     s.color = kNavy;
     s.number_format = "General";
     r.series.push_back(std::move(s));

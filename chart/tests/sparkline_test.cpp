@@ -18,9 +18,7 @@ using testing::all_of;
 const Rgba kInk = Rgba::from_rgb(0x336699);
 
 std::vector<PointValue> pts(std::initializer_list<double> values) {
-    std::vector<PointValue> out;
-    for (double v : values) out.push_back({std::isfinite(v), std::isfinite(v) ? v : 0});
-    return out;
+    return testing::points_of(values);
 }
 
 const double kGap = std::numeric_limits<double>::quiet_NaN();

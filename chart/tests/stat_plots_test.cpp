@@ -12,13 +12,14 @@ namespace {
 
 using testing::all_of;
 using testing::Drawing;
+using testing::texts_of;
 
 const Rgba kTeal = Rgba::from_rgb(0x008080);
 const PlotRect kPlot{0, 0, 400, 300};
 
 ResolvedSeries series_of(std::vector<double> values, std::string name = "S") {
     ResolvedSeries s;
-    for (double v : values) s.values.push_back({std::isfinite(v), std::isfinite(v) ? v : 0});
+    s.values = testing::points_of(values);
     s.color = kTeal;
     s.name = std::move(name);
     s.number_format = "General";
@@ -29,12 +30,6 @@ model::Chart chart_with(bool labels) {
     model::Chart c;
     c.data_labels = labels;
     return c;
-}
-
-std::vector<std::string> texts_of(const std::vector<ChartPrimitive>& list) {
-    std::vector<std::string> out;
-    for (const TextPrim* t : all_of<TextPrim>(list)) out.push_back(t->text);
-    return out;
 }
 
 bool contains(const std::vector<std::string>& v, std::string_view s) {

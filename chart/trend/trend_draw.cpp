@@ -135,6 +135,23 @@ void draw_clipped(const ChartCanvas& canvas, const std::vector<Sample>& samples,
 
 }  // namespace
 
+bool draws_trendlines(model::ChartKind kind) {
+    using model::ChartKind;
+    switch (kind) {
+        case ChartKind::ColumnClustered:
+        case ChartKind::BarClustered:
+        case ChartKind::Line:
+        case ChartKind::LineMarkers:
+        case ChartKind::Area:
+        case ChartKind::Scatter:
+        case ChartKind::ScatterLines:
+        case ChartKind::Bubble:
+            return true;
+        default:
+            return false;
+    }
+}
+
 double trend_forecast_distance(double v) {
     return std::isfinite(v) && v > 0 ? std::min(v, 1e9) : 0.0;
 }

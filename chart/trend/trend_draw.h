@@ -21,6 +21,10 @@ inline constexpr std::size_t kTrendSamples = 201;
 // Points per drawn piece after thinning.
 inline constexpr std::size_t kTrendPieceBudget = 2'000;
 
+// Whether series of this chart kind draw their trendlines (and list them in
+// the legend).
+bool draws_trendlines(model::ChartKind kind);
+
 // A forecast distance as drawn: at most 1e9, and 0 unless positive and finite.
 double trend_forecast_distance(double v);
 
