@@ -9,7 +9,10 @@ namespace calvix::chart {
 
 std::string fit_text(const ChartCanvas& canvas, std::string_view text, float size,
                      float max_width) {
-    if (text.empty()) return {};
+    // Widths are never negative, so no text fits a negative width (or NaN):
+    // the answer is known without measuring, which keeps narrow category
+    // groups cheap.
+    if (text.empty() || !(max_width >= 0)) return {};
     if (max_width >= canvas.text_width(text, size)) return std::string(text);
     // ends[n] is the byte length of the first n + 1 characters.
     std::vector<std::size_t> ends;

@@ -119,6 +119,8 @@ TEST(FitText, MeasuresAtMost400Times) {
     const ChartCanvas canvas{list, counting};
     EXPECT_EQ(fit_text(canvas, std::string(100'000, 'a'), 9, 50), "");
     EXPECT_EQ(counting.calls, 400);
+    EXPECT_EQ(fit_text(canvas, "abc", 9, -1), "");
+    EXPECT_EQ(counting.calls, 400);  // a negative width needs no measuring
 }
 
 TEST(FitText, NonFiniteMeasureCountsAsZero) {

@@ -290,6 +290,21 @@ TEST(ResolveChart, AtMost255SeriesAnd36PointColours) {
     EXPECT_EQ(r.point_colors.size(), kPointColorCount);
 }
 
+TEST(ResolveChart, MissingSheetsAndHostileTexts) {
+    auto wb = book();
+    put(wb, 0, "A1", 3);
+    model::Series s = series("A1:A2", "Nowhere!A1:B2");
+    s.name = "=Nowhere!A1";
+    s.bubble_sizes = std::string(10'000, '(');
+    // A chart on a sheet that does not exist, and texts that do not parse.
+    const auto r =
+        resolve_chart_data(wb, 7, chart_of(ChartKind::Bubble, {s, series(",,,,((((", "'")}));
+    ASSERT_EQ(r.series.size(), 2u);
+    EXPECT_EQ(r.series[0].number_format, "General");
+    EXPECT_FALSE(r.series[0].values.empty());
+    for (const PointValue& p : r.series[0].values) EXPECT_FALSE(p.valid);
+}
+
 TEST(ResolveChart, WritesNothing) {
     auto wb = book({"Sheet1", "Data"});
     put(wb, 1, "A1", 4);
