@@ -34,13 +34,7 @@ void append_json_string(std::string& out, std::string_view text) {
         if (i == size) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const Utf8Char decoded = decode_utf8_at(text, i);
-            if (decoded.valid) {
-                out.append(text.data() + i, decoded.length);
-            } else {
-                out.append("\xEF\xBF\xBD");
-            }
-            i += decoded.length;
+            i += append_well_formed_at(out, text, i);
             continue;
         }
         ++i;
@@ -182,7 +176,11 @@ void JsonWriter::number(float value, std::string_view record) {
 }
 
 void JsonWriter::not_finite(std::string_view record) {
-    if (!failure_) failure_ = "cannot save a number that is not finite in " + std::string(record);
+    if (!failure_) failure_ = not_finite_message(record);
+}
+
+std::string not_finite_message(std::string_view record) {
+    return "cannot save a number that is not finite in " + std::string(record);
 }
 
 }  // namespace calvix::engine
