@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "calc/cell_key.h"
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "engine/document.h"
@@ -24,13 +25,9 @@ class Engine;
 // edit pushed itself still are).
 inline constexpr std::size_t kMeasureChangedRowsMax = 200'000;
 
-struct ChangedCell {
-    std::uint64_t sheet = 0;
-    std::uint32_t row = 0;
-    std::uint32_t col = 0;
-
-    friend bool operator==(const ChangedCell&, const ChangedCell&) = default;
-};
+// A cell the edit changed: (sheet index, row, column), the very key the
+// recalculation takes, so the list goes to it without a copy.
+using ChangedCell = calc::CellKey;
 
 struct SheetRow {
     std::uint64_t sheet = 0;
