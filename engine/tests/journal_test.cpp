@@ -66,8 +66,9 @@ TEST(JournalTest, DeeplyNestedParametersAreMeasuredAndRedacted) {
 }
 
 TEST(JournalTest, RedactionKeepsWhatIsNotAPassword) {
-    const Json params = {{"password", 1},         {"newPassword", 2},   {"options", {{"password", 3}, {"x", 4}}},
-                         {"user", "me"},          {"PASSWORD", 5},      {"passwords", 6}};
+    const Json params = {
+        {"password", 1}, {"newPassword", 2}, {"options", {{"password", 3}, {"x", 4}}},
+        {"user", "me"},  {"PASSWORD", 5},    {"passwords", 6}};
     EXPECT_EQ(redact_passwords(params),
               (Json{{"options", {{"x", 4}}}, {"user", "me"}, {"PASSWORD", 5}, {"passwords", 6}}));
     for (const Json& other : {Json("password"), Json(3), Json::array({{{"password", 1}}, 2})}) {
@@ -92,8 +93,9 @@ TEST(JournalTest, TruncateKeepsSizesAndMarkValid) {
 
 TEST(SelectionJson, KeysInByteOrder) {
     const Selection s{{RangeRef{{1, 1}, {2, 2}}}, CellRef{1, 1}, CellRef{1, 1}};
-    EXPECT_EQ(selection_json(s).dump(),
-              R"({"active":{"col":1,"row":1},"anchor":{"col":1,"row":1},"ranges":[{"end":{"col":2,"row":2},"start":{"col":1,"row":1}}]})");
+    EXPECT_EQ(
+        selection_json(s).dump(),
+        R"({"active":{"col":1,"row":1},"anchor":{"col":1,"row":1},"ranges":[{"end":{"col":2,"row":2},"start":{"col":1,"row":1}}]})");
 }
 
 RecordedCommand step(std::uint64_t doc, const char* id = "cell.set") {
