@@ -18,9 +18,10 @@ constexpr std::uint32_t kCols = 16;  // one format per column: 1,000,000 cells
 
 model::Workbook make_book() {
     static constexpr std::array<const char*, kCols> codes = {
-        "General", "0",          "0.00",      "#,##0",     "#,##0.00",      "0%",
-        "0.00%",   "0.00E+00",   "# ?/?",     "m/d/yyyy",  "d-mmm-yy",      "h:mm AM/PM",
-        "h:mm:ss", "$#,##0.00",  "[Red]0.0",  "#,##0;(#,##0);\"-\""};
+        "General",  "0",         "0.00",     "#,##0",
+        "#,##0.00", "0%",        "0.00%",    "0.00E+00",
+        "# ?/?",    "m/d/yyyy",  "d-mmm-yy", "h:mm AM/PM",
+        "h:mm:ss",  "$#,##0.00", "[Red]0.0", "#,##0;(#,##0);\"-\""};
     model::Workbook wb;
     std::array<std::uint32_t, kCols> styles{};
     for (std::uint32_t c = 0; c < kCols; ++c)
@@ -28,8 +29,7 @@ model::Workbook make_book() {
     model::Sheet& sheet = wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < kRows; ++r)
         for (std::uint32_t c = 0; c < kCols; ++c)
-            sheet.cells.set(r, c,
-                            model::Cell{Value::number(r * 1.25 + c * 37.5), {}, styles[c]});
+            sheet.cells.set(r, c, model::Cell{Value::number(r * 1.25 + c * 37.5), {}, styles[c]});
     return wb;
 }
 

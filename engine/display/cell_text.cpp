@@ -131,8 +131,8 @@ std::string cell_edit_text(const model::Workbook& workbook, const model::Sheet& 
                            std::uint32_t row, std::uint32_t col) {
     const model::Cell* cell = sheet.cells.get(row, col);
     if (!cell) return {};
-    std::string base = sheet.cell_pictures->contains(CellRef{row, col}) ? std::string()
-                                                                         : cell->input_text();
+    std::string base =
+        sheet.cell_pictures->contains(CellRef{row, col}) ? std::string() : cell->input_text();
     if (cell->has_formula()) return base;
     const std::string_view code = workbook.styles->get(cell->style).num_fmt.view();
     const bool d1904 = date1904(workbook);

@@ -14,7 +14,8 @@ constexpr std::string_view kChunkPrefix = "_cx_";
 constexpr std::string_view kSlotPrefix = "_qv_";
 
 bool has_prefix(std::string_view name, std::string_view prefix) noexcept {
-    return name.size() >= prefix.size() && eq_ignore_ascii_case(name.substr(0, prefix.size()), prefix);
+    return name.size() >= prefix.size() &&
+           eq_ignore_ascii_case(name.substr(0, prefix.size()), prefix);
 }
 
 std::string ascii_lower(std::string_view text) {
@@ -77,9 +78,9 @@ void remove_names_named(std::vector<model::DefinedName>& names, std::string_view
     remove_names_if(names, [key](const model::DefinedName& n) { return n.name == key; });
 }
 
-void remove_store_names(std::vector<model::DefinedName>& names,
-                        const std::set<std::string>& keys) {
-    remove_names_if(names, [&keys](const model::DefinedName& n) { return is_store_name_of(n, keys); });
+void remove_store_names(std::vector<model::DefinedName>& names, const std::set<std::string>& keys) {
+    remove_names_if(names,
+                    [&keys](const model::DefinedName& n) { return is_store_name_of(n, keys); });
 }
 
 void remove_watch_name(std::vector<model::DefinedName>& names) {

@@ -20,7 +20,7 @@ namespace calvix::engine {
 struct DataName {
     enum class Kind : std::uint8_t { Ordinary, Chunk, Slot };
     Kind kind = Kind::Ordinary;
-    std::string_view key;    // a view into the parsed name; empty when Ordinary
+    std::string_view key;     // a view into the parsed name; empty when Ordinary
     std::uint32_t chunk = 0;  // Chunk only
 };
 

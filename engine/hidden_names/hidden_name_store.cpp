@@ -183,8 +183,7 @@ std::string literal_contents(std::string_view formula) {
     return out;
 }
 
-std::optional<std::string> read_hidden_text(const model::Workbook& workbook,
-                                            std::string_view key) {
+std::optional<std::string> read_hidden_text(const model::Workbook& workbook, std::string_view key) {
     std::map<std::uint32_t, const model::DefinedName*> chunks;
     const model::DefinedName* slot = nullptr;
     for (const model::DefinedName& name : *workbook.names) {
@@ -284,8 +283,7 @@ nlohmann::json load_hidden_json(const model::Workbook& workbook, std::string_vie
 
 void store_hidden_json(model::Workbook& workbook, std::string_view slot,
                        const nlohmann::json& value) {
-    const std::string text =
-        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string literal = "\"";
     for (const char c : text) {
         if (c == '"') literal += '"';

@@ -9,12 +9,28 @@ namespace {
 
 float em_width(char32_t c) noexcept {
     switch (c) {
-        case ' ': case '-': case 'I': case 'f': case 'r': case 't':
+        case ' ':
+        case '-':
+        case 'I':
+        case 'f':
+        case 'r':
+        case 't':
             return 0.38f;
-        case '!': case '\'': case ',': case '.': case ':': case ';': case 'i': case 'j':
-        case 'l': case '|':
+        case '!':
+        case '\'':
+        case ',':
+        case '.':
+        case ':':
+        case ';':
+        case 'i':
+        case 'j':
+        case 'l':
+        case '|':
             return 0.28f;
-        case 'M': case 'W': case 'm': case 'w':
+        case 'M':
+        case 'W':
+        case 'm':
+        case 'w':
             return 0.85f;
         default:
             break;

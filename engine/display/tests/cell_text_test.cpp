@@ -99,8 +99,8 @@ TEST(FormulaHidden, SpilledCellIsJudgedByItsAnchor) {
     b.sheet().spill_ranges.write()[RangeRef{{0, 0}, {2, 0}}] = CellRef{0, 0};
     b.put(1, 0, Value(), s);  // the spilled cell's own style hides, the anchor's does not
     EXPECT_FALSE(formula_hidden(b.wb, b.wb.sheet(0), 1, 0));
-    b.sheet().cells.set(0, 0, Cell{Value::number(1),
-                                   FormulaPtr::make(Formula::from_text("=SEQUENCE(3)")), s});
+    b.sheet().cells.set(
+        0, 0, Cell{Value::number(1), FormulaPtr::make(Formula::from_text("=SEQUENCE(3)")), s});
     EXPECT_TRUE(formula_hidden(b.wb, b.wb.sheet(0), 1, 0));
     EXPECT_TRUE(formula_hidden(b.wb, b.wb.sheet(0), 0, 0));
     EXPECT_FALSE(formula_hidden(b.wb, b.wb.sheet(0), 5, 0));
@@ -112,10 +112,10 @@ TEST(CellEditText, TextsThatWouldReadAsSomethingElseGetAnApostrophe) {
         const char* general;  // edit text in a General cell
     };
     const Case cases[] = {
-        {"=A1", "'=A1"},     {"123", "'123"},   {"TRUE", "'TRUE"}, {"-abc", "'-abc"},
-        {"+(1", "'+(1"},     {"'x", "''x"},     {"#N/A", "'#N/A"}, {"1/2/2024", "'1/2/2024"},
-        {"hello", "hello"},  {"-", "-"},        {"- 1x", "- 1x"},  {"", ""},
-        {"50%", "'50%"},     {"a b", "a b"},
+        {"=A1", "'=A1"},    {"123", "'123"}, {"TRUE", "'TRUE"}, {"-abc", "'-abc"},
+        {"+(1", "'+(1"},    {"'x", "''x"},   {"#N/A", "'#N/A"}, {"1/2/2024", "'1/2/2024"},
+        {"hello", "hello"}, {"-", "-"},      {"- 1x", "- 1x"},  {"", ""},
+        {"50%", "'50%"},    {"a b", "a b"},
     };
     Book b;
     const std::uint32_t at = b.style_with("@");
@@ -200,7 +200,9 @@ TEST(NumberFormatCache, ThreadsAgreeOnResults) {
         threads.emplace_back([t, &out] {
             std::string s;
             for (int i = 0; i < 200; ++i)
-                s += cached_number_format(i % 2 ? "0.0" : "0%")->render(Value::number(0.5), false).text;
+                s += cached_number_format(i % 2 ? "0.0" : "0%")
+                         ->render(Value::number(0.5), false)
+                         .text;
             out[t] = s;
         });
     for (auto& t : threads) t.join();

@@ -40,12 +40,18 @@ TEST(DataName, Classification) {
     };
     using K = DataName::Kind;
     const Case cases[] = {
-        {"_cx_k_0", K::Chunk, "k", 0},           {"_CX_k_9", K::Chunk, "k", 9},
-        {"_cx_macro_12_0", K::Chunk, "macro_12", 0}, {"_cx_k_123456789", K::Chunk, "k", 123456789},
-        {"_cx_k_01", K::Ordinary, "", 0},        {"_cx_k_", K::Ordinary, "", 0},
-        {"_cx__0", K::Ordinary, "", 0},          {"_cx_k_1234567890", K::Ordinary, "", 0},
-        {"_cx_k_1a", K::Ordinary, "", 0},        {"_qv_", K::Ordinary, "", 0},
-        {"_qv_watch", K::Slot, "watch", 0},      {"_QV_Watch", K::Slot, "Watch", 0},
+        {"_cx_k_0", K::Chunk, "k", 0},
+        {"_CX_k_9", K::Chunk, "k", 9},
+        {"_cx_macro_12_0", K::Chunk, "macro_12", 0},
+        {"_cx_k_123456789", K::Chunk, "k", 123456789},
+        {"_cx_k_01", K::Ordinary, "", 0},
+        {"_cx_k_", K::Ordinary, "", 0},
+        {"_cx__0", K::Ordinary, "", 0},
+        {"_cx_k_1234567890", K::Ordinary, "", 0},
+        {"_cx_k_1a", K::Ordinary, "", 0},
+        {"_qv_", K::Ordinary, "", 0},
+        {"_qv_watch", K::Slot, "watch", 0},
+        {"_QV_Watch", K::Slot, "Watch", 0},
         {"Sales", K::Ordinary, "", 0},
     };
     for (const Case& c : cases) {
@@ -62,7 +68,7 @@ TEST(DataName, WhichNamesCount) {
         name("_qv_watch", "\"[]\"", false), name("_qv_views", "\"[]\"", true, 0)};
     EXPECT_FALSE(is_data_name(names, "_cx_theme_2"));  // visible chunk
     EXPECT_TRUE(is_data_name(names, "_CX_NOTES_0"));
-    EXPECT_TRUE(is_data_name(names, "_qv_watch"));  // slots count visible too
+    EXPECT_TRUE(is_data_name(names, "_qv_watch"));   // slots count visible too
     EXPECT_FALSE(is_data_name(names, "_qv_views"));  // sheet-scoped
     EXPECT_FALSE(is_data_name(names, "Other"));
 
@@ -74,9 +80,9 @@ TEST(DataName, WhichNamesCount) {
 }
 
 TEST(DataName, RemovalFiltersKeepOrder) {
-    std::vector<model::DefinedName> names = {name("a", "1", false), name("_qv_watch", "1", true),
-                                             name("_QV_watch", "1", true),
-                                             name("_qv_watch", "1", false, 2), name("b", "1", false)};
+    std::vector<model::DefinedName> names = {
+        name("a", "1", false), name("_qv_watch", "1", true), name("_QV_watch", "1", true),
+        name("_qv_watch", "1", false, 2), name("b", "1", false)};
     remove_watch_name(names);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0].name, "a");
@@ -89,15 +95,15 @@ TEST(EncodeHiddenText, LiteralAndFormulaLimits) {
     EXPECT_EQ(encode_hidden_text("abc"), std::vector<std::string>{"\"abc\""});
     const std::string a255(255, 'a');
     EXPECT_EQ(encode_hidden_text(a255), std::vector<std::string>{'"' + a255 + '"'});
-    EXPECT_EQ(encode_hidden_text(a255 + "b"),
-              std::vector<std::string>{'"' + a255 + "\"&\"b\""});
+    EXPECT_EQ(encode_hidden_text(a255 + "b"), std::vector<std::string>{'"' + a255 + "\"&\"b\""});
     // 300 quotes: 255 and 45, each written doubled.
     EXPECT_EQ(encode_hidden_text(std::string(300, '"')),
               std::vector<std::string>{'"' + std::string(510, '"') + "\"&\"" +
                                        std::string(90, '"') + '"'});
     // A control character costs 5 units and is written escaped; a character
     // above U+FFFF costs 2.
-    EXPECT_EQ(encode_hidden_text("a\x07"), std::vector<std::string>{"\"a\xEF\xB7\x90" "0007\""});
+    EXPECT_EQ(encode_hidden_text("a\x07"), std::vector<std::string>{"\"a\xEF\xB7\x90"
+                                                                    "0007\""});
     const std::string emoji = "\xF0\x9F\x98\x80";
     const auto emojis = encode_hidden_text(std::string(250, 'x') + emoji + emoji + emoji);
     ASSERT_EQ(emojis.size(), 1u);

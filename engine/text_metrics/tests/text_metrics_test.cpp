@@ -15,9 +15,12 @@ TEST(EstimateTextWidth, EmTable) {
         float px;
     };
     const Case cases[] = {
-        {"Total", 11, false, 34.4667f},  {"Total", 11, true, 36.8793f},
-        {"i", 11, false, 4.1067f},       {" ", 11, false, 5.5733f},
-        {"", 11, false, 0.0f},           {"MW0", 12, false, 36.16f},
+        {"Total", 11, false, 34.4667f},
+        {"Total", 11, true, 36.8793f},
+        {"i", 11, false, 4.1067f},
+        {" ", 11, false, 5.5733f},
+        {"", 11, false, 0.0f},
+        {"MW0", 12, false, 36.16f},
         {"\xC3\xA9\t", 10, false, 20.2667f},  // é one em, tab 0.52
     };
     for (const Case& c : cases)
@@ -32,20 +35,30 @@ TEST(GlyphWidth, StandardFontsAndProxies) {
         std::uint16_t width;
     };
     const Case cases[] = {
-        {F::Helvetica, 'A', 667},        {F::TimesRoman, 'A', 722},
-        {F::TimesItalic, 'A', 722},      {F::Courier, 'A', 600},
-        {F::Helvetica, U'é', 556},       {F::TimesRoman, U'©', 500},
-        {F::Helvetica, U'—', 1000},      {F::Courier, U'中', 1000},
-        {F::Helvetica, 0x0001, 556},     {F::Helvetica, '\'', 191},
-        {F::Helvetica, '`', 333},        {F::HelveticaBold, '!', 333},
-        {F::HelveticaBoldOblique, 'i', 278}, {F::TimesBold, '%', 1000},
-        {F::TimesRoman, '~', 541},       {F::Helvetica, '@', 1015},
-        {F::Helvetica, U'中', 1000},     {F::Helvetica, U'’', 191},
-        {F::Courier, '?', 600},          {F::TimesBold, 0x0080, 500},
+        {F::Helvetica, 'A', 667},
+        {F::TimesRoman, 'A', 722},
+        {F::TimesItalic, 'A', 722},
+        {F::Courier, 'A', 600},
+        {F::Helvetica, U'é', 556},
+        {F::TimesRoman, U'©', 500},
+        {F::Helvetica, U'—', 1000},
+        {F::Courier, U'中', 1000},
+        {F::Helvetica, 0x0001, 556},
+        {F::Helvetica, '\'', 191},
+        {F::Helvetica, '`', 333},
+        {F::HelveticaBold, '!', 333},
+        {F::HelveticaBoldOblique, 'i', 278},
+        {F::TimesBold, '%', 1000},
+        {F::TimesRoman, '~', 541},
+        {F::Helvetica, '@', 1015},
+        {F::Helvetica, U'中', 1000},
+        {F::Helvetica, U'’', 191},
+        {F::Courier, '?', 600},
+        {F::TimesBold, 0x0080, 500},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(glyph_width(c.font, c.ch), c.width) << static_cast<int>(c.font) << " U+"
-                                                      << std::hex << static_cast<unsigned>(c.ch);
+        EXPECT_EQ(glyph_width(c.font, c.ch), c.width)
+            << static_cast<int>(c.font) << " U+" << std::hex << static_cast<unsigned>(c.ch);
 }
 
 TEST(WinAnsi, BytesAndCjkNeed) {
