@@ -342,3 +342,45 @@ TEST(ElapsedText, LargestUnitWithTheDigitsNeeded) {
 
 }  // namespace
 }  // namespace calvix::engine
+
+namespace calvix::engine {
+namespace {
+
+using namespace test;
+
+// A1 and A6 hold values in a 20-point font: measuring their rows raises
+// their heights.
+model::Workbook big_font_rows() {
+    model::Workbook book;
+    model::Style big;
+    big.font.size = 20;
+    const std::uint32_t style = book.styles.write().intern(big);
+    (void)book.sheet_mut(0).set_cell(0, 0, model::Cell{Value::number(1), {}, style});
+    (void)book.sheet_mut(0).set_cell(5, 0, model::Cell{Value::number(1), {}, style});
+    return book;
+}
+
+bool row_measured(Engine& engine, std::uint32_t row) {
+    const auto& rows = *active(engine).workbook().sheet(0).rows;
+    const auto it = rows.find(row);
+    return it != rows.end() && it->second.size.has_value();
+}
+
+TEST(RowHeightTest, ChangedRowsAreMeasuredUpToTheLimit) {
+    for (const std::size_t count : {kMeasureChangedRowsMax, kMeasureChangedRowsMax + 1}) {
+        Engine engine;
+        open(engine, big_font_rows());
+        ASSERT_TRUE(commit(engine, [&](Transaction& tx) -> CommandResult {
+            if (auto w = write_number(tx, 0, 0, 0, 2); !w) return w;
+            for (std::size_t i = 1; i < count; ++i)
+                tx.record(0, 1, 1);  // the same cell, many times
+            tx.rows.push_back(SheetRow{0, 5});
+            return Json();
+        }));
+        EXPECT_EQ(row_measured(engine, 0), count <= kMeasureChangedRowsMax) << count;
+        EXPECT_TRUE(row_measured(engine, 5)) << count;  // pushed by the edit itself
+    }
+}
+
+}  // namespace
+}  // namespace calvix::engine
