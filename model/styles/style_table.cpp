@@ -94,4 +94,14 @@ void StyleTable::grow() {
     }
 }
 
+std::uint32_t StyleTable::with_num_fmt(std::uint32_t index, SharedText code) {
+    Style style = get(index);
+    style.num_fmt = std::move(code);
+    return intern(std::move(style));
+}
+
+std::uint32_t StyleTable::with_num_fmt_text(std::uint32_t index, std::string_view code) {
+    return with_num_fmt(index, SharedText(code));
+}
+
 }  // namespace calvix::model

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "model/styles/style.h"
@@ -37,6 +38,13 @@ class StyleTable {
     // The index of a style equal to `style`, appending it first when the
     // table holds none. Where the list holds equal styles, the last wins.
     std::uint32_t intern(Style style);
+
+    // The index of a style like the one at `index` (read as `get` reads it)
+    // but with the number-format code `code`: an equal existing style, or the
+    // new style appended.
+    std::uint32_t with_num_fmt(std::uint32_t index, SharedText code);
+    // The same with the code given as plain text, held in new shared storage.
+    std::uint32_t with_num_fmt_text(std::uint32_t index, std::string_view code);
 
     // Replaces the hash index by one built from `styles`.
     void rebuild_index();

@@ -1,0 +1,80 @@
+// engine/hidden_names/hidden_name_store.h — the program's own data kept inside
+// a workbook as hidden defined names whose formulas are text constants, so
+// that it travels with every file format that keeps defined names.
+//
+// Two forms (data_name.h): single slots holding one compact JSON text in one
+// string literal, and chunked texts of any length, split into string
+// literals of at most 255 units joined by "&" into formulas of at most 8,192
+// UTF-16 units, one hidden name per formula. Characters a formula text cannot
+// carry are escaped as U+FDD0 and four hexadecimal digits.
+//
+// Reading never fails: missing, broken or oversized data reads as none (or
+// null). Writing chunked texts checks everything before it removes any name,
+// so a refused write leaves the workbook's names as they were. The callers
+// work on a copy of the workbook (a command's transaction, a file being
+// written); nothing here recalculates or publishes.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+// A text to store may hold at most this many characters ("4 MB").
+inline constexpr std::size_t kHiddenTextMaxChars = 4'194'304;
+// Chunks being joined on reading may grow to at most this many bytes.
+inline constexpr std::size_t kHiddenTextMaxJoinedBytes = 29'360'128;
+// Units of one string literal's value, and UTF-16 units of one formula.
+inline constexpr std::size_t kLiteralMaxUnits = 255;
+inline constexpr std::size_t kFormulaMaxUnits = 8'192;
+// Keys are 1 to this many characters.
+inline constexpr std::size_t kDataKeyMaxChars = 200;
+
+// One text to store under a key.
+struct HiddenText {
+    std::string key;
+    std::string text;
+};
+
+// The chunk formulas of `text` (none for the empty text).
+std::vector<std::string> encode_hidden_text(std::string_view text);
+
+// The concatenated values of the string literals of a formula text: "" inside
+// a literal is one quote, text outside literals is skipped, a literal left
+// open keeps what was read.
+std::string literal_contents(std::string_view formula);
+
+// The text stored under `key` (chunks first, else the key's single slot), or
+// none.
+std::optional<std::string> read_hidden_text(const model::Workbook& workbook, std::string_view key);
+
+// read_hidden_text parsed as JSON; none when there is no text or it is not
+// valid JSON.
+std::optional<nlohmann::json> read_hidden_json(const model::Workbook& workbook,
+                                               std::string_view key);
+
+// Writes every entry in chunks, replacing the keys' earlier chunks and slots,
+// in one step. Fails, changing nothing, with the message of the first
+// problem: a bad key, a text over 4 MB, a key given twice, or a visible
+// workbook name in the way of a new chunk name.
+[[nodiscard]] std::expected<void, std::string> store_hidden_texts(
+    model::Workbook& workbook, std::span<const HiddenText> entries);
+
+// The JSON value of the single slot named `slot` (the first name of that
+// exact text, any scope); null when missing or unreadable.
+nlohmann::json load_hidden_json(const model::Workbook& workbook, std::string_view slot);
+
+// Writes the single slot `slot` holding `value` as compact JSON, replacing
+// every name of that exact text, whatever its scope.
+void store_hidden_json(model::Workbook& workbook, std::string_view slot,
+                       const nlohmann::json& value);
+
+}  // namespace calvix::engine
