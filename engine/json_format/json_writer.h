@@ -9,6 +9,13 @@
 //
 // Usage: begin_object(); key("a"); value...; end_object(). Inside an array,
 // values follow one another directly.
+//
+// Two modes serve the whole-file writer. With sorted keys, every object's
+// members are put in ascending byte order of their keys when it closes (the
+// members' text is moved as it stands, so nothing is built but the text), and
+// 32-bit floats are written with the digits of their 64-bit widening. With
+// chunks, the text is handed over in pieces of about a megabyte as it grows,
+// so a large file never needs one buffer twice its size.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +28,14 @@ namespace calvix::engine {
 
 class JsonWriter {
   public:
+    enum class KeyOrder : std::uint8_t { Declared, Sorted };
+
+    JsonWriter() = default;
+    explicit JsonWriter(KeyOrder order) : order_(order) {}
+
+    // From now on, full pieces of the text are moved to `chunks()`; only
+    // with declared key order (sorting needs the whole object at hand).
+    void use_chunks();
     void begin_object();
     void end_object();
     void begin_array();
@@ -42,11 +57,16 @@ class JsonWriter {
     void number(double value, std::string_view record);
     void number(float value, std::string_view record);
 
+    // Fails the save with `message` (the first failure is kept).
+    void fail(std::string message);
     // The first failure met while writing, if any.
     const std::optional<std::string>& failure() const noexcept { return failure_; }
 
+    // The text not yet moved to chunks (all of it without chunks).
     const std::string& text() const noexcept { return out_; }
     std::string take() noexcept { return std::move(out_); }
+    // The whole text as pieces in order; the writer is empty afterwards.
+    std::vector<std::string> take_chunks();
 
   private:
     // Starts a value: in an array, the separator, line break and indent.
@@ -55,6 +75,11 @@ class JsonWriter {
     void open(char bracket);
     void close(char bracket);
     void not_finite(std::string_view record);
+    // Starts a member: separator, line break, indent, and in sorted mode
+    // the member's start.
+    void member_start();
+    void sort_members(std::size_t first_span);
+    void maybe_flush();
 
     std::string out_;
     std::optional<std::string> failure_;
@@ -63,8 +88,14 @@ class JsonWriter {
     struct Level {
         bool has_member;
         bool is_array;
+        std::uint32_t first_span;  // sorted mode: this object's first entry in spans_
     };
     std::vector<Level> levels_;
+    KeyOrder order_ = KeyOrder::Declared;
+    bool chunked_ = false;
+    // Sorted mode: where each member of the open objects begins in out_.
+    std::vector<std::size_t> spans_;
+    std::vector<std::string> chunks_;
 };
 
 // Appends `text` as a JSON string (quotes included) by the rules above.
