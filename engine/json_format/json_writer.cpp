@@ -182,7 +182,11 @@ void JsonWriter::number(float value, std::string_view record) {
 }
 
 void JsonWriter::not_finite(std::string_view record) {
-    if (!failure_) failure_ = "cannot save a number that is not finite in " + std::string(record);
+    if (!failure_) failure_ = not_finite_message(record);
+}
+
+std::string not_finite_message(std::string_view record) {
+    return "cannot save a number that is not finite in " + std::string(record);
 }
 
 }  // namespace calvix::engine
