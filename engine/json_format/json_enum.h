@@ -20,8 +20,9 @@ JsonResult<E> read_enum(JsonReader& reader) {
     return static_cast<E>(*index);
 }
 
-template <model::NamedEnum E>
-void write_enum(JsonWriter& writer, E value) {
+// `Writer` is JsonWriter or JsonValueWriter.
+template <model::NamedEnum E, class Writer>
+void write_enum(Writer& writer, E value) {
     writer.string(model::enum_text(value));
 }
 

@@ -264,11 +264,15 @@ void JsonWriter::number(float value, std::string_view record) {
 }
 
 void JsonWriter::not_finite(std::string_view record) {
-    fail("cannot save a number that is not finite in " + std::string(record));
+    fail(not_finite_message(record));
 }
 
 void JsonWriter::fail(std::string message) {
     if (!failure_) failure_ = std::move(message);
+}
+
+std::string not_finite_message(std::string_view record) {
+    return "cannot save a number that is not finite in " + std::string(record);
 }
 
 }  // namespace calvix::engine

@@ -98,6 +98,9 @@ class JsonWriter {
     std::vector<std::string> chunks_;
 };
 
+// The failure of a save that met a number that is not finite in `record`.
+std::string not_finite_message(std::string_view record);
+
 // Appends `text` as a JSON string (quotes included) by the rules above.
 void append_json_string(std::string& out, std::string_view text);
 

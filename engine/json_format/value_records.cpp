@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/json_format/json_enum.h"
+#include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/key_tables.h"
 #include "engine/json_format/record_reader.h"
 
@@ -212,7 +213,10 @@ JsonResult<RangeRef> read_range_ref(JsonReader& reader) {
     return range;
 }
 
-void write_cell_ref(JsonWriter& writer, const CellRef& ref) {
+namespace {
+
+template <class Writer>
+void write_cell_ref_to(Writer& writer, const CellRef& ref) {
     writer.begin_object();
     writer.key("row");
     writer.u64(ref.row);
@@ -221,13 +225,28 @@ void write_cell_ref(JsonWriter& writer, const CellRef& ref) {
     writer.end_object();
 }
 
-void write_range_ref(JsonWriter& writer, const RangeRef& range) {
+template <class Writer>
+void write_range_ref_to(Writer& writer, const RangeRef& range) {
     writer.begin_object();
     writer.key("start");
-    write_cell_ref(writer, range.start);
+    write_cell_ref_to(writer, range.start);
     writer.key("end");
-    write_cell_ref(writer, range.end);
+    write_cell_ref_to(writer, range.end);
     writer.end_object();
+}
+
+}  // namespace
+
+void write_cell_ref(JsonWriter& writer, const CellRef& ref) {
+    write_cell_ref_to(writer, ref);
+}
+
+void write_range_ref(JsonWriter& writer, const RangeRef& range) {
+    write_range_ref_to(writer, range);
+}
+
+void write_range_ref(JsonValueWriter& writer, const RangeRef& range) {
+    write_range_ref_to(writer, range);
 }
 
 JsonResult<Value> read_cell_value(JsonReader& reader) {

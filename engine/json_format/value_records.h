@@ -15,10 +15,13 @@
 
 namespace calvix::engine {
 
+class JsonValueWriter;
+
 JsonResult<CellRef> read_cell_ref(JsonReader& reader);
 JsonResult<RangeRef> read_range_ref(JsonReader& reader);
 void write_cell_ref(JsonWriter& writer, const CellRef& ref);
 void write_range_ref(JsonWriter& writer, const RangeRef& range);
+void write_range_ref(JsonValueWriter& writer, const RangeRef& range);
 
 JsonResult<Value> read_cell_value(JsonReader& reader);
 // A number that is not finite fails the save.

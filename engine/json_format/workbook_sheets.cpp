@@ -2,6 +2,8 @@
 // macros of the workbook record.
 #include "engine/json_format/workbook_sheets.h"
 
+#include "engine/json_format/protection_records.h"
+#include "engine/json_format/record_reader.h"
 #include "model/macros/macro.h"
 
 namespace calvix::engine {
@@ -36,12 +38,11 @@ JsonStatus read_structure_password(JsonReader& reader, model::Workbook& book) {
         book.structure_password.reset();
         return {};
     }
-    return std::unexpected(reader.error("reading a structure password is" + std::string(kNotYet)));
+    return assign(book.structure_password, read_password_hash(reader));
 }
 
-void write_structure_password(JsonWriter& writer, const model::PasswordHash&) {
-    writer.fail("saving a structure password is" + std::string(kNotYet));
-    writer.null();
+void write_structure_password(JsonWriter& writer, const model::PasswordHash& hash) {
+    write_password_hash(writer, hash);
 }
 
 std::expected<void, std::string> check_workbook_macros(const model::Workbook& book) {
