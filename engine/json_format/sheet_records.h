@@ -11,23 +11,12 @@
 // write back the same way (see cell_records.h).
 #pragma once
 
-#include <cstdint>
-
+#include "engine/json_format/cell_records.h"
 #include "engine/json_format/json_reader.h"
 #include "engine/json_format/json_writer.h"
 #include "model/sheet.h"
 
 namespace calvix::engine {
-
-struct SheetReadContext {
-    // The number of entries of the workbook's style table: a cell's style
-    // index must name one of them.
-    std::uint64_t style_count = 1;
-    // Whether each formula read gets its parsed tree at once. A loader that
-    // builds the trees itself (on worker threads, say) turns this off; the
-    // formula text is kept as written either way.
-    bool build_formula_trees = true;
-};
 
 JsonResult<model::Sheet> read_sheet(JsonReader& reader, const SheetReadContext& context);
 
