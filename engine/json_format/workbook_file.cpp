@@ -65,23 +65,48 @@ JsonResult<std::vector<JsonValue>> read_macro_list(JsonReader& reader) {
     return list;
 }
 
+// What reading the workbook record keeps beside the workbook.
+struct ReadState {
+    // Where the "names" value ends, for an error about a name's scope.
+    std::size_t names_end = 0;
+    // The sheets need the size of the style table, which in the declared
+    // order comes after them: their value is skipped and read once the
+    // styles are known, while the workbook's object is still open.
+    std::optional<std::size_t> sheets_at;
+    bool styles_read = false;
+};
+
+JsonStatus read_sheets_now(JsonReader& reader, model::Workbook& book) {
+    const SheetReadContext context{.style_count = book.styles->styles.size()};
+    return read_workbook_sheets(reader, book, context);
+}
+
 JsonStatus read_field(JsonReader& reader, model::Workbook& book, std::size_t field,
-                      std::size_t& names_end) {
+                      ReadState& state) {
     switch (static_cast<WorkbookField>(field)) {
         case keys::kSheets:
-            return read_workbook_sheets(reader, book);
+            // A value that is no list fails at once, as it would in place.
+            if (state.styles_read || reader.peek() != '[') return read_sheets_now(reader, book);
+            state.sheets_at = reader.position();
+            return reader.skip_value();
         case keys::kNames: {
             auto names =
                 read_list<model::DefinedName>(reader, [&] { return read_defined_name(reader); });
             if (!names) return std::unexpected(std::move(names.error()));
             book.names.set(std::move(*names));
-            names_end = reader.position();
+            state.names_end = reader.position();
             return {};
         }
         case keys::kStyles: {
             auto styles = read_style_table(reader);
             if (!styles) return std::unexpected(std::move(styles.error()));
             book.styles.set(std::move(*styles));
+            state.styles_read = true;
+            if (!state.sheets_at) return {};
+            const std::size_t resume = reader.position();
+            reader.seek(*state.sheets_at);
+            if (auto ok = read_sheets_now(reader, book); !ok) return ok;
+            reader.seek(resume);
             return {};
         }
         case keys::kTheme: {
@@ -275,12 +300,12 @@ std::expected<JsonFileText, std::string> workbook_to_json(const model::Workbook&
 JsonResult<model::Workbook> read_workbook(JsonReader& reader) {
     model::Workbook book = model::Workbook::without_sheets();
     book.styles.set(model::StyleTable());
-    std::size_t names_end = 0;
+    ReadState state;
     auto status = read_record(reader, keys::kWorkbook, [&](std::size_t field) {
-        return read_field(reader, book, field, names_end);
+        return read_field(reader, book, field, state);
     });
     if (!status) return std::unexpected(std::move(status.error()));
-    if (auto ok = check_name_scopes(reader, book, names_end); !ok) {
+    if (auto ok = check_name_scopes(reader, book, state.names_end); !ok) {
         return std::unexpected(std::move(ok.error()));
     }
     return book;

@@ -4,6 +4,7 @@
 
 #include "engine/json_format/protection_records.h"
 #include "engine/json_format/record_reader.h"
+#include "engine/json_format/sheet_records.h"
 #include "model/macros/macro.h"
 
 namespace calvix::engine {
@@ -14,20 +15,33 @@ constexpr std::string_view kNotYet = " not available in this version yet";
 
 }  // namespace
 
-JsonStatus read_workbook_sheets(JsonReader& reader, model::Workbook& book) {
-    (void)book;
+JsonStatus read_workbook_sheets(JsonReader& reader, model::Workbook& book,
+                                const SheetReadContext& context) {
     if (reader.peek() != '[') return std::unexpected(reader.wrong_type(json_type::kSequence));
     if (auto ok = reader.open(); !ok) return ok;
-    auto more = reader.next_element(true);
-    if (!more) return std::unexpected(std::move(more.error()));
-    if (*more) return std::unexpected(reader.error("reading sheets is" + std::string(kNotYet)));
+    for (bool first = true;; first = false) {
+        auto more = reader.next_element(first);
+        if (!more) return std::unexpected(std::move(more.error()));
+        if (!*more) break;
+        auto sheet = read_sheet(reader, context);
+        if (!sheet) return std::unexpected(std::move(sheet.error()));
+        // Two sheets of one name could not be told apart by a reference.
+        if (auto added = book.add_sheet(model::SheetPtr::make(std::move(*sheet))); !added) {
+            return std::unexpected(reader.error(added.error()));
+        }
+    }
     reader.close();
     return {};
 }
 
 void write_workbook_sheets(JsonWriter& writer, const model::Workbook& book) {
     writer.begin_array();
-    if (!book.sheets.empty()) writer.fail("saving sheets is" + std::string(kNotYet));
+    for (const model::SheetPtr& sheet : book.sheets) {
+        if (auto ok = write_sheet(writer, *sheet); !ok) {
+            writer.fail(ok.error().message);
+            break;
+        }
+    }
     writer.end_array();
 }
 

@@ -9,6 +9,7 @@
 #include <expected>
 #include <string>
 
+#include "engine/json_format/cell_records.h"
 #include "engine/json_format/json_reader.h"
 #include "engine/json_format/json_writer.h"
 #include "model/workbook.h"
@@ -17,7 +18,8 @@ namespace calvix::engine {
 
 // "sheets": each sheet read and added to `book` in order (two sheets of one
 // name are refused).
-JsonStatus read_workbook_sheets(JsonReader& reader, model::Workbook& book);
+JsonStatus read_workbook_sheets(JsonReader& reader, model::Workbook& book,
+                                const SheetReadContext& context);
 void write_workbook_sheets(JsonWriter& writer, const model::Workbook& book);
 
 // "structure_password": null or a password hash.
