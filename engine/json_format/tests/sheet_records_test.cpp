@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/row_col_records.h"
 
 namespace calvix::engine {
@@ -78,6 +79,7 @@ model::Sheet full_sheet() {
     model::PrintSettings print;
     print.paper = "A4";
     print.row_breaks = {10, 20};
+    print.margins = model::Margins{0.5f, 0.5f, 1.0f, 1.0f, 0.25f, 0.25f};
     sheet.print.set(print);
     sheet.view_active = CellRef{3, 4};
     sheet.view_top_left = CellRef{1, 1};
@@ -184,6 +186,19 @@ TEST(SheetRecords, EveryKeySurvivesARoundTrip) {
     EXPECT_EQ(back->view_active, (CellRef{3, 4}));
     EXPECT_EQ(back->view_top_left, (CellRef{1, 1}));
     EXPECT_EQ(back->view, model::SheetView::PageBreakPreview);
+}
+
+TEST(SheetRecords, ValueFormHoldsTheSameMembers) {
+    // Numbers chosen to be exact in 32 bits, so widening changes nothing.
+    const model::Sheet sheet = full_sheet();
+    JsonValueWriter writer;
+    ASSERT_TRUE(write_sheet(writer, sheet));
+    EXPECT_EQ(writer.take(), nlohmann::json::parse(sheet_text(sheet)));
+
+    model::Sheet with_chart("S");
+    with_chart.charts.write().emplace_back();
+    JsonValueWriter refused;
+    EXPECT_FALSE(write_sheet(refused, with_chart));
 }
 
 TEST(SheetRecords, AbsentKeysTakeTheirDefaults) {
