@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/base64.h"
+#include "engine/json_format/cell_encoders.h"
 #include "engine/json_format/index_map.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/record_reader.h"
@@ -298,7 +299,12 @@ void write_pictures(Writer& writer, const model::CellPictureMap& pictures) {
 }  // namespace
 
 void write_cell_store(JsonWriter& writer, const model::CellStore& store) {
-    write_store(writer, store);
+    writer.begin_object();
+    writer.key("bands");
+    write_band_cells(writer, store);
+    writer.key("len");
+    writer.u64(store.len());
+    writer.end_object();
 }
 
 void write_cell_store(JsonValueWriter& writer, const model::CellStore& store) {

@@ -42,6 +42,19 @@ class JsonWriter {
     void number(double value, std::string_view record);
     void number(float value, std::string_view record);
 
+    // For an encoder that formats a whole value itself in this writer's
+    // layout, where speed matters (the cells of a sheet): starts a value as
+    // the value calls do and gives the output, to which the caller appends
+    // exactly one complete value, its lines indented for `depth()`.
+    std::string& raw_value() {
+        before_value();
+        return out_;
+    }
+    // The number of objects and arrays open.
+    std::size_t depth() const noexcept { return levels_.size(); }
+    // Fails the save for a number that is not finite met by such an encoder.
+    void not_finite(std::string_view record);
+
     // The first failure met while writing, if any.
     const std::optional<std::string>& failure() const noexcept { return failure_; }
 
@@ -54,7 +67,6 @@ class JsonWriter {
     void new_line();
     void open(char bracket);
     void close(char bracket);
-    void not_finite(std::string_view record);
 
     std::string out_;
     std::optional<std::string> failure_;
