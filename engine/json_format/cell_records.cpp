@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "core/base64.h"
+#include "engine/json_format/cell_encoders.h"
 #include "engine/json_format/index_map.h"
+#include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/value_records.h"
 
@@ -139,7 +141,8 @@ class StoreReader {
     std::optional<std::uint32_t> last_row_;
 };
 
-void write_cell(JsonWriter& writer, const model::Cell& cell) {
+template <class Writer>
+void write_cell(Writer& writer, const model::Cell& cell) {
     writer.begin_object();
     writer.key("value");
     write_cell_value(writer, cell.value);
@@ -175,7 +178,8 @@ JsonResult<model::CellPicture> read_picture(JsonReader& reader) {
     return finish_record(std::move(status), std::move(picture));
 }
 
-void write_picture(JsonWriter& writer, const model::CellPicture& picture) {
+template <class Writer>
+void write_picture(Writer& writer, const model::CellPicture& picture) {
     writer.begin_object();
     writer.key("data");
     {
@@ -204,7 +208,10 @@ JsonResult<model::CellStore> read_cell_store(JsonReader& reader, const SheetRead
     return cells.take();
 }
 
-void write_cell_store(JsonWriter& writer, const model::CellStore& store) {
+namespace {
+
+template <class Writer>
+void write_store(Writer& writer, const model::CellStore& store) {
     writer.begin_object();
     writer.key("bands");
     writer.begin_object();
@@ -252,6 +259,8 @@ void write_cell_store(JsonWriter& writer, const model::CellStore& store) {
     writer.end_object();
 }
 
+}  // namespace
+
 JsonResult<model::CellPictureMap> read_cell_pictures(JsonReader& reader) {
     if (reader.peek() != '[') return std::unexpected(reader.wrong_type(json_type::kSequence));
     if (auto opened = reader.open(); !opened) return std::unexpected(std::move(opened.error()));
@@ -272,7 +281,10 @@ JsonResult<model::CellPictureMap> read_cell_pictures(JsonReader& reader) {
     return pictures;
 }
 
-void write_cell_pictures(JsonWriter& writer, const model::CellPictureMap& pictures) {
+namespace {
+
+template <class Writer>
+void write_pictures(Writer& writer, const model::CellPictureMap& pictures) {
     static const model::CellPicture kNoPicture;
     writer.begin_array();
     for (const auto& [ref, picture] : pictures) {
@@ -282,6 +294,29 @@ void write_cell_pictures(JsonWriter& writer, const model::CellPictureMap& pictur
         writer.end_array();
     }
     writer.end_array();
+}
+
+}  // namespace
+
+void write_cell_store(JsonWriter& writer, const model::CellStore& store) {
+    writer.begin_object();
+    writer.key("bands");
+    write_band_cells(writer, store);
+    writer.key("len");
+    writer.u64(store.len());
+    writer.end_object();
+}
+
+void write_cell_store(JsonValueWriter& writer, const model::CellStore& store) {
+    write_store(writer, store);
+}
+
+void write_cell_pictures(JsonWriter& writer, const model::CellPictureMap& pictures) {
+    write_pictures(writer, pictures);
+}
+
+void write_cell_pictures(JsonValueWriter& writer, const model::CellPictureMap& pictures) {
+    write_pictures(writer, pictures);
 }
 
 }  // namespace calvix::engine

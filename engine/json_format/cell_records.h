@@ -24,6 +24,8 @@
 
 namespace calvix::engine {
 
+class JsonValueWriter;
+
 // What reading a sheet needs to know of the workbook around it.
 struct SheetReadContext {
     // The number of entries of the workbook's style table: a cell's style
@@ -37,10 +39,13 @@ struct SheetReadContext {
 
 JsonResult<model::CellStore> read_cell_store(JsonReader& reader, const SheetReadContext& context);
 void write_cell_store(JsonWriter& writer, const model::CellStore& store);
+// The same as an in-memory JSON value (members in byte order of their keys).
+void write_cell_store(JsonValueWriter& writer, const model::CellStore& store);
 
 // The pairs list; a cell named twice keeps the later picture.
 JsonResult<model::CellPictureMap> read_cell_pictures(JsonReader& reader);
 // Each picture's Base64 text lives only while that picture is written.
 void write_cell_pictures(JsonWriter& writer, const model::CellPictureMap& pictures);
+void write_cell_pictures(JsonValueWriter& writer, const model::CellPictureMap& pictures);
 
 }  // namespace calvix::engine

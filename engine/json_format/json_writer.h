@@ -59,6 +59,22 @@ class JsonWriter {
 
     // Fails the save with `message` (the first failure is kept).
     void fail(std::string message);
+    // For an encoder that formats a whole value itself in this writer's
+    // layout, where speed matters (the cells of a sheet): starts a value as
+    // the value calls do and gives the output, to which the caller appends
+    // exactly one complete value, its lines indented for `depth()`.
+    // With sorted keys the value goes to a side buffer and is taken apart
+    // into the writer's calls at the next call, so its objects are sorted
+    // like every other.
+    std::string& raw_value();
+    // Between pieces of such a value: with chunks, a full piece of the
+    // output is handed over here (the reference raw_value gave stays valid).
+    void raw_checkpoint();
+    // The number of objects and arrays open.
+    std::size_t depth() const noexcept { return levels_.size(); }
+    // Fails the save for a number that is not finite met by such an encoder.
+    void not_finite(std::string_view record);
+
     // The first failure met while writing, if any.
     const std::optional<std::string>& failure() const noexcept { return failure_; }
 
@@ -74,12 +90,14 @@ class JsonWriter {
     void new_line();
     void open(char bracket);
     void close(char bracket);
-    void not_finite(std::string_view record);
     // Starts a member: separator, line break, indent, and in sorted mode
     // the member's start.
     void member_start();
     void sort_members(std::size_t first_span);
     void maybe_flush();
+    // Sorted mode: the pending raw value, written through the calls.
+    void flush_raw();
+    void replay(std::string_view text);
 
     std::string out_;
     std::optional<std::string> failure_;
@@ -105,6 +123,8 @@ class JsonWriter {
     std::vector<SortMember> sort_members_;
     std::string sort_text_;
     std::vector<std::string> chunks_;
+    std::string raw_;
+    bool raw_pending_ = false;
 };
 
 // The failure of a save that met a number that is not finite in `record`.

@@ -7,6 +7,7 @@
 
 #include "engine/json_format/index_map.h"
 #include "engine/json_format/json_enum.h"
+#include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/print_records.h"
 #include "engine/json_format/protection_records.h"
 #include "engine/json_format/record_reader.h"
@@ -165,7 +166,8 @@ JsonResult<model::LineMap> read_line_map(JsonReader& reader) {
     return lines;
 }
 
-void write_line_map(JsonWriter& writer, const model::LineMap& lines) {
+template <class Writer>
+void write_line_map(Writer& writer, const model::LineMap& lines) {
     writer.begin_object();
     for (const auto& [index, info] : lines) {
         writer.key(index);
@@ -286,7 +288,10 @@ JsonResult<model::Sheet> read_sheet(JsonReader& reader, const SheetReadContext& 
     return SheetReader(reader, context).read();
 }
 
-JsonStatus write_sheet(JsonWriter& writer, const model::Sheet& sheet) {
+namespace {
+
+template <class Writer>
+JsonStatus write_sheet_to(Writer& writer, const model::Sheet& sheet) {
     if (const auto field = unsaved_objects(sheet)) {
         return std::unexpected(JsonError{"cannot save sheet \"" + sheet.name +
                                          "\": " + objects_not_available(*field)});
@@ -383,6 +388,16 @@ JsonStatus write_sheet(JsonWriter& writer, const model::Sheet& sheet) {
     writer.end_object();
     if (!failed_before && writer.failure()) return std::unexpected(JsonError{*writer.failure()});
     return {};
+}
+
+}  // namespace
+
+JsonStatus write_sheet(JsonWriter& writer, const model::Sheet& sheet) {
+    return write_sheet_to(writer, sheet);
+}
+
+JsonStatus write_sheet(JsonValueWriter& writer, const model::Sheet& sheet) {
+    return write_sheet_to(writer, sheet);
 }
 
 }  // namespace calvix::engine

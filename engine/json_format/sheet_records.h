@@ -22,5 +22,7 @@ JsonResult<model::Sheet> read_sheet(JsonReader& reader, const SheetReadContext& 
 
 // Fails, naming the record, when the sheet holds what would not read back.
 [[nodiscard]] JsonStatus write_sheet(JsonWriter& writer, const model::Sheet& sheet);
+// The same as an in-memory JSON value (members in byte order of their keys).
+[[nodiscard]] JsonStatus write_sheet(JsonValueWriter& writer, const model::Sheet& sheet);
 
 }  // namespace calvix::engine

@@ -241,6 +241,10 @@ void write_cell_ref(JsonWriter& writer, const CellRef& ref) {
     write_cell_ref_to(writer, ref);
 }
 
+void write_cell_ref(JsonValueWriter& writer, const CellRef& ref) {
+    write_cell_ref_to(writer, ref);
+}
+
 void write_range_ref(JsonWriter& writer, const RangeRef& range) {
     write_range_ref_to(writer, range);
 }
@@ -253,7 +257,10 @@ JsonResult<Value> read_cell_value(JsonReader& reader) {
     return read_value(reader, false);
 }
 
-void write_cell_value(JsonWriter& writer, const Value& value) {
+namespace {
+
+template <class Writer>
+void write_cell_value_to(Writer& writer, const Value& value) {
     writer.begin_object();
     writer.key("t");
     switch (value.kind()) {
@@ -291,13 +298,23 @@ void write_cell_value(JsonWriter& writer, const Value& value) {
             writer.u64(array.cols);
             writer.key("data");
             writer.begin_array();
-            for (const Value& element : array.data) write_cell_value(writer, element);
+            for (const Value& element : array.data) write_cell_value_to(writer, element);
             writer.end_array();
             writer.end_object();
             break;
         }
     }
     writer.end_object();
+}
+
+}  // namespace
+
+void write_cell_value(JsonWriter& writer, const Value& value) {
+    write_cell_value_to(writer, value);
+}
+
+void write_cell_value(JsonValueWriter& writer, const Value& value) {
+    write_cell_value_to(writer, value);
 }
 
 JsonResult<model::Formula> read_formula_record(JsonReader& reader) {
@@ -326,13 +343,16 @@ JsonResult<model::Formula> read_formula_record(JsonReader& reader) {
     return formula;
 }
 
-void write_formula_record(JsonWriter& writer, const model::Formula& formula) {
+namespace {
+
+template <class Writer>
+void write_formula_record_to(Writer& writer, const model::Formula& formula) {
     writer.begin_object();
     writer.key("text");
     writer.string(formula.text.view());
     writer.key("array");
     if (formula.array) {
-        write_range_ref(writer, *formula.array);
+        write_range_ref_to(writer, *formula.array);
     } else {
         writer.null();
     }
@@ -341,6 +361,16 @@ void write_formula_record(JsonWriter& writer, const model::Formula& formula) {
         writer.boolean(true);
     }
     writer.end_object();
+}
+
+}  // namespace
+
+void write_formula_record(JsonWriter& writer, const model::Formula& formula) {
+    write_formula_record_to(writer, formula);
+}
+
+void write_formula_record(JsonValueWriter& writer, const model::Formula& formula) {
+    write_formula_record_to(writer, formula);
 }
 
 }  // namespace calvix::engine

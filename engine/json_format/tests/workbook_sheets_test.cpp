@@ -79,6 +79,24 @@ model::Workbook generated_workbook(unsigned seed) {
     return book;
 }
 
+// Whether every object in `value` has its keys in ascending byte order, in
+// the order the text gave them.
+bool keys_ascend(const nlohmann::ordered_json& value) {
+    if (value.is_object()) {
+        const std::string* last = nullptr;
+        for (const auto& [key, member] : value.items()) {
+            if (last && !(*last < key)) return false;
+            last = &key;
+            if (!keys_ascend(member)) return false;
+        }
+    } else if (value.is_array()) {
+        for (const auto& element : value) {
+            if (!keys_ascend(element)) return false;
+        }
+    }
+    return true;
+}
+
 TEST(WorkbookSheets, GeneratedWorkbooksRoundTrip) {
     for (unsigned seed = 1; seed <= 25; ++seed) {
         const model::Workbook book = generated_workbook(seed);
@@ -105,7 +123,10 @@ TEST(WorkbookSheets, GeneratedWorkbooksRoundTrip) {
         // The sorted form (a kept macro) reads back to the same workbook.
         model::Workbook kept = *read;
         kept.kept_macros.set({JsonValue(nlohmann::json{{"name", "newer"}})});
-        auto sorted = workbook_from_json(file_of(kept));
+        const std::string sorted_text = file_of(kept);
+        EXPECT_TRUE(keys_ascend(nlohmann::ordered_json::parse(sorted_text))) << seed;
+        EXPECT_FALSE(keys_ascend(nlohmann::ordered_json::parse(first))) << seed;
+        auto sorted = workbook_from_json(sorted_text);
         ASSERT_TRUE(sorted.has_value()) << seed << ": " << sorted.error().text();
         sorted->pending_macros.clear();
         EXPECT_EQ(file_of(*sorted), first) << seed;
