@@ -121,9 +121,10 @@ std::vector<std::string> JsonWriter::take_chunks() {
 
 void JsonWriter::maybe_flush() {
     if (!chunked_ || out_.size() < kChunkBytes) return;
-    chunks_.push_back(std::move(out_));
-    out_ = std::string();
-    out_.reserve(kChunkBytes + kChunkBytes / 16);
+    // The piece is copied at its size and the buffer kept: whatever spare
+    // room the buffer grew is reused, never held by a finished piece.
+    chunks_.emplace_back(out_);
+    out_.clear();
 }
 
 std::string& JsonWriter::raw_value() {
