@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/json_value.h"
+#include "engine/json_format/tests/workbook_test_util.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/json_format/workbook_loader.h"
 #include "model/defined_name.h"
@@ -16,11 +17,7 @@
 namespace calvix::engine {
 namespace {
 
-std::string file_of(const model::Workbook& book) {
-    auto file = workbook_to_json(book);
-    EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-    return file ? file->joined() : std::string();
-}
+using testing::file_of;
 
 Value random_value(std::mt19937& random) {
     static const double kNumbers[] = {
