@@ -2,8 +2,6 @@
 // entry points.
 #include "engine/json_format/workbook_file.h"
 
-#include <algorithm>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/base64.h"
@@ -72,56 +70,26 @@ JsonResult<std::vector<JsonValue>> read_macro_list(JsonReader& reader) {
 struct ReadState {
     // Where the "names" value ends, for an error about a name's scope.
     std::size_t names_end = 0;
-    // The cells' style indices must lie within the style table, which in
-    // the declared order comes after the sheets. Sheets read before the
-    // styles are read without that limit and checked once the table is
-    // known; only when a cell fails is their value read again, with the
-    // limit, to name that cell.
-    std::optional<std::size_t> unchecked_sheets_at;
+    // The sheets need the size of the style table, which in the declared
+    // order comes after them: their value is skipped and read once the
+    // styles are known, while the workbook's object is still open.
+    std::optional<std::size_t> sheets_at;
     bool styles_read = false;
 };
 
-JsonStatus read_sheets_now(JsonReader& reader, model::Workbook& book, std::uint64_t style_count) {
-    return read_workbook_sheets(reader, book, SheetReadContext{.style_count = style_count});
-}
-
-// The largest style index a cell of the workbook holds.
-std::uint64_t largest_cell_style(const model::Workbook& book) {
-    std::uint64_t largest = 0;
-    for (const model::SheetPtr& sheet : book.sheets) {
-        const auto extent = sheet->cells.extent();
-        if (!extent) continue;
-        sheet->cells.for_each_run(*extent, [&](const model::CellRun& run) {
-            for (std::uint32_t i = 0; i < run.size(); ++i) {
-                largest = std::max<std::uint64_t>(largest, run.cell(i).style);
-            }
-        });
-    }
-    return largest;
-}
-
-JsonStatus check_cell_styles(JsonReader& reader, const model::Workbook& book,
-                             const ReadState& state) {
-    if (!state.unchecked_sheets_at) return {};
-    const std::uint64_t style_count = book.styles->styles.size();
-    if (largest_cell_style(book) < style_count || book.sheets.empty()) return {};
-    const std::size_t here = reader.position();
-    reader.seek(*state.unchecked_sheets_at);
-    model::Workbook scratch = model::Workbook::without_sheets();
-    auto again = read_sheets_now(reader, scratch, style_count);
-    reader.seek(here);
-    if (!again) return again;
-    // Not reached: the same cells failed the limit above.
-    return std::unexpected(reader.error("a cell's style index lies past the style table"));
+JsonStatus read_sheets_now(JsonReader& reader, model::Workbook& book) {
+    const SheetReadContext context{.style_count = book.styles->styles.size()};
+    return read_workbook_sheets(reader, book, context);
 }
 
 JsonStatus read_field(JsonReader& reader, model::Workbook& book, std::size_t field,
                       ReadState& state) {
     switch (static_cast<WorkbookField>(field)) {
         case keys::kSheets:
-            if (state.styles_read) return read_sheets_now(reader, book, book.styles->styles.size());
-            state.unchecked_sheets_at = reader.position();
-            return read_sheets_now(reader, book, std::numeric_limits<std::uint64_t>::max());
+            // A value that is no list fails at once, as it would in place.
+            if (state.styles_read || reader.peek() != '[') return read_sheets_now(reader, book);
+            state.sheets_at = reader.position();
+            return reader.skip_value();
         case keys::kNames: {
             auto names =
                 read_list<model::DefinedName>(reader, [&] { return read_defined_name(reader); });
@@ -135,6 +103,11 @@ JsonStatus read_field(JsonReader& reader, model::Workbook& book, std::size_t fie
             if (!styles) return std::unexpected(std::move(styles.error()));
             book.styles.set(std::move(*styles));
             state.styles_read = true;
+            if (!state.sheets_at) return {};
+            const std::size_t resume = reader.position();
+            reader.seek(*state.sheets_at);
+            if (auto ok = read_sheets_now(reader, book); !ok) return ok;
+            reader.seek(resume);
             return {};
         }
         case keys::kTheme: {
@@ -333,9 +306,6 @@ JsonResult<model::Workbook> read_workbook(JsonReader& reader) {
         return read_field(reader, book, field, state);
     });
     if (!status) return std::unexpected(std::move(status.error()));
-    if (auto ok = check_cell_styles(reader, book, state); !ok) {
-        return std::unexpected(std::move(ok.error()));
-    }
     if (auto ok = check_name_scopes(reader, book, state.names_end); !ok) {
         return std::unexpected(std::move(ok.error()));
     }
