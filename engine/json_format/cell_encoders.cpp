@@ -45,6 +45,7 @@ class BandText {
                         out_.push_back('}');  // "rows"
                         line(1);
                         out_.append("},");  // the band
+                        writer_.raw_flush_point();
                     }
                     band = model::Band::number_of(r);
                     open_key(1, band);
@@ -56,6 +57,7 @@ class BandText {
                 } else if (r != row) {
                     close_row();
                     out_.push_back(',');
+                    writer_.raw_flush_point();
                     open_key(3, r);
                     row = r;
                 } else {

@@ -1,6 +1,7 @@
 // engine/json_format/json_writer.cpp — the indented text writer.
 #include "engine/json_format/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -15,6 +16,17 @@ namespace {
 // quote and the backslash.
 constexpr bool is_plain(unsigned char c) noexcept {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+// Chunks are handed over once they reach this size.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// The key of a member whose text starts at `start` (its opening quote), as
+// written: the bytes between the quotes.
+std::string_view member_key(std::string_view text, std::size_t start) noexcept {
+    std::size_t i = start + 1;
+    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    return text.substr(start + 1, std::min(i, text.size()) - start - 1);
 }
 
 constexpr std::string_view kIndent =
@@ -86,24 +98,94 @@ void JsonWriter::new_line() {
     out_.append(kIndent.substr(0, spaces));
 }
 
+void JsonWriter::use_chunks() {
+    if (order_ == KeyOrder::Declared) chunked_ = true;
+}
+
+std::vector<std::string> JsonWriter::take_chunks() {
+    if (!out_.empty()) chunks_.push_back(std::move(out_));
+    out_ = std::string();
+    return std::move(chunks_);
+}
+
+void JsonWriter::maybe_flush() {
+    if (!chunked_ || out_.size() < kChunkBytes) return;
+    chunks_.push_back(std::move(out_));
+    out_ = std::string();
+    out_.reserve(kChunkBytes + kChunkBytes / 16);
+}
+
+void JsonWriter::member_start() {
+    Level& level = levels_.back();
+    if (level.has_member) out_.push_back(',');
+    level.has_member = true;
+    maybe_flush();
+    new_line();
+    if (order_ == KeyOrder::Sorted && !level.is_array) spans_.push_back(out_.size());
+}
+
 void JsonWriter::before_value() {
     if (levels_.empty() || !levels_.back().is_array) return;
-    if (levels_.back().has_member) out_.push_back(',');
-    levels_.back().has_member = true;
-    new_line();
+    member_start();
 }
 
 void JsonWriter::open(char bracket) {
     before_value();
     out_.push_back(bracket);
-    levels_.push_back({false, bracket == '['});
+    levels_.push_back({false, bracket == '[', static_cast<std::uint32_t>(spans_.size())});
 }
 
 void JsonWriter::close(char bracket) {
-    const bool had_member = levels_.back().has_member;
+    const Level level = levels_.back();
+    if (order_ == KeyOrder::Sorted && !level.is_array) sort_members(level.first_span);
     levels_.pop_back();
-    if (had_member) new_line();
+    if (level.has_member) new_line();
     out_.push_back(bracket);
+}
+
+// The members of the closing object stand at spans_[first_span..], each
+// followed by ",\n" and the indent but the last. When their keys are out of
+// order, the object's text is rebuilt in key order behind it.
+void JsonWriter::sort_members(std::size_t first_span) {
+    const std::size_t count = spans_.size() - first_span;
+    if (count < 2) {
+        spans_.resize(first_span);
+        return;
+    }
+    const std::string_view text = out_;
+    const std::size_t separator = 2 + levels_.size() * 2;  // ",\n" and the indent
+    struct Member {
+        std::string_view key;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Member> members;
+    members.reserve(count);
+    bool sorted = true;
+    for (std::size_t i = first_span; i < spans_.size(); ++i) {
+        const std::size_t begin = spans_[i];
+        const std::size_t end = i + 1 < spans_.size() ? spans_[i + 1] - separator : text.size();
+        members.push_back({member_key(text, begin), begin, end});
+        if (members.size() > 1 && members[members.size() - 2].key > members.back().key) {
+            sorted = false;
+        }
+    }
+    spans_.resize(first_span);
+    if (sorted) return;
+    const std::size_t region = members.front().begin;  // spans are in text order
+    std::sort(members.begin(), members.end(),
+              [](const Member& a, const Member& b) { return a.key < b.key; });
+    std::string rebuilt;
+    rebuilt.reserve(text.size() - region);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i > 0) {
+            rebuilt.push_back(',');
+            rebuilt.push_back('\n');
+            rebuilt.append(levels_.size() * 2, ' ');
+        }
+        rebuilt.append(text.substr(members[i].begin, members[i].end - members[i].begin));
+    }
+    out_.replace(region, out_.size() - region, rebuilt);
 }
 
 void JsonWriter::begin_object() {
@@ -120,17 +202,13 @@ void JsonWriter::end_array() {
 }
 
 void JsonWriter::key(std::string_view name) {
-    if (levels_.back().has_member) out_.push_back(',');
-    levels_.back().has_member = true;
-    new_line();
+    member_start();
     append_json_string(out_, name);
     out_.append(": ");
 }
 
 void JsonWriter::key(std::uint64_t number) {
-    if (levels_.back().has_member) out_.push_back(',');
-    levels_.back().has_member = true;
-    new_line();
+    member_start();
     out_.push_back('"');
     append_json_u64(out_, number);
     out_.append("\": ");
@@ -168,7 +246,11 @@ void JsonWriter::f64(double value) {
 
 void JsonWriter::f32(float value) {
     before_value();
-    append_json_f32(out_, value);
+    if (order_ == KeyOrder::Sorted) {
+        append_json_f64(out_, static_cast<double>(value));
+    } else {
+        append_json_f32(out_, value);
+    }
 }
 
 void JsonWriter::number(double value, std::string_view record) {
@@ -182,7 +264,11 @@ void JsonWriter::number(float value, std::string_view record) {
 }
 
 void JsonWriter::not_finite(std::string_view record) {
-    if (!failure_) failure_ = not_finite_message(record);
+    fail(not_finite_message(record));
+}
+
+void JsonWriter::fail(std::string message) {
+    if (!failure_) failure_ = std::move(message);
 }
 
 std::string not_finite_message(std::string_view record) {

@@ -9,6 +9,13 @@
 //
 // Usage: begin_object(); key("a"); value...; end_object(). Inside an array,
 // values follow one another directly.
+//
+// Two modes serve the whole-file writer. With sorted keys, every object's
+// members are put in ascending byte order of their keys when it closes (the
+// members' text is moved as it stands, so nothing is built but the text), and
+// 32-bit floats are written with the digits of their 64-bit widening. With
+// chunks, the text is handed over in pieces of about a megabyte as it grows,
+// so a large file never needs one buffer twice its size.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +28,14 @@ namespace calvix::engine {
 
 class JsonWriter {
   public:
+    enum class KeyOrder : std::uint8_t { Declared, Sorted };
+
+    JsonWriter() = default;
+    explicit JsonWriter(KeyOrder order) : order_(order) {}
+
+    // From now on, full pieces of the text are moved to `chunks()`; only
+    // with declared key order (sorting needs the whole object at hand).
+    void use_chunks();
     void begin_object();
     void end_object();
     void begin_array();
@@ -43,23 +58,33 @@ class JsonWriter {
     void number(float value, std::string_view record);
 
     // For an encoder that formats a whole value itself in this writer's
-    // layout, where speed matters (the cells of a sheet): starts a value as
-    // the value calls do and gives the output, to which the caller appends
-    // exactly one complete value, its lines indented for `depth()`.
+    // layout, where speed matters (the cells of a sheet), with declared key
+    // order only: starts a value as the value calls do and gives the output,
+    // to which the caller appends exactly one complete value, its lines
+    // indented for `depth()`. The reference stays valid while the value is
+    // written; `raw_flush_point()` between two of its lines lets the text
+    // written so far go to the chunks.
     std::string& raw_value() {
         before_value();
         return out_;
     }
+    void raw_flush_point() { maybe_flush(); }
     // The number of objects and arrays open.
     std::size_t depth() const noexcept { return levels_.size(); }
+    bool sorted() const noexcept { return order_ == KeyOrder::Sorted; }
     // Fails the save for a number that is not finite met by such an encoder.
     void not_finite(std::string_view record);
 
+    // Fails the save with `message` (the first failure is kept).
+    void fail(std::string message);
     // The first failure met while writing, if any.
     const std::optional<std::string>& failure() const noexcept { return failure_; }
 
+    // The text not yet moved to chunks (all of it without chunks).
     const std::string& text() const noexcept { return out_; }
     std::string take() noexcept { return std::move(out_); }
+    // The whole text as pieces in order; the writer is empty afterwards.
+    std::vector<std::string> take_chunks();
 
   private:
     // Starts a value: in an array, the separator, line break and indent.
@@ -67,6 +92,11 @@ class JsonWriter {
     void new_line();
     void open(char bracket);
     void close(char bracket);
+    // Starts a member: separator, line break, indent, and in sorted mode
+    // the member's start.
+    void member_start();
+    void sort_members(std::size_t first_span);
+    void maybe_flush();
 
     std::string out_;
     std::optional<std::string> failure_;
@@ -75,8 +105,14 @@ class JsonWriter {
     struct Level {
         bool has_member;
         bool is_array;
+        std::uint32_t first_span;  // sorted mode: this object's first entry in spans_
     };
     std::vector<Level> levels_;
+    KeyOrder order_ = KeyOrder::Declared;
+    bool chunked_ = false;
+    // Sorted mode: where each member of the open objects begins in out_.
+    std::vector<std::size_t> spans_;
+    std::vector<std::string> chunks_;
 };
 
 // The failure of a save that met a number that is not finite in `record`.

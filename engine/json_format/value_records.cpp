@@ -8,19 +8,15 @@
 
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_writer.h"
+#include "engine/json_format/key_tables.h"
 #include "engine/json_format/record_reader.h"
 
 namespace calvix::engine {
 
 namespace {
 
-constexpr std::array<RecordKey, 2> kCellRefKeys{
-    {{"row", KeyRule::Required}, {"col", KeyRule::Required}}};
-constexpr RecordShape kCellRef{"CellRef", kCellRefKeys};
-
-constexpr std::array<RecordKey, 2> kRangeKeys{
-    {{"start", KeyRule::Required}, {"end", KeyRule::Required}}};
-constexpr RecordShape kRange{"RangeRef", kRangeKeys};
+constexpr const RecordShape& kCellRef = keys::kCellRef;
+constexpr const RecordShape& kRange = keys::kRangeRef;
 
 constexpr std::array<RecordKey, 3> kArrayKeys{{
     {"rows", KeyRule::Required},
