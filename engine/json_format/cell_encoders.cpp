@@ -22,6 +22,21 @@ class BandText {
     BandText(JsonWriter& writer, std::string& out, std::size_t depth)
         : writer_(writer), out_(out), depth_(depth), lines_(1 + 2 * (depth + kLevels), ' ') {
         lines_[0] = '\n';
+        const std::string l4(indent(4)), l5(indent(5)), l6(indent(6));
+        const std::string value_key = "\": {" + l5 + "\"value\": {" + l6 + "\"t\": ";
+        empty_head_ = value_key + "\"Empty\"";
+        number_head_ = value_key + "\"Number\"," + l6 + "\"v\": ";
+        text_head_ = value_key + "\"Text\"," + l6 + "\"v\": ";
+        bool_head_ = value_key + "\"Bool\"," + l6 + "\"v\": ";
+        error_head_ = value_key + "\"Error\"," + l6 + "\"v\": \"";
+        array_head_ = "\": {" + l5 + "\"value\": ";
+        formula_key_ = "," + l5 + "\"formula\": ";
+        value_end_ = l5 + "}" + formula_key_;
+        no_formula_ = "null," + l5 + "\"style\": ";
+        style_key_ = "," + l5 + "\"style\": ";
+        cell_end_ = l4 + "}";
+        formula_head_ = "{" + l6 + "\"text\": ";
+        array_key_ = "," + l6 + "\"array\": ";
     }
 
     void write(const model::CellStore& store) {
@@ -63,10 +78,10 @@ class BandText {
                 } else {
                     out_.push_back(',');
                 }
-                open_key(4, c);
-                cell(run.cell(i));
                 line(4);
-                out_.push_back('}');
+                out_.push_back('"');
+                append_json_u64(out_, c);
+                cell(run.cell(i));
             }
         });
         close_row();
@@ -85,7 +100,10 @@ class BandText {
     static constexpr std::size_t kLevels = 9;
 
     // A line break and the indentation of `level` levels below the value.
-    void line(std::size_t level) { out_.append(lines_.data(), 1 + 2 * (depth_ + level)); }
+    std::string_view indent(std::size_t level) const {
+        return std::string_view(lines_.data(), 1 + 2 * (depth_ + level));
+    }
+    void line(std::size_t level) { out_.append(indent(level)); }
     void open_key(std::size_t level, std::uint32_t key) {
         line(level);
         out_.push_back('"');
@@ -98,66 +116,45 @@ class BandText {
     }
 
     void cell(const model::Cell& cell) {
-        line(5);
-        out_.append("\"value\": ");
-        value(cell.value);
-        out_.push_back(',');
-        line(5);
-        out_.append("\"formula\": ");
-        if (cell.formula) {
-            formula(*cell.formula);
-        } else {
-            out_.append("null");
-        }
-        out_.push_back(',');
-        line(5);
-        out_.append("\"style\": ");
-        append_json_u64(out_, cell.style);
-    }
-
-    void value(const Value& value) {
-        if (value.kind() == ValueKind::Array) {
-            nested(value);  // rare: the general writer formats it
-            return;
-        }
-        out_.push_back('{');
-        line(6);
-        switch (value.kind()) {
+        const Value& v = cell.value;
+        switch (v.kind()) {
             case ValueKind::Empty:
-                out_.append("\"t\": \"Empty\"");
+                out_.append(empty_head_);
                 break;
             case ValueKind::Number: {
-                out_.append("\"t\": \"Number\",");
-                line(6);
-                out_.append("\"v\": ");
-                const double x = value.as_number();
+                out_.append(number_head_);
+                const double x = v.as_number();
                 if (!std::isfinite(x)) writer_.not_finite(kCellRecord);
                 append_json_f64(out_, x);
                 break;
             }
             case ValueKind::Text:
-                out_.append("\"t\": \"Text\",");
-                line(6);
-                out_.append("\"v\": ");
-                append_json_string(out_, value.as_text());
+                out_.append(text_head_);
+                append_json_string(out_, v.as_text());
                 break;
             case ValueKind::Bool:
-                out_.append("\"t\": \"Bool\",");
-                line(6);
-                out_.append(value.as_bool() ? "\"v\": true" : "\"v\": false");
+                out_.append(bool_head_);
+                out_.append(v.as_bool() ? "true" : "false");
                 break;
             case ValueKind::Error:
-                out_.append("\"t\": \"Error\",");
-                line(6);
-                out_.append("\"v\": \"");
-                out_.append(model::enum_text(value.as_error()));
+                out_.append(error_head_);
+                out_.append(model::enum_text(v.as_error()));
                 out_.push_back('"');
                 break;
             case ValueKind::Array:
+                out_.append(array_head_);
+                nested(v);  // rare: the general writer formats it
                 break;
         }
-        line(5);
-        out_.push_back('}');
+        out_.append(v.kind() == ValueKind::Array ? formula_key_ : value_end_);
+        if (cell.formula) {
+            formula(*cell.formula);
+            out_.append(style_key_);
+        } else {
+            out_.append(no_formula_);
+        }
+        append_json_u64(out_, cell.style);
+        out_.append(cell_end_);
     }
 
     // A value written by a writer of its own, each of its lines then indented
@@ -177,13 +174,9 @@ class BandText {
     }
 
     void formula(const model::Formula& formula) {
-        out_.push_back('{');
-        line(6);
-        out_.append("\"text\": ");
+        out_.append(formula_head_);
         append_json_string(out_, formula.text.view());
-        out_.push_back(',');
-        line(6);
-        out_.append("\"array\": ");
+        out_.append(array_key_);
         if (formula.array) {
             const RangeRef& range = *formula.array;
             out_.push_back('{');
@@ -224,6 +217,12 @@ class BandText {
     std::string& out_;
     std::size_t depth_;
     std::string lines_;
+    // The fixed text between the variable parts of a cell, prebuilt for its
+    // indentation: from the column key's closing quote to the value's
+    // content for each kind, and so on to the cell's closing brace.
+    std::string empty_head_, number_head_, text_head_, bool_head_, error_head_, array_head_;
+    std::string formula_key_, value_end_, no_formula_, style_key_, cell_end_;
+    std::string formula_head_, array_key_;
 };
 
 }  // namespace
