@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/json_format/formula_trees.h"
+
 namespace calvix::engine {
 namespace {
 
@@ -329,6 +331,29 @@ TEST(CellRecords, ReadingPictures) {
         ASSERT_FALSE(read) << c.text;
         EXPECT_EQ(read.error().text(), c.error) << c.text;
     }
+}
+
+TEST(CellRecords, FormulaTreesOnWorkerThreadsMatchOneByOne) {
+    // Texts as a file gives them: without trees, some not parseable.
+    model::CellStore without_trees;
+    for (std::uint32_t r = 0; r < 20000; ++r) {
+        model::Formula f;
+        f.text = r % 97 == 0 ? model::CompactText("SUM(")
+                             : model::CompactText("A" + std::to_string(r + 1) + "*2+sum(B1:C" +
+                                                  std::to_string(r % 50 + 1) + ")");
+        f.dynamic = r % 5 == 0;
+        without_trees.set(r, r % 7, {Value::number(r), model::FormulaPtr::make(std::move(f)), 0});
+    }
+    model::CellStore parallel = without_trees;
+    model::CellStore sequential = without_trees;
+    build_formula_trees(parallel, 4);
+    build_formula_trees(sequential, 1);
+    expect_same_cells(parallel, sequential);
+    EXPECT_TRUE(parallel.get(1, 1)->formula->parsed_tree);
+    EXPECT_FALSE(parallel.get(0, 0)->formula->parsed_tree);
+    EXPECT_EQ(parallel.get(1, 1)->formula->text.view(), "A2*2+sum(B1:C2)");
+    // The store read from shares nothing that changed.
+    EXPECT_FALSE(without_trees.get(1, 1)->formula->parsed_tree);
 }
 
 }  // namespace
