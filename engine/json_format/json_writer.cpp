@@ -31,6 +31,9 @@ std::string_view member_key(std::string_view text, std::size_t start) noexcept {
 
 constexpr std::string_view kIndent =
     "                                                                ";  // 64 spaces
+// A line feed and 64 spaces.
+constexpr std::string_view kLineIndent =
+    "\n                                                                ";
 
 }  // namespace
 
@@ -88,9 +91,16 @@ void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
+// One append per line: the line feed and the indent come from one prebuilt
+// run, so the most common bytes of the file cost a single copy.
 void JsonWriter::new_line() {
-    out_.push_back('\n');
     std::size_t spaces = levels_.size() * 2;
+    if (spaces < kLineIndent.size()) {
+        out_.append(kLineIndent.data(), spaces + 1);
+        return;
+    }
+    out_.append(kLineIndent);
+    spaces -= kLineIndent.size() - 1;
     while (spaces > kIndent.size()) {
         out_.append(kIndent);
         spaces -= kIndent.size();
@@ -153,39 +163,41 @@ void JsonWriter::sort_members(std::size_t first_span) {
         return;
     }
     const std::string_view text = out_;
-    const std::size_t separator = 2 + levels_.size() * 2;  // ",\n" and the indent
-    struct Member {
-        std::string_view key;
-        std::size_t begin;
-        std::size_t end;
-    };
-    std::vector<Member> members;
-    members.reserve(count);
+    const std::size_t indent = levels_.size() * 2;
+    const std::size_t separator = 2 + indent;  // ",\n" and the indent
+    const auto key_of = [&](const SortMember& m) { return text.substr(m.key_begin, m.key_size); };
+    sort_members_.clear();
     bool sorted = true;
     for (std::size_t i = first_span; i < spans_.size(); ++i) {
         const std::size_t begin = spans_[i];
         const std::size_t end = i + 1 < spans_.size() ? spans_[i + 1] - separator : text.size();
-        members.push_back({member_key(text, begin), begin, end});
-        if (members.size() > 1 && members[members.size() - 2].key > members.back().key) {
+        const std::string_view key = member_key(text, begin);
+        sort_members_.push_back({begin + 1, key.size(), begin, end});
+        if (sorted && sort_members_.size() > 1 &&
+            key_of(sort_members_[sort_members_.size() - 2]) > key) {
             sorted = false;
         }
     }
     spans_.resize(first_span);
     if (sorted) return;
-    const std::size_t region = members.front().begin;  // spans are in text order
-    std::sort(members.begin(), members.end(),
-              [](const Member& a, const Member& b) { return a.key < b.key; });
-    std::string rebuilt;
-    rebuilt.reserve(text.size() - region);
-    for (std::size_t i = 0; i < members.size(); ++i) {
+    const std::size_t region = sort_members_.front().begin;  // spans are in text order
+    std::sort(sort_members_.begin(), sort_members_.end(),
+              [&](const SortMember& a, const SortMember& b) { return key_of(a) < key_of(b); });
+    // The members and separators are the same bytes in another order, so
+    // the rebuilt text has the region's length and is copied back over it.
+    sort_text_.clear();
+    sort_text_.reserve(text.size() - region);
+    for (std::size_t i = 0; i < sort_members_.size(); ++i) {
         if (i > 0) {
-            rebuilt.push_back(',');
-            rebuilt.push_back('\n');
-            rebuilt.append(levels_.size() * 2, ' ');
+            sort_text_.push_back(',');
+            sort_text_.append(kLineIndent.data(), 1);
+            sort_text_.append(indent, ' ');
         }
-        rebuilt.append(text.substr(members[i].begin, members[i].end - members[i].begin));
+        sort_text_.append(
+            text.substr(sort_members_[i].begin, sort_members_[i].end - sort_members_[i].begin));
     }
-    out_.replace(region, out_.size() - region, rebuilt);
+    std::copy(sort_text_.begin(), sort_text_.end(),
+              out_.begin() + static_cast<std::ptrdiff_t>(region));
 }
 
 void JsonWriter::begin_object() {

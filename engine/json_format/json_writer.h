@@ -112,6 +112,15 @@ class JsonWriter {
     bool chunked_ = false;
     // Sorted mode: where each member of the open objects begins in out_.
     std::vector<std::size_t> spans_;
+    // Scratch of sort_members, kept for the next object.
+    struct SortMember {
+        std::size_t key_begin;
+        std::size_t key_size;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<SortMember> sort_members_;
+    std::string sort_text_;
     std::vector<std::string> chunks_;
 };
 
