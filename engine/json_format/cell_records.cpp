@@ -299,11 +299,6 @@ void write_pictures(Writer& writer, const model::CellPictureMap& pictures) {
 }  // namespace
 
 void write_cell_store(JsonWriter& writer, const model::CellStore& store) {
-    // With sorted keys the writer orders every object's members itself.
-    if (writer.sorted()) {
-        write_store(writer, store);
-        return;
-    }
     writer.begin_object();
     writer.key("bands");
     write_band_cells(writer, store);
