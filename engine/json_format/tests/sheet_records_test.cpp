@@ -201,6 +201,39 @@ TEST(SheetRecords, ValueFormHoldsTheSameMembers) {
     EXPECT_FALSE(write_sheet(refused, with_chart));
 }
 
+// True when every object in `value` lists its members in byte order.
+bool keys_in_byte_order(const Ordered& value) {
+    if (value.is_array()) {
+        for (const Ordered& element : value)
+            if (!keys_in_byte_order(element)) return false;
+        return true;
+    }
+    if (!value.is_object()) return true;
+    std::string previous;
+    bool first = true;
+    for (const auto& item : value.items()) {
+        if (!first && !(previous < item.key())) return false;
+        if (!keys_in_byte_order(item.value())) return false;
+        previous = item.key();
+        first = false;
+    }
+    return true;
+}
+
+TEST(SheetRecords, SortedKeyOrderWritesTheSameMembers) {
+    model::Sheet sheet = full_sheet();
+    for (std::uint32_t r = 0; r < 130; r += 3)
+        ASSERT_TRUE(sheet.set_value(r, r % 12, Value::number(r)));
+    JsonWriter writer(JsonWriter::KeyOrder::Sorted);
+    ASSERT_TRUE(write_sheet(writer, sheet));
+    const Ordered sorted = Ordered::parse(writer.text());
+    EXPECT_TRUE(keys_in_byte_order(sorted));
+    EXPECT_EQ(nlohmann::json::parse(writer.text()), nlohmann::json::parse(sheet_text(sheet)));
+    auto back = read_text(writer.text(), {.style_count = 4});
+    ASSERT_TRUE(back) << back.error().text();
+    EXPECT_EQ(sheet_text(*back), sheet_text(sheet));
+}
+
 TEST(SheetRecords, AbsentKeysTakeTheirDefaults) {
     Ordered value = new_sheet_value();
     for (const char* key :
