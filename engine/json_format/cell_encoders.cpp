@@ -200,7 +200,7 @@ class BandText {
         value_content(cell.value);
         if (cell.formula) {
             out_.append(formula_key_);
-            formula(*cell.formula);
+            formula(*cell.formula, false);
             out_.append(style_key_);
         } else {
             out_.append(formula_key_);
@@ -215,7 +215,7 @@ class BandText {
     void cell_sorted(const model::Cell& cell) {
         out_.append(sorted_formula_key_);
         if (cell.formula) {
-            formula_sorted(*cell.formula);
+            formula(*cell.formula, true);
         } else {
             out_.append("null");
         }
@@ -245,16 +245,23 @@ class BandText {
         }
     }
 
-    void formula(const model::Formula& formula) {
-        out_.append(formula_head_);
-        append_json_string(out_, formula.text.view());
-        out_.append(array_key_);
+    // In declared order "text", "array", "dynamic" (when set); sorted,
+    // "array", "dynamic", "text", with a range's "end" before its "start" and
+    // a cell's "col" before its "row".
+    void formula(const model::Formula& formula, bool sorted) {
+        if (sorted) {
+            out_.append(sorted_array_key_);
+        } else {
+            out_.append(formula_head_);
+            append_json_string(out_, formula.text.view());
+            out_.append(array_key_);
+        }
         if (formula.array) {
             const RangeRef& range = *formula.array;
             out_.push_back('{');
-            corner("start", range.start, false);
+            corner(sorted ? "end" : "start", sorted ? range.end : range.start, sorted);
             out_.push_back(',');
-            corner("end", range.end, false);
+            corner(sorted ? "start" : "end", sorted ? range.start : range.end, sorted);
             line(6);
             out_.push_back('}');
         } else {
@@ -265,32 +272,10 @@ class BandText {
             line(6);
             out_.append("\"dynamic\": true");
         }
-        line(5);
-        out_.push_back('}');
-    }
-
-    // "array", "dynamic" (when set), "text"; a range's "end" before its
-    // "start", a cell's "col" before its "row".
-    void formula_sorted(const model::Formula& formula) {
-        out_.append(sorted_array_key_);
-        if (formula.array) {
-            const RangeRef& range = *formula.array;
-            out_.push_back('{');
-            corner("end", range.end, true);
-            out_.push_back(',');
-            corner("start", range.start, true);
-            line(6);
-            out_.push_back('}');
-        } else {
-            out_.append("null");
+        if (sorted) {
+            out_.append(sorted_text_key_);
+            append_json_string(out_, formula.text.view());
         }
-        if (formula.dynamic) {
-            out_.push_back(',');
-            line(6);
-            out_.append("\"dynamic\": true");
-        }
-        out_.append(sorted_text_key_);
-        append_json_string(out_, formula.text.view());
         line(5);
         out_.push_back('}');
     }

@@ -108,6 +108,19 @@ std::string_view key_of(Field field) noexcept {
     return kSheetKeys[field].key;
 }
 
+// The view and outline switches, fields kShowGridlines to kRightToLeft.
+constexpr bool model::Sheet::*kFlags[] = {
+    &model::Sheet::show_gridlines,       &model::Sheet::show_headings,
+    &model::Sheet::show_formulas,        &model::Sheet::show_zeros,
+    &model::Sheet::show_outline_symbols, &model::Sheet::summary_below,
+    &model::Sheet::summary_right,        &model::Sheet::right_to_left,
+};
+static_assert(std::size(kFlags) == kRightToLeft - kShowGridlines + 1);
+
+bool model::Sheet::*flag_of(Field field) noexcept {
+    return kFlags[field - kShowGridlines];
+}
+
 // The objects that lie on a sheet (tables, comments, charts, …) are saved
 // and read by a later version: this one takes and writes only empty lists of
 // them, and refuses the others rather than drop them.
@@ -223,21 +236,14 @@ class SheetReader {
             case kVisibility:
                 return assign(s.visibility, read_enum<model::SheetVisibility>(r));
             case kShowGridlines:
-                return assign(s.show_gridlines, r.read_bool());
             case kShowHeadings:
-                return assign(s.show_headings, r.read_bool());
             case kShowFormulas:
-                return assign(s.show_formulas, r.read_bool());
             case kShowZeros:
-                return assign(s.show_zeros, r.read_bool());
             case kShowOutlineSymbols:
-                return assign(s.show_outline_symbols, r.read_bool());
             case kSummaryBelow:
-                return assign(s.summary_below, r.read_bool());
             case kSummaryRight:
-                return assign(s.summary_right, r.read_bool());
             case kRightToLeft:
-                return assign(s.right_to_left, r.read_bool());
+                return assign(s.*flag_of(field), r.read_bool());
             case kZoom:
                 return assign(s.zoom, r.read_u16());
             case kAutofilter: {
@@ -368,28 +374,14 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
             write_enum(writer, sheet.visibility);
             return;
         case kShowGridlines:
-            writer.boolean(sheet.show_gridlines);
-            return;
         case kShowHeadings:
-            writer.boolean(sheet.show_headings);
-            return;
         case kShowFormulas:
-            writer.boolean(sheet.show_formulas);
-            return;
         case kShowZeros:
-            writer.boolean(sheet.show_zeros);
-            return;
         case kShowOutlineSymbols:
-            writer.boolean(sheet.show_outline_symbols);
-            return;
         case kSummaryBelow:
-            writer.boolean(sheet.summary_below);
-            return;
         case kSummaryRight:
-            writer.boolean(sheet.summary_right);
-            return;
         case kRightToLeft:
-            writer.boolean(sheet.right_to_left);
+            writer.boolean(sheet.*flag_of(field));
             return;
         case kZoom:
             writer.u64(sheet.zoom);
