@@ -366,6 +366,16 @@ TEST(SheetRecords, FieldValues) {
         {"tab_color", R"({"Rgb": 255})", "ok"},
         {"default_col_width", "1e39", "invalid value: floating point `1e+39`, expected f32"},
         {"merges", R"([{"start": {"row": 0, "col": 0}, "end": {"row": 1, "col": 1}}])", "ok"},
+        {"merges", R"([{"start": {"row": 2, "col": 0}, "end": {"row": 1, "col": 1}}])",
+         "invalid value: range from row 2, column 0 to row 1, column 1, expected a range whose "
+         "start lies at or before its end"},
+        {"view_active", R"({"row": 1048575, "col": 16383})", "ok"},
+        {"view_active", R"({"row": 1048576, "col": 0})",
+         "invalid value: cell at row 1048576, column 0, expected a cell of the grid of 1048576 "
+         "rows and 16384 columns"},
+        {"view_top_left", R"({"row": 0, "col": 16384})",
+         "invalid value: cell at row 0, column 16384, expected a cell of the grid of 1048576 "
+         "rows and 16384 columns"},
         {"slicers", "null", "invalid type: null, expected a sequence"},
         {"name", "7", "invalid type: integer `7`, expected a string"},
         {"cell_pictures", "[]", "ok"},
@@ -388,10 +398,10 @@ TEST(SheetRecords, FieldValues) {
         if (at == std::string::npos) {
             text.insert(1, key + c.value + ",");
         } else {
-            // Replace the value up to the next key: the fields edited here are
-            // followed by one.
             const std::size_t start = at + key.size();
-            const std::size_t end = text.find(",\"", start);
+            // The values replaced are scalars, empty lists and flat objects.
+            const std::size_t end =
+                text[start] == '{' ? text.find('}', start) + 1 : text.find(",\"", start);
             text.replace(start, end - start, c.value);
         }
         EXPECT_EQ(outcome(text), c.result) << text;
