@@ -326,15 +326,18 @@ TEST(SheetRecords, ArrayForm) {
     EXPECT_EQ(outcome(longer.dump()), "trailing characters");
 }
 
-std::string line_info_text(const model::LineInfo& info) {
+// The record of a line of `size` pixels.
+std::string line_info_text(float size) {
+    model::LineInfo info;
+    info.size = size;
     JsonWriter writer;
     write_line_info(writer, info);
     return writer.take();
 }
 
 TEST(SheetRecords, FieldValues) {
-    const std::string first = line_info_text(model::LineInfo{10.0f});
-    const std::string second = line_info_text(model::LineInfo{20.0f});
+    const std::string first = line_info_text(10.0f);
+    const std::string second = line_info_text(20.0f);
     const struct {
         std::string_view key;
         std::string value;
