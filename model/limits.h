@@ -39,5 +39,8 @@ inline constexpr std::uint32_t kMacroSteps = 10'000;
 inline constexpr std::uint32_t kMacroNesting = 4;
 // A step note, a Stop message and an If value's compact JSON text.
 inline constexpr std::uint32_t kStepTextChars = 4096;
+// A whole definition's compact JSON text, in characters: the most a workbook
+// keeps of one macro.
+inline constexpr std::uint32_t kMacroJsonChars = 4'194'304;
 
 }  // namespace calvix::model

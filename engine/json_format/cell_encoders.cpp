@@ -84,7 +84,7 @@ class BandText {
                 out_.push_back('}');  // "rows"
                 line(1);
                 out_.append("},");  // the band
-                writer_.raw_flush_point();
+                writer_.raw_checkpoint();
             }
             band_ = model::Band::number_of(r);
             open_key(1, band_);
@@ -96,7 +96,7 @@ class BandText {
         } else if (r != row_) {
             close_row();
             out_.push_back(',');
-            writer_.raw_flush_point();
+            writer_.raw_checkpoint();
             open_key(3, r);
             row_ = r;
         } else {
@@ -324,7 +324,7 @@ class BandText {
 
 void write_band_cells(JsonWriter& writer, const model::CellStore& store) {
     const std::size_t depth = writer.depth();
-    std::string& out = writer.raw_value();
+    std::string& out = writer.raw_value(true);
     BandText(writer, out, depth).write(store);
 }
 

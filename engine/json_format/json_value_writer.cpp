@@ -122,4 +122,72 @@ void JsonValueWriter::value(nlohmann::json value) {
     put(std::move(value));
 }
 
+namespace {
+
+void write_scalar(JsonWriter& writer, const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::boolean:
+            writer.boolean(value.get<bool>());
+            break;
+        case nlohmann::json::value_t::number_unsigned:
+            writer.u64(value.get<std::uint64_t>());
+            break;
+        case nlohmann::json::value_t::number_integer:
+            writer.i64(value.get<std::int64_t>());
+            break;
+        case nlohmann::json::value_t::number_float:
+            writer.number(value.get<double>(), "a JSON value");
+            break;
+        case nlohmann::json::value_t::string:
+            writer.string(value.get_ref<const std::string&>());
+            break;
+        default:
+            writer.null();
+    }
+}
+
+}  // namespace
+
+void write_json_value(JsonWriter& writer, const nlohmann::json& value) {
+    // One entry per open container: the container and the next member.
+    struct Open {
+        const nlohmann::json* container;
+        nlohmann::json::const_iterator next;
+    };
+    std::vector<Open> open;
+    const nlohmann::json* current = &value;
+    for (;;) {
+        if (current->is_object()) {
+            writer.begin_object();
+            open.push_back({current, current->cbegin()});
+        } else if (current->is_array()) {
+            writer.begin_array();
+            open.push_back({current, current->cbegin()});
+        } else {
+            write_scalar(writer, *current);
+        }
+        current = nullptr;
+        while (!open.empty() && current == nullptr) {
+            Open& top = open.back();
+            if (top.next == top.container->cend()) {
+                if (top.container->is_object()) {
+                    writer.end_object();
+                } else {
+                    writer.end_array();
+                }
+                open.pop_back();
+                continue;
+            }
+            if (top.container->is_object()) writer.key(top.next.key());
+            current = &*top.next;
+            ++top.next;
+        }
+        if (current == nullptr) return;
+    }
+}
+
+void write_json_value(JsonValueWriter& writer, const nlohmann::json& value) {
+    writer.value(value);
+}
+
 }  // namespace calvix::engine

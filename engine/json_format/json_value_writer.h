@@ -54,6 +54,14 @@ class JsonValueWriter {
     std::optional<std::string> failure_;
 };
 
+class JsonWriter;
+
+// Writes a whole JSON value with the writer's calls: the file text (objects
+// in the value's key order, walked with a stack of its own, so any depth is
+// written without deep recursion) or a copy placed in a value being built.
+void write_json_value(JsonWriter& writer, const nlohmann::json& value);
+void write_json_value(JsonValueWriter& writer, const nlohmann::json& value);
+
 // `text` with every byte that is not part of well-formed UTF-8 replaced by
 // U+FFFD.
 std::string well_formed_utf8(std::string_view text);

@@ -113,6 +113,7 @@ void JsonWriter::use_chunks() {
 }
 
 std::vector<std::string> JsonWriter::take_chunks() {
+    flush_raw();
     if (!out_.empty()) chunks_.push_back(std::move(out_));
     out_ = std::string();
     return std::move(chunks_);
@@ -120,12 +121,95 @@ std::vector<std::string> JsonWriter::take_chunks() {
 
 void JsonWriter::maybe_flush() {
     if (!chunked_ || out_.size() < kChunkBytes) return;
-    chunks_.push_back(std::move(out_));
-    out_ = std::string();
-    out_.reserve(kChunkBytes + kChunkBytes / 16);
+    // The piece is copied at its size and the buffer kept: whatever spare
+    // room the buffer grew is reused, never held by a finished piece.
+    chunks_.emplace_back(out_);
+    out_.clear();
+}
+
+std::string& JsonWriter::raw_value(bool keys_sorted) {
+    flush_raw();
+    before_value();
+    if (order_ != KeyOrder::Sorted || keys_sorted) return out_;
+    raw_pending_ = true;
+    raw_.clear();
+    return raw_;
+}
+
+void JsonWriter::raw_checkpoint() {
+    if (!raw_pending_) maybe_flush();
+}
+
+void JsonWriter::flush_raw() {
+    if (!raw_pending_) return;
+    raw_pending_ = false;
+    const std::string text = std::move(raw_);
+    raw_ = std::string();
+    replay(text);
+}
+
+// `text` is one value in this writer's own layout: well-formed, strings
+// escaped, numbers formatted. Its separators and line breaks are made anew;
+// keys, strings and numbers are copied as they stand.
+void JsonWriter::replay(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    const auto end_of_string = [&](std::size_t from) {
+        std::size_t j = from + 1;
+        while (j < n && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+        return std::min(j + 1, n);
+    };
+    while (i < n) {
+        const char c = text[i];
+        switch (c) {
+            case ' ':
+            case '\n':
+            case ',':
+                ++i;
+                break;
+            case '{':
+            case '[':
+                open(c);
+                ++i;
+                break;
+            case '}':
+            case ']':
+                close(c);
+                ++i;
+                break;
+            case '"': {
+                const std::size_t j = end_of_string(i);
+                const std::string_view token = text.substr(i, j - i);
+                std::size_t k = j;
+                while (k < n && text[k] == ' ') ++k;
+                if (k < n && text[k] == ':') {
+                    member_start();
+                    out_.append(token);
+                    out_.append(": ");
+                    i = k + 1;
+                } else {
+                    before_value();
+                    out_.append(token);
+                    i = j;
+                }
+                break;
+            }
+            default: {
+                std::size_t j = i;
+                while (j < n && text[j] != ',' && text[j] != ']' && text[j] != '}' &&
+                       text[j] != '\n' && text[j] != ' ') {
+                    ++j;
+                }
+                before_value();
+                out_.append(text.substr(i, j - i));
+                i = j;
+            }
+        }
+    }
 }
 
 void JsonWriter::member_start() {
+    flush_raw();
     Level& level = levels_.back();
     if (level.has_member) out_.push_back(',');
     level.has_member = true;
@@ -135,6 +219,7 @@ void JsonWriter::member_start() {
 }
 
 void JsonWriter::before_value() {
+    flush_raw();
     if (levels_.empty() || !levels_.back().is_array) return;
     member_start();
 }
@@ -146,6 +231,7 @@ void JsonWriter::open(char bracket) {
 }
 
 void JsonWriter::close(char bracket) {
+    flush_raw();
     const Level level = levels_.back();
     if (order_ == KeyOrder::Sorted && !level.is_array) sort_members(level.first_span);
     levels_.pop_back();

@@ -57,26 +57,27 @@ class JsonWriter {
     void number(double value, std::string_view record);
     void number(float value, std::string_view record);
 
+    // Fails the save with `message` (the first failure is kept).
+    void fail(std::string message);
     // For an encoder that formats a whole value itself in this writer's
-    // layout, where speed matters (the cells of a sheet), with declared key
-    // order only: starts a value as the value calls do and gives the output,
-    // to which the caller appends exactly one complete value, its lines
-    // indented for `depth()`. The reference stays valid while the value is
-    // written; `raw_flush_point()` between two of its lines lets the text
-    // written so far go to the chunks.
-    std::string& raw_value() {
-        before_value();
-        return out_;
-    }
-    void raw_flush_point() { maybe_flush(); }
+    // layout, where speed matters (the cells of a sheet): starts a value as
+    // the value calls do and gives the output, to which the caller appends
+    // exactly one complete value, its lines indented for `depth()`.
+    // With sorted keys the value goes to a side buffer and is taken apart
+    // into the writer's calls at the next call, so its objects are sorted
+    // like every other, unless the caller writes every object of it in byte
+    // order of its keys itself (`keys_sorted`, see `sorted()`).
+    std::string& raw_value(bool keys_sorted = false);
+    // Between pieces of such a value: with chunks, a full piece of the
+    // output is handed over here (the reference raw_value gave stays valid).
+    void raw_checkpoint();
     // The number of objects and arrays open.
     std::size_t depth() const noexcept { return levels_.size(); }
+    // Whether objects are written with their members in byte order.
     bool sorted() const noexcept { return order_ == KeyOrder::Sorted; }
     // Fails the save for a number that is not finite met by such an encoder.
     void not_finite(std::string_view record);
 
-    // Fails the save with `message` (the first failure is kept).
-    void fail(std::string message);
     // The first failure met while writing, if any.
     const std::optional<std::string>& failure() const noexcept { return failure_; }
 
@@ -97,6 +98,9 @@ class JsonWriter {
     void member_start();
     void sort_members(std::size_t first_span);
     void maybe_flush();
+    // Sorted mode: the pending raw value, written through the calls.
+    void flush_raw();
+    void replay(std::string_view text);
 
     std::string out_;
     std::optional<std::string> failure_;
@@ -122,6 +126,8 @@ class JsonWriter {
     std::vector<SortMember> sort_members_;
     std::string sort_text_;
     std::vector<std::string> chunks_;
+    std::string raw_;
+    bool raw_pending_ = false;
 };
 
 // The failure of a save that met a number that is not finite in `record`.

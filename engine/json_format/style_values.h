@@ -7,16 +7,18 @@
 // are the file reader's texts without a position.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/json_format/json_error.h"
 #include "model/styles/style.h"
 
 namespace calvix::engine {
 
-JsonResult<model::Style> style_from_json_value(const nlohmann::json& value);
-JsonResult<model::Font> font_from_json_value(const nlohmann::json& value);
-JsonResult<model::Color> color_from_json_value(const nlohmann::json& value);
+// Each takes the value by value: it is consumed, whether the read succeeds
+// or not.
+JsonResult<model::Style> style_from_json_value(nlohmann::json value);
+JsonResult<model::Font> font_from_json_value(nlohmann::json value);
+JsonResult<model::Color> color_from_json_value(nlohmann::json value);
 
 // The JSON form of `style`, every key present (as the file writes it).
 nlohmann::json style_to_json_value(const model::Style& style);

@@ -2,18 +2,13 @@
 // macros of the workbook record.
 #include "engine/json_format/workbook_sheets.h"
 
+#include "engine/json_format/macro_records.h"
 #include "engine/json_format/protection_records.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/sheet_records.h"
 #include "model/macros/macro.h"
 
 namespace calvix::engine {
-
-namespace {
-
-constexpr std::string_view kNotYet = " not available in this version yet";
-
-}  // namespace
 
 JsonStatus read_workbook_sheets(JsonReader& reader, model::Workbook& book,
                                 const SheetReadContext& context) {
@@ -60,12 +55,14 @@ void write_structure_password(JsonWriter& writer, const model::PasswordHash& has
 }
 
 std::expected<void, std::string> check_workbook_macros(const model::Workbook& book) {
-    if (!book.macros->empty()) return std::unexpected("saving macros is" + std::string(kNotYet));
+    for (const model::Macro& macro : *book.macros) {
+        if (auto ok = check_macro_size(macro); !ok) return ok;
+    }
     return {};
 }
 
 void write_workbook_macros(JsonWriter& writer, const model::Workbook& book) {
-    if (!book.macros->empty()) writer.fail("saving macros is" + std::string(kNotYet));
+    for (const model::Macro& macro : *book.macros) write_macro(writer, macro);
 }
 
 }  // namespace calvix::engine

@@ -171,12 +171,16 @@ MacroCheck check_inputs(std::span<const NamedInput> inputs) {
 
 // -- Steps -------------------------------------------------------------------
 
-MacroCheck check_nesting(std::uint32_t depth) {
+}  // namespace
+
+MacroCheck check_step_nesting(std::uint32_t depth) {
     if (depth > kMacroNesting) {
         return fail("Repeat and If steps can nest at most " + decimal(kMacroNesting) + " deep.");
     }
     return {};
 }
+
+namespace {
 
 MacroCheck check_step(const Step& step, std::uint32_t depth, std::uint64_t& counter) {
     counter = saturating_add(counter, 1);
@@ -193,7 +197,7 @@ MacroCheck check_step(const Step& step, std::uint32_t depth, std::uint64_t& coun
             !checked) {
             return checked;
         }
-        if (auto checked = check_nesting(depth); !checked) return checked;
+        if (auto checked = check_step_nesting(depth); !checked) return checked;
         return validate_macro_steps(repeat->body, depth + 1, counter);
     }
     if (const auto* test = std::get_if<StepKind::If>(&step.kind.data)) {
@@ -205,7 +209,7 @@ MacroCheck check_step(const Step& step, std::uint32_t depth, std::uint64_t& coun
             return fail("An If step's value can be at most " + decimal(kStepTextChars) +
                         " characters long.");
         }
-        if (auto checked = check_nesting(depth); !checked) return checked;
+        if (auto checked = check_step_nesting(depth); !checked) return checked;
         if (auto checked = validate_macro_steps(test->then, depth + 1, counter); !checked)
             return checked;
         return validate_macro_steps(test->else_, depth + 1, counter);

@@ -30,6 +30,10 @@ using MacroCheck = std::expected<void, std::string>;
 // message names `label` and repeats the text's first 64 characters.
 [[nodiscard]] MacroCheck check_command_id(std::string_view label, std::string_view text);
 
+// Fails when a Repeat or If step stands at nesting `depth` (the top-level
+// list has depth 1) beyond the deepest allowed, kMacroNesting.
+[[nodiscard]] MacroCheck check_step_nesting(std::uint32_t depth);
+
 // Checks a step list at nesting `depth` (the top-level list has depth 1),
 // adding each step met, depth first and a step before its nested ones, to
 // `counter`, which the whole macro shares and which starts at 0. Repeat and

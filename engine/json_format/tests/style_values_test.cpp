@@ -74,7 +74,7 @@ TEST(StyleValues, WrittenStylesReadBackInBothForms) {
     EXPECT_TRUE(read->eq(without_dxf));
     array.push_back(object["dxf_stated"]);
     array.push_back(1);
-    EXPECT_EQ(style_result(array), "trailing characters");
+    EXPECT_EQ(style_result(array), "invalid length 8, expected struct Style with 7 elements");
 }
 
 TEST(StyleValues, Errors) {
@@ -98,7 +98,7 @@ TEST(StyleValues, Errors) {
          "invalid value: map, expected map with a single key"},
         {with({"font", "underline"}, {{"Single", 1}}),
          "invalid type: integer `1`, expected unit variant"},
-        {with({"font", "underline"}, 1), "invalid type: integer `1`, expected variant identifier"},
+        {with({"font", "underline"}, 1), "invalid type: integer `1`, expected string or map"},
         {with({"align", "indent"}, 256), "invalid value: integer `256`, expected u8"},
         {with({"align", "indent"}, 1.0), "invalid type: floating point `1.0`, expected u8"},
         {with({"align", "rotation"}, 40000), "invalid value: integer `40000`, expected i16"},

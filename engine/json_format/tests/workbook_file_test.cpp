@@ -12,20 +12,19 @@
 
 #include "core/json_value.h"
 #include "engine/json_format/key_tables.h"
+#include "engine/json_format/macro_records.h"
+#include "engine/json_format/tests/workbook_test_util.h"
 #include "model/defined_name.h"
+#include "model/macros/macro.h"
 #include "model/phonetic.h"
 
 namespace calvix::engine {
 namespace {
 
+using testing::file_of;
+
 // A workbook without sheets: every other part of the record, at its
 // defaults unless a test changes it.
-std::string file_of(const model::Workbook& book) {
-    auto file = workbook_to_json(book);
-    EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-    return file ? file->joined() : std::string();
-}
-
 const std::string& base_text() {
     static const std::string text = file_of(model::Workbook::without_sheets());
     return text;
@@ -303,6 +302,43 @@ TEST(WorkbookFile, KeptMacrosSortEveryObjectsKeys) {
     ASSERT_TRUE(read.has_value()) << read.error().text();
     ASSERT_EQ(read->pending_macros.size(), 1u);
     EXPECT_EQ(read->pending_macros[0].get()["name"], "later");
+}
+
+TEST(WorkbookFile, OwnMacrosComeLastAndKeptOnesAfterThem) {
+    model::Workbook book = model::Workbook::without_sheets();
+    book.macros.set({model::Macro::named("First"), model::Macro::named("Second")});
+    std::string text = file_of(book);
+    const std::size_t macros = text.find("\n  \"macros\": [");
+    ASSERT_NE(macros, std::string::npos);
+    EXPECT_GT(macros, text.find("\n  \"vba_project\": null,"));
+    EXPECT_LT(text.find("\"First\""), text.find("\"Second\""));
+    // Read back, the definitions wait for the macro loader as values.
+    auto read = workbook_from_json(text);
+    ASSERT_TRUE(read.has_value()) << read.error().text();
+    ASSERT_EQ(read->pending_macros.size(), 2u);
+    auto first = macro_from_json_value(read->pending_macros[0].get());
+    ASSERT_TRUE(first.has_value()) << first.error().text();
+    EXPECT_EQ(*first, book.macros->at(0));
+
+    book.kept_macros.set({JsonValue(nlohmann::json{{"name", "Newer"}, {"format", 9}})});
+    text = file_of(book);
+    EXPECT_LT(text.find("\"First\""), text.find("\"Newer\""));
+    EXPECT_LT(text.find("\"Second\""), text.find("\"Newer\""));
+    read = workbook_from_json(text);
+    ASSERT_TRUE(read.has_value()) << read.error().text();
+    EXPECT_EQ(read->pending_macros.size(), 3u);
+}
+
+TEST(WorkbookFile, MacroTooLargeFailsTheSaveWithItsMessage) {
+    model::Workbook book = model::Workbook::without_sheets();
+    model::Macro macro = model::Macro::named("Big");
+    macro.description = std::string(4'200'000, 'x');
+    const auto checked = check_macro_size(macro);
+    ASSERT_FALSE(checked.has_value());
+    book.macros.set({macro});
+    auto file = workbook_to_json(book);
+    ASSERT_FALSE(file.has_value());
+    EXPECT_EQ(file.error(), checked.error());
 }
 
 TEST(WorkbookFile, NonFiniteNumberFailsTheSave) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/json_value.h"
+#include "engine/json_format/tests/workbook_test_util.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/json_format/workbook_loader.h"
 #include "model/defined_name.h"
@@ -16,11 +17,7 @@
 namespace calvix::engine {
 namespace {
 
-std::string file_of(const model::Workbook& book) {
-    auto file = workbook_to_json(book);
-    EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-    return file ? file->joined() : std::string();
-}
+using testing::file_of;
 
 Value random_value(std::mt19937& random) {
     static const double kNumbers[] = {
@@ -79,6 +76,24 @@ model::Workbook generated_workbook(unsigned seed) {
     return book;
 }
 
+// Whether every object in `value` has its keys in ascending byte order, in
+// the order the text gave them.
+bool keys_ascend(const nlohmann::ordered_json& value) {
+    if (value.is_object()) {
+        const std::string* last = nullptr;
+        for (const auto& [key, member] : value.items()) {
+            if (last && !(*last < key)) return false;
+            last = &key;
+            if (!keys_ascend(member)) return false;
+        }
+    } else if (value.is_array()) {
+        for (const auto& element : value) {
+            if (!keys_ascend(element)) return false;
+        }
+    }
+    return true;
+}
+
 TEST(WorkbookSheets, GeneratedWorkbooksRoundTrip) {
     for (unsigned seed = 1; seed <= 25; ++seed) {
         const model::Workbook book = generated_workbook(seed);
@@ -105,7 +120,10 @@ TEST(WorkbookSheets, GeneratedWorkbooksRoundTrip) {
         // The sorted form (a kept macro) reads back to the same workbook.
         model::Workbook kept = *read;
         kept.kept_macros.set({JsonValue(nlohmann::json{{"name", "newer"}})});
-        auto sorted = workbook_from_json(file_of(kept));
+        const std::string sorted_text = file_of(kept);
+        EXPECT_TRUE(keys_ascend(nlohmann::ordered_json::parse(sorted_text))) << seed;
+        EXPECT_FALSE(keys_ascend(nlohmann::ordered_json::parse(first))) << seed;
+        auto sorted = workbook_from_json(sorted_text);
         ASSERT_TRUE(sorted.has_value()) << seed << ": " << sorted.error().text();
         sorted->pending_macros.clear();
         EXPECT_EQ(file_of(*sorted), first) << seed;
