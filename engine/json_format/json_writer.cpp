@@ -49,13 +49,7 @@ void append_json_string(std::string& out, std::string_view text) {
         if (i == size) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const Utf8Char decoded = decode_utf8_at(text, i);
-            if (decoded.valid) {
-                out.append(text.data() + i, decoded.length);
-            } else {
-                out.append("\xEF\xBF\xBD");
-            }
-            i += decoded.length;
+            i += append_well_formed_at(out, text, i);
             continue;
         }
         ++i;
