@@ -113,7 +113,9 @@ TEST(WorkbookSheets, GeneratedWorkbooksRoundTrip) {
                     const model::Cell* a = original.cells.get(row, col);
                     const model::Cell* b = back.cells.get(row, col);
                     ASSERT_EQ(a == nullptr, b == nullptr) << seed << " " << row << " " << col;
-                    if (a) EXPECT_TRUE(a->eq(*b)) << seed << " " << row << " " << col;
+                    if (a) {
+                        EXPECT_TRUE(a->eq(*b)) << seed << " " << row << " " << col;
+                    }
                 }
             }
         }
