@@ -55,9 +55,13 @@ JsonResult<std::uint64_t> value_unsigned(const nlohmann::json& value, std::uint6
         return n;
     }
     if (value.is_number_integer()) {
-        // A signed integer here is negative: the parser keeps non-negative
-        // integers unsigned.
-        return std::unexpected(value_error(invalid_value(describe_json(value), type)));
+        // The parser keeps non-negative integers unsigned, but a value built
+        // in code (json(2)) holds a signed one.
+        const auto n = value.get<std::int64_t>();
+        if (n < 0 || static_cast<std::uint64_t>(n) > max) {
+            return std::unexpected(value_error(invalid_value(describe_json(value), type)));
+        }
+        return static_cast<std::uint64_t>(n);
     }
     return std::unexpected(value_wrong_type(value, type));
 }

@@ -1,6 +1,7 @@
 // engine/json_format/json_writer.cpp — the indented text writer.
 #include "engine/json_format/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,8 +18,22 @@ constexpr bool is_plain(unsigned char c) noexcept {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
+// Chunks are handed over once they reach this size.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// The key of a member whose text starts at `start` (its opening quote), as
+// written: the bytes between the quotes.
+std::string_view member_key(std::string_view text, std::size_t start) noexcept {
+    std::size_t i = start + 1;
+    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    return text.substr(start + 1, std::min(i, text.size()) - start - 1);
+}
+
 constexpr std::string_view kIndent =
     "                                                                ";  // 64 spaces
+// A line feed and 64 spaces.
+constexpr std::string_view kLineIndent =
+    "\n                                                                ";
 
 }  // namespace
 
@@ -70,9 +85,16 @@ void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
+// One append per line: the line feed and the indent come from one prebuilt
+// run, so the most common bytes of the file cost a single copy.
 void JsonWriter::new_line() {
-    out_.push_back('\n');
     std::size_t spaces = levels_.size() * 2;
+    if (spaces < kLineIndent.size()) {
+        out_.append(kLineIndent.data(), spaces + 1);
+        return;
+    }
+    out_.append(kLineIndent);
+    spaces -= kLineIndent.size() - 1;
     while (spaces > kIndent.size()) {
         out_.append(kIndent);
         spaces -= kIndent.size();
@@ -80,24 +102,182 @@ void JsonWriter::new_line() {
     out_.append(kIndent.substr(0, spaces));
 }
 
-void JsonWriter::before_value() {
-    if (levels_.empty() || !levels_.back().is_array) return;
-    if (levels_.back().has_member) out_.push_back(',');
-    levels_.back().has_member = true;
+void JsonWriter::use_chunks() {
+    if (order_ == KeyOrder::Declared) chunked_ = true;
+}
+
+std::vector<std::string> JsonWriter::take_chunks() {
+    flush_raw();
+    if (!out_.empty()) chunks_.push_back(std::move(out_));
+    out_ = std::string();
+    return std::move(chunks_);
+}
+
+void JsonWriter::maybe_flush() {
+    if (!chunked_ || out_.size() < kChunkBytes) return;
+    // The piece is copied at its size and the buffer kept: whatever spare
+    // room the buffer grew is reused, never held by a finished piece.
+    chunks_.emplace_back(out_);
+    out_.clear();
+}
+
+std::string& JsonWriter::raw_value(bool keys_sorted) {
+    flush_raw();
+    before_value();
+    if (order_ != KeyOrder::Sorted || keys_sorted) return out_;
+    raw_pending_ = true;
+    raw_.clear();
+    return raw_;
+}
+
+void JsonWriter::raw_checkpoint() {
+    if (!raw_pending_) maybe_flush();
+}
+
+void JsonWriter::flush_raw() {
+    if (!raw_pending_) return;
+    raw_pending_ = false;
+    const std::string text = std::move(raw_);
+    raw_ = std::string();
+    replay(text);
+}
+
+// `text` is one value in this writer's own layout: well-formed, strings
+// escaped, numbers formatted. Its separators and line breaks are made anew;
+// keys, strings and numbers are copied as they stand.
+void JsonWriter::replay(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    const auto end_of_string = [&](std::size_t from) {
+        std::size_t j = from + 1;
+        while (j < n && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+        return std::min(j + 1, n);
+    };
+    while (i < n) {
+        const char c = text[i];
+        switch (c) {
+            case ' ':
+            case '\n':
+            case ',':
+                ++i;
+                break;
+            case '{':
+            case '[':
+                open(c);
+                ++i;
+                break;
+            case '}':
+            case ']':
+                close(c);
+                ++i;
+                break;
+            case '"': {
+                const std::size_t j = end_of_string(i);
+                const std::string_view token = text.substr(i, j - i);
+                std::size_t k = j;
+                while (k < n && text[k] == ' ') ++k;
+                if (k < n && text[k] == ':') {
+                    member_start();
+                    out_.append(token);
+                    out_.append(": ");
+                    i = k + 1;
+                } else {
+                    before_value();
+                    out_.append(token);
+                    i = j;
+                }
+                break;
+            }
+            default: {
+                std::size_t j = i;
+                while (j < n && text[j] != ',' && text[j] != ']' && text[j] != '}' &&
+                       text[j] != '\n' && text[j] != ' ') {
+                    ++j;
+                }
+                before_value();
+                out_.append(text.substr(i, j - i));
+                i = j;
+            }
+        }
+    }
+}
+
+void JsonWriter::member_start() {
+    flush_raw();
+    Level& level = levels_.back();
+    if (level.has_member) out_.push_back(',');
+    level.has_member = true;
+    maybe_flush();
     new_line();
+    if (order_ == KeyOrder::Sorted && !level.is_array) spans_.push_back(out_.size());
+}
+
+void JsonWriter::before_value() {
+    flush_raw();
+    if (levels_.empty() || !levels_.back().is_array) return;
+    member_start();
 }
 
 void JsonWriter::open(char bracket) {
     before_value();
     out_.push_back(bracket);
-    levels_.push_back({false, bracket == '['});
+    levels_.push_back({false, bracket == '[', static_cast<std::uint32_t>(spans_.size())});
 }
 
 void JsonWriter::close(char bracket) {
-    const bool had_member = levels_.back().has_member;
+    flush_raw();
+    const Level level = levels_.back();
+    if (order_ == KeyOrder::Sorted && !level.is_array) sort_members(level.first_span);
     levels_.pop_back();
-    if (had_member) new_line();
+    if (level.has_member) new_line();
     out_.push_back(bracket);
+}
+
+// The members of the closing object stand at spans_[first_span..], each
+// followed by ",\n" and the indent but the last. When their keys are out of
+// order, the object's text is rebuilt in key order behind it.
+void JsonWriter::sort_members(std::size_t first_span) {
+    const std::size_t count = spans_.size() - first_span;
+    if (count < 2) {
+        spans_.resize(first_span);
+        return;
+    }
+    const std::string_view text = out_;
+    const std::size_t indent = levels_.size() * 2;
+    const std::size_t separator = 2 + indent;  // ",\n" and the indent
+    const auto key_of = [&](const SortMember& m) { return text.substr(m.key_begin, m.key_size); };
+    sort_members_.clear();
+    bool sorted = true;
+    for (std::size_t i = first_span; i < spans_.size(); ++i) {
+        const std::size_t begin = spans_[i];
+        const std::size_t end = i + 1 < spans_.size() ? spans_[i + 1] - separator : text.size();
+        const std::string_view key = member_key(text, begin);
+        sort_members_.push_back({begin + 1, key.size(), begin, end});
+        if (sorted && sort_members_.size() > 1 &&
+            key_of(sort_members_[sort_members_.size() - 2]) > key) {
+            sorted = false;
+        }
+    }
+    spans_.resize(first_span);
+    if (sorted) return;
+    const std::size_t region = sort_members_.front().begin;  // spans are in text order
+    std::sort(sort_members_.begin(), sort_members_.end(),
+              [&](const SortMember& a, const SortMember& b) { return key_of(a) < key_of(b); });
+    // The members and separators are the same bytes in another order, so
+    // the rebuilt text has the region's length and is copied back over it.
+    sort_text_.clear();
+    sort_text_.reserve(text.size() - region);
+    for (std::size_t i = 0; i < sort_members_.size(); ++i) {
+        if (i > 0) {
+            sort_text_.push_back(',');
+            sort_text_.append(kLineIndent.data(), 1);
+            sort_text_.append(indent, ' ');
+        }
+        sort_text_.append(
+            text.substr(sort_members_[i].begin, sort_members_[i].end - sort_members_[i].begin));
+    }
+    std::copy(sort_text_.begin(), sort_text_.end(),
+              out_.begin() + static_cast<std::ptrdiff_t>(region));
 }
 
 void JsonWriter::begin_object() {
@@ -114,17 +294,13 @@ void JsonWriter::end_array() {
 }
 
 void JsonWriter::key(std::string_view name) {
-    if (levels_.back().has_member) out_.push_back(',');
-    levels_.back().has_member = true;
-    new_line();
+    member_start();
     append_json_string(out_, name);
     out_.append(": ");
 }
 
 void JsonWriter::key(std::uint64_t number) {
-    if (levels_.back().has_member) out_.push_back(',');
-    levels_.back().has_member = true;
-    new_line();
+    member_start();
     out_.push_back('"');
     append_json_u64(out_, number);
     out_.append("\": ");
@@ -162,7 +338,11 @@ void JsonWriter::f64(double value) {
 
 void JsonWriter::f32(float value) {
     before_value();
-    append_json_f32(out_, value);
+    if (order_ == KeyOrder::Sorted) {
+        append_json_f64(out_, static_cast<double>(value));
+    } else {
+        append_json_f32(out_, value);
+    }
 }
 
 void JsonWriter::number(double value, std::string_view record) {
@@ -176,7 +356,11 @@ void JsonWriter::number(float value, std::string_view record) {
 }
 
 void JsonWriter::not_finite(std::string_view record) {
-    if (!failure_) failure_ = not_finite_message(record);
+    fail(not_finite_message(record));
+}
+
+void JsonWriter::fail(std::string message) {
+    if (!failure_) failure_ = std::move(message);
 }
 
 std::string not_finite_message(std::string_view record) {

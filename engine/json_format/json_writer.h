@@ -9,6 +9,13 @@
 //
 // Usage: begin_object(); key("a"); value...; end_object(). Inside an array,
 // values follow one another directly.
+//
+// Two modes serve the whole-file writer. With sorted keys, every object's
+// members are put in ascending byte order of their keys when it closes (the
+// members' text is moved as it stands, so nothing is built but the text), and
+// 32-bit floats are written with the digits of their 64-bit widening. With
+// chunks, the text is handed over in pieces of about a megabyte as it grows,
+// so a large file never needs one buffer twice its size.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +28,14 @@ namespace calvix::engine {
 
 class JsonWriter {
   public:
+    enum class KeyOrder : std::uint8_t { Declared, Sorted };
+
+    JsonWriter() = default;
+    explicit JsonWriter(KeyOrder order) : order_(order) {}
+
+    // From now on, full pieces of the text are moved to `chunks()`; only
+    // with declared key order (sorting needs the whole object at hand).
+    void use_chunks();
     void begin_object();
     void end_object();
     void begin_array();
@@ -42,11 +57,35 @@ class JsonWriter {
     void number(double value, std::string_view record);
     void number(float value, std::string_view record);
 
+    // Fails the save with `message` (the first failure is kept).
+    void fail(std::string message);
+    // For an encoder that formats a whole value itself in this writer's
+    // layout, where speed matters (the cells of a sheet): starts a value as
+    // the value calls do and gives the output, to which the caller appends
+    // exactly one complete value, its lines indented for `depth()`.
+    // With sorted keys the value goes to a side buffer and is taken apart
+    // into the writer's calls at the next call, so its objects are sorted
+    // like every other, unless the caller writes every object of it in byte
+    // order of its keys itself (`keys_sorted`, see `sorted()`).
+    std::string& raw_value(bool keys_sorted = false);
+    // Between pieces of such a value: with chunks, a full piece of the
+    // output is handed over here (the reference raw_value gave stays valid).
+    void raw_checkpoint();
+    // The number of objects and arrays open.
+    std::size_t depth() const noexcept { return levels_.size(); }
+    // Whether objects are written with their members in byte order.
+    bool sorted() const noexcept { return order_ == KeyOrder::Sorted; }
+    // Fails the save for a number that is not finite met by such an encoder.
+    void not_finite(std::string_view record);
+
     // The first failure met while writing, if any.
     const std::optional<std::string>& failure() const noexcept { return failure_; }
 
+    // The text not yet moved to chunks (all of it without chunks).
     const std::string& text() const noexcept { return out_; }
     std::string take() noexcept { return std::move(out_); }
+    // The whole text as pieces in order; the writer is empty afterwards.
+    std::vector<std::string> take_chunks();
 
   private:
     // Starts a value: in an array, the separator, line break and indent.
@@ -54,7 +93,14 @@ class JsonWriter {
     void new_line();
     void open(char bracket);
     void close(char bracket);
-    void not_finite(std::string_view record);
+    // Starts a member: separator, line break, indent, and in sorted mode
+    // the member's start.
+    void member_start();
+    void sort_members(std::size_t first_span);
+    void maybe_flush();
+    // Sorted mode: the pending raw value, written through the calls.
+    void flush_raw();
+    void replay(std::string_view text);
 
     std::string out_;
     std::optional<std::string> failure_;
@@ -63,8 +109,25 @@ class JsonWriter {
     struct Level {
         bool has_member;
         bool is_array;
+        std::uint32_t first_span;  // sorted mode: this object's first entry in spans_
     };
     std::vector<Level> levels_;
+    KeyOrder order_ = KeyOrder::Declared;
+    bool chunked_ = false;
+    // Sorted mode: where each member of the open objects begins in out_.
+    std::vector<std::size_t> spans_;
+    // Scratch of sort_members, kept for the next object.
+    struct SortMember {
+        std::size_t key_begin;
+        std::size_t key_size;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<SortMember> sort_members_;
+    std::string sort_text_;
+    std::vector<std::string> chunks_;
+    std::string raw_;
+    bool raw_pending_ = false;
 };
 
 // The failure of a save that met a number that is not finite in `record`.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/json_format/json_enum.h"
+#include "engine/json_format/key_tables.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/theme_records.h"
 
@@ -13,82 +14,16 @@ namespace calvix::engine {
 namespace {
 
 using Rule = KeyRule;
-constexpr Rule R = Rule::Required;
-constexpr Rule D = Rule::Default;
 
-constexpr std::array<RecordKey, 1> kTableKeys{{{"styles", R}}};
-constexpr RecordShape kTable{"StyleTable", kTableKeys};
-
-constexpr std::array<RecordKey, 7> kStyleKeys{{
-    {"font", R},
-    {"fill", R},
-    {"borders", R},
-    {"align", R},
-    {"num_fmt", R},
-    {"protection", R},
-    {"dxf_stated", D},
-}};
-constexpr RecordShape kStyle{"Style", kStyleKeys};
-
-constexpr std::array<RecordKey, 11> kFontKeys{{
-    {"name", R},
-    {"size", R},
-    {"bold", R},
-    {"italic", R},
-    {"underline", R},
-    {"strike", R},
-    {"color", R},
-    {"vert", R},
-    {"charset", D},
-    {"family", D},
-    {"minor", D},
-}};
-constexpr RecordShape kFont{"Font", kFontKeys};
-
-constexpr std::array<RecordKey, 3> kFillKeys{{{"pattern", R}, {"fg", R}, {"bg", R}}};
-constexpr RecordShape kFill{"Fill", kFillKeys};
-
-constexpr std::array<std::string_view, 6> kSides{"left",   "right",     "top",
-                                                 "bottom", "diag_down", "diag_up"};
-constexpr std::array<RecordKey, 6> kBordersKeys{{
-    {kSides[0], R},
-    {kSides[1], R},
-    {kSides[2], R},
-    {kSides[3], R},
-    {kSides[4], R},
-    {kSides[5], R},
-}};
-constexpr RecordShape kBorders{"Borders", kBordersKeys};
-
-constexpr std::array<RecordKey, 2> kLineKeys{{{"style", R}, {"color", R}}};
-constexpr RecordShape kLine{"BorderLine", kLineKeys};
-
-constexpr std::array<RecordKey, 6> kAlignKeys{{
-    {"h", R},
-    {"v", R},
-    {"wrap", R},
-    {"shrink", R},
-    {"indent", R},
-    {"rotation", R},
-}};
-constexpr RecordShape kAlign{"Alignment", kAlignKeys};
-
-constexpr std::array<RecordKey, 2> kProtectionKeys{{{"locked", R}, {"hidden", R}}};
-constexpr RecordShape kProtection{"Protection", kProtectionKeys};
-
-// "scheme" may be left out of the object form only: in the array form its
-// element must stand (null for none).
-constexpr std::array<RecordKey, 8> kDxfKeys{{
-    {"bold", R},
-    {"italic", R},
-    {"strike", R},
-    {"underline", R},
-    {"size", R},
-    {"name", R},
-    {"scheme", Rule::Optional},
-    {"protection", R},
-}};
-constexpr RecordShape kDxf{"DxfStated", kDxfKeys};
+constexpr const RecordShape& kTable = keys::kStyleTable;
+constexpr const RecordShape& kStyle = keys::kStyle;
+constexpr const RecordShape& kFont = keys::kFont;
+constexpr const RecordShape& kFill = keys::kFill;
+constexpr const RecordShape& kBorders = keys::kBorders;
+constexpr const RecordShape& kLine = keys::kBorderLine;
+constexpr const RecordShape& kAlign = keys::kAlignment;
+constexpr const RecordShape& kProtection = keys::kProtection;
+constexpr const RecordShape& kDxf = keys::kDxfStated;
 
 JsonResult<std::optional<std::uint8_t>> optional_byte(JsonReader& reader) {
     std::optional<std::uint8_t> value;
@@ -328,8 +263,8 @@ void write_style(JsonWriter& writer, const model::Style& style) {
     writer.key("borders");
     writer.begin_object();
     const auto lines = sides(style.borders);
-    for (std::size_t i = 0; i < kSides.size(); ++i) {
-        writer.key(kSides[i]);
+    for (std::size_t i = 0; i < kBorders.keys.size(); ++i) {
+        writer.key(kBorders.keys[i].key);
         write_line(writer, *lines[i]);
     }
     writer.end_object();

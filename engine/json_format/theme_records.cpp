@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/record_reader.h"
 
 namespace calvix::engine {
@@ -101,7 +102,10 @@ JsonResult<model::Color> read_color(JsonReader& reader) {
     return color;
 }
 
-void write_color(JsonWriter& writer, const model::Color& color) {
+namespace {
+
+template <class Writer>
+void write_color_to(Writer& writer, const model::Color& color) {
     switch (color.kind()) {
         case model::Color::Kind::Auto:
             writer.string("Auto");
@@ -122,6 +126,16 @@ void write_color(JsonWriter& writer, const model::Color& color) {
             writer.end_object();
             return;
     }
+}
+
+}  // namespace
+
+void write_color(JsonWriter& writer, const model::Color& color) {
+    write_color_to(writer, color);
+}
+
+void write_color(JsonValueWriter& writer, const model::Color& color) {
+    write_color_to(writer, color);
 }
 
 JsonResult<model::Theme> read_theme(JsonReader& reader) {

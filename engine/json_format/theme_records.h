@@ -14,8 +14,11 @@
 
 namespace calvix::engine {
 
+class JsonValueWriter;
+
 JsonResult<model::Color> read_color(JsonReader& reader);
 void write_color(JsonWriter& writer, const model::Color& color);
+void write_color(JsonValueWriter& writer, const model::Color& color);
 
 JsonResult<model::Theme> read_theme(JsonReader& reader);
 void write_theme(JsonWriter& writer, const model::Theme& theme);

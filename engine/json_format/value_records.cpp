@@ -8,19 +8,15 @@
 
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_writer.h"
+#include "engine/json_format/key_tables.h"
 #include "engine/json_format/record_reader.h"
 
 namespace calvix::engine {
 
 namespace {
 
-constexpr std::array<RecordKey, 2> kCellRefKeys{
-    {{"row", KeyRule::Required}, {"col", KeyRule::Required}}};
-constexpr RecordShape kCellRef{"CellRef", kCellRefKeys};
-
-constexpr std::array<RecordKey, 2> kRangeKeys{
-    {{"start", KeyRule::Required}, {"end", KeyRule::Required}}};
-constexpr RecordShape kRange{"RangeRef", kRangeKeys};
+constexpr const RecordShape& kCellRef = keys::kCellRef;
+constexpr const RecordShape& kRange = keys::kRangeRef;
 
 constexpr std::array<RecordKey, 3> kArrayKeys{{
     {"rows", KeyRule::Required},
@@ -205,6 +201,14 @@ JsonResult<CellRef> read_cell_ref(JsonReader& reader) {
         return assign(field == 0 ? ref.row : ref.col, reader.read_u32());
     });
     if (!status) return std::unexpected(std::move(status.error()));
+    // Every cell the model addresses lies on the grid; one past it would
+    // not survive the next edit or save unchanged.
+    if (!ref.on_grid()) {
+        return std::unexpected(reader.error(invalid_value(
+            "cell at row " + std::to_string(ref.row) + ", column " + std::to_string(ref.col),
+            "a cell of the grid of " + std::to_string(kMaxRows) + " rows and " +
+                std::to_string(kMaxCols) + " columns")));
+    }
     return ref;
 }
 
@@ -214,6 +218,13 @@ JsonResult<RangeRef> read_range_ref(JsonReader& reader) {
         return assign(field == 0 ? range.start : range.end, read_cell_ref(reader));
     });
     if (!status) return std::unexpected(std::move(status.error()));
+    if (range.start.row > range.end.row || range.start.col > range.end.col) {
+        return std::unexpected(reader.error(invalid_value(
+            "range from row " + std::to_string(range.start.row) + ", column " +
+                std::to_string(range.start.col) + " to row " + std::to_string(range.end.row) +
+                ", column " + std::to_string(range.end.col),
+            "a range whose start lies at or before its end")));
+    }
     return range;
 }
 
@@ -245,6 +256,10 @@ void write_cell_ref(JsonWriter& writer, const CellRef& ref) {
     write_cell_ref_to(writer, ref);
 }
 
+void write_cell_ref(JsonValueWriter& writer, const CellRef& ref) {
+    write_cell_ref_to(writer, ref);
+}
+
 void write_range_ref(JsonWriter& writer, const RangeRef& range) {
     write_range_ref_to(writer, range);
 }
@@ -257,7 +272,10 @@ JsonResult<Value> read_cell_value(JsonReader& reader) {
     return read_value(reader, false);
 }
 
-void write_cell_value(JsonWriter& writer, const Value& value) {
+namespace {
+
+template <class Writer>
+void write_cell_value_to(Writer& writer, const Value& value) {
     writer.begin_object();
     writer.key("t");
     switch (value.kind()) {
@@ -295,13 +313,23 @@ void write_cell_value(JsonWriter& writer, const Value& value) {
             writer.u64(array.cols);
             writer.key("data");
             writer.begin_array();
-            for (const Value& element : array.data) write_cell_value(writer, element);
+            for (const Value& element : array.data) write_cell_value_to(writer, element);
             writer.end_array();
             writer.end_object();
             break;
         }
     }
     writer.end_object();
+}
+
+}  // namespace
+
+void write_cell_value(JsonWriter& writer, const Value& value) {
+    write_cell_value_to(writer, value);
+}
+
+void write_cell_value(JsonValueWriter& writer, const Value& value) {
+    write_cell_value_to(writer, value);
 }
 
 JsonResult<model::Formula> read_formula_record(JsonReader& reader) {
@@ -330,13 +358,16 @@ JsonResult<model::Formula> read_formula_record(JsonReader& reader) {
     return formula;
 }
 
-void write_formula_record(JsonWriter& writer, const model::Formula& formula) {
+namespace {
+
+template <class Writer>
+void write_formula_record_to(Writer& writer, const model::Formula& formula) {
     writer.begin_object();
     writer.key("text");
     writer.string(formula.text.view());
     writer.key("array");
     if (formula.array) {
-        write_range_ref(writer, *formula.array);
+        write_range_ref_to(writer, *formula.array);
     } else {
         writer.null();
     }
@@ -345,6 +376,16 @@ void write_formula_record(JsonWriter& writer, const model::Formula& formula) {
         writer.boolean(true);
     }
     writer.end_object();
+}
+
+}  // namespace
+
+void write_formula_record(JsonWriter& writer, const model::Formula& formula) {
+    write_formula_record_to(writer, formula);
+}
+
+void write_formula_record(JsonValueWriter& writer, const model::Formula& formula) {
+    write_formula_record_to(writer, formula);
 }
 
 }  // namespace calvix::engine

@@ -5,62 +5,19 @@
 #include <array>
 
 #include "engine/json_format/json_enum.h"
+#include "engine/json_format/key_tables.h"
 #include "engine/json_format/record_reader.h"
 
 namespace calvix::engine {
 
 namespace {
 
-using Rule = KeyRule;
-
-constexpr std::array<RecordKey, 5> kCalcKeys{{
-    {"mode", Rule::Required},
-    {"iterative", Rule::Required},
-    {"max_iterations", Rule::Required},
-    {"max_change", Rule::Required},
-    {"precision_as_displayed", Rule::Required},
-}};
-constexpr RecordShape kCalc{"CalcSettings", kCalcKeys};
-
-constexpr std::array<RecordKey, 6> kPropsKeys{{
-    {"title", Rule::Required},
-    {"subject", Rule::Required},
-    {"author", Rule::Required},
-    {"company", Rule::Required},
-    {"keywords", Rule::Required},
-    {"description", Rule::Required},
-}};
-constexpr RecordShape kProps{"DocProps", kPropsKeys};
-
-constexpr std::array<RecordKey, 5> kNameKeys{{
-    {"name", Rule::Required},
-    {"scope", Rule::Optional},
-    {"formula", Rule::Required},
-    {"comment", Rule::Required},
-    {"hidden", Rule::Required},
-}};
-constexpr RecordShape kName{"DefinedName", kNameKeys};
-
-constexpr std::array<RecordKey, 3> kPhoneticKeys{{
-    {"text", Rule::Required},
-    {"runs", Rule::Required},
-    {"props", Rule::Default},  // the array form may end before it
-}};
-constexpr RecordShape kPhonetic{"PhoneticString", kPhoneticKeys};
-
-constexpr std::array<RecordKey, 3> kRunKeys{{
-    {"start", Rule::Required},
-    {"end", Rule::Required},
-    {"text", Rule::Required},
-}};
-constexpr RecordShape kRun{"PhoneticRun", kRunKeys};
-
-constexpr std::array<RecordKey, 3> kPhoneticPropsKeys{{
-    {"font_id", Rule::Default},
-    {"kind", Rule::Default},
-    {"alignment", Rule::Default},
-}};
-constexpr RecordShape kPhoneticProps{"PhoneticProps", kPhoneticPropsKeys};
+constexpr const RecordShape& kCalc = keys::kCalcSettings;
+constexpr const RecordShape& kProps = keys::kDocProps;
+constexpr const RecordShape& kName = keys::kDefinedName;
+constexpr const RecordShape& kPhonetic = keys::kPhoneticString;
+constexpr const RecordShape& kRun = keys::kPhoneticRun;
+constexpr const RecordShape& kPhoneticProps = keys::kPhoneticProps;
 
 JsonResult<std::optional<std::string>> optional_text(JsonReader& reader) {
     std::optional<std::string> text;

@@ -124,3 +124,64 @@ TEST(JsonNumber, EveryFiniteDoubleReadsBack) {
 
 }  // namespace
 }  // namespace calvix::engine
+
+namespace calvix::engine {
+namespace {
+
+TEST(JsonWriterModes, SortedKeysReorderEveryObjectAsItCloses) {
+    JsonWriter writer(JsonWriter::KeyOrder::Sorted);
+    writer.begin_object();
+    writer.key("zeta");
+    writer.begin_array();
+    writer.begin_object();
+    writer.key("b");
+    writer.u64(2);
+    writer.key("a");
+    writer.begin_object();
+    writer.key(std::uint64_t{99});
+    writer.boolean(true);
+    writer.key(std::uint64_t{100});
+    writer.null();
+    writer.end_object();
+    writer.end_object();
+    writer.string("c,\"d\"");
+    writer.end_array();
+    writer.key("alpha");
+    writer.f32(8.43f);
+    writer.key("mid");
+    writer.begin_object();
+    writer.end_object();
+    writer.end_object();
+    // Integer keys in the byte order of their text; arrays keep their order;
+    // 32-bit floats show their widened digits.
+    EXPECT_EQ(writer.text(),
+              "{\n  \"alpha\": 8.430000305175781,\n  \"mid\": {},\n  \"zeta\": [\n    {\n"
+              "      \"a\": {\n        \"100\": null,\n        \"99\": true\n      },\n"
+              "      \"b\": 2\n    },\n    \"c,\\\"d\\\"\"\n  ]\n}");
+}
+
+TEST(JsonWriterModes, ChunksJoinToTheSameText) {
+    const auto write = [](JsonWriter& writer) {
+        writer.begin_array();
+        for (int i = 0; i < 200'000; ++i) {
+            writer.begin_object();
+            writer.key("n");
+            writer.i64(i);
+            writer.end_object();
+        }
+        writer.end_array();
+    };
+    JsonWriter whole;
+    write(whole);
+    JsonWriter pieces;
+    pieces.use_chunks();
+    write(pieces);
+    const std::vector<std::string> chunks = pieces.take_chunks();
+    EXPECT_GT(chunks.size(), 1u);
+    std::string joined;
+    for (const std::string& chunk : chunks) joined += chunk;
+    EXPECT_EQ(joined, whole.text());
+}
+
+}  // namespace
+}  // namespace calvix::engine

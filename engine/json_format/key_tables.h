@@ -1,0 +1,267 @@
+// engine/json_format/key_tables.h — the member names of the records of the
+// JSON workbook file, in declaration order, with how each is read when it is
+// absent.
+//
+// These tables are the one source of the names and their order: the readers
+// match keys against them, the array form takes values in their order, and
+// the writers write the members in the same order. Records whose readers
+// decide every absent key themselves still list their names here.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/json_format/record_reader.h"
+
+namespace calvix::engine::keys {
+
+inline constexpr KeyRule R = KeyRule::Required;
+inline constexpr KeyRule D = KeyRule::Default;
+inline constexpr KeyRule O = KeyRule::Optional;
+
+// --- references and values ---------------------------------------------------
+
+inline constexpr std::array<RecordKey, 2> kCellRefKeys{{{"row", R}, {"col", R}}};
+inline constexpr RecordShape kCellRef{"CellRef", kCellRefKeys};
+
+inline constexpr std::array<RecordKey, 2> kRangeRefKeys{{{"start", R}, {"end", R}}};
+inline constexpr RecordShape kRangeRef{"RangeRef", kRangeRefKeys};
+
+// --- the workbook and its records --------------------------------------------
+
+// "show_objects", "phonetics" and "macros" have defaults; "vba_project" and
+// "csv_delimiter" are optional but count as defaults, so the array form may
+// end after "cell_styles"; "structure_password" is optional and its element
+// must stand in the array form.
+inline constexpr std::array<RecordKey, 17> kWorkbookKeys{{
+    {"sheets", R},
+    {"names", R},
+    {"styles", R},
+    {"theme", R},
+    {"date_system", R},
+    {"calc", R},
+    {"show_objects", D},
+    {"active_sheet", R},
+    {"props", R},
+    {"protected_structure", R},
+    {"structure_password", O},
+    {"custom_lists", R},
+    {"cell_styles", R},
+    {"phonetics", D},
+    {"vba_project", D},
+    {"csv_delimiter", D},
+    {"macros", D},
+}};
+inline constexpr RecordShape kWorkbook{"Workbook", kWorkbookKeys};
+// Field numbers of the workbook record.
+enum WorkbookField : std::size_t {
+    kSheets,
+    kNames,
+    kStyles,
+    kTheme,
+    kDateSystem,
+    kCalc,
+    kShowObjects,
+    kActiveSheet,
+    kProps,
+    kProtectedStructure,
+    kStructurePassword,
+    kCustomLists,
+    kCellStyles,
+    kPhonetics,
+    kVbaProject,
+    kCsvDelimiter,
+    kMacros,
+};
+
+inline constexpr std::array<RecordKey, 5> kCalcSettingsKeys{{
+    {"mode", R},
+    {"iterative", R},
+    {"max_iterations", R},
+    {"max_change", R},
+    {"precision_as_displayed", R},
+}};
+inline constexpr RecordShape kCalcSettings{"CalcSettings", kCalcSettingsKeys};
+
+inline constexpr std::array<RecordKey, 6> kDocPropsKeys{{
+    {"title", R},
+    {"subject", R},
+    {"author", R},
+    {"company", R},
+    {"keywords", R},
+    {"description", R},
+}};
+inline constexpr RecordShape kDocProps{"DocProps", kDocPropsKeys};
+
+inline constexpr std::array<RecordKey, 5> kDefinedNameKeys{{
+    {"name", R},
+    {"scope", O},
+    {"formula", R},
+    {"comment", R},
+    {"hidden", R},
+}};
+inline constexpr RecordShape kDefinedName{"DefinedName", kDefinedNameKeys};
+
+inline constexpr std::array<RecordKey, 3> kPhoneticStringKeys{{
+    {"text", R}, {"runs", R}, {"props", D},  // the array form may end before it
+}};
+inline constexpr RecordShape kPhoneticString{"PhoneticString", kPhoneticStringKeys};
+
+inline constexpr std::array<RecordKey, 3> kPhoneticRunKeys{{
+    {"start", R},
+    {"end", R},
+    {"text", R},
+}};
+inline constexpr RecordShape kPhoneticRun{"PhoneticRun", kPhoneticRunKeys};
+
+inline constexpr std::array<RecordKey, 3> kPhoneticPropsKeys{{
+    {"font_id", D},
+    {"kind", D},
+    {"alignment", D},
+}};
+inline constexpr RecordShape kPhoneticProps{"PhoneticProps", kPhoneticPropsKeys};
+
+// --- styles ------------------------------------------------------------------
+
+inline constexpr std::array<RecordKey, 1> kStyleTableKeys{{{"styles", R}}};
+inline constexpr RecordShape kStyleTable{"StyleTable", kStyleTableKeys};
+
+inline constexpr std::array<RecordKey, 7> kStyleKeys{{
+    {"font", R},
+    {"fill", R},
+    {"borders", R},
+    {"align", R},
+    {"num_fmt", R},
+    {"protection", R},
+    {"dxf_stated", D},
+}};
+inline constexpr RecordShape kStyle{"Style", kStyleKeys};
+
+inline constexpr std::array<RecordKey, 11> kFontKeys{{
+    {"name", R},
+    {"size", R},
+    {"bold", R},
+    {"italic", R},
+    {"underline", R},
+    {"strike", R},
+    {"color", R},
+    {"vert", R},
+    {"charset", D},
+    {"family", D},
+    {"minor", D},
+}};
+inline constexpr RecordShape kFont{"Font", kFontKeys};
+
+inline constexpr std::array<RecordKey, 3> kFillKeys{{{"pattern", R}, {"fg", R}, {"bg", R}}};
+inline constexpr RecordShape kFill{"Fill", kFillKeys};
+
+inline constexpr std::array<RecordKey, 6> kBordersKeys{{
+    {"left", R},
+    {"right", R},
+    {"top", R},
+    {"bottom", R},
+    {"diag_down", R},
+    {"diag_up", R},
+}};
+inline constexpr RecordShape kBorders{"Borders", kBordersKeys};
+
+inline constexpr std::array<RecordKey, 2> kBorderLineKeys{{{"style", R}, {"color", R}}};
+inline constexpr RecordShape kBorderLine{"BorderLine", kBorderLineKeys};
+
+inline constexpr std::array<RecordKey, 6> kAlignmentKeys{{
+    {"h", R},
+    {"v", R},
+    {"wrap", R},
+    {"shrink", R},
+    {"indent", R},
+    {"rotation", R},
+}};
+inline constexpr RecordShape kAlignment{"Alignment", kAlignmentKeys};
+
+inline constexpr std::array<RecordKey, 2> kProtectionKeys{{{"locked", R}, {"hidden", R}}};
+inline constexpr RecordShape kProtection{"Protection", kProtectionKeys};
+
+// "scheme" may be left out of the object form only: in the array form its
+// element must stand (null for none).
+inline constexpr std::array<RecordKey, 8> kDxfStatedKeys{{
+    {"bold", R},
+    {"italic", R},
+    {"strike", R},
+    {"underline", R},
+    {"size", R},
+    {"name", R},
+    {"scheme", O},
+    {"protection", R},
+}};
+inline constexpr RecordShape kDxfStated{"DxfStated", kDxfStatedKeys};
+
+// --- records whose readers come with the sheet objects and commands ----------
+
+template <std::size_t N>
+using Names = std::array<std::string_view, N>;
+
+inline constexpr Names<5> kScenario{"name", "sheet", "changing", "values", "comment"};
+inline constexpr Names<4> kCondFormat{"ranges", "rule", "priority", "stop_if_true"};
+inline constexpr Names<14> kValidation{"ranges",
+                                       "kind",
+                                       "op",
+                                       "f1",
+                                       "f2",
+                                       "allow_blank",
+                                       "in_cell_dropdown",
+                                       "input_title",
+                                       "input_message",
+                                       "show_input",
+                                       "error_title",
+                                       "error_message",
+                                       "error_style",
+                                       "show_error"};
+inline constexpr Names<15> kTable{"id",          "name",       "range",        "header_row",
+                                  "totals_row",  "columns",    "style",        "banded_rows",
+                                  "banded_cols", "first_col",  "last_col",     "filter_button",
+                                  "filter",      "table_type", "connection_id"};
+inline constexpr Names<6> kTableColumn{"name",    "totals",      "totals_label",
+                                       "formula", "unique_name", "xml"};
+inline constexpr Names<4> kEditRange{"title", "ranges", "password", "security_descriptor"};
+inline constexpr Names<14> kChart{"id",      "kind",        "anchor",    "title", "series",
+                                  "legend",  "data_labels", "gridlines", "style", "x_title",
+                                  "y_title", "source",      "by_rows",   "pivot"};
+inline constexpr Names<10> kSeries{"name",      "categories", "values", "bubble_sizes",
+                                   "color",     "secondary",  "kind",   "smooth",
+                                   "quartiles", "trendlines"};
+inline constexpr Names<10> kTrendline{
+    "kind",  "name",  "forward", "backward", "intercept", "display_equation", "display_r_squared",
+    "color", "width", "dash"};
+inline constexpr Names<5> kImage{"id", "anchor", "data", "mime", "alt"};
+inline constexpr Names<7> kShape{"id", "kind", "anchor", "fill", "line", "text", "format"};
+inline constexpr Names<7> kSlicer{"id",     "table",    "column", "caption",
+                                  "anchor", "selected", "columns"};
+inline constexpr Names<5> kSparkline{"cell", "source", "kind", "color", "markers"};
+inline constexpr Names<20> kPivotTable{"id",
+                                       "name",
+                                       "source",
+                                       "anchor",
+                                       "rows",
+                                       "columns",
+                                       "values",
+                                       "filters",
+                                       "layout",
+                                       "enable_show_details",
+                                       "grand_totals_rows",
+                                       "grand_totals_cols",
+                                       "subtotals",
+                                       "subtotals_top",
+                                       "style",
+                                       "show_headers",
+                                       "last_range",
+                                       "calculated_fields",
+                                       "values_on_rows",
+                                       "values_position"};
+inline constexpr Names<4> kPivotField{"source_col", "sort", "date_group", "collapsed_items"};
+inline constexpr Names<5> kPivotValue{"source_col", "func", "name", "show_as", "number_format"};
+inline constexpr Names<2> kPivotFilter{"source_col", "selected"};
+inline constexpr Names<2> kPivotCalcField{"name", "formula"};
+inline constexpr Names<8> kNamedInput{"name",   "kind",     "rows",     "cols",
+                                      "header", "colTypes", "nonEmpty", "defaultRef"};
+
+}  // namespace calvix::engine::keys

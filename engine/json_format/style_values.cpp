@@ -1,0 +1,278 @@
+// engine/json_format/style_values.cpp — Style and its parts from JSON values.
+#include "engine/json_format/style_values.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/json_format/json_value_reader.h"
+#include "engine/json_format/json_writer.h"
+#include "engine/json_format/key_tables.h"
+#include "engine/json_format/style_records.h"
+#include "model/enum_text.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+template <model::NamedEnum E>
+JsonResult<E> enum_value(const Json& value) {
+    return value_enum<E>(value);
+}
+
+JsonResult<float> f32_value(const Json& value) {
+    if (!value.is_number()) return std::unexpected(value_wrong_type(value, json_type::kF32));
+    const auto narrowed = static_cast<float>(value.get<double>());
+    // A size beyond the 32-bit range would not write back.
+    if (!std::isfinite(narrowed)) {
+        return std::unexpected(value_error(invalid_value(describe_json(value), json_type::kF32)));
+    }
+    return narrowed;
+}
+
+JsonResult<std::int16_t> i16_value(const Json& value) {
+    if (value.is_number_integer()) {
+        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= 32767
+                                                     : value.get<std::int64_t>() >= -32768 &&
+                                                           value.get<std::int64_t>() <= 32767;
+        if (fits) return static_cast<std::int16_t>(value.get<std::int64_t>());
+        return std::unexpected(value_error(invalid_value(describe_json(value), json_type::kI16)));
+    }
+    return std::unexpected(value_wrong_type(value, json_type::kI16));
+}
+
+JsonResult<std::string> value_text_copy(const Json& value) {
+    if (!value.is_string()) return std::unexpected(value_wrong_type(value, json_type::kString));
+    return value.get<std::string>();
+}
+
+template <class T, class Result>
+JsonStatus store(T& target, Result&& result) {
+    if (!result) return std::unexpected(std::move(result.error()));
+    target = static_cast<T>(std::move(*result));
+    return {};
+}
+
+JsonResult<std::uint8_t> byte_value(const Json& value) {
+    auto n = value_unsigned(value, 255, json_type::kU8);
+    if (!n) return std::unexpected(std::move(n.error()));
+    return static_cast<std::uint8_t>(*n);
+}
+
+JsonStatus optional_byte(std::optional<std::uint8_t>& target, const Json& value) {
+    if (value.is_null()) {
+        target.reset();
+        return {};
+    }
+    return store(target, byte_value(value));
+}
+
+JsonStatus optional_text(std::optional<std::string>& target, const Json& value) {
+    if (value.is_null()) {
+        target.reset();
+        return {};
+    }
+    return store(target, value_text_copy(value));
+}
+
+constexpr std::array<std::string_view, 3> kColorVariants{"Auto", "Rgb", "Theme"};
+constexpr std::string_view kThemeTuple = "tuple variant Color::Theme with 2 elements";
+
+JsonResult<model::Fill> fill_value(Json& value) {
+    model::Fill fill;
+    auto status = read_value_record(value, keys::kFill, [&](std::size_t field, Json& v) {
+        switch (field) {
+            case 0:
+                return store(fill.pattern, enum_value<model::PatternType>(v));
+            case 1:
+                return store(fill.fg, color_from_json_value(std::move(v)));
+            default:
+                return store(fill.bg, color_from_json_value(std::move(v)));
+        }
+    });
+    return finish_record(std::move(status), std::move(fill));
+}
+
+JsonResult<model::BorderLine> border_line_value(Json& value) {
+    model::BorderLine line;
+    auto status = read_value_record(value, keys::kBorderLine, [&](std::size_t field, Json& v) {
+        if (field == 0) return store(line.style, enum_value<model::BorderStyle>(v));
+        return store(line.color, color_from_json_value(std::move(v)));
+    });
+    return finish_record(std::move(status), std::move(line));
+}
+
+JsonResult<model::Borders> borders_value(Json& value) {
+    model::Borders borders;
+    model::BorderLine* const sides[] = {&borders.left,   &borders.right,     &borders.top,
+                                        &borders.bottom, &borders.diag_down, &borders.diag_up};
+    auto status = read_value_record(value, keys::kBorders, [&](std::size_t field, Json& v) {
+        return store(*sides[field], border_line_value(v));
+    });
+    return finish_record(std::move(status), std::move(borders));
+}
+
+JsonResult<model::Alignment> alignment_value(Json& value) {
+    model::Alignment align;
+    auto status = read_value_record(value, keys::kAlignment, [&](std::size_t field, Json& v) {
+        switch (field) {
+            case 0:
+                return store(align.h, enum_value<model::HAlign>(v));
+            case 1:
+                return store(align.v, enum_value<model::VAlign>(v));
+            case 2:
+                return store(align.wrap, value_bool(v));
+            case 3:
+                return store(align.shrink, value_bool(v));
+            case 4:
+                return store(align.indent, byte_value(v));
+            default:
+                return store(align.rotation, i16_value(v));
+        }
+    });
+    return finish_record(std::move(status), std::move(align));
+}
+
+JsonResult<model::Protection> protection_value(Json& value) {
+    model::Protection protection;
+    auto status = read_value_record(value, keys::kProtection, [&](std::size_t field, Json& v) {
+        return store(field == 0 ? protection.locked : protection.hidden, value_bool(v));
+    });
+    return finish_record(std::move(status), std::move(protection));
+}
+
+JsonResult<model::DxfStated> dxf_stated_value(Json& value) {
+    model::DxfStated dxf;
+    bool* const flags[] = {&dxf.bold, &dxf.italic, &dxf.strike, &dxf.underline,
+                           &dxf.size, &dxf.name,   nullptr,     &dxf.protection};
+    auto status = read_value_record(value, keys::kDxfStated, [&](std::size_t field, Json& v) {
+        if (flags[field] == nullptr) return optional_text(dxf.scheme, v);
+        return store(*flags[field], value_bool(v));
+    });
+    return finish_record(std::move(status), std::move(dxf));
+}
+
+// Objects merge member by member; anything else replaces.
+void merge_into(Json& target, const Json& patch) {
+    if (!patch.is_object() || !target.is_object()) {
+        target = patch;
+        return;
+    }
+    for (const auto& [key, member] : patch.items()) merge_into(target[key], member);
+}
+
+}  // namespace
+
+JsonResult<model::Color> color_from_json_value(Json value) {
+    const EnumShape shape{"Color", kColorVariants};
+    if (value.is_string() || !value.is_object() || value.size() != 1) {
+        auto index = value_unit_variant(value, shape);
+        if (!index) return std::unexpected(std::move(index.error()));
+        if (*index == 0) return model::Color::automatic();
+        return std::unexpected(value_error(
+            invalid_type("unit variant", *index == 1 ? "newtype variant" : "tuple variant")));
+    }
+    const auto member = value.begin();
+    const std::string& name = member.key();
+    const Json& data = member.value();
+    if (name == "Rgb") {
+        auto rgb = value_unsigned(data, 0xFFFFFFFFu, json_type::kU32);
+        if (!rgb) return std::unexpected(std::move(rgb.error()));
+        return model::Color::rgb(static_cast<std::uint32_t>(*rgb));
+    }
+    if (name == "Theme") {
+        if (!data.is_array()) {
+            return std::unexpected(value_error(invalid_type(describe_json(data), kThemeTuple)));
+        }
+        if (data.size() < 2)
+            return std::unexpected(value_error(invalid_length(data.size(), kThemeTuple)));
+        if (data.size() > 2) {
+            return std::unexpected(
+                value_error(std::string(fault_message(JsonFault::TrailingCharacters))));
+        }
+        auto index = value_unsigned(data[0], 255, json_type::kU8);
+        if (!index) return std::unexpected(std::move(index.error()));
+        auto tint = i16_value(data[1]);
+        if (!tint) return std::unexpected(std::move(tint.error()));
+        return model::Color::theme(static_cast<std::uint8_t>(*index),
+                                   static_cast<std::int16_t>(*tint));
+    }
+    auto index = value_unit_variant(value, shape);  // "Auto": null, or an unknown name
+    if (!index) return std::unexpected(std::move(index.error()));
+    return model::Color::automatic();
+}
+
+JsonResult<model::Font> font_from_json_value(Json value) {
+    model::Font font;
+    auto status = read_value_record(value, keys::kFont, [&](std::size_t field, Json& v) {
+        switch (field) {
+            case 0:
+                return store(font.name, value_text_copy(v));
+            case 1:
+                return store(font.size, f32_value(v));
+            case 2:
+                return store(font.bold, value_bool(v));
+            case 3:
+                return store(font.italic, value_bool(v));
+            case 4:
+                return store(font.underline, enum_value<model::Underline>(v));
+            case 5:
+                return store(font.strike, value_bool(v));
+            case 6:
+                return store(font.color, color_from_json_value(std::move(v)));
+            case 7:
+                return store(font.vert, enum_value<model::VertAlign>(v));
+            case 8:
+                return optional_byte(font.charset, v);
+            case 9:
+                return optional_byte(font.family, v);
+            default:
+                return store(font.minor, value_bool(v));
+        }
+    });
+    return finish_record(std::move(status), std::move(font));
+}
+
+JsonResult<model::Style> style_from_json_value(Json value) {
+    model::Style style;
+    auto status = read_value_record(value, keys::kStyle, [&](std::size_t field, Json& v) {
+        switch (field) {
+            case 0:
+                return store(style.font, font_from_json_value(std::move(v)));
+            case 1:
+                return store(style.fill, fill_value(v));
+            case 2:
+                return store(style.borders, borders_value(v));
+            case 3:
+                return store(style.align, alignment_value(v));
+            case 4: {
+                auto text = value_text_copy(v);
+                if (!text) return JsonStatus(std::unexpected(std::move(text.error())));
+                style.num_fmt = model::SharedText(*text);
+                return JsonStatus();
+            }
+            case 5:
+                return store(style.protection, protection_value(v));
+            default:
+                return store(style.dxf_stated, dxf_stated_value(v));
+        }
+    });
+    return finish_record(std::move(status), std::move(style));
+}
+
+Json style_to_json_value(const model::Style& style) {
+    JsonWriter writer;
+    write_style(writer, style);
+    // The writer writes well-formed text; a failed parse gives null, which
+    // no reader accepts as a style.
+    return Json::parse(writer.text(), nullptr, false);
+}
+
+JsonResult<model::Style> apply_style_patch(const model::Style& base, const Json& patch) {
+    Json merged = style_to_json_value(base);
+    merge_into(merged, patch);
+    return style_from_json_value(std::move(merged));
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,31 @@
+// engine/json_format/style_values.h — cell styles from in-memory JSON values,
+// as commands carry them: a whole `Style` (object or array form) read with
+// the keys, forms and defaults of the file's style records, and the style
+// patch that changes only the keys it names.
+//
+// A read returns the whole record or an error; nothing partial. The errors
+// are the file reader's texts without a position.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/json_format/json_error.h"
+#include "model/styles/style.h"
+
+namespace calvix::engine {
+
+// Each takes the value by value: it is consumed, whether the read succeeds
+// or not.
+JsonResult<model::Style> style_from_json_value(nlohmann::json value);
+JsonResult<model::Font> font_from_json_value(nlohmann::json value);
+JsonResult<model::Color> color_from_json_value(nlohmann::json value);
+
+// The JSON form of `style`, every key present (as the file writes it).
+nlohmann::json style_to_json_value(const model::Style& style);
+
+// `patch` merged into the JSON form of `base` (objects merge key by key,
+// every other value replaces) and read back whole. On an error the caller
+// keeps `base`: nothing is changed.
+JsonResult<model::Style> apply_style_patch(const model::Style& base, const nlohmann::json& patch);
+
+}  // namespace calvix::engine

@@ -1,0 +1,323 @@
+// engine/json_format/workbook_file.cpp — the workbook record and the file
+// entry points.
+#include "engine/json_format/workbook_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/base64.h"
+#include "core/json_value.h"
+#include "engine/json_format/json_enum.h"
+#include "engine/json_format/json_value_io.h"
+#include "engine/json_format/json_value_writer.h"
+#include "engine/json_format/key_tables.h"
+#include "engine/json_format/record_reader.h"
+#include "engine/json_format/style_records.h"
+#include "engine/json_format/theme_records.h"
+#include "engine/json_format/workbook_records.h"
+#include "engine/json_format/workbook_sheets.h"
+#include "model/defined_name.h"
+#include "model/macros/macro.h"
+#include "model/phonetic.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using keys::WorkbookField;
+
+std::string_view key_of(WorkbookField field) noexcept {
+    return keys::kWorkbook.keys[field].key;
+}
+
+// --- reading -------------------------------------------------------------------
+
+JsonResult<std::vector<std::pair<std::string, model::Style>>> read_cell_styles(JsonReader& reader) {
+    return read_list<std::pair<std::string, model::Style>>(
+        reader, [&]() -> JsonResult<std::pair<std::string, model::Style>> {
+            std::pair<std::string, model::Style> named;
+            auto status = read_pair(
+                reader, [&] { return assign(named.first, reader.read_text()); },
+                [&] { return assign(named.second, read_style(reader)); });
+            return finish_record(std::move(status), std::move(named));
+        });
+}
+
+JsonResult<model::SharedBytes> read_vba_bytes(JsonReader& reader) {
+    auto text = reader.read_text_view();
+    if (!text) return std::unexpected(std::move(text.error()));
+    auto bytes = base64_decode_bytes(*text);
+    if (!bytes) return std::unexpected(reader.error("invalid base64"));
+    return model::SharedBytes(std::move(*bytes));
+}
+
+// "macros": null gives none, an array its elements, any other value a list
+// of that one value. The whole value counts against the nesting budget.
+JsonResult<std::vector<JsonValue>> read_macro_list(JsonReader& reader) {
+    auto value = read_json_value(reader);
+    if (!value) return std::unexpected(std::move(value.error()));
+    std::vector<JsonValue> list;
+    if (value->is_null()) return list;
+    if (!value->is_array()) {
+        list.emplace_back(std::move(*value));
+        return list;
+    }
+    list.reserve(value->size());
+    for (auto& element : *value) list.emplace_back(std::move(element));
+    return list;
+}
+
+// What reading the workbook record keeps beside the workbook.
+struct ReadState {
+    // Where the "names" value ends, for an error about a name's scope.
+    std::size_t names_end = 0;
+    // The sheets need the size of the style table, which in the declared
+    // order comes after them: their value is skipped and read once the
+    // styles are known, while the workbook's object is still open.
+    std::optional<std::size_t> sheets_at;
+    bool styles_read = false;
+};
+
+JsonStatus read_sheets_now(JsonReader& reader, model::Workbook& book) {
+    const SheetReadContext context{.style_count = book.styles->styles.size()};
+    return read_workbook_sheets(reader, book, context);
+}
+
+JsonStatus read_field(JsonReader& reader, model::Workbook& book, std::size_t field,
+                      ReadState& state) {
+    switch (static_cast<WorkbookField>(field)) {
+        case keys::kSheets:
+            // A value that is no list fails at once, as it would in place.
+            if (state.styles_read || reader.peek() != '[') return read_sheets_now(reader, book);
+            state.sheets_at = reader.position();
+            return reader.skip_value();
+        case keys::kNames: {
+            auto names =
+                read_list<model::DefinedName>(reader, [&] { return read_defined_name(reader); });
+            if (!names) return std::unexpected(std::move(names.error()));
+            book.names.set(std::move(*names));
+            state.names_end = reader.position();
+            return {};
+        }
+        case keys::kStyles: {
+            auto styles = read_style_table(reader);
+            if (!styles) return std::unexpected(std::move(styles.error()));
+            book.styles.set(std::move(*styles));
+            state.styles_read = true;
+            if (!state.sheets_at) return {};
+            const std::size_t resume = reader.position();
+            reader.seek(*state.sheets_at);
+            if (auto ok = read_sheets_now(reader, book); !ok) return ok;
+            reader.seek(resume);
+            return {};
+        }
+        case keys::kTheme: {
+            auto theme = read_theme(reader);
+            if (!theme) return std::unexpected(std::move(theme.error()));
+            book.theme.set(std::move(*theme));
+            return {};
+        }
+        case keys::kDateSystem:
+            return assign(book.date_system, read_enum<model::DateSystem>(reader));
+        case keys::kCalc:
+            return assign(book.calc, read_calc_settings(reader));
+        case keys::kShowObjects:
+            return assign(book.show_objects, read_enum<model::ShowObjects>(reader));
+        case keys::kActiveSheet: {
+            auto index = reader.read_index();
+            if (!index) return std::unexpected(std::move(index.error()));
+            book.active_sheet.set(*index);
+            return {};
+        }
+        case keys::kProps: {
+            auto props = read_doc_props(reader);
+            if (!props) return std::unexpected(std::move(props.error()));
+            book.props.set(std::move(*props));
+            return {};
+        }
+        case keys::kProtectedStructure:
+            return assign(book.protected_structure, reader.read_bool());
+        case keys::kStructurePassword:
+            return read_structure_password(reader, book);
+        case keys::kCustomLists: {
+            auto lists = read_custom_lists(reader);
+            if (!lists) return std::unexpected(std::move(lists.error()));
+            book.custom_lists.set(std::move(*lists));
+            return {};
+        }
+        case keys::kCellStyles: {
+            auto styles = read_cell_styles(reader);
+            if (!styles) return std::unexpected(std::move(styles.error()));
+            book.cell_styles.set(std::move(*styles));
+            return {};
+        }
+        case keys::kPhonetics: {
+            auto list = read_list<model::PhoneticString>(
+                reader, [&] { return read_phonetic_string(reader); });
+            if (!list) return std::unexpected(std::move(list.error()));
+            book.phonetics.set(std::move(*list));
+            return {};
+        }
+        case keys::kVbaProject:
+            return read_optional(reader, book.vba_project, [&] { return read_vba_bytes(reader); });
+        case keys::kCsvDelimiter:
+            return read_optional(reader, book.csv_delimiter, [&] { return reader.read_u8(); });
+        case keys::kMacros:
+            return assign(book.pending_macros, read_macro_list(reader));
+    }
+    return {};
+}
+
+// A name local to a sheet the workbook lacks would point nowhere (and could
+// not be written to other formats), so the file is refused rather than the
+// name changed.
+JsonStatus check_name_scopes(JsonReader& reader, const model::Workbook& book,
+                             std::size_t names_end) {
+    if (book.sheets.empty()) return {};  // the loader replaces such a workbook
+    for (const model::DefinedName& name : *book.names) {
+        if (name.scope && *name.scope >= book.sheets.size()) {
+            const std::size_t here = reader.position();
+            reader.seek(names_end);
+            JsonError error =
+                reader.error("the name `" + name.name + "` is local to sheet " +
+                             std::to_string(*name.scope) + ", which the workbook does not have");
+            reader.seek(here);
+            return std::unexpected(std::move(error));
+        }
+    }
+    return {};
+}
+
+// --- writing ---------------------------------------------------------------------
+
+void write_cell_styles(JsonWriter& writer,
+                       const std::vector<std::pair<std::string, model::Style>>& styles) {
+    writer.begin_array();
+    for (const auto& [name, style] : styles) {
+        writer.begin_array();
+        writer.string(name);
+        write_style(writer, style);
+        writer.end_array();
+    }
+    writer.end_array();
+}
+
+void write_phonetics(JsonWriter& writer, const std::vector<model::PhoneticString>& list) {
+    writer.begin_array();
+    for (const model::PhoneticString& phonetic : list) write_phonetic_string(writer, phonetic);
+    writer.end_array();
+}
+
+void write_vba_project(JsonWriter& writer, const std::optional<model::SharedBytes>& bytes) {
+    if (!bytes) {
+        writer.null();
+        return;
+    }
+    writer.string(base64_encode_bytes(bytes->view()));
+}
+
+}  // namespace
+
+std::size_t JsonFileText::size() const noexcept {
+    std::size_t total = 0;
+    for (const std::string& chunk : chunks) total += chunk.size();
+    return total;
+}
+
+std::string JsonFileText::joined() const {
+    std::string text;
+    text.reserve(size());
+    for (const std::string& chunk : chunks) text += chunk;
+    return text;
+}
+
+void write_workbook(JsonWriter& writer, const model::Workbook& book) {
+    writer.begin_object();
+    writer.key(key_of(keys::kSheets));
+    write_workbook_sheets(writer, book);
+    writer.key(key_of(keys::kNames));
+    writer.begin_array();
+    for (const model::DefinedName& name : *book.names) write_defined_name(writer, name);
+    writer.end_array();
+    writer.key(key_of(keys::kStyles));
+    write_style_table(writer, *book.styles);
+    writer.key(key_of(keys::kTheme));
+    write_theme(writer, *book.theme);
+    writer.key(key_of(keys::kDateSystem));
+    write_enum(writer, book.date_system);
+    writer.key(key_of(keys::kCalc));
+    write_calc_settings(writer, book.calc);
+    if (book.show_objects != model::ShowObjects::All) {
+        writer.key(key_of(keys::kShowObjects));
+        write_enum(writer, book.show_objects);
+    }
+    writer.key(key_of(keys::kActiveSheet));
+    writer.u64(book.active_sheet.get());
+    writer.key(key_of(keys::kProps));
+    write_doc_props(writer, *book.props);
+    writer.key(key_of(keys::kProtectedStructure));
+    writer.boolean(book.protected_structure);
+    if (book.structure_password) {
+        writer.key(key_of(keys::kStructurePassword));
+        write_structure_password(writer, *book.structure_password);
+    }
+    writer.key(key_of(keys::kCustomLists));
+    write_custom_lists(writer, *book.custom_lists);
+    writer.key(key_of(keys::kCellStyles));
+    write_cell_styles(writer, *book.cell_styles);
+    if (!book.phonetics->empty()) {
+        writer.key(key_of(keys::kPhonetics));
+        write_phonetics(writer, *book.phonetics);
+    }
+    writer.key(key_of(keys::kVbaProject));
+    write_vba_project(writer, book.vba_project);
+    if (book.csv_delimiter) {
+        writer.key(key_of(keys::kCsvDelimiter));
+        writer.u64(*book.csv_delimiter);
+    }
+    if (!book.macros->empty() || !book.kept_macros->empty()) {
+        writer.key(key_of(keys::kMacros));
+        writer.begin_array();
+        write_workbook_macros(writer, book);
+        for (const JsonValue& kept : *book.kept_macros) {
+            write_json_value(writer, kept.get());
+        }
+        writer.end_array();
+    }
+    writer.end_object();
+}
+
+std::expected<JsonFileText, std::string> workbook_to_json(const model::Workbook& book) {
+    if (auto checked = check_workbook_macros(book); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
+    const bool sorted = !book.kept_macros->empty();
+    JsonWriter writer(sorted ? JsonWriter::KeyOrder::Sorted : JsonWriter::KeyOrder::Declared);
+    if (!sorted) writer.use_chunks();
+    write_workbook(writer, book);
+    if (writer.failure()) return std::unexpected(*writer.failure());
+    return JsonFileText{writer.take_chunks()};
+}
+
+JsonResult<model::Workbook> read_workbook(JsonReader& reader) {
+    model::Workbook book = model::Workbook::without_sheets();
+    book.styles.set(model::StyleTable());
+    ReadState state;
+    auto status = read_record(reader, keys::kWorkbook, [&](std::size_t field) {
+        return read_field(reader, book, field, state);
+    });
+    if (!status) return std::unexpected(std::move(status.error()));
+    if (auto ok = check_name_scopes(reader, book, state.names_end); !ok) {
+        return std::unexpected(std::move(ok.error()));
+    }
+    return book;
+}
+
+JsonResult<model::Workbook> workbook_from_json(std::string_view bytes) {
+    JsonReader reader(bytes);
+    auto book = read_workbook(reader);
+    if (!book) return book;
+    if (auto ok = reader.end_of_document(); !ok) return std::unexpected(std::move(ok.error()));
+    return book;
+}
+
+}  // namespace calvix::engine
