@@ -75,9 +75,9 @@ const nlohmann::json& JsonValue::get() const noexcept {
     return rep_ ? *rep_ : null_value;
 }
 
-JsonTextSize JsonValue::compact_size() const {
+JsonTextSize json_compact_size(const Json& root) {
     JsonTextSize size;
-    std::vector<const Json*> pending{&get()};
+    std::vector<const Json*> pending{&root};
     while (!pending.empty()) {
         const Json& value = *pending.back();
         pending.pop_back();

@@ -30,6 +30,11 @@ struct JsonTextSize {
 // The compact size of `text` written as a JSON string, quotes included.
 JsonTextSize json_string_size(std::string_view text) noexcept;
 
+// The size of `value` written as compact text. Walks containers with a stack
+// of its own, so any nesting depth is measured without deep recursion, and
+// builds no text.
+JsonTextSize json_compact_size(const nlohmann::json& value);
+
 class JsonValue {
   public:
     // The JSON null.
@@ -46,7 +51,7 @@ class JsonValue {
 
     // The size of the compact text. Walks containers with a stack of its own,
     // so any nesting depth is measured without deep recursion.
-    JsonTextSize compact_size() const;
+    JsonTextSize compact_size() const { return json_compact_size(get()); }
 
     // Equal data, by the JSON library's rules (numbers compare by value, so
     // 1 equals 1.0). Walks with a stack of its own, like compact_size.

@@ -1,0 +1,82 @@
+// engine/commands/command_error.h — CommandError: what a command, its enabled
+// check or the command machinery reports instead of a result, and its
+// display text.
+//
+// The display texts are an interface: the interface recognises "confirm: "
+// and "approve: " and shows NotAvailable as a passing notice, so they are
+// fixed word for word. The data is inserted as given, never quoted.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+namespace calvix::engine {
+
+class CommandError {
+  public:
+    enum class Kind : std::uint8_t {
+        UnknownCommand,  // arg: the id
+        NotAvailable,    // arg: the id, detail: the reason
+        InvalidParams,   // arg: the subject, detail: what is wrong
+        NoWorkbook,      // no data
+        Message,         // arg: the text, shown as it is
+        Confirm,         // arg: the question
+        Approve,         // arg: the question
+        Internal,        // arg: the id, detail: the failure's text
+    };
+
+    static CommandError unknown_command(std::string_view id) {
+        return {Kind::UnknownCommand, std::string(id), {}};
+    }
+    static CommandError not_available(std::string_view id, std::string_view reason) {
+        return {Kind::NotAvailable, std::string(id), std::string(reason)};
+    }
+    // InvalidParams naming the command or the parameter concerned.
+    static CommandError invalid(std::string_view subject, std::string_view message) {
+        return {Kind::InvalidParams, std::string(subject), std::string(message)};
+    }
+    // The same with a message already formatted, taken over.
+    static CommandError invalid_fmt(std::string_view subject, std::string message) {
+        return {Kind::InvalidParams, std::string(subject), std::move(message)};
+    }
+    static CommandError no_workbook() { return {Kind::NoWorkbook, {}, {}}; }
+    static CommandError message(std::string_view text) {
+        return {Kind::Message, std::string(text), {}};
+    }
+    static CommandError confirm(std::string_view question) {
+        return {Kind::Confirm, std::string(question), {}};
+    }
+    static CommandError approve(std::string_view question) {
+        return {Kind::Approve, std::string(question), {}};
+    }
+    static CommandError internal(std::string_view id, std::string_view message) {
+        return {Kind::Internal, std::string(id), std::string(message)};
+    }
+
+    Kind kind() const noexcept { return kind_; }
+    // The first datum: the id, the subject, the text or the question.
+    const std::string& arg() const noexcept { return arg_; }
+    // The second datum: the reason or the message; empty for the others.
+    const std::string& detail() const noexcept { return detail_; }
+
+    // The display text.
+    std::string text() const;
+
+    friend bool operator==(const CommandError&, const CommandError&) = default;
+
+  private:
+    CommandError(Kind kind, std::string arg, std::string detail)
+        : kind_(kind), arg_(std::move(arg)), detail_(std::move(detail)) {}
+
+    Kind kind_;
+    std::string arg_;
+    std::string detail_;
+};
+
+// What a command, a commit or an edit returns.
+using CommandResult = std::expected<nlohmann::json, CommandError>;
+
+}  // namespace calvix::engine

@@ -1,0 +1,43 @@
+// engine/commands/command_registry.cpp — building the registry and finding a
+// command by id.
+#include "engine/commands/command_registry.h"
+
+#include <unordered_set>
+
+namespace calvix::engine {
+
+std::expected<CommandRegistry, std::string> CommandRegistry::make(std::vector<CommandSpec> specs) {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(specs.size());
+    for (const CommandSpec& spec : specs) {
+        if (spec.id.empty()) return std::unexpected("a command record has an empty id");
+        if (!seen.insert(spec.id).second)
+            return std::unexpected("the command id `" + std::string(spec.id) + "` is used twice");
+    }
+    CommandRegistry registry;
+    registry.specs_ = std::move(specs);
+    return registry;
+}
+
+const CommandSpec* CommandRegistry::find(std::string_view id) const noexcept {
+    for (const CommandSpec& spec : specs_)
+        if (spec.id == id) return &spec;
+    return nullptr;
+}
+
+const CommandRegistry& command_registry() {
+    // Built once; a list that breaks the registry's rules is a bug of the
+    // program, so the program gets an empty registry rather than a partial
+    // one, and every lookup then reports an unknown command.
+    static const CommandRegistry registry = [] {
+        auto made = CommandRegistry::make(build_command_records());
+        return made ? std::move(*made) : CommandRegistry();
+    }();
+    return registry;
+}
+
+const CommandSpec* find_command(std::string_view id) {
+    return command_registry().find(id);
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,48 @@
+// engine/commands/command_registry.h — CommandRegistry: the ordered list of
+// command records and the lookup by id.
+//
+// The program has one registry, built once behind a one-time guard on first
+// use and read without locks afterwards (`command_registry`). Tests build
+// small registries of their own and hand them to run_command.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/commands/command_spec.h"
+
+namespace calvix::engine {
+
+class CommandRegistry {
+  public:
+    // An empty registry.
+    CommandRegistry() = default;
+    // A registry of `specs` in their order; fails naming the first id that
+    // is empty or given twice.
+    static std::expected<CommandRegistry, std::string> make(std::vector<CommandSpec> specs);
+
+    // The record whose id equals `id` byte for byte, or nullptr. A linear
+    // scan in registry order: the first match wins.
+    const CommandSpec* find(std::string_view id) const noexcept;
+
+    const std::vector<CommandSpec>& specs() const noexcept { return specs_; }
+    std::size_t size() const noexcept { return specs_.size(); }
+
+  private:
+    std::vector<CommandSpec> specs_;
+};
+
+// The program's registry, built on first use (thread-safe) from
+// `build_command_records`.
+const CommandRegistry& command_registry();
+
+// The records of every command, in registry order. Defined with the command
+// families that supply the handlers.
+std::vector<CommandSpec> build_command_records();
+
+// `command_registry().find(id)`: the record with that id, or nullptr.
+const CommandSpec* find_command(std::string_view id);
+
+}  // namespace calvix::engine

@@ -1,0 +1,49 @@
+// engine/commands/command_spec.h — CommandSpec: one command of the registry
+// (its shortcut, id, label, menu path, parameter text, enabled check, handler
+// and flags), and the signatures of checks and handlers.
+//
+// A record is immutable once the registry is built; run_command reads it,
+// never a handler.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/commands/command_error.h"
+
+namespace calvix::engine {
+
+class Engine;
+
+// Passes (none) or gives the reason why the command is not available now.
+using EnabledCheck = std::function<std::optional<std::string>(const Engine&)>;
+// Runs the command on the engine with its parameter object.
+using CommandHandler = std::function<CommandResult(Engine&, const nlohmann::json&)>;
+
+struct CommandSpec {
+    // The keyboard shortcut shown for the command ("Ctrl+Shift+L"), if any.
+    std::optional<std::string_view> shortcut;
+    // A family word, a dot and a camelCase verb ("data.sortAscending").
+    std::string_view id;
+    // The display title; a dialog's ends in "…" (dropped for undo labels).
+    std::string_view label;
+    // The menu path shown for the command; may be empty.
+    std::vector<std::string_view> menu;
+    // Free text describing parameters and result for people and agents.
+    std::string_view params;
+    EnabledCheck enabled;
+    CommandHandler run;
+    // A successful run goes to the journal and the macro recorder.
+    bool recordable = false;
+    // A run that changed the workbook becomes an undo step.
+    bool undoable = false;
+
+    // Neither recordable nor undoable.
+    bool is_query() const noexcept { return !recordable && !undoable; }
+};
+
+}  // namespace calvix::engine

@@ -1,0 +1,236 @@
+// engine/commands/run_command.cpp — run_command: lookup, gates, the handler
+// under a panic guard, and what follows a result, an error or a panic.
+#include "engine/commands/run_command.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "calc/dependency_index.h"
+#include "engine/engine.h"
+#include "engine/macro_hooks.h"
+#include "engine/undo_bookkeeping.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array<std::string_view, 21> kAllowedWhileHeld = {
+    "edit.goTo",
+    "edit.find",
+    "edit.copy",
+    "edit.selectAll",
+    "edit.goToSpecial",
+    "view.zoom",
+    "view.zoom100",
+    "view.zoomToSelection",
+    "sheet.next",
+    "sheet.previous",
+    "sheet.activate",
+    "selection.set",
+    "selection.row",
+    "selection.column",
+    "selection.move",
+    "selection.next",
+    "selection.currentRegion",
+    "window.activate",
+    "file.close",
+    "macro.debug",
+    "automate.stopAction",
+};
+
+// Everything noted before the handler runs, to restore after a panic.
+struct RunRecord {
+    CommandStart start;
+    // Copies (shared, O(1)) of the document's lists, for commands that are
+    // not queries.
+    std::optional<UndoList> undo, redo;
+    std::vector<UndoGroup> groups;
+    std::optional<GroupExitMark> exit_mark;
+    std::uint32_t trial_depth = 0;
+    std::size_t ui_length = 0;
+    std::optional<RecordedCommand> context;
+};
+
+RecordedCommand capture_context(const Engine& engine) {
+    RecordedCommand step;
+    if (engine.has_active_document()) {
+        const Document& doc = engine.documents[engine.active_doc];
+        step.doc = doc.id;
+        step.sheet = doc.active_sheet();
+        if (const model::Sheet* sheet = doc.workbook().find_sheet(step.sheet))
+            step.sheet_name = sheet->name;
+        step.selection = doc.selection;
+    } else {
+        step.selection = Selection::fresh();
+    }
+    return step;
+}
+
+void after_panic(Engine& engine, RunRecord& run, bool query) {
+    // The groups, the mark and the document go back to how they were; the
+    // groups the command opened are dropped without rollback.
+    engine.undo_groups = std::move(run.groups);
+    engine.group_changes = run.start.group_changes;
+    engine.group_exit_mark = std::move(run.exit_mark);
+    if (run.start.document) {
+        if (Document* doc = engine.document_by_id(*run.start.document)) {
+            doc->set_workbook(run.start.workbook);
+            doc->selection = run.start.selection;
+            if (!query) {
+                if (run.undo) doc->undo = std::move(*run.undo);
+                if (run.redo) doc->redo = std::move(*run.redo);
+            }
+            calc::rebuild_dependencies(doc->calc.deps, doc->calc.circular, doc->workbook());
+        }
+    }
+    if (engine.trial_depth != run.trial_depth) {
+        engine.trial_depth = run.trial_depth;
+        for (Document& doc : engine.documents) doc.change_log.reset();
+    }
+    if (engine.depth == 0) {
+        if (engine.macro_run && engine.macro_run->executing) {
+            const std::optional<std::uint64_t> group = engine.macro_run->undo_group;
+            engine.macro_run.reset();
+            if (group) (void)engine.cancel_undo_group(*group);
+        }
+        trim_undo_history(engine);
+        engine.group_exit_mark.reset();
+    }
+}
+
+void feed_recorder(Engine& engine, RunRecord& run, std::string_view id, const JsonValue& redacted,
+                   const Json& result) {
+    if (!run.context || !engine.recorder) {
+        engine.pending_sub_recording.reset();
+        return;
+    }
+    bool changed = false;
+    if (run.start.document)
+        if (const Document* doc = engine.document_by_id(*run.start.document))
+            changed = !doc->workbook_ptr().same(run.start.workbook);
+    bool asked_dialog = false;
+    for (std::size_t i = std::min(run.ui_length, engine.ui_requests.size());
+         i < engine.ui_requests.size(); ++i)
+        asked_dialog = asked_dialog || engine.ui_requests[i].dialog.has_value();
+    bool accepted = false;
+    if ((changed || !asked_dialog) && id != "automate.stopAction" && id != "macro.debug") {
+        RecordedCommand step = std::move(*run.context);
+        step.id = std::string(id);
+        step.params = redacted;
+        if (redacted.get().is_object() && result.is_object()) {
+            const auto on = result.find("on");
+            if (on != result.end() && on->is_boolean()) {
+                Json copy = redact_passwords(redacted.get());
+                copy["on"] = *on;
+                step.params = JsonValue(std::move(copy));
+            }
+        }
+        accepted = recorder_push(*engine.recorder, std::move(step));
+    }
+    std::optional<AttachedCommands> sub = std::exchange(engine.pending_sub_recording, std::nullopt);
+    if (accepted && sub && (id == "macro.run" || id == "automate.runScript"))
+        recorder_attach(*engine.recorder, std::move(*sub));
+}
+
+}  // namespace
+
+bool command_allowed_while_held(std::string_view id, bool query) noexcept {
+    if (query) return id != "macro.check";
+    return std::find(kAllowedWhileHeld.begin(), kAllowedWhileHeld.end(), id) !=
+           kAllowedWhileHeld.end();
+}
+
+CommandResult run_command(Engine& engine, std::string_view id, Json params,
+                          const CommandRegistry& registry) {
+    const CommandSpec* spec = registry.find(id);
+    if (!spec) return std::unexpected(CommandError::unknown_command(id));
+    if (spec->enabled) {
+        if (std::optional<std::string> reason = spec->enabled(engine))
+            return std::unexpected(CommandError::not_available(id, *reason));
+    }
+    if (id != "macro.debug") discard_finished_macro_run(engine);
+    if (macro_holds_active_document(engine) && !command_allowed_while_held(id, spec->is_query()))
+        return std::unexpected(CommandError::not_available(id, "Finish or stop the macro first"));
+
+    const bool query = spec->is_query();
+    RunRecord run;
+    if (engine.has_active_document()) {
+        const Document& doc = engine.documents[engine.active_doc];
+        run.start.document = doc.id;
+        run.start.workbook = doc.workbook_ptr();
+        run.start.selection = doc.selection;
+        run.start.group_open =
+            std::any_of(engine.undo_groups.begin(), engine.undo_groups.end(),
+                        [&](const UndoGroup& g) { return g.document == doc.id; });
+        run.start.undo_length = doc.undo.size();
+        if (!query) {
+            run.undo = doc.undo;
+            run.redo = doc.redo;
+        }
+    }
+    if (params.is_null()) params = Json::object();
+    run.start.next_group_id = engine.next_group_id;
+    run.start.group_changes = engine.group_changes;
+    run.trial_depth = engine.trial_depth;
+    run.groups = engine.undo_groups;
+    run.exit_mark = engine.group_exit_mark;
+    if (engine.depth == 0 && engine.recorder) run.context = capture_context(engine);
+    run.ui_length = engine.ui_requests.size();
+
+    const std::size_t stack_size = engine.command_stack.size();
+    const std::uint32_t depth = engine.depth;
+    if (run.start.document)
+        engine.command_stack.push_back({*run.start.document, run.start.undo_length});
+    engine.depth = depth == UINT32_MAX ? depth : depth + 1;
+
+    std::optional<CommandResult> outcome;
+    std::string panic;
+    try {
+        outcome = spec->run(engine, params);
+    } catch (const std::exception& e) {
+        panic = e.what();
+    } catch (...) {
+        panic = "panic";
+    }
+    engine.depth = depth;
+    engine.command_stack.resize(std::min(stack_size, engine.command_stack.size()));
+
+    if (!outcome) {
+        after_panic(engine, run, query);
+        return std::unexpected(CommandError::internal(id, panic));
+    }
+    // The copies of the lists are released before the lists are written, so
+    // the writes happen in place.
+    run.undo.reset();
+    run.redo.reset();
+    run.groups.clear();
+
+    CommandResult& result = *outcome;
+    if (!result) {
+        for (const auto& [group, doc] :
+             groups_opened_since(engine.undo_groups, run.start.next_group_id))
+            (void)engine.cancel_undo_group(group);
+        trim_after_command(engine, run.start);
+        return result;
+    }
+    if (spec->recordable) {
+        const JsonValue redacted(redact_passwords(params));
+        feed_recorder(engine, run, id, redacted, *result);
+        if (engine.trial_depth == 0) engine.journal.add(std::string(id), redacted, depth);
+    }
+    finish_undo(engine, run.start, spec->label, spec->undoable);
+    return result;
+}
+
+std::expected<Json, std::string> run_command_text(Engine& engine, std::string_view id, Json params,
+                                                  const CommandRegistry& registry) {
+    auto result = run_command(engine, id, std::move(params), registry);
+    if (!result) return std::unexpected(result.error().text());
+    return std::move(*result);
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,104 @@
+// engine/commit/transaction.cpp — commit: one edit as one all-or-nothing
+// copy-on-write transaction on the active document.
+#include "engine/commit/transaction.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "calc/recalc.h"
+#include "engine/commit/elapsed_text.h"
+#include "engine/commit/guards.h"
+#include "engine/engine.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+// Writes one profiling line in one write.
+void profile_line(std::optional<Clock::time_point> start, const std::string& head,
+                  const std::string& tail = {}) {
+    if (!start) return;
+    const auto elapsed = Clock::now() - *start;
+    const std::uint64_t ns =
+        elapsed.count() < 0
+            ? 0
+            : static_cast<std::uint64_t>(
+                  std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+    const std::string line = head + elapsed_text(ns) + tail + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void append_change_log(Document& doc, const Transaction& tx) {
+    if (!doc.change_log || doc.change_log->size() >= kChangeLogMax) return;
+    const std::size_t room = kChangeLogMax - doc.change_log->size();
+    const std::size_t take = std::min(room, tx.changed.size());
+    for (std::size_t i = 0; i < take; ++i) {
+        const ChangedCell& c = tx.changed[i];
+        if (const model::Sheet* sheet = tx.workbook.find_sheet(c.sheet))
+            doc.change_log->push_back(CellChange{sheet->name, c.row, c.col});
+    }
+}
+
+}  // namespace
+
+std::expected<model::Sheet*, CommandError> Transaction::sheet_mut(std::size_t index) {
+    if (index >= workbook.sheets.size())
+        return std::unexpected(CommandError::message("no such sheet"));
+    return &workbook.sheet_mut(index);
+}
+
+CommandResult commit(Engine& engine, Edit edit) {
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    Document& doc = **active;
+
+    std::optional<Clock::time_point> start;
+    if (std::getenv("CALVIX_PROFILE")) start = Clock::now();
+
+    Selection selection = doc.selection;
+    Transaction tx{doc.workbook(), {}, {}, {}, selection};
+    CommandResult result = edit(tx);
+    if (!result) return result;
+    if (tx.nothing_changed) return result;
+
+    if (!tx.skip_protection) {
+        if (auto ok = check_protected_cells(doc.workbook(), tx.workbook, doc.unlocked_ranges); !ok)
+            return std::unexpected(ok.error());
+    }
+    if (!tx.structural) {
+        if (auto ok = check_array_parts(doc.workbook(), tx.workbook); !ok)
+            return std::unexpected(ok.error());
+    }
+
+    append_change_log(doc, tx);
+    if (doc.structure_log) {
+        for (StructureEdit& e : tx.structure_edits) doc.structure_log->push_back(std::move(e));
+    }
+    if (tx.changed.size() <= kMeasureChangedRowsMax) {
+        tx.rows.reserve(tx.rows.size() + tx.changed.size());
+        for (const ChangedCell& c : tx.changed) tx.rows.push_back(SheetRow{c.sheet, c.row});
+    }
+    profile_line(start, "commit: edit ", ", " + std::to_string(tx.changed.size()) + " changed");
+
+    if (tx.structural)
+        calc::recalc_all(doc.calc, tx.workbook);
+    else if (!tx.changed.empty())
+        calc::recalc_changed(doc.calc, tx.workbook, tx.changed);
+    profile_line(start, "commit: + recalc ");
+
+    std::sort(tx.rows.begin(), tx.rows.end());
+    tx.rows.erase(std::unique(tx.rows.begin(), tx.rows.end()), tx.rows.end());
+    profile_line(start, "commit: + rows ");
+
+    doc.set_workbook(make_workbook_ptr(std::move(tx.workbook)));
+    doc.selection = std::move(selection);
+    return result;
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,79 @@
+// engine/document.cpp — making a document, its display name, switching the
+// active sheet and writing view cells into the sheets.
+#include "engine/document.h"
+
+#include <atomic>
+
+#include "calc/recalc.h"
+#include "engine/hidden_scripts.h"
+
+namespace calvix::engine {
+
+std::uint64_t next_document_id() {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t current = counter.load(std::memory_order_relaxed);
+    for (;;) {
+        const std::uint64_t next = current == UINT64_MAX ? current : current + 1;
+        if (counter.compare_exchange_weak(current, next, std::memory_order_relaxed)) return next;
+    }
+}
+
+Document::Document(model::Workbook workbook, std::string title_,
+                   std::optional<std::filesystem::path> path_, bool from_file_)
+    : title(std::move(title_)), path(std::move(path_)), from_file(from_file_) {
+    calc::recalc_all(calc, workbook);
+    scripts_trusted = !holds_stored_scripts(workbook);
+    const std::uint64_t active = workbook.active_sheet.get();
+    const model::Sheet* sheet = workbook.find_sheet(active);
+    selection = Selection::at(sheet ? sheet->view_active : CellRef{});
+    workbook_ = make_workbook_ptr(std::move(workbook));
+    saved_workbook = workbook_;
+    id = next_document_id();
+}
+
+std::string Document::display_name() const {
+    if (path && path->has_filename()) {
+        // Invalid characters become U+FFFD through the generic conversion.
+        const std::u8string name = path->filename().u8string();
+        return std::string(name.begin(), name.end());
+    }
+    return title;
+}
+
+void Document::set_active_sheet(std::uint64_t index) {
+    const model::Workbook& book = *workbook_;
+    const std::uint64_t old = book.active_sheet.get();
+    if (index >= book.sheets.size() || index == old) return;
+    if (sheet_selections.size() < book.sheets.size())
+        sheet_selections.resize(book.sheets.size(), Selection::fresh());
+    if (old < sheet_selections.size()) sheet_selections[old] = selection;
+    book.active_sheet.set(index);
+    selection = index < sheet_selections.size() ? sheet_selections[index] : Selection::fresh();
+}
+
+void Document::sync_view_to_sheets(
+    const std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>>& views) {
+    const model::Workbook& book = *workbook_;
+    const std::uint64_t active = book.active_sheet.get();
+    bool needed = false;
+    for (const auto& [sheet, row, col] : views) {
+        const model::Sheet* s = book.find_sheet(sheet);
+        if (s && (s->view_top_left != CellRef{row, col})) needed = true;
+    }
+    const model::Sheet* active_sheet = book.find_sheet(active);
+    if (active_sheet && active_sheet->view_active != selection.active) needed = true;
+    if (!needed) return;
+
+    const bool was_saved = workbook_.same(saved_workbook);
+    model::Workbook& mut = workbook_.make_mut();
+    for (const auto& [sheet, row, col] : views) {
+        if (sheet >= mut.sheets.size()) continue;
+        if (mut.sheet(sheet).view_top_left != CellRef{row, col})
+            mut.sheet_mut(sheet).view_top_left = CellRef{row, col};
+    }
+    if (active < mut.sheets.size() && mut.sheet(active).view_active != selection.active)
+        mut.sheet_mut(active).view_active = selection.active;
+    if (was_saved) saved_workbook = workbook_;
+}
+
+}  // namespace calvix::engine

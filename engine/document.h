@@ -1,0 +1,105 @@
+// engine/document.h — Document: one open workbook with everything that
+// belongs to it while it is open: the current and the saved version, the
+// calculation state, the selection, the undo and redo lists and the logs the
+// macro runtime asks for.
+//
+// The current version is a shared handle: commit publishes a new one, undo
+// puts an older one back, and "edited" means "a different version than the
+// saved one". The active sheet is view state written in place into the
+// current version (model/view_field.h), so switching sheets makes no version.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/calc_state.h"
+#include "engine/selection.h"
+#include "engine/undo.h"
+#include "engine/workbook_ptr.h"
+
+namespace calvix::engine {
+
+// A changed cell as the macro runtime's change log keeps it.
+struct CellChange {
+    std::string sheet_name;
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+
+    friend bool operator==(const CellChange&, const CellChange&) = default;
+};
+
+// A structural edit (rows or columns inserted, deleted or moved) of one sheet,
+// as the sheet-structure commands record it.
+struct StructureEdit {
+    std::string sheet_name;
+    // The edit's record, owned by the sheet-structure commands.
+    std::shared_ptr<const void> edit;
+};
+
+// The change log holds at most this many entries.
+inline constexpr std::size_t kChangeLogMax = 1'000'000;
+
+class Document {
+  public:
+    // A document for `workbook`: recalculates it fully, reads whether it
+    // holds stored scripts, and starts the selection at the active sheet's
+    // saved active cell.
+    Document(model::Workbook workbook, std::string title, std::optional<std::filesystem::path> path,
+             bool from_file);
+
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    Document(Document&&) = default;
+    Document& operator=(Document&&) = default;
+
+    const model::Workbook& workbook() const noexcept { return *workbook_; }
+    const WorkbookPtr& workbook_ptr() const noexcept { return workbook_; }
+    // Puts another version in place (commit publishing, undo, rollback).
+    void set_workbook(WorkbookPtr workbook) { workbook_ = std::move(workbook); }
+    // Write access to the current version: in place when this handle is the
+    // only one, otherwise on a copy that becomes the current version.
+    model::Workbook& workbook_mut() { return workbook_.make_mut(); }
+
+    // True while the current version is not the one last opened or saved.
+    bool edited() const noexcept { return !workbook_.same(saved_workbook); }
+    // The file name of the path when there is one, else the title.
+    std::string display_name() const;
+    // The active sheet index of the current version.
+    std::uint64_t active_sheet() const noexcept { return workbook_->active_sheet.get(); }
+    // Switches the active sheet, keeping each sheet's selection; no version.
+    void set_active_sheet(std::uint64_t index);
+    // Writes the top-left visible cell of each listed sheet and the active
+    // cell into the sheets, so saved files keep the view.
+    void sync_view_to_sheets(
+        const std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>>& views);
+
+    calc::CalcState calc;
+    Selection selection;
+    UndoList undo;
+    UndoList redo;
+    std::string title;
+    std::optional<std::filesystem::path> path;
+    std::vector<Selection> sheet_selections;
+    // Allow-edit ranges unlocked with their password: (sheet name, title).
+    std::vector<std::pair<std::string, std::string>> unlocked_ranges;
+    std::optional<std::vector<CellChange>> change_log;
+    std::optional<std::vector<StructureEdit>> structure_log;
+    WorkbookPtr saved_workbook;
+    std::uint64_t edit_count = 1;
+    std::uint64_t id = 0;
+    bool scripts_trusted = true;
+    bool from_file = false;
+
+  private:
+    WorkbookPtr workbook_;
+};
+
+// The next document id of the process (1 for the first document).
+std::uint64_t next_document_id();
+
+}  // namespace calvix::engine

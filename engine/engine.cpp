@@ -1,0 +1,91 @@
+// engine/engine.cpp — the Engine's documents: adding, removing, finding the
+// active one, and the blank workbook of start-up and "file.new".
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace calvix::engine {
+
+Engine::Engine() : prefs(default_options()) {}
+Engine::~Engine() = default;
+
+std::expected<Document*, CommandError> Engine::active_document() {
+    if (!has_active_document()) return std::unexpected(CommandError::no_workbook());
+    return &documents[active_doc];
+}
+
+std::expected<const Document*, CommandError> Engine::active_document() const {
+    if (!has_active_document()) return std::unexpected(CommandError::no_workbook());
+    return &documents[active_doc];
+}
+
+Document* Engine::document_by_id(std::uint64_t id, std::size_t* index) {
+    return const_cast<Document*>(std::as_const(*this).document_by_id(id, index));
+}
+
+const Document* Engine::document_by_id(std::uint64_t id, std::size_t* index) const {
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        if (documents[i].id != id) continue;
+        if (index) *index = i;
+        return &documents[i];
+    }
+    return nullptr;
+}
+
+std::size_t Engine::add_document(Document document) {
+    const std::uint64_t doc_id = document.id;
+    documents.push_back(std::move(document));
+    Window window;
+    window.id = next_window_id;
+    window.document = doc_id;
+    next_window_id = saturating_inc(next_window_id);
+    windows.push_back(std::move(window));
+    activate_window_at(windows.size() - 1, true);
+    return documents.size() - 1;
+}
+
+void Engine::remove_document(std::size_t index) {
+    if (index >= documents.size()) return;
+    Document removed = std::move(documents[index]);
+    documents.erase(documents.begin() + static_cast<std::ptrdiff_t>(index));
+    const std::uint64_t doc_id = removed.id;
+    std::erase_if(undo_groups, [&](const UndoGroup& g) { return g.document == doc_id; });
+    if (macro_run && macro_run->document == doc_id) macro_run.reset();
+    std::erase_if(windows, [&](const Window& w) { return w.document == doc_id; });
+
+    const Window* active = active_window ? window_by_id(*active_window) : nullptr;
+    if (active) {
+        std::size_t doc_index = 0;
+        if (document_by_id(active->document, &doc_index)) active_doc = doc_index;
+    } else {
+        activate_best_window();
+    }
+    // `removed` is released last, here.
+}
+
+std::size_t new_blank_workbook(Engine& engine) {
+    std::uint64_t n = 1;
+    for (;; ++n) {
+        const std::string title = "Book" + std::to_string(n);
+        const bool taken =
+            std::any_of(engine.documents.begin(), engine.documents.end(),
+                        [&](const Document& d) { return !d.path && d.title == title; });
+        if (!taken) break;
+    }
+    model::Workbook workbook;
+    const std::uint64_t wanted =
+        std::clamp<std::uint64_t>(engine.prefs.sheets_in_new_workbook, 1, 255);
+    while (workbook.sheets.size() < wanted) {
+        if (!workbook.add_sheet(workbook.next_sheet_name())) break;
+    }
+    return engine.add_document(
+        Document(std::move(workbook), "Book" + std::to_string(n), std::nullopt, false));
+}
+
+void Engine::start_recording() {
+    recorder.emplace();
+    recorder->recording_number = next_recording_number();
+}
+
+}  // namespace calvix::engine

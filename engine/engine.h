@@ -1,0 +1,150 @@
+// engine/engine.h — Engine: the one object that holds everything the program
+// edits while it runs: the open documents and their windows, the options,
+// the open undo groups, the journal, the macro recorder and the state that
+// command families keep between commands.
+//
+// All of it lives on the thread that owns the Engine; commands reach it only
+// through run_command (engine/commands/run_command.h). Counters and ids
+// saturate instead of wrapping, and ids are never reused.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/commands/command_error.h"
+#include "engine/document.h"
+#include "engine/journal.h"
+#include "engine/macro_run.h"
+#include "engine/prefs.h"
+#include "engine/undo.h"
+#include "engine/window.h"
+
+namespace calvix::engine {
+
+// One request from a command to the interface. A dialog request names its
+// dialog; the other kinds (opening a link …) carry no dialog name.
+struct UiRequest {
+    std::optional<std::string> dialog;
+    JsonValue args;
+};
+
+// What resolve_window is given: nothing, a window id or a document id.
+struct WindowTarget {
+    enum class Kind : std::uint8_t { None, Window, Document } kind = Kind::None;
+    std::uint64_t id = 0;
+};
+
+// (document id, undo length at start) of a command in progress.
+struct CommandFrame {
+    std::uint64_t document = 0;
+    std::size_t undo_length = 0;
+};
+
+class Engine {
+  public:
+    // No documents, no windows, every counter 0, default options.
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // -- Documents -----------------------------------------------------------
+
+    // True when the active index names an open document.
+    bool has_active_document() const noexcept { return active_doc < documents.size(); }
+    std::expected<Document*, CommandError> active_document();
+    std::expected<const Document*, CommandError> active_document() const;
+    // The open document with this id, or nullptr; its index through `index`.
+    Document* document_by_id(std::uint64_t id, std::size_t* index = nullptr);
+    const Document* document_by_id(std::uint64_t id, std::size_t* index = nullptr) const;
+    // Appends the document with a first window, activated; gives its index.
+    std::size_t add_document(Document document);
+    // Removes a document with its windows and groups and repairs the active
+    // window; an index past the end does nothing.
+    void remove_document(std::size_t index);
+
+    // -- Windows -------------------------------------------------------------
+
+    void activate_window(std::uint64_t id, bool stamp);
+    void activate_document(std::size_t index);
+    std::expected<std::uint64_t, CommandError> new_window();
+    void hide_window(std::uint64_t id);
+    void close_window(std::uint64_t id);
+    std::expected<std::uint64_t, CommandError> resolve_window(WindowTarget target) const;
+    std::optional<std::string> window_title(std::uint64_t id) const;
+    // The window with this id, or nullptr.
+    const Window* window_by_id(std::uint64_t id) const noexcept;
+
+    // -- Undo groups ---------------------------------------------------------
+
+    // (group id, document id) of a new group on the active document.
+    std::expected<std::pair<std::uint64_t, std::uint64_t>, CommandError> begin_undo_group(
+        std::string_view label);
+    // Takes the group out, dropping later groups of its document.
+    std::expected<UndoGroup, CommandError> take_undo_group(std::uint64_t id);
+    // Rolls the group's document back to where the group began.
+    std::expected<void, CommandError> cancel_undo_group(std::uint64_t id);
+    // Ends the group as one undo step; gives whether it changed the workbook.
+    std::expected<bool, CommandError> end_undo_group(std::uint64_t id);
+
+    // -- Journal and recorder ------------------------------------------------
+
+    std::size_t truncate_journal(std::size_t n) { return journal.truncate(n); }
+    void start_recording();
+
+    // -- Fields --------------------------------------------------------------
+
+    std::vector<Document> documents;
+    std::uint64_t active_doc = 0;
+
+    std::vector<Window> windows;
+    std::optional<std::uint64_t> active_window;
+    std::uint64_t next_window_id = 1;
+    std::uint64_t stamp_counter = 0;
+
+    Prefs prefs;
+
+    std::vector<UndoGroup> undo_groups;
+    std::uint64_t next_group_id = 0;
+    std::uint64_t group_changes = 0;
+    std::optional<GroupExitMark> group_exit_mark;
+
+    std::uint32_t depth = 0;
+    std::vector<CommandFrame> command_stack;
+    std::uint32_t trial_depth = 0;
+    std::vector<UiRequest> ui_requests;
+
+    Journal journal;
+    std::optional<MacroRecorder> recorder;
+    // What a macro or script run leaves for the recorder to attach.
+    std::optional<AttachedCommands> pending_sub_recording;
+
+    std::optional<MacroRun> macro_run;
+
+    // State the command families keep between commands, held here only: the
+    // internal clipboard of copy and paste and the format painter.
+    std::shared_ptr<void> clipboard;
+    std::shared_ptr<void> format_painter;
+
+  private:
+    // The window at `index` becomes live in its document and active.
+    void activate_window_at(std::size_t index, bool stamp);
+    // Activates the best of all windows with stamping; none left: no active
+    // window and document index 0.
+    void activate_best_window();
+};
+
+// Makes and adds a blank workbook "BookN"; gives its index.
+std::size_t new_blank_workbook(Engine& engine);
+
+// A saturating increment of an engine counter.
+constexpr std::uint64_t saturating_inc(std::uint64_t v) noexcept {
+    return v == UINT64_MAX ? v : v + 1;
+}
+
+}  // namespace calvix::engine

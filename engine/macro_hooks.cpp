@@ -1,0 +1,22 @@
+// engine/macro_hooks.cpp — what run_command asks of a macro run in progress.
+#include "engine/macro_hooks.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace calvix::engine {
+
+void discard_finished_macro_run(Engine& engine) {
+    if (engine.macro_run && engine.macro_run->finished) engine.macro_run.reset();
+}
+
+bool macro_holds_active_document(const Engine& engine) {
+    if (!engine.has_active_document() || !engine.macro_run || engine.macro_run->executing)
+        return false;
+    const std::uint64_t doc = engine.documents[engine.active_doc].id;
+    const auto& held = engine.macro_run->held_documents;
+    return std::find(held.begin(), held.end(), doc) != held.end();
+}
+
+}  // namespace calvix::engine

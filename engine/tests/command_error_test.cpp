@@ -1,0 +1,35 @@
+// Display texts of command errors.
+#include "engine/commands/command_error.h"
+
+#include <gtest/gtest.h>
+
+namespace calvix::engine {
+namespace {
+
+TEST(CommandErrorTest, DisplayTexts) {
+    struct Case {
+        CommandError error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CommandError::unknown_command("Edit.FillDown"), "unknown command `Edit.FillDown`"},
+        {CommandError::not_available("home.bold", "Finish or stop the macro first"),
+         "command `home.bold` is not available right now: Finish or stop the macro first"},
+        {CommandError::invalid("sheet", "no such sheet"),
+         "invalid parameters for `sheet`: no such sheet"},
+        {CommandError::invalid_fmt("range", std::string("not a range: ``")),
+         "invalid parameters for `range`: not a range: ``"},
+        {CommandError::no_workbook(), "no workbook open"},
+        {CommandError::message(""), ""},
+        {CommandError::message("Plain {} text `x`"), "Plain {} text `x`"},
+        {CommandError::confirm("Replace the sheet?"),
+         "confirm: Replace the sheet? (run again with `overwrite: true`)"},
+        {CommandError::approve(""), "approve:  (run again with `approve: true`)"},
+        {CommandError::internal("cell.set", "boom"),
+         "internal error in `cell.set` (the workbook was kept as it was): boom"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.error.text(), c.text);
+}
+
+}  // namespace
+}  // namespace calvix::engine

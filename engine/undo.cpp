@@ -1,0 +1,118 @@
+// engine/undo.cpp — undo entries: their byte cost, pushing, trimming and the
+// read-only helpers over lists and open groups.
+#include "engine/undo.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "model/macros/macro.h"
+
+namespace calvix::engine {
+
+namespace {
+
+constexpr std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) noexcept {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+constexpr std::uint64_t kEntryBaseCost = 832;
+constexpr std::uint64_t kSheetCost = 1'016;
+
+}  // namespace
+
+void UndoList::erase_front(std::size_t count) {
+    if (count == 0) return;
+    auto& v = entries_.write();
+    v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(count, v.size())));
+}
+
+std::uint64_t UndoList::cost_from(std::size_t from) const noexcept {
+    std::uint64_t sum = 0;
+    for (std::size_t i = from; i < size(); ++i) sum = sat_add(sum, (*this)[i].cost);
+    return sum;
+}
+
+std::string_view undo_label(std::string_view title) noexcept {
+    constexpr std::string_view ellipsis = "\xE2\x80\xA6";
+    while (title.ends_with(ellipsis)) title.remove_suffix(ellipsis.size());
+    return title;
+}
+
+std::uint64_t undo_entry_cost(const model::Workbook& kept, const model::Workbook& current) {
+    std::uint64_t cost = kEntryBaseCost;
+    static const model::CellStore empty_store;
+    for (std::size_t i = 0; i < kept.sheets.size(); ++i) {
+        bool shared = false;
+        for (std::size_t j = 0; j < current.sheets.size() && !shared; ++j)
+            shared = kept.sheets[i].same(current.sheets[j]);
+        if (shared) continue;
+        const model::CellStore& other =
+            i < current.sheets.size() ? current.sheets[i]->cells : empty_store;
+        cost = sat_add(cost, sat_add(kSheetCost, kept.sheets[i]->cells.unshared_bytes(other)));
+    }
+    if (!kept.macros.same(current.macros))
+        cost = sat_add(cost, model::macros_memory_estimate(*kept.macros));
+    return cost;
+}
+
+void push_undo_entry(UndoList& list, std::string_view label, WorkbookPtr kept,
+                     const model::Workbook& current, Selection selection) {
+    const std::uint64_t cost = undo_entry_cost(*kept, current);
+    list.push(UndoEntry{std::string(label), std::move(selection), std::move(kept), cost});
+}
+
+void push_undo_entry_trimmed(UndoList& list, std::string_view label, WorkbookPtr kept,
+                             const model::Workbook& current, Selection selection) {
+    push_undo_entry(list, label, std::move(kept), current, std::move(selection));
+    trim_undo_list(list);
+}
+
+void trim_undo_list(UndoList& list) {
+    if (list.size() < 2) return;
+    std::uint64_t sum = list.cost_from(0);
+    std::size_t drop = 0;
+    while (list.size() - drop > 1 &&
+           (list.size() - drop > kMaxUndoEntries || sum > kMaxUndoBytes)) {
+        const std::uint64_t c = list[drop].cost;
+        sum = sum > c ? sum - c : 0;
+        ++drop;
+    }
+    list.erase_front(drop);
+}
+
+void trim_undo_history(Engine& engine) {
+    for (Document& doc : engine.documents) {
+        const bool open = std::any_of(engine.undo_groups.begin(), engine.undo_groups.end(),
+                                      [&](const UndoGroup& g) { return g.document == doc.id; });
+        if (!open) trim_undo_list(doc.undo);
+    }
+}
+
+std::vector<std::string> undo_history_labels(const UndoList& list, std::size_t n) {
+    std::vector<std::string> labels;
+    for (std::size_t i = list.size(); i > 0 && labels.size() < n; --i)
+        labels.push_back(list[i - 1].label);
+    return labels;
+}
+
+std::vector<std::string> undo_labels(const UndoList& list) {
+    return undo_history_labels(list, list.size());
+}
+
+std::vector<OpenGroup> open_groups_of(const std::vector<UndoGroup>& groups,
+                                      std::uint64_t document) {
+    std::vector<OpenGroup> out;
+    for (const UndoGroup& g : groups)
+        if (g.document == document) out.push_back({g.label, g.workbook, g.id, g.selection});
+    return out;
+}
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> groups_opened_since(
+    const std::vector<UndoGroup>& groups, std::uint64_t first) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> out;
+    for (const UndoGroup& g : groups)
+        if (g.id >= first) out.emplace_back(g.id, g.document);
+    return out;
+}
+
+}  // namespace calvix::engine

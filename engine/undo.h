@@ -1,0 +1,130 @@
+// engine/undo.h — the undo history of a document: UndoEntry, UndoList, the
+// open undo groups (UndoGroup) and what ending one leaves for the command
+// that ended it (GroupExitMark), with the byte cost and trimming rules.
+//
+// A history step is a shared handle to an earlier workbook version, so an
+// entry keeps alive only what later edits copied. The lists themselves are
+// shared copy-on-write: the snapshot a command takes of them is one handle,
+// and the list is copied only when it is written while a snapshot holds it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cow.h"
+#include "engine/selection.h"
+#include "engine/workbook_ptr.h"
+
+namespace calvix::engine {
+
+class Engine;
+
+// An undo list holds at most this many entries …
+inline constexpr std::size_t kMaxUndoEntries = 100;
+// … and at most this many bytes of byte cost (at least one entry is kept).
+inline constexpr std::uint64_t kMaxUndoBytes = 134'217'728;
+
+struct UndoEntry {
+    std::string label;
+    Selection selection;
+    WorkbookPtr workbook;
+    // Estimate of the bytes this entry keeps alive (see push_undo_entry).
+    std::uint64_t cost = 0;
+};
+
+// A list of undo (or redo) entries, oldest first.
+class UndoList {
+  public:
+    std::size_t size() const noexcept { return entries_->size(); }
+    bool empty() const noexcept { return entries_->empty(); }
+    const UndoEntry& operator[](std::size_t i) const noexcept { return (*entries_)[i]; }
+    const std::vector<UndoEntry>& entries() const noexcept { return *entries_; }
+
+    void push(UndoEntry entry) { entries_.write().push_back(std::move(entry)); }
+    // Keeps the first `n` entries.
+    void truncate(std::size_t n) {
+        if (n < size()) entries_.write().resize(n);
+    }
+    void erase(std::size_t index) {
+        if (index < size()) entries_.write().erase(entries_.write().begin() + index);
+    }
+    void erase_front(std::size_t count);
+    void clear() {
+        if (!empty()) entries_.reset();
+    }
+    // The summed byte cost from entry `from` on (saturating).
+    std::uint64_t cost_from(std::size_t from) const noexcept;
+
+    // True when both share the very same list.
+    bool same(const UndoList& other) const noexcept { return entries_.same(other.entries_); }
+
+  private:
+    Cow<std::vector<UndoEntry>> entries_;
+};
+
+// One open group of commands that end as one undo step or roll back.
+struct UndoGroup {
+    bool recording = false;
+    std::uint64_t recording_number = 0;
+    std::uint64_t sequence = 0;
+    std::string label;
+    Selection selection;
+    UndoList redo;
+    WorkbookPtr workbook;
+    std::uint64_t id = 0;
+    std::uint64_t document = 0;
+    std::size_t undo_length = 0;
+};
+
+// What ending or cancelling a group leaves for the command that did it.
+struct GroupExitMark {
+    Selection selection;
+    WorkbookPtr workbook;
+    std::uint64_t document = 0;
+    std::size_t undo_length = 0;
+    bool changed = false;
+};
+
+// A copy of an open group, as run_command notes them at a command's start.
+struct OpenGroup {
+    std::string label;
+    WorkbookPtr workbook;
+    std::uint64_t id = 0;
+    Selection selection;
+};
+
+// The label with every trailing horizontal ellipsis (U+2026) removed.
+std::string_view undo_label(std::string_view title) noexcept;
+
+// The byte cost of keeping `kept` while `current` is the document's version:
+// 832, plus per kept sheet not shared anywhere in `current` 1,016 and the
+// bytes its cell store holds apart from `current`'s sheet at the same
+// position, plus the kept macro list's size when it is not shared.
+std::uint64_t undo_entry_cost(const model::Workbook& kept, const model::Workbook& current);
+
+// Appends an entry with its byte cost; neither trims nor touches redo.
+void push_undo_entry(UndoList& list, std::string_view label, WorkbookPtr kept,
+                     const model::Workbook& current, Selection selection);
+// push_undo_entry, then trims that list to the limits.
+void push_undo_entry_trimmed(UndoList& list, std::string_view label, WorkbookPtr kept,
+                             const model::Workbook& current, Selection selection);
+// Removes the oldest entries while the list is over either limit, keeping
+// at least one entry.
+void trim_undo_list(UndoList& list);
+// Trims the undo list of every document that has no open undo group.
+void trim_undo_history(Engine& engine);
+
+// The labels of the newest `n` entries, newest first.
+std::vector<std::string> undo_history_labels(const UndoList& list, std::size_t n);
+// The labels of all entries, newest first.
+std::vector<std::string> undo_labels(const UndoList& list);
+// Copies of the groups open on document `document`, in group order.
+std::vector<OpenGroup> open_groups_of(const std::vector<UndoGroup>& groups, std::uint64_t document);
+// (group id, document id) of the groups whose id is at least `first`.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> groups_opened_since(
+    const std::vector<UndoGroup>& groups, std::uint64_t first);
+
+}  // namespace calvix::engine
