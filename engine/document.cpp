@@ -3,9 +3,10 @@
 #include "engine/document.h"
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 
 #include "calc/recalc.h"
-#include "engine/hidden_scripts.h"
+#include "engine/hidden_names/hidden_name_store.h"
 
 namespace calvix::engine {
 
@@ -22,7 +23,9 @@ Document::Document(model::Workbook workbook, std::string title_,
                    std::optional<std::filesystem::path> path_, bool from_file_)
     : title(std::move(title_)), path(std::move(path_)), from_file(from_file_) {
     calc::recalc_all(calc, workbook);
-    scripts_trusted = !holds_stored_scripts(workbook);
+    // Stored scripts make the document untrusted, whoever opens it.
+    const nlohmann::json scripts = load_hidden_json(workbook, "_qv_scripts");
+    scripts_trusted = !scripts.is_object() || scripts.empty();
     const std::uint64_t active = workbook.active_sheet.get();
     const model::Sheet* sheet = workbook.find_sheet(active);
     selection = Selection::at(sheet ? sheet->view_active : CellRef{});

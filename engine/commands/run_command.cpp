@@ -52,6 +52,8 @@ struct RunRecord {
     std::optional<GroupExitMark> exit_mark;
     std::uint32_t trial_depth = 0;
     std::size_t ui_length = 0;
+    std::size_t journal_length = 0;
+    std::uint64_t edit_count = 0;
     std::optional<RecordedCommand> context;
 };
 
@@ -80,6 +82,7 @@ void after_panic(Engine& engine, RunRecord& run, bool query) {
         if (Document* doc = engine.document_by_id(*run.start.document)) {
             doc->set_workbook(run.start.workbook);
             doc->selection = run.start.selection;
+            doc->edit_count = run.edit_count;
             if (!query) {
                 if (run.undo) doc->undo = std::move(*run.undo);
                 if (run.redo) doc->redo = std::move(*run.redo);
@@ -87,6 +90,10 @@ void after_panic(Engine& engine, RunRecord& run, bool query) {
             calc::rebuild_dependencies(doc->calc.deps, doc->calc.circular, doc->workbook());
         }
     }
+    // Commands the failed one ran left journal entries for work now undone.
+    if (engine.journal.entries.size() > run.journal_length)
+        engine.journal.truncate(run.journal_length);
+    engine.pending_sub_recording.reset();
     if (engine.trial_depth != run.trial_depth) {
         engine.trial_depth = run.trial_depth;
         for (Document& doc : engine.documents) doc.change_log.reset();
@@ -167,6 +174,7 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
             std::any_of(engine.undo_groups.begin(), engine.undo_groups.end(),
                         [&](const UndoGroup& g) { return g.document == doc.id; });
         run.start.undo_length = doc.undo.size();
+        run.edit_count = doc.edit_count;
         if (!query) {
             run.undo = doc.undo;
             run.redo = doc.redo;
@@ -180,6 +188,7 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
     run.exit_mark = engine.group_exit_mark;
     if (engine.depth == 0 && engine.recorder) run.context = capture_context(engine);
     run.ui_length = engine.ui_requests.size();
+    run.journal_length = engine.journal.entries.size();
 
     const std::size_t stack_size = engine.command_stack.size();
     const std::uint32_t depth = engine.depth;

@@ -13,6 +13,8 @@
 #include "engine/commit/elapsed_text.h"
 #include "engine/commit/guards.h"
 #include "engine/engine.h"
+#include "engine/row_heights/row_auto_height.h"
+#include "engine/tables/table_header_sync.h"
 
 namespace calvix::engine {
 
@@ -67,6 +69,8 @@ CommandResult commit(Engine& engine, Edit edit) {
     if (!result) return result;
     if (tx.nothing_changed) return result;
 
+    sync_table_headers(tx.workbook, tx.changed, tx.structural);
+
     if (!tx.skip_protection) {
         if (auto ok = check_protected_cells(doc.workbook(), tx.workbook, doc.unlocked_ranges); !ok)
             return std::unexpected(ok.error());
@@ -94,6 +98,7 @@ CommandResult commit(Engine& engine, Edit edit) {
 
     std::sort(tx.rows.begin(), tx.rows.end());
     tx.rows.erase(std::unique(tx.rows.begin(), tx.rows.end()), tx.rows.end());
+    for (const SheetRow& row : tx.rows) update_row_auto_height(tx.workbook, row.sheet, row.row);
     profile_line(start, "commit: + rows ");
 
     doc.set_workbook(make_workbook_ptr(std::move(tx.workbook)));

@@ -1,0 +1,141 @@
+// bench/engine_command_bench.cpp — a command's whole road: run_command with
+// its snapshot, commit (guards, recalculation, publishing), the undo entry
+// and the journal entry, on a sheet of N formulas =A{r}*2.
+//
+// Counters: undo_entry_bytes is the heap one undo entry keeps alive after a
+// one-cell edit, measured by counting allocations: the live bytes with the
+// newest entry, less the live bytes once it is dropped.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/commands/run_command.h"
+#include "engine/commit/transaction.h"
+#include "engine/engine.h"
+#include "model/cells/formula.h"
+
+namespace {
+
+std::atomic<std::int64_t> g_live_bytes{0};
+
+void* counted_alloc(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (!p) throw std::bad_alloc();
+    g_live_bytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
+                           std::memory_order_relaxed);
+    return p;
+}
+
+void counted_free(void* p) noexcept {
+    if (!p) return;
+    g_live_bytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)),
+                           std::memory_order_relaxed);
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return counted_alloc(n);
+}
+void* operator new[](std::size_t n) {
+    return counted_alloc(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return counted_alloc(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
+}
+void operator delete(void* p) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p) noexcept {
+    counted_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    counted_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    counted_free(p);
+}
+
+namespace calvix::engine {
+namespace {
+
+using Json = nlohmann::json;
+
+model::Workbook formula_column(std::uint32_t rows) {
+    model::Workbook book;
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        (void)sheet.set_value(r, 0, Value::number(r));
+        model::Cell cell;
+        cell.formula =
+            model::FormulaPtr::make(model::Formula::from_text("=A" + std::to_string(r + 1) + "*2"));
+        (void)sheet.set_cell(r, 1, std::move(cell));
+    }
+    return book;
+}
+
+CommandResult set_number(Engine& engine, const Json& params) {
+    const auto row = params.at("row").get<std::uint32_t>();
+    const double x = params.at("x").get<double>();
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        auto sheet = tx.sheet_mut(0);
+        if (!sheet) return std::unexpected(sheet.error());
+        if (auto w = (*sheet)->set_value(row, 0, Value::number(x)); !w)
+            return std::unexpected(CommandError::message(w.error()));
+        tx.record(0, row, 0);
+        return Json();
+    });
+}
+
+void BM_RunCommandCommit(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    CommandSpec spec;
+    spec.id = "bench.setNumber";
+    spec.label = "Set Number";
+    spec.run = set_number;
+    spec.recordable = true;
+    spec.undoable = true;
+    std::vector<CommandSpec> specs;
+    specs.push_back(std::move(spec));
+    const CommandRegistry registry = *CommandRegistry::make(std::move(specs));
+
+    Engine engine;
+    engine.add_document(Document(formula_column(rows), "Book1", std::nullopt, false));
+    std::uint64_t i = 0;
+    for (auto _ : state) {
+        const std::uint32_t row = static_cast<std::uint32_t>((i * 7919) % rows);
+        auto r = run_command(engine, "bench.setNumber",
+                             Json{{"row", row}, {"x", static_cast<double>(i)}}, registry);
+        if (!r) state.SkipWithError(r.error().text().c_str());
+        ++i;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+
+    // The heap one undo entry keeps alive after a one-cell edit.
+    Document& doc = engine.documents[0];
+    (void)run_command(engine, "bench.setNumber", Json{{"row", rows / 2}, {"x", -1.0}}, registry);
+    const std::int64_t with_entry = g_live_bytes.load();
+    doc.undo.truncate(doc.undo.size() - 1);
+    const std::int64_t without = g_live_bytes.load();
+    state.counters["undo_entry_bytes"] = static_cast<double>(with_entry - without);
+    state.counters["undo_entries"] = static_cast<double>(doc.undo.size());
+}
+BENCHMARK(BM_RunCommandCommit)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace calvix::engine
+
+BENCHMARK_MAIN();
