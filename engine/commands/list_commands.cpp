@@ -3,21 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/name_compare.h"
 #include "engine/commands/command_registry.h"
 
 namespace calvix::engine {
-
-namespace {
-
-// Only A to Z are lowered: other letters compare as they are.
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
 
 CommandInfo command_info(const CommandSpec& spec, const Engine& engine) {
     CommandInfo info;
@@ -49,13 +38,13 @@ CommandResult list_commands(Engine& engine, const nlohmann::json& params) {
     std::optional<std::string> needle;
     if (params.is_object()) {
         const auto it = params.find("search");
-        if (it != params.end() && it->is_string()) needle = lower_ascii(it->get<std::string>());
+        if (it != params.end() && it->is_string()) needle = ascii_lowercase(it->get<std::string>());
     }
     nlohmann::json out = nlohmann::json::array();
     for (const CommandSpec& spec : command_registry().specs()) {
         CommandInfo info = command_info(spec, engine);
-        const bool keep = !needle || lower_ascii(info.id).find(*needle) != std::string::npos ||
-                          lower_ascii(info.label).find(*needle) != std::string::npos;
+        const bool keep = !needle || ascii_lowercase(info.id).find(*needle) != std::string::npos ||
+                          ascii_lowercase(info.label).find(*needle) != std::string::npos;
         if (keep) out.push_back(command_info_json(info));
     }
     return out;
