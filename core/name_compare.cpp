@@ -120,4 +120,11 @@ bool eq_ignore_ascii_case(std::string_view a, std::string_view b) noexcept {
     return a.size() == b.size() && equal_lowered(a.data(), b.data(), a.size());
 }
 
+std::string ascii_lowercase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 }  // namespace calvix

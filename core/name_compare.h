@@ -7,6 +7,7 @@
 // characters go through the Unicode case fold.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace calvix {
@@ -25,5 +26,9 @@ bool eq_ignore_case(std::string_view a, std::string_view b) noexcept;
 // A–Z to a–z; other bytes, non-ASCII ones included, must match exactly. The
 // comparison of the model's sheet, defined-name and table look-ups.
 bool eq_ignore_ascii_case(std::string_view a, std::string_view b) noexcept;
+
+// `text` with A–Z mapped to a–z and every other byte unchanged: the key under
+// which names that compare by eq_ignore_ascii_case are kept and searched.
+std::string ascii_lowercase(std::string_view text);
 
 }  // namespace calvix

@@ -39,4 +39,16 @@ std::optional<std::string> can_redo(const Engine& engine) {
     return history_check(engine, false);
 }
 
+std::optional<std::string> always_enabled(const Engine&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> needs_comments(const Engine& engine) {
+    if (!engine.has_active_document()) return "no workbook open";
+    const model::Workbook& wb = engine.documents[engine.active_doc].workbook();
+    for (std::size_t s = 0; s < wb.sheets.size(); ++s)
+        if (!wb.sheet(s).comments->empty()) return std::nullopt;
+    return "there are no comments in this workbook";
+}
+
 }  // namespace calvix::engine

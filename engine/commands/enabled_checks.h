@@ -14,5 +14,9 @@ std::optional<std::string> needs_workbook(const Engine& engine);
 std::optional<std::string> needs_clipboard(const Engine& engine);
 std::optional<std::string> can_undo(const Engine& engine);
 std::optional<std::string> can_redo(const Engine& engine);
+// Always passes.
+std::optional<std::string> always_enabled(const Engine& engine);
+// Needs a workbook with at least one comment or note.
+std::optional<std::string> needs_comments(const Engine& engine);
 
 }  // namespace calvix::engine

@@ -18,18 +18,6 @@ bool has_prefix(std::string_view name, std::string_view prefix) noexcept {
            eq_ignore_ascii_case(name.substr(0, prefix.size()), prefix);
 }
 
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-template <class Pred>
-void remove_names_if(std::vector<model::DefinedName>& names, Pred pred) {
-    names.erase(std::remove_if(names.begin(), names.end(), pred), names.end());
-}
-
 }  // namespace
 
 DataName parse_data_name(std::string_view name) noexcept {
@@ -71,16 +59,16 @@ bool is_store_name_of(const model::DefinedName& name, const std::set<std::string
     const DataName parsed = parse_data_name(name.name);
     if (parsed.kind == DataName::Kind::Ordinary) return false;
     if (parsed.kind == DataName::Kind::Chunk && !name.hidden) return false;
-    return keys.contains(ascii_lower(parsed.key));
+    return keys.contains(ascii_lowercase(parsed.key));
 }
 
 void remove_names_named(std::vector<model::DefinedName>& names, std::string_view key) {
-    remove_names_if(names, [key](const model::DefinedName& n) { return n.name == key; });
+    std::erase_if(names, [key](const model::DefinedName& n) { return n.name == key; });
 }
 
 void remove_store_names(std::vector<model::DefinedName>& names, const std::set<std::string>& keys) {
-    remove_names_if(names,
-                    [&keys](const model::DefinedName& n) { return is_store_name_of(n, keys); });
+    std::erase_if(names,
+                  [&keys](const model::DefinedName& n) { return is_store_name_of(n, keys); });
 }
 
 void remove_watch_name(std::vector<model::DefinedName>& names) {

@@ -91,13 +91,6 @@ bool valid_key(std::string_view key) noexcept {
     return true;
 }
 
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // Builds the formulas of one text, literal by literal.
 class ChunkEncoder {
   public:
@@ -236,7 +229,7 @@ std::expected<void, std::string> store_hidden_texts(model::Workbook& workbook,
         if (count_lead_bytes_up_to(entry.text, kHiddenTextMaxChars) > kHiddenTextMaxChars)
             return std::unexpected(
                 std::string("The data is too large to keep in the workbook (4 MB at most)."));
-        if (!keys.insert(ascii_lower(entry.key)).second)
+        if (!keys.insert(ascii_lowercase(entry.key)).second)
             return std::unexpected('`' + entry.key + "` is given twice.");
         std::vector<std::string> formulas = encode_hidden_text(entry.text);
         for (std::size_t n = 0; n < formulas.size(); ++n) {
@@ -249,10 +242,10 @@ std::expected<void, std::string> store_hidden_texts(model::Workbook& workbook,
         }
     }
     std::set<std::string> new_names;
-    for (const model::DefinedName& name : added) new_names.insert(ascii_lower(name.name));
+    for (const model::DefinedName& name : added) new_names.insert(ascii_lowercase(name.name));
     for (const model::DefinedName& existing : *workbook.names) {
         if (existing.scope || existing.hidden) continue;
-        if (new_names.contains(ascii_lower(existing.name)))
+        if (new_names.contains(ascii_lowercase(existing.name)))
             return std::unexpected("The workbook has a defined name '" + existing.name +
                                    "', which Calvix needs for its own data. Rename it first.");
     }

@@ -1,0 +1,51 @@
+// engine/cmd/command_row.h — CommandRow: one command of a family table as
+// constant data (shortcut, id, label, menu path, parameter text, enabled check
+// and flags), and how a row becomes a CommandSpec.
+//
+// A family whose handlers belong to a later version lists its rows all the
+// same, so the registry holds every command in its fixed order: such a record
+// runs its own enabled check first ("no workbook open" and the like) and then
+// reports itself not available, so it never runs and never pretends success.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/commands/command_spec.h"
+
+namespace calvix::engine {
+
+// The reason a command whose handler comes later gives.
+inline constexpr std::string_view kNotYetAvailable = "not available in this version yet";
+
+// The enabled checks rows name.
+enum class RowCheck : std::uint8_t { Workbook, Always, CanUndo, CanRedo, Clipboard, Comments };
+
+// Recordable and undoable; recordable only; a query (neither); undoable only.
+enum class RowFlags : std::uint8_t { RecordUndo, RecordOnly, Query, UndoOnly };
+
+struct CommandRow {
+    std::string_view shortcut;  // empty: none
+    std::string_view id;
+    std::string_view label;
+    std::array<std::string_view, 4> menu;  // the path, then empty entries
+    std::string_view params;
+    RowCheck check = RowCheck::Workbook;
+    RowFlags flags = RowFlags::RecordUndo;
+};
+
+// The named check of a row.
+EnabledCheck row_check(RowCheck check);
+
+// The record of a row whose handler comes with a later version: disabled
+// after its own check with kNotYetAvailable.
+CommandSpec later_command(const CommandRow& row);
+std::vector<CommandSpec> later_commands(std::span<const CommandRow> rows);
+
+// The record of a row with its handler: the row's own check gates it.
+CommandSpec built_command(const CommandRow& row, CommandHandler run);
+
+}  // namespace calvix::engine
