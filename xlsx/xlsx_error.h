@@ -23,9 +23,7 @@ struct XlsxError {
     static XlsxError zip(std::string message) { return {Kind::Zip, std::move(message)}; }
     static XlsxError xml(std::string message) { return {Kind::Xml, std::move(message)}; }
     static XlsxError invalid(std::string message) { return {Kind::Invalid, std::move(message)}; }
-    static XlsxError too_large(std::string message) {
-        return {Kind::TooLarge, std::move(message)};
-    }
+    static XlsxError too_large(std::string message) { return {Kind::TooLarge, std::move(message)}; }
 
     // The text shown to the user: a sentence naming the kind, then the message.
     std::string display() const;

@@ -29,7 +29,9 @@ TEST(XmlElement, AttrI64) {
         {"", std::nullopt},
         {"1.0", std::nullopt},
         {"1 2", std::nullopt},
-        {"\xC2\xA0" "5\xE3\x80\x80", 5},  // Unicode white space trimmed
+        {"\xC2\xA0"
+         "5\xE3\x80\x80",
+         5},  // Unicode white space trimmed
     };
     for (const Case& c : cases) EXPECT_EQ(with_value(c.text).attr_i64("v"), c.value) << c.text;
     EXPECT_EQ(with_value("1").attr_i64("w"), std::nullopt);
@@ -40,8 +42,12 @@ TEST(XmlElement, AttrU32) {
         const char* text;
         std::optional<std::uint32_t> value;
     } cases[] = {
-        {"4294967295", 4294967295u}, {"4294967296", std::nullopt}, {"-0", std::nullopt},
-        {"+3", 3u},                  {" 08 ", 8u},                 {"0x1", std::nullopt},
+        {"4294967295", 4294967295u},
+        {"4294967296", std::nullopt},
+        {"-0", std::nullopt},
+        {"+3", 3u},
+        {" 08 ", 8u},
+        {"0x1", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(with_value(c.text).attr_u32("v"), c.value) << c.text;
 }
@@ -63,8 +69,8 @@ TEST(XmlElement, AttrNumber) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"1e3", 1000.0},      {" -2.5 ", -2.5},       {"+.5", 0.5},
-        {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e400", std::nullopt},
+        {"1e3", 1000.0},        {" -2.5 ", -2.5},      {"+.5", 0.5},
+        {"inf", std::nullopt},  {"nan", std::nullopt}, {"1e400", std::nullopt},
         {"0x10", std::nullopt}, {"1,5", std::nullopt}, {"+-1", std::nullopt},
         {"", std::nullopt},
     };

@@ -34,7 +34,7 @@ TEST(XmlText, EscapeAttr) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a\nb", "a&#10;b"}, {"a\tb", "a&#9;b"}, {"\"q\"", "&quot;q&quot;"},
+        {"a\nb", "a&#10;b"}, {"a\tb", "a&#9;b"},       {"\"q\"", "&quot;q&quot;"},
         {"it's", "it's"},    {"<&>", "&lt;&amp;&gt;"}, {"\r\x0B", "&#13;"},
     };
     for (const Case& c : cases) EXPECT_EQ(escape_xml_attr(c.in), c.out) << c.in;
@@ -42,8 +42,8 @@ TEST(XmlText, EscapeAttr) {
 
 TEST(XmlText, EscapedTextReadsBack) {
     const std::string text = "a<b & \"c\" 'd'\r\ne\tf \xE2\x82\xAC";
-    auto r = parse_xml_tree("<t v=\"" + escape_xml_attr(text) + "\">" + escape_xml_text(text) +
-                            "</t>");
+    auto r =
+        parse_xml_tree("<t v=\"" + escape_xml_attr(text) + "\">" + escape_xml_text(text) + "</t>");
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->attr("v"), text);
     EXPECT_EQ(r->text, text);

@@ -59,7 +59,9 @@ TEST(XmlTree, Utf16SurrogatesDecodeAndLoneOnesBecomeReplacement) {
     bytes += std::string("\x3D\xD8\x00\xDE", 4);
     bytes += std::string("\x3D\xD8", 2) + std::string("b\0", 2);
     bytes += utf16("</a>", true, false) + "x";  // odd trailing byte ignored
-    EXPECT_EQ(parse_ok(bytes).text, "\xF0\x9F\x98\x80\xEF\xBF\xBD" "b");
+    EXPECT_EQ(parse_ok(bytes).text,
+              "\xF0\x9F\x98\x80\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(XmlTree, PrefixesDroppedAndNamespaceDeclarationsLeftOut) {

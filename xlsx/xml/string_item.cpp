@@ -26,9 +26,8 @@ std::string string_item_text(const XmlElement& item) {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kPhoneticKinds = {"Hiragana", "noConversion",
-                                                            "halfwidthKatakana",
-                                                            "fullwidthKatakana"};
+constexpr std::array<std::string_view, 4> kPhoneticKinds = {
+    "Hiragana", "noConversion", "halfwidthKatakana", "fullwidthKatakana"};
 constexpr std::array<std::string_view, 4> kPhoneticAlignments = {"left", "center", "noControl",
                                                                  "distributed"};
 

@@ -16,8 +16,7 @@ int hex_digit(char c) {
 
 // The value of a whole escape at `pos`: underscore, x, four digits, underscore.
 std::optional<std::uint16_t> escape_at(std::string_view text, std::size_t pos) {
-    if (pos + 7 > text.size() || text[pos] != '_' || text[pos + 1] != 'x' ||
-        text[pos + 6] != '_') {
+    if (pos + 7 > text.size() || text[pos] != '_' || text[pos + 1] != 'x' || text[pos + 6] != '_') {
         return std::nullopt;
     }
     return parse_x_escape_digits(text, pos);

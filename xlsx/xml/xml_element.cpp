@@ -112,8 +112,7 @@ std::optional<double> XmlElement::attr_number(std::string_view attr_name) const 
     // Only digits, one point, an exponent and signs: keeps out "inf", "nan"
     // and hexadecimal forms that from_chars would otherwise accept.
     for (char c : v) {
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' ||
-              c == '+')) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) {
             return std::nullopt;
         }
     }

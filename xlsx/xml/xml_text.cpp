@@ -78,8 +78,12 @@ std::string escape(std::string_view text, bool attribute) {
 
 }  // namespace
 
-std::string escape_xml_text(std::string_view text) { return escape(text, false); }
-std::string escape_xml_attr(std::string_view text) { return escape(text, true); }
+std::string escape_xml_text(std::string_view text) {
+    return escape(text, false);
+}
+std::string escape_xml_attr(std::string_view text) {
+    return escape(text, true);
+}
 
 std::string format_xml_number(double x) {
     if (!std::isfinite(x)) return "0";

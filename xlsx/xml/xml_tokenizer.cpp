@@ -8,20 +8,21 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+constexpr bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Bytes that may stand in a tag or attribute name: everything but white space
 // and the characters that end a name in a tag.
 constexpr bool is_name_byte(char c) {
-    return !is_space(c) && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' &&
-           c != '\'';
+    return !is_space(c) && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' && c != '\'';
 }
 
 // Bytes of an entity name or a character reference body.
 constexpr bool is_reference_byte(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == ':' || c == '.' || c == '-' || c == '#' || u >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == ':' || c == '.' || c == '-' || c == '#' || u >= 0x80;
 }
 
 // The longest reference body looked at; anything longer is a stray '&'. Keeps

@@ -11,7 +11,9 @@
 
 namespace calvix::xlsx {
 
-std::expected<void, XlsxError> discard_element(XmlElement&&) { return {}; }
+std::expected<void, XlsxError> discard_element(XmlElement&&) {
+    return {};
+}
 
 PreparedXml decode_part_text(std::string_view bytes) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -166,8 +168,7 @@ class TreeBuilder {
     };
 
     bool streamed(std::string_view name) const {
-        return std::find(stream_names_.begin(), stream_names_.end(), name) !=
-               stream_names_.end();
+        return std::find(stream_names_.begin(), stream_names_.end(), name) != stream_names_.end();
     }
     void open(XmlElement&& element) {
         const bool parent_in_stream = !stack_.empty() && stack_.back().in_stream;
@@ -201,8 +202,7 @@ std::expected<void, XlsxError> TreeBuilder::finish() {
     std::size_t& count = parent.in_stream ? stream_count_ : tree_count_;
     if (++count > limits_.max_elements) {
         return std::unexpected(XlsxError::xml("the part holds more than " +
-                                              std::to_string(limits_.max_elements) +
-                                              " elements"));
+                                              std::to_string(limits_.max_elements) + " elements"));
     }
     parent.element.children.push_back(std::move(done.element));
     return {};

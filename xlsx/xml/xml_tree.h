@@ -23,8 +23,8 @@ namespace calvix::xlsx {
 // element count; each count alone guards against a part that explodes into
 // nodes.
 struct XmlLimits {
-    std::size_t max_depth = 256;          // open elements
-    std::size_t max_elements = 1000000;   // elements attached below one root or streamed element
+    std::size_t max_depth = 256;         // open elements
+    std::size_t max_elements = 1000000;  // elements attached below one root or streamed element
 };
 
 using XmlElementSink = FunctionRef<std::expected<void, XlsxError>(XmlElement&&)>;
@@ -35,8 +35,8 @@ std::expected<void, XlsxError> discard_element(XmlElement&& element);
 // The parser's input: the part's bytes with a UTF-8 byte-order mark dropped,
 // or UTF-16 (with or without a mark) decoded to UTF-8.
 struct PreparedXml {
-    std::string decoded;    // the text when it had to be decoded
-    std::string_view raw;   // the bytes used as they stand otherwise
+    std::string decoded;   // the text when it had to be decoded
+    std::string_view raw;  // the bytes used as they stand otherwise
     bool is_decoded = false;
 
     std::string_view text() const { return is_decoded ? std::string_view(decoded) : raw; }
