@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "xlsx/content_types.h"
 #include "xlsx/part_name.h"
 #include "xlsx/relationships.h"
@@ -18,11 +16,8 @@ namespace {
 using testing::build_zip;
 using testing::TestEntry;
 
-// A package views its bytes, so they are kept for the whole test run.
 Package open_ok(std::string bytes, const PackageLimits& limits = {}) {
-    static std::deque<std::string> kept;
-    kept.push_back(std::move(bytes));
-    auto p = Package::open(kept.back(), limits);
+    auto p = Package::open(testing::hold_bytes(std::move(bytes)), limits);
     EXPECT_TRUE(p.has_value()) << (p ? "" : p.error().display());
     if (!p) std::abort();
     return std::move(*p);

@@ -140,3 +140,26 @@ inline std::string build_zip(const std::vector<TestEntry>& entries) {
 }
 
 }  // namespace calvix::xlsx::testing
+
+#include <deque>
+
+#include "xlsx/read_context.h"
+
+namespace calvix::xlsx::testing {
+
+// A package views its bytes, so tests keep them for the whole run.
+inline std::string_view hold_bytes(std::string bytes) {
+    static std::deque<std::string> held;
+    held.push_back(std::move(bytes));
+    return held.back();
+}
+
+// A read context over a package built from `entries`.
+inline XlsxReadContext context_of(const std::vector<TestEntry>& entries,
+                                  const PackageLimits& limits = {}) {
+    auto p = Package::open(hold_bytes(build_zip(entries)), limits);
+    if (!p) throw std::runtime_error(p.error().display());
+    return XlsxReadContext(std::move(*p));
+}
+
+}  // namespace calvix::xlsx::testing
