@@ -43,7 +43,8 @@ TEST(FormulaFromFile, StripXlpmPrefix) {
 
 TEST(FormulaFromFile, TreeBecomesTheFormulaUnchanged) {
     // The tree read from the file makes the same formula as its text would.
-    for (const char* text : {"_xlfn.LET(_xlpm.x,1,_xlpm.x+1)", "A1*2+1", "_xlfn.XLOOKUP(1,A:A,B:B)"}) {
+    for (const char* text :
+         {"_xlfn.LET(_xlpm.x,1,_xlpm.x+1)", "A1*2+1", "_xlfn.XLOOKUP(1,A:A,B:B)"}) {
         auto tree = formula_tree_from_file(text);
         ASSERT_TRUE(tree.has_value()) << text;
         const model::Formula from_tree = model::Formula::from_tree(*tree);

@@ -102,7 +102,11 @@ std::optional<bool> XmlElement::attr_bool(std::string_view attr_name) const {
 std::optional<double> XmlElement::attr_number(std::string_view attr_name) const {
     const auto raw = attr(attr_name);
     if (!raw) return std::nullopt;
-    std::string_view v = trim_white_space(*raw);
+    return parse_xml_number(*raw);
+}
+
+std::optional<double> parse_xml_number(std::string_view text) {
+    std::string_view v = trim_white_space(text);
     // from_chars takes no '+'; a sign after the '+' would be a second sign.
     if (!v.empty() && v[0] == '+') {
         v.remove_prefix(1);

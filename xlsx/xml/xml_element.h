@@ -45,4 +45,8 @@ struct XmlElement {
 // The boolean rule of every attribute of the format, on a text.
 std::optional<bool> parse_xml_bool(std::string_view text);
 
+// A decimal floating-point number (optional sign, fraction, exponent) after
+// trimming; none when it does not read or is not finite.
+std::optional<double> parse_xml_number(std::string_view text);
+
 }  // namespace calvix::xlsx
