@@ -1,6 +1,7 @@
 // xlsx/read_color.cpp — colour elements.
 #include "xlsx/read_color.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/unicode.h"
@@ -11,6 +12,7 @@ namespace {
 
 std::optional<std::uint32_t> parse_argb(std::string_view text) {
     text = trim_white_space(text);
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
     if (text.size() != 8 && text.size() != 6) return std::nullopt;
     std::uint32_t v = 0;
     for (char c : text) {
@@ -26,7 +28,7 @@ std::optional<std::uint32_t> parse_argb(std::string_view text) {
         }
         v = v * 16 + static_cast<std::uint32_t>(d);
     }
-    return v;
+    return v & 0xFFFFFF;  // the alpha of ARGB text is not used
 }
 
 }  // namespace
@@ -46,8 +48,7 @@ model::Color read_color(const XmlElement& e, const IndexedPalette& palette) {
         return model::Color::theme(static_cast<std::uint8_t>(*theme), tint);
     }
     if (const auto indexed = e.attr_u32("indexed"); indexed && *indexed < palette.size()) {
-        const model::Rgb& c = palette[*indexed];
-        return model::Color::rgb((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+        return model::Color::rgb(palette[*indexed]);
     }
     return model::Color::automatic();
 }

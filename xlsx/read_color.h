@@ -8,7 +8,7 @@
 
 namespace calvix::xlsx {
 
-// auto="1" gives Auto; rgb an RGB colour from its hexadecimal ARGB text; theme
+// auto="1" gives Auto; rgb an RGB colour from its hexadecimal (A)RGB text; theme
 // 0 to 11 a theme colour with its tint in thousandths; indexed an entry of
 // the palette; anything else Auto.
 model::Color read_color(const XmlElement& element, const IndexedPalette& palette);

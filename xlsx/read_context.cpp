@@ -14,15 +14,7 @@ const IndexedPalette& default_indexed_palette() {
         0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
         0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
     };
-    static const IndexedPalette palette = [] {
-        IndexedPalette p{};
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            p[i] = {static_cast<std::uint8_t>(kColors[i] >> 16),
-                    static_cast<std::uint8_t>((kColors[i] >> 8) & 0xFF),
-                    static_cast<std::uint8_t>(kColors[i] & 0xFF)};
-        }
-        return p;
-    }();
+    static const IndexedPalette palette(std::begin(kColors), std::end(kColors));
     return palette;
 }
 

@@ -23,7 +23,8 @@
 
 namespace calvix::xlsx {
 
-using IndexedPalette = std::array<model::Rgb, 64>;
+// Indexed colours as 0xRRGGBB; the default has 64, a styles part may give any number.
+using IndexedPalette = std::vector<std::uint32_t>;
 
 // The default indexed colours of the format, used until a styles part
 // replaces them.

@@ -145,7 +145,9 @@ TEST(ReadColor, Kinds) {
         model::Color color;
     } cases[] = {
         {"<c auto='1' rgb='FF112233'/>", model::Color::automatic()},
-        {"<c rgb='FF112233'/>", model::Color::rgb(0xFF112233)},
+        {"<c rgb='FF112233'/>", model::Color::rgb(0x112233)},
+        {"<c rgb='#1F4E79'/>", model::Color::rgb(0x1F4E79)},
+        {"<c rgb='zz' theme='1'/>", model::Color::automatic()},
         {"<c rgb='zz'/>", model::Color::automatic()},
         {"<c theme='4' tint='-0.2499'/>", model::Color::theme(4, -250)},
         {"<c theme='3' tint='7'/>", model::Color::theme(3, 1000)},
