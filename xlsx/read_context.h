@@ -56,6 +56,7 @@ struct XlsxReadContext {
 
     void note(std::string_view text) { push_import_note(notes, text); }
     void note(std::string&& text) { push_import_note_owned(notes, std::move(text)); }
+    void note(const char* text) { push_import_note(notes, text); }
 };
 
 }  // namespace calvix::xlsx
