@@ -20,7 +20,9 @@ using namespace calvix::xlsx;
 std::string package_with(std::uint8_t which, std::string_view part) {
     testing::PackageSpec spec;
     spec.shared_strings = "<sst><si><t>a</t></si><si><r><t>b</t></r></si></sst>";
-    spec.styles = "<styleSheet><fonts><font/></fonts><cellXfs><xf/><xf numFmtId='14'/></cellXfs></styleSheet>";
+    spec.styles =
+        "<styleSheet><fonts><font/></fonts><cellXfs><xf/><xf "
+        "numFmtId='14'/></cellXfs></styleSheet>";
     spec.sheets = {{"S", testing::worksheet_xml(
                              "<row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1' s='1'><v>1</v></c>"
                              "<c r='C1'><f t='shared' si='0' ref='C1:C2'>A1&amp;B1</f></c></row>"

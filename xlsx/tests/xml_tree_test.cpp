@@ -266,3 +266,101 @@ TEST(XmlTree, TokensCutAtEveryOffsetNeverCrash) {
 
 }  // namespace
 }  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+struct Outcome {
+    std::expected<XmlElement, XlsxError> root;
+    std::vector<XmlElement> streamed;
+};
+
+Outcome whole(std::string_view doc) {
+    const std::string_view names[] = {"row"};
+    Outcome out{XmlElement{}, {}};
+    out.root = parse_xml_tree(
+        doc, names,
+        [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+            out.streamed.push_back(std::move(e));
+            return {};
+        },
+        XmlLimits{.max_depth = 8, .max_elements = 50});
+    return out;
+}
+
+Outcome pieces(std::string_view doc, const std::vector<std::size_t>& cuts) {
+    const std::string_view names[] = {"row"};
+    Outcome out{XmlElement{}, {}};
+    XmlStreamParser parser(
+        names,
+        [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+            out.streamed.push_back(std::move(e));
+            return {};
+        },
+        XmlLimits{.max_depth = 8, .max_elements = 50});
+    std::size_t at = 0;
+    for (std::size_t cut : cuts) {
+        if (!parser.feed(doc.substr(at, cut - at))) break;
+        at = cut;
+    }
+    if (at < doc.size()) parser.feed(doc.substr(at));
+    out.root = parser.finish();
+    return out;
+}
+
+void expect_same(const Outcome& a, const Outcome& b, std::string_view what) {
+    ASSERT_EQ(a.root.has_value(), b.root.has_value()) << what;
+    if (a.root) {
+        EXPECT_TRUE(*a.root == *b.root) << what;
+    } else {
+        EXPECT_EQ(a.root.error().message, b.root.error().message) << what;
+    }
+    EXPECT_TRUE(a.streamed == b.streamed) << what;
+}
+
+TEST(XmlStream, PiecesGiveTheWholeResultAtEveryCut) {
+    const std::string docs[] = {
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"<b>\">]><x:w xmlns:x=\"u\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\" t='s'><v>1</v></c><c><is><t>a&amp;b&#x263A;\r\nc"
+        "</t></is></c></row><!-- note > --><row><c><f>SUM(A1)</f><v>\xC3\xA9\xE2\x82\xAC"
+        "\xF0\x9F\x98\x80</v></c></row></sheetData><![CDATA[x]]>&stray &#65;</x:w>",
+        "<a>text \xC3(</a>",
+        "<a><b c='1",
+        "<a><!-- never closed",
+        "<r><row>" + std::string(60, 'x') + "</row><row><c/><c/></row></r>",
+        "<a><b><c><d><e><f><g><h><i/></h></g></f></e></d></c></b></a>",
+        std::string("\xFF\xFE<\0a\0>\0x\0<\0/\0a\0>\0", 18),
+    };
+    for (const std::string& doc : docs) {
+        const Outcome expected = whole(doc);
+        for (std::size_t cut = 0; cut <= doc.size(); ++cut) {
+            expect_same(expected, pieces(doc, {cut}), "cut at " + std::to_string(cut));
+        }
+        std::vector<std::size_t> every;
+        for (std::size_t i = 1; i < doc.size(); ++i) every.push_back(i);
+        expect_same(expected, pieces(doc, every), "one byte at a time");
+    }
+}
+
+TEST(XmlStream, LongConstructsAcrossManyPiecesStayLinear) {
+    // A comment of 8 MiB fed in 4 KiB pieces is scanned a bounded number of
+    // times, not once per piece.
+    std::string doc = "<a><!--" + std::string(8 << 20, '-') + " --><b/></a>";
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 4096; i < doc.size(); i += 4096) cuts.push_back(i);
+    const Outcome out = pieces(doc, cuts);
+    ASSERT_TRUE(out.root.has_value());
+    EXPECT_EQ(out.root->children.size(), 1u);
+}
+
+TEST(XmlStream, ManyCommentsDoNotExhaustTheStack) {
+    std::string doc = "<a>";
+    for (int i = 0; i < 300000; ++i) doc += "<!---->";
+    doc += "<b/></a>";
+    auto r = parse_xml_tree(doc);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->children.size(), 1u);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

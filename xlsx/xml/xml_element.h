@@ -40,6 +40,8 @@ struct XmlElement {
     std::optional<bool> attr_bool(std::string_view attr_name) const;
     // Decimal floating point; infinities and NaN are refused.
     std::optional<double> attr_number(std::string_view attr_name) const;
+
+    friend bool operator==(const XmlElement&, const XmlElement&) = default;
 };
 
 // The boolean rule of every attribute of the format, on a text.

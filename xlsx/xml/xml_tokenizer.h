@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ enum class XmlEvent {
     Reference,  // name(): what stands between '&' and ';' ("amp", "#65", "#x41")
     End,        // the input is used up
     Error,      // error(): the description and byte offset; the tokenizer stays here
+    NeedMore,   // more input is needed to finish the construct at offset()
 };
 
 struct XmlRawAttribute {
@@ -40,7 +42,12 @@ struct XmlRawAttribute {
 
 class XmlTokenizer {
   public:
-    explicit XmlTokenizer(std::string_view input) : input_(input) {}
+    // `input` is all of the text when `final`, else a piece of it that more
+    // will follow: a construct that reaches its end then gives NeedMore, and
+    // the caller comes back with the bytes from offset() on plus the next
+    // piece. `base` is the offset of `input` in the whole text, for messages.
+    explicit XmlTokenizer(std::string_view input, bool final = true, std::size_t base = 0)
+        : input_(input), final_(final), base_(base) {}
 
     XmlEvent next();
 
@@ -49,19 +56,29 @@ class XmlTokenizer {
     const std::vector<XmlRawAttribute>& attributes() const { return attributes_; }
     // "{description} at byte {offset}" after an Error event.
     const std::string& error() const { return error_; }
+    // Where the last event began in the whole text.
+    std::size_t event_offset() const { return base_ + start_; }
     // Bytes consumed so far.
     std::size_t offset() const { return pos_; }
 
   private:
+    // What one step gives: an event, or nothing when a construct was skipped.
+    using Step = std::optional<XmlEvent>;
     XmlEvent fail(std::string_view description);
-    XmlEvent markup();
+    // At the end of a piece: ask for more, or fail when the input is final.
+    XmlEvent truncated(std::string_view what);
+    XmlEvent char_data();
+    Step markup();
     XmlEvent tag();
     XmlEvent end_tag();
-    XmlEvent skip_until(std::string_view terminator, std::size_t from, std::string_view what);
-    XmlEvent skip_doctype();
+    Step skip_until(std::string_view terminator, std::size_t from, std::string_view what);
+    Step skip_doctype();
     XmlEvent reference_or_ampersand();
 
     std::string_view input_;
+    bool final_ = true;
+    std::size_t base_ = 0;
+    std::size_t start_ = 0;  // where the construct being read began
     std::size_t pos_ = 0;
     bool failed_ = false;
     std::string_view name_;

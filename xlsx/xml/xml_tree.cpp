@@ -159,7 +159,9 @@ class TreeBuilder {
                 const XmlLimits& limits)
         : stream_names_(stream_names), sink_(sink), limits_(limits) {}
 
-    std::expected<XmlElement, XlsxError> run(std::string_view text);
+    // Takes the tokenizer's events until it needs more input (none) or the
+    // parse ends (the root or the error).
+    std::optional<std::expected<XmlElement, XlsxError>> feed(XmlTokenizer& tok);
 
   private:
     struct Open {
@@ -208,8 +210,7 @@ std::expected<void, XlsxError> TreeBuilder::finish() {
     return {};
 }
 
-std::expected<XmlElement, XlsxError> TreeBuilder::run(std::string_view text) {
-    XmlTokenizer tok(text);
+std::optional<std::expected<XmlElement, XlsxError>> TreeBuilder::feed(XmlTokenizer& tok) {
     while (true) {
         switch (tok.next()) {
             case XmlEvent::StartTag:
@@ -230,9 +231,13 @@ std::expected<XmlElement, XlsxError> TreeBuilder::run(std::string_view text) {
                 break;
             case XmlEvent::Text:
                 if (!stack_.empty()) {
-                    if (auto bad = find_invalid_utf8(tok.text())) {
-                        return std::unexpected(
-                            XlsxError::xml("cannot decode input using UTF-8: " + *bad));
+                    if (const auto bad = find_invalid_utf8(tok.text())) {
+                        static constexpr char kHex[] = "0123456789ABCDEF";
+                        const auto byte = static_cast<unsigned char>(tok.text()[*bad]);
+                        return std::unexpected(XlsxError::xml(
+                            std::string("cannot decode input using UTF-8: invalid byte 0x") +
+                            kHex[byte >> 4] + kHex[byte & 15] + " at byte " +
+                            std::to_string(tok.event_offset() + *bad)));
                     }
                     append_text(stack_.back().element.text, tok.text());
                 }
@@ -254,6 +259,8 @@ std::expected<XmlElement, XlsxError> TreeBuilder::run(std::string_view text) {
                 break;
             case XmlEvent::Error:
                 return std::unexpected(XlsxError::xml(tok.error()));
+            case XmlEvent::NeedMore:
+                return std::nullopt;
             case XmlEvent::End:
                 while (!stack_.empty()) {
                     if (auto r = finish(); !r) return std::unexpected(std::move(r.error()));
@@ -272,7 +279,95 @@ std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
                                                     const XmlLimits& limits) {
     const PreparedXml prepared = decode_part_text(bytes);
     TreeBuilder builder(stream_names, on_element, limits);
-    return builder.run(prepared.text());
+    XmlTokenizer tok(prepared.text());
+    return *builder.feed(tok);
+}
+
+// ---------------------------------------------------------------------------
+// Piece by piece
+
+struct XmlStreamParser::Impl {
+    Impl(std::span<const std::string_view> names, XmlElementSink sink, const XmlLimits& limits)
+        : builder(names, sink, limits) {}
+
+    enum class Mode { Undecided, Utf8, Utf16 };
+
+    TreeBuilder builder;
+    Mode mode = Mode::Undecided;
+    std::string head;          // the first bytes, until the encoding is known
+    std::string pending;       // input not consumed yet
+    std::string utf16;         // a UTF-16 part is gathered whole, then decoded
+    std::size_t base = 0;      // offset of `pending` in the prepared text
+    std::size_t wait_for = 0;  // tokenise again once `pending` holds this much
+    std::optional<std::expected<XmlElement, XlsxError>> result;
+
+    void run(bool final) {
+        if (result) return;
+        XmlTokenizer tok(pending, final, base);
+        result = builder.feed(tok);
+        if (result) return;
+        // Keep what the tokenizer has not consumed. A construct that spans
+        // pieces is scanned again only once the input has doubled, so the
+        // rescanning stays linear in the part.
+        const std::size_t used = tok.offset();
+        pending.erase(0, used);
+        base += used;
+        wait_for = 2 * pending.size();
+    }
+
+    void decide(bool final) {
+        const auto b = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+        if (head.size() < 4 && !final) return;
+        const bool bom8 = head.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF;
+        const bool bom16 =
+            head.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF));
+        const bool bare16 = head.size() > 3 && ((b(0) != 0 && b(1) == 0 && b(3) == 0) ||
+                                                (b(0) == 0 && b(1) != 0 && b(2) == 0));
+        if (!bom8 && (bom16 || bare16)) {
+            mode = Mode::Utf16;
+            utf16 = std::move(head);
+        } else {
+            mode = Mode::Utf8;
+            pending = bom8 ? head.substr(3) : std::move(head);
+        }
+        head.clear();
+    }
+};
+
+XmlStreamParser::XmlStreamParser(std::span<const std::string_view> stream_names,
+                                 XmlElementSink on_element, const XmlLimits& limits)
+    : impl_(std::make_unique<Impl>(stream_names, on_element, limits)) {}
+XmlStreamParser::~XmlStreamParser() = default;
+
+bool XmlStreamParser::feed(std::string_view piece) {
+    Impl& p = *impl_;
+    if (p.result) return false;
+    if (p.mode == Impl::Mode::Undecided) {
+        p.head.append(piece);
+        p.decide(false);
+        if (p.mode == Impl::Mode::Undecided) return true;
+        piece = {};
+    }
+    if (p.mode == Impl::Mode::Utf16) {
+        p.utf16.append(piece);
+        return true;
+    }
+    p.pending.append(piece);
+    if (p.pending.size() >= p.wait_for) p.run(false);
+    return !p.result;
+}
+
+std::expected<XmlElement, XlsxError> XmlStreamParser::finish() {
+    Impl& p = *impl_;
+    if (!p.result) {
+        if (p.mode == Impl::Mode::Undecided) p.decide(true);
+        if (p.mode == Impl::Mode::Utf16) {
+            p.pending = decode_part_text(p.utf16).decoded;
+            p.utf16.clear();
+        }
+        p.run(true);
+    }
+    return std::move(*p.result);
 }
 
 }  // namespace calvix::xlsx

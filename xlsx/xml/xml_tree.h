@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,28 @@ std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
                                                     std::span<const std::string_view> stream_names,
                                                     XmlElementSink on_element,
                                                     const XmlLimits& limits = {});
+
+// The same parse over input that arrives in pieces (a part as it inflates):
+// the results are those of parse_xml_tree on the whole, wherever the pieces
+// are cut. Only the unconsumed end of the input is held between pieces.
+class XmlStreamParser {
+  public:
+    XmlStreamParser(std::span<const std::string_view> stream_names, XmlElementSink on_element,
+                    const XmlLimits& limits = {});
+    ~XmlStreamParser();
+    XmlStreamParser(const XmlStreamParser&) = delete;
+    XmlStreamParser& operator=(const XmlStreamParser&) = delete;
+
+    // False once the parse has ended (an error, or a sink that failed): the
+    // rest of the input need not be read.
+    bool feed(std::string_view piece);
+    // Ends the input: the root, or the error that ended the parse.
+    std::expected<XmlElement, XlsxError> finish();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // A tree with nothing streamed.
 inline std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes) {

@@ -16,7 +16,7 @@ std::size_t ascii_prefix(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> find_invalid_utf8(std::string_view text) {
+std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
     std::size_t i = ascii_prefix(text);
     while (i < text.size()) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
@@ -24,12 +24,7 @@ std::optional<std::string> find_invalid_utf8(std::string_view text) {
             continue;
         }
         const Utf8Char c = decode_utf8_at(text, i);
-        if (!c.valid) {
-            return "invalid byte 0x" +
-                   std::string(1, "0123456789ABCDEF"[static_cast<unsigned char>(text[i]) >> 4]) +
-                   std::string(1, "0123456789ABCDEF"[static_cast<unsigned char>(text[i]) & 15]) +
-                   " at offset " + std::to_string(i) + " of the text";
-        }
+        if (!c.valid) return i;
         i += c.length;
     }
     return std::nullopt;
