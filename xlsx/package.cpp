@@ -33,11 +33,11 @@ bool Package::has_part(std::string_view name) const {
     return entry_of(name).has_value();
 }
 
-std::expected<std::optional<std::string>, XlsxError> Package::read_part(std::string_view name,
-                                                                        std::uint64_t limit) {
+std::expected<bool, XlsxError> Package::stream_part(std::string_view name, std::uint64_t limit,
+                                                    FunctionRef<bool(std::string_view)> consume) {
     const std::uint64_t effective = std::min(limit, limits_.max_part_bytes);
     const auto index = entry_of(name);
-    if (!index) return std::optional<std::string>{};
+    if (!index) return false;
     auto stream = archive_.stream(*index);
     if (!stream) return std::unexpected(XlsxError::zip(std::string(name) + ": " + stream.error()));
     const ZipEntry& entry = archive_.entry(*index);
@@ -49,36 +49,40 @@ std::expected<std::optional<std::string>, XlsxError> Package::read_part(std::str
     const std::uint64_t budget_left =
         used_ >= limits_.max_package_bytes ? 0 : limits_.max_package_bytes - used_;
     const std::uint64_t allowance = std::min(effective, budget_left);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(
-        std::min({entry.uncompressed_size, limits_.reserve_cap, allowance + 1})));
-    // Read in chunks into the growing buffer, stopping one byte past the
+    // Pieces go out as they are produced; the count stops one byte past the
     // allowance: enough to know it was exceeded, never more.
-    constexpr std::size_t kChunk = 256 * 1024;
+    constexpr std::size_t kPiece = 256 * 1024;
+    std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, allowance + 1)),
+                      '\0');
+    std::uint64_t produced = 0;
     std::optional<std::string> read_error;
-    while (out.size() <= allowance) {
-        const std::uint64_t room = allowance + 1 - out.size();
-        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(room, kChunk));
-        const std::size_t old = out.size();
-        out.resize(old + take);
-        auto got = stream->read(std::span<char>(out.data() + old, take));
+    bool stopped = false;
+    while (produced <= allowance) {
+        const std::size_t take = static_cast<std::size_t>(
+            std::min<std::uint64_t>(allowance + 1 - produced, piece.size()));
+        auto got = stream->read(std::span<char>(piece.data(), take));
         if (!got) {
-            out.resize(old);
             read_error = std::move(got.error());
             break;
         }
-        out.resize(old + *got);
         if (*got == 0) break;
+        produced += *got;
+        if (produced > allowance) break;
+        if (!consume(std::string_view(piece.data(), *got))) {
+            stopped = true;
+            break;
+        }
     }
     if (read_error) {
         used_ = limits_.max_package_bytes;
-        if (out.size() <= allowance) {
+        if (produced <= allowance) {
             return std::unexpected(XlsxError::zip(std::string(name) + ": " + *read_error));
         }
     }
-    if (out.size() <= allowance) {
-        used_ += out.size();
-        return std::optional<std::string>(std::move(out));
+    if (produced <= allowance) {
+        used_ += produced;
+        (void)stopped;
+        return true;
     }
     used_ = limits_.max_package_bytes;
     if (budget_left < effective) {
@@ -86,6 +90,26 @@ std::expected<std::optional<std::string>, XlsxError> Package::read_part(std::str
     }
     return std::unexpected(XlsxError::too_large(std::string(name) + " expands to more than " +
                                                 std::to_string(effective) + " bytes"));
+}
+
+std::expected<std::optional<std::string>, XlsxError> Package::read_part(std::string_view name,
+                                                                        std::uint64_t limit) {
+    std::string out;
+    bool reserved = false;
+    auto found = stream_part(name, limit, [&](std::string_view piece) {
+        if (!reserved) {
+            // Reserve what the archive declares, but never more than the cap.
+            const ZipEntry& entry = archive_.entry(*entry_of(name));
+            out.reserve(
+                static_cast<std::size_t>(std::min(entry.uncompressed_size, limits_.reserve_cap)));
+            reserved = true;
+        }
+        out.append(piece);
+        return true;
+    });
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (!*found) return std::optional<std::string>{};
+    return std::optional<std::string>(std::move(out));
 }
 
 std::expected<std::optional<XmlElement>, XlsxError> Package::read_xml_part(std::string_view name) {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/function_ref.h"
 #include "xlsx/xlsx_error.h"
 #include "xlsx/xml/xml_element.h"
 #include "xlsx/zip_archive.h"
@@ -43,6 +44,12 @@ class Package {
     // The part's bytes; none when there is no such part.
     std::expected<std::optional<std::string>, XlsxError> read_part(std::string_view name,
                                                                    std::uint64_t limit);
+    // The part's bytes handed to `consume` piece by piece as they inflate,
+    // under the same limits and with the same errors as read_part; `consume`
+    // answers false to stop early (the rest is not read). False when there is
+    // no such part.
+    std::expected<bool, XlsxError> stream_part(std::string_view name, std::uint64_t limit,
+                                               FunctionRef<bool(std::string_view)> consume);
     bool has_part(std::string_view name) const;
     // The part parsed as an element tree; none when absent.
     std::expected<std::optional<XmlElement>, XlsxError> read_xml_part(std::string_view name);

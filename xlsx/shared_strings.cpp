@@ -54,9 +54,7 @@ std::expected<void, XlsxError> read_shared_strings(
     XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels) {
     const PartRelationship* rel = find_relationship(workbook_rels, "sharedStrings");
     if (!rel) return {};
-    auto bytes = ctx.package.read_part(rel->target, ctx.package.limits().max_part_bytes);
-    if (!bytes) return std::unexpected(std::move(bytes.error()));
-    if (!*bytes) {
+    if (!ctx.package.has_part(rel->target)) {
         ctx.note("missing part " + rel->target);
         return {};
     }
@@ -66,8 +64,12 @@ std::expected<void, XlsxError> read_shared_strings(
         read_shared_string_item(ctx, gathered, si);
         return {};
     };
-    auto root = parse_xml_tree(**bytes, names, sink);
-    bytes->reset();
+    // Items stream from the inflating part: only the current one is a tree.
+    XmlStreamParser parser(names, sink);
+    auto read = ctx.package.stream_part(rel->target, ctx.package.limits().max_part_bytes,
+                                        [&](std::string_view piece) { return parser.feed(piece); });
+    if (!read) return std::unexpected(std::move(read.error()));
+    auto root = parser.finish();
     if (!root) {
         ctx.note("shared strings are damaged (" + root.error().message + "); kept " +
                  std::to_string(ctx.shared_strings.size()) + " strings");

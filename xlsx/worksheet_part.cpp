@@ -11,10 +11,9 @@ namespace calvix::xlsx {
 std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
                                                            std::string_view part_name,
                                                            std::string_view sheet_name) {
-    auto bytes = ctx.package.read_part(part_name, ctx.package.limits().max_part_bytes);
-    if (!bytes) return std::unexpected(std::move(bytes.error()));
-    if (!*bytes)
+    if (!ctx.package.has_part(part_name)) {
         return std::unexpected(XlsxError::invalid("missing part " + std::string(part_name)));
+    }
     auto rels = relationships_of(ctx.package, part_name);
     if (!rels) return std::unexpected(std::move(rels.error()));
 
@@ -25,8 +24,14 @@ std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
         read_sheet_cells(ctx, sheet, state, row);
         return {};
     };
-    auto root = parse_xml_tree(**bytes, names, sink);
-    bytes->reset();  // the part's bytes are not needed past the parse
+    // The part inflates piece by piece straight into the parser, so neither
+    // its bytes nor its rows are ever held whole. An error of the inflation
+    // itself is an error reading the part, not damage in its XML.
+    XmlStreamParser parser(names, sink);
+    auto read = ctx.package.stream_part(part_name, ctx.package.limits().max_part_bytes,
+                                        [&](std::string_view piece) { return parser.feed(piece); });
+    if (!read) return std::unexpected(std::move(read.error()));
+    auto root = parser.finish();
     const std::string quoted = "sheet \"" + std::string(sheet_name) + "\"";
     if (!root) {
         ctx.note(quoted + " is damaged (" + root.error().message + "); kept " +

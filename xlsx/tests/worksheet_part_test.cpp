@@ -238,3 +238,30 @@ TEST(WorksheetPart, DroppedCellsNote) {
 
 }  // namespace
 }  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+TEST(WorksheetPart, InflateErrorMidPartIsAReadError) {
+    std::string rows;
+    for (int r = 1; r <= 20000; ++r) {
+        rows +=
+            "<row r='" + std::to_string(r) + "'><c><v>" + std::to_string(r * 31) + "</v></c></row>";
+    }
+    const std::string xml = sheet_xml(rows);
+    std::string zip = testing::build_zip({{"s.xml", xml}});
+    const std::string packed = testing::deflate_raw(xml);
+    const std::size_t at = zip.find(packed);
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = at + packed.size() / 2; i < at + packed.size(); ++i) zip[i] = '\xFF';
+    auto p = Package::open(testing::hold_bytes(zip));
+    ASSERT_TRUE(p.has_value());
+    XlsxReadContext ctx(std::move(*p));
+    auto sheet = read_worksheet_part(ctx, "s.xml", "S");
+    ASSERT_FALSE(sheet.has_value());
+    EXPECT_EQ(sheet.error().kind, XlsxError::Kind::Zip);
+    EXPECT_TRUE(ctx.notes.empty());
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
