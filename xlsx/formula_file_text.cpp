@@ -26,10 +26,24 @@ std::string_view strip_xlpm_prefix(std::string_view name) {
     return name.substr(kPrefix.size());
 }
 
+namespace {
+
+// Whether "_xlpm." stands anywhere in the text, in any case: without it there
+// is nothing to strip and the rewrite is skipped.
+bool mentions_xlpm(std::string_view text) {
+    for (std::size_t i = text.find('_'); i != std::string_view::npos; i = text.find('_', i + 1)) {
+        if (strip_xlpm_prefix(text.substr(i)).size() != text.size() - i) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<formula::Expr> formula_tree_from_file(std::string_view text) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     auto parsed = formula::parse_formula(text);
     if (!parsed) return std::nullopt;
+    if (!mentions_xlpm(text)) return std::move(*parsed);
     return formula::rewrite(
         std::move(*parsed),
         [](formula::RewriteContext& ctx, formula::Node node) -> std::optional<formula::NodeId> {
