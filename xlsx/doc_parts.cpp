@@ -1,6 +1,9 @@
 // xlsx/doc_parts.cpp — persons, document properties and the VBA project.
 #include "xlsx/doc_parts.h"
 
+#include <cstring>
+#include <vector>
+
 #include "xlsx/import_ops.h"
 
 namespace calvix::xlsx {
@@ -70,8 +73,9 @@ std::expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx,
         return {};
     }
     const std::string& data = **bytes;
-    workbook.vba_project = model::SharedBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+    std::vector<std::uint8_t> copy(data.size());
+    if (!data.empty()) std::memcpy(copy.data(), data.data(), data.size());
+    workbook.vba_project = model::SharedBytes(std::move(copy));
     ctx.note("macros (VBA project) were kept but not executed");
     return {};
 }
