@@ -7,18 +7,6 @@
 
 namespace calvix::xlsx {
 
-namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-}  // namespace
-
 ContentTypes read_content_types(Package& package) {
     ContentTypes out;
     if (auto rels = read_kept_relationships(package, "")) {

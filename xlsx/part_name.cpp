@@ -5,6 +5,14 @@
 
 namespace calvix::xlsx {
 
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
 std::string part_key(std::string_view name) {
     std::size_t start = 0;
     while (start < name.size() && (name[start] == '/' || name[start] == '\\')) ++start;

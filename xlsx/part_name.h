@@ -8,6 +8,10 @@
 
 namespace calvix::xlsx {
 
+// A copy with ASCII letters lower-cased and every other byte kept: the case
+// rule of package names, extensions and reserved defined names.
+std::string ascii_lower(std::string_view text);
+
 // The lookup key of a part name: backslashes become '/', leading '/' are
 // removed, ASCII letters are lower-cased. /XL/Book.xml and xl\book.xml name
 // the same part.

@@ -36,15 +36,7 @@ constexpr std::string_view kNoteDataTable =
 // overflow.
 std::optional<std::uint64_t> parse_index(std::string_view s) {
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-    if (s.empty()) return std::nullopt;
-    std::uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto d = static_cast<std::uint64_t>(c - '0');
-        if (v > (UINT64_MAX - d) / 10) return std::nullopt;
-        v = v * 10 + d;
-    }
-    return v;
+    return parse_decimal_digits(s, UINT64_MAX);
 }
 
 double positive_zero(double x) {

@@ -9,6 +9,7 @@
 #include "model/page_setup.h"
 #include "xlsx/formula_file_text.h"
 #include "xlsx/import_ops.h"
+#include "xlsx/part_name.h"
 
 namespace calvix::xlsx {
 
@@ -46,18 +47,6 @@ void read_workbook_settings(XlsxReadContext& ctx, model::Workbook& workbook,
         workbook.structure_password.reset();
     }
 }
-
-namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-}  // namespace
 
 void read_defined_names(model::Workbook& workbook, const XmlElement& root,
                         const SheetPositionMap& positions) {

@@ -40,10 +40,7 @@ const XmlElement* XmlElement::child_at_path(std::initializer_list<std::string_vi
     return at;
 }
 
-namespace {
-
-// Digits only, no sign; none on overflow past `max`.
-std::optional<std::uint64_t> parse_digits(std::string_view digits, std::uint64_t max) {
+std::optional<std::uint64_t> parse_decimal_digits(std::string_view digits, std::uint64_t max) {
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (char c : digits) {
@@ -55,8 +52,6 @@ std::optional<std::uint64_t> parse_digits(std::string_view digits, std::uint64_t
     return value;
 }
 
-}  // namespace
-
 std::optional<std::int64_t> XmlElement::attr_i64(std::string_view attr_name) const {
     const auto raw = attr(attr_name);
     if (!raw) return std::nullopt;
@@ -67,7 +62,7 @@ std::optional<std::int64_t> XmlElement::attr_i64(std::string_view attr_name) con
         v.remove_prefix(1);
     }
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    const auto magnitude = parse_digits(v, negative ? kMax + 1 : kMax);
+    const auto magnitude = parse_decimal_digits(v, negative ? kMax + 1 : kMax);
     if (!magnitude) return std::nullopt;
     if (negative) {
         return *magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
@@ -81,7 +76,7 @@ std::optional<std::uint32_t> XmlElement::attr_u32(std::string_view attr_name) co
     if (!raw) return std::nullopt;
     std::string_view v = trim_white_space(*raw);
     if (!v.empty() && v[0] == '+') v.remove_prefix(1);
-    const auto value = parse_digits(v, std::numeric_limits<std::uint32_t>::max());
+    const auto value = parse_decimal_digits(v, std::numeric_limits<std::uint32_t>::max());
     if (!value) return std::nullopt;
     return static_cast<std::uint32_t>(*value);
 }

@@ -47,6 +47,10 @@ struct XmlElement {
 // The boolean rule of every attribute of the format, on a text.
 std::optional<bool> parse_xml_bool(std::string_view text);
 
+// ASCII decimal digits only (no sign, not empty) as a number of at most
+// `max`; none otherwise.
+std::optional<std::uint64_t> parse_decimal_digits(std::string_view digits, std::uint64_t max);
+
 // A decimal floating-point number (optional sign, fraction, exponent) after
 // trimming; none when it does not read or is not finite.
 std::optional<double> parse_xml_number(std::string_view text);
