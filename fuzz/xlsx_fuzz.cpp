@@ -19,6 +19,7 @@ using namespace calvix::xlsx;
 
 std::string package_with(std::uint8_t which, std::string_view part) {
     testing::PackageSpec spec;
+    spec.deflate = false;  // stored parts keep each run quick
     spec.shared_strings = "<sst><si><t>a</t></si><si><r><t>b</t></r></si></sst>";
     spec.styles =
         "<styleSheet><fonts><font/></fonts><cellXfs><xf/><xf "

@@ -51,9 +51,11 @@ std::expected<bool, XlsxError> Package::stream_part(std::string_view name, std::
     const std::uint64_t allowance = std::min(effective, budget_left);
     // Pieces go out as they are produced; the count stops one byte past the
     // allowance: enough to know it was exceeded, never more.
-    constexpr std::size_t kPiece = 256 * 1024;
-    std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, allowance + 1)),
-                      '\0');
+    constexpr std::uint64_t kPiece = 256 * 1024;
+    // A small part gets a small buffer: its declared size (the produced bytes
+    // are still what counts) with room to notice that it lied.
+    const std::uint64_t hint = std::max<std::uint64_t>(entry.uncompressed_size + 1, 4096);
+    std::string piece(static_cast<std::size_t>(std::min({kPiece, hint, allowance + 1})), '\0');
     std::uint64_t produced = 0;
     std::optional<std::string> read_error;
     bool stopped = false;
