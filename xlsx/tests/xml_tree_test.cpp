@@ -291,13 +291,12 @@ Outcome whole(std::string_view doc) {
 Outcome pieces(std::string_view doc, const std::vector<std::size_t>& cuts) {
     const std::string_view names[] = {"row"};
     Outcome out{XmlElement{}, {}};
-    XmlStreamParser parser(
-        names,
-        [&](XmlElement&& e) -> std::expected<void, XlsxError> {
-            out.streamed.push_back(std::move(e));
-            return {};
-        },
-        XmlLimits{.max_depth = 8, .max_elements = 50});
+    // The parser keeps a reference to its sink: the callable must outlive it.
+    auto sink = [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+        out.streamed.push_back(std::move(e));
+        return {};
+    };
+    XmlStreamParser parser(names, sink, XmlLimits{.max_depth = 8, .max_elements = 50});
     std::size_t at = 0;
     for (std::size_t cut : cuts) {
         if (!parser.feed(doc.substr(at, cut - at))) break;

@@ -52,7 +52,8 @@ std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
 
 // The same parse over input that arrives in pieces (a part as it inflates):
 // the results are those of parse_xml_tree on the whole, wherever the pieces
-// are cut. Only the unconsumed end of the input is held between pieces.
+// are cut. Only the unconsumed end of the input is held between pieces. The
+// parser refers to the stream names and the sink: both must outlive it.
 class XmlStreamParser {
   public:
     XmlStreamParser(std::span<const std::string_view> stream_names, XmlElementSink on_element,
