@@ -26,7 +26,9 @@ std::string kind_of(const Value& v) {
     return "array";
 }
 
-std::string value_text(const Value& v) { return v.display_text(); }
+std::string value_text(const Value& v) {
+    return v.display_text();
+}
 
 // Tabs and line ends inside a field would break the line format.
 std::string field(std::string text) {
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
                     out += field(sheet.name) + "!" + calvix::column_letters(run.col(k)) +
                            std::to_string(run.row(k) + 1) + "\t" + kind_of(cell.value) + "\t" +
                            field(value_text(cell.value)) + "\t" +
-                           (cell.formula ? field(std::string(cell.formula->text.view())) : "") + "\n";
+                           (cell.formula ? field(std::string(cell.formula->text.view())) : "") +
+                           "\n";
                 }
             });
         }
