@@ -143,6 +143,9 @@ struct Sheet {
     // -- Runtime fields (never saved) ----------------------------------------
     Cow<SpillValues> spill_values;
     Cow<SpillRanges> spill_ranges;
+    // The sheetId the sheet had in the package it was read from (0 when it
+    // was not read from one); the next save keeps it where it can.
+    std::uint32_t read_sheet_id = 0;
 
     // A new sheet named `name` with every default.
     explicit Sheet(std::string name);

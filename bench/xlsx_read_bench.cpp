@@ -1,0 +1,118 @@
+// bench/xlsx_read_bench.cpp — reading whole xlsx packages from bytes in
+// memory on one thread: values with shared strings, plain formulas, and the
+// peak memory a large read costs per cell. The packages are built by the
+// benchmark itself (DEFLATE level 6).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "xlsx/read_package.h"
+#include "xlsx/tests/package_builder.h"
+
+namespace {
+
+using namespace calvix::xlsx;
+
+// Rows of `cols` cells: even columns numbers, odd columns shared strings.
+std::string values_package(std::uint32_t rows, std::uint32_t cols, std::uint32_t distinct) {
+    testing::PackageSpec spec;
+    std::string sst = "<sst>";
+    for (std::uint32_t i = 0; i < distinct; ++i)
+        sst += "<si><t>text " + std::to_string(i) + "</t></si>";
+    spec.shared_strings = sst + "</sst>";
+    std::string data;
+    data.reserve(std::size_t{rows} * cols * 24);
+    std::uint32_t next = 0;
+    for (std::uint32_t r = 1; r <= rows; ++r) {
+        data += "<row r=\"" + std::to_string(r) + "\">";
+        for (std::uint32_t c = 0; c < cols; ++c) {
+            if (c % 2 == 0) {
+                data += "<c><v>" + std::to_string(r * 7 + c) + ".25</v></c>";
+            } else {
+                data += "<c t=\"s\"><v>" + std::to_string(next++ % distinct) + "</v></c>";
+            }
+        }
+        data += "</row>";
+    }
+    spec.sheets = {{"Values", testing::worksheet_xml(data)}};
+    return testing::build_package(spec);
+}
+
+std::string formulas_package(std::uint32_t rows) {
+    testing::PackageSpec spec;
+    std::string data;
+    data.reserve(std::size_t{rows} * 48);
+    for (std::uint32_t r = 1; r <= rows; ++r) {
+        const std::string n = std::to_string(r);
+        data += "<row r=\"" + n + "\"><c r=\"B" + n + "\"><f>A" + n + "*2+1</f><v>1</v></c></row>";
+    }
+    spec.sheets = {{"Formulas", testing::worksheet_xml(data)}};
+    return testing::build_package(spec);
+}
+
+void read_or_fail(benchmark::State& state, const std::string& bytes) {
+    auto result = read_xlsx_package(bytes);
+    if (!result) {
+        state.SkipWithError(result.error().display().c_str());
+        return;
+    }
+    benchmark::DoNotOptimize(result->workbook.sheets.size());
+}
+
+void BM_XlsxReadValues(benchmark::State& state) {
+    static const std::string bytes = values_package(100000, 10, 10000);
+    for (auto _ : state) read_or_fail(state, bytes);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+    state.counters["package_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_XlsxReadValues)->Unit(benchmark::kMillisecond);
+
+void BM_XlsxReadFormulas(benchmark::State& state) {
+    static const std::string bytes = formulas_package(1000000);
+    for (auto _ : state) read_or_fail(state, bytes);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_XlsxReadFormulas)->Unit(benchmark::kMillisecond);
+
+// A figure of /proc/self/status in bytes (VmRSS, VmHWM), 0 when unknown.
+double status_bytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) {
+            std::istringstream in(line.substr(key.size() + 1));
+            double kb = 0;
+            in >> kb;
+            return kb * 1024;
+        }
+    }
+    return 0;
+}
+
+void BM_XlsxReadPeak(benchmark::State& state) {
+    constexpr std::uint32_t kRows = 1000000;
+    constexpr std::uint32_t kCols = 10;
+    const std::string bytes = values_package(kRows, kCols, 10000);
+    for (auto _ : state) {
+        malloc_trim(0);
+        // Reset the high-water mark so that only the read's own peak counts.
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        const double before = status_bytes("VmRSS");
+        auto result = read_xlsx_package(bytes);
+        const double peak = status_bytes("VmHWM");
+        if (!result) {
+            state.SkipWithError(result.error().display().c_str());
+            return;
+        }
+        state.counters["read_peak_bytes_per_cell"] = (peak - before) / (double{kRows} * kCols);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kCols);
+}
+BENCHMARK(BM_XlsxReadPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+// fuzz/xlsx_fuzz.cpp — the xlsx reader on arbitrary bytes. The first byte
+// picks what the rest is: a whole package, or the worksheet, shared-strings,
+// styles or workbook part of a fixed package built in memory. Every input
+// must give a workbook or one error, never a crash, a hang or unbounded
+// memory; a workbook that is read must hold at least one sheet.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "xlsx/read_package.h"
+#include "xlsx/tests/package_builder.h"
+
+namespace {
+
+using namespace calvix::xlsx;
+
+std::string package_with(std::uint8_t which, std::string_view part) {
+    testing::PackageSpec spec;
+    spec.deflate = false;  // stored parts keep each run quick
+    spec.shared_strings = "<sst><si><t>a</t></si><si><r><t>b</t></r></si></sst>";
+    spec.styles =
+        "<styleSheet><fonts><font/></fonts><cellXfs><xf/><xf "
+        "numFmtId='14'/></cellXfs></styleSheet>";
+    spec.sheets = {{"S", testing::worksheet_xml(
+                             "<row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1' s='1'><v>1</v></c>"
+                             "<c r='C1'><f t='shared' si='0' ref='C1:C2'>A1&amp;B1</f></c></row>"
+                             "<row r='2'><c r='C2'><f t='shared' si='0'/></c></row>")}};
+    switch (which) {
+        case 1:
+            spec.sheets[0].xml = std::string(part);
+            break;
+        case 2:
+            spec.shared_strings = std::string(part);
+            break;
+        case 3:
+            spec.styles = std::string(part);
+            break;
+        default:
+            spec.workbook_inner = std::string(part);
+            break;
+    }
+    return testing::build_package(spec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::uint8_t which = data[0] % 5;
+    // Small limits keep each run quick; the rules are the same as with the
+    // real ones.
+    const PackageLimits limits{.max_entries = 1000,
+                               .max_part_bytes = 8 * kMiB,
+                               .max_package_bytes = 16 * kMiB,
+                               .reserve_cap = kMiB};
+    const std::string bytes = which == 0 ? std::string(rest) : package_with(which, rest);
+    auto result = read_xlsx_package(bytes, limits);
+    if (result && result->workbook.sheets.size() == 0) {
+        std::fprintf(stderr, "a workbook without sheets was read\n");
+        std::abort();
+    }
+    return 0;
+}

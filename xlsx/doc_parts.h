@@ -1,0 +1,23 @@
+// xlsx/doc_parts.h — the parts without cells: persons (authors of threaded
+// comments), the document properties and the VBA project, which is kept as
+// opaque bytes for the next save and never run.
+#pragma once
+
+#include <expected>
+#include <span>
+
+#include "model/workbook.h"
+#include "xlsx/read_context.h"
+#include "xlsx/relationships.h"
+
+namespace calvix::xlsx {
+
+void read_persons(XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels);
+void read_document_properties(XlsxReadContext& ctx, std::span<const PartRelationship> package_rels,
+                              model::Workbook& workbook);
+// Fails only when the project is over the size limits.
+std::expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx,
+                                                std::span<const PartRelationship> workbook_rels,
+                                                model::Workbook& workbook);
+
+}  // namespace calvix::xlsx

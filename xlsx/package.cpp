@@ -1,0 +1,131 @@
+// xlsx/package.cpp — opening a package and reading its parts under limits.
+#include "xlsx/package.h"
+
+#include <algorithm>
+
+#include "xlsx/part_name.h"
+#include "xlsx/xml/xml_tree.h"
+
+namespace calvix::xlsx {
+
+std::expected<Package, XlsxError> Package::open(std::string_view bytes,
+                                                const PackageLimits& limits) {
+    auto archive = ZipArchive::open(bytes, limits.max_entries);
+    if (!archive) return std::unexpected(std::move(archive.error()));
+    Package p;
+    p.archive_ = std::move(*archive);
+    p.limits_ = limits;
+    p.index_.reserve(p.archive_.size());
+    for (std::size_t i = 0; i < p.archive_.size(); ++i) {
+        // The first entry of a name wins; later duplicates are never read.
+        p.index_.try_emplace(part_key(p.archive_.entry(i).name), i);
+    }
+    return p;
+}
+
+std::optional<std::size_t> Package::entry_of(std::string_view name) const {
+    const auto it = index_.find(part_key(name));
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool Package::has_part(std::string_view name) const {
+    return entry_of(name).has_value();
+}
+
+std::expected<bool, XlsxError> Package::stream_part(std::string_view name, std::uint64_t limit,
+                                                    FunctionRef<bool(std::string_view)> consume) {
+    const std::uint64_t effective = std::min(limit, limits_.max_part_bytes);
+    const auto index = entry_of(name);
+    if (!index) return false;
+    auto stream = archive_.stream(*index);
+    if (!stream) return std::unexpected(XlsxError::zip(std::string(name) + ": " + stream.error()));
+    const ZipEntry& entry = archive_.entry(*index);
+    if (entry.uncompressed_size > effective) {
+        return std::unexpected(XlsxError::too_large(std::string(name) + " expands to " +
+                                                    std::to_string(entry.uncompressed_size) +
+                                                    " bytes"));
+    }
+    const std::uint64_t budget_left =
+        used_ >= limits_.max_package_bytes ? 0 : limits_.max_package_bytes - used_;
+    const std::uint64_t allowance = std::min(effective, budget_left);
+    // Pieces go out as they are produced; the count stops one byte past the
+    // allowance: enough to know it was exceeded, never more.
+    constexpr std::uint64_t kPiece = 256 * 1024;
+    // A small part gets a small buffer: its declared size (the produced bytes
+    // are still what counts) with room to notice that it lied.
+    const std::uint64_t hint = std::max<std::uint64_t>(entry.uncompressed_size + 1, 4096);
+    std::string piece(static_cast<std::size_t>(std::min({kPiece, hint, allowance + 1})), '\0');
+    std::uint64_t produced = 0;
+    std::optional<std::string> read_error;
+    bool stopped = false;
+    while (produced <= allowance) {
+        const std::size_t take = static_cast<std::size_t>(
+            std::min<std::uint64_t>(allowance + 1 - produced, piece.size()));
+        auto got = stream->read(std::span<char>(piece.data(), take));
+        if (!got) {
+            read_error = std::move(got.error());
+            break;
+        }
+        if (*got == 0) break;
+        produced += *got;
+        if (produced > allowance) break;
+        if (!consume(std::string_view(piece.data(), *got))) {
+            stopped = true;
+            break;
+        }
+    }
+    if (read_error) {
+        used_ = limits_.max_package_bytes;
+        if (produced <= allowance) {
+            return std::unexpected(XlsxError::zip(std::string(name) + ": " + *read_error));
+        }
+    }
+    if (produced <= allowance) {
+        used_ += produced;
+        (void)stopped;
+        return true;
+    }
+    used_ = limits_.max_package_bytes;
+    if (budget_left < effective) {
+        return std::unexpected(XlsxError::too_large("package expands to more than 1 GB"));
+    }
+    return std::unexpected(XlsxError::too_large(std::string(name) + " expands to more than " +
+                                                std::to_string(effective) + " bytes"));
+}
+
+std::expected<std::optional<std::string>, XlsxError> Package::read_part(std::string_view name,
+                                                                        std::uint64_t limit) {
+    std::string out;
+    bool reserved = false;
+    auto found = stream_part(name, limit, [&](std::string_view piece) {
+        if (!reserved) {
+            // Reserve what the archive declares, but never more than the cap.
+            const ZipEntry& entry = archive_.entry(*entry_of(name));
+            out.reserve(
+                static_cast<std::size_t>(std::min(entry.uncompressed_size, limits_.reserve_cap)));
+            reserved = true;
+        }
+        out.append(piece);
+        return true;
+    });
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (!*found) return std::optional<std::string>{};
+    return std::optional<std::string>(std::move(out));
+}
+
+std::expected<std::optional<XmlElement>, XlsxError> Package::read_xml_part(std::string_view name) {
+    auto bytes = read_part(name, limits_.max_part_bytes);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    if (!*bytes) return std::optional<XmlElement>{};
+    auto root = parse_xml_tree(**bytes);
+    if (!root) {
+        if (root.error().kind == XlsxError::Kind::Xml) {
+            return std::unexpected(XlsxError::xml(std::string(name) + ": " + root.error().message));
+        }
+        return std::unexpected(std::move(root.error()));
+    }
+    return std::optional<XmlElement>(std::move(*root));
+}
+
+}  // namespace calvix::xlsx

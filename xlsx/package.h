@@ -1,0 +1,70 @@
+// xlsx/package.h — Package: an opened zip package, its parts found by name in
+// any case and slash style and read under size limits.
+//
+// Limits are counted on the bytes a part actually produces, never on what the
+// archive declares: a declared size is only a first check, and no buffer is
+// reserved beyond `reserve_cap` on the archive's word. After any failed or
+// oversized read the package budget is spent, so a damaged package cannot go
+// on costing time part by part.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/function_ref.h"
+#include "xlsx/xlsx_error.h"
+#include "xlsx/xml/xml_element.h"
+#include "xlsx/zip_archive.h"
+
+namespace calvix::xlsx {
+
+inline constexpr std::uint64_t kMiB = 1024 * 1024;
+
+struct PackageLimits {
+    std::size_t max_entries = 200000;
+    std::uint64_t max_part_bytes = 512 * kMiB;
+    std::uint64_t max_package_bytes = 1024 * kMiB;
+    std::uint64_t reserve_cap = 16 * kMiB;  // the most reserved ahead of a read
+};
+
+// The limit of the package-level parts the pass-through reads.
+inline constexpr std::uint64_t kSmallPartLimit = 16 * kMiB;
+
+class Package {
+  public:
+    // The bytes stay owned by the caller for the life of the package.
+    static std::expected<Package, XlsxError> open(std::string_view bytes,
+                                                  const PackageLimits& limits = {});
+
+    // The part's bytes; none when there is no such part.
+    std::expected<std::optional<std::string>, XlsxError> read_part(std::string_view name,
+                                                                   std::uint64_t limit);
+    // The part's bytes handed to `consume` piece by piece as they inflate,
+    // under the same limits and with the same errors as read_part; `consume`
+    // answers false to stop early (the rest is not read). False when there is
+    // no such part.
+    std::expected<bool, XlsxError> stream_part(std::string_view name, std::uint64_t limit,
+                                               FunctionRef<bool(std::string_view)> consume);
+    bool has_part(std::string_view name) const;
+    // The part parsed as an element tree; none when absent.
+    std::expected<std::optional<XmlElement>, XlsxError> read_xml_part(std::string_view name);
+
+    // The archive entry of a part, for streaming readers.
+    std::optional<std::size_t> entry_of(std::string_view name) const;
+    const ZipArchive& archive() const { return archive_; }
+    const PackageLimits& limits() const { return limits_; }
+    std::uint64_t used() const { return used_; }
+
+  private:
+    ZipArchive archive_;
+    PackageLimits limits_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::uint64_t used_ = 0;
+};
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,62 @@
+// xlsx/read_context.h — XlsxReadContext: the state every part reader of one
+// xlsx read shares. Created right after the package opens, passed by
+// reference to each reader in turn, dropped at the end of the read; one
+// context belongs to one read on one thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/value.h"
+#include "model/cells/cell_picture.h"
+#include "model/phonetic.h"
+#include "model/styles/color.h"
+#include "model/styles/style.h"
+#include "model/styles/style_table.h"
+#include "xlsx/package.h"
+#include "xlsx/xlsx_error.h"
+
+namespace calvix::xlsx {
+
+// Indexed colours as 0xRRGGBB; the default has 64, a styles part may give any number.
+using IndexedPalette = std::vector<std::uint32_t>;
+
+// The default indexed colours of the format, used until a styles part
+// replaces them.
+const IndexedPalette& default_indexed_palette();
+
+struct XlsxReadContext {
+    explicit XlsxReadContext(Package&& opened) : package(std::move(opened)) {}
+
+    Package package;
+    ImportNotes notes;
+    // Texts of the shared-strings part, by the position of their si element.
+    std::vector<Value> shared_strings;
+    // One phonetic reading per distinct text, in order of first occurrence.
+    std::vector<model::PhoneticString> phonetics;
+    // cellXfs position -> index in `styles`.
+    std::vector<std::uint32_t> style_map;
+    std::vector<model::Style> dxfs;
+    IndexedPalette palette = default_indexed_palette();
+    model::StyleTable styles = model::StyleTable::default_table();
+    std::map<std::uint32_t, std::string> number_formats;
+    // Pictures of cells by value-metadata index.
+    std::vector<std::optional<model::CellPicturePtr>> cell_pictures;
+    std::map<std::string, std::string> persons;  // person id -> display name
+    bool date1904 = false;
+    // (extended conditional-format rule id, index into the sheet's formats);
+    // emptied at the start of every sheet.
+    std::vector<std::pair<std::string, std::size_t>> extension_ids;
+    std::uint32_t next_table_id = 1;
+
+    void note(std::string_view text) { push_import_note(notes, text); }
+    void note(std::string&& text) { push_import_note_owned(notes, std::move(text)); }
+    void note(const char* text) { push_import_note(notes, text); }
+};
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,186 @@
+// xlsx/read_package.cpp — the reading order of a package.
+#include "xlsx/read_package.h"
+
+#include "xlsx/doc_parts.h"
+#include "xlsx/import_ops.h"
+#include "xlsx/read_context.h"
+#include "xlsx/relationships.h"
+#include "xlsx/shared_strings.h"
+#include "xlsx/styles_part.h"
+#include "xlsx/workbook_settings.h"
+#include "xlsx/worksheet_part.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+constexpr std::string_view kDefaultWorkbookPart = "xl/workbook.xml";
+
+struct WorkbookPart {
+    std::string name;
+    XmlElement root;
+};
+
+std::expected<WorkbookPart, XlsxError> locate_workbook_part(
+    XlsxReadContext& ctx, std::span<const PartRelationship> package_rels) {
+    const PartRelationship* office = find_relationship(package_rels, "officeDocument");
+    std::string name = office ? office->target : std::string(kDefaultWorkbookPart);
+    auto root = ctx.package.read_xml_part(name);
+    if (!root) return std::unexpected(std::move(root.error()));
+    if (!*root && name != kDefaultWorkbookPart && ctx.package.has_part(kDefaultWorkbookPart)) {
+        name = std::string(kDefaultWorkbookPart);
+        root = ctx.package.read_xml_part(name);
+        if (!root) return std::unexpected(std::move(root.error()));
+    }
+    if (!*root) {
+        if (ctx.package.has_part("content.xml")) {
+            return std::unexpected(XlsxError::invalid("this is an OpenDocument file, not XLSX"));
+        }
+        return std::unexpected(XlsxError::invalid("no workbook part"));
+    }
+    return WorkbookPart{std::move(name), std::move(**root)};
+}
+
+std::expected<void, XlsxError> read_styles(XlsxReadContext& ctx, model::Workbook& workbook,
+                                           std::span<const PartRelationship> rels) {
+    const PartRelationship* rel = find_relationship(rels, "styles");
+    if (!rel) {
+        ctx.note("no styles part");
+        return {};
+    }
+    auto root = read_optional_xml_part(ctx, rel->target);
+    if (!root) return std::unexpected(std::move(root.error()));
+    if (!*root) return {};
+    StylesPart styles = read_styles_part(**root, {}, workbook.theme->minor_font);
+    if (!styles.cell_formats.empty()) {
+        ctx.styles = model::StyleTable::with_style(styles.cell_formats[0]);
+        ctx.style_map.assign(1, 0);
+        for (std::size_t i = 1; i < styles.cell_formats.size(); ++i) {
+            ctx.style_map.push_back(ctx.styles.intern(std::move(styles.cell_formats[i])));
+        }
+    }
+    ctx.dxfs = std::move(styles.dxfs);
+    ctx.palette = std::move(styles.palette);
+    ctx.number_formats = std::move(styles.number_formats);
+    workbook.cell_styles.write() = std::move(styles.cell_styles);
+    return {};
+}
+
+model::SheetVisibility visibility(std::optional<std::string_view> state) {
+    if (state == "veryHidden") return model::SheetVisibility::VeryHidden;
+    if (state == "hidden") return model::SheetVisibility::Hidden;
+    return model::SheetVisibility::Visible;
+}
+
+// The id attribute of an element, whatever its prefix (r:id).
+std::optional<std::string_view> relationship_id(const XmlElement& e) {
+    return e.attr("id");
+}
+
+std::expected<SheetPositionMap, XlsxError> read_sheets(XlsxReadContext& ctx,
+                                                       model::Workbook& workbook,
+                                                       const XmlElement& root,
+                                                       std::span<const PartRelationship> rels) {
+    SheetPositionMap positions;
+    const XmlElement* sheets = root.child("sheets");
+    if (!sheets) return positions;
+    std::size_t p = 0;
+    for (const XmlElement& e : sheets->children) {
+        if (e.name != "sheet") continue;
+        const std::size_t position = p++;
+        positions.emplace_back();
+        const std::string given(e.attr("name").value_or(""));
+        const auto id = relationship_id(e);
+        const PartRelationship* rel = nullptr;
+        if (id) {
+            for (const PartRelationship& r : rels) {
+                if (r.id == *id) {
+                    rel = &r;
+                    break;
+                }
+            }
+        }
+        if (!rel) {
+            ctx.note("sheet \"" + given + "\" has no part; skipped");
+            continue;
+        }
+        if (rel->kind == "chartsheet") continue;  // kept by the workbook pass-through
+        if (rel->kind != "worksheet") {
+            ctx.note("sheet \"" + given + "\" is a " + rel->kind + " and was skipped");
+            continue;
+        }
+        const std::string name = make_unique_sheet_name(workbook, given, position);
+        auto sheet = read_worksheet_part(ctx, rel->target, name);
+        if (!sheet) {
+            if (sheet.error().kind == XlsxError::Kind::TooLarge) {
+                return std::unexpected(std::move(sheet.error()));
+            }
+            ctx.note("sheet \"" + name + "\" could not be read: " + sheet.error().display());
+            sheet = model::Sheet(name);
+        }
+        sheet->read_sheet_id = e.attr_u32("sheetId").value_or(0);
+        sheet->visibility = visibility(e.attr("state"));
+        auto added = workbook.add_sheet(model::SheetPtr::make(std::move(*sheet)));
+        if (!added) {
+            ctx.note("sheet \"" + name + "\" could not be added: " + added.error());
+            continue;
+        }
+        positions.back() = *added;
+    }
+    return positions;
+}
+
+}  // namespace
+
+std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view bytes,
+                                                           const PackageLimits& limits) {
+    auto package = Package::open(bytes, limits);
+    if (!package) return std::unexpected(std::move(package.error()));
+    XlsxReadContext ctx(std::move(*package));
+
+    auto package_rels = relationships_of(ctx.package, "");
+    if (!package_rels) return std::unexpected(std::move(package_rels.error()));
+    auto part = locate_workbook_part(ctx, *package_rels);
+    if (!part) return std::unexpected(std::move(part.error()));
+    const XmlElement& root = part->root;
+    if (root.name != "workbook") {
+        return std::unexpected(
+            XlsxError::invalid("unexpected root element <" + root.name + "> in workbook part"));
+    }
+    auto rels = relationships_of(ctx.package, part->name);
+    if (!rels) return std::unexpected(std::move(rels.error()));
+
+    model::Workbook workbook = model::Workbook::without_sheets();
+    if (auto r = read_styles(ctx, workbook, *rels); !r)
+        return std::unexpected(std::move(r.error()));
+    if (auto r = read_shared_strings(ctx, *rels); !r) return std::unexpected(std::move(r.error()));
+    read_persons(ctx, *rels);
+    read_workbook_settings(ctx, workbook, root);
+    std::uint32_t active_tab = 0;
+    if (const XmlElement* view = root.child_at_path({"bookViews", "workbookView"})) {
+        active_tab = view->attr_u32("activeTab").value_or(0);
+    }
+
+    auto positions = read_sheets(ctx, workbook, root, *rels);
+    if (!positions) return std::unexpected(std::move(positions.error()));
+    if (workbook.sheets.size() == 0) {
+        ctx.note("the workbook has no worksheets; added an empty sheet");
+        (void)workbook.add_sheet("Sheet1");
+    }
+    std::uint64_t active = 0;
+    if (active_tab < positions->size() && (*positions)[active_tab])
+        active = *(*positions)[active_tab];
+    workbook.active_sheet.set(active);
+
+    read_defined_names(workbook, root, *positions);
+    read_document_properties(ctx, *package_rels, workbook);
+    if (auto r = read_vba_project(ctx, *rels, workbook); !r) {
+        return std::unexpected(std::move(r.error()));
+    }
+    workbook.styles.write() = std::move(ctx.styles);
+    workbook.phonetics.write() = std::move(ctx.phonetics);
+    workbook.respell_lambda_calls();
+    return XlsxReadResult{std::move(workbook), std::move(ctx.notes)};
+}
+
+}  // namespace calvix::xlsx

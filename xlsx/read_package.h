@@ -1,0 +1,25 @@
+// xlsx/read_package.h — read_xlsx_package: the one entry of the xlsx reader.
+// An xlsx or xlsm package (Transitional or Strict) becomes a Workbook with
+// its import notes, or one XlsxError that makes the open fail. Nothing read
+// is ever run or fetched: a VBA project is kept as opaque bytes.
+#pragma once
+
+#include <expected>
+#include <string_view>
+
+#include "model/workbook.h"
+#include "xlsx/package.h"
+#include "xlsx/xlsx_error.h"
+
+namespace calvix::xlsx {
+
+struct XlsxReadResult {
+    model::Workbook workbook;
+    ImportNotes notes;
+};
+
+// The bytes must stay alive for the duration of the call only.
+std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view bytes,
+                                                           const PackageLimits& limits = {});
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,49 @@
+// xlsx/relationships.h — the relationships of a part (its .rels part) in the
+// two views the reader needs: the part readers' view, which names a
+// relationship by its kind, and the pass-through's view, which keeps the
+// full type URI and reports a damaged .rels part instead of ignoring it.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xlsx/package.h"
+
+namespace calvix::xlsx {
+
+struct PartRelationship {
+    std::string id;
+    std::string kind;    // the last segment of the type URI: worksheet, styles, ...
+    std::string target;  // resolved part name, or the target as written when external
+    bool external = false;
+
+    friend bool operator==(const PartRelationship&, const PartRelationship&) = default;
+};
+
+struct Relationship {
+    std::string id;
+    std::string type;  // the full type URI as written
+    std::string target;
+    bool external = false;
+
+    friend bool operator==(const Relationship&, const Relationship&) = default;
+};
+
+// The name of the .rels part of a source part ("" for the package itself).
+std::string rels_part_name(std::string_view source);
+
+// The reader's view: a missing or malformed .rels part has no relationships;
+// only a failed read is an error.
+std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(Package& package,
+                                                                         std::string_view source);
+
+// The most relationships the pass-through takes from one .rels part.
+inline constexpr std::size_t kMaxKeptRelationships = 10000;
+
+// The pass-through's view; a message when the .rels part cannot be read.
+std::expected<std::vector<Relationship>, std::string> read_kept_relationships(
+    Package& package, std::string_view source);
+
+}  // namespace calvix::xlsx

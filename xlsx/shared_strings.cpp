@@ -1,0 +1,91 @@
+// xlsx/shared_strings.cpp — the shared-strings step.
+#include "xlsx/shared_strings.h"
+
+#include <unordered_map>
+
+#include "xlsx/import_ops.h"
+#include "xlsx/xml/string_item.h"
+#include "xlsx/xml/xml_tree.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+struct Gathered {
+    std::vector<model::PhoneticString> phonetics;
+    std::size_t dropped_runs = 0;
+};
+
+// The sink of the streamed si elements.
+void read_shared_string_item(XlsxReadContext& ctx, Gathered& gathered, const XmlElement& si) {
+    std::string text = string_item_text(si);
+    std::size_t rph = 0;
+    for (const XmlElement& c : si.children) {
+        if (c.name == "rPh") ++rph;
+    }
+    PhoneticReading reading = read_phonetic_runs(si, text);
+    if (rph > reading.runs.size()) gathered.dropped_runs += rph - reading.runs.size();
+    if (!reading.runs.empty() || reading.props) {
+        gathered.phonetics.push_back({text, std::move(reading.runs), std::move(reading.props)});
+    }
+    ctx.shared_strings.push_back(Value::text_from_string(std::move(text)));
+}
+
+// One reading per text: the first wins; a later different one is counted.
+std::vector<model::PhoneticString> keep_first_readings(std::vector<model::PhoneticString>&& all,
+                                                       std::size_t& conflicts) {
+    std::vector<model::PhoneticString> kept;
+    std::unordered_map<std::string, std::size_t> by_text;
+    for (model::PhoneticString& p : all) {
+        const auto it = by_text.find(p.text);
+        if (it == by_text.end()) {
+            by_text.emplace(p.text, kept.size());
+            kept.push_back(std::move(p));
+        } else if (!(kept[it->second] == p)) {
+            ++conflicts;
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::expected<void, XlsxError> read_shared_strings(
+    XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels) {
+    const PartRelationship* rel = find_relationship(workbook_rels, "sharedStrings");
+    if (!rel) return {};
+    if (!ctx.package.has_part(rel->target)) {
+        ctx.note("missing part " + rel->target);
+        return {};
+    }
+    Gathered gathered;
+    const std::string_view names[] = {"si"};
+    auto sink = [&](XmlElement&& si) -> std::expected<void, XlsxError> {
+        read_shared_string_item(ctx, gathered, si);
+        return {};
+    };
+    // Items stream from the inflating part: only the current one is a tree.
+    XmlStreamParser parser(names, sink);
+    auto read = ctx.package.stream_part(rel->target, ctx.package.limits().max_part_bytes,
+                                        [&](std::string_view piece) { return parser.feed(piece); });
+    if (!read) return std::unexpected(std::move(read.error()));
+    auto root = parser.finish();
+    if (!root) {
+        ctx.note("shared strings are damaged (" + root.error().message + "); kept " +
+                 std::to_string(ctx.shared_strings.size()) + " strings");
+    }
+    if (gathered.dropped_runs > 0) {
+        ctx.note("shared strings: " + std::to_string(gathered.dropped_runs) +
+                 " phonetic runs were dropped (bad sb/eb or no reading)");
+    }
+    std::size_t conflicts = 0;
+    ctx.phonetics = keep_first_readings(std::move(gathered.phonetics), conflicts);
+    if (conflicts > 0) {
+        ctx.note("shared strings: " + std::to_string(conflicts) +
+                 " phonetic readings were dropped because another <si> with the same text "
+                 "already had one");
+    }
+    return {};
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,31 @@
+// xlsx/sheet_layout.h — the worksheet elements that set a sheet's layout and
+// view: sheetPr (tab colour, outline summaries), sheetViews, sheetFormatPr
+// (default sizes), cols and mergeCells.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string_view>
+
+#include "model/sheet.h"
+#include "xlsx/read_context.h"
+#include "xlsx/xml/xml_element.h"
+
+namespace calvix::xlsx {
+
+// Column assignments one sheet may expand to: a col element may span all
+// 16,384 columns, so its expansion is what bounds the work.
+inline constexpr std::uint64_t kMaxColumnAssignments = 1000000;
+
+void read_sheet_pr(const XlsxReadContext& ctx, const XmlElement& element, model::Sheet& sheet);
+void read_sheet_views(const XmlElement& element, model::Sheet& sheet);
+void read_sheet_format_pr(const XmlElement& element, model::Sheet& sheet);
+// `budget` starts at kMaxColumnAssignments for each sheet.
+std::expected<void, XlsxError> read_cols(const XlsxReadContext& ctx, const XmlElement& element,
+                                         model::Sheet& sheet, std::uint64_t& budget);
+void read_merge_cells(const XmlElement& element, model::Sheet& sheet);
+
+// The pixel width of a width in characters at the standard digit width.
+float column_width_pixels(double characters);
+
+}  // namespace calvix::xlsx

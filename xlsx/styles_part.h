@@ -1,0 +1,34 @@
+// xlsx/styles_part.h — read_styles_part: the styles part's element tree into
+// model styles: one Style per cell format (cellXfs), the differential
+// formats, the indexed palette, the named cell styles and the custom number
+// formats. Never fails: missing or malformed pieces fall back to defaults.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/styles/style.h"
+#include "xlsx/read_context.h"
+#include "xlsx/xml/xml_element.h"
+
+namespace calvix::xlsx {
+
+struct StylesPart {
+    std::vector<model::Style> cell_formats;
+    std::vector<model::Style> dxfs;
+    IndexedPalette palette;
+    std::vector<std::pair<std::string, model::Style>> cell_styles;
+    std::map<std::uint32_t, std::string> number_formats;
+};
+
+// `checkbox_flags`: per feature-property-bag index, whether it describes a
+// checkbox. `minor_font`: the theme's body font name.
+StylesPart read_styles_part(const XmlElement& root, std::span<const bool> checkbox_flags,
+                            std::string_view minor_font);
+
+}  // namespace calvix::xlsx

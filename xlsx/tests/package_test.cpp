@@ -1,0 +1,362 @@
+// Tests of package access: part names, the zip container under hostile
+// input, size limits counted on produced bytes, relationships and content
+// types. Packages are built in memory by the test's own zip writer.
+#include "xlsx/package.h"
+
+#include <gtest/gtest.h>
+
+#include "xlsx/content_types.h"
+#include "xlsx/part_name.h"
+#include "xlsx/relationships.h"
+#include "xlsx/tests/zip_builder.h"
+
+namespace calvix::xlsx {
+namespace {
+
+using testing::build_zip;
+using testing::TestEntry;
+
+Package open_ok(std::string bytes, const PackageLimits& limits = {}) {
+    auto p = Package::open(testing::hold_bytes(std::move(bytes)), limits);
+    EXPECT_TRUE(p.has_value()) << (p ? "" : p.error().display());
+    if (!p) std::abort();
+    return std::move(*p);
+}
+
+XlsxError open_error(const std::string& bytes, const PackageLimits& limits = {}) {
+    auto p = Package::open(bytes, limits);
+    EXPECT_FALSE(p.has_value());
+    return p ? XlsxError{} : p.error();
+}
+
+std::string read_ok(Package& p, std::string_view name) {
+    auto r = p.read_part(name, 512 * kMiB);
+    EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().display());
+    EXPECT_TRUE(r && r->has_value()) << name;
+    return r && *r ? **r : std::string();
+}
+
+XlsxError read_error(Package& p, std::string_view name, std::uint64_t limit = 512 * kMiB) {
+    auto r = p.read_part(name, limit);
+    EXPECT_FALSE(r.has_value()) << name;
+    return r ? XlsxError{} : r.error();
+}
+
+TEST(PartName, KeysSplitsAndTargets) {
+    EXPECT_EQ(part_key("/XL/Workbook.xml"), "xl/workbook.xml");
+    EXPECT_EQ(part_key("\\\\xl\\Sheet1.XML"), "xl/sheet1.xml");
+    EXPECT_EQ(part_key("Ünï.xml"), "Ünï.xml");
+
+    const SplitPartName s = split_part_name("//xl/worksheets/sheet1.xml");
+    EXPECT_EQ(s.folder, "xl/worksheets");
+    EXPECT_EQ(s.file, "sheet1.xml");
+    EXPECT_EQ(split_part_name("book.xml").folder, std::nullopt);
+
+    struct Case {
+        std::optional<std::string_view> folder;
+        const char* target;
+        const char* part;
+    } cases[] = {
+        {"xl/drawings", "../media/image1.png", "xl/media/image1.png"},
+        {"xl", "worksheets/sheet1.xml", "xl/worksheets/sheet1.xml"},
+        {"xl", "/xl/styles.xml", "xl/styles.xml"},
+        {"xl", "..\\..\\..\\a.xml", "a.xml"},
+        {"xl", "./x//y.xml#frag", "xl/x/y.xml"},
+        {std::nullopt, "xl/workbook.xml", "xl/workbook.xml"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolve_part_target(c.folder, c.target), c.part) << c.target;
+}
+
+TEST(Package, PartsFoundInAnyCaseAndSlashStyleFirstDuplicateWins) {
+    Package p = open_ok(build_zip({{"xl/workbook.xml", "<workbook/>"},
+                                   {"xl/Styles.xml", "first", false},
+                                   {"xl/styles.xml", "second"}}));
+    EXPECT_EQ(read_ok(p, "/xl/workbook.xml"), "<workbook/>");
+    EXPECT_EQ(read_ok(p, "XL\\WORKBOOK.XML"), "<workbook/>");
+    EXPECT_EQ(read_ok(p, "xl/styles.xml"), "first");
+    EXPECT_EQ(read_ok(p, "xl/Styles.xml"), "first");
+    EXPECT_TRUE(p.has_part("Xl/StYlEs.xml"));
+    auto missing = p.read_part("xl/none.xml", 100);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_FALSE(missing->has_value());
+}
+
+TEST(Package, EntryCountLimit) {
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < 3; ++i) entries.push_back({"p" + std::to_string(i), "x", false});
+    const PackageLimits two{.max_entries = 2};
+    EXPECT_EQ(open_error(build_zip(entries), two), XlsxError::too_large("3 zip entries"));
+}
+
+TEST(Package, DefaultEntryCountLimitIsTwoHundredThousand) {
+    std::vector<TestEntry> entries(200000);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].name = std::to_string(i);
+        entries[i].deflate = false;
+    }
+    EXPECT_TRUE(Package::open(build_zip(entries)).has_value());
+    entries.push_back({"last", "", false});
+    EXPECT_EQ(open_error(build_zip(entries)), XlsxError::too_large("200001 zip entries"));
+}
+
+TEST(Package, DeclaredSizeOverTheLimitFailsAtOnce) {
+    Package p = open_ok(build_zip({{"big.xml", "small", true, 600 * kMiB}}));
+    EXPECT_EQ(read_error(p, "big.xml"),
+              XlsxError::too_large("big.xml expands to " + std::to_string(600 * kMiB) + " bytes"));
+    // The declared size alone does not spend the budget.
+    EXPECT_EQ(p.used(), 0u);
+}
+
+TEST(Package, ProducedBytesCountNotDeclaredOnes) {
+    // A ten-byte claim that inflates to 3 MiB stops at a 1 MiB part limit.
+    const std::string zeros(3 * kMiB, '\0');
+    const PackageLimits limits{.max_part_bytes = kMiB};
+    Package p = open_ok(build_zip({{"bomb.xml", zeros, true, 10}, {"ok.xml", "fine"}}), limits);
+    EXPECT_EQ(read_error(p, "bomb.xml"),
+              XlsxError::too_large("bomb.xml expands to more than 1048576 bytes"));
+    // The budget is spent: later non-empty parts fail, missing ones are none.
+    EXPECT_EQ(read_error(p, "ok.xml"), XlsxError::too_large("package expands to more than 1 GB"));
+    auto missing = p.read_part("gone.xml", 100);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_FALSE(missing->has_value());
+}
+
+TEST(Package, PackageBudgetSpansParts) {
+    const PackageLimits limits{.max_package_bytes = 100};
+    Package p = open_ok(build_zip({{"a", std::string(60, 'a')},
+                                   {"b", std::string(40, 'b')},
+                                   {"c", std::string(1, 'c')},
+                                   {"empty", ""}}),
+                        limits);
+    EXPECT_EQ(read_ok(p, "a").size(), 60u);
+    EXPECT_EQ(read_ok(p, "b").size(), 40u);
+    EXPECT_EQ(read_error(p, "c"), XlsxError::too_large("package expands to more than 1 GB"));
+}
+
+TEST(Package, CallerLimitIsHonoured) {
+    Package p = open_ok(build_zip({{"rels", std::string(20, 'r'), true, 5}}));
+    EXPECT_EQ(read_error(p, "rels", 10),
+              XlsxError::too_large("rels expands to more than 10 bytes"));
+}
+
+TEST(Package, DamagedEntryDataIsAZipError) {
+    const std::string text = "<worksheet>some data</worksheet>";
+    std::string truncated = testing::deflate_raw(text);
+    struct Case {
+        TestEntry entry;
+        const char* message;
+    } cases[] = {
+        {{"crc.xml", text, true, std::nullopt, 0x12345678}, "crc.xml: CRC error"},
+        {{"size.xml", text, false, 100}, "size.xml: the data does not match its declared size"},
+    };
+    for (const Case& c : cases) {
+        Package p = open_ok(build_zip({c.entry}));
+        EXPECT_EQ(read_error(p, c.entry.name), XlsxError::zip(c.message));
+        EXPECT_EQ(p.used(), p.limits().max_package_bytes);
+    }
+    // Deflated data cut short, stored as if it were whole.
+    std::string zip = build_zip({{"cut.xml", text}});
+    const std::string good = testing::deflate_raw(text);
+    const std::size_t at = zip.find(good);
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = at + good.size() / 2; i < at + good.size(); ++i) zip[i] = '\xFF';
+    Package p = open_ok(zip);
+    const XlsxError e = read_error(p, "cut.xml");
+    EXPECT_EQ(e.kind, XlsxError::Kind::Zip);
+    EXPECT_TRUE(e.message.starts_with("cut.xml: ")) << e.message;
+}
+
+TEST(Package, UnsafeNamesAreRefused) {
+    for (const char* name : {"../evil.xml", "xl/../../evil.xml", "xl/./a.xml", "xl\\..\\a.xml",
+                             "C:/windows/a.xml", "c:a.xml", "xl/a\x01.xml", "..", "a/.."}) {
+        const XlsxError e = open_error(build_zip({{name, "x"}}));
+        EXPECT_EQ(e.kind, XlsxError::Kind::Zip) << name;
+        EXPECT_TRUE(e.message.starts_with("invalid part name `")) << e.message;
+    }
+    EXPECT_EQ(open_error(build_zip({{"a\x01", "x"}})), XlsxError::zip("invalid part name `a?`"));
+    EXPECT_TRUE(Package::open(build_zip({{"/xl/a..b.xml", "x"}, {"xl/", ""}})).has_value());
+}
+
+TEST(Package, OverlappingEntriesAreRefused) {
+    TestEntry shared{"b.xml", "same"};
+    shared.share_data_of = 0;
+    EXPECT_EQ(open_error(build_zip({{"a.xml", "same"}, shared})),
+              XlsxError::zip("invalid Zip archive: overlapping entries"));
+}
+
+TEST(Package, BadLocalHeaderIsRefused) {
+    std::string zip = build_zip({{"a.xml", "data"}});
+    zip[0] = 'X';
+    EXPECT_EQ(open_error(zip), XlsxError::zip("invalid Zip archive: bad local header of `a.xml`"));
+}
+
+TEST(Package, TruncatedOrCorruptArchivesFailCleanly) {
+    const std::string zip = build_zip({{"[Content_Types].xml", "<Types/>"},
+                                       {"xl/workbook.xml", "<workbook/>", false},
+                                       {"xl/styles.xml", std::string(300, 's')}});
+    EXPECT_EQ(open_error(""), XlsxError::zip("invalid Zip archive: the file is too short"));
+    for (std::size_t n = 0; n < zip.size(); ++n) {
+        auto p = Package::open(std::string_view(zip).substr(0, n));
+        ASSERT_FALSE(p.has_value()) << n;
+        EXPECT_EQ(p.error().kind, XlsxError::Kind::Zip);
+    }
+    // Every single-byte change either opens (and then every read succeeds or
+    // fails cleanly) or fails as a zip error.
+    for (std::size_t i = 0; i < zip.size(); ++i) {
+        std::string bad = zip;
+        bad[i] = static_cast<char>(bad[i] ^ 0x5A);
+        auto p = Package::open(bad);
+        if (!p) {
+            EXPECT_NE(p.error().kind, XlsxError::Kind::Xml);
+            continue;
+        }
+        for (std::size_t e = 0; e < p->archive().size(); ++e) {
+            (void)p->read_part(p->archive().entry(e).name, 512 * kMiB);
+        }
+    }
+}
+
+TEST(Package, ForgedCentralDirectoryCountsAndOffsets) {
+    std::string zip = build_zip({{"a.xml", "x"}});
+    const std::size_t end = zip.size() - 22;
+    struct Case {
+        std::size_t at;
+        std::uint32_t value;
+        int width;
+        const char* message;
+    } cases[] = {
+        {end + 10, 0xFFFE, 2,
+         "invalid Zip archive: the central directory is too small for its entries"},
+        {end + 16, 0x7FFFFFF0, 4,
+         "invalid Zip archive: the central directory lies outside the file"},
+        {end + 12, 0x7FFFFFF0, 4,
+         "invalid Zip archive: the central directory lies outside the file"},
+        {end + 4, 1, 2, "unsupported Zip archive: split archives"},
+    };
+    for (const Case& c : cases) {
+        std::string bad = zip;
+        std::string v;
+        if (c.width == 2) {
+            testing::put16(v, c.value);
+        } else {
+            testing::put32(v, c.value);
+        }
+        bad.replace(c.at, v.size(), v);
+        EXPECT_EQ(open_error(bad), XlsxError::zip(c.message));
+    }
+}
+
+TEST(Package, ReadXmlPartNamesThePart) {
+    Package p =
+        open_ok(build_zip({{"xl/workbook.xml", "<a><b>\xC3(</b></a>"}, {"ok.xml", "<r/>"}}));
+    auto bad = p.read_xml_part("xl/workbook.xml");
+    ASSERT_FALSE(bad.has_value());
+    EXPECT_EQ(bad.error().kind, XlsxError::Kind::Xml);
+    EXPECT_TRUE(
+        bad.error().message.starts_with("xl/workbook.xml: cannot decode input using UTF-8"));
+    auto ok = p.read_xml_part("ok.xml");
+    ASSERT_TRUE(ok.has_value() && ok->has_value());
+    EXPECT_EQ((*ok)->name, "r");
+    auto none = p.read_xml_part("nothing.xml");
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(none->has_value());
+}
+
+constexpr const char* kRelType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+std::string rels_xml(const std::string& body) {
+    return "<Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+           body + "</Relationships>";
+}
+
+TEST(Relationships, RelsPartNames) {
+    EXPECT_EQ(rels_part_name("/xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
+    EXPECT_EQ(rels_part_name(""), "_rels/.rels");
+    EXPECT_EQ(rels_part_name("book.xml"), "_rels/book.xml.rels");
+}
+
+TEST(Relationships, BothViews) {
+    const std::string body = std::string("<Relationship Id='rId1' Type='") + kRelType +
+                             "image' Target='../media/image1.png'/>"
+                             "<Relationship Id='rId2' Type='" +
+                             kRelType +
+                             "hyperlink' Target='http://example.com/a b' TargetMode='EXTERNAL'/>"
+                             "<Relationship Type='x' Target='no-id'/>"
+                             "<Relationship Id='rId4' Type='x'/>"
+                             "<Relationship Id='rId5' Target='/xl/abs.xml'/>";
+    Package p = open_ok(build_zip({{"xl/drawings/_rels/drawing1.xml.rels", rels_xml(body)}}));
+    auto rels = relationships_of(p, "xl/drawings/drawing1.xml");
+    ASSERT_TRUE(rels.has_value());
+    EXPECT_EQ(*rels, (std::vector<PartRelationship>{
+                         {"rId1", "image", "xl/media/image1.png", false},
+                         {"rId2", "hyperlink", "http://example.com/a b", true},
+                         {"rId5", "", "xl/abs.xml", false},
+                     }));
+    auto kept = read_kept_relationships(p, "/xl/drawings/drawing1.xml");
+    ASSERT_TRUE(kept.has_value());
+    ASSERT_EQ(kept->size(), 3u);
+    EXPECT_EQ((*kept)[0].type, std::string(kRelType) + "image");
+    EXPECT_EQ((*kept)[2].type, "");
+    EXPECT_TRUE((*kept)[1].external);
+}
+
+TEST(Relationships, MalformedOrMissingRels) {
+    Package p = open_ok(build_zip({{"xl/_rels/workbook.xml.rels", "<Relationships><"}}));
+    auto reader = relationships_of(p, "xl/workbook.xml");
+    ASSERT_TRUE(reader.has_value());
+    EXPECT_TRUE(reader->empty());
+    auto kept = read_kept_relationships(p, "xl/workbook.xml");
+    ASSERT_FALSE(kept.has_value());
+    EXPECT_TRUE(
+        kept.error().starts_with("xl/_rels/workbook.xml.rels: the file contains invalid XML: "))
+        << kept.error();
+    auto none = relationships_of(p, "xl/other.xml");
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->empty());
+}
+
+TEST(Relationships, KeptViewTakesAtMostTenThousand) {
+    std::string body;
+    for (int i = 0; i <= 10000; ++i) {
+        body += "<Relationship Id='r" + std::to_string(i) + "' Target='t'/>";
+    }
+    Package p = open_ok(build_zip({{"_rels/.rels", rels_xml(body)}}));
+    EXPECT_EQ(read_kept_relationships(p, "").error(), "_rels/.rels: too many relationships");
+    EXPECT_EQ(relationships_of(p, "")->size(), 10001u);
+}
+
+TEST(ContentTypes, DefaultsOverridesAndStrict) {
+    const std::string types =
+        "<Types><Default Extension='PNG' ContentType='image/png'/>"
+        "<Default Extension='xml' ContentType='application/xml'/>"
+        "<Default Extension='xml' ContentType='later/xml'/>"
+        "<Default ContentType='no/extension'/>"
+        "<Override PartName='/XL/Workbook.xml' ContentType='wb'/></Types>";
+    Package p = open_ok(build_zip({{"[Content_Types].xml", types}}));
+    const ContentTypes ct = read_content_types(p);
+    EXPECT_TRUE(ct.keep_parts);
+    EXPECT_FALSE(ct.strict);
+    EXPECT_EQ(ct.defaults,
+              (std::map<std::string, std::string>{{"png", "image/png"}, {"xml", "later/xml"}}));
+    EXPECT_EQ(ct.overrides, (std::map<std::string, std::string>{{"xl/workbook.xml", "wb"}}));
+
+    const std::string strict_rels = rels_xml(
+        "<Relationship Id='rId1' "
+        "Type='http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument' "
+        "Target='xl/workbook.xml'/>");
+    Package s = open_ok(build_zip({{"[Content_Types].xml", types}, {"_rels/.rels", strict_rels}}));
+    const ContentTypes sct = read_content_types(s);
+    EXPECT_TRUE(sct.strict);
+    EXPECT_FALSE(sct.keep_parts);
+
+    Package none = open_ok(build_zip({{"_rels/.rels", rels_xml("")}}));
+    EXPECT_FALSE(read_content_types(none).keep_parts);
+    Package broken = open_ok(build_zip({{"[Content_Types].xml", ""}}));
+    EXPECT_FALSE(read_content_types(broken).keep_parts);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

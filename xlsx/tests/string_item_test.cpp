@@ -1,0 +1,111 @@
+// Tests of the _xHHHH_ escapes and of reading string items.
+#include "xlsx/xml/string_item.h"
+
+#include <gtest/gtest.h>
+
+#include "xlsx/xml/x_escapes.h"
+#include "xlsx/xml/xml_tree.h"
+
+namespace calvix::xlsx {
+namespace {
+
+TEST(XEscapes, Decode) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"no_escape_here", "no_escape_here"},
+        {"_x0041_", "A"},
+        {"_x0041", "_x0041"},
+        {"_X0041_", "_X0041_"},
+        {"_x004G_", "_x004G_"},
+        {"a_x000d_b", "a\rb"},
+        {"_xD83D__xDE00_", "\xF0\x9F\x98\x80"},
+        {"_xD83D_", "_xD83D_"},
+        {"_xDE00_", "_xDE00_"},
+        {"_xD83D_x", "_xD83D_x"},
+        {"_x005F_x0041_", "_x0041_"},
+        {"__x0041_", "_A"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_x_escapes(c.in), c.out) << c.in;
+    EXPECT_EQ(decode_x_escapes("_x0000_"), std::string(1, '\0'));
+}
+
+TEST(XEscapes, EncodeRoundTrips) {
+    struct Case {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {"a\rb", "a_x000D_b"},
+        {"tab\tline\n", "tab\tline\n"},
+        {std::string("nul\0", 4), "nul_x0000_"},
+        {"\x7F\xC2\x9F", "_x007F__x009F_"},
+        {"\xEF\xBF\xBF", "_xFFFF_"},
+        {"_x0041_", "_x005F_x0041_"},
+        {"_x00", "_x00"},
+        {"\xC3\xA9_", "\xC3\xA9_"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(encode_x_escapes(c.in), c.out) << c.in;
+        EXPECT_EQ(decode_x_escapes(encode_x_escapes(c.in)), c.in) << c.in;
+    }
+}
+
+TEST(XEscapes, DigitsNeedSevenCharacters) {
+    EXPECT_EQ(parse_x_escape_digits("_x00410", 0), 0x41);
+    EXPECT_EQ(parse_x_escape_digits("_x0041", 0), std::nullopt);
+    EXPECT_EQ(parse_x_escape_digits("ab_x00ff_", 2), 0xFF);
+    EXPECT_EQ(parse_x_escape_digits("ab", 5), std::nullopt);
+}
+
+XmlElement item(std::string_view xml) {
+    auto r = parse_xml_tree(xml);
+    EXPECT_TRUE(r.has_value());
+    return r ? std::move(*r) : XmlElement{};
+}
+
+TEST(StringItem, PlainText) {
+    struct Case {
+        const char* xml;
+        const char* text;
+    } cases[] = {
+        {"<si><t>plain</t></si>", "plain"},
+        {"<si><r><t>_x00</t></r><r><rPr/><t>41_</t></r></si>", "A"},
+        {"<si><t>a</t><r><t>b</t><t>c</t></r><rPh sb='0' eb='1'><t>x</t></rPh></si>", "abc"},
+        {"<si><phoneticPr fontId='1'/></si>", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(string_item_text(item(c.xml)), c.text) << c.xml;
+}
+
+TEST(StringItem, PhoneticRunsClipToTheBaseText) {
+    const XmlElement si = item(
+        "<si><t>ab</t>"
+        "<rPh sb='0' eb='5'><t>long</t></rPh>"
+        "<rPh sb='2' eb='2'><t>empty span</t></rPh>"
+        "<rPh sb='1' eb='0'><t>backwards</t></rPh>"
+        "<rPh sb='0' eb='1'><t></t></rPh>"
+        "<rPh sb='0' eb='1'><x/></rPh>"
+        "<rPh sb='x' eb='1'><t>bad</t></rPh>"
+        "<rPh sb='1' eb='2'><t>_x0041_</t></rPh>"
+        "<phoneticPr fontId='n' type='katakana' alignment=' center '/></si>");
+    const PhoneticReading p = read_phonetic_runs(si, string_item_text(si));
+    ASSERT_EQ(p.runs.size(), 2u);
+    EXPECT_EQ(p.runs[0], (model::PhoneticRun{0, 2, "long"}));
+    EXPECT_EQ(p.runs[1], (model::PhoneticRun{1, 2, "A"}));
+    ASSERT_TRUE(p.props.has_value());
+    EXPECT_EQ(p.props->font_id, 0u);
+    EXPECT_EQ(p.props->kind, std::nullopt);
+    EXPECT_EQ(p.props->alignment, "center");
+}
+
+TEST(StringItem, PhoneticLengthCountsUtf16Units) {
+    // One character above U+FFFF counts two units.
+    const XmlElement si = item("<si><t>\xF0\x9F\x98\x80</t><rPh sb='0' eb='9'><t>r</t></rPh></si>");
+    const PhoneticReading p = read_phonetic_runs(si, string_item_text(si));
+    ASSERT_EQ(p.runs.size(), 1u);
+    EXPECT_EQ(p.runs[0].end, 2u);
+    EXPECT_FALSE(p.props.has_value());
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

@@ -1,0 +1,91 @@
+// xlsx/workbook_settings.cpp — workbook settings and defined names.
+#include "xlsx/workbook_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/unicode.h"
+#include "model/defined_name.h"
+#include "model/page_setup.h"
+#include "xlsx/formula_file_text.h"
+#include "xlsx/import_ops.h"
+#include "xlsx/part_name.h"
+
+namespace calvix::xlsx {
+
+void read_workbook_settings(XlsxReadContext& ctx, model::Workbook& workbook,
+                            const XmlElement& root) {
+    workbook.date_system = model::DateSystem::D1900;
+    ctx.date1904 = false;
+    if (const XmlElement* pr = root.child("workbookPr")) {
+        if (pr->attr_bool("date1904").value_or(false)) {
+            workbook.date_system = model::DateSystem::D1904;
+            ctx.date1904 = true;
+        }
+        const auto show = pr->attr("showObjects");
+        workbook.show_objects = show == "placeholders" ? model::ShowObjects::Placeholders
+                                : show == "none"       ? model::ShowObjects::None
+                                                       : model::ShowObjects::All;
+    }
+    if (const XmlElement* calc = root.child("calcPr")) {
+        model::CalcSettings& s = workbook.calc;
+        const auto mode = calc->attr("calcMode");
+        s.mode = mode == "autoNoTable" ? model::CalcMode::AutomaticExceptTables
+                 : mode == "manual"    ? model::CalcMode::Manual
+                                       : model::CalcMode::Automatic;
+        s.iterative = calc->attr_bool("iterate").value_or(false);
+        if (const auto count = calc->attr_u32("iterateCount")) {
+            s.max_iterations = std::clamp<std::uint32_t>(*count, 1, 32767);
+        }
+        if (const auto delta = calc->attr_number("iterateDelta")) s.max_change = std::fabs(*delta);
+        s.precision_as_displayed = calc->attr_bool("fullPrecision") == false;
+    }
+    if (const XmlElement* prot = root.child("workbookProtection")) {
+        workbook.protected_structure = prot->attr_bool("lockStructure").value_or(false);
+        // The structure password's hash is read with the sheet protection
+        // readers, which this reader does not have yet: none is kept.
+        workbook.structure_password.reset();
+    }
+}
+
+void read_defined_names(model::Workbook& workbook, const XmlElement& root,
+                        const SheetPositionMap& positions) {
+    const XmlElement* list = root.child("definedNames");
+    if (!list) return;
+    for (const XmlElement& e : list->children) {
+        if (e.name != "definedName") continue;
+        const auto name = e.attr("name");
+        if (!name) continue;
+        std::optional<std::size_t> scope;
+        if (const auto local = e.attr_u32("localSheetId")) {
+            if (*local >= positions.size() || !positions[*local]) continue;
+            scope = positions[*local];
+        }
+        const std::string_view text = trim_white_space(e.text);
+        const std::string lower = ascii_lower(*name);
+        if (lower == "_xlnm._filterdatabase") continue;
+        // Chart names feed chart series, which are read with the charts.
+        if (lower.starts_with("_xlchart.")) continue;
+        if (lower == "_xlnm.print_area" || lower == "_xlnm.print_titles") {
+            if (!scope) continue;
+            model::PrintSettings& print = workbook.sheet_mut(*scope).print.write();
+            if (lower == "_xlnm.print_area") {
+                print.print_area = parse_print_area_text(text);
+            } else {
+                const PrintTitles titles = parse_print_titles_text(text);
+                print.title_rows = titles.rows;
+                print.title_cols = titles.cols;
+            }
+            continue;
+        }
+        model::DefinedName dn;
+        dn.name = std::string(*name);
+        dn.scope = scope;
+        dn.comment = std::string(e.attr("comment").value_or(""));
+        dn.hidden = e.attr_bool("hidden").value_or(false);
+        dn.set_formula(formula_from_file(text));
+        workbook.names.write().push_back(std::move(dn));
+    }
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,29 @@
+// xlsx/workbook_settings.h — the workbook part's own content: the date
+// system, object display, calculation settings and structure protection,
+// and the defined names with the print areas and print titles they carry.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "model/workbook.h"
+#include "xlsx/read_context.h"
+#include "xlsx/xml/xml_element.h"
+
+namespace calvix::xlsx {
+
+// One entry per sheet element of the workbook part: the loaded sheet's index
+// in the workbook, or none when that sheet was skipped.
+using SheetPositionMap = std::vector<std::optional<std::size_t>>;
+
+// workbookPr, calcPr and workbookProtection of the workbook root; sets the
+// context's date system too.
+void read_workbook_settings(XlsxReadContext& ctx, model::Workbook& workbook,
+                            const XmlElement& root);
+
+// The definedName elements: workbook names, print areas and print titles.
+void read_defined_names(model::Workbook& workbook, const XmlElement& root,
+                        const SheetPositionMap& positions);
+
+}  // namespace calvix::xlsx

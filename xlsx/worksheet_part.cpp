@@ -1,0 +1,69 @@
+// xlsx/worksheet_part.cpp — the worksheet part reader.
+#include "xlsx/worksheet_part.h"
+
+#include "xlsx/relationships.h"
+#include "xlsx/sheet_cells.h"
+#include "xlsx/sheet_layout.h"
+#include "xlsx/xml/xml_tree.h"
+
+namespace calvix::xlsx {
+
+std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
+                                                           std::string_view part_name,
+                                                           std::string_view sheet_name) {
+    if (!ctx.package.has_part(part_name)) {
+        return std::unexpected(XlsxError::invalid("missing part " + std::string(part_name)));
+    }
+    auto rels = relationships_of(ctx.package, part_name);
+    if (!rels) return std::unexpected(std::move(rels.error()));
+
+    model::Sheet sheet{std::string(sheet_name)};
+    SheetCellsState state;
+    const std::string_view names[] = {"row"};
+    auto sink = [&](XmlElement&& row) -> std::expected<void, XlsxError> {
+        read_sheet_cells(ctx, sheet, state, row);
+        return {};
+    };
+    // The part inflates piece by piece straight into the parser, so neither
+    // its bytes nor its rows are ever held whole. An error of the inflation
+    // itself is an error reading the part, not damage in its XML.
+    XmlStreamParser parser(names, sink);
+    auto read = ctx.package.stream_part(part_name, ctx.package.limits().max_part_bytes,
+                                        [&](std::string_view piece) { return parser.feed(piece); });
+    if (!read) return std::unexpected(std::move(read.error()));
+    auto root = parser.finish();
+    const std::string quoted = "sheet \"" + std::string(sheet_name) + "\"";
+    if (!root) {
+        ctx.note(quoted + " is damaged (" + root.error().message + "); kept " +
+                 std::to_string(state.rows_seen) + " rows");
+    }
+    if (state.dropped != 0) {
+        ctx.note(quoted + ": " + std::to_string(state.dropped) +
+                 " cells or rows outside the 1,048,576 × 16,384 grid were dropped");
+    }
+    ctx.extension_ids.clear();
+    if (root) {
+        std::uint64_t column_budget = kMaxColumnAssignments;
+        for (const XmlElement& e : root->children) {
+            if (e.name == "cols") {
+                if (auto r = read_cols(ctx, e, sheet, column_budget); !r) {
+                    return std::unexpected(std::move(r.error()));
+                }
+            } else if (e.name == "sheetPr") {
+                read_sheet_pr(ctx, e, sheet);
+            } else if (e.name == "sheetViews") {
+                read_sheet_views(e, sheet);
+            } else if (e.name == "mergeCells") {
+                read_merge_cells(e, sheet);
+            } else if (e.name == "sheetFormatPr") {
+                read_sheet_format_pr(e, sheet);
+            }
+            // Drawings, tables, filters, hyperlinks, validations, protection,
+            // conditional formats, page setup and extensions have readers of
+            // their own that this reader does not call yet.
+        }
+    }
+    return sheet;
+}
+
+}  // namespace calvix::xlsx

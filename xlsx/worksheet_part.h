@@ -1,0 +1,21 @@
+// xlsx/worksheet_part.h — read_worksheet_part: one worksheet part into a
+// Sheet. Rows stream through the cells reader as they close; the remaining
+// top-level elements set the sheet's layout and view afterwards.
+#pragma once
+
+#include <expected>
+#include <string_view>
+
+#include "model/sheet.h"
+#include "xlsx/read_context.h"
+
+namespace calvix::xlsx {
+
+// The sheet, or the error that stops it: a missing part is Invalid, a read
+// error or size limit passes unchanged. A damaged part keeps its rows so far
+// with a note.
+std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
+                                                           std::string_view part_name,
+                                                           std::string_view sheet_name);
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,29 @@
+// xlsx/xml/string_item.h — reading string items (the si elements of the
+// shared strings and the is elements of inline-string cells): their plain
+// text and their phonetic readings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/phonetic.h"
+#include "xlsx/xml/xml_element.h"
+
+namespace calvix::xlsx {
+
+// The t child's text and the t texts of the r runs, in document order, with
+// the _xHHHH_ escapes decoded over the whole (an escape may span two runs).
+// Phonetic runs never contribute.
+std::string string_item_text(const XmlElement& item);
+
+struct PhoneticReading {
+    std::vector<model::PhoneticRun> runs;
+    std::optional<model::PhoneticProps> props;
+};
+
+// The rPh runs that fit the base text (positions in UTF-16 units, clipped to
+// its length, empty readings dropped) and the phoneticPr properties.
+PhoneticReading read_phonetic_runs(const XmlElement& item, std::string_view base_text);
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,373 @@
+// xlsx/xml/xml_tree.cpp — building the element tree from tokenizer events.
+#include "xlsx/xml/xml_tree.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/unicode.h"
+#include "xlsx/utf16_text.h"
+#include "xlsx/xml/xml_tokenizer.h"
+#include "xlsx/xml/xml_utf8.h"
+
+namespace calvix::xlsx {
+
+std::expected<void, XlsxError> discard_element(XmlElement&&) {
+    return {};
+}
+
+PreparedXml decode_part_text(std::string_view bytes) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    PreparedXml out;
+    if (bytes.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
+        out.raw = bytes.substr(3);
+        return out;
+    }
+    if (bytes.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))) {
+        out.is_decoded = true;
+        decode_utf16_lossy(bytes.substr(2), b(0) == 0xFF, out.decoded);
+        return out;
+    }
+    if (bytes.size() > 3) {
+        const bool little = b(0) != 0 && b(1) == 0 && b(3) == 0;
+        const bool big = b(0) == 0 && b(1) != 0 && b(2) == 0;
+        if (little || big) {
+            out.is_decoded = true;
+            decode_utf16_lossy(bytes, little, out.decoded);
+            return out;
+        }
+    }
+    out.raw = bytes;
+    return out;
+}
+
+namespace {
+
+std::string_view local_name(std::string_view name) {
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The character of a character reference body ("#65", "#x41"), or none when
+// the syntax or the value is not acceptable (U+0000, surrogates, beyond
+// U+10FFFF).
+std::optional<char32_t> char_reference(std::string_view body) {
+    if (body.size() < 2 || body[0] != '#') return std::nullopt;
+    std::string_view digits = body.substr(1);
+    unsigned base = 10;
+    if (digits[0] == 'x') {
+        base = 16;
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : digits) {
+        unsigned d;
+        if (c >= '0' && c <= '9') {
+            d = static_cast<unsigned>(c - '0');
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            d = static_cast<unsigned>(c - 'a' + 10);
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            d = static_cast<unsigned>(c - 'A' + 10);
+        } else {
+            return std::nullopt;
+        }
+        value = value * base + d;
+        if (value > kMaxCodePoint) return std::nullopt;
+    }
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+
+// The character a reference body stands for: a character reference or one of
+// the five predefined entities. Nothing else is ever expanded.
+std::optional<char32_t> expand_reference(std::string_view body) {
+    if (!body.empty() && body[0] == '#') return char_reference(body);
+    if (body == "lt") return U'<';
+    if (body == "gt") return U'>';
+    if (body == "amp") return U'&';
+    if (body == "quot") return U'"';
+    if (body == "apos") return U'\'';
+    return std::nullopt;
+}
+
+// Attribute-value normalisation: references expanded, literal tab, line feed
+// and carriage return (a CR LF pair once) each made one space. None when a
+// reference cannot be expanded or an '&' has no ';'.
+std::optional<std::string> normalise_attribute(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '&') {
+            const std::size_t semi = raw.find(';', i + 1);
+            if (semi == std::string_view::npos) return std::nullopt;
+            const auto ch = expand_reference(raw.substr(i + 1, semi - i - 1));
+            if (!ch) return std::nullopt;
+            append_utf8(out, *ch);
+            i = semi;
+        } else if (c == '\r') {
+            out.push_back(' ');
+            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+        } else if (c == '\t' || c == '\n') {
+            out.push_back(' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    std::string checked;
+    append_lossy_utf8(checked, out);
+    return checked;
+}
+
+XmlElement element_from_start_tag(const XmlTokenizer& tok) {
+    XmlElement e;
+    append_lossy_utf8(e.name, local_name(tok.name()));
+    e.attributes.reserve(tok.attributes().size());
+    for (const XmlRawAttribute& a : tok.attributes()) {
+        if (a.name == "xmlns" || a.name.starts_with("xmlns:")) continue;
+        std::string value;
+        if (auto normal = normalise_attribute(a.value)) {
+            value = std::move(*normal);
+        } else {
+            append_lossy_utf8(value, a.value);
+        }
+        e.attributes.emplace_back(lossy_utf8(local_name(a.name)), std::move(value));
+    }
+    return e;
+}
+
+// Appends character data with line ends normalised (CR LF and a lone CR
+// become LF).
+void append_text(std::string& out, std::string_view text) {
+    if (text.find('\r') == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+}
+
+class TreeBuilder {
+  public:
+    TreeBuilder(std::span<const std::string_view> stream_names, XmlElementSink sink,
+                const XmlLimits& limits)
+        : stream_names_(stream_names), sink_(sink), limits_(limits) {}
+
+    // Takes the tokenizer's events until it needs more input (none) or the
+    // parse ends (the root or the error).
+    std::optional<std::expected<XmlElement, XlsxError>> feed(XmlTokenizer& tok);
+
+  private:
+    struct Open {
+        XmlElement element;
+        bool in_stream;  // this element or an ancestor goes to the sink
+    };
+
+    bool streamed(std::string_view name) const {
+        return std::find(stream_names_.begin(), stream_names_.end(), name) != stream_names_.end();
+    }
+    void open(XmlElement&& element) {
+        const bool parent_in_stream = !stack_.empty() && stack_.back().in_stream;
+        const bool starts_stream = !stack_.empty() && streamed(element.name);
+        // Each outermost streamed element has a count of its own.
+        if (starts_stream && !parent_in_stream) stream_count_ = 0;
+        stack_.push_back({std::move(element), parent_in_stream || starts_stream});
+    }
+    std::expected<void, XlsxError> finish();
+
+    std::span<const std::string_view> stream_names_;
+    XmlElementSink sink_;
+    XmlLimits limits_;
+    std::vector<Open> stack_;
+    std::optional<XmlElement> root_;
+    std::size_t tree_count_ = 0;
+    std::size_t stream_count_ = 0;
+};
+
+std::expected<void, XlsxError> TreeBuilder::finish() {
+    Open done = std::move(stack_.back());
+    stack_.pop_back();
+    if (stack_.empty()) {
+        if (!root_) root_ = std::move(done.element);
+        return {};
+    }
+    Open& parent = stack_.back();
+    if (streamed(done.element.name)) {
+        return sink_(std::move(done.element));
+    }
+    std::size_t& count = parent.in_stream ? stream_count_ : tree_count_;
+    if (++count > limits_.max_elements) {
+        return std::unexpected(XlsxError::xml("the part holds more than " +
+                                              std::to_string(limits_.max_elements) + " elements"));
+    }
+    parent.element.children.push_back(std::move(done.element));
+    return {};
+}
+
+std::optional<std::expected<XmlElement, XlsxError>> TreeBuilder::feed(XmlTokenizer& tok) {
+    while (true) {
+        switch (tok.next()) {
+            case XmlEvent::StartTag:
+                if (stack_.size() >= limits_.max_depth) {
+                    return std::unexpected(XlsxError::xml("XML nested too deeply"));
+                }
+                open(element_from_start_tag(tok));
+                break;
+            case XmlEvent::EmptyTag: {
+                open(element_from_start_tag(tok));
+                if (auto r = finish(); !r) return std::unexpected(std::move(r.error()));
+                break;
+            }
+            case XmlEvent::EndTag:
+                if (!stack_.empty()) {
+                    if (auto r = finish(); !r) return std::unexpected(std::move(r.error()));
+                }
+                break;
+            case XmlEvent::Text:
+                if (!stack_.empty()) {
+                    if (const auto bad = find_invalid_utf8(tok.text())) {
+                        static constexpr char kHex[] = "0123456789ABCDEF";
+                        const auto byte = static_cast<unsigned char>(tok.text()[*bad]);
+                        return std::unexpected(XlsxError::xml(
+                            std::string("cannot decode input using UTF-8: invalid byte 0x") +
+                            kHex[byte >> 4] + kHex[byte & 15] + " at byte " +
+                            std::to_string(tok.event_offset() + *bad)));
+                    }
+                    append_text(stack_.back().element.text, tok.text());
+                }
+                break;
+            case XmlEvent::CData:
+                if (!stack_.empty()) append_lossy_utf8(stack_.back().element.text, tok.text());
+                break;
+            case XmlEvent::Reference:
+                if (!stack_.empty()) {
+                    std::string& out = stack_.back().element.text;
+                    if (const auto ch = expand_reference(tok.name())) {
+                        append_utf8(out, *ch);
+                    } else {
+                        out.push_back('&');
+                        append_lossy_utf8(out, tok.name());
+                        out.push_back(';');
+                    }
+                }
+                break;
+            case XmlEvent::Error:
+                return std::unexpected(XlsxError::xml(tok.error()));
+            case XmlEvent::NeedMore:
+                return std::nullopt;
+            case XmlEvent::End:
+                while (!stack_.empty()) {
+                    if (auto r = finish(); !r) return std::unexpected(std::move(r.error()));
+                }
+                if (!root_) return std::unexpected(XlsxError::xml("no root element"));
+                return std::move(*root_);
+        }
+    }
+}
+
+}  // namespace
+
+std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
+                                                    std::span<const std::string_view> stream_names,
+                                                    XmlElementSink on_element,
+                                                    const XmlLimits& limits) {
+    const PreparedXml prepared = decode_part_text(bytes);
+    TreeBuilder builder(stream_names, on_element, limits);
+    XmlTokenizer tok(prepared.text());
+    return *builder.feed(tok);
+}
+
+// ---------------------------------------------------------------------------
+// Piece by piece
+
+struct XmlStreamParser::Impl {
+    Impl(std::span<const std::string_view> names, XmlElementSink sink, const XmlLimits& limits)
+        : builder(names, sink, limits) {}
+
+    enum class Mode { Undecided, Utf8, Utf16 };
+
+    TreeBuilder builder;
+    Mode mode = Mode::Undecided;
+    std::string head;          // the first bytes, until the encoding is known
+    std::string pending;       // input not consumed yet
+    std::string utf16;         // a UTF-16 part is gathered whole, then decoded
+    std::size_t base = 0;      // offset of `pending` in the prepared text
+    std::size_t wait_for = 0;  // tokenise again once `pending` holds this much
+    std::optional<std::expected<XmlElement, XlsxError>> result;
+
+    void run(bool final) {
+        if (result) return;
+        XmlTokenizer tok(pending, final, base);
+        result = builder.feed(tok);
+        if (result) return;
+        // Keep what the tokenizer has not consumed. A construct that spans
+        // pieces is scanned again only once the input has doubled, so the
+        // rescanning stays linear in the part.
+        const std::size_t used = tok.offset();
+        pending.erase(0, used);
+        base += used;
+        wait_for = 2 * pending.size();
+    }
+
+    void decide(bool final) {
+        const auto b = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+        if (head.size() < 4 && !final) return;
+        const bool bom8 = head.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF;
+        const bool bom16 =
+            head.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF));
+        const bool bare16 = head.size() > 3 && ((b(0) != 0 && b(1) == 0 && b(3) == 0) ||
+                                                (b(0) == 0 && b(1) != 0 && b(2) == 0));
+        if (!bom8 && (bom16 || bare16)) {
+            mode = Mode::Utf16;
+            utf16 = std::move(head);
+        } else {
+            mode = Mode::Utf8;
+            pending = bom8 ? head.substr(3) : std::move(head);
+        }
+        head.clear();
+    }
+};
+
+XmlStreamParser::XmlStreamParser(std::span<const std::string_view> stream_names,
+                                 XmlElementSink on_element, const XmlLimits& limits)
+    : impl_(std::make_unique<Impl>(stream_names, on_element, limits)) {}
+XmlStreamParser::~XmlStreamParser() = default;
+
+bool XmlStreamParser::feed(std::string_view piece) {
+    Impl& p = *impl_;
+    if (p.result) return false;
+    if (p.mode == Impl::Mode::Undecided) {
+        p.head.append(piece);
+        p.decide(false);
+        if (p.mode == Impl::Mode::Undecided) return true;
+        piece = {};
+    }
+    if (p.mode == Impl::Mode::Utf16) {
+        p.utf16.append(piece);
+        return true;
+    }
+    p.pending.append(piece);
+    if (p.pending.size() >= p.wait_for) p.run(false);
+    return !p.result;
+}
+
+std::expected<XmlElement, XlsxError> XmlStreamParser::finish() {
+    Impl& p = *impl_;
+    if (!p.result) {
+        if (p.mode == Impl::Mode::Undecided) p.decide(true);
+        if (p.mode == Impl::Mode::Utf16) {
+            p.pending = decode_part_text(p.utf16).decoded;
+            p.utf16.clear();
+        }
+        p.run(true);
+    }
+    return std::move(*p.result);
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,81 @@
+// xlsx/xml/xml_tree.h — parse_xml_tree: a package part's bytes to an element
+// tree, under the reader's limits, with chosen elements streamed to a sink.
+//
+// The worksheet reader streams its rows and the shared-strings reader its
+// string items: each such element goes to the sink as soon as it is
+// complete, so the kept tree never holds more than one of them at a time.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/function_ref.h"
+#include "xlsx/xlsx_error.h"
+#include "xlsx/xml/xml_element.h"
+
+namespace calvix::xlsx {
+
+// The bounds of one parse. The kept tree and each streamed element are
+// counted apart, so a sheet of many rows is bounded by its bytes, not by the
+// element count; each count alone guards against a part that explodes into
+// nodes.
+struct XmlLimits {
+    std::size_t max_depth = 256;         // open elements
+    std::size_t max_elements = 1000000;  // elements attached below one root or streamed element
+};
+
+using XmlElementSink = FunctionRef<std::expected<void, XlsxError>(XmlElement&&)>;
+
+// The sink of callers that stream nothing.
+std::expected<void, XlsxError> discard_element(XmlElement&& element);
+
+// The parser's input: the part's bytes with a UTF-8 byte-order mark dropped,
+// or UTF-16 (with or without a mark) decoded to UTF-8.
+struct PreparedXml {
+    std::string decoded;   // the text when it had to be decoded
+    std::string_view raw;  // the bytes used as they stand otherwise
+    bool is_decoded = false;
+
+    std::string_view text() const { return is_decoded ? std::string_view(decoded) : raw; }
+};
+PreparedXml decode_part_text(std::string_view bytes);
+
+// The root element, or XlsxError::Xml (a sink's error passes unchanged).
+std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
+                                                    std::span<const std::string_view> stream_names,
+                                                    XmlElementSink on_element,
+                                                    const XmlLimits& limits = {});
+
+// The same parse over input that arrives in pieces (a part as it inflates):
+// the results are those of parse_xml_tree on the whole, wherever the pieces
+// are cut. Only the unconsumed end of the input is held between pieces. The
+// parser refers to the stream names and the sink: both must outlive it.
+class XmlStreamParser {
+  public:
+    XmlStreamParser(std::span<const std::string_view> stream_names, XmlElementSink on_element,
+                    const XmlLimits& limits = {});
+    ~XmlStreamParser();
+    XmlStreamParser(const XmlStreamParser&) = delete;
+    XmlStreamParser& operator=(const XmlStreamParser&) = delete;
+
+    // False once the parse has ended (an error, or a sink that failed): the
+    // rest of the input need not be read.
+    bool feed(std::string_view piece);
+    // Ends the input: the root, or the error that ended the parse.
+    std::expected<XmlElement, XlsxError> finish();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A tree with nothing streamed.
+inline std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes) {
+    return parse_xml_tree(bytes, {}, discard_element);
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,90 @@
+// xlsx/zip_archive.h — ZipArchive: the zip container of a package, read over
+// bytes that the caller owns, and ZipEntryStream: one entry's data, produced
+// in chunks.
+//
+// Hostile archives are the norm here, so everything the archive declares is
+// checked before it is used: the central directory must lie inside the file
+// and hold the entries it claims, every local header must be where the
+// directory says, entries must not overlap, and names must be plain relative
+// paths. Nothing is ever allocated from a declared size; what an entry
+// produces is counted as it is produced, and its CRC-32 and size are checked
+// at its end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xlsx/xlsx_error.h"
+
+namespace calvix::xlsx {
+
+struct ZipEntry {
+    std::string name;                   // as stored
+    std::uint64_t data_offset = 0;      // where the compressed data starts
+    std::uint64_t compressed_size = 0;  // as declared by the central directory
+    std::uint64_t uncompressed_size = 0;
+    std::uint32_t crc32 = 0;
+    std::uint16_t method = 0;  // 0 stored, 8 deflated
+    std::uint16_t flags = 0;
+};
+
+// The data of one entry. Move-only; holds the inflater while it lives.
+class ZipEntryStream {
+  public:
+    ZipEntryStream(ZipEntryStream&&) noexcept;
+    ZipEntryStream& operator=(ZipEntryStream&&) noexcept;
+    ~ZipEntryStream();
+
+    // Produces up to out.size() bytes; 0 only once the entry is complete and
+    // its size and CRC-32 have been checked. An error is a description of
+    // what is wrong with the entry's data.
+    std::expected<std::size_t, std::string> read(std::span<char> out);
+
+    // Bytes produced so far.
+    std::uint64_t produced() const { return produced_; }
+
+  private:
+    friend class ZipArchive;
+    struct Inflater;
+    ZipEntryStream(const ZipEntry& entry, std::string_view data);
+    std::expected<void, std::string> finish_check() const;
+
+    const ZipEntry* entry_ = nullptr;
+    std::string_view data_;  // the compressed bytes
+    std::uint64_t consumed_ = 0;
+    std::uint64_t produced_ = 0;
+    std::uint32_t crc_ = 0;
+    bool done_ = false;
+    std::unique_ptr<Inflater> inflater_;
+};
+
+class ZipArchive {
+  public:
+    // XlsxError::Zip for a damaged or unsupported archive, XlsxError::TooLarge
+    // "{} zip entries" when it declares more than `max_entries`.
+    static std::expected<ZipArchive, XlsxError> open(std::string_view bytes,
+                                                     std::size_t max_entries);
+
+    std::size_t size() const { return entries_.size(); }
+    const ZipEntry& entry(std::size_t index) const { return entries_[index]; }
+
+    // A stream over the entry's data; an error description (encrypted entry,
+    // unknown compression method) when it cannot be read at all.
+    std::expected<ZipEntryStream, std::string> stream(std::size_t index) const;
+
+  private:
+    std::string_view bytes_;
+    std::vector<ZipEntry> entries_;
+};
+
+// None when `name` is a plain relative part name, else why it is refused: a
+// "." or ".." segment, a drive letter, a control character.
+bool is_safe_part_name(std::string_view name);
+
+}  // namespace calvix::xlsx
