@@ -195,6 +195,103 @@ inline constexpr std::array<RecordKey, 8> kDxfStatedKeys{{
 }};
 inline constexpr RecordShape kDxfStated{"DxfStated", kDxfStatedKeys};
 
+// --- floating objects ----------------------------------------------------------
+
+inline constexpr std::array<RecordKey, 6> kAnchorKeys{{
+    {"cell", R},
+    {"dx", R},
+    {"dy", R},
+    {"width", R},
+    {"height", R},
+    {"mode", D},
+}};
+inline constexpr RecordShape kAnchor{"Anchor", kAnchorKeys};
+
+inline constexpr std::array<RecordKey, 7> kShapeKeys{{
+    {"id", R},
+    {"kind", R},
+    {"anchor", R},
+    {"fill", R},
+    {"line", R},
+    {"text", R},
+    {"format", D},
+}};
+inline constexpr RecordShape kShape{"Shape", kShapeKeys};
+
+// Every key may be left out, in either form.
+inline constexpr std::array<RecordKey, 10> kShapeFormatKeys{{
+    {"no_line", D},
+    {"font_size", D},
+    {"bold", D},
+    {"italic", D},
+    {"font", D},
+    {"text_color", D},
+    {"text_outline", D},
+    {"align", D},
+    {"anchor", D},
+    {"rtl", D},
+}};
+inline constexpr RecordShape kShapeFormat{"ShapeFormat", kShapeFormatKeys};
+
+// --- tables and filters --------------------------------------------------------
+
+// "filter", "table_type" and "connection_id" may be left off the array form.
+inline constexpr std::array<RecordKey, 15> kTableKeys{{
+    {"id", R},
+    {"name", R},
+    {"range", R},
+    {"header_row", R},
+    {"totals_row", R},
+    {"columns", R},
+    {"style", R},
+    {"banded_rows", R},
+    {"banded_cols", R},
+    {"first_col", R},
+    {"last_col", R},
+    {"filter_button", R},
+    {"filter", D},
+    {"table_type", D},
+    {"connection_id", D},
+}};
+inline constexpr RecordShape kTable{"Table", kTableKeys};
+
+// "totals_label" and "formula" need their element in the array form (null
+// when empty); "unique_name" and "xml" may be left off.
+inline constexpr std::array<RecordKey, 6> kTableColumnKeys{{
+    {"name", R},
+    {"totals", R},
+    {"totals_label", O},
+    {"formula", O},
+    {"unique_name", D},
+    {"xml", D},
+}};
+inline constexpr RecordShape kTableColumn{"TableColumn", kTableColumnKeys};
+
+inline constexpr std::array<RecordKey, 4> kXmlColumnPrKeys{{
+    {"map_id", R},
+    {"xpath", R},
+    {"data_type", R},
+    {"denormalized", R},
+}};
+inline constexpr RecordShape kXmlColumnPr{"XmlColumnPr", kXmlColumnPrKeys};
+
+inline constexpr std::array<RecordKey, 2> kAutoFilterKeys{{{"range", R}, {"criteria", R}}};
+inline constexpr RecordShape kAutoFilter{"AutoFilter", kAutoFilterKeys};
+
+// The struct variants of a filter criterion; a key that may be empty still
+// needs its element (null) in the array form.
+inline constexpr std::array<RecordKey, 2> kValuesCriterionKeys{{{"values", R}, {"blanks", R}}};
+inline constexpr RecordShape kValuesCriterion{"variant FilterCriterion::Values",
+                                              kValuesCriterionKeys};
+inline constexpr std::array<RecordKey, 3> kCustomCriterionKeys{{{"a", R}, {"b", O}, {"and", R}}};
+inline constexpr RecordShape kCustomCriterion{"variant FilterCriterion::Custom",
+                                              kCustomCriterionKeys};
+inline constexpr std::array<RecordKey, 3> kTop10CriterionKeys{
+    {{"bottom", R}, {"percent", R}, {"count", R}}};
+inline constexpr RecordShape kTop10Criterion{"variant FilterCriterion::Top10", kTop10CriterionKeys};
+inline constexpr std::array<RecordKey, 2> kIconCriterionKeys{{{"set", R}, {"id", O}}};
+inline constexpr RecordShape kIconCriterion{"variant FilterCriterion::Icon", kIconCriterionKeys};
+
 // --- records whose readers come with the sheet objects and commands ----------
 
 template <std::size_t N>
@@ -216,12 +313,6 @@ inline constexpr Names<14> kValidation{"ranges",
                                        "error_message",
                                        "error_style",
                                        "show_error"};
-inline constexpr Names<15> kTable{"id",          "name",       "range",        "header_row",
-                                  "totals_row",  "columns",    "style",        "banded_rows",
-                                  "banded_cols", "first_col",  "last_col",     "filter_button",
-                                  "filter",      "table_type", "connection_id"};
-inline constexpr Names<6> kTableColumn{"name",    "totals",      "totals_label",
-                                       "formula", "unique_name", "xml"};
 inline constexpr Names<4> kEditRange{"title", "ranges", "password", "security_descriptor"};
 inline constexpr Names<14> kChart{"id",      "kind",        "anchor",    "title", "series",
                                   "legend",  "data_labels", "gridlines", "style", "x_title",
@@ -233,7 +324,6 @@ inline constexpr Names<10> kTrendline{
     "kind",  "name",  "forward", "backward", "intercept", "display_equation", "display_r_squared",
     "color", "width", "dash"};
 inline constexpr Names<5> kImage{"id", "anchor", "data", "mime", "alt"};
-inline constexpr Names<7> kShape{"id", "kind", "anchor", "fill", "line", "text", "format"};
 inline constexpr Names<7> kSlicer{"id",     "table",    "column", "caption",
                                   "anchor", "selected", "columns"};
 inline constexpr Names<5> kSparkline{"cell", "source", "kind", "color", "markers"};
