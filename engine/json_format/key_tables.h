@@ -292,27 +292,85 @@ inline constexpr RecordShape kTop10Criterion{"variant FilterCriterion::Top10", k
 inline constexpr std::array<RecordKey, 2> kIconCriterionKeys{{{"set", R}, {"id", O}}};
 inline constexpr RecordShape kIconCriterion{"variant FilterCriterion::Icon", kIconCriterionKeys};
 
+// --- conditional formats and validations -------------------------------------
+
+inline constexpr std::array<RecordKey, 4> kCondFormatKeys{{
+    {"ranges", R},
+    {"rule", R},
+    {"priority", R},
+    {"stop_if_true", R},
+}};
+inline constexpr RecordShape kCondFormat{"CondFormat", kCondFormatKeys};
+
+// The bodies of the rule variants; "b" of CellIs may be null or absent but
+// needs its element in the array form.
+inline constexpr std::array<RecordKey, 4> kCellIsKeys{
+    {{"op", R}, {"a", R}, {"b", O}, {"style", R}}};
+inline constexpr std::array<RecordKey, 2> kExpressionKeys{{{"formula", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 2> kTextRuleKeys{{{"text", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 1> kStyleRuleKeys{{{"style", R}}};
+inline constexpr std::array<RecordKey, 4> kTop10RuleKeys{
+    {{"bottom", R}, {"percent", R}, {"rank", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 4> kAverageRuleKeys{
+    {{"below", R}, {"equal", R}, {"std_dev", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 2> kPeriodRuleKeys{{{"period", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 1> kColorScaleKeys{{{"stops", R}}};
+inline constexpr std::array<RecordKey, 5> kDataBarKeys{{
+    {"min", R},
+    {"max", R},
+    {"color", R},
+    {"gradient", R},
+    {"show_value", R},
+}};
+inline constexpr std::array<RecordKey, 4> kIconSetKeys{
+    {{"set", R}, {"thresholds", R}, {"reverse", R}, {"show_value", R}}};
+// In the order of the rule's variants; the names read "variant CfRule::X".
+inline constexpr std::array<RecordShape, 18> kCfRuleBodies{{
+    {"variant CfRule::CellIs", kCellIsKeys},
+    {"variant CfRule::Expression", kExpressionKeys},
+    {"variant CfRule::ContainsText", kTextRuleKeys},
+    {"variant CfRule::NotContainsText", kTextRuleKeys},
+    {"variant CfRule::BeginsWith", kTextRuleKeys},
+    {"variant CfRule::EndsWith", kTextRuleKeys},
+    {"variant CfRule::Blanks", kStyleRuleKeys},
+    {"variant CfRule::NoBlanks", kStyleRuleKeys},
+    {"variant CfRule::Errors", kStyleRuleKeys},
+    {"variant CfRule::NoErrors", kStyleRuleKeys},
+    {"variant CfRule::Duplicate", kStyleRuleKeys},
+    {"variant CfRule::Unique", kStyleRuleKeys},
+    {"variant CfRule::Top10", kTop10RuleKeys},
+    {"variant CfRule::AboveAverage", kAverageRuleKeys},
+    {"variant CfRule::TimePeriod", kPeriodRuleKeys},
+    {"variant CfRule::ColorScale", kColorScaleKeys},
+    {"variant CfRule::DataBar", kDataBarKeys},
+    {"variant CfRule::IconSet", kIconSetKeys},
+}};
+
+// Every key but "f2" is required.
+inline constexpr std::array<RecordKey, 14> kValidationKeys{{
+    {"ranges", R},
+    {"kind", R},
+    {"op", R},
+    {"f1", R},
+    {"f2", O},
+    {"allow_blank", R},
+    {"in_cell_dropdown", R},
+    {"input_title", R},
+    {"input_message", R},
+    {"show_input", R},
+    {"error_title", R},
+    {"error_message", R},
+    {"error_style", R},
+    {"show_error", R},
+}};
+inline constexpr RecordShape kValidation{"Validation", kValidationKeys};
+
 // --- records whose readers come with the sheet objects and commands ----------
 
 template <std::size_t N>
 using Names = std::array<std::string_view, N>;
 
 inline constexpr Names<5> kScenario{"name", "sheet", "changing", "values", "comment"};
-inline constexpr Names<4> kCondFormat{"ranges", "rule", "priority", "stop_if_true"};
-inline constexpr Names<14> kValidation{"ranges",
-                                       "kind",
-                                       "op",
-                                       "f1",
-                                       "f2",
-                                       "allow_blank",
-                                       "in_cell_dropdown",
-                                       "input_title",
-                                       "input_message",
-                                       "show_input",
-                                       "error_title",
-                                       "error_message",
-                                       "error_style",
-                                       "show_error"};
 inline constexpr Names<4> kEditRange{"title", "ranges", "password", "security_descriptor"};
 inline constexpr Names<14> kChart{"id",      "kind",        "anchor",    "title", "series",
                                   "legend",  "data_labels", "gridlines", "style", "x_title",
