@@ -233,6 +233,23 @@ inline constexpr std::array<RecordKey, 10> kShapeFormatKeys{{
 }};
 inline constexpr RecordShape kShapeFormat{"ShapeFormat", kShapeFormatKeys};
 
+inline constexpr std::array<RecordKey, 5> kImageKeys{
+    {{"id", R}, {"anchor", R}, {"data", R}, {"mime", R}, {"alt", R}}};
+inline constexpr RecordShape kImage{"Image", kImageKeys};
+
+// "selected" is null when every item is selected; its element must stand in
+// the array form.
+inline constexpr std::array<RecordKey, 7> kSlicerKeys{{
+    {"id", R},
+    {"table", R},
+    {"column", R},
+    {"caption", R},
+    {"anchor", R},
+    {"selected", O},
+    {"columns", R},
+}};
+inline constexpr RecordShape kSlicer{"Slicer", kSlicerKeys};
+
 // --- tables and filters --------------------------------------------------------
 
 // "filter", "table_type" and "connection_id" may be left off the array form.
@@ -365,6 +382,29 @@ inline constexpr std::array<RecordKey, 14> kValidationKeys{{
 }};
 inline constexpr RecordShape kValidation{"Validation", kValidationKeys};
 
+// --- comments, notes and hyperlinks -------------------------------------------
+
+// "dates" and "note_box" may be left out ("note_box" also as null).
+inline constexpr std::array<RecordKey, 8> kCommentKeys{{
+    {"author", R},
+    {"text", R},
+    {"replies", R},
+    {"threaded", R},
+    {"resolved", R},
+    {"visible", R},
+    {"dates", D},
+    {"note_box", D},
+}};
+inline constexpr RecordShape kComment{"Comment", kCommentKeys};
+inline constexpr std::array<RecordKey, 3> kNoteBoxKeys{{{"from", R}, {"to", R}, {"size_pt", D}}};
+inline constexpr RecordShape kNoteBox{"NoteBox", kNoteBoxKeys};
+inline constexpr std::array<RecordKey, 4> kNoteCornerKeys{
+    {{"col", R}, {"col_px", R}, {"row", R}, {"row_px", R}}};
+inline constexpr RecordShape kNoteCorner{"NoteCorner", kNoteCornerKeys};
+inline constexpr std::array<RecordKey, 3> kHyperlinkKeys{
+    {{"target", R}, {"tooltip", O}, {"external", D}}};
+inline constexpr RecordShape kHyperlink{"Hyperlink", kHyperlinkKeys};
+
 // --- records whose readers come with the sheet objects and commands ----------
 
 template <std::size_t N>
@@ -381,9 +421,6 @@ inline constexpr Names<10> kSeries{"name",      "categories", "values", "bubble_
 inline constexpr Names<10> kTrendline{
     "kind",  "name",  "forward", "backward", "intercept", "display_equation", "display_r_squared",
     "color", "width", "dash"};
-inline constexpr Names<5> kImage{"id", "anchor", "data", "mime", "alt"};
-inline constexpr Names<7> kSlicer{"id",     "table",    "column", "caption",
-                                  "anchor", "selected", "columns"};
 inline constexpr Names<5> kSparkline{"cell", "source", "kind", "color", "markers"};
 inline constexpr Names<20> kPivotTable{"id",
                                        "name",

@@ -28,15 +28,17 @@ inline std::string as_array_form(std::string_view object_text) {
 }
 
 // `record` written as file text, as a JSON value and in the array form
-// reads back equal, and the file text reads back to the same text.
+// reads back equal, and the file text reads back to the same text. Maps have
+// no array form.
 template <class Record, class Read, class Write>
-void expect_round_trip(const Record& record, Read read, Write write) {
+void expect_round_trip(const Record& record, Read read, Write write, bool array_form = true) {
     const std::string text = written(record, write);
     const Record from_text = read_back(text, read);
     EXPECT_EQ(from_text, record) << text;
     EXPECT_EQ(written(from_text, write), text);
     const std::string value = written_value(record, write);
     EXPECT_EQ(read_back(value, read), record) << value;
+    if (!array_form) return;
     const std::string array = as_array_form(text);
     EXPECT_EQ(read_back(array, read), record) << array;
 }
