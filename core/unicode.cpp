@@ -103,6 +103,16 @@ void append_utf8(std::string& out, char32_t cp) {
     out.append(buf, encode_utf8(cp, buf));
 }
 
+std::size_t append_well_formed_at(std::string& out, std::string_view text, std::size_t pos) {
+    const Utf8Char c = decode_utf8_at(text, pos);
+    if (c.valid) {
+        out.append(text.data() + pos, c.length);
+    } else {
+        append_utf8(out, kReplacementChar);
+    }
+    return c.length;
+}
+
 // Texts of 64 bytes or more are tested 64 bytes at a time (eight words OR-ed
 // together, one branch per block); shorter texts and the tail eight bytes at a
 // time, then byte by byte.

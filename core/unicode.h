@@ -63,6 +63,10 @@ std::size_t encode_utf8(char32_t cp, char* out) noexcept;
 // Appends the UTF-8 form of `cp` to `out` (see `encode_utf8`).
 void append_utf8(std::string& out, char32_t cp);
 
+// Appends the character at byte `pos` of `text` (pos < text.size()) as it
+// stands when it is well-formed UTF-8, else U+FFFD; gives the bytes taken.
+std::size_t append_well_formed_at(std::string& out, std::string_view text, std::size_t pos);
+
 // True when every byte of `text` is below 0x80.
 bool is_ascii(std::string_view text) noexcept;
 

@@ -39,8 +39,8 @@ void value_paths(std::string_view input) {
     nlohmann::json value = nlohmann::json::parse(input, nullptr, false);
     if (value.is_discarded()) return;
     if (auto style = calvix::engine::style_from_json_value(value)) {
-        auto back = calvix::engine::style_from_json_value(
-            calvix::engine::style_to_json_value(*style));
+        auto back =
+            calvix::engine::style_from_json_value(calvix::engine::style_to_json_value(*style));
         if (!back || !back->eq(*style)) std::abort();
     }
     if (auto macro = calvix::engine::macro_from_json_value(value)) {

@@ -1,9 +1,13 @@
 // engine/json_format/cell_encoders.cpp — the cell bands as text.
 #include "engine/json_format/cell_encoders.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json_format/json_number.h"
 #include "engine/json_format/value_records.h"
@@ -22,69 +26,136 @@ class BandText {
     BandText(JsonWriter& writer, std::string& out, std::size_t depth)
         : writer_(writer), out_(out), depth_(depth), lines_(1 + 2 * (depth + kLevels), ' ') {
         lines_[0] = '\n';
+        const std::string l4(indent(4)), l5(indent(5)), l6(indent(6));
+        const std::string tag = "{" + l6 + "\"t\": ";
+        tag_heads_[static_cast<int>(ValueKind::Empty)] = tag + "\"Empty\"";
+        tag_heads_[static_cast<int>(ValueKind::Number)] = tag + "\"Number\"," + l6 + "\"v\": ";
+        tag_heads_[static_cast<int>(ValueKind::Text)] = tag + "\"Text\"," + l6 + "\"v\": ";
+        tag_heads_[static_cast<int>(ValueKind::Bool)] = tag + "\"Bool\"," + l6 + "\"v\": ";
+        tag_heads_[static_cast<int>(ValueKind::Error)] = tag + "\"Error\"," + l6 + "\"v\": \"";
+        const std::string value_key = "\": {" + l5 + "\"value\": ";
+        for (std::size_t k = 0; k < kTagKinds; ++k) value_heads_[k] = value_key + tag_heads_[k];
+        value_heads_[static_cast<int>(ValueKind::Array)] = value_key;
+        value_close_ = l5 + "}";
+        formula_key_ = "," + l5 + "\"formula\": ";
+        no_formula_ = "null," + l5 + "\"style\": ";
+        style_key_ = "," + l5 + "\"style\": ";
+        cell_end_ = l4 + "}";
+        formula_head_ = "{" + l6 + "\"text\": ";
+        array_key_ = "," + l6 + "\"array\": ";
+        sorted_formula_key_ = "\": {" + l5 + "\"formula\": ";
+        sorted_value_key_ = "," + l5 + "\"value\": ";
+        sorted_array_key_ = "{" + l6 + "\"array\": ";
+        sorted_text_key_ = "," + l6 + "\"text\": ";
     }
 
     void write(const model::CellStore& store) {
-        const auto extent = store.extent();
-        if (!extent) {
+        if (store.empty()) {
             out_.append("{}");
             return;
         }
         out_.push_back('{');
-        bool open = false;
-        std::uint32_t band = 0;
-        std::uint32_t row = 0;
-        store.for_each_run(*extent, [&](const model::CellRun& run) {
-            for (std::uint32_t i = 0; i < run.size(); ++i) {
-                const std::uint32_t r = run.row(i);
-                const std::uint32_t c = run.col(i);
-                if (!open || model::Band::number_of(r) != band) {
-                    if (open) {
-                        close_row();
-                        line(2);
-                        out_.push_back('}');  // "rows"
-                        line(1);
-                        out_.append("},");  // the band
-                        writer_.raw_checkpoint();
-                    }
-                    band = model::Band::number_of(r);
-                    open_key(1, band);
-                    line(2);
-                    out_.append("\"rows\": {");
-                    open_key(3, r);
-                    row = r;
-                    open = true;
-                } else if (r != row) {
-                    close_row();
-                    out_.push_back(',');
-                    open_key(3, r);
-                    row = r;
-                } else {
-                    out_.push_back(',');
-                }
-                open_key(4, c);
-                cell(run.cell(i));
-                line(4);
-                out_.push_back('}');
-            }
-        });
-        close_row();
-        line(2);
-        out_.push_back('}');
-        line(1);
-        out_.push_back('}');
+        if (writer_.sorted()) {
+            write_sorted(store);
+        } else if (const auto extent = store.extent()) {
+            store.for_each_run(*extent, [&](const model::CellRun& run) {
+                for (std::uint32_t i = 0; i < run.size(); ++i)
+                    put(run.row(i), run.col(i), run.cell(i));
+            });
+        }
+        if (open_) {
+            close_row();
+            line(2);
+            out_.push_back('}');
+            line(1);
+            out_.push_back('}');
+        }
         line(0);
         out_.push_back('}');
     }
 
   private:
+    // The next cell; cells come band by band and row by row.
+    void put(std::uint32_t r, std::uint32_t c, const model::Cell& cell) {
+        if (!open_ || model::Band::number_of(r) != band_) {
+            if (open_) {
+                close_row();
+                line(2);
+                out_.push_back('}');  // "rows"
+                line(1);
+                out_.append("},");  // the band
+                writer_.raw_checkpoint();
+            }
+            band_ = model::Band::number_of(r);
+            open_key(1, band_);
+            line(2);
+            out_.append("\"rows\": {");
+            open_key(3, r);
+            row_ = r;
+            open_ = true;
+        } else if (r != row_) {
+            close_row();
+            out_.push_back(',');
+            writer_.raw_checkpoint();
+            open_key(3, r);
+            row_ = r;
+        } else {
+            out_.push_back(',');
+        }
+        line(4);
+        out_.push_back('"');
+        append_json_u64(out_, c);
+        if (writer_.sorted()) {
+            cell_sorted(cell);
+        } else {
+            this->cell(cell);
+        }
+    }
+
+    // With keys in byte order, numbers sort as texts ("10" before "9"): the
+    // bands in that order, and in each band its cells by the texts of their
+    // row and column.
+    void write_sorted(const model::CellStore& store) {
+        std::vector<std::uint32_t> bands = store.band_numbers();
+        std::sort(bands.begin(), bands.end(), decimal_less);
+        struct Item {
+            std::uint32_t row;
+            std::uint32_t col;
+            const model::Cell* cell;
+        };
+        std::vector<Item> items;
+        for (const std::uint32_t band : bands) {
+            const std::uint32_t first = model::Band::first_row(band);
+            items.clear();
+            const RangeRef rows{{first, 0}, {first + model::Band::kRowMask, kAnyColumn}};
+            for (const auto& stored : store.range_iter(rows))
+                items.push_back({stored.row, stored.col, &stored.cell});
+            std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+                if (a.row != b.row) return decimal_less(a.row, b.row);
+                return decimal_less(a.col, b.col);
+            });
+            for (const Item& item : items) put(item.row, item.col, *item.cell);
+        }
+    }
+
+    static bool decimal_less(std::uint32_t a, std::uint32_t b) {
+        char x[10];
+        char y[10];
+        const char* x_end = std::to_chars(x, x + sizeof x, a).ptr;
+        const char* y_end = std::to_chars(y, y + sizeof y, b).ptr;
+        return std::string_view(x, x_end) < std::string_view(y, y_end);
+    }
+
     // Levels below the "bands" value that the cell text reaches (a range in a
     // formula's "array" is the deepest, at 8); an array value is indented by
     // its own writer.
     static constexpr std::size_t kLevels = 9;
 
     // A line break and the indentation of `level` levels below the value.
-    void line(std::size_t level) { out_.append(lines_.data(), 1 + 2 * (depth_ + level)); }
+    std::string_view indent(std::size_t level) const {
+        return std::string_view(lines_.data(), 1 + 2 * (depth_ + level));
+    }
+    void line(std::size_t level) { out_.append(indent(level)); }
     void open_key(std::size_t level, std::uint32_t key) {
         line(level);
         out_.push_back('"');
@@ -96,73 +167,72 @@ class BandText {
         out_.push_back('}');
     }
 
-    void cell(const model::Cell& cell) {
-        line(5);
-        out_.append("\"value\": ");
-        value(cell.value);
-        out_.push_back(',');
-        line(5);
-        out_.append("\"formula\": ");
-        if (cell.formula) {
-            formula(*cell.formula);
-        } else {
-            out_.append("null");
-        }
-        out_.push_back(',');
-        line(5);
-        out_.append("\"style\": ");
-        append_json_u64(out_, cell.style);
-    }
-
-    void value(const Value& value) {
-        if (value.kind() == ValueKind::Array) {
-            nested(value);  // rare: the general writer formats it
-            return;
-        }
-        out_.push_back('{');
-        line(6);
-        switch (value.kind()) {
+    // The content of a value after its head (tag_heads_ or value_heads_).
+    void value_content(const Value& v) {
+        switch (v.kind()) {
             case ValueKind::Empty:
-                out_.append("\"t\": \"Empty\"");
                 break;
             case ValueKind::Number: {
-                out_.append("\"t\": \"Number\",");
-                line(6);
-                out_.append("\"v\": ");
-                const double x = value.as_number();
+                const double x = v.as_number();
                 if (!std::isfinite(x)) writer_.not_finite(kCellRecord);
                 append_json_f64(out_, x);
                 break;
             }
             case ValueKind::Text:
-                out_.append("\"t\": \"Text\",");
-                line(6);
-                out_.append("\"v\": ");
-                append_json_string(out_, value.as_text());
+                append_json_string(out_, v.as_text());
                 break;
             case ValueKind::Bool:
-                out_.append("\"t\": \"Bool\",");
-                line(6);
-                out_.append(value.as_bool() ? "\"v\": true" : "\"v\": false");
+                out_.append(v.as_bool() ? "true" : "false");
                 break;
             case ValueKind::Error:
-                out_.append("\"t\": \"Error\",");
-                line(6);
-                out_.append("\"v\": \"");
-                out_.append(model::enum_text(value.as_error()));
+                out_.append(model::enum_text(v.as_error()));
                 out_.push_back('"');
                 break;
             case ValueKind::Array:
-                break;
+                nested(v);  // rare: the general writer formats it
+                return;
         }
-        line(5);
-        out_.push_back('}');
+        out_.append(value_close_);
+    }
+
+    void cell(const model::Cell& cell) {
+        out_.append(value_heads_[static_cast<int>(cell.value.kind())]);
+        value_content(cell.value);
+        if (cell.formula) {
+            out_.append(formula_key_);
+            formula(*cell.formula, false);
+            out_.append(style_key_);
+        } else {
+            out_.append(formula_key_);
+            out_.append(no_formula_);
+        }
+        append_json_u64(out_, cell.style);
+        out_.append(cell_end_);
+    }
+
+    // The same members in byte order of their keys: "formula", "style",
+    // "value".
+    void cell_sorted(const model::Cell& cell) {
+        out_.append(sorted_formula_key_);
+        if (cell.formula) {
+            formula(*cell.formula, true);
+        } else {
+            out_.append("null");
+        }
+        out_.append(style_key_);
+        append_json_u64(out_, cell.style);
+        out_.append(sorted_value_key_);
+        if (cell.value.kind() != ValueKind::Array)
+            out_.append(tag_heads_[static_cast<int>(cell.value.kind())]);
+        value_content(cell.value);
+        out_.append(cell_end_);
     }
 
     // A value written by a writer of its own, each of its lines then indented
     // to stand at the cell's value level.
     void nested(const Value& value) {
-        JsonWriter inner;
+        JsonWriter inner(writer_.sorted() ? JsonWriter::KeyOrder::Sorted
+                                          : JsonWriter::KeyOrder::Declared);
         write_cell_value(inner, value);
         if (inner.failure()) writer_.not_finite(kCellRecord);
         const std::string_view indent(lines_.data(), 1 + 2 * (depth_ + 5));
@@ -175,20 +245,23 @@ class BandText {
         }
     }
 
-    void formula(const model::Formula& formula) {
-        out_.push_back('{');
-        line(6);
-        out_.append("\"text\": ");
-        append_json_string(out_, formula.text.view());
-        out_.push_back(',');
-        line(6);
-        out_.append("\"array\": ");
+    // In declared order "text", "array", "dynamic" (when set); sorted,
+    // "array", "dynamic", "text", with a range's "end" before its "start" and
+    // a cell's "col" before its "row".
+    void formula(const model::Formula& formula, bool sorted) {
+        if (sorted) {
+            out_.append(sorted_array_key_);
+        } else {
+            out_.append(formula_head_);
+            append_json_string(out_, formula.text.view());
+            out_.append(array_key_);
+        }
         if (formula.array) {
             const RangeRef& range = *formula.array;
             out_.push_back('{');
-            corner("start", range.start);
+            corner(sorted ? "end" : "start", sorted ? range.end : range.start, sorted);
             out_.push_back(',');
-            corner("end", range.end);
+            corner(sorted ? "start" : "end", sorted ? range.start : range.end, sorted);
             line(6);
             out_.push_back('}');
         } else {
@@ -199,37 +272,59 @@ class BandText {
             line(6);
             out_.append("\"dynamic\": true");
         }
+        if (sorted) {
+            out_.append(sorted_text_key_);
+            append_json_string(out_, formula.text.view());
+        }
         line(5);
         out_.push_back('}');
     }
 
-    void corner(std::string_view name, const CellRef& ref) {
+    void corner(std::string_view name, const CellRef& ref, bool sorted) {
         line(7);
         out_.push_back('"');
         out_.append(name);
         out_.append("\": {");
+        const std::pair<std::string_view, std::uint32_t> row{"\"row\": ", ref.row};
+        const std::pair<std::string_view, std::uint32_t> col{"\"col\": ", ref.col};
+        const auto& first = sorted ? col : row;
+        const auto& second = sorted ? row : col;
         line(8);
-        out_.append("\"row\": ");
-        append_json_u64(out_, ref.row);
+        out_.append(first.first);
+        append_json_u64(out_, first.second);
         out_.push_back(',');
         line(8);
-        out_.append("\"col\": ");
-        append_json_u64(out_, ref.col);
+        out_.append(second.first);
+        append_json_u64(out_, second.second);
         line(7);
         out_.push_back('}');
     }
+
+    static constexpr std::uint32_t kAnyColumn = 0xFFFFFFFFu;
 
     JsonWriter& writer_;
     std::string& out_;
     std::size_t depth_;
     std::string lines_;
+    bool open_ = false;  // a band (and a row in it) is open
+    std::uint32_t band_ = 0;
+    std::uint32_t row_ = 0;
+    // The fixed text between the variable parts of a cell, prebuilt for its
+    // indentation: a value's opening up to its content for each kind (with
+    // the cell's opening and "value" key before it in value_heads_), and the
+    // text between the members after it.
+    static constexpr std::size_t kTagKinds = 5;  // the kinds but Array
+    std::array<std::string, kTagKinds + 1> tag_heads_, value_heads_;
+    std::string value_close_, formula_key_, no_formula_, style_key_, cell_end_;
+    std::string formula_head_, array_key_;
+    std::string sorted_formula_key_, sorted_value_key_, sorted_array_key_, sorted_text_key_;
 };
 
 }  // namespace
 
 void write_band_cells(JsonWriter& writer, const model::CellStore& store) {
     const std::size_t depth = writer.depth();
-    std::string& out = writer.raw_value();
+    std::string& out = writer.raw_value(true);
     BandText(writer, out, depth).write(store);
 }
 

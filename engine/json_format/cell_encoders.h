@@ -13,7 +13,7 @@
 namespace calvix::engine {
 
 // Writes the value of "bands": one member per band in ascending order, each
-// {"rows": {row: {col: cell}}}.
+// {"rows": {row: {col: cell}}}. For a writer in declared key order.
 void write_band_cells(JsonWriter& writer, const model::CellStore& store);
 
 }  // namespace calvix::engine

@@ -10,6 +10,7 @@
 
 #include "core/base64.h"
 #include "engine/json_format/cell_encoders.h"
+#include "engine/json_format/formula_trees.h"
 #include "engine/json_format/index_map.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/record_reader.h"
@@ -127,9 +128,6 @@ class StoreReader {
         }
         auto formula = read_formula_record(reader_);
         if (!formula) return std::unexpected(std::move(formula.error()));
-        if (context_.build_formula_trees) {
-            if (auto tree = formula->tree()) formula->parsed_tree = std::move(*tree);
-        }
         out = model::FormulaPtr::make(std::move(*formula));
         return {};
     }
@@ -205,7 +203,9 @@ JsonResult<model::CellStore> read_cell_store(JsonReader& reader, const SheetRead
         return {};
     });
     if (!status) return std::unexpected(std::move(status.error()));
-    return cells.take();
+    model::CellStore store = cells.take();
+    if (context.build_formula_trees) build_formula_trees(store);
+    return store;
 }
 
 namespace {

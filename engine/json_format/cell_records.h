@@ -31,9 +31,9 @@ struct SheetReadContext {
     // The number of entries of the workbook's style table: a cell's style
     // index must name one of them.
     std::uint64_t style_count = 1;
-    // Whether each formula read gets its parsed tree at once. A loader that
-    // builds the trees itself (on worker threads, say) turns this off; the
-    // formula text is kept as written either way.
+    // Whether the formulas read get their parsed trees (on worker threads,
+    // formula_trees.h) once the store is read. A loader that builds them
+    // itself turns this off; the formula text is kept as written either way.
     bool build_formula_trees = true;
 };
 

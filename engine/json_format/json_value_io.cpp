@@ -1,4 +1,4 @@
-// engine/json_format/json_value_io.cpp — whole JSON values in the file text.
+// engine/json_format/json_value_io.cpp — whole JSON values read from the file text.
 #include "engine/json_format/json_value_io.h"
 
 #include <nlohmann/json.hpp>
@@ -83,59 +83,6 @@ JsonResult<nlohmann::json> read_json_value(JsonReader& reader) {
             if (c == '-' || (c >= '0' && c <= '9')) return read_number(reader);
             return std::unexpected(reader.fault(JsonFault::Value));
     }
-}
-
-namespace {
-
-// Deeper values would not read back under the reader's nesting budget, and
-// refusing them also bounds this recursion.
-constexpr int kMaxDepth = JsonReader::kNestingBudget;
-
-void write_value(JsonWriter& writer, const nlohmann::json& value, std::string_view record,
-                 int depth) {
-    if (value.is_structured() && depth >= kMaxDepth) {
-        writer.fail("cannot save a value nested too deeply in " + std::string(record));
-        return;
-    }
-    switch (value.type()) {
-        case nlohmann::json::value_t::object:
-            writer.begin_object();
-            for (const auto& [key, member] : value.items()) {
-                writer.key(key);
-                write_value(writer, member, record, depth + 1);
-            }
-            writer.end_object();
-            return;
-        case nlohmann::json::value_t::array:
-            writer.begin_array();
-            for (const auto& element : value) write_value(writer, element, record, depth + 1);
-            writer.end_array();
-            return;
-        case nlohmann::json::value_t::string:
-            writer.string(value.get_ref<const std::string&>());
-            return;
-        case nlohmann::json::value_t::boolean:
-            writer.boolean(value.get<bool>());
-            return;
-        case nlohmann::json::value_t::number_integer:
-            writer.i64(value.get<std::int64_t>());
-            return;
-        case nlohmann::json::value_t::number_unsigned:
-            writer.u64(value.get<std::uint64_t>());
-            return;
-        case nlohmann::json::value_t::number_float:
-            writer.number(value.get<double>(), record);
-            return;
-        default:
-            writer.null();
-            return;
-    }
-}
-
-}  // namespace
-
-void write_json_value(JsonWriter& writer, const nlohmann::json& value, std::string_view record) {
-    write_value(writer, value, record, 1);
 }
 
 }  // namespace calvix::engine

@@ -17,15 +17,9 @@ std::string well_formed_utf8(std::string_view text) {
     while (i < text.size()) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             out.push_back(text[i++]);
-            continue;
-        }
-        const Utf8Char decoded = decode_utf8_at(text, i);
-        if (decoded.valid) {
-            out.append(text.data() + i, decoded.length);
         } else {
-            out.append("\xEF\xBF\xBD");
+            i += append_well_formed_at(out, text, i);
         }
-        i += decoded.length;
     }
     return out;
 }
@@ -43,8 +37,8 @@ void JsonValueWriter::put(nlohmann::json value) {
     }
 }
 
-void JsonValueWriter::begin_object() {
-    put(nlohmann::json::object());
+void JsonValueWriter::open(nlohmann::json container) {
+    put(std::move(container));
     nlohmann::json* slot = &root_;
     if (!open_.empty()) {
         nlohmann::json& parent = *open_.back();
@@ -53,14 +47,12 @@ void JsonValueWriter::begin_object() {
     open_.push_back(slot);
 }
 
+void JsonValueWriter::begin_object() {
+    open(nlohmann::json::object());
+}
+
 void JsonValueWriter::begin_array() {
-    put(nlohmann::json::array());
-    nlohmann::json* slot = &root_;
-    if (!open_.empty()) {
-        nlohmann::json& parent = *open_.back();
-        slot = parent.is_array() ? &parent.back() : &parent[key_];
-    }
-    open_.push_back(slot);
+    open(nlohmann::json::array());
 }
 
 void JsonValueWriter::end_object() {

@@ -45,6 +45,7 @@ class JsonValueWriter {
 
   private:
     void put(nlohmann::json value);
+    void open(nlohmann::json container);
 
     nlohmann::json root_;
     // The open containers, innermost last; a member's slot stays put while a

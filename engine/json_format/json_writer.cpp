@@ -49,13 +49,7 @@ void append_json_string(std::string& out, std::string_view text) {
         if (i == size) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const Utf8Char decoded = decode_utf8_at(text, i);
-            if (decoded.valid) {
-                out.append(text.data() + i, decoded.length);
-            } else {
-                out.append("\xEF\xBF\xBD");
-            }
-            i += decoded.length;
+            i += append_well_formed_at(out, text, i);
             continue;
         }
         ++i;
@@ -127,10 +121,10 @@ void JsonWriter::maybe_flush() {
     out_.clear();
 }
 
-std::string& JsonWriter::raw_value() {
+std::string& JsonWriter::raw_value(bool keys_sorted) {
     flush_raw();
     before_value();
-    if (order_ != KeyOrder::Sorted) return out_;
+    if (order_ != KeyOrder::Sorted || keys_sorted) return out_;
     raw_pending_ = true;
     raw_.clear();
     return raw_;

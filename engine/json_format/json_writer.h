@@ -65,13 +65,16 @@ class JsonWriter {
     // exactly one complete value, its lines indented for `depth()`.
     // With sorted keys the value goes to a side buffer and is taken apart
     // into the writer's calls at the next call, so its objects are sorted
-    // like every other.
-    std::string& raw_value();
+    // like every other, unless the caller writes every object of it in byte
+    // order of its keys itself (`keys_sorted`, see `sorted()`).
+    std::string& raw_value(bool keys_sorted = false);
     // Between pieces of such a value: with chunks, a full piece of the
     // output is handed over here (the reference raw_value gave stays valid).
     void raw_checkpoint();
     // The number of objects and arrays open.
     std::size_t depth() const noexcept { return levels_.size(); }
+    // Whether objects are written with their members in byte order.
+    bool sorted() const noexcept { return order_ == KeyOrder::Sorted; }
     // Fails the save for a number that is not finite met by such an encoder.
     void not_finite(std::string_view record);
 

@@ -33,11 +33,10 @@ JsonResult<Kind> read_kind_tag(const Json& tag) {
         if (!index) return std::unexpected(std::move(index.error()));
         return static_cast<Kind>(*index);
     }
-    if (tag.is_number_unsigned() && tag.get<std::uint64_t>() < kKindNames.size()) {
-        return static_cast<Kind>(tag.get<std::uint64_t>());
-    }
     if (tag.is_number_integer()) {
-        return std::unexpected(value_error(invalid_value(describe_json(tag), kKindIndex)));
+        auto index = value_unsigned(tag, kKindNames.size() - 1, kKindIndex);
+        if (!index) return std::unexpected(std::move(index.error()));
+        return static_cast<Kind>(*index);
     }
     return std::unexpected(value_wrong_type(tag, "variant identifier"));
 }

@@ -1,6 +1,7 @@
 // engine/json_format/sheet_records.cpp — the sheet record.
 #include "engine/json_format/sheet_records.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -105,6 +106,19 @@ constexpr RecordShape kSheet{"Sheet", kSheetKeys};
 
 std::string_view key_of(Field field) noexcept {
     return kSheetKeys[field].key;
+}
+
+// The view and outline switches, fields kShowGridlines to kRightToLeft.
+constexpr bool model::Sheet::*kFlags[] = {
+    &model::Sheet::show_gridlines,       &model::Sheet::show_headings,
+    &model::Sheet::show_formulas,        &model::Sheet::show_zeros,
+    &model::Sheet::show_outline_symbols, &model::Sheet::summary_below,
+    &model::Sheet::summary_right,        &model::Sheet::right_to_left,
+};
+static_assert(std::size(kFlags) == kRightToLeft - kShowGridlines + 1);
+
+bool model::Sheet::*flag_of(Field field) noexcept {
+    return kFlags[field - kShowGridlines];
 }
 
 // The objects that lie on a sheet (tables, comments, charts, …) are saved
@@ -222,21 +236,14 @@ class SheetReader {
             case kVisibility:
                 return assign(s.visibility, read_enum<model::SheetVisibility>(r));
             case kShowGridlines:
-                return assign(s.show_gridlines, r.read_bool());
             case kShowHeadings:
-                return assign(s.show_headings, r.read_bool());
             case kShowFormulas:
-                return assign(s.show_formulas, r.read_bool());
             case kShowZeros:
-                return assign(s.show_zeros, r.read_bool());
             case kShowOutlineSymbols:
-                return assign(s.show_outline_symbols, r.read_bool());
             case kSummaryBelow:
-                return assign(s.summary_below, r.read_bool());
             case kSummaryRight:
-                return assign(s.summary_right, r.read_bool());
             case kRightToLeft:
-                return assign(s.right_to_left, r.read_bool());
+                return assign(s.*flag_of(field), r.read_bool());
             case kZoom:
                 return assign(s.zoom, r.read_u16());
             case kAutofilter: {
@@ -290,101 +297,153 @@ JsonResult<model::Sheet> read_sheet(JsonReader& reader, const SheetReadContext& 
 
 namespace {
 
+// The fields in byte order of their keys, for a writer that keeps objects
+// in that order: written so, the sheet's text (its cells above all) need not
+// be moved to sort it.
+constexpr std::array<Field, kFieldCount> kSortedFields = [] {
+    std::array<Field, kFieldCount> order{};
+    for (std::size_t i = 0; i < kFieldCount; ++i) order[i] = Field(i);
+    std::sort(order.begin(), order.end(),
+              [](Field a, Field b) { return kSheetKeys[a].key < kSheetKeys[b].key; });
+    return order;
+}();
+
 template <class Writer>
-JsonStatus write_sheet_to(Writer& writer, const model::Sheet& sheet) {
+void write_empty(Writer& writer, bool map) {
+    if (map) {
+        writer.begin_object();
+        writer.end_object();
+    } else {
+        writer.begin_array();
+        writer.end_array();
+    }
+}
+
+// The member of `field`, or nothing where an empty field is left out.
+template <class Writer>
+void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
+    constexpr std::string_view kRecord = "the sheet record";
+    if (field == kCellPictures && sheet.cell_pictures->empty()) return;
+    if (field == kEditRanges && sheet.edit_ranges->empty()) return;
+    writer.key(key_of(field));
+    switch (field) {
+        case kName:
+            writer.string(sheet.name);
+            return;
+        case kCells:
+            write_cell_store(writer, sheet.cells);
+            return;
+        case kCellPictures:
+            write_cell_pictures(writer, *sheet.cell_pictures);
+            return;
+        case kCols:
+            write_line_map(writer, *sheet.cols);
+            return;
+        case kRows:
+            write_line_map(writer, *sheet.rows);
+            return;
+        case kDefaultColWidth:
+            writer.number(sheet.default_col_width, kRecord);
+            return;
+        case kDefaultRowHeight:
+            writer.number(sheet.default_row_height, kRecord);
+            return;
+        case kMerges:
+            writer.begin_array();
+            for (const RangeRef& merge : *sheet.merges) write_range_ref(writer, merge);
+            writer.end_array();
+            return;
+        case kFreeze:
+            if (sheet.freeze) {
+                writer.begin_array();
+                writer.u64(sheet.freeze->first);
+                writer.u64(sheet.freeze->second);
+                writer.end_array();
+            } else {
+                writer.null();
+            }
+            return;
+        case kTabColor:
+            if (sheet.tab_color) {
+                write_color(writer, *sheet.tab_color);
+            } else {
+                writer.null();
+            }
+            return;
+        case kVisibility:
+            write_enum(writer, sheet.visibility);
+            return;
+        case kShowGridlines:
+        case kShowHeadings:
+        case kShowFormulas:
+        case kShowZeros:
+        case kShowOutlineSymbols:
+        case kSummaryBelow:
+        case kSummaryRight:
+        case kRightToLeft:
+            writer.boolean(sheet.*flag_of(field));
+            return;
+        case kZoom:
+            writer.u64(sheet.zoom);
+            return;
+        // The sheet objects: unsaved_objects has made sure each is empty.
+        case kAutofilter:
+            writer.null();
+            return;
+        case kComments:
+        case kHyperlinks:
+            write_empty(writer, true);
+            return;
+        case kCondFormats:
+        case kValidations:
+        case kTables:
+        case kCharts:
+        case kImages:
+        case kShapes:
+        case kSparklines:
+        case kSlicers:
+        case kPivots:
+            write_empty(writer, false);
+            return;
+        case kProtection:
+            if (sheet.protection->has_value()) {
+                write_sheet_protection(writer, **sheet.protection);
+            } else {
+                writer.null();
+            }
+            return;
+        case kEditRanges:
+            writer.begin_array();
+            for (const model::EditRange& range : *sheet.edit_ranges)
+                write_edit_range(writer, range);
+            writer.end_array();
+            return;
+        case kPrint:
+            write_print_settings(writer, *sheet.print);
+            return;
+        case kViewActive:
+            write_cell_ref(writer, sheet.view_active);
+            return;
+        case kViewTopLeft:
+            write_cell_ref(writer, sheet.view_top_left);
+            return;
+        case kView:
+        case kFieldCount:
+            break;
+    }
+    write_enum(writer, sheet.view);
+}
+
+template <class Writer>
+JsonStatus write_sheet_to(Writer& writer, const model::Sheet& sheet, bool sorted) {
     if (const auto field = unsaved_objects(sheet)) {
         return std::unexpected(JsonError{"cannot save sheet \"" + sheet.name +
                                          "\": " + objects_not_available(*field)});
     }
     const bool failed_before = writer.failure().has_value();
-    constexpr std::string_view kRecord = "the sheet record";
     writer.begin_object();
-    writer.key("name");
-    writer.string(sheet.name);
-    writer.key("cells");
-    write_cell_store(writer, sheet.cells);
-    if (!sheet.cell_pictures->empty()) {
-        writer.key("cell_pictures");
-        write_cell_pictures(writer, *sheet.cell_pictures);
-    }
-    writer.key("cols");
-    write_line_map(writer, *sheet.cols);
-    writer.key("rows");
-    write_line_map(writer, *sheet.rows);
-    writer.key("default_col_width");
-    writer.number(sheet.default_col_width, kRecord);
-    writer.key("default_row_height");
-    writer.number(sheet.default_row_height, kRecord);
-    writer.key("merges");
-    writer.begin_array();
-    for (const RangeRef& merge : *sheet.merges) write_range_ref(writer, merge);
-    writer.end_array();
-    writer.key("freeze");
-    if (sheet.freeze) {
-        writer.begin_array();
-        writer.u64(sheet.freeze->first);
-        writer.u64(sheet.freeze->second);
-        writer.end_array();
-    } else {
-        writer.null();
-    }
-    writer.key("tab_color");
-    if (sheet.tab_color) {
-        write_color(writer, *sheet.tab_color);
-    } else {
-        writer.null();
-    }
-    writer.key("visibility");
-    write_enum(writer, sheet.visibility);
-    const std::pair<std::string_view, bool> flags[] = {
-        {"show_gridlines", sheet.show_gridlines},
-        {"show_headings", sheet.show_headings},
-        {"show_formulas", sheet.show_formulas},
-        {"show_zeros", sheet.show_zeros},
-        {"show_outline_symbols", sheet.show_outline_symbols},
-        {"summary_below", sheet.summary_below},
-        {"summary_right", sheet.summary_right},
-        {"right_to_left", sheet.right_to_left},
-    };
-    for (const auto& [key, on] : flags) {
-        writer.key(key);
-        writer.boolean(on);
-    }
-    writer.key("zoom");
-    writer.u64(sheet.zoom);
-    // The sheet objects: unsaved_objects has made sure every list is empty.
-    for (Field field = kCondFormats; field <= kPivots; field = Field(field + 1)) {
-        writer.key(key_of(field));
-        if (field == kAutofilter) {
-            writer.null();
-        } else if (field == kComments || field == kHyperlinks) {
-            writer.begin_object();
-            writer.end_object();
-        } else {
-            writer.begin_array();
-            writer.end_array();
-        }
-    }
-    writer.key("protection");
-    if (sheet.protection->has_value()) {
-        write_sheet_protection(writer, **sheet.protection);
-    } else {
-        writer.null();
-    }
-    if (!sheet.edit_ranges->empty()) {
-        writer.key("edit_ranges");
-        writer.begin_array();
-        for (const model::EditRange& range : *sheet.edit_ranges) write_edit_range(writer, range);
-        writer.end_array();
-    }
-    writer.key("print");
-    write_print_settings(writer, *sheet.print);
-    writer.key("view_active");
-    write_cell_ref(writer, sheet.view_active);
-    writer.key("view_top_left");
-    write_cell_ref(writer, sheet.view_top_left);
-    writer.key("view");
-    write_enum(writer, sheet.view);
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        write_field(writer, sheet, sorted ? kSortedFields[i] : Field(i));
     writer.end_object();
     if (!failed_before && writer.failure()) return std::unexpected(JsonError{*writer.failure()});
     return {};
@@ -393,11 +452,11 @@ JsonStatus write_sheet_to(Writer& writer, const model::Sheet& sheet) {
 }  // namespace
 
 JsonStatus write_sheet(JsonWriter& writer, const model::Sheet& sheet) {
-    return write_sheet_to(writer, sheet);
+    return write_sheet_to(writer, sheet, writer.sorted());
 }
 
 JsonStatus write_sheet(JsonValueWriter& writer, const model::Sheet& sheet) {
-    return write_sheet_to(writer, sheet);
+    return write_sheet_to(writer, sheet, false);
 }
 
 }  // namespace calvix::engine

@@ -201,6 +201,14 @@ JsonResult<CellRef> read_cell_ref(JsonReader& reader) {
         return assign(field == 0 ? ref.row : ref.col, reader.read_u32());
     });
     if (!status) return std::unexpected(std::move(status.error()));
+    // Every cell the model addresses lies on the grid; one past it would
+    // not survive the next edit or save unchanged.
+    if (!ref.on_grid()) {
+        return std::unexpected(reader.error(invalid_value(
+            "cell at row " + std::to_string(ref.row) + ", column " + std::to_string(ref.col),
+            "a cell of the grid of " + std::to_string(kMaxRows) + " rows and " +
+                std::to_string(kMaxCols) + " columns")));
+    }
     return ref;
 }
 
@@ -210,6 +218,13 @@ JsonResult<RangeRef> read_range_ref(JsonReader& reader) {
         return assign(field == 0 ? range.start : range.end, read_cell_ref(reader));
     });
     if (!status) return std::unexpected(std::move(status.error()));
+    if (range.start.row > range.end.row || range.start.col > range.end.col) {
+        return std::unexpected(reader.error(invalid_value(
+            "range from row " + std::to_string(range.start.row) + ", column " +
+                std::to_string(range.start.col) + " to row " + std::to_string(range.end.row) +
+                ", column " + std::to_string(range.end.col),
+            "a range whose start lies at or before its end")));
+    }
     return range;
 }
 

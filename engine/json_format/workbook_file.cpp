@@ -8,6 +8,7 @@
 #include "core/json_value.h"
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_io.h"
+#include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/key_tables.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/style_records.h"
@@ -278,7 +279,7 @@ void write_workbook(JsonWriter& writer, const model::Workbook& book) {
         writer.begin_array();
         write_workbook_macros(writer, book);
         for (const JsonValue& kept : *book.kept_macros) {
-            write_json_value(writer, kept.get(), "a kept macro");
+            write_json_value(writer, kept.get());
         }
         writer.end_array();
     }

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/json_format/formula_trees.h"
+#include "engine/json_format/value_records.h"
 
 namespace calvix::engine {
 namespace {
@@ -133,6 +137,74 @@ TEST(CellRecords, NumberKeysFollowNumericOrder) {
               R"("10":{"0":{"value":{"t":"Error","v":"NA"},"formula":null,"style":0}}}},)"
               R"("15":{"rows":{"999":{"9":{"value":{"t":"Text","v":"a"},"formula":null,"style":0},)"
               R"("10":{"value":{"t":"Text","v":"b"},"formula":null,"style":0}}}}},"len":5})");
+}
+
+// The store written through the writer's general calls, which put the members
+// of every object in byte order themselves in sorted mode.
+std::string general_cells_text(const model::CellStore& store, JsonWriter::KeyOrder order) {
+    JsonWriter writer(order);
+    writer.begin_object();
+    writer.key("bands");
+    writer.begin_object();
+    for (const std::uint32_t band : store.band_numbers()) {
+        writer.key(band);
+        writer.begin_object();
+        writer.key("rows");
+        writer.begin_object();
+        const std::uint32_t first = band * 64;
+        std::optional<std::uint32_t> row;
+        for (const auto& c : store.range_iter(RangeRef{{first, 0}, {first + 63, 0xFFFFFFFFu}})) {
+            if (row != c.row) {
+                if (row) writer.end_object();
+                writer.key(c.row);
+                writer.begin_object();
+                row = c.row;
+            }
+            writer.key(c.col);
+            writer.begin_object();
+            writer.key("value");
+            write_cell_value(writer, c.cell.value);
+            writer.key("formula");
+            if (c.cell.formula) {
+                write_formula_record(writer, *c.cell.formula);
+            } else {
+                writer.null();
+            }
+            writer.key("style");
+            writer.u64(c.cell.style);
+            writer.end_object();
+        }
+        if (row) writer.end_object();
+        writer.end_object();
+        writer.end_object();
+    }
+    writer.end_object();
+    writer.key("len");
+    writer.u64(store.len());
+    writer.end_object();
+    return writer.take();
+}
+
+TEST(CellRecords, FastTextMatchesTheGeneralWriterInBothKeyOrders) {
+    model::CellStore store;
+    for (std::uint32_t row : {0u, 9u, 10u, 100u, 64u * 10, 64u * 2 + 5}) {
+        for (std::uint32_t col : {2u, 10u, 1u, 100u}) {
+            store.set(row, col, {Value::number(row * 0.5 + col), {}, col % 3});
+        }
+    }
+    auto array = Array::from_vec(1, 2, {Value::text_from_str("x"), Value::boolean(true)});
+    ASSERT_TRUE(array);
+    store.set(9, 3,
+              {Value::from_array(std::move(*array)),
+               formula("{1,2}", false, RangeRef{{9, 3}, {9, 4}}), 1});
+    store.set(10, 3, {Value::error(ErrorKind::Spill), formula("SEQUENCE(3)", true), 0});
+    store.set(10, 4, {Value::empty(), formula("A1"), 2});
+    store.set(10, 5, {Value::text_from_str("line\nbreak \"q\""), {}, 0});
+    for (auto order : {JsonWriter::KeyOrder::Declared, JsonWriter::KeyOrder::Sorted}) {
+        JsonWriter writer(order);
+        write_cell_store(writer, store);
+        EXPECT_EQ(writer.take(), general_cells_text(store, order));
+    }
 }
 
 TEST(CellRecords, RoundTripKeepsEveryCellAndTheBytes) {
@@ -329,6 +401,29 @@ TEST(CellRecords, ReadingPictures) {
         ASSERT_FALSE(read) << c.text;
         EXPECT_EQ(read.error().text(), c.error) << c.text;
     }
+}
+
+TEST(CellRecords, FormulaTreesOnWorkerThreadsMatchOneByOne) {
+    // Texts as a file gives them: without trees, some not parseable.
+    model::CellStore without_trees;
+    for (std::uint32_t r = 0; r < 20000; ++r) {
+        model::Formula f;
+        f.text = r % 97 == 0 ? model::CompactText("SUM(")
+                             : model::CompactText("A" + std::to_string(r + 1) + "*2+sum(B1:C" +
+                                                  std::to_string(r % 50 + 1) + ")");
+        f.dynamic = r % 5 == 0;
+        without_trees.set(r, r % 7, {Value::number(r), model::FormulaPtr::make(std::move(f)), 0});
+    }
+    model::CellStore parallel = without_trees;
+    model::CellStore sequential = without_trees;
+    build_formula_trees(parallel, 4);
+    build_formula_trees(sequential, 1);
+    expect_same_cells(parallel, sequential);
+    EXPECT_TRUE(parallel.get(1, 1)->formula->parsed_tree);
+    EXPECT_FALSE(parallel.get(0, 0)->formula->parsed_tree);
+    EXPECT_EQ(parallel.get(1, 1)->formula->text.view(), "A2*2+sum(B1:C2)");
+    // The store read from shares nothing that changed.
+    EXPECT_FALSE(without_trees.get(1, 1)->formula->parsed_tree);
 }
 
 }  // namespace

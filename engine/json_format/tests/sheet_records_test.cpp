@@ -201,6 +201,39 @@ TEST(SheetRecords, ValueFormHoldsTheSameMembers) {
     EXPECT_FALSE(write_sheet(refused, with_chart));
 }
 
+// True when every object in `value` lists its members in byte order.
+bool keys_in_byte_order(const Ordered& value) {
+    if (value.is_array()) {
+        for (const Ordered& element : value)
+            if (!keys_in_byte_order(element)) return false;
+        return true;
+    }
+    if (!value.is_object()) return true;
+    std::string previous;
+    bool first = true;
+    for (const auto& item : value.items()) {
+        if (!first && !(previous < item.key())) return false;
+        if (!keys_in_byte_order(item.value())) return false;
+        previous = item.key();
+        first = false;
+    }
+    return true;
+}
+
+TEST(SheetRecords, SortedKeyOrderWritesTheSameMembers) {
+    model::Sheet sheet = full_sheet();
+    for (std::uint32_t r = 0; r < 130; r += 3)
+        ASSERT_TRUE(sheet.set_value(r, r % 12, Value::number(r)));
+    JsonWriter writer(JsonWriter::KeyOrder::Sorted);
+    ASSERT_TRUE(write_sheet(writer, sheet));
+    const Ordered sorted = Ordered::parse(writer.text());
+    EXPECT_TRUE(keys_in_byte_order(sorted));
+    EXPECT_EQ(nlohmann::json::parse(writer.text()), nlohmann::json::parse(sheet_text(sheet)));
+    auto back = read_text(writer.text(), {.style_count = 4});
+    ASSERT_TRUE(back) << back.error().text();
+    EXPECT_EQ(sheet_text(*back), sheet_text(sheet));
+}
+
 TEST(SheetRecords, AbsentKeysTakeTheirDefaults) {
     Ordered value = new_sheet_value();
     for (const char* key :
@@ -293,15 +326,18 @@ TEST(SheetRecords, ArrayForm) {
     EXPECT_EQ(outcome(longer.dump()), "trailing characters");
 }
 
-std::string line_info_text(const model::LineInfo& info) {
+// The record of a line of `size` pixels.
+std::string line_info_text(float size) {
+    model::LineInfo info;
+    info.size = size;
     JsonWriter writer;
     write_line_info(writer, info);
     return writer.take();
 }
 
 TEST(SheetRecords, FieldValues) {
-    const std::string first = line_info_text(model::LineInfo{10.0f});
-    const std::string second = line_info_text(model::LineInfo{20.0f});
+    const std::string first = line_info_text(10.0f);
+    const std::string second = line_info_text(20.0f);
     const struct {
         std::string_view key;
         std::string value;
@@ -333,6 +369,16 @@ TEST(SheetRecords, FieldValues) {
         {"tab_color", R"({"Rgb": 255})", "ok"},
         {"default_col_width", "1e39", "invalid value: floating point `1e+39`, expected f32"},
         {"merges", R"([{"start": {"row": 0, "col": 0}, "end": {"row": 1, "col": 1}}])", "ok"},
+        {"merges", R"([{"start": {"row": 2, "col": 0}, "end": {"row": 1, "col": 1}}])",
+         "invalid value: range from row 2, column 0 to row 1, column 1, expected a range whose "
+         "start lies at or before its end"},
+        {"view_active", R"({"row": 1048575, "col": 16383})", "ok"},
+        {"view_active", R"({"row": 1048576, "col": 0})",
+         "invalid value: cell at row 1048576, column 0, expected a cell of the grid of 1048576 "
+         "rows and 16384 columns"},
+        {"view_top_left", R"({"row": 0, "col": 16384})",
+         "invalid value: cell at row 0, column 16384, expected a cell of the grid of 1048576 "
+         "rows and 16384 columns"},
         {"slicers", "null", "invalid type: null, expected a sequence"},
         {"name", "7", "invalid type: integer `7`, expected a string"},
         {"cell_pictures", "[]", "ok"},
@@ -355,10 +401,10 @@ TEST(SheetRecords, FieldValues) {
         if (at == std::string::npos) {
             text.insert(1, key + c.value + ",");
         } else {
-            // Replace the value up to the next key: the fields edited here are
-            // followed by one.
             const std::size_t start = at + key.size();
-            const std::size_t end = text.find(",\"", start);
+            // The values replaced are scalars, empty lists and flat objects.
+            const std::size_t end =
+                text[start] == '{' ? text.find('}', start) + 1 : text.find(",\"", start);
             text.replace(start, end - start, c.value);
         }
         EXPECT_EQ(outcome(text), c.result) << text;

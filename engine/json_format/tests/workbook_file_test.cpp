@@ -13,6 +13,7 @@
 #include "core/json_value.h"
 #include "engine/json_format/key_tables.h"
 #include "engine/json_format/macro_records.h"
+#include "engine/json_format/tests/workbook_test_util.h"
 #include "model/defined_name.h"
 #include "model/macros/macro.h"
 #include "model/phonetic.h"
@@ -20,14 +21,10 @@
 namespace calvix::engine {
 namespace {
 
+using testing::file_of;
+
 // A workbook without sheets: every other part of the record, at its
 // defaults unless a test changes it.
-std::string file_of(const model::Workbook& book) {
-    auto file = workbook_to_json(book);
-    EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-    return file ? file->joined() : std::string();
-}
-
 const std::string& base_text() {
     static const std::string text = file_of(model::Workbook::without_sheets());
     return text;

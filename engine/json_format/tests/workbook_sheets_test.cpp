@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/json_value.h"
+#include "engine/json_format/tests/workbook_test_util.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/json_format/workbook_loader.h"
 #include "model/defined_name.h"
@@ -16,11 +17,7 @@
 namespace calvix::engine {
 namespace {
 
-std::string file_of(const model::Workbook& book) {
-    auto file = workbook_to_json(book);
-    EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-    return file ? file->joined() : std::string();
-}
+using testing::file_of;
 
 Value random_value(std::mt19937& random) {
     static const double kNumbers[] = {
@@ -161,6 +158,27 @@ TEST(WorkbookSheets, RefusalsThatKeepTheFileSavable) {
     read = workbook_from_json(twins.dump());
     ASSERT_FALSE(read.has_value());
     EXPECT_GT(read.error().line, 0u);
+}
+
+TEST(WorkbookSheets, StyleIndexPastTheTableNamesTheCellInEitherOrder) {
+    model::Workbook book = model::Workbook::without_sheets();
+    ASSERT_TRUE(book.add_sheet("One").has_value());
+    ASSERT_TRUE(book.sheet_mut(0).set_value(0, 0, Value::number(1)).has_value());
+    ASSERT_TRUE(book.sheet_mut(0).set_cell_style(4, 2, 1).has_value());
+    const std::string declared = file_of(book);  // "sheets" before "styles"
+    auto read = workbook_from_json(declared);
+    ASSERT_FALSE(read.has_value());
+    const JsonError error = read.error();
+    EXPECT_NE(error.message.find("integer `1`"), std::string::npos) << error.message;
+    // The position is that of the style value itself, wherever the styles stand.
+    const std::size_t style_at = declared.find("\"style\": 1");
+    ASSERT_NE(style_at, std::string::npos);
+    const auto line = 1 + std::count(declared.begin(), declared.begin() + style_at, '\n');
+    EXPECT_EQ(error.line, static_cast<std::uint64_t>(line));
+
+    auto styles_first = workbook_from_json(nlohmann::json::parse(declared).dump());
+    ASSERT_FALSE(styles_first.has_value());
+    EXPECT_EQ(styles_first.error().message, error.message);
 }
 
 TEST(WorkbookSheets, LoaderKeepsTheActiveSheetInRange) {
