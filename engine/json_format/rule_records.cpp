@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/json_format/grid_refs.h"
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/key_tables.h"
@@ -31,8 +30,8 @@ constexpr EnumShape kThresholdShape{"CfValueKind", kThresholdNames};
 
 constexpr std::string_view kThresholdRecord = "a conditional format's threshold";
 
-JsonResult<std::vector<RangeRef>> read_ranges(JsonReader& reader, std::string_view what) {
-    return read_list<RangeRef>(reader, [&] { return read_grid_range(reader, what); });
+JsonResult<std::vector<RangeRef>> read_ranges(JsonReader& reader) {
+    return read_list<RangeRef>(reader, [&] { return read_range_ref(reader); });
 }
 
 // --- reading the rule bodies ---------------------------------------------------
@@ -431,7 +430,7 @@ JsonResult<model::CondFormat> read_cond_format(JsonReader& reader) {
     auto status = read_record(reader, keys::kCondFormat, [&](std::size_t field) -> JsonStatus {
         switch (field) {
             case 0:
-                return assign(ranges, read_ranges(reader, "cond_formats"));
+                return assign(ranges, read_ranges(reader));
             case 1:
                 return assign(rule, read_cf_rule(reader));
             case 2:
@@ -449,7 +448,7 @@ JsonResult<model::Validation> read_validation(JsonReader& reader) {
     auto status = read_record(reader, keys::kValidation, [&](std::size_t field) -> JsonStatus {
         switch (field) {
             case 0:
-                return assign(v.ranges, read_ranges(reader, "validations"));
+                return assign(v.ranges, read_ranges(reader));
             case 1:
                 return assign(v.kind, read_enum<model::ValidationKind>(reader));
             case 2:

@@ -6,7 +6,7 @@
 // none); each rule of variants 0 to 14 carries its own whole `Style`. A
 // threshold (`CfValueKind`) is "Min", "Max" or a one-key object with its
 // number or formula. Every key of a validation is written; all but "f2" are
-// required. The ranges must lie on the grid.
+// required.
 #pragma once
 
 #include "engine/json_format/json_reader.h"

@@ -1,7 +1,6 @@
 // engine/json_format/shape_records.cpp — anchors, shapes and shape formats.
 #include "engine/json_format/shape_records.h"
 
-#include "engine/json_format/grid_refs.h"
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/key_tables.h"
@@ -16,7 +15,7 @@ JsonResult<model::Anchor> read_anchor(JsonReader& reader) {
     auto status = read_record(reader, keys::kAnchor, [&](std::size_t field) -> JsonStatus {
         switch (field) {
             case 0:
-                return assign(anchor.cell, read_grid_cell(reader, "anchor"));
+                return assign(anchor.cell, read_cell_ref(reader));
             case 1:
                 return assign(anchor.dx, reader.read_f32());
             case 2:

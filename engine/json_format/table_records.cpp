@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "engine/json_format/filter_records.h"
-#include "engine/json_format/grid_refs.h"
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/key_tables.h"
@@ -163,7 +162,7 @@ JsonResult<model::Table> read_table(JsonReader& reader) {
             case 1:
                 return assign(table.name, reader.read_text());
             case 2:
-                return assign(table.range, read_grid_range(reader, "table"));
+                return assign(table.range, read_range_ref(reader));
             case 3:
                 return assign(table.header_row, reader.read_bool());
             case 4:
@@ -191,7 +190,7 @@ JsonResult<model::Table> read_table(JsonReader& reader) {
 JsonResult<model::AutoFilter> read_auto_filter(JsonReader& reader) {
     model::AutoFilter filter;
     auto status = read_record(reader, keys::kAutoFilter, [&](std::size_t field) {
-        return field == 0 ? assign(filter.range, read_grid_range(reader, "autofilter"))
+        return field == 0 ? assign(filter.range, read_range_ref(reader))
                           : assign(filter.criteria, read_column_criteria(reader));
     });
     return finish_record(std::move(status), std::move(filter));

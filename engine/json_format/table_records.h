@@ -3,8 +3,7 @@
 //
 // Every key is written, empty options as null and an empty filter as [].
 // A table may leave out "filter", "table_type" and "connection_id"; a column
-// may leave out "unique_name" and "xml". A table's or autofilter's range
-// must lie on the grid.
+// may leave out "unique_name" and "xml".
 #pragma once
 
 #include "engine/json_format/json_reader.h"

@@ -203,7 +203,8 @@ TEST(RuleRecords, Refusals) {
         {kFormat,
          R"({"ranges": [{"start": {"row": 0, "col": 0}, "end": {"row": 1048576, "col": 0}}],
              "rule": {"Blanks": [{}]}, "priority": 1, "stop_if_true": false})",
-         "the range of `cond_formats` (rows 0 to 1048576, cols 0 to 0) is not a range of the grid"},
+         "invalid value: cell at row 1048576, column 0, expected a cell of the grid of 1048576 "
+         "rows and 16384 columns"},
         {kFormat, R"({"ranges": [], "rule": {"ColorScale": [[]]}, "priority": 1})",
          "missing field `stop_if_true`"},
         {kValidation, R"({"ranges": [], "kind": "Whole", "op": "Less", "f1": "3",
@@ -213,7 +214,8 @@ TEST(RuleRecords, Refusals) {
          "missing field `input_title`"},
         {kValidation,
          R"({"ranges": [{"start": {"row": 3, "col": 3}, "end": {"row": 3, "col": 2}}]})",
-         "the range of `validations` (rows 3 to 3, cols 3 to 2) is not a range of the grid"},
+         "invalid value: range from row 3, column 3 to row 3, column 2, expected a range whose "
+         "start lies at or before its end"},
     };
     for (const Case& c : cases) {
         std::string got;

@@ -139,7 +139,9 @@ TEST(ShapeRecords, Refusals) {
          false,
          "unknown variant `moveOnly`, expected one of `MoveAndSize`, `MoveOnly`, `Absolute`"},
         {R"({"cell": {"row": 1048576, "col": 0}, "dx": 0, "dy": 0, "width": 1, "height": 1})",
-         false, "the cell of `anchor` (row 1048576, col 0) is outside the grid"},
+         false,
+         "invalid value: cell at row 1048576, column 0, expected a cell of the grid of 1048576 "
+         "rows and 16384 columns"},
         {shape_head + "}", true, "missing field `text`"},
         {shape_head + R"(, "text": "", "format": null})", true,
          "invalid type: null, expected struct ShapeFormat"},

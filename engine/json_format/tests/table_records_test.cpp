@@ -149,7 +149,8 @@ TEST(TableRecords, Refusals) {
         {kTable,
          R"([1, "T", {"start": {"row": 5, "col": 0}, "end": {"row": 3, "col": 1}}, true, false,
             [], "S", true, false, false, false, true])",
-         "the range of `table` (rows 5 to 3, cols 0 to 1) is not a range of the grid"},
+         "invalid value: range from row 5, column 0 to row 3, column 1, expected a range whose "
+         "start lies at or before its end"},
         {kTable,
          R"([1, "T", )" + range +
              R"(, true, false, [], "S", true, false, false, false, true, null])",
@@ -171,7 +172,8 @@ TEST(TableRecords, Refusals) {
         {kFilter,
          R"({"range": {"start": {"row": 0, "col": 0}, "end": {"row": 0, "col": 16384}},
              "criteria": []})",
-         "the range of `autofilter` (rows 0 to 0, cols 0 to 16384) is not a range of the grid"},
+         "invalid value: cell at row 0, column 16384, expected a cell of the grid of 1048576 "
+         "rows and 16384 columns"},
         {kCriterion, R"({"Values": {"values": ["a", "b"]}})", "missing field `blanks`"},
         {kCriterion, R"({"Custom": [[">=", "5"], null]})",
          "invalid length 2, expected struct variant FilterCriterion::Custom with 3 elements"},
