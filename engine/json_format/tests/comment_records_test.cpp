@@ -121,68 +121,47 @@ TEST(CommentRecords, PicturesAndSlicersRoundTrip) {
 }
 
 TEST(CommentRecords, Refusals) {
-    enum Reader { kComments, kLinks, kComment, kImage, kSlicer };
-    struct Case {
-        Reader reader;
-        std::string_view text;
-        std::string_view message;
-    };
-    const Case cases[] = {
-        {kComments, "[]", "invalid type: sequence, expected a map"},
-        {kComments, R"({"B3x": ["a", "t", [], false, false, false]})",
+    const auto comments = testing::failing(kReadComments);
+    const auto links = testing::failing(kReadLinks);
+    const auto comment = testing::failing(kReadComment);
+    const auto image = testing::failing(kReadImage);
+    const auto slicer = testing::failing(kReadSlicer);
+    const testing::Refusal cases[] = {
+        {comments, "[]", "invalid type: sequence, expected a map"},
+        {comments, R"({"B3x": ["a", "t", [], false, false, false]})",
          "invalid cell reference `B3x`"},
-        {kLinks, R"({"A0": {"target": "t"}})", "invalid cell reference `A0`"},
-        {kLinks, R"({"XFE1": {"target": "t"}})", "invalid cell reference `XFE1`"},
-        {kLinks, R"({"A1048577": {"target": "t"}})", "invalid cell reference `A1048577`"},
-        {kLinks, R"({"hello": {"target": "t"}, "A1": {}})", "missing field `target`"},
-        {kLinks, R"({"A1": ["Sheet2!A1"]})",
+        {links, R"({"A0": {"target": "t"}})", "invalid cell reference `A0`"},
+        {links, R"({"XFE1": {"target": "t"}})", "invalid cell reference `XFE1`"},
+        {links, R"({"A1048577": {"target": "t"}})", "invalid cell reference `A1048577`"},
+        {links, R"({"hello": {"target": "t"}, "A1": {}})", "missing field `target`"},
+        {links, R"({"A1": ["Sheet2!A1"]})",
          "invalid length 1, expected struct Hyperlink with 3 elements"},
-        {kComment, R"({"author": "a", "visible": true})", "missing field `text`"},
-        {kComment, R"(["a", "t", [["b"]], false, false, false])",
+        {comment, R"({"author": "a", "visible": true})", "missing field `text`"},
+        {comment, R"(["a", "t", [["b"]], false, false, false])",
          "invalid length 1, expected a tuple of size 2"},
-        {kComment, R"(["a", "t", [["b", "c", "d"]], false, false, false])", "trailing characters"},
-        {kComment, R"(["a", "t", {}, false, false, false])",
+        {comment, R"(["a", "t", [["b", "c", "d"]], false, false, false])", "trailing characters"},
+        {comment, R"(["a", "t", {}, false, false, false])",
          "invalid type: map, expected a sequence"},
-        {kComment, R"(["a", "t", [], false, false, false, null])",
+        {comment, R"(["a", "t", [], false, false, false, null])",
          "invalid type: null, expected a sequence"},
-        {kComment, R"(["a", "t", [], false, false])",
+        {comment, R"(["a", "t", [], false, false])",
          "invalid length 5, expected struct Comment with 8 elements"},
-        {kComment, R"(["a", "t", [], false, false, false, [], {"from": [0, 0, 0, 0],
+        {comment, R"(["a", "t", [], false, false, false, [], {"from": [0, 0, 0, 0],
             "to": [0, 0, 0, 0], "size_pt": [144]}])",
          "invalid length 1, expected a tuple of size 2"},
-        {kComment, R"(["a", "t", [], false, false, false, [], [[0, -1, 0, 0], [0, 0, 0, 0]]])",
+        {comment, R"(["a", "t", [], false, false, false, [], [[0, -1, 0, 0], [0, 0, 0, 0]]])",
          "invalid value: integer `-1`, expected u32"},
-        {kComment, R"(["a", "t", [], false, false, false, [], [[0, 0, 3.0, 0], [0, 0, 0, 0]]])",
+        {comment, R"(["a", "t", [], false, false, false, [], [[0, 0, 3.0, 0], [0, 0, 0, 0]]])",
          "invalid type: floating point `3.0`, expected i64"},
-        {kImage, R"({"id": 1, "anchor": [{"row": 0, "col": 0}, 0, 0, 0, 0], "data": "YW*j",
+        {image, R"({"id": 1, "anchor": [{"row": 0, "col": 0}, 0, 0, 0, 0], "data": "YW*j",
             "mime": "", "alt": ""})",
          "invalid base64"},
-        {kImage, R"([1, [{"row": 0, "col": 0}, 0, 0, 0, 0], "", ""])",
+        {image, R"([1, [{"row": 0, "col": 0}, 0, 0, 0, 0], "", ""])",
          "invalid length 4, expected struct Image with 5 elements"},
-        {kSlicer, R"([1, "T", "C", "", [{"row": 0, "col": 0}, 0, 0, 0, 0], 2])",
+        {slicer, R"([1, "T", "C", "", [{"row": 0, "col": 0}, 0, 0, 0, 0], 2])",
          "invalid type: integer `2`, expected a sequence"},
     };
-    for (const Case& c : cases) {
-        std::string got;
-        switch (c.reader) {
-            case kComments:
-                got = failure(c.text, kReadComments);
-                break;
-            case kLinks:
-                got = failure(c.text, kReadLinks);
-                break;
-            case kComment:
-                got = failure(c.text, kReadComment);
-                break;
-            case kImage:
-                got = failure(c.text, kReadImage);
-                break;
-            case kSlicer:
-                got = failure(c.text, kReadSlicer);
-                break;
-        }
-        EXPECT_EQ(got, c.message) << c.text;
-    }
+    testing::expect_refusals(cases);
 }
 
 }  // namespace

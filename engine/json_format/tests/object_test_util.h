@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,23 @@ template <class Read>
 std::string failure(std::string_view text, Read read) {
     const std::string status = read_status(text, read);
     return status.substr(0, status.find(" at line "));
+}
+
+// One refusal of a table of cases: the reader, the text and the message.
+struct Refusal {
+    std::function<std::string(std::string_view)> read;
+    std::string text;
+    std::string_view message;
+};
+
+// The message `read` fails with on `text`, as `failure` gives it.
+template <class Read>
+std::function<std::string(std::string_view)> failing(Read read) {
+    return [read](std::string_view text) { return failure(text, read); };
+}
+
+inline void expect_refusals(std::span<const Refusal> cases) {
+    for (const Refusal& c : cases) EXPECT_EQ(c.read(c.text), c.message) << c.text;
 }
 
 // The record's top-level members as an array in their written order.

@@ -166,72 +166,55 @@ TEST(RuleRecords, AbsentOptionalOperandsReadEmpty) {
 }
 
 TEST(RuleRecords, Refusals) {
-    enum Reader { kRule, kFormat, kValidation };
-    struct Case {
-        Reader reader;
-        std::string_view text;
-        std::string_view message;
-    };
-    const Case cases[] = {
-        {kRule, R"("Blanks")", "invalid type: unit variant, expected struct variant"},
-        {kRule, R"({"Colorscale": {"stops": []}})",
+    const auto rule = testing::failing(kReadRule);
+    const auto format = testing::failing(kReadFormat);
+    const auto validation = testing::failing(kReadValidation);
+    const testing::Refusal cases[] = {
+        {rule, R"("Blanks")", "invalid type: unit variant, expected struct variant"},
+        {rule, R"({"Colorscale": {"stops": []}})",
          "unknown variant `Colorscale`, expected one of `CellIs`, `Expression`, `ContainsText`, "
          "`NotContainsText`, `BeginsWith`, `EndsWith`, `Blanks`, `NoBlanks`, `Errors`, "
          "`NoErrors`, `Duplicate`, `Unique`, `Top10`, `AboveAverage`, `TimePeriod`, `ColorScale`, "
          "`DataBar`, `IconSet`"},
-        {kRule, R"({"CellIs": ["Equal", "1", null]})",
+        {rule, R"({"CellIs": ["Equal", "1", null]})",
          "invalid length 3, expected struct variant CfRule::CellIs with 4 elements"},
-        {kRule, R"({"Blanks": []})",
+        {rule, R"({"Blanks": []})",
          "invalid length 0, expected struct variant CfRule::Blanks with 1 element"},
-        {kRule, R"({"Expression": {"formula": "TRUE"}})", "missing field `style`"},
-        {kRule, R"({"AboveAverage": [false, false, 256, {}]})",
+        {rule, R"({"Expression": {"formula": "TRUE"}})", "missing field `style`"},
+        {rule, R"({"AboveAverage": [false, false, 256, {}]})",
          "invalid value: integer `256`, expected u8"},
-        {kRule, R"({"ColorScale": {"stops": [{"Min": "Auto"}]}})",
+        {rule, R"({"ColorScale": {"stops": [{"Min": "Auto"}]}})",
          "invalid type: map, expected a tuple of size 2"},
-        {kRule, R"({"ColorScale": {"stops": [["Min"]]}})",
+        {rule, R"({"ColorScale": {"stops": [["Min"]]}})",
          "invalid length 1, expected a tuple of size 2"},
-        {kRule, R"({"IconSet": ["3Arrows", ["Number"], false, false]})",
+        {rule, R"({"IconSet": ["3Arrows", ["Number"], false, false]})",
          "invalid type: unit variant, expected newtype variant"},
-        {kRule, R"({"IconSet": ["3Arrows", [{"Min": 1}], false, false]})",
+        {rule, R"({"IconSet": ["3Arrows", [{"Min": 1}], false, false]})",
          "invalid type: integer `1`, expected unit variant"},
-        {kRule, R"({"IconSet": ["3Arrows", ["Median"], false, false]})",
+        {rule, R"({"IconSet": ["3Arrows", ["Median"], false, false]})",
          "unknown variant `Median`, expected one of `Min`, `Max`, `Number`, `Percent`, "
          "`Percentile`, `Formula`"},
-        {kRule, R"({"CellIs": {"op": "GreaterThan", "a": "1", "style": {}}})",
+        {rule, R"({"CellIs": {"op": "GreaterThan", "a": "1", "style": {}}})",
          "unknown variant `GreaterThan`, expected one of `Between`, `NotBetween`, `Equal`, "
          "`NotEqual`, `Greater`, `Less`, `GreaterOrEqual`, `LessOrEqual`"},
-        {kFormat,
+        {format,
          R"({"ranges": [{"start": {"row": 0, "col": 0}, "end": {"row": 1048576, "col": 0}}],
              "rule": {"Blanks": [{}]}, "priority": 1, "stop_if_true": false})",
          "invalid value: cell at row 1048576, column 0, expected a cell of the grid of 1048576 "
          "rows and 16384 columns"},
-        {kFormat, R"({"ranges": [], "rule": {"ColorScale": [[]]}, "priority": 1})",
+        {format, R"({"ranges": [], "rule": {"ColorScale": [[]]}, "priority": 1})",
          "missing field `stop_if_true`"},
-        {kValidation, R"({"ranges": [], "kind": "Whole", "op": "Less", "f1": "3",
+        {validation, R"({"ranges": [], "kind": "Whole", "op": "Less", "f1": "3",
             "allow_blank": true, "in_cell_dropdown": false, "input_message": "",
             "show_input": false, "error_title": "", "error_message": "", "error_style": "Stop",
             "show_error": true})",
          "missing field `input_title`"},
-        {kValidation,
+        {validation,
          R"({"ranges": [{"start": {"row": 3, "col": 3}, "end": {"row": 3, "col": 2}}]})",
          "invalid value: range from row 3, column 3 to row 3, column 2, expected a range whose "
          "start lies at or before its end"},
     };
-    for (const Case& c : cases) {
-        std::string got;
-        switch (c.reader) {
-            case kRule:
-                got = failure(c.text, kReadRule);
-                break;
-            case kFormat:
-                got = failure(c.text, kReadFormat);
-                break;
-            case kValidation:
-                got = failure(c.text, kReadValidation);
-                break;
-        }
-        EXPECT_EQ(got, c.message) << c.text;
-    }
+    testing::expect_refusals(cases);
 }
 
 TEST(RuleRecords, ThresholdThatIsNotFiniteFailsTheSave) {

@@ -138,72 +138,53 @@ TEST(TableRecords, Refusals) {
     const std::string range = R"({"start": {"row": 0, "col": 0}, "end": {"row": 3, "col": 1}})";
     const std::string eleven =
         R"([1, "T", )" + range + R"(, true, false, [], "S", true, false, false, false])";
-    enum Reader { kTable, kColumn, kFilter, kCriterion };
-    struct Case {
-        Reader reader;
-        std::string text;
-        std::string_view message;
-    };
-    const Case cases[] = {
-        {kTable, eleven, "invalid length 11, expected struct Table with 15 elements"},
-        {kTable,
+    const auto table = testing::failing(kReadTable);
+    const auto column = testing::failing(kReadColumn);
+    const auto filter = testing::failing(kReadFilter);
+    const auto criterion = testing::failing(kReadCriterion);
+    const testing::Refusal cases[] = {
+        {table, eleven, "invalid length 11, expected struct Table with 15 elements"},
+        {table,
          R"([1, "T", {"start": {"row": 5, "col": 0}, "end": {"row": 3, "col": 1}}, true, false,
             [], "S", true, false, false, false, true])",
          "invalid value: range from row 5, column 0 to row 3, column 1, expected a range whose "
          "start lies at or before its end"},
-        {kTable,
+        {table,
          R"([1, "T", )" + range +
              R"(, true, false, [], "S", true, false, false, false, true, null])",
          "invalid type: null, expected a sequence"},
-        {kColumn, R"(["Total", "Sum", null])",
+        {column, R"(["Total", "Sum", null])",
          "invalid length 3, expected struct TableColumn with 6 elements"},
-        {kColumn, R"({"name": "x", "totals": "sum"})",
+        {column, R"({"name": "x", "totals": "sum"})",
          "unknown variant `sum`, expected one of `None`, `Average`, `Count`, `CountNums`, `Max`, "
          "`Min`, `Sum`, `StdDev`, `Var`, `Custom`"},
-        {kColumn, R"({"name": "x", "totals": null})", "expected value"},
-        {kColumn, R"({"name": "x", "totals": "Sum", "xml": {"map_id": 1, "xpath": "/a",
+        {column, R"({"name": "x", "totals": null})", "expected value"},
+        {column, R"({"name": "x", "totals": "Sum", "xml": {"map_id": 1, "xpath": "/a",
                       "data_type": "string"}})",
          "missing field `denormalized`"},
-        {kFilter, R"({"range": )" + range + "}", "missing field `criteria`"},
-        {kFilter, R"({"range": )" + range + R"(, "criteria": [{"column": 0}]})",
+        {filter, R"({"range": )" + range + "}", "missing field `criteria`"},
+        {filter, R"({"range": )" + range + R"(, "criteria": [{"column": 0}]})",
          "invalid type: map, expected a tuple of size 2"},
-        {kFilter, R"({"range": )" + range + R"(, "criteria": [[0]]})",
+        {filter, R"({"range": )" + range + R"(, "criteria": [[0]]})",
          "invalid length 1, expected a tuple of size 2"},
-        {kFilter,
+        {filter,
          R"({"range": {"start": {"row": 0, "col": 0}, "end": {"row": 0, "col": 16384}},
              "criteria": []})",
          "invalid value: cell at row 0, column 16384, expected a cell of the grid of 1048576 "
          "rows and 16384 columns"},
-        {kCriterion, R"({"Values": {"values": ["a", "b"]}})", "missing field `blanks`"},
-        {kCriterion, R"({"Custom": [[">=", "5"], null]})",
+        {criterion, R"({"Values": {"values": ["a", "b"]}})", "missing field `blanks`"},
+        {criterion, R"({"Custom": [[">=", "5"], null]})",
          "invalid length 2, expected struct variant FilterCriterion::Custom with 3 elements"},
-        {kCriterion, R"("Values")", "invalid type: unit variant, expected struct variant"},
-        {kCriterion, R"("AboveAverage")", "invalid type: unit variant, expected newtype variant"},
-        {kCriterion, R"({"Icon": {"set": "x", "id": -1}})",
+        {criterion, R"("Values")", "invalid type: unit variant, expected struct variant"},
+        {criterion, R"("AboveAverage")", "invalid type: unit variant, expected newtype variant"},
+        {criterion, R"({"Icon": {"set": "x", "id": -1}})",
          "invalid value: integer `-1`, expected u32"},
-        {kCriterion, R"({"Color": true})",
+        {criterion, R"({"Color": true})",
          "unknown variant `Color`, expected one of `Values`, `Custom`, `Top10`, `AboveAverage`, "
          "`FillColor`, `FontColor`, `Icon`"},
-        {kCriterion, "7", "expected value"},
+        {criterion, "7", "expected value"},
     };
-    for (const Case& c : cases) {
-        std::string got;
-        switch (c.reader) {
-            case kTable:
-                got = failure(c.text, kReadTable);
-                break;
-            case kColumn:
-                got = failure(c.text, kReadColumn);
-                break;
-            case kFilter:
-                got = failure(c.text, kReadFilter);
-                break;
-            case kCriterion:
-                got = failure(c.text, kReadCriterion);
-                break;
-        }
-        EXPECT_EQ(got, c.message) << c.text;
-    }
+    testing::expect_refusals(cases);
 }
 
 }  // namespace
