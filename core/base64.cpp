@@ -60,7 +60,8 @@ std::string base64_encode_bytes(std::span<const std::uint8_t> bytes) {
 
 std::optional<std::vector<std::uint8_t>> base64_decode_bytes(std::string_view text) {
     std::vector<std::uint8_t> out;
-    out.reserve(text.size() / 4 * 3 + 2);
+    // Six bits a character: never more than three bytes for every four.
+    out.reserve(text.size() / 4 * 3 + text.size() % 4 * 3 / 4);
     std::uint32_t acc = 0;
     int pending = 0;  // bits in acc not yet output
     for (char c : text) {

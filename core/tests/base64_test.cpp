@@ -89,5 +89,14 @@ TEST(Base64Test, RoundTripOfRandomBytes) {
     }
 }
 
+TEST(Base64Test, DecodingReservesAtMostThreeQuartersOfTheText) {
+    for (std::size_t length = 0; length <= 13; ++length) {
+        const std::string text(length, 'A');
+        const auto bytes = base64_decode_bytes(text);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_LE(bytes->capacity() * 4, length * 3) << length;
+    }
+}
+
 }  // namespace
 }  // namespace calvix

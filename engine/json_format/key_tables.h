@@ -195,33 +195,222 @@ inline constexpr std::array<RecordKey, 8> kDxfStatedKeys{{
 }};
 inline constexpr RecordShape kDxfStated{"DxfStated", kDxfStatedKeys};
 
+// --- floating objects ----------------------------------------------------------
+
+inline constexpr std::array<RecordKey, 6> kAnchorKeys{{
+    {"cell", R},
+    {"dx", R},
+    {"dy", R},
+    {"width", R},
+    {"height", R},
+    {"mode", D},
+}};
+inline constexpr RecordShape kAnchor{"Anchor", kAnchorKeys};
+
+inline constexpr std::array<RecordKey, 7> kShapeKeys{{
+    {"id", R},
+    {"kind", R},
+    {"anchor", R},
+    {"fill", R},
+    {"line", R},
+    {"text", R},
+    {"format", D},
+}};
+inline constexpr RecordShape kShape{"Shape", kShapeKeys};
+
+// Every key may be left out, in either form.
+inline constexpr std::array<RecordKey, 10> kShapeFormatKeys{{
+    {"no_line", D},
+    {"font_size", D},
+    {"bold", D},
+    {"italic", D},
+    {"font", D},
+    {"text_color", D},
+    {"text_outline", D},
+    {"align", D},
+    {"anchor", D},
+    {"rtl", D},
+}};
+inline constexpr RecordShape kShapeFormat{"ShapeFormat", kShapeFormatKeys};
+
+inline constexpr std::array<RecordKey, 5> kImageKeys{
+    {{"id", R}, {"anchor", R}, {"data", R}, {"mime", R}, {"alt", R}}};
+inline constexpr RecordShape kImage{"Image", kImageKeys};
+
+// "selected" is null when every item is selected; its element must stand in
+// the array form.
+inline constexpr std::array<RecordKey, 7> kSlicerKeys{{
+    {"id", R},
+    {"table", R},
+    {"column", R},
+    {"caption", R},
+    {"anchor", R},
+    {"selected", O},
+    {"columns", R},
+}};
+inline constexpr RecordShape kSlicer{"Slicer", kSlicerKeys};
+
+// --- tables and filters --------------------------------------------------------
+
+// "filter", "table_type" and "connection_id" may be left off the array form.
+inline constexpr std::array<RecordKey, 15> kTableKeys{{
+    {"id", R},
+    {"name", R},
+    {"range", R},
+    {"header_row", R},
+    {"totals_row", R},
+    {"columns", R},
+    {"style", R},
+    {"banded_rows", R},
+    {"banded_cols", R},
+    {"first_col", R},
+    {"last_col", R},
+    {"filter_button", R},
+    {"filter", D},
+    {"table_type", D},
+    {"connection_id", D},
+}};
+inline constexpr RecordShape kTable{"Table", kTableKeys};
+
+// "totals_label" and "formula" need their element in the array form (null
+// when empty); "unique_name" and "xml" may be left off.
+inline constexpr std::array<RecordKey, 6> kTableColumnKeys{{
+    {"name", R},
+    {"totals", R},
+    {"totals_label", O},
+    {"formula", O},
+    {"unique_name", D},
+    {"xml", D},
+}};
+inline constexpr RecordShape kTableColumn{"TableColumn", kTableColumnKeys};
+
+inline constexpr std::array<RecordKey, 4> kXmlColumnPrKeys{{
+    {"map_id", R},
+    {"xpath", R},
+    {"data_type", R},
+    {"denormalized", R},
+}};
+inline constexpr RecordShape kXmlColumnPr{"XmlColumnPr", kXmlColumnPrKeys};
+
+inline constexpr std::array<RecordKey, 2> kAutoFilterKeys{{{"range", R}, {"criteria", R}}};
+inline constexpr RecordShape kAutoFilter{"AutoFilter", kAutoFilterKeys};
+
+// The struct variants of a filter criterion; a key that may be empty still
+// needs its element (null) in the array form.
+inline constexpr std::array<RecordKey, 2> kValuesCriterionKeys{{{"values", R}, {"blanks", R}}};
+inline constexpr RecordShape kValuesCriterion{"variant FilterCriterion::Values",
+                                              kValuesCriterionKeys};
+inline constexpr std::array<RecordKey, 3> kCustomCriterionKeys{{{"a", R}, {"b", O}, {"and", R}}};
+inline constexpr RecordShape kCustomCriterion{"variant FilterCriterion::Custom",
+                                              kCustomCriterionKeys};
+inline constexpr std::array<RecordKey, 3> kTop10CriterionKeys{
+    {{"bottom", R}, {"percent", R}, {"count", R}}};
+inline constexpr RecordShape kTop10Criterion{"variant FilterCriterion::Top10", kTop10CriterionKeys};
+inline constexpr std::array<RecordKey, 2> kIconCriterionKeys{{{"set", R}, {"id", O}}};
+inline constexpr RecordShape kIconCriterion{"variant FilterCriterion::Icon", kIconCriterionKeys};
+
+// --- conditional formats and validations -------------------------------------
+
+inline constexpr std::array<RecordKey, 4> kCondFormatKeys{{
+    {"ranges", R},
+    {"rule", R},
+    {"priority", R},
+    {"stop_if_true", R},
+}};
+inline constexpr RecordShape kCondFormat{"CondFormat", kCondFormatKeys};
+
+// The bodies of the rule variants; "b" of CellIs may be null or absent but
+// needs its element in the array form.
+inline constexpr std::array<RecordKey, 4> kCellIsKeys{
+    {{"op", R}, {"a", R}, {"b", O}, {"style", R}}};
+inline constexpr std::array<RecordKey, 2> kExpressionKeys{{{"formula", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 2> kTextRuleKeys{{{"text", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 1> kStyleRuleKeys{{{"style", R}}};
+inline constexpr std::array<RecordKey, 4> kTop10RuleKeys{
+    {{"bottom", R}, {"percent", R}, {"rank", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 4> kAverageRuleKeys{
+    {{"below", R}, {"equal", R}, {"std_dev", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 2> kPeriodRuleKeys{{{"period", R}, {"style", R}}};
+inline constexpr std::array<RecordKey, 1> kColorScaleKeys{{{"stops", R}}};
+inline constexpr std::array<RecordKey, 5> kDataBarKeys{{
+    {"min", R},
+    {"max", R},
+    {"color", R},
+    {"gradient", R},
+    {"show_value", R},
+}};
+inline constexpr std::array<RecordKey, 4> kIconSetKeys{
+    {{"set", R}, {"thresholds", R}, {"reverse", R}, {"show_value", R}}};
+// In the order of the rule's variants; the names read "variant CfRule::X".
+inline constexpr std::array<RecordShape, 18> kCfRuleBodies{{
+    {"variant CfRule::CellIs", kCellIsKeys},
+    {"variant CfRule::Expression", kExpressionKeys},
+    {"variant CfRule::ContainsText", kTextRuleKeys},
+    {"variant CfRule::NotContainsText", kTextRuleKeys},
+    {"variant CfRule::BeginsWith", kTextRuleKeys},
+    {"variant CfRule::EndsWith", kTextRuleKeys},
+    {"variant CfRule::Blanks", kStyleRuleKeys},
+    {"variant CfRule::NoBlanks", kStyleRuleKeys},
+    {"variant CfRule::Errors", kStyleRuleKeys},
+    {"variant CfRule::NoErrors", kStyleRuleKeys},
+    {"variant CfRule::Duplicate", kStyleRuleKeys},
+    {"variant CfRule::Unique", kStyleRuleKeys},
+    {"variant CfRule::Top10", kTop10RuleKeys},
+    {"variant CfRule::AboveAverage", kAverageRuleKeys},
+    {"variant CfRule::TimePeriod", kPeriodRuleKeys},
+    {"variant CfRule::ColorScale", kColorScaleKeys},
+    {"variant CfRule::DataBar", kDataBarKeys},
+    {"variant CfRule::IconSet", kIconSetKeys},
+}};
+
+// Every key but "f2" is required.
+inline constexpr std::array<RecordKey, 14> kValidationKeys{{
+    {"ranges", R},
+    {"kind", R},
+    {"op", R},
+    {"f1", R},
+    {"f2", O},
+    {"allow_blank", R},
+    {"in_cell_dropdown", R},
+    {"input_title", R},
+    {"input_message", R},
+    {"show_input", R},
+    {"error_title", R},
+    {"error_message", R},
+    {"error_style", R},
+    {"show_error", R},
+}};
+inline constexpr RecordShape kValidation{"Validation", kValidationKeys};
+
+// --- comments, notes and hyperlinks -------------------------------------------
+
+// "dates" and "note_box" may be left out ("note_box" also as null).
+inline constexpr std::array<RecordKey, 8> kCommentKeys{{
+    {"author", R},
+    {"text", R},
+    {"replies", R},
+    {"threaded", R},
+    {"resolved", R},
+    {"visible", R},
+    {"dates", D},
+    {"note_box", D},
+}};
+inline constexpr RecordShape kComment{"Comment", kCommentKeys};
+inline constexpr std::array<RecordKey, 3> kNoteBoxKeys{{{"from", R}, {"to", R}, {"size_pt", D}}};
+inline constexpr RecordShape kNoteBox{"NoteBox", kNoteBoxKeys};
+inline constexpr std::array<RecordKey, 4> kNoteCornerKeys{
+    {{"col", R}, {"col_px", R}, {"row", R}, {"row_px", R}}};
+inline constexpr RecordShape kNoteCorner{"NoteCorner", kNoteCornerKeys};
+inline constexpr std::array<RecordKey, 3> kHyperlinkKeys{
+    {{"target", R}, {"tooltip", O}, {"external", D}}};
+inline constexpr RecordShape kHyperlink{"Hyperlink", kHyperlinkKeys};
+
 // --- records whose readers come with the sheet objects and commands ----------
 
 template <std::size_t N>
 using Names = std::array<std::string_view, N>;
 
 inline constexpr Names<5> kScenario{"name", "sheet", "changing", "values", "comment"};
-inline constexpr Names<4> kCondFormat{"ranges", "rule", "priority", "stop_if_true"};
-inline constexpr Names<14> kValidation{"ranges",
-                                       "kind",
-                                       "op",
-                                       "f1",
-                                       "f2",
-                                       "allow_blank",
-                                       "in_cell_dropdown",
-                                       "input_title",
-                                       "input_message",
-                                       "show_input",
-                                       "error_title",
-                                       "error_message",
-                                       "error_style",
-                                       "show_error"};
-inline constexpr Names<15> kTable{"id",          "name",       "range",        "header_row",
-                                  "totals_row",  "columns",    "style",        "banded_rows",
-                                  "banded_cols", "first_col",  "last_col",     "filter_button",
-                                  "filter",      "table_type", "connection_id"};
-inline constexpr Names<6> kTableColumn{"name",    "totals",      "totals_label",
-                                       "formula", "unique_name", "xml"};
 inline constexpr Names<4> kEditRange{"title", "ranges", "password", "security_descriptor"};
 inline constexpr Names<14> kChart{"id",      "kind",        "anchor",    "title", "series",
                                   "legend",  "data_labels", "gridlines", "style", "x_title",
@@ -232,10 +421,6 @@ inline constexpr Names<10> kSeries{"name",      "categories", "values", "bubble_
 inline constexpr Names<10> kTrendline{
     "kind",  "name",  "forward", "backward", "intercept", "display_equation", "display_r_squared",
     "color", "width", "dash"};
-inline constexpr Names<5> kImage{"id", "anchor", "data", "mime", "alt"};
-inline constexpr Names<7> kShape{"id", "kind", "anchor", "fill", "line", "text", "format"};
-inline constexpr Names<7> kSlicer{"id",     "table",    "column", "caption",
-                                  "anchor", "selected", "columns"};
 inline constexpr Names<5> kSparkline{"cell", "source", "kind", "color", "markers"};
 inline constexpr Names<20> kPivotTable{"id",
                                        "name",

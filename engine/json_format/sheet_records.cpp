@@ -6,13 +6,18 @@
 #include <string>
 #include <utility>
 
+#include "engine/json_format/comment_records.h"
 #include "engine/json_format/index_map.h"
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_writer.h"
+#include "engine/json_format/picture_records.h"
 #include "engine/json_format/print_records.h"
 #include "engine/json_format/protection_records.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/row_col_records.h"
+#include "engine/json_format/rule_records.h"
+#include "engine/json_format/shape_records.h"
+#include "engine/json_format/table_records.h"
 #include "engine/json_format/theme_records.h"
 #include "engine/json_format/value_records.h"
 
@@ -121,21 +126,19 @@ bool model::Sheet::*flag_of(Field field) noexcept {
     return kFlags[field - kShowGridlines];
 }
 
-// The objects that lie on a sheet (tables, comments, charts, …) are saved
-// and read by a later version: this one takes and writes only empty lists of
-// them, and refuses the others rather than drop them.
+// Charts, sparklines and pivot tables are saved and read by a later version:
+// this one takes and writes only empty lists of them, and refuses the others
+// rather than drop them.
 std::string objects_not_available(Field field) {
     return "the sheet objects under `" + std::string(key_of(field)) +
            "` are not available in this version yet";
 }
 
-// An empty list (or map, when `map`) of sheet objects.
-JsonStatus read_no_objects(JsonReader& reader, Field field, bool map) {
-    const char open = map ? '{' : '[';
-    if (reader.peek() != static_cast<unsigned char>(open))
-        return std::unexpected(reader.wrong_type(map ? json_type::kMap : json_type::kSequence));
+// An empty list of sheet objects.
+JsonStatus read_no_objects(JsonReader& reader, Field field) {
+    if (reader.peek() != '[') return std::unexpected(reader.wrong_type(json_type::kSequence));
     if (auto opened = reader.open(); !opened) return opened;
-    if (reader.take(map ? '}' : ']')) {
+    if (reader.take(']')) {
         reader.close();
         return {};
     }
@@ -144,17 +147,8 @@ JsonStatus read_no_objects(JsonReader& reader, Field field, bool map) {
 
 // The sheet objects this version cannot save yet, when the sheet has any.
 std::optional<Field> unsaved_objects(const model::Sheet& sheet) {
-    if (!sheet.cond_formats->empty()) return kCondFormats;
-    if (!sheet.validations->empty()) return kValidations;
-    if (!sheet.tables->empty()) return kTables;
-    if (sheet.autofilter->has_value()) return kAutofilter;
-    if (!sheet.comments->empty()) return kComments;
-    if (!sheet.hyperlinks->empty()) return kHyperlinks;
     if (!sheet.charts->empty()) return kCharts;
-    if (!sheet.images->empty()) return kImages;
-    if (!sheet.shapes->empty()) return kShapes;
     if (!sheet.sparklines->empty()) return kSparklines;
-    if (!sheet.slicers->empty()) return kSlicers;
     if (!sheet.pivots->empty()) return kPivots;
     return std::nullopt;
 }
@@ -246,25 +240,30 @@ class SheetReader {
                 return assign(s.*flag_of(field), r.read_bool());
             case kZoom:
                 return assign(s.zoom, r.read_u16());
-            case kAutofilter: {
-                auto null = r.take_null();
-                if (!null) return std::unexpected(std::move(null.error()));
-                if (*null) return {};
-                return std::unexpected(r.error(objects_not_available(field)));
-            }
+            case kAutofilter:
+                return read_optional(r, s.autofilter.write(), [&] { return read_auto_filter(r); });
             case kComments:
+                return put(s.comments, read_comment_map(r));
             case kHyperlinks:
-                return read_no_objects(r, field, true);
+                return put(s.hyperlinks, read_hyperlink_map(r));
             case kCondFormats:
+                return put(s.cond_formats,
+                           read_list<model::CondFormat>(r, [&] { return read_cond_format(r); }));
             case kValidations:
+                return put(s.validations,
+                           read_list<model::Validation>(r, [&] { return read_validation(r); }));
             case kTables:
-            case kCharts:
+                return put(s.tables, read_list<model::Table>(r, [&] { return read_table(r); }));
             case kImages:
+                return put(s.images, read_list<model::Image>(r, [&] { return read_image(r); }));
             case kShapes:
-            case kSparklines:
+                return put(s.shapes, read_list<model::Shape>(r, [&] { return read_shape(r); }));
             case kSlicers:
+                return put(s.slicers, read_list<model::Slicer>(r, [&] { return read_slicer(r); }));
+            case kCharts:
+            case kSparklines:
             case kPivots:
-                return read_no_objects(r, field, false);
+                return read_no_objects(r, field);
             case kProtection:
                 return read_optional(r, s.protection.write(),
                                      [&] { return read_sheet_protection(r); });
@@ -308,15 +307,11 @@ constexpr std::array<Field, kFieldCount> kSortedFields = [] {
     return order;
 }();
 
-template <class Writer>
-void write_empty(Writer& writer, bool map) {
-    if (map) {
-        writer.begin_object();
-        writer.end_object();
-    } else {
-        writer.begin_array();
-        writer.end_array();
-    }
+template <class Writer, class List, class Write>
+void write_list(Writer& writer, const List& list, Write write) {
+    writer.begin_array();
+    for (const auto& element : list) write(element);
+    writer.end_array();
 }
 
 // The member of `field`, or nothing where an empty field is left out.
@@ -386,24 +381,49 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
         case kZoom:
             writer.u64(sheet.zoom);
             return;
-        // The sheet objects: unsaved_objects has made sure each is empty.
         case kAutofilter:
-            writer.null();
+            if (sheet.autofilter->has_value()) {
+                write_auto_filter(writer, **sheet.autofilter);
+            } else {
+                writer.null();
+            }
             return;
         case kComments:
+            write_comment_map(writer, *sheet.comments);
+            return;
         case kHyperlinks:
-            write_empty(writer, true);
+            write_hyperlink_map(writer, *sheet.hyperlinks);
             return;
         case kCondFormats:
+            write_list(writer, *sheet.cond_formats,
+                       [&](const model::CondFormat& f) { write_cond_format(writer, f); });
+            return;
         case kValidations:
+            write_list(writer, *sheet.validations,
+                       [&](const model::Validation& v) { write_validation(writer, v); });
+            return;
         case kTables:
-        case kCharts:
+            write_list(writer, *sheet.tables,
+                       [&](const model::Table& t) { write_table(writer, t); });
+            return;
         case kImages:
+            write_list(writer, *sheet.images,
+                       [&](const model::Image& i) { write_image(writer, i); });
+            return;
         case kShapes:
-        case kSparklines:
+            write_list(writer, *sheet.shapes,
+                       [&](const model::Shape& h) { write_shape(writer, h); });
+            return;
         case kSlicers:
+            write_list(writer, *sheet.slicers,
+                       [&](const model::Slicer& l) { write_slicer(writer, l); });
+            return;
+        // The objects not saved yet: unsaved_objects has made sure each is empty.
+        case kCharts:
+        case kSparklines:
         case kPivots:
-            write_empty(writer, false);
+            writer.begin_array();
+            writer.end_array();
             return;
         case kProtection:
             if (sheet.protection->has_value()) {

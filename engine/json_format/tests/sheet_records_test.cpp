@@ -384,13 +384,18 @@ TEST(SheetRecords, FieldValues) {
         {"cell_pictures", "[]", "ok"},
         {"edit_ranges", "[]", "ok"},
         // Objects this version does not read yet are refused, never dropped.
-        {"tables", "[{}]",
-         "the sheet objects under `tables` are not available in this version yet"},
         {"charts", "[1]", "the sheet objects under `charts` are not available in this version yet"},
-        {"comments", R"({"B3": {}})",
-         "the sheet objects under `comments` are not available in this version yet"},
-        {"autofilter", "{}",
-         "the sheet objects under `autofilter` are not available in this version yet"},
+        {"sparklines", "[{}]",
+         "the sheet objects under `sparklines` are not available in this version yet"},
+        {"pivots", "[{}]",
+         "the sheet objects under `pivots` are not available in this version yet"},
+        // The other objects go to their own readers.
+        {"tables", "[{}]", "missing field `id`"},
+        {"comments", R"({"B3": {}})", "missing field `author`"},
+        {"comments", R"({"B0": {}})", "missing field `author`"},
+        {"hyperlinks", R"({"B0": {"target": ""}})", "invalid cell reference `B0`"},
+        {"autofilter", "{}", "missing field `range`"},
+        {"autofilter", "null", "ok"},
         {"tables", "{}", "invalid type: map, expected a sequence"},
         {"hyperlinks", "[]", "invalid type: sequence, expected a map"},
     };
@@ -421,24 +426,19 @@ TEST(SheetRecords, FieldValues) {
 }
 
 TEST(SheetRecords, SavingRefusesWhatWouldNotReadBack) {
-    model::Sheet with_comment("S");
-    with_comment.comments.write()[CellRef{2, 1}] = model::Comment{};
-    model::Sheet with_filter("S");
-    with_filter.autofilter.set(model::AutoFilter{});
-    model::Sheet with_table("S");
-    with_table.tables.write().push_back(model::Table{});
+    model::Sheet with_chart("S");
+    with_chart.charts.write().push_back(model::Chart{});
+    model::Sheet with_sparkline("S");
+    with_sparkline.sparklines.write().push_back(model::Sparkline{});
     model::Sheet not_finite("S");
     not_finite.default_row_height = std::numeric_limits<float>::infinity();
     const std::pair<const model::Sheet*, std::string_view> cases[] = {
-        {&with_comment,
-         "cannot save sheet \"S\": the sheet objects under `comments` are not available in this "
+        {&with_chart,
+         "cannot save sheet \"S\": the sheet objects under `charts` are not available in this "
          "version yet"},
-        {&with_filter,
-         "cannot save sheet \"S\": the sheet objects under `autofilter` are not available in "
+        {&with_sparkline,
+         "cannot save sheet \"S\": the sheet objects under `sparklines` are not available in "
          "this version yet"},
-        {&with_table,
-         "cannot save sheet \"S\": the sheet objects under `tables` are not available in this "
-         "version yet"},
         {&not_finite, "cannot save a number that is not finite in the sheet record"},
     };
     for (const auto& [sheet, message] : cases) {
