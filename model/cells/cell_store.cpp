@@ -12,18 +12,16 @@ namespace calvix::model {
 
 namespace detail {
 
-BandIter::BandIter(const BandIndex* index, std::uint32_t number) noexcept : index_(index) {
-    if (!index || index->empty()) return;
-    g_ = static_cast<std::uint32_t>(index->floor(number));
-    p_ = static_cast<std::uint32_t>(group().floor(number));
-    b_ = static_cast<std::uint32_t>(page().lower(number));
-    settle();
-}
-
 CellCursor::CellCursor(const BandIndex* index, const RangeRef& range) noexcept
-    : r0_(range.start.row), c0_(range.start.col), r1_(range.end.row), c1_(range.end.col) {
+    : index_(index),
+      r0_(range.start.row),
+      c0_(range.start.col),
+      r1_(range.end.row),
+      c1_(range.end.col) {
     if (!index || index->empty() || r0_ > r1_ || c0_ > c1_) return;
-    bands_ = BandIter(index, Band::number_of(r0_));
+    const std::uint32_t first = Band::number_of(r0_);
+    page_ = index->floor(first);
+    band_ = index->items[page_]->lower(first);
     done_ = false;
     if (open_band()) {
         settle();
@@ -33,13 +31,21 @@ CellCursor::CellCursor(const BandIndex* index, const RangeRef& range) noexcept
 }
 
 bool CellCursor::open_band() noexcept {
-    if (bands_.done()) return false;
-    const std::uint32_t number = bands_.number();
-    if (number > Band::number_of(r1_)) return false;
-    band_ptr_ = &bands_.band();
-    base_ = Band::first_row(number);
-    seek(Band::key(r0_ > base_ ? r0_ - base_ : 0, c0_));
-    return true;
+    for (;;) {
+        if (page_ >= index_->size()) return false;
+        const BandPage& page = *index_->items[page_];
+        if (band_ >= page.size()) {
+            ++page_;
+            band_ = 0;
+            continue;
+        }
+        const std::uint32_t number = page.keys[band_];
+        if (number > Band::number_of(r1_)) return false;
+        band_ptr_ = page.items[band_].get();
+        base_ = Band::first_row(number);
+        seek(Band::key(r0_ > base_ ? r0_ - base_ : 0, c0_));
+        return true;
+    }
 }
 
 void CellCursor::seek(std::uint64_t key) noexcept {
@@ -106,7 +112,7 @@ void CellCursor::settle() noexcept {
             load_leaf(leaf_ + 1, 0);
             continue;
         }
-        bands_.next();
+        ++band_;
         if (!open_band()) break;
     }
     done_ = true;
@@ -119,24 +125,18 @@ void CellCursor::settle() noexcept {
 
 namespace {
 
-// The bands a full page and a full group span.
-constexpr std::size_t kPageSpan = detail::kPageBands;
-constexpr std::size_t kGroupSpan = detail::kPageBands * detail::kGroupPages;
-
-// The child of `node` (a group or the index) that holds (or would hold) band
-// `number`. Nodes filled in order span `span` consecutive bands each, so the
-// child found by division is tried before a search.
-template <class Child>
-[[gnu::always_inline]] inline std::size_t child_of(
-    const detail::KeyedChildren<std::uint32_t, Child>& node, std::uint32_t number,
-    std::size_t span) noexcept {
-    const std::uint32_t* keys = node.keys.data();
+// The page that holds (or would hold) band `number`. Pages filled in order
+// hold kPageBands consecutive bands each, so the page found by division is
+// tried before a search.
+[[gnu::always_inline]] inline std::size_t page_of(const detail::BandIndex& index,
+                                                  std::uint32_t number) noexcept {
+    const std::uint32_t* keys = index.keys.data();
     if (number <= keys[0]) return 0;
-    const std::size_t guess = (number - keys[0]) / span;
-    const std::size_t n = node.size();
+    const std::size_t guess = (number - keys[0]) / detail::kPageBands;
+    const std::size_t n = index.size();
     if (guess < n && keys[guess] <= number && (guess + 1 == n || number < keys[guess + 1]))
         return guess;
-    return node.floor(number);
+    return index.floor(number);
 }
 
 // Where band `number` is or would go in `page`: tried at its distance from
@@ -152,8 +152,7 @@ template <class Child>
 [[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index,
                                                     std::uint32_t number) noexcept {
     if (!index) return nullptr;
-    const detail::PageGroup& group = *index->items[child_of(*index, number, kGroupSpan)];
-    const detail::BandPage& page = *group.items[child_of(group, number, kPageSpan)];
+    const detail::BandPage& page = *index->items[page_of(*index, number)];
     const std::size_t i = band_in_page(page, number);
     return i < page.size() && page.keys[i] == number ? page.items[i].get() : nullptr;
 }
@@ -166,8 +165,9 @@ const Band* CellStore::band(std::uint32_t number) const noexcept {
 
 std::vector<std::uint32_t> CellStore::band_numbers() const {
     std::vector<std::uint32_t> numbers;
-    for (detail::BandIter it(index_.get(), 0); !it.done(); it.next_page())
-        numbers.insert(numbers.end(), it.page().keys.begin(), it.page().keys.end());
+    if (!index_) return numbers;
+    for (const auto& page : index_->items)
+        numbers.insert(numbers.end(), page->keys.begin(), page->keys.end());
     return numbers;
 }
 
@@ -183,21 +183,21 @@ bool CellStore::has_content(std::uint32_t row, std::uint32_t col) const noexcept
 
 std::optional<RangeRef> CellStore::extent() const noexcept {
     if (!index_) return std::nullopt;
-    const detail::BandPage& last_page = *index_->items.back()->items.back();
-    const Band& first = *index_->items.front()->items.front()->items.front();
-    const Band& last = *last_page.items.back();
+    const Band& first = *index_->items.front()->items.front();
+    const Band& last = *index_->items.back()->items.back();
     const std::uint32_t first_row =
         Band::first_row(index_->keys.front()) + first.leaf(0).rows.front();
-    const std::uint32_t last_row =
-        Band::first_row(last_page.keys.back()) + last.leaf(last.leaf_count() - 1).rows.back();
+    const std::uint32_t last_row = Band::first_row(index_->items.back()->keys.back()) +
+                                   last.leaf(last.leaf_count() - 1).rows.back();
     std::uint32_t min_col = UINT32_MAX;
     std::uint32_t max_col = 0;
-    for (detail::BandIter it(index_.get(), 0); !it.done(); it.next()) {
-        const Band& band = it.band();
-        for (std::uint32_t l = 0; l < band.leaf_count(); ++l) {
-            for (const auto& slot : band.leaf(l).slots) {
-                min_col = std::min(min_col, slot.col);
-                max_col = std::max(max_col, slot.col);
+    for (const auto& page : index_->items) {
+        for (const auto& band : page->items) {
+            for (std::uint32_t l = 0; l < band->leaf_count(); ++l) {
+                for (const auto& slot : band->leaf(l).slots) {
+                    min_col = std::min(min_col, slot.col);
+                    max_col = std::max(max_col, slot.col);
+                }
             }
         }
     }
@@ -227,112 +227,70 @@ ColumnRun CellStore::column_run_end(std::uint32_t start_row, std::uint32_t col,
 // ---------------------------------------------------------------------------
 // Writing
 
-namespace {
-
-// Puts `child` under `key` at `at` in `node`, which holds at most `cap`
-// children. A full node keeps its first half and hands the rest back in a new
-// node, to be put right after it; past the end of the last node (the usual
-// order of a fill) the new node holds `child` alone, so filled nodes stay full.
-template <class Child>
-Rc<detail::KeyedChildren<std::uint32_t, Child>> put_child(
-    detail::KeyedChildren<std::uint32_t, Child>& node, std::size_t at, std::uint32_t key,
-    Rc<Child> child, std::size_t cap, bool last_node) {
-    using Node = detail::KeyedChildren<std::uint32_t, Child>;
-    if (node.size() < cap) {
-        node.insert(at, key, std::move(child));
-        return {};
-    }
-    Rc<Node> tail = Rc<Node>::make();
-    if (last_node && at == node.size()) {
-        tail.make_mut().insert(0, key, std::move(child));
-        return tail;
-    }
-    const std::size_t half = cap / 2;
-    node.split_into(half, tail.make_mut());
-    if (at > half) {
-        tail.make_mut().insert(at - half, key, std::move(child));
-    } else {
-        node.insert(at, key, std::move(child));
-    }
-    return tail;
-}
-
-}  // namespace
-
 Band& CellStore::own_band(std::uint32_t number) {
     if (!index_) index_ = Rc<detail::BandIndex>::make();
     detail::BandIndex& index = index_.make_mut();
     // Writes come in runs into one band: try where the last write went.
-    if (hint_group_ < index.size()) {
-        const detail::PageGroup& group = *index.items[hint_group_];
-        if (hint_page_ < group.size()) {
-            const detail::BandPage& page = *group.items[hint_page_];
-            if (hint_band_ < page.size() && page.keys[hint_band_] == number) {
-                return index.items[hint_group_]
-                    .make_mut()
-                    .items[hint_page_]
-                    .make_mut()
-                    .items[hint_band_]
-                    .make_mut();
-            }
+    if (hint_page_ < index.size()) {
+        const detail::BandPage& page = *index.items[hint_page_];
+        if (hint_band_ < page.size() && page.keys[hint_band_] == number) {
+            return index.items[hint_page_].make_mut().items[hint_band_].make_mut();
         }
     }
     if (index.empty()) {
         Rc<detail::BandPage> page = Rc<detail::BandPage>::make();
         page.make_mut().insert(0, number, Rc<Band>::make());
-        Rc<detail::PageGroup> group = Rc<detail::PageGroup>::make();
-        group.make_mut().insert(0, number, std::move(page));
-        index.insert(0, number, std::move(group));
-        hint_group_ = hint_page_ = hint_band_ = 0;
-        return index.items[0].make_mut().items[0].make_mut().items[0].make_mut();
+        index.insert(0, number, std::move(page));
+        hint_page_ = hint_band_ = 0;
+        return index.items[0].make_mut().items[0].make_mut();
     }
-    const std::size_t gi = child_of(index, number, kGroupSpan);
-    detail::PageGroup& group = index.items[gi].make_mut();
-    const std::size_t pi = child_of(group, number, kPageSpan);
-    detail::BandPage& page = group.items[pi].make_mut();
-    const std::size_t bi = band_in_page(page, number);
-    if (bi < page.size() && page.keys[bi] == number) {
-        hint_group_ = static_cast<std::uint32_t>(gi);
-        hint_page_ = static_cast<std::uint32_t>(pi);
-        hint_band_ = static_cast<std::uint32_t>(bi);
-        return page.items[bi].make_mut();
+    std::size_t pi = page_of(index, number);
+    detail::BandPage* page = &index.items[pi].make_mut();
+    std::size_t bi = band_in_page(*page, number);
+    if (bi < page->size() && page->keys[bi] == number) {
+        hint_page_ = pi;
+        hint_band_ = bi;
+        return page->items[bi].make_mut();
     }
 
-    // A new band: put it into its page, a page split off into the group, a
-    // group split off into the index; then find it as any other band.
-    const bool last_group = gi + 1 == index.size();
-    Rc<detail::BandPage> new_page = put_child(page, bi, number, Rc<Band>::make(), kPageSpan,
-                                              last_group && pi + 1 == group.size());
-    group.keys[pi] = page.keys.front();
-    if (new_page) {
-        const std::uint32_t key = new_page->keys.front();
-        Rc<detail::PageGroup> new_group =
-            put_child(group, pi + 1, key, std::move(new_page), detail::kGroupPages, last_group);
-        if (new_group) {
-            const std::uint32_t group_key = new_group->keys.front();
-            index.insert(gi + 1, group_key, std::move(new_group));
+    if (page->size() == detail::kPageBands) {
+        Rc<detail::BandPage> tail = Rc<detail::BandPage>::make();
+        if (bi == page->size() && pi + 1 == index.size()) {
+            // Bands added past the last full page (the usual order of a fill)
+            // start a new page.
+            tail.make_mut().insert(0, number, Rc<Band>::make());
+            index.insert(pi + 1, number, std::move(tail));
+            hint_page_ = pi + 1;
+            hint_band_ = 0;
+            return index.items[pi + 1].make_mut().items[0].make_mut();
+        }
+        const std::size_t half = detail::kPageBands / 2;
+        page->split_into(half, tail.make_mut());
+        const std::uint32_t tail_first = tail->keys.front();
+        index.insert(pi + 1, tail_first, std::move(tail));
+        if (bi > half) {
+            pi += 1;
+            bi -= half;
+            page = &index.items[pi].make_mut();
         }
     }
-    index.keys[gi] = group.keys.front();
-    return own_band(number);
+    page->insert(bi, number, Rc<Band>::make());
+    if (bi == 0) index.keys[pi] = number;
+    hint_page_ = pi;
+    hint_band_ = bi;
+    return page->items[bi].make_mut();
 }
 
 void CellStore::erase_band(std::uint32_t number) {
     detail::BandIndex& index = index_.make_mut();
-    const std::size_t gi = child_of(index, number, kGroupSpan);
-    detail::PageGroup& group = index.items[gi].make_mut();
-    const std::size_t pi = child_of(group, number, kPageSpan);
-    detail::BandPage& page = group.items[pi].make_mut();
-    page.erase(band_in_page(page, number));
+    const std::size_t pi = page_of(index, number);
+    detail::BandPage& page = index.items[pi].make_mut();
+    const std::size_t bi = band_in_page(page, number);
+    page.erase(bi);
     if (page.empty()) {
-        group.erase(pi);
-    } else {
-        group.keys[pi] = page.keys.front();
-    }
-    if (group.empty()) {
-        index.erase(gi);
-    } else {
-        index.keys[gi] = group.keys.front();
+        index.erase(pi);
+    } else if (bi == 0) {
+        index.keys[pi] = page.keys.front();
     }
     if (index.empty()) index_ = {};
 }
@@ -465,22 +423,21 @@ std::uint64_t CellStore::drop_outside_grid() {
     // it, so the rebuild never holds two full copies.
     const bool release_as_walked = old.use_count() == 1;
     std::uint64_t dropped = 0;
-    const std::size_t groups = old->size();
-    for (std::size_t g = 0; g < groups; ++g) {
-        for (const auto& page : old->items[g]->items) {
-            for (std::size_t b = 0; b < page->size(); ++b) {
-                const std::uint32_t base = Band::first_row(page->keys[b]);
-                page->items[b]->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
-                    const std::uint32_t row = base + r;
-                    if (!CellRef{row, col}.on_grid()) {
-                        ++dropped;
-                    } else {
-                        set(row, col, cell);
-                    }
-                });
-            }
+    const std::size_t pages = old->size();
+    for (std::size_t p = 0; p < pages; ++p) {
+        const detail::BandPage& page = *old->items[p];
+        for (std::size_t b = 0; b < page.size(); ++b) {
+            const std::uint32_t base = Band::first_row(page.keys[b]);
+            page.items[b]->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+                const std::uint32_t row = base + r;
+                if (!CellRef{row, col}.on_grid()) {
+                    ++dropped;
+                } else {
+                    set(row, col, cell);
+                }
+            });
         }
-        if (release_as_walked) old.make_mut().items[g] = {};
+        if (release_as_walked) old.make_mut().items[p] = {};
     }
     return dropped;
 }

@@ -2,18 +2,14 @@
 // row-major order, cut into bands of 64 rows that workbook versions share and
 // copy on first write.
 //
-// Structure. The store holds one handle to an index of its bands, a tree of
-// three levels sorted by band number: groups of up to 16 pages, pages of up to
-// 16 bands. Index, groups, pages, bands and the leaves inside bands
-// (model/cells/band.h) are all shared, reference-counted and never changed
-// while shared. So:
+// Structure. The store holds one handle to an index of its bands: pages of up
+// to 64 bands each, sorted by band number. Index, pages, bands and the leaves
+// inside bands (model/cells/band.h) are all shared, reference-counted and never
+// changed while shared. So:
 //   - copying a store copies one handle (cheaper than one pointer per band);
-//   - a write makes private only the path it goes down: the index, one group,
-//     one page, the one band it writes into and one leaf of that band; every
-//     other band stays the very same object in both versions. Each node on
-//     the path is small, so a write into a sheet of a million rows copies (and
-//     the version it replaces later frees) about a hundred child handles, not
-//     one per page of the sheet;
+//   - a write makes private only the path it goes down: the index, one page,
+//     the one band it writes into and one leaf of that band; every other band
+//     stays the very same object in both versions;
 //   - reads, walks and misses (a get_mut or remove where no cell is stored)
 //     never copy anything and never touch a reference count.
 // Identity is meaning: two versions that hold the same band object hold the
@@ -49,56 +45,11 @@ namespace calvix::model {
 
 namespace detail {
 
-// Up to kPageBands bands keyed by band number, up to kGroupPages pages keyed
-// by the number of their first band, and the groups keyed the same way.
+// Up to kPageBands bands keyed by band number, and the pages keyed by the
+// number of their first band.
 using BandPage = KeyedChildren<std::uint32_t, Band>;
-using PageGroup = KeyedChildren<std::uint32_t, BandPage>;
-using BandIndex = KeyedChildren<std::uint32_t, PageGroup>;
-inline constexpr std::size_t kPageBands = 16;
-inline constexpr std::size_t kGroupPages = 16;
-
-// A position among the bands of an index, in band order: a group, a page in
-// it and a band in that page. Groups and pages are never empty.
-class BandIter {
-  public:
-    BandIter() = default;
-    // The first band whose number is not below `number`.
-    BandIter(const BandIndex* index, std::uint32_t number) noexcept;
-
-    bool done() const noexcept { return !index_ || g_ >= index_->size(); }
-    const PageGroup& group() const noexcept { return *index_->items[g_]; }
-    const BandPage& page() const noexcept { return *group().items[p_]; }
-    std::uint32_t number() const noexcept { return page().keys[b_]; }
-    const Band& band() const noexcept { return *page().items[b_]; }
-    bool at_group_start() const noexcept { return p_ == 0 && b_ == 0; }
-    bool at_page_start() const noexcept { return b_ == 0; }
-
-    void next() noexcept {
-        ++b_;
-        settle();
-    }
-    void next_page() noexcept {
-        b_ = page().size();
-        settle();
-    }
-    void next_group() noexcept {
-        ++g_;
-        p_ = b_ = 0;
-    }
-
-  private:
-    // Moves past the end of a page (and of its group).
-    void settle() noexcept {
-        if (b_ < page().size()) return;
-        b_ = 0;
-        if (++p_ < group().size()) return;
-        p_ = 0;
-        ++g_;
-    }
-
-    const BandIndex* index_ = nullptr;
-    std::uint32_t g_ = 0, p_ = 0, b_ = 0;
-};
+using BandIndex = KeyedChildren<std::uint32_t, BandPage>;
+inline constexpr std::size_t kPageBands = 64;
 
 // Walks the stored cells of a rectangle in row-major order, visiting only the
 // bands its rows meet and seeking past the cells left or right of it.
@@ -164,7 +115,9 @@ class CellCursor {
     static constexpr std::size_t kPrefetchSlots = 32;
     static constexpr std::uint32_t kStepSlots = 8;
 
-    BandIter bands_;
+    const BandIndex* index_ = nullptr;
+    std::size_t page_ = 0;
+    std::size_t band_ = 0;
     const Band* band_ptr_ = nullptr;
     std::uint32_t base_ = 0;
     std::uint32_t leaf_ = 0;
@@ -387,12 +340,10 @@ class CellStore {
 
     Rc<detail::BandIndex> index_;
     std::uint64_t len_ = 0;
-    // Where own_band last found its band (group, page within group, band
-    // within page); checked against the band numbers before use, so it is
-    // never wrong, only stale.
-    std::uint32_t hint_group_ = 0;
-    std::uint32_t hint_page_ = 0;
-    std::uint32_t hint_band_ = 0;
+    // Where own_band last found its band (page, band within page); checked
+    // against the band numbers before use, so it is never wrong, only stale.
+    std::size_t hint_page_ = 0;
+    std::size_t hint_band_ = 0;
 };
 
 }  // namespace calvix::model

@@ -1,8 +1,8 @@
 // model/cells/store_diff.cpp — comparing two versions of a cell store: the
 // positions that differ, and the bytes one version holds beyond the other.
 //
-// Both spend their effort only where the versions differ: an index, group,
-// page, band or leaf that both versions hold as the very same object holds the same
+// Both spend their effort only where the versions differ: an index, page,
+// band or leaf that both versions hold as the very same object holds the same
 // cells in both and is skipped without being read. After an edit of one cell
 // in a large sheet, that leaves one leaf of one band to look into.
 #include "formula/walk.h"
@@ -14,41 +14,50 @@ namespace calvix::model {
 namespace {
 
 using detail::BandIndex;
-using detail::BandIter;
+using detail::BandPage;
 
 // Calls fn(number, band of a or null, band of b or null) for every band
 // number either index holds, ascending, except where both hold the very same
-// band; groups and pages both hold as the same object are skipped whole.
+// band; pages both hold as the same object are skipped whole.
 template <class F>
 void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
     if (a == b) return;
-    BandIter ia(a, 0), ib(b, 0);
+    const std::size_t pages_a = a ? a->size() : 0;
+    const std::size_t pages_b = b ? b->size() : 0;
+    std::size_t pa = 0, ia = 0, pb = 0, ib = 0;
     for (;;) {
-        const bool end_a = ia.done();
-        const bool end_b = ib.done();
-        if (end_a && end_b) return;
-        if (!end_a && !end_b) {
-            if (ia.at_group_start() && ib.at_group_start() && &ia.group() == &ib.group()) {
-                ia.next_group();
-                ib.next_group();
-                continue;
-            }
-            if (ia.at_page_start() && ib.at_page_start() && &ia.page() == &ib.page()) {
-                ia.next_page();
-                ib.next_page();
-                continue;
-            }
+        if (pa < pages_a && ia == a->items[pa]->size()) {
+            ++pa;
+            ia = 0;
+            continue;
         }
-        if (!end_a && (end_b || ia.number() < ib.number())) {
-            fn(ia.number(), &ia.band(), nullptr);
-            ia.next();
-        } else if (end_a || ib.number() < ia.number()) {
-            fn(ib.number(), nullptr, &ib.band());
-            ib.next();
+        if (pb < pages_b && ib == b->items[pb]->size()) {
+            ++pb;
+            ib = 0;
+            continue;
+        }
+        const bool end_a = pa == pages_a;
+        const bool end_b = pb == pages_b;
+        if (end_a && end_b) return;
+        if (!end_a && !end_b && ia == 0 && ib == 0 && a->items[pa].same(b->items[pb])) {
+            ++pa;
+            ++pb;
+            continue;
+        }
+        const BandPage* page_a = end_a ? nullptr : a->items[pa].get();
+        const BandPage* page_b = end_b ? nullptr : b->items[pb].get();
+        if (!end_a && (end_b || page_a->keys[ia] < page_b->keys[ib])) {
+            fn(page_a->keys[ia], page_a->items[ia].get(), nullptr);
+            ++ia;
+        } else if (end_a || page_b->keys[ib] < page_a->keys[ia]) {
+            fn(page_b->keys[ib], nullptr, page_b->items[ib].get());
+            ++ib;
         } else {
-            if (&ia.band() != &ib.band()) fn(ia.number(), &ia.band(), &ib.band());
-            ia.next();
-            ib.next();
+            if (!page_a->items[ia].same(page_b->items[ib])) {
+                fn(page_a->keys[ia], page_a->items[ia].get(), page_b->items[ib].get());
+            }
+            ++ia;
+            ++ib;
         }
     }
 }
