@@ -45,14 +45,15 @@ struct ModelStore {
 // Random edits on random versions: stores, replaces, removes and edits in
 // place through get_mut, and copies of whole versions. Rows fall into a
 // dense block (many cells per band, so leaves fill and split) and a wide
-// sparse area (many bands, so pages fill and split).
+// sparse area (many bands in random order, so pages and groups of pages fill
+// and split, in front of, between and after others).
 inline void random_edits(std::mt19937& rng, std::vector<ModelStore>& versions, int count) {
     auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
     for (int i = 0; i < count; ++i) {
         ModelStore& v = versions[pick(static_cast<std::uint32_t>(versions.size()))];
         const bool dense = pick(2) == 0;
         const CellRef at =
-            dense ? CellRef{pick(128), pick(300)} : CellRef{pick(64 * 180), pick(40)};
+            dense ? CellRef{pick(128), pick(300)} : CellRef{pick(64 * 700), pick(40)};
         const std::uint32_t op = pick(100);
         if (op < 55) {
             Cell cell;
@@ -132,6 +133,9 @@ inline void expect_holds(const ModelStore& v) {
     }
     EXPECT_EQ(v.store.unshared_bytes(CellStore()),
               24 * bands.size() + 28 * rows.size() + 68 * v.cells.size() + payload);
+    std::vector<std::uint32_t> numbers;
+    for (const auto& [number, count] : bands) numbers.push_back(number);
+    EXPECT_EQ(v.store.band_numbers(), numbers);
 }
 
 }  // namespace calvix::model::testing
