@@ -23,7 +23,7 @@ struct StatusBarStats {
 struct Prefs {
     std::string enter_direction = "down";
     bool autocomplete = true;
-    std::string user_name = "Calvix User";
+    std::string user_name = "Tessary User";
     std::string default_font = "Calibri";
     float default_font_size = 11.0f;
     // How many sheets a new workbook gets (clamped to 1..255 when used).

@@ -367,7 +367,7 @@ constexpr CommandRow kRows[] = {
      "home.addIns",
      "Add-ins",
      {"Home", "Add-ins"},
-     "{} → Calvix extends through MCP and scripts instead of add-ins",
+     "{} → Tessary extends through MCP and scripts instead of add-ins",
      RowCheck::Always,
      RowFlags::Query},
     {{},

@@ -247,7 +247,7 @@ std::expected<void, std::string> store_hidden_texts(model::Workbook& workbook,
         if (existing.scope || existing.hidden) continue;
         if (new_names.contains(ascii_lowercase(existing.name)))
             return std::unexpected("The workbook has a defined name '" + existing.name +
-                                   "', which Calvix needs for its own data. Rename it first.");
+                                   "', which Tessary needs for its own data. Rename it first.");
     }
     std::vector<model::DefinedName>& names = workbook.names.write();
     remove_store_names(names, keys);

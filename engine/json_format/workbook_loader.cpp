@@ -29,7 +29,7 @@ bool is_json_workbook_name(std::string_view file_name) noexcept {
 
 std::expected<model::Workbook, std::string> load_json_workbook(std::string_view bytes) {
     auto read = workbook_from_json(bytes);
-    if (!read) return std::unexpected("not a Calvix JSON workbook: " + read.error().text());
+    if (!read) return std::unexpected("not a Tessary JSON workbook: " + read.error().text());
     model::Workbook book = std::move(*read);
     if (book.sheets.empty()) {
         // Nothing of a sheetless file is kept but its macro definitions.

@@ -19,7 +19,7 @@ bool is_json_workbook_name(std::string_view file_name) noexcept;
 // lookup index is rebuilt; a workbook without sheets becomes a new workbook
 // that keeps only the file's macro definitions; an active sheet past the
 // last sheet becomes the first. A failure is the message the user sees,
-// "not a Calvix JSON workbook: …" with the reader's error and position.
+// "not a Tessary JSON workbook: …" with the reader's error and position.
 std::expected<model::Workbook, std::string> load_json_workbook(std::string_view bytes);
 
 }  // namespace calvix::engine

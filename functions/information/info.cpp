@@ -24,7 +24,7 @@ constexpr std::array<InfoAnswer, 7> kAnswers{{
     {"directory", "/", 0},
     {"numfile", "", 1},
     {"origin", "$A:$A$1", 0},
-    {"osversion", "Calvix", 0},
+    {"osversion", "Tessary", 0},
     {"recalc", "Automatic", 0},
     {"release", "16.0", 0},
     {"system", "pcdos", 0},

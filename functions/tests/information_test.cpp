@@ -142,7 +142,7 @@ TEST(Info, Keywords) {
         {"INFO", {written(txt("directory"))}, "\"/\""},
         {"INFO", {written(txt("numfile"))}, "1"},
         {"INFO", {written(txt("origin"))}, "\"$A:$A$1\""},
-        {"INFO", {written(txt("osversion"))}, "\"Calvix\""},
+        {"INFO", {written(txt("osversion"))}, "\"Tessary\""},
         {"INFO", {written(txt("recalc"))}, "\"Automatic\""},
         {"INFO", {written(txt("RECALC"))}, "\"Automatic\""},
         {"INFO", {written(txt("Release"))}, "\"16.0\""},

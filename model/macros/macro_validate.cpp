@@ -249,7 +249,7 @@ MacroCheck validate_macro_steps(std::span<const Step> steps, std::uint32_t depth
 
 MacroCheck Macro::validate() const {
     if (v > kMacroFormat) {
-        return fail("This macro was made by a newer version of Calvix (macro format " + decimal(v) +
+        return fail("This macro was made by a newer version of Tessary (macro format " + decimal(v) +
                     "); this version reads format " + decimal(kMacroFormat) + ".");
     }
     if (auto checked = check_name(name); !checked) return checked;

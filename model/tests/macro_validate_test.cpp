@@ -86,10 +86,10 @@ TEST(MacroValidateTest, VersionAndName) {
     const std::string control = "A macro name can't hold line breaks or other control characters.";
     expect_cases({
         {"version 2", [](Macro& m) { m.v = 2; },
-         "This macro was made by a newer version of Calvix (macro format 2); this version reads "
+         "This macro was made by a newer version of Tessary (macro format 2); this version reads "
          "format 1."},
         {"largest version", [](Macro& m) { m.v = 4294967295u; },
-         "This macro was made by a newer version of Calvix (macro format 4294967295); this version "
+         "This macro was made by a newer version of Tessary (macro format 4294967295); this version "
          "reads format 1."},
         {"version 0", [](Macro& m) { m.v = 0; }, ""},
         {"empty name", [](Macro& m) { m.name = ""; }, "A macro needs a name."},
@@ -524,7 +524,7 @@ TEST(MacroValidateTest, TheFirstFailedCheckWins) {
     macro.inputs = {input("Row")};
 
     const std::pair<std::string, std::function<void(Macro&)>> order[] = {
-        {"This macro was made by a newer version of Calvix (macro format 2); this version reads "
+        {"This macro was made by a newer version of Tessary (macro format 2); this version reads "
          "format 1.",
          [](Macro& m) { m.v = 1; }},
         {"A macro needs a name.", [](Macro& m) { m.name = "Report"; }},

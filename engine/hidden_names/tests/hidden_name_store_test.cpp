@@ -188,7 +188,7 @@ TEST(HiddenTexts, RefusalsChangeNothing) {
         {{{"big", std::string(kHiddenTextMaxChars + 1, 'x')}},
          "The data is too large to keep in the workbook (4 MB at most)."},
         {{{"ok", "x"}, {"notes", "y"}},
-         "The workbook has a defined name '_CX_notes_0', which Calvix needs for its own data. "
+         "The workbook has a defined name '_CX_notes_0', which Tessary needs for its own data. "
          "Rename it first."},
     };
     for (const Case& c : cases) {

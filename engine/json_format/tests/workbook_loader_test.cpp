@@ -15,7 +15,7 @@ TEST(WorkbookLoader, FailureNamesTheFormatAndThePosition) {
     auto opened = load_json_workbook("{\n\"sheets\": []\n}");
     ASSERT_FALSE(opened.has_value());
     EXPECT_EQ(opened.error(),
-              "not a Calvix JSON workbook: missing field `names` at line 3 column 1");
+              "not a Tessary JSON workbook: missing field `names` at line 3 column 1");
 }
 
 TEST(WorkbookLoader, SheetlessFileBecomesANewWorkbookKeepingOnlyMacros) {
