@@ -53,10 +53,26 @@ CfRuleStats compute_stats(const model::Sheet& sheet, const model::CondFormat& fo
     CfRuleStats stats;
     const bool by_text =
         format.rule.kind() == CfRule::Kind::Duplicate || format.rule.kind() == CfRule::Kind::Unique;
+    if (by_text) {
+        // Room for one text per position read, up to a bound that keeps a
+        // huge range from reserving before it has shown its texts.
+        std::uint64_t positions = 0;
+        const std::optional<RangeRef> used = sheet.used_range();
+        for (const RangeRef& range : format.ranges)
+            if (used && range.intersects(*used)) {
+                const std::uint64_t rows = std::min(range.end.row, used->end.row) -
+                                           std::max(range.start.row, used->start.row) + 1ull;
+                const std::uint64_t cols = std::min(range.end.col, used->end.col) -
+                                           std::max(range.start.col, used->start.col) + 1ull;
+                positions += std::min(rows * cols, kCfStatsPositionsPerRange);
+            }
+        stats.text_counts.reserve(
+            static_cast<std::size_t>(std::min<std::uint64_t>(positions, 1u << 18)));
+    }
     for (const RangeRef& range : format.ranges)
         for_each_position(sheet, range, [&](const Value& v) {
             if (by_text) {
-                if (!v.is_empty()) ++stats.text_counts[lowercase_full(cell_text(v))];
+                if (!v.is_empty()) stats.text_counts.add(lowercase_full(cell_text(v)));
             } else if (v.is_number()) {
                 stats.numbers.push_back(v.as_number());
             }
@@ -219,8 +235,7 @@ bool style_rule_matches(const CellContext& c, const CfRule& rule, CellRef base,
                 return !v.is_error();
             } else if constexpr (std::is_same_v<R, K::Duplicate> || std::is_same_v<R, K::Unique>) {
                 if (v.is_empty() || !stats) return false;
-                const auto it = stats->text_counts.find(c.lower_text());
-                const std::uint64_t n = it == stats->text_counts.end() ? 0 : it->second;
+                const std::uint64_t n = stats->text_counts.count(c.lower_text());
                 return std::is_same_v<R, K::Duplicate> ? n >= 2 : n == 1;
             } else if constexpr (std::is_same_v<R, K::Top10>) {
                 if (!v.is_number() || !stats || stats->numbers.empty()) return false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "engine/cond_format/text_counts.h"
 #include "model/styles/color.h"
 #include "model/styles/style.h"
 #include "model/workbook.h"
@@ -25,8 +26,8 @@ namespace calvix::engine {
 
 // The figures of one rule over its ranges.
 struct CfRuleStats {
-    std::vector<double> numbers;                                 // every Number, ascending
-    std::unordered_map<std::string, std::uint64_t> text_counts;  // lower-cased text → cells
+    std::vector<double> numbers;  // every Number, ascending
+    TextCounts text_counts;       // lower-cased text → cells (Duplicate and Unique only)
     double mean = 0.0;
     double std_dev = 0.0;  // population form
 };
