@@ -248,5 +248,16 @@ TEST(CondFormatStyle, FiguresComeOnceFromTheCache) {
     EXPECT_EQ(b.at(5, 5), std::nullopt);
 }
 
+TEST(CondFormatStyle, RuleFiguresReadAtMostTwoMillionPositionsPerRange) {
+    Book b;  // the used range is the whole sheet: 16,384 positions a row
+    b.put(0, 0, Value::number(1));
+    b.put(121, 0, Value::number(2));  // position 1,982,464: read
+    b.put(200, 0, Value::number(5));  // position 3,276,800: past the cap
+    b.put(kLastRow, kLastCol, Value::text_from_str("end"));
+    b.add("A:XFD", {CfRule::Top10{false, false, 1, bold()}});
+    EXPECT_TRUE(b.styled(121, 0));
+    EXPECT_EQ(b.cache.at(0).numbers, (std::vector<double>{1, 2}));
+}
+
 }  // namespace
 }  // namespace calvix::engine
