@@ -198,7 +198,7 @@ TEST(CondFormatStyle, FormulaRulesMoveFromTheBaseCell) {
     b.add("A1:A3", {CfRule::Expression{"=A1>B1", bold()}});
     b.add("A1:A3",
           {CfRule::CellIs{model::RuleOperator::Between, "=B1*2", std::string("2"), filled(1)}}, 2);
-    EXPECT_FALSE(b.at(0, 0)->style->font.bold);
+    EXPECT_EQ(b.at(0, 0), std::nullopt);  // 1 > 4 fails; 2 ≤ 1 fails
     EXPECT_TRUE(b.at(1, 0)->style->font.bold);
     EXPECT_EQ(b.at(1, 0)->style->fill.pattern, model::PatternType::Solid);  // 2 ≤ 5 ≤ 8
     EXPECT_EQ(b.at(2, 0)->style->fill.pattern, model::PatternType::None);
