@@ -246,5 +246,19 @@ TEST(HiddenJson, ChunkedJsonReadsOrNone) {
     EXPECT_EQ(read_hidden_json(wb, "none"), std::nullopt);
 }
 
+TEST(HiddenJson, DeeplyNestedDataReadsWithoutRecursion) {
+    // A file may hold anything in these names: 100,000 levels of nesting
+    // read back (or not) without exhausting the stack.
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    model::Workbook wb;
+    const HiddenText entry[] = {{"deep", deep}};
+    ASSERT_TRUE(store_hidden_texts(wb, entry));
+    const auto read = read_hidden_json(wb, "deep");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->is_array());
+    wb.names.write().push_back(name("_qv_deep", '"' + deep + '"', true));
+    EXPECT_TRUE(load_hidden_json(wb, "_qv_deep").is_array());
+}
+
 }  // namespace
 }  // namespace calvix::engine
