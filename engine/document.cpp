@@ -6,17 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/recalc.h"
+#include "engine/engine.h"
 #include "engine/hidden_names/hidden_name_store.h"
 
 namespace calvix::engine {
 
 std::uint64_t next_document_id() {
     static std::atomic<std::uint64_t> counter{0};
-    std::uint64_t current = counter.load(std::memory_order_relaxed);
-    for (;;) {
-        const std::uint64_t next = current == UINT64_MAX ? current : current + 1;
-        if (counter.compare_exchange_weak(current, next, std::memory_order_relaxed)) return next;
-    }
+    return next_process_number(counter);
 }
 
 Document::Document(model::Workbook workbook, std::string title_,

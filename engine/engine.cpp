@@ -36,12 +36,7 @@ const Document* Engine::document_by_id(std::uint64_t id, std::size_t* index) con
 std::size_t Engine::add_document(Document document) {
     const std::uint64_t doc_id = document.id;
     documents.push_back(std::move(document));
-    Window window;
-    window.id = next_window_id;
-    window.document = doc_id;
-    next_window_id = saturating_inc(next_window_id);
-    windows.push_back(std::move(window));
-    activate_window_at(windows.size() - 1, true);
+    open_window(doc_id);
     return documents.size() - 1;
 }
 
@@ -81,6 +76,14 @@ std::size_t new_blank_workbook(Engine& engine) {
     }
     return engine.add_document(
         Document(std::move(workbook), "Book" + std::to_string(n), std::nullopt, false));
+}
+
+std::uint64_t next_process_number(std::atomic<std::uint64_t>& counter) noexcept {
+    std::uint64_t current = counter.load(std::memory_order_relaxed);
+    for (;;) {
+        const std::uint64_t next = saturating_inc(current);
+        if (counter.compare_exchange_weak(current, next, std::memory_order_relaxed)) return next;
+    }
 }
 
 void Engine::start_recording() {

@@ -8,6 +8,7 @@
 // saturate instead of wrapping, and ids are never reused.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -132,6 +133,9 @@ class Engine {
     std::shared_ptr<void> format_painter;
 
   private:
+    // Appends a new window (next id, stamp 0, visible) on document `doc`
+    // and activates it with a new stamp; gives its id.
+    std::uint64_t open_window(std::uint64_t doc);
     // The window at `index` becomes live in its document and active.
     void activate_window_at(std::size_t index, bool stamp);
     // Activates the best of all windows with stamping; none left: no active
@@ -141,6 +145,10 @@ class Engine {
 
 // Makes and adds a blank workbook "BookN"; gives its index.
 std::size_t new_blank_workbook(Engine& engine);
+
+// The next value of a process-wide counter that starts at 0 and gives 1
+// first; it stays at its largest value instead of wrapping.
+std::uint64_t next_process_number(std::atomic<std::uint64_t>& counter) noexcept;
 
 // A saturating increment of an engine counter.
 constexpr std::uint64_t saturating_inc(std::uint64_t v) noexcept {

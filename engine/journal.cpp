@@ -5,15 +5,15 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 
+#include "model/saturating.h"
+
 namespace calvix::engine {
 
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) noexcept {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
+using model::saturating_add;
 
 bool is_password_key(std::string_view key) noexcept {
     return key == "password" || key.ends_with("Password");
@@ -23,7 +23,8 @@ bool is_password_key(std::string_view key) noexcept {
 
 std::uint64_t journal_entry_size(std::string_view id, const Json& params) {
     // '[' id ',' params ']'
-    return sat_add(sat_add(3, json_string_size(id).bytes), json_compact_size(params).bytes);
+    return saturating_add(saturating_add(3, json_string_size(id).bytes),
+                          json_compact_size(params).bytes);
 }
 
 std::vector<std::uint64_t> journal_entry_sizes(const std::vector<JournalEntry>& entries) {
@@ -75,12 +76,12 @@ Json selection_json(const Selection& selection) {
 void Journal::add(std::string id, JsonValue params, std::uint32_t depth) {
     if (sizes.size() != entries.size()) {
         sizes = journal_entry_sizes(entries);
-        total = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0}, sat_add);
+        total = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0}, saturating_add);
     }
     const std::uint64_t size = journal_entry_size(id, params.get());
     entries.push_back(JournalEntry{std::move(id), std::move(params), depth});
     sizes.push_back(size);
-    total = sat_add(total, size);
+    total = saturating_add(total, size);
 
     const std::size_t n = entries.size();
     std::size_t cut = n > kJournalMaxEntries ? n - kJournalKeepEntries : 0;
@@ -102,7 +103,7 @@ void Journal::add(std::string id, JsonValue params, std::uint32_t depth) {
 std::size_t Journal::truncate(std::size_t n) {
     if (entries.size() == sizes.size()) {
         if (sizes.size() > n) sizes.resize(n);
-        total = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0}, sat_add);
+        total = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0}, saturating_add);
     }
     const std::size_t result = std::min(n, entries.size());
     if (entries.size() > n) entries.resize(n);

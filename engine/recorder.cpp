@@ -4,7 +4,9 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
 #include "engine/journal.h"
+#include "model/saturating.h"
 
 namespace calvix::engine {
 
@@ -12,16 +14,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) noexcept {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
+using model::saturating_add;
 
 // The compact size of a list of [id, params] pairs.
 std::uint64_t attached_cost(const AttachedCommands& commands) {
     std::uint64_t bytes = 2 + (commands.empty() ? 0 : commands.size() - 1);
     for (const auto& [id, params] : commands)
-        bytes = sat_add(
-            bytes, sat_add(3, sat_add(json_string_size(id).bytes, params.compact_size().bytes)));
+        bytes = saturating_add(
+            bytes, saturating_add(
+                       3, saturating_add(json_string_size(id).bytes, params.compact_size().bytes)));
     return bytes;
 }
 
@@ -29,11 +30,7 @@ std::uint64_t attached_cost(const AttachedCommands& commands) {
 
 std::uint64_t next_recording_number() {
     static std::atomic<std::uint64_t> counter{0};
-    std::uint64_t current = counter.load(std::memory_order_relaxed);
-    for (;;) {
-        const std::uint64_t next = current == UINT64_MAX ? current : current + 1;
-        if (counter.compare_exchange_weak(current, next, std::memory_order_relaxed)) return next;
-    }
+    return next_process_number(counter);
 }
 
 std::string RecordedCommand::to_json() const {
@@ -52,16 +49,16 @@ std::uint64_t RecordedCommand::byte_cost() const {
         std::string_view("{\"doc\":,\"sheet\":,\"sheetName\":,\"selection\":,\"id\":,\"params\":}")
             .size();
     std::uint64_t bytes = fixed + std::to_string(doc).size() + std::to_string(sheet).size();
-    bytes = sat_add(bytes, json_string_size(sheet_name).bytes);
-    bytes = sat_add(bytes, json_compact_size(selection_json(selection)).bytes);
-    bytes = sat_add(bytes, json_string_size(id).bytes);
-    return sat_add(bytes, params.compact_size().bytes);
+    bytes = saturating_add(bytes, json_string_size(sheet_name).bytes);
+    bytes = saturating_add(bytes, json_compact_size(selection_json(selection)).bytes);
+    bytes = saturating_add(bytes, json_string_size(id).bytes);
+    return saturating_add(bytes, params.compact_size().bytes);
 }
 
 bool recorder_push(MacroRecorder& recorder, RecordedCommand step) {
     if (recorder.refused == 0 && recorder.steps.size() < kRecorderMaxSteps) {
         const std::uint64_t cost = step.byte_cost();
-        if (sat_add(recorder.bytes, cost) > kRecorderMaxBytes) {
+        if (saturating_add(recorder.bytes, cost) > kRecorderMaxBytes) {
             recorder.refused = 1;
             return false;
         }
@@ -78,7 +75,7 @@ bool recorder_push(MacroRecorder& recorder, RecordedCommand step) {
 void recorder_attach(MacroRecorder& recorder, AttachedCommands commands) {
     if (recorder.steps.empty()) return;
     const std::uint64_t cost = attached_cost(commands);
-    if (sat_add(recorder.bytes, cost) > kRecorderMaxBytes) return;
+    if (saturating_add(recorder.bytes, cost) > kRecorderMaxBytes) return;
     recorder.bytes += cost;
     recorder.attached[recorder.steps.size() - 1] = std::move(commands);
 }
@@ -98,9 +95,9 @@ void recorder_rollback(MacroRecorder& recorder, std::uint64_t recording, std::ui
     std::uint64_t bytes = 0;
     for (std::size_t i = 0; i < recorder.steps.size(); ++i) {
         if (removed(i)) continue;
-        bytes = sat_add(bytes, recorder.steps[i].byte_cost());
+        bytes = saturating_add(bytes, recorder.steps[i].byte_cost());
         if (auto it = recorder.attached.find(i); it != recorder.attached.end()) {
-            bytes = sat_add(bytes, attached_cost(it->second));
+            bytes = saturating_add(bytes, attached_cost(it->second));
             attached[steps.size()] = std::move(it->second);
         }
         steps.push_back(std::move(recorder.steps[i]));

@@ -6,14 +6,13 @@
 
 #include "engine/engine.h"
 #include "model/macros/macro.h"
+#include "model/saturating.h"
 
 namespace calvix::engine {
 
 namespace {
 
-constexpr std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) noexcept {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
+using model::saturating_add;
 
 constexpr std::uint64_t kEntryBaseCost = 832;
 constexpr std::uint64_t kSheetCost = 1'016;
@@ -28,7 +27,7 @@ void UndoList::erase_front(std::size_t count) {
 
 std::uint64_t UndoList::cost_from(std::size_t from) const noexcept {
     std::uint64_t sum = 0;
-    for (std::size_t i = from; i < size(); ++i) sum = sat_add(sum, (*this)[i].cost);
+    for (std::size_t i = from; i < size(); ++i) sum = saturating_add(sum, (*this)[i].cost);
     return sum;
 }
 
@@ -48,10 +47,11 @@ std::uint64_t undo_entry_cost(const model::Workbook& kept, const model::Workbook
         if (shared) continue;
         const model::CellStore& other =
             i < current.sheets.size() ? current.sheets[i]->cells : empty_store;
-        cost = sat_add(cost, sat_add(kSheetCost, kept.sheets[i]->cells.unshared_bytes(other)));
+        cost = saturating_add(
+            cost, saturating_add(kSheetCost, kept.sheets[i]->cells.unshared_bytes(other)));
     }
     if (!kept.macros.same(current.macros))
-        cost = sat_add(cost, model::macros_memory_estimate(*kept.macros));
+        cost = saturating_add(cost, model::macros_memory_estimate(*kept.macros));
     return cost;
 }
 

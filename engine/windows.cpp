@@ -131,9 +131,13 @@ std::expected<std::uint64_t, CommandError> Engine::new_window() {
             }
         }
     }
+    return open_window(doc_id);
+}
+
+std::uint64_t Engine::open_window(std::uint64_t doc) {
     Window window;
     window.id = next_window_id;
-    window.document = doc_id;
+    window.document = doc;
     next_window_id = saturating_inc(next_window_id);
     windows.push_back(std::move(window));
     activate_window_at(windows.size() - 1, true);

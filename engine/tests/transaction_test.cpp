@@ -382,5 +382,48 @@ TEST(RowHeightTest, ChangedRowsAreMeasuredUpToTheLimit) {
     }
 }
 
+TEST(CommitTest, HeaderCellsRenameTheirTableColumnsBeforePublishing) {
+    model::Workbook book;
+    model::Table table;
+    table.name = "Table1";
+    table.range = RangeRef{{1, 1}, {3, 2}};
+    table.header_row = true;
+    for (const char* n : {"Item", "Cost"}) {
+        model::TableColumn column;
+        column.name = n;
+        table.columns.push_back(column);
+    }
+    model::Sheet& sheet = book.sheet_mut(0);
+    sheet.tables.write().push_back(table);
+    (void)sheet.set_value(1, 1, Value::text_from_str("Item"));
+    (void)sheet.set_value(1, 2, Value::text_from_str("Cost"));
+    (void)sheet.set_value(2, 2, Value::number(4));
+    (void)sheet.set_value(3, 2, Value::number(5));
+    (void)sheet.set_cell(0, 5, formula_cell("=SUM(Table1[Cost])"));
+    Engine engine;
+    open(engine, std::move(book));
+    ASSERT_EQ(number_at(engine, 0, 5), 9.0);
+
+    ASSERT_TRUE(commit(engine, [](Transaction& tx) -> CommandResult {
+        (void)(*tx.sheet_mut(0))->set_value(1, 2, Value::text_from_str("Price"));
+        tx.record(0, 1, 2);
+        return Json();
+    }));
+    const model::Sheet& now = active(engine).workbook().sheet(0);
+    EXPECT_EQ((*now.tables)[0].columns[1].name, "Price");
+    EXPECT_NE(now.cells.get(0, 5)->formula->text.view().find("Price"), std::string_view::npos);
+    EXPECT_EQ(number_at(engine, 0, 5), 9.0);
+}
+
+TEST(CommitTest, AnEditOfASheetThatDoesNotExistFails) {
+    Engine engine;
+    open(engine, model::Workbook());
+    const WorkbookPtr before = active(engine).workbook_ptr();
+    auto r = commit(engine, [](Transaction& tx) { return write_number(tx, 3, 0, 0, 1); });
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().text(), "no such sheet");
+    EXPECT_TRUE(active(engine).workbook_ptr().same(before));
+}
+
 }  // namespace
 }  // namespace calvix::engine
