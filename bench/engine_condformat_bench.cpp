@@ -1,6 +1,6 @@
 // engine_condformat_bench — conditional-format styling of 100,000 cells
 // under a top-10 rule, a duplicate rule and a three-colour scale, with one
-// cache for the sheet.
+// cache for the sheet (made fresh each pass, so its figures are timed too).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -50,6 +50,22 @@ void BM_CondFormatStyle(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
 BENCHMARK(BM_CondFormatStyle)->Unit(benchmark::kMillisecond);
+
+// The same with the cache kept between passes, as a repaint of an unchanged
+// sheet finds it: the figures are computed once, before the timing.
+void BM_CondFormatStyleWarmCache(benchmark::State& state) {
+    const model::Workbook wb = make_book();
+    engine::CfStatsCache cache;
+    for (std::uint32_t r = 0; r < kRows; ++r) (void)engine::cond_format_style(cache, wb, 0, r, 0);
+    std::uint64_t styled = 0;
+    for (auto _ : state)
+        for (std::uint32_t r = 0; r < kRows; ++r)
+            if (const auto out = engine::cond_format_style(cache, wb, 0, r, 0))
+                styled += out->style.has_value();
+    benchmark::DoNotOptimize(styled);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+}
+BENCHMARK(BM_CondFormatStyleWarmCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,15 +10,18 @@ namespace {
 std::uint64_t hash_of(std::string_view text) noexcept {
     return std::hash<std::string_view>{}(text);
 }
+std::uint32_t tag_of(std::uint64_t hash) noexcept {
+    return static_cast<std::uint32_t>(hash >> 32);
+}
 
 }  // namespace
 
 std::size_t TextCounts::find_slot(std::string_view text, std::uint64_t hash) const noexcept {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = tag_of(hash) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (s.entry == 0) return i;
-        if (s.hash == hash && entries_[s.entry - 1].text == text) return i;
+        if (s.tag == tag_of(hash) && entries_[s.entry - 1].text == text) return i;
     }
 }
 
@@ -35,7 +38,8 @@ void TextCounts::rehash(std::size_t slots) {
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
         if (s.entry == 0) continue;
-        std::size_t i = s.hash & mask;
+        // The home slot comes from the tag: the hash is not kept.
+        std::size_t i = s.tag & mask;
         while (slots_[i].entry != 0) i = (i + 1) & mask;
         slots_[i] = s;
     }
@@ -47,7 +51,7 @@ void TextCounts::add(std::string_view text) {
     Slot& slot = slots_[find_slot(text, hash)];
     if (slot.entry == 0) {
         entries_.push_back(Entry{std::string(text), 0});
-        slot = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
+        slot = Slot{tag_of(hash), static_cast<std::uint32_t>(entries_.size())};
     }
     ++entries_[slot.entry - 1].count;
 }

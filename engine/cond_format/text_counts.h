@@ -22,8 +22,9 @@ class TextCounts {
     std::size_t distinct() const noexcept { return entries_.size(); }
 
   private:
+    // Eight bytes a slot, so a probe touches as little memory as it can.
     struct Slot {
-        std::uint64_t hash = 0;
+        std::uint32_t tag = 0;    // the hash's high half
         std::uint32_t entry = 0;  // index into entries_ plus one; 0: free
     };
     struct Entry {
