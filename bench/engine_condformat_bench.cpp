@@ -37,16 +37,21 @@ model::Workbook make_book() {
     return wb;
 }
 
+// Styles every cell of the column once; answers how many got a style.
+std::uint64_t style_column(engine::CfStatsCache& cache, const model::Workbook& wb) {
+    std::uint64_t styled = 0;
+    for (std::uint32_t r = 0; r < kRows; ++r)
+        if (const auto out = engine::cond_format_style(cache, wb, 0, r, 0))
+            styled += out->style.has_value();
+    return styled;
+}
+
 void BM_CondFormatStyle(benchmark::State& state) {
     const model::Workbook wb = make_book();
-    std::uint64_t styled = 0;
     for (auto _ : state) {
         engine::CfStatsCache cache;
-        for (std::uint32_t r = 0; r < kRows; ++r)
-            if (const auto out = engine::cond_format_style(cache, wb, 0, r, 0))
-                styled += out->style.has_value();
+        benchmark::DoNotOptimize(style_column(cache, wb));
     }
-    benchmark::DoNotOptimize(styled);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
 BENCHMARK(BM_CondFormatStyle)->Unit(benchmark::kMillisecond);
@@ -56,13 +61,8 @@ BENCHMARK(BM_CondFormatStyle)->Unit(benchmark::kMillisecond);
 void BM_CondFormatStyleWarmCache(benchmark::State& state) {
     const model::Workbook wb = make_book();
     engine::CfStatsCache cache;
-    for (std::uint32_t r = 0; r < kRows; ++r) (void)engine::cond_format_style(cache, wb, 0, r, 0);
-    std::uint64_t styled = 0;
-    for (auto _ : state)
-        for (std::uint32_t r = 0; r < kRows; ++r)
-            if (const auto out = engine::cond_format_style(cache, wb, 0, r, 0))
-                styled += out->style.has_value();
-    benchmark::DoNotOptimize(styled);
+    style_column(cache, wb);
+    for (auto _ : state) benchmark::DoNotOptimize(style_column(cache, wb));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
 BENCHMARK(BM_CondFormatStyleWarmCache)->Unit(benchmark::kMillisecond);
