@@ -12,6 +12,7 @@
 #include "core/unicode.h"
 #include "engine/cond_format/cf_value.h"
 #include "engine/helpers/cond_format_parts.h"
+#include "engine/helpers/used_range.h"
 #include "formula/parser.h"
 #include "formula/rewrite.h"
 
@@ -36,11 +37,9 @@ bool blank_text(std::string_view t) {
 // and at most kCfStatsPositionsPerRange of them.
 template <class F>
 void for_each_position(const model::Sheet& sheet, const RangeRef& range, F&& fn) {
-    const std::optional<RangeRef> used = sheet.used_range();
-    if (!used || !range.intersects(*used)) return;
-    const RangeRef r{
-        {std::max(range.start.row, used->start.row), std::max(range.start.col, used->start.col)},
-        {std::min(range.end.row, used->end.row), std::min(range.end.col, used->end.col)}};
+    const std::optional<RangeRef> clipped = clip_to_used_range(sheet, range);
+    if (!clipped) return;
+    const RangeRef& r = *clipped;
     std::uint64_t left = kCfStatsPositionsPerRange;
     for (std::uint64_t row = r.start.row; row <= r.end.row; ++row)
         for (std::uint64_t col = r.start.col; col <= r.end.col; ++col) {
@@ -57,15 +56,11 @@ CfRuleStats compute_stats(const model::Sheet& sheet, const model::CondFormat& fo
         // Room for one text per position read, up to a bound that keeps a
         // huge range from reserving before it has shown its texts.
         std::uint64_t positions = 0;
-        const std::optional<RangeRef> used = sheet.used_range();
         for (const RangeRef& range : format.ranges)
-            if (used && range.intersects(*used)) {
-                const std::uint64_t rows = std::min(range.end.row, used->end.row) -
-                                           std::max(range.start.row, used->start.row) + 1ull;
-                const std::uint64_t cols = std::min(range.end.col, used->end.col) -
-                                           std::max(range.start.col, used->start.col) + 1ull;
-                positions += std::min(rows * cols, kCfStatsPositionsPerRange);
-            }
+            if (const std::optional<RangeRef> r = clip_to_used_range(sheet, range))
+                positions += std::min(
+                    (r->end.row - r->start.row + 1ull) * (r->end.col - r->start.col + 1ull),
+                    kCfStatsPositionsPerRange);
         stats.text_counts.reserve(
             static_cast<std::size_t>(std::min<std::uint64_t>(positions, 1u << 18)));
     }

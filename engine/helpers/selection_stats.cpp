@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/helpers/used_range.h"
+
 namespace calvix::engine {
 
 namespace {
@@ -51,17 +53,9 @@ struct Tally {
 // The ranges clipped to the used range, in order; ranges outside it dropped.
 std::vector<RangeRef> clip_to_used(const model::Sheet& sheet, std::span<const RangeRef> ranges) {
     std::vector<RangeRef> out;
-    const std::optional<RangeRef> used = sheet.used_range();
-    if (!used) return out;
-    for (RangeRef r : ranges) {
-        if (r.start.row > r.end.row) std::swap(r.start.row, r.end.row);
-        if (r.start.col > r.end.col) std::swap(r.start.col, r.end.col);
-        const RangeRef clipped{
-            {std::max(r.start.row, used->start.row), std::max(r.start.col, used->start.col)},
-            {std::min(r.end.row, used->end.row), std::min(r.end.col, used->end.col)}};
-        if (clipped.start.row > clipped.end.row || clipped.start.col > clipped.end.col) continue;
-        out.push_back(clipped);
-    }
+    for (const RangeRef& r : ranges)
+        if (const std::optional<RangeRef> clipped = clip_to_used_range(sheet, r))
+            out.push_back(*clipped);
     return out;
 }
 
