@@ -58,7 +58,7 @@ CfRuleStats compute_stats(const model::Sheet& sheet, const model::CondFormat& fo
         std::uint64_t positions = 0;
         for (const RangeRef& range : format.ranges)
             if (const std::optional<RangeRef> r = clip_to_used_range(sheet, range))
-                positions += std::min(
+                positions += std::min<std::uint64_t>(
                     (r->end.row - r->start.row + 1ull) * (r->end.col - r->start.col + 1ull),
                     kCfStatsPositionsPerRange);
         stats.text_counts.reserve(
