@@ -1,0 +1,391 @@
+// engine/cond_format/cond_format_style.cpp — evaluating a sheet's conditional
+// formats for one cell.
+#include "engine/cond_format/cond_format_style.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "calc/eval_formula.h"
+#include "core/compare_values.h"
+#include "core/date_serial.h"
+#include "core/unicode.h"
+#include "engine/cond_format/cf_value.h"
+#include "engine/helpers/cond_format_parts.h"
+#include "engine/helpers/used_range.h"
+#include "formula/parser.h"
+#include "formula/rewrite.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using model::CfRule;
+
+// A value's text for the text rules: an error's literal, else to_text, else "".
+std::string cell_text(const Value& v) {
+    if (v.is_error()) return std::string(error_literal(v.as_error()));
+    auto text = v.to_text();
+    return text ? std::move(*text) : std::string();
+}
+
+bool blank_text(std::string_view t) {
+    return trim_white_space_start(t).empty();
+}
+
+// Reads the positions of one range, clipped to the used range, row by row
+// and at most kCfStatsPositionsPerRange of them.
+template <class F>
+void for_each_position(const model::Sheet& sheet, const RangeRef& range, F&& fn) {
+    const std::optional<RangeRef> clipped = clip_to_used_range(sheet, range);
+    if (!clipped) return;
+    const RangeRef& r = *clipped;
+    std::uint64_t left = kCfStatsPositionsPerRange;
+    for (std::uint64_t row = r.start.row; row <= r.end.row; ++row)
+        for (std::uint64_t col = r.start.col; col <= r.end.col; ++col) {
+            if (left-- == 0) return;
+            fn(sheet.value_at(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)));
+        }
+}
+
+CfRuleStats compute_stats(const model::Sheet& sheet, const model::CondFormat& format) {
+    CfRuleStats stats;
+    const bool by_text =
+        format.rule.kind() == CfRule::Kind::Duplicate || format.rule.kind() == CfRule::Kind::Unique;
+    if (by_text) {
+        // Room for one text per position read, up to a bound that keeps a
+        // huge range from reserving before it has shown its texts.
+        std::uint64_t positions = 0;
+        for (const RangeRef& range : format.ranges)
+            if (const std::optional<RangeRef> r = clip_to_used_range(sheet, range))
+                positions += std::min<std::uint64_t>(
+                    (r->end.row - r->start.row + 1ull) * (r->end.col - r->start.col + 1ull),
+                    kCfStatsPositionsPerRange);
+        stats.text_counts.reserve(
+            static_cast<std::size_t>(std::min<std::uint64_t>(positions, 1u << 18)));
+    }
+    for (const RangeRef& range : format.ranges)
+        for_each_position(sheet, range, [&](const Value& v) {
+            if (by_text) {
+                if (!v.is_empty()) stats.text_counts.add(lowercase_full(cell_text(v)));
+            } else if (v.is_number()) {
+                stats.numbers.push_back(v.as_number());
+            }
+        });
+    std::sort(stats.numbers.begin(), stats.numbers.end());
+    const double count = static_cast<double>(std::max<std::size_t>(stats.numbers.size(), 1));
+    double sum = 0.0;
+    for (double x : stats.numbers) sum += x;
+    stats.mean = sum / count;
+    double squares = 0.0;
+    for (double x : stats.numbers) squares += (x - stats.mean) * (x - stats.mean);
+    stats.std_dev = std::sqrt(squares / count);
+    return stats;
+}
+
+bool needs_stats(CfRule::Kind kind) {
+    switch (kind) {
+        case CfRule::Kind::Duplicate:
+        case CfRule::Kind::Unique:
+        case CfRule::Kind::Top10:
+        case CfRule::Kind::AboveAverage:
+        case CfRule::Kind::ColorScale:
+        case CfRule::Kind::DataBar:
+        case CfRule::Kind::IconSet:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Everything one cell's evaluation shares across its rules.
+struct CellContext {
+    const model::Workbook& workbook;
+    std::uint64_t sheet_index;
+    const model::Sheet& sheet;
+    std::uint32_t row, col;
+    const Value& value;
+    const Clock& clock;
+
+    // The cell's text and its lower-case form, made the first time a rule
+    // asks: number rules never pay for formatting the value.
+    const std::string& text() const {
+        if (!text_) text_ = cell_text(value);
+        return *text_;
+    }
+    const std::string& lower_text() const {
+        if (!lower_) lower_ = lowercase_full(text());
+        return *lower_;
+    }
+
+    mutable std::optional<std::string> text_ = {};
+    mutable std::optional<std::string> lower_ = {};
+};
+
+// The rule formula moved from the base cell to this cell and evaluated there;
+// #NAME? when it does not parse.
+Value eval_moved(const CellContext& c, std::string_view text, CellRef base) {
+    if (text.starts_with('=')) text.remove_prefix(1);
+    auto tree = formula::parse_formula(text);
+    if (!tree) return Value::error(ErrorKind::Name);
+    formula::Expr moved =
+        formula::offset_refs(std::move(*tree), static_cast<std::int64_t>(c.row) - base.row,
+                             static_cast<std::int64_t>(c.col) - base.col);
+    return calc::eval_formula(c.workbook, c.sheet_index, c.row, c.col, moved, c.clock);
+}
+
+bool cell_is_matches(const CellContext& c, const CfRule::CellIs& rule, CellRef base) {
+    if (c.value.is_error()) return false;
+    const Value a = eval_moved(c, rule.a, base);
+    const Ordering va = compare_values(c.value, a);
+    using Op = model::RuleOperator;
+    switch (rule.op) {
+        case Op::Equal:
+            return va == Ordering::Equal;
+        case Op::NotEqual:
+            return va != Ordering::Equal;
+        case Op::Greater:
+            return va == Ordering::Greater;
+        case Op::Less:
+            return va == Ordering::Less;
+        case Op::GreaterOrEqual:
+            return va != Ordering::Less;
+        case Op::LessOrEqual:
+            return va != Ordering::Greater;
+        case Op::Between:
+        case Op::NotBetween:
+            break;
+    }
+    const Value b = rule.b ? eval_moved(c, *rule.b, base) : Value();
+    const bool a_low = compare_values(a, b) != Ordering::Greater;
+    const Value& low = a_low ? a : b;
+    const Value& high = a_low ? b : a;
+    const bool inside = compare_values(c.value, low) != Ordering::Less &&
+                        compare_values(c.value, high) != Ordering::Greater;
+    return rule.op == Op::Between ? inside : !inside;
+}
+
+bool time_period_matches(const CellContext& c, std::string_view period) {
+    if (!c.value.is_number()) return false;
+    const bool d1904 = model::is_1904(c.workbook.date_system);
+    // The local civil date, as TODAY() gives it, so a rule agrees with the
+    // =TODAY() cells beside it.
+    double today = std::floor(calc::current_serial(c.clock));
+    if (d1904) today -= 1462.0;
+    const double d = std::floor(c.value.as_number());
+    const auto today_parts = serial_to_datetime(d1904, today);
+    if (period == "today") return d == today;
+    if (period == "yesterday") return d == today - 1;
+    if (period == "tomorrow") return d == today + 1;
+    if (period == "last7Days") return d > today - 7 && d <= today;
+    if (!today_parts) return false;
+    const double week = today - today_parts->weekday;
+    if (period == "thisWeek") return d >= week && d < week + 7;
+    if (period == "lastWeek") return d >= week - 7 && d < week;
+    if (period == "nextWeek") return d >= week + 7 && d < week + 14;
+    int offset = 0;
+    if (period == "lastMonth")
+        offset = -1;
+    else if (period == "nextMonth")
+        offset = 1;
+    else if (period != "thisMonth")
+        return false;
+    std::optional<std::pair<std::int32_t, std::int32_t>> date;
+    if (const auto parts = serial_to_datetime(d1904, d))
+        date = std::pair(parts->year, parts->month);
+    return in_month_at_offset(today_parts->year, today_parts->month, date, offset);
+}
+
+std::string lower(std::string_view t) {
+    return lowercase_full(t);
+}
+
+// Whether a style-bearing rule matches the cell.
+bool style_rule_matches(const CellContext& c, const CfRule& rule, CellRef base,
+                        const CfRuleStats* stats) {
+    const Value& v = c.value;
+    return std::visit(
+        [&]<class R>(const R& r) -> bool {
+            using K = CfRule;
+            if constexpr (std::is_same_v<R, K::CellIs>) {
+                return cell_is_matches(c, r, base);
+            } else if constexpr (std::is_same_v<R, K::Expression>) {
+                const auto b = eval_moved(c, r.formula, base).to_bool();
+                return b && *b;
+            } else if constexpr (std::is_same_v<R, K::ContainsText>) {
+                return !v.is_error() && c.lower_text().find(lower(r.text)) != std::string::npos;
+            } else if constexpr (std::is_same_v<R, K::NotContainsText>) {
+                return v.is_error() || c.lower_text().find(lower(r.text)) == std::string::npos;
+            } else if constexpr (std::is_same_v<R, K::BeginsWith>) {
+                return !v.is_error() && c.lower_text().starts_with(lower(r.text));
+            } else if constexpr (std::is_same_v<R, K::EndsWith>) {
+                return !v.is_error() && c.lower_text().ends_with(lower(r.text));
+            } else if constexpr (std::is_same_v<R, K::Blanks>) {
+                return v.is_empty() || blank_text(c.text());
+            } else if constexpr (std::is_same_v<R, K::NoBlanks>) {
+                return !v.is_empty() && !blank_text(c.text());
+            } else if constexpr (std::is_same_v<R, K::Errors>) {
+                return v.is_error();
+            } else if constexpr (std::is_same_v<R, K::NoErrors>) {
+                return !v.is_error();
+            } else if constexpr (std::is_same_v<R, K::Duplicate> || std::is_same_v<R, K::Unique>) {
+                if (v.is_empty() || !stats) return false;
+                const std::uint64_t n = stats->text_counts.count(c.lower_text());
+                return std::is_same_v<R, K::Duplicate> ? n >= 2 : n == 1;
+            } else if constexpr (std::is_same_v<R, K::Top10>) {
+                if (!v.is_number() || !stats || stats->numbers.empty()) return false;
+                const std::size_t count = stats->numbers.size();
+                std::size_t n = r.rank;
+                if (r.percent)
+                    n = std::max<std::size_t>(
+                        1, static_cast<std::size_t>(std::floor(
+                               static_cast<double>(r.rank) * static_cast<double>(count) / 100.0)));
+                n = std::clamp<std::size_t>(n, 1, count);
+                const double x = v.as_number();
+                return r.bottom ? x <= stats->numbers[n - 1] : x >= stats->numbers[count - n];
+            } else if constexpr (std::is_same_v<R, K::AboveAverage>) {
+                if (!v.is_number() || !stats) return false;
+                const double shift = r.std_dev * stats->std_dev;
+                const double threshold = r.below ? stats->mean - shift : stats->mean + shift;
+                const double x = v.as_number();
+                return (r.below ? x < threshold : x > threshold) || (r.equal && x == threshold);
+            } else if constexpr (std::is_same_v<R, K::TimePeriod>) {
+                return time_period_matches(c, r.period);
+            } else {
+                return false;
+            }
+        },
+        rule.data);
+}
+
+// Later matching rules fill in only what the result still lacks.
+void merge_style(model::Style& into, const model::Style& from) {
+    if (into.font.color.is_auto()) into.font.color = from.font.color;
+    into.font.bold = into.font.bold || from.font.bold;
+    into.font.italic = into.font.italic || from.font.italic;
+    into.font.strike = into.font.strike || from.font.strike;
+    if (into.font.underline == model::Underline::None) into.font.underline = from.font.underline;
+    model::BorderLine* sides[] = {&into.borders.left,      &into.borders.right,
+                                  &into.borders.top,       &into.borders.bottom,
+                                  &into.borders.diag_down, &into.borders.diag_up};
+    const model::BorderLine* others[] = {&from.borders.left,      &from.borders.right,
+                                         &from.borders.top,       &from.borders.bottom,
+                                         &from.borders.diag_down, &from.borders.diag_up};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (sides[i]->style == model::BorderStyle::None) *sides[i] = *others[i];
+    if (into.num_fmt.view() == "General") into.num_fmt = from.num_fmt;
+    if (into.fill.pattern == model::PatternType::None) into.fill = from.fill;
+}
+
+std::uint8_t channel(double low, double high, double t) {
+    return static_cast<std::uint8_t>(std::clamp(std::round(low + (high - low) * t), 0.0, 255.0));
+}
+
+model::Rgb blend(const ScaleStop& a, const ScaleStop& b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return {channel(a.r, b.r, t), channel(a.g, b.g, t), channel(a.b, b.b, t)};
+}
+
+model::Rgb scale_colour(const std::vector<ScaleStop>& stops, double v) {
+    if (stops.size() == 3) {
+        const ScaleStop &first = stops[0], &mid = stops[1], &last = stops[2];
+        if (v <= mid.value) {
+            const double t =
+                mid.value > first.value ? (v - first.value) / (mid.value - first.value) : 0.0;
+            return blend(first, mid, t);
+        }
+        const double t = last.value > mid.value ? (v - mid.value) / (last.value - mid.value) : 1.0;
+        return blend(mid, last, t);
+    }
+    if (stops.size() == 2) {
+        const double t = stops[1].value > stops[0].value
+                             ? (v - stops[0].value) / (stops[1].value - stops[0].value)
+                             : 0.0;
+        return blend(stops[0], stops[1], t);
+    }
+    return {255, 255, 255};
+}
+
+}  // namespace
+
+std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Workbook& workbook,
+                                           std::uint64_t sheet_index, std::uint32_t row,
+                                           std::uint32_t col, const Clock& clock) {
+    const model::Sheet* sheet = workbook.find_sheet(sheet_index);
+    if (!sheet || sheet->cond_formats->empty()) return std::nullopt;
+    const std::vector<model::CondFormat>& formats = *sheet->cond_formats;
+    auto rules = cond_formats_at(formats, CellRef{row, col});
+    if (rules.empty()) return std::nullopt;
+    std::stable_sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) {
+        return a.second->priority < b.second->priority;
+    });
+    const Value value = sheet->value_at(row, col);
+    const CellContext c{workbook, sheet_index, *sheet, row, col, value, clock};
+
+    CfOutcome out;
+    bool any = false;
+    for (const auto& [position, format] : rules) {
+        const CellRef base =
+            format->ranges.empty() ? CellRef{row, col} : format->ranges.front().start;
+        const CfRule& rule = format->rule;
+        const CfRuleStats* stats = nullptr;
+        if (needs_stats(rule.kind())) {
+            auto it = cache.find(position);
+            if (it == cache.end())
+                it = cache.emplace(position, compute_stats(*sheet, *format)).first;
+            stats = &it->second;
+        }
+        const auto resolver = [&](const model::CfValueKind& t) {
+            return resolve_cf_value(workbook, sheet_index, row, col, stats->numbers, t, clock);
+        };
+        if (const auto* scale = std::get_if<CfRule::ColorScale>(&rule.data)) {
+            if (!value.is_number() || out.color_scale) continue;
+            out.color_scale = scale_colour(
+                color_scale_stops(scale->stops, *workbook.theme, resolver), value.as_number());
+            any = true;
+            continue;
+        }
+        if (const auto* bar = std::get_if<CfRule::DataBar>(&rule.data)) {
+            if (!value.is_number() || out.data_bar) continue;
+            const double lo = resolver(bar->min);
+            const double hi = resolver(bar->max);
+            const double baseline = lo <= 0 ? lo : 0.0;
+            const double f =
+                hi > baseline
+                    ? std::clamp((value.as_number() - baseline) / (hi - baseline), 0.0, 1.0)
+                    : 1.0;
+            out.data_bar =
+                CfDataBar{f > 0 ? static_cast<float>(f * 0.9 + 0.1) : 0.0f,
+                          bar->color.to_rgb(*workbook.theme).value_or(model::Rgb{99, 142, 198}),
+                          bar->gradient};
+            if (!bar->show_value) out.hide_value = true;
+            any = true;
+            continue;
+        }
+        if (const auto* icons = std::get_if<CfRule::IconSet>(&rule.data)) {
+            if (!value.is_number() || out.icon) continue;
+            const std::size_t n = model::icon_set_count(icons->set);
+            const std::vector<double> bounds =
+                threshold_values(model::icon_lower_bounds(*icons), resolver);
+            std::size_t k = static_cast<std::size_t>(std::count_if(
+                bounds.begin(), bounds.end(), [&](double b) { return value.as_number() >= b; }));
+            if (icons->reverse) k = k >= n - 1 ? 0 : (n - 1) - k;
+            out.icon = std::pair(icons->set, std::min(k, n - 1));
+            if (!icons->show_value) out.hide_value = true;
+            any = true;
+            continue;
+        }
+        const model::Style* style = rule.style();
+        if (!style || !style_rule_matches(c, rule, base, stats)) continue;
+        if (out.style)
+            merge_style(*out.style, *style);
+        else
+            out.style = *style;
+        any = true;
+        if (format->stop_if_true) break;
+    }
+    if (!any) return std::nullopt;
+    return out;
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,64 @@
+// engine/cond_format/cond_format_style.h — what a sheet's conditional formats
+// add to one cell's look: a differential style merged from the matching
+// rules, a colour-scale fill, a data bar, an icon, and whether the value is
+// hidden. The grid and the page painter lay it over the cell's own style.
+//
+// Rules that need figures over their whole ranges (duplicates, ranks,
+// averages, scales, bars and icons) compute them once into a CfStatsCache the
+// caller owns: one cache per sheet while its rules and cells stay the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/clock.h"
+#include "engine/cond_format/text_counts.h"
+#include "model/styles/color.h"
+#include "model/styles/style.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+// The figures of one rule over its ranges.
+struct CfRuleStats {
+    std::vector<double> numbers;  // every Number, ascending
+    TextCounts text_counts;       // lower-cased text → cells (Duplicate and Unique only)
+    double mean = 0.0;
+    double std_dev = 0.0;  // population form
+};
+
+// Rule position in the sheet's list → its figures.
+using CfStatsCache = std::unordered_map<std::size_t, CfRuleStats>;
+
+// At most this many positions of one range are read for a rule's figures.
+inline constexpr std::uint64_t kCfStatsPositionsPerRange = 2'000'000;
+
+struct CfDataBar {
+    float fill = 0.0f;  // 0 to 1
+    model::Rgb color;
+    bool gradient = false;
+    friend bool operator==(const CfDataBar&, const CfDataBar&) = default;
+};
+
+struct CfOutcome {
+    std::optional<model::Style> style;
+    std::optional<std::pair<std::string, std::size_t>> icon;  // set name, index (0 = lowest)
+    std::optional<CfDataBar> data_bar;
+    std::optional<model::Rgb> color_scale;
+    bool hide_value = false;
+};
+
+// The conditional look of the cell at (row, col) of the sheet; none when the
+// sheet does not exist, has no conditional formats, or no rule contributed.
+// Formula errors only make a rule not match. "Today" of the date rules is the
+// clock's local civil date, the date TODAY() gives.
+std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Workbook& workbook,
+                                           std::uint64_t sheet, std::uint32_t row,
+                                           std::uint32_t col, const Clock& clock = system_clock());
+
+}  // namespace calvix::engine
