@@ -11,7 +11,7 @@ TEST(EncryptionMessage, ByKind) {
     EXPECT_EQ(encryption_error_message("a.xlsx", {K::WrongPassword, ""}).text(),
               "The password is incorrect. Check that Caps Lock is off and try again.");
     EXPECT_EQ(encryption_error_message("b.xlsx", {K::Unsupported, "RC4"}).text(),
-              "'b.xlsx' uses RC4 encryption, which Calvix can't open yet. Remove the password in "
+              "'b.xlsx' uses RC4 encryption, which Tessary can't open yet. Remove the password in "
               "Excel and try again.");
     EXPECT_EQ(encryption_error_message("c.xlsx", {K::Damaged, "short key data"}),
               CommandError::message(

@@ -12,7 +12,7 @@ CommandError encryption_error_message(std::string_view file_name, EncryptionFail
                 "The password is incorrect. Check that Caps Lock is off and try again.");
         case EncryptionFailure::Kind::Unsupported:
             return CommandError::message("'" + std::string(file_name) + "' uses " + failure.detail +
-                                         " encryption, which Calvix can't open yet. Remove the "
+                                         " encryption, which Tessary can't open yet. Remove the "
                                          "password in Excel and try again.");
         case EncryptionFailure::Kind::Damaged:
             break;
