@@ -249,8 +249,8 @@ MacroCheck validate_macro_steps(std::span<const Step> steps, std::uint32_t depth
 
 MacroCheck Macro::validate() const {
     if (v > kMacroFormat) {
-        return fail("This macro was made by a newer version of Tessary (macro format " + decimal(v) +
-                    "); this version reads format " + decimal(kMacroFormat) + ".");
+        return fail("This macro was made by a newer version of Tessary (macro format " +
+                    decimal(v) + "); this version reads format " + decimal(kMacroFormat) + ".");
     }
     if (auto checked = check_name(name); !checked) return checked;
     if (auto checked = check_length("A macro description", description, kMacroDescriptionChars);

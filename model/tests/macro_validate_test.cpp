@@ -89,7 +89,8 @@ TEST(MacroValidateTest, VersionAndName) {
          "This macro was made by a newer version of Tessary (macro format 2); this version reads "
          "format 1."},
         {"largest version", [](Macro& m) { m.v = 4294967295u; },
-         "This macro was made by a newer version of Tessary (macro format 4294967295); this version "
+         "This macro was made by a newer version of Tessary (macro format 4294967295); this "
+         "version "
          "reads format 1."},
         {"version 0", [](Macro& m) { m.v = 0; }, ""},
         {"empty name", [](Macro& m) { m.name = ""; }, "A macro needs a name."},
