@@ -102,15 +102,15 @@ CommandResult set_number(Engine& engine, const Json& params) {
 
 void BM_RunCommandCommit(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
-    CommandSpec spec;
-    spec.id = "bench.setNumber";
-    spec.label = "Set Number";
-    spec.run = set_number;
-    spec.recordable = true;
-    spec.undoable = true;
-    std::vector<CommandSpec> specs;
-    specs.push_back(std::move(spec));
-    const CommandRegistry registry = *CommandRegistry::make(std::move(specs));
+    CommandDef def;
+    def.id = "bench.setNumber";
+    def.label = "Set Number";
+    def.run = set_number;
+    def.recordable = true;
+    def.undoable = true;
+    std::vector<CommandDef> defs;
+    defs.push_back(std::move(def));
+    const CommandRegistry registry = *CommandRegistry::make(std::move(defs));
 
     Engine engine;
     engine.add_document(Document(formula_column(rows), "Book1", std::nullopt, false));

@@ -18,11 +18,11 @@ using namespace calvix::xlsx;
 
 // Rows of `cols` cells: even columns numbers, odd columns shared strings.
 std::string values_package(std::uint32_t rows, std::uint32_t cols, std::uint32_t distinct) {
-    testing::PackageSpec spec;
+    testing::PackageParts def;
     std::string sst = "<sst>";
     for (std::uint32_t i = 0; i < distinct; ++i)
         sst += "<si><t>text " + std::to_string(i) + "</t></si>";
-    spec.shared_strings = sst + "</sst>";
+    def.shared_strings = sst + "</sst>";
     std::string data;
     data.reserve(std::size_t{rows} * cols * 24);
     std::uint32_t next = 0;
@@ -37,20 +37,20 @@ std::string values_package(std::uint32_t rows, std::uint32_t cols, std::uint32_t
         }
         data += "</row>";
     }
-    spec.sheets = {{"Values", testing::worksheet_xml(data)}};
-    return testing::build_package(spec);
+    def.sheets = {{"Values", testing::worksheet_xml(data)}};
+    return testing::build_package(def);
 }
 
 std::string formulas_package(std::uint32_t rows) {
-    testing::PackageSpec spec;
+    testing::PackageParts def;
     std::string data;
     data.reserve(std::size_t{rows} * 48);
     for (std::uint32_t r = 1; r <= rows; ++r) {
         const std::string n = std::to_string(r);
         data += "<row r=\"" + n + "\"><c r=\"B" + n + "\"><f>A" + n + "*2+1</f><v>1</v></c></row>";
     }
-    spec.sheets = {{"Formulas", testing::worksheet_xml(data)}};
-    return testing::build_package(spec);
+    def.sheets = {{"Formulas", testing::worksheet_xml(data)}};
+    return testing::build_package(def);
 }
 
 void read_or_fail(benchmark::State& state, const std::string& bytes) {

@@ -18,31 +18,31 @@ namespace {
 using namespace calvix::xlsx;
 
 std::string package_with(std::uint8_t which, std::string_view part) {
-    testing::PackageSpec spec;
-    spec.deflate = false;  // stored parts keep each run quick
-    spec.shared_strings = "<sst><si><t>a</t></si><si><r><t>b</t></r></si></sst>";
-    spec.styles =
+    testing::PackageParts def;
+    def.deflate = false;  // stored parts keep each run quick
+    def.shared_strings = "<sst><si><t>a</t></si><si><r><t>b</t></r></si></sst>";
+    def.styles =
         "<styleSheet><fonts><font/></fonts><cellXfs><xf/><xf "
         "numFmtId='14'/></cellXfs></styleSheet>";
-    spec.sheets = {{"S", testing::worksheet_xml(
-                             "<row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1' s='1'><v>1</v></c>"
-                             "<c r='C1'><f t='shared' si='0' ref='C1:C2'>A1&amp;B1</f></c></row>"
-                             "<row r='2'><c r='C2'><f t='shared' si='0'/></c></row>")}};
+    def.sheets = {{"S", testing::worksheet_xml(
+                            "<row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1' s='1'><v>1</v></c>"
+                            "<c r='C1'><f t='shared' si='0' ref='C1:C2'>A1&amp;B1</f></c></row>"
+                            "<row r='2'><c r='C2'><f t='shared' si='0'/></c></row>")}};
     switch (which) {
         case 1:
-            spec.sheets[0].xml = std::string(part);
+            def.sheets[0].xml = std::string(part);
             break;
         case 2:
-            spec.shared_strings = std::string(part);
+            def.shared_strings = std::string(part);
             break;
         case 3:
-            spec.styles = std::string(part);
+            def.styles = std::string(part);
             break;
         default:
-            spec.workbook_inner = std::string(part);
+            def.workbook_inner = std::string(part);
             break;
     }
-    return testing::build_package(spec);
+    return testing::build_package(def);
 }
 
 }  // namespace

@@ -5,27 +5,27 @@
 #include <vector>
 
 #include "engine/cmd/command_row.h"
-#include "engine/commands/command_spec.h"
+#include "engine/commands/command_def.h"
 
 namespace calvix::engine {
 
-std::vector<CommandSpec> file_commands();
-std::vector<CommandSpec> edit_commands();
-std::vector<CommandSpec> format_commands();
-std::vector<CommandSpec> sheet_commands();
-std::vector<CommandSpec> insert_commands();
-std::vector<CommandSpec> data_commands();
-std::vector<CommandSpec> formulas_commands();
-std::vector<CommandSpec> review_commands();
-std::vector<CommandSpec> view_commands();
-std::vector<CommandSpec> inspect_commands();
-std::vector<CommandSpec> extra_commands();
-std::vector<CommandSpec> macro_commands();
-std::vector<CommandSpec> draw_commands();
-std::vector<CommandSpec> spelling_commands();
-std::vector<CommandSpec> pivot_commands();
-std::vector<CommandSpec> slicer_commands();
-std::vector<CommandSpec> whatif_commands();
-std::vector<CommandSpec> print_commands();
+std::vector<CommandDef> file_commands();
+std::vector<CommandDef> edit_commands();
+std::vector<CommandDef> format_commands();
+std::vector<CommandDef> sheet_commands();
+std::vector<CommandDef> insert_commands();
+std::vector<CommandDef> data_commands();
+std::vector<CommandDef> formulas_commands();
+std::vector<CommandDef> review_commands();
+std::vector<CommandDef> view_commands();
+std::vector<CommandDef> inspect_commands();
+std::vector<CommandDef> extra_commands();
+std::vector<CommandDef> macro_commands();
+std::vector<CommandDef> draw_commands();
+std::vector<CommandDef> spelling_commands();
+std::vector<CommandDef> pivot_commands();
+std::vector<CommandDef> slicer_commands();
+std::vector<CommandDef> whatif_commands();
+std::vector<CommandDef> print_commands();
 
 }  // namespace calvix::engine

@@ -26,39 +26,38 @@ EnabledCheck row_check(RowCheck check) {
     return needs_workbook;
 }
 
-CommandSpec later_command(const CommandRow& row) {
-    CommandSpec spec;
-    if (!row.shortcut.empty()) spec.shortcut = row.shortcut;
-    spec.id = row.id;
-    spec.label = row.label;
+CommandDef later_command(const CommandRow& row) {
+    CommandDef def;
+    if (!row.shortcut.empty()) def.shortcut = row.shortcut;
+    def.id = row.id;
+    def.label = row.label;
     for (const std::string_view step : row.menu)
-        if (!step.empty()) spec.menu.push_back(step);
-    spec.params = row.params;
-    spec.enabled = [own =
-                        row_check(row.check)](const Engine& engine) -> std::optional<std::string> {
+        if (!step.empty()) def.menu.push_back(step);
+    def.params = row.params;
+    def.enabled = [own = row_check(row.check)](const Engine& engine) -> std::optional<std::string> {
         if (auto reason = own(engine)) return reason;
         return std::string(kNotYetAvailable);
     };
-    spec.run = [id = row.id](Engine&, const nlohmann::json&) -> CommandResult {
+    def.run = [id = row.id](Engine&, const nlohmann::json&) -> CommandResult {
         return std::unexpected(CommandError::not_available(id, kNotYetAvailable));
     };
-    spec.recordable = row.flags == RowFlags::RecordUndo || row.flags == RowFlags::RecordOnly;
-    spec.undoable = row.flags == RowFlags::RecordUndo || row.flags == RowFlags::UndoOnly;
-    return spec;
+    def.recordable = row.flags == RowFlags::RecordUndo || row.flags == RowFlags::RecordOnly;
+    def.undoable = row.flags == RowFlags::RecordUndo || row.flags == RowFlags::UndoOnly;
+    return def;
 }
 
-CommandSpec built_command(const CommandRow& row, CommandHandler run) {
-    CommandSpec spec = later_command(row);
-    spec.enabled = row_check(row.check);
-    spec.run = std::move(run);
-    return spec;
+CommandDef built_command(const CommandRow& row, CommandHandler run) {
+    CommandDef def = later_command(row);
+    def.enabled = row_check(row.check);
+    def.run = std::move(run);
+    return def;
 }
 
-std::vector<CommandSpec> later_commands(std::span<const CommandRow> rows) {
-    std::vector<CommandSpec> specs;
-    specs.reserve(rows.size());
-    for (const CommandRow& row : rows) specs.push_back(later_command(row));
-    return specs;
+std::vector<CommandDef> later_commands(std::span<const CommandRow> rows) {
+    std::vector<CommandDef> defs;
+    defs.reserve(rows.size());
+    for (const CommandRow& row : rows) defs.push_back(later_command(row));
+    return defs;
 }
 
 }  // namespace calvix::engine

@@ -1,6 +1,6 @@
 // engine/cmd/command_row.h — CommandRow: one command of a family table as
 // constant data (shortcut, id, label, menu path, parameter text, enabled check
-// and flags), and how a row becomes a CommandSpec.
+// and flags), and how a row becomes a CommandDef.
 //
 // A family whose handlers belong to a later version lists its rows all the
 // same, so the registry holds every command in its fixed order: such a record
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_spec.h"
+#include "engine/commands/command_def.h"
 
 namespace calvix::engine {
 
@@ -42,10 +42,10 @@ EnabledCheck row_check(RowCheck check);
 
 // The record of a row whose handler comes with a later version: disabled
 // after its own check with kNotYetAvailable.
-CommandSpec later_command(const CommandRow& row);
-std::vector<CommandSpec> later_commands(std::span<const CommandRow> rows);
+CommandDef later_command(const CommandRow& row);
+std::vector<CommandDef> later_commands(std::span<const CommandRow> rows);
 
 // The record of a row with its handler: the row's own check gates it.
-CommandSpec built_command(const CommandRow& row, CommandHandler run);
+CommandDef built_command(const CommandRow& row, CommandHandler run);
 
 }  // namespace calvix::engine

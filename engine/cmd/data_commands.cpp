@@ -162,7 +162,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> data_commands() {
+std::vector<CommandDef> data_commands() {
     return later_commands(kRows);
 }
 

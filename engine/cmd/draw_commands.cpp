@@ -46,7 +46,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> draw_commands() {
+std::vector<CommandDef> draw_commands() {
     return later_commands(kRows);
 }
 

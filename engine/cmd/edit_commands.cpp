@@ -273,7 +273,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> edit_commands() {
+std::vector<CommandDef> edit_commands() {
     return later_commands(kRows);
 }
 

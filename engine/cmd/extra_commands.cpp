@@ -444,7 +444,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> extra_commands() {
+std::vector<CommandDef> extra_commands() {
     return later_commands(kRows);
 }
 

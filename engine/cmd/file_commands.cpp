@@ -104,7 +104,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> file_commands() {
+std::vector<CommandDef> file_commands() {
     return later_commands(kRows);
 }
 

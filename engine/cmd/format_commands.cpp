@@ -324,7 +324,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> format_commands() {
+std::vector<CommandDef> format_commands() {
     return later_commands(kRows);
 }
 

@@ -147,7 +147,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> formulas_commands() {
+std::vector<CommandDef> formulas_commands() {
     return later_commands(kRows);
 }
 

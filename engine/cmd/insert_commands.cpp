@@ -297,7 +297,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> insert_commands() {
+std::vector<CommandDef> insert_commands() {
     return later_commands(kRows);
 }
 

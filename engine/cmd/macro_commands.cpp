@@ -97,7 +97,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> macro_commands() {
+std::vector<CommandDef> macro_commands() {
     return later_commands(kRows);
 }
 

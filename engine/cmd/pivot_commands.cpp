@@ -225,7 +225,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> pivot_commands() {
+std::vector<CommandDef> pivot_commands() {
     return later_commands(kRows);
 }
 

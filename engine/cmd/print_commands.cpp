@@ -27,7 +27,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> print_commands() {
+std::vector<CommandDef> print_commands() {
     return later_commands(kRows);
 }
 

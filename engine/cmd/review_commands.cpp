@@ -90,7 +90,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> review_commands() {
+std::vector<CommandDef> review_commands() {
     return later_commands(kRows);
 }
 

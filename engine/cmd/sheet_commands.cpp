@@ -119,7 +119,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> sheet_commands() {
+std::vector<CommandDef> sheet_commands() {
     return later_commands(kRows);
 }
 

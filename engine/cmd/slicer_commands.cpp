@@ -35,7 +35,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> slicer_commands() {
+std::vector<CommandDef> slicer_commands() {
     return later_commands(kRows);
 }
 

@@ -39,7 +39,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> spelling_commands() {
+std::vector<CommandDef> spelling_commands() {
     return later_commands(kRows);
 }
 

@@ -191,7 +191,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> view_commands() {
+std::vector<CommandDef> view_commands() {
     return later_commands(kRows);
 }
 

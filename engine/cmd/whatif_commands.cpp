@@ -62,7 +62,7 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> whatif_commands() {
+std::vector<CommandDef> whatif_commands() {
     return later_commands(kRows);
 }
 

@@ -86,14 +86,14 @@ constexpr CommandRow kForecastRows[] = {
      RowFlags::RecordUndo},
 };
 
-void append(std::vector<CommandSpec>& out, std::vector<CommandSpec> family) {
-    for (CommandSpec& spec : family) out.push_back(std::move(spec));
+void append(std::vector<CommandDef>& out, std::vector<CommandDef> family) {
+    for (CommandDef& def : family) out.push_back(std::move(def));
 }
 
 }  // namespace
 
-std::vector<CommandSpec> build_command_records() {
-    std::vector<CommandSpec> out;
+std::vector<CommandDef> build_command_records() {
+    std::vector<CommandDef> out;
     for (auto* family :
          {file_commands, edit_commands, format_commands, sheet_commands, insert_commands,
           data_commands, formulas_commands, review_commands, view_commands, inspect_commands,

@@ -6,22 +6,22 @@
 
 namespace calvix::engine {
 
-std::expected<CommandRegistry, std::string> CommandRegistry::make(std::vector<CommandSpec> specs) {
+std::expected<CommandRegistry, std::string> CommandRegistry::make(std::vector<CommandDef> defs) {
     std::unordered_set<std::string_view> seen;
-    seen.reserve(specs.size());
-    for (const CommandSpec& spec : specs) {
-        if (spec.id.empty()) return std::unexpected("a command record has an empty id");
-        if (!seen.insert(spec.id).second)
-            return std::unexpected("the command id `" + std::string(spec.id) + "` is used twice");
+    seen.reserve(defs.size());
+    for (const CommandDef& def : defs) {
+        if (def.id.empty()) return std::unexpected("a command record has an empty id");
+        if (!seen.insert(def.id).second)
+            return std::unexpected("the command id `" + std::string(def.id) + "` is used twice");
     }
     CommandRegistry registry;
-    registry.specs_ = std::move(specs);
+    registry.defs_ = std::move(defs);
     return registry;
 }
 
-const CommandSpec* CommandRegistry::find(std::string_view id) const noexcept {
-    for (const CommandSpec& spec : specs_)
-        if (spec.id == id) return &spec;
+const CommandDef* CommandRegistry::find(std::string_view id) const noexcept {
+    for (const CommandDef& def : defs_)
+        if (def.id == id) return &def;
     return nullptr;
 }
 
@@ -36,7 +36,7 @@ const CommandRegistry& command_registry() {
     return registry;
 }
 
-const CommandSpec* find_command(std::string_view id) {
+const CommandDef* find_command(std::string_view id) {
     return command_registry().find(id);
 }
 

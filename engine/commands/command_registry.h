@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_spec.h"
+#include "engine/commands/command_def.h"
 
 namespace calvix::engine {
 
@@ -19,19 +19,19 @@ class CommandRegistry {
   public:
     // An empty registry.
     CommandRegistry() = default;
-    // A registry of `specs` in their order; fails naming the first id that
+    // A registry of `defs` in their order; fails naming the first id that
     // is empty or given twice.
-    static std::expected<CommandRegistry, std::string> make(std::vector<CommandSpec> specs);
+    static std::expected<CommandRegistry, std::string> make(std::vector<CommandDef> defs);
 
     // The record whose id equals `id` byte for byte, or nullptr. A linear
     // scan in registry order: the first match wins.
-    const CommandSpec* find(std::string_view id) const noexcept;
+    const CommandDef* find(std::string_view id) const noexcept;
 
-    const std::vector<CommandSpec>& specs() const noexcept { return specs_; }
-    std::size_t size() const noexcept { return specs_.size(); }
+    const std::vector<CommandDef>& defs() const noexcept { return defs_; }
+    std::size_t size() const noexcept { return defs_.size(); }
 
   private:
-    std::vector<CommandSpec> specs_;
+    std::vector<CommandDef> defs_;
 };
 
 // The program's registry, built on first use (thread-safe) from
@@ -40,9 +40,9 @@ const CommandRegistry& command_registry();
 
 // The records of every command, in registry order. Defined with the command
 // families that supply the handlers.
-std::vector<CommandSpec> build_command_records();
+std::vector<CommandDef> build_command_records();
 
 // `command_registry().find(id)`: the record with that id, or nullptr.
-const CommandSpec* find_command(std::string_view id);
+const CommandDef* find_command(std::string_view id);
 
 }  // namespace calvix::engine

@@ -8,15 +8,15 @@
 
 namespace calvix::engine {
 
-CommandInfo command_info(const CommandSpec& spec, const Engine& engine) {
+CommandInfo command_info(const CommandDef& def, const Engine& engine) {
     CommandInfo info;
-    info.id = std::string(spec.id);
-    info.label = std::string(spec.label);
-    for (const std::string_view step : spec.menu) info.menu.emplace_back(step);
-    if (spec.shortcut) info.shortcut = std::string(*spec.shortcut);
-    info.params = std::string(spec.params);
+    info.id = std::string(def.id);
+    info.label = std::string(def.label);
+    for (const std::string_view step : def.menu) info.menu.emplace_back(step);
+    if (def.shortcut) info.shortcut = std::string(*def.shortcut);
+    info.params = std::string(def.params);
     std::optional<std::string> reason;
-    if (spec.enabled) reason = spec.enabled(engine);
+    if (def.enabled) reason = def.enabled(engine);
     info.enabled = !reason;
     info.disabled_reason = std::move(reason);
     return info;
@@ -41,8 +41,8 @@ CommandResult list_commands(Engine& engine, const nlohmann::json& params) {
         if (it != params.end() && it->is_string()) needle = ascii_lowercase(it->get<std::string>());
     }
     nlohmann::json out = nlohmann::json::array();
-    for (const CommandSpec& spec : command_registry().specs()) {
-        CommandInfo info = command_info(spec, engine);
+    for (const CommandDef& def : command_registry().defs()) {
+        CommandInfo info = command_info(def, engine);
         const bool keep = !needle || ascii_lowercase(info.id).find(*needle) != std::string::npos ||
                           ascii_lowercase(info.label).find(*needle) != std::string::npos;
         if (keep) out.push_back(command_info_json(info));

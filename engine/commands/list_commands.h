@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_spec.h"
+#include "engine/commands/command_def.h"
 
 namespace calvix::engine {
 
@@ -23,8 +23,8 @@ struct CommandInfo {
     std::optional<std::string> disabled_reason;  // present when the check failed
 };
 
-// The descriptor of `spec`, its enabled check run against the engine now.
-CommandInfo command_info(const CommandSpec& spec, const Engine& engine);
+// The descriptor of `def`, its enabled check run against the engine now.
+CommandInfo command_info(const CommandDef& def, const Engine& engine);
 
 // The descriptor as a JSON object (keys in byte order; "shortcut" null when
 // there is none, "disabled_reason" only when the check failed).

@@ -153,17 +153,17 @@ bool command_allowed_while_held(std::string_view id, bool query) noexcept {
 
 CommandResult run_command(Engine& engine, std::string_view id, Json params,
                           const CommandRegistry& registry) {
-    const CommandSpec* spec = registry.find(id);
-    if (!spec) return std::unexpected(CommandError::unknown_command(id));
-    if (spec->enabled) {
-        if (std::optional<std::string> reason = spec->enabled(engine))
+    const CommandDef* def = registry.find(id);
+    if (!def) return std::unexpected(CommandError::unknown_command(id));
+    if (def->enabled) {
+        if (std::optional<std::string> reason = def->enabled(engine))
             return std::unexpected(CommandError::not_available(id, *reason));
     }
     if (id != "macro.debug") discard_finished_macro_run(engine);
-    if (macro_holds_active_document(engine) && !command_allowed_while_held(id, spec->is_query()))
+    if (macro_holds_active_document(engine) && !command_allowed_while_held(id, def->is_query()))
         return std::unexpected(CommandError::not_available(id, "Finish or stop the macro first"));
 
-    const bool query = spec->is_query();
+    const bool query = def->is_query();
     RunRecord run;
     if (engine.has_active_document()) {
         const Document& doc = engine.documents[engine.active_doc];
@@ -199,7 +199,7 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
     std::optional<CommandResult> outcome;
     std::string panic;
     try {
-        outcome = spec->run(engine, params);
+        outcome = def->run(engine, params);
     } catch (const std::exception& e) {
         panic = e.what();
     } catch (...) {
@@ -226,12 +226,12 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
         trim_after_command(engine, run.start);
         return result;
     }
-    if (spec->recordable) {
+    if (def->recordable) {
         const JsonValue redacted(redact_passwords(params));
         feed_recorder(engine, run, id, redacted, *result);
         if (engine.trial_depth == 0) engine.journal.add(std::string(id), redacted, depth);
     }
-    finish_undo(engine, run.start, spec->label, spec->undoable);
+    finish_undo(engine, run.start, def->label, def->undoable);
     return result;
 }
 

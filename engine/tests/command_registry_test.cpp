@@ -21,13 +21,13 @@ namespace {
 using nlohmann::json;
 
 TEST(CommandRegistry, AllCommandsInTheirOrderWithUniqueIds) {
-    const auto& specs = command_registry().specs();
-    ASSERT_EQ(specs.size(), 364u);
+    const auto& defs = command_registry().defs();
+    ASSERT_EQ(defs.size(), 364u);
     std::set<std::string_view> ids;
-    for (const CommandSpec& spec : specs) {
-        EXPECT_TRUE(ids.insert(spec.id).second) << spec.id;
-        EXPECT_FALSE(spec.label.empty()) << spec.id;
-        EXPECT_TRUE(spec.enabled && spec.run) << spec.id;
+    for (const CommandDef& def : defs) {
+        EXPECT_TRUE(ids.insert(def.id).second) << def.id;
+        EXPECT_FALSE(def.label.empty()) << def.id;
+        EXPECT_TRUE(def.enabled && def.run) << def.id;
     }
     const std::pair<std::size_t, std::string_view> positions[] = {{1, "file.new"},
                                                                   {14, "cell.set"},
@@ -42,16 +42,16 @@ TEST(CommandRegistry, AllCommandsInTheirOrderWithUniqueIds) {
                                                                   {359, "data.forecastSheet"},
                                                                   {360, "data.analysisToolPak"},
                                                                   {364, "pageLayout.pageSetup"}};
-    for (const auto& [pos, id] : positions) EXPECT_EQ(specs[pos - 1].id, id) << pos;
+    for (const auto& [pos, id] : positions) EXPECT_EQ(defs[pos - 1].id, id) << pos;
     EXPECT_EQ(&command_registry(), &command_registry());
 }
 
 TEST(CommandRegistry, FlagsChecksAndShortcutsAsListed) {
     std::map<std::pair<bool, bool>, int> flags;
     int shortcuts = 0;
-    for (const CommandSpec& spec : command_registry().specs()) {
-        ++flags[{spec.recordable, spec.undoable}];
-        shortcuts += spec.shortcut.has_value();
+    for (const CommandDef& def : command_registry().defs()) {
+        ++flags[{def.recordable, def.undoable}];
+        shortcuts += def.shortcut.has_value();
     }
     EXPECT_EQ((flags[{true, true}]), 258);
     EXPECT_EQ((flags[{true, false}]), 57);
@@ -75,11 +75,11 @@ TEST(CommandRegistry, FlagsChecksAndShortcutsAsListed) {
         {"file.print", "Cmd+P", true, false},
     };
     for (const Case& c : cases) {
-        const CommandSpec* spec = find_command(c.id);
-        ASSERT_TRUE(spec) << c.id;
-        EXPECT_EQ(spec->shortcut, c.shortcut) << c.id;
-        EXPECT_EQ(spec->recordable, c.recordable) << c.id;
-        EXPECT_EQ(spec->undoable, c.undoable) << c.id;
+        const CommandDef* def = find_command(c.id);
+        ASSERT_TRUE(def) << c.id;
+        EXPECT_EQ(def->shortcut, c.shortcut) << c.id;
+        EXPECT_EQ(def->recordable, c.recordable) << c.id;
+        EXPECT_EQ(def->undoable, c.undoable) << c.id;
     }
     EXPECT_EQ(find_command("Edit.FillDown"), nullptr);
 }
@@ -87,8 +87,8 @@ TEST(CommandRegistry, FlagsChecksAndShortcutsAsListed) {
 TEST(CommandRegistry, WithoutAWorkbookOnlyAlwaysEnabledCommandsPass) {
     Engine engine;
     std::map<std::string, int> reasons;
-    for (const CommandSpec& spec : command_registry().specs())
-        ++reasons[spec.enabled(engine).value_or("enabled")];
+    for (const CommandDef& def : command_registry().defs())
+        ++reasons[def.enabled(engine).value_or("enabled")];
     // The 17 always-enabled commands pass their own check; of them only the
     // listing is built, the other 16 come later.
     EXPECT_EQ(reasons,

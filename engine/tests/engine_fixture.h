@@ -49,9 +49,9 @@ inline CommandResult write_number(Transaction& tx, std::size_t sheet, std::uint3
 }
 
 // A command record with the given handler and flags.
-inline CommandSpec spec(std::string_view id, CommandHandler run, bool recordable = true,
-                        bool undoable = true, std::string_view label = "Test") {
-    CommandSpec s;
+inline CommandDef def(std::string_view id, CommandHandler run, bool recordable = true,
+                      bool undoable = true, std::string_view label = "Test") {
+    CommandDef s;
     s.id = id;
     s.label = label;
     s.run = std::move(run);
@@ -60,8 +60,8 @@ inline CommandSpec spec(std::string_view id, CommandHandler run, bool recordable
     return s;
 }
 
-inline CommandRegistry registry(std::vector<CommandSpec> specs) {
-    auto made = CommandRegistry::make(std::move(specs));
+inline CommandRegistry registry(std::vector<CommandDef> defs) {
+    auto made = CommandRegistry::make(std::move(defs));
     return made ? std::move(*made) : CommandRegistry();
 }
 

@@ -23,24 +23,23 @@ struct Commands {
             const double x = p.value("x", 1.0);
             return commit(e, [&](Transaction& tx) { return write_number(tx, 0, 0, 0, x); });
         };
-        std::vector<CommandSpec> specs;
-        specs.push_back(spec("t.set", set, true, true, "Set Cell\u2026"));
-        specs.push_back(spec("t.echo", [](Engine&, const Json& p) -> CommandResult { return p; }));
-        specs.push_back(spec(
+        std::vector<CommandDef> defs;
+        defs.push_back(def("t.set", set, true, true, "Set Cell\u2026"));
+        defs.push_back(def("t.echo", [](Engine&, const Json& p) -> CommandResult { return p; }));
+        defs.push_back(def(
             "t.query",
             [](Engine&, const Json&) -> CommandResult {
                 return Json{{"ok", true}};
             },
             false, false));
-        specs.push_back(
-            spec("t.noop", [](Engine&, const Json&) -> CommandResult { return Json(); }));
-        specs.push_back(spec("t.nothing", [](Engine& e, const Json&) {
+        defs.push_back(def("t.noop", [](Engine&, const Json&) -> CommandResult { return Json(); }));
+        defs.push_back(def("t.nothing", [](Engine& e, const Json&) {
             return commit(e, [](Transaction& tx) -> CommandResult {
                 tx.nothing_changed = true;
                 return Json("same");
             });
         }));
-        specs.push_back(spec("t.fail1000", [](Engine& e, const Json&) {
+        defs.push_back(def("t.fail1000", [](Engine& e, const Json&) {
             return commit(e, [](Transaction& tx) -> CommandResult {
                 for (std::uint32_t r = 0; r < 1000; ++r)
                     if (auto w = write_number(tx, 0, r, 3, r); !w) return w;
@@ -48,47 +47,47 @@ struct Commands {
                 return std::unexpected(CommandError::message("stopped"));
             });
         }));
-        specs.push_back(spec("t.throwBefore", [](Engine&, const Json&) -> CommandResult {
+        defs.push_back(def("t.throwBefore", [](Engine&, const Json&) -> CommandResult {
             throw std::runtime_error("before");
         }));
-        specs.push_back(spec("t.throwInside", [](Engine& e, const Json&) {
+        defs.push_back(def("t.throwInside", [](Engine& e, const Json&) {
             return commit(e, [](Transaction& tx) -> CommandResult {
                 (void)write_number(tx, 0, 0, 0, 99);
                 tx.selection = Selection::at(CellRef{5, 5});
                 throw 42;  // not an exception class
             });
         }));
-        specs.push_back(spec("t.throwAfter", [set](Engine& e, const Json& p) -> CommandResult {
+        defs.push_back(def("t.throwAfter", [set](Engine& e, const Json& p) -> CommandResult {
             (void)set(e, p);
             throw std::logic_error("after");
         }));
-        specs.push_back(spec(
+        defs.push_back(def(
             "t.nested",
             [self](Engine& e, const Json&) -> CommandResult {
                 if (auto r = run_command(e, "t.set", Json{{"x", 2}}, *self); !r) return r;
                 return run_command(e, "t.set", Json{{"x", 3}}, *self);
             },
             true, true, "Twice"));
-        specs.push_back(spec("t.nestedThrow", [self](Engine& e, const Json&) -> CommandResult {
+        defs.push_back(def("t.nestedThrow", [self](Engine& e, const Json&) -> CommandResult {
             (void)run_command(e, "t.set", Json{{"x", 7}}, *self);
             throw std::runtime_error("nested");
         }));
-        specs.push_back(spec("t.beginGroup", [](Engine& e, const Json&) -> CommandResult {
+        defs.push_back(def("t.beginGroup", [](Engine& e, const Json&) -> CommandResult {
             auto g = e.begin_undo_group("Macro");
             if (!g) return std::unexpected(g.error());
             return Json(g->first);
         }));
-        specs.push_back(spec("t.groupFail", [set](Engine& e, const Json& p) -> CommandResult {
+        defs.push_back(def("t.groupFail", [set](Engine& e, const Json& p) -> CommandResult {
             if (auto g = e.begin_undo_group("Script"); !g) return std::unexpected(g.error());
             (void)set(e, p);
             return std::unexpected(CommandError::message("failed inside the group"));
         }));
-        specs.push_back(spec("t.groupThrow", [set](Engine& e, const Json& p) -> CommandResult {
+        defs.push_back(def("t.groupThrow", [set](Engine& e, const Json& p) -> CommandResult {
             if (auto g = e.begin_undo_group("Script"); !g) return std::unexpected(g.error());
             (void)set(e, p);
             throw std::runtime_error("in group");
         }));
-        specs.push_back(spec(
+        defs.push_back(def(
             "t.macroRun",
             [set](Engine& e, const Json&) -> CommandResult {
                 auto g = e.begin_undo_group("My Macro");
@@ -100,17 +99,17 @@ struct Commands {
                 return Json();
             },
             true, true, "Run Macro\u2026"));
-        CommandSpec gated = spec("t.gated", set);
+        CommandDef gated = def("t.gated", set);
         gated.enabled = [](const Engine&) -> std::optional<std::string> { return "not now"; };
-        specs.push_back(gated);
-        specs.push_back(spec(
+        defs.push_back(gated);
+        defs.push_back(def(
             "edit.copy", [](Engine&, const Json&) -> CommandResult { return Json("copied"); }, true,
             false));
-        specs.push_back(spec("home.bold", set));
-        specs.push_back(spec(
+        defs.push_back(def("home.bold", set));
+        defs.push_back(def(
             "macro.check", [](Engine&, const Json&) -> CommandResult { return Json(); }, false,
             false));
-        reg = registry(std::move(specs));
+        reg = registry(std::move(defs));
     }
 };
 
@@ -302,7 +301,7 @@ TEST_F(RunCommandTest, AFailedCommandLeavesNoGroupOfItsOwnOpen) {
 TEST_F(RunCommandTest, AGroupLeftOpenCoversWhatTheCommandDidBeforeIt) {
     // A command that sets a cell, then begins a group and stays paused.
     CommandRegistry reg =
-        registry({spec("t.setThenBegin", [](Engine& e, const Json&) -> CommandResult {
+        registry({def("t.setThenBegin", [](Engine& e, const Json&) -> CommandResult {
             (void)commit(e, [](Transaction& tx) { return write_number(tx, 0, 0, 0, 8); });
             auto g = e.begin_undo_group("Paused");
             if (!g) return std::unexpected(g.error());

@@ -15,8 +15,8 @@ inline const std::string kRelNs =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline const std::string kPkgRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
-struct SheetSpec {
-    SheetSpec(std::string n, std::string x, std::string k = "worksheet", std::string attrs = "")
+struct SheetPart {
+    SheetPart(std::string n, std::string x, std::string k = "worksheet", std::string attrs = "")
         : name(std::move(n)),
           xml(std::move(x)),
           kind(std::move(k)),
@@ -28,8 +28,8 @@ struct SheetSpec {
     std::string extra_attrs;  // on the sheet element
 };
 
-struct PackageSpec {
-    std::vector<SheetSpec> sheets;
+struct PackageParts {
+    std::vector<SheetPart> sheets;
     std::string shared_strings;  // the sst part, when not empty
     std::string styles;          // the styles part, when not empty
     std::string workbook_inner;  // more children of the workbook element
@@ -42,10 +42,10 @@ inline std::string worksheet_xml(const std::string& sheet_data, const std::strin
            sheet_data + "</sheetData>" + after + "</worksheet>";
 }
 
-inline std::string build_package(const PackageSpec& spec) {
+inline std::string build_package(const PackageParts& def) {
     std::vector<TestEntry> entries;
     const auto add = [&](std::string name, std::string data) {
-        entries.emplace_back(std::move(name), std::move(data), spec.deflate);
+        entries.emplace_back(std::move(name), std::move(data), def.deflate);
     };
     add("[Content_Types].xml",
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -56,7 +56,7 @@ inline std::string build_package(const PackageSpec& spec) {
     std::string sheets;
     std::string rels;
     int id = 1;
-    for (const SheetSpec& s : spec.sheets) {
+    for (const SheetPart& s : def.sheets) {
         const std::string rid = "rId" + std::to_string(id);
         const std::string target = "worksheets/sheet" + std::to_string(id) + ".xml";
         sheets += "<sheet name=\"" + s.name + "\" sheetId=\"" + std::to_string(id) + "\" r:id=\"" +
@@ -66,20 +66,20 @@ inline std::string build_package(const PackageSpec& spec) {
         if (!s.xml.empty()) add("xl/" + target, s.xml);
         ++id;
     }
-    if (!spec.shared_strings.empty()) {
+    if (!def.shared_strings.empty()) {
         rels += "<Relationship Id=\"rIdS\" Type=\"" + kRelNs +
                 "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
-        add("xl/sharedStrings.xml", spec.shared_strings);
+        add("xl/sharedStrings.xml", def.shared_strings);
     }
-    if (!spec.styles.empty()) {
+    if (!def.styles.empty()) {
         rels += "<Relationship Id=\"rIdY\" Type=\"" + kRelNs + "/styles\" Target=\"styles.xml\"/>";
-        add("xl/styles.xml", spec.styles);
+        add("xl/styles.xml", def.styles);
     }
     add("xl/workbook.xml", "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs + "\">" +
-                               spec.workbook_inner + "<sheets>" + sheets + "</sheets></workbook>");
+                               def.workbook_inner + "<sheets>" + sheets + "</sheets></workbook>");
     add("xl/_rels/workbook.xml.rels",
         "<Relationships xmlns=\"" + kPkgRelNs + "\">" + rels + "</Relationships>");
-    for (const TestEntry& e : spec.extra) entries.push_back(e);
+    for (const TestEntry& e : def.extra) entries.push_back(e);
     return build_zip(entries);
 }
 

@@ -12,8 +12,8 @@ namespace calvix::xlsx {
 namespace {
 
 using testing::build_package;
-using testing::PackageSpec;
-using testing::SheetSpec;
+using testing::PackageParts;
+using testing::SheetPart;
 using testing::worksheet_xml;
 
 XlsxReadResult read_ok(const std::string& bytes) {
@@ -30,16 +30,16 @@ XlsxError read_error(const std::string& bytes, const PackageLimits& limits = {})
 }
 
 TEST(ReadPackage, CellsStylesAndSharedStrings) {
-    PackageSpec spec;
-    spec.shared_strings = "<sst><si><t>hello</t></si></sst>";
-    spec.styles =
+    PackageParts def;
+    def.shared_strings = "<sst><si><t>hello</t></si></sst>";
+    def.styles =
         "<styleSheet><numFmts><numFmt numFmtId='164' formatCode='0.0%'/></numFmts>"
         "<fonts><font><b/></font></fonts><cellXfs><xf/><xf/><xf numFmtId='164'/><xf/></cellXfs>"
         "</styleSheet>";
-    spec.sheets = {{"Data", worksheet_xml("<row r='1'><c r='A1' t='s'><v>0</v></c>"
-                                          "<c r='B1' s='2'><v>0.5</v></c>"
-                                          "<c r='C1' s='3'><f>B1*2</f><v>1</v></c></row>")}};
-    const XlsxReadResult r = read_ok(build_package(spec));
+    def.sheets = {{"Data", worksheet_xml("<row r='1'><c r='A1' t='s'><v>0</v></c>"
+                                         "<c r='B1' s='2'><v>0.5</v></c>"
+                                         "<c r='C1' s='3'><f>B1*2</f><v>1</v></c></row>")}};
+    const XlsxReadResult r = read_ok(build_package(def));
     ASSERT_EQ(r.workbook.sheets.size(), 1u);
     const model::Sheet& s = r.workbook.sheet(0);
     EXPECT_EQ(s.name, "Data");
@@ -88,8 +88,8 @@ TEST(ReadPackage, LocatingTheWorkbookPart) {
 }
 
 TEST(ReadPackage, SheetsLoop) {
-    PackageSpec spec;
-    spec.sheets = {
+    PackageParts def;
+    def.sheets = {
         {"Data", worksheet_xml("")},
         {"data", worksheet_xml("")},
         {"M", worksheet_xml(""), "xlMacrosheet"},
@@ -97,8 +97,8 @@ TEST(ReadPackage, SheetsLoop) {
         {"Gone", ""},
         {"Hidden", worksheet_xml(""), "worksheet", " state='hidden'"},
     };
-    spec.workbook_inner = "<bookViews><workbookView activeTab='5'/></bookViews>";
-    const XlsxReadResult r = read_ok(build_package(spec));
+    def.workbook_inner = "<bookViews><workbookView activeTab='5'/></bookViews>";
+    const XlsxReadResult r = read_ok(build_package(def));
     ASSERT_EQ(r.workbook.sheets.size(), 4u);
     EXPECT_EQ(r.workbook.sheet(0).name, "Data");
     EXPECT_EQ(r.workbook.sheet(1).name, "data (2)");
@@ -114,13 +114,13 @@ TEST(ReadPackage, SheetsLoop) {
 }
 
 TEST(ReadPackage, EmptyWorkbookGetsASheetAndUnnamedSheetsAName) {
-    PackageSpec empty;
+    PackageParts empty;
     const XlsxReadResult e = read_ok(build_package(empty));
     ASSERT_EQ(e.workbook.sheets.size(), 1u);
     EXPECT_EQ(e.workbook.sheet(0).name, "Sheet1");
     EXPECT_EQ(e.notes.back(), "the workbook has no worksheets; added an empty sheet");
 
-    PackageSpec unnamed;
+    PackageParts unnamed;
     unnamed.sheets = {{"A", worksheet_xml("")},
                       {"B", worksheet_xml("")},
                       {"C", worksheet_xml("")},
@@ -132,12 +132,12 @@ TEST(ReadPackage, EmptyWorkbookGetsASheetAndUnnamedSheetsAName) {
 }
 
 TEST(ReadPackage, SettingsNamesAndPrintTitles) {
-    PackageSpec spec;
-    spec.sheets = {{"S1", worksheet_xml("<row><c t='d'><v>1904-01-02</v></c></row>")},
-                   {"Skipped", ""},
-                   {"S3", worksheet_xml("")}};
-    spec.sheets[1].kind = "dialogsheet";
-    spec.workbook_inner =
+    PackageParts def;
+    def.sheets = {{"S1", worksheet_xml("<row><c t='d'><v>1904-01-02</v></c></row>")},
+                  {"Skipped", ""},
+                  {"S3", worksheet_xml("")}};
+    def.sheets[1].kind = "dialogsheet";
+    def.workbook_inner =
         "<workbookPr date1904='1' showObjects='none'/>"
         "<calcPr calcMode='manual' iterate='1' iterateCount='40000' iterateDelta='-0.01' "
         "fullPrecision='0'/><workbookProtection lockStructure='1'/>"
@@ -151,7 +151,7 @@ TEST(ReadPackage, SettingsNamesAndPrintTitles) {
         "<definedName name='_xlnm.Print_Area' localSheetId='2'>S3!$A$1:$C$3</definedName>"
         "<definedName name='Fn'>_xlfn.LAMBDA(_xlpm.x,_xlpm.x+1)</definedName>"
         "</definedNames>";
-    const XlsxReadResult r = read_ok(build_package(spec));
+    const XlsxReadResult r = read_ok(build_package(def));
     const model::Workbook& wb = r.workbook;
     EXPECT_EQ(wb.date_system, model::DateSystem::D1904);
     EXPECT_EQ(wb.sheet(0).cells.get(0, 0)->value.as_number(), 1);
@@ -175,8 +175,8 @@ TEST(ReadPackage, SettingsNamesAndPrintTitles) {
 }
 
 TEST(ReadPackage, PropertiesPersonsAndVba) {
-    PackageSpec spec;
-    spec.sheets = {{"S", worksheet_xml("")}};
+    PackageParts def;
+    def.sheets = {{"S", worksheet_xml("")}};
     const std::string rels = "<Relationships xmlns='" + testing::kPkgRelNs +
                              "'><Relationship Id='rId1' Type='" + testing::kRelNs +
                              "/officeDocument' Target='xl/workbook.xml'/><Relationship Id='rId2' "
@@ -185,7 +185,7 @@ TEST(ReadPackage, PropertiesPersonsAndVba) {
                              "Target='docProps/core.xml'/><Relationship Id='rId3' Type='" +
                              testing::kRelNs +
                              "/extended-properties' Target='docProps/app.xml'/></Relationships>";
-    PackageSpec with_props = spec;
+    PackageParts with_props = def;
     with_props.extra = {
         {"docProps/core.xml",
          "<cp:coreProperties xmlns:cp='c' xmlns:dc='d'><dc:title>T</dc:title><dc:title>2</dc:title>"
@@ -238,11 +238,11 @@ TEST(ReadPackage, VbaProjectKeptAsBytes) {
 }
 
 TEST(ReadPackage, SizeLimitsEndTheRead) {
-    PackageSpec spec;
-    spec.sheets = {{"S", worksheet_xml(std::string(5000, ' '))}};
-    EXPECT_EQ(read_error(build_package(spec), PackageLimits{.max_part_bytes = 4000}).kind,
+    PackageParts def;
+    def.sheets = {{"S", worksheet_xml(std::string(5000, ' '))}};
+    EXPECT_EQ(read_error(build_package(def), PackageLimits{.max_part_bytes = 4000}).kind,
               XlsxError::Kind::TooLarge);
-    PackageSpec sst;
+    PackageParts sst;
     sst.shared_strings = "<sst>" + std::string(5000, ' ') + "</sst>";
     EXPECT_EQ(read_error(build_package(sst), PackageLimits{.max_part_bytes = 4000}).kind,
               XlsxError::Kind::TooLarge);
@@ -250,13 +250,13 @@ TEST(ReadPackage, SizeLimitsEndTheRead) {
 
 TEST(ReadPackage, ForgedDimensionCostsNothing) {
     // A sheet that declares the whole grid but holds two cells.
-    PackageSpec spec;
-    spec.sheets = {{"S",
-                    "<worksheet><dimension ref='A1:XFD1048576'/><sheetData>"
-                    "<row r='1' spans='1:16384'><c r='A1'><v>1</v></c></row>"
-                    "<row r='1048576' spans='1:16384'><c r='XFD1048576'><v>2</v></c></row>"
-                    "</sheetData></worksheet>"}};
-    const XlsxReadResult r = read_ok(build_package(spec));
+    PackageParts def;
+    def.sheets = {{"S",
+                   "<worksheet><dimension ref='A1:XFD1048576'/><sheetData>"
+                   "<row r='1' spans='1:16384'><c r='A1'><v>1</v></c></row>"
+                   "<row r='1048576' spans='1:16384'><c r='XFD1048576'><v>2</v></c></row>"
+                   "</sheetData></worksheet>"}};
+    const XlsxReadResult r = read_ok(build_package(def));
     EXPECT_EQ(r.workbook.sheet(0).cells.get(1048575, 16383)->value.as_number(), 2);
     EXPECT_EQ(r.workbook.sheet(0).cells.len(), 2u);
 }

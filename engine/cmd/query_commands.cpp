@@ -1,4 +1,4 @@
-// engine/cmd/inspect_commands.cpp — the records of the inspection queries and the command listing
+// engine/cmd/query_commands.cpp — the records of the inspection queries and the command listing
 // (6), in registry order.
 #include <nlohmann/json.hpp>
 
@@ -26,12 +26,12 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::vector<CommandSpec> inspect_commands() {
-    std::vector<CommandSpec> specs;
+std::vector<CommandDef> inspect_commands() {
+    std::vector<CommandDef> defs;
     for (const CommandRow& row : kRows)
-        specs.push_back(row.id == "app.commands" ? built_command(row, list_commands)
-                                                 : later_command(row));
-    return specs;
+        defs.push_back(row.id == "app.commands" ? built_command(row, list_commands)
+                                                : later_command(row));
+    return defs;
 }
 
 }  // namespace calvix::engine

@@ -1,4 +1,4 @@
-// engine/commands/command_spec.h — CommandSpec: one command of the registry
+// engine/commands/command_def.h — CommandDef: one command of the registry
 // (its shortcut, id, label, menu path, parameter text, enabled check, handler
 // and flags), and the signatures of checks and handlers.
 //
@@ -24,7 +24,7 @@ using EnabledCheck = std::function<std::optional<std::string>(const Engine&)>;
 // Runs the command on the engine with its parameter object.
 using CommandHandler = std::function<CommandResult(Engine&, const nlohmann::json&)>;
 
-struct CommandSpec {
+struct CommandDef {
     // The keyboard shortcut shown for the command ("Ctrl+Shift+L"), if any.
     std::optional<std::string_view> shortcut;
     // A family word, a dot and a camelCase verb ("data.sortAscending").
