@@ -23,7 +23,7 @@ Value table(std::size_t cols, std::vector<Value> values) {
 }
 
 void run(benchmark::State& state, const char* name, std::vector<FunctionArg> args) {
-    const FunctionSpec* fn = find_function(name);
+    const FunctionEntry* fn = find_function(name);
     PlainEvalContext context;
     for (auto _ : state) {
         Value v = call_function(*fn, args, context);

@@ -78,9 +78,9 @@ std::vector<std::string_view> split_names() {
 }
 
 FunctionCatalogue bench_catalogue(const std::vector<std::string_view>& names) {
-    std::vector<FunctionSpec> entries;
+    std::vector<FunctionEntry> entries;
     for (std::string_view name : names) {
-        FunctionSpec s;
+        FunctionEntry s;
         s.name = name;
         s.arg_kinds = {ArgKind::Scalar};
         s.signature = name;
@@ -97,7 +97,7 @@ FunctionCatalogue bench_catalogue(const std::vector<std::string_view>& names) {
 std::vector<std::string> queries(const FunctionCatalogue& catalogue) {
     std::vector<std::string> out;
     std::size_t i = 0;
-    for (const FunctionSpec& e : catalogue.entries()) {
+    for (const FunctionEntry& e : catalogue.entries()) {
         std::string q(e.name);
         if (i % 10 == 3) {
             for (char& c : q) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -119,7 +119,7 @@ void BM_CallLookup(benchmark::State& state) {
     std::size_t found = 0;
     for (auto _ : state) {
         for (const std::string& q : asked) {
-            const FunctionSpec* fn = catalogue.find(q);
+            const FunctionEntry* fn = catalogue.find(q);
             benchmark::DoNotOptimize(fn);
             found += fn != nullptr;
         }

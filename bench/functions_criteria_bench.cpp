@@ -46,7 +46,7 @@ const Columns& columns() {
 }
 
 void run(benchmark::State& state, const char* name, std::vector<FunctionArg> args) {
-    const FunctionSpec* fn = find_function(name);
+    const FunctionEntry* fn = find_function(name);
     PlainEvalContext context;
     for (auto _ : state) {
         Value v = call_function(*fn, args, context);

@@ -22,7 +22,7 @@ FunctionArg n(double x) {
 }
 
 struct Call {
-    const FunctionSpec* fn;
+    const FunctionEntry* fn;
     std::vector<FunctionArg> args;
 };
 

@@ -24,7 +24,7 @@ FunctionArg number_arg(double x) {
 }
 
 void BM_Convert(benchmark::State& state) {
-    const FunctionSpec& fn = *find_function("CONVERT");
+    const FunctionEntry& fn = *find_function("CONVERT");
     // Exact symbols, decimal and binary prefixes, powers and temperatures.
     const std::array<std::array<std::string_view, 2>, 8> pairs{{
         {"km", "mi"},
@@ -49,8 +49,9 @@ void BM_Convert(benchmark::State& state) {
 BENCHMARK(BM_Convert);
 
 void BM_ComplexOps(benchmark::State& state) {
-    const std::array<const FunctionSpec*, 4> fns{find_function("IMSUM"), find_function("IMPRODUCT"),
-                                                 find_function("IMDIV"), find_function("IMPOWER")};
+    const std::array<const FunctionEntry*, 4> fns{find_function("IMSUM"),
+                                                  find_function("IMPRODUCT"),
+                                                  find_function("IMDIV"), find_function("IMPOWER")};
     const std::array<std::array<FunctionArg, 2>, 4> args{{
         {text_arg("3.5+4.25i"), text_arg("-1.5-2i")},
         {text_arg("1+2i"), text_arg("3-4i")},

@@ -33,7 +33,7 @@ void BM_Xirr(benchmark::State& state) {
         values.push_back(Value::number(400 + (i % 13) * 7));
         dates.push_back(Value::number(40000 + 30 * i + i % 5));
     }
-    const FunctionSpec& xirr = *find_function("XIRR");
+    const FunctionEntry& xirr = *find_function("XIRR");
     const std::vector<FunctionArg> args{column(values), column(dates)};
     PlainEvalContext context;
     for (auto _ : state) benchmark::DoNotOptimize(call_function(xirr, args, context));
@@ -42,8 +42,8 @@ void BM_Xirr(benchmark::State& state) {
 BENCHMARK(BM_Xirr);
 
 void BM_YieldPrice(benchmark::State& state) {
-    const FunctionSpec& price = *find_function("PRICE");
-    const FunctionSpec& yield = *find_function("YIELD");
+    const FunctionEntry& price = *find_function("PRICE");
+    const FunctionEntry& yield = *find_function("YIELD");
     std::vector<std::vector<FunctionArg>> price_args;
     std::vector<std::vector<FunctionArg>> yield_args;
     PlainEvalContext context;

@@ -31,7 +31,7 @@ void BM_ForecastEts(benchmark::State& state) {
         FunctionArg{Value::from_array(*Array::from_vec(kPoints, 1, std::move(values))), true},
         FunctionArg{Value::from_array(*Array::from_vec(kPoints, 1, std::move(times))), true},
     };
-    const FunctionSpec* fn = find_function("FORECAST.ETS");
+    const FunctionEntry* fn = find_function("FORECAST.ETS");
     PlainEvalContext context;
     for (auto _ : state) benchmark::DoNotOptimize(call_function(*fn, args, context));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));

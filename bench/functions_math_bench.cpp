@@ -18,7 +18,7 @@ using namespace calvix::functions;
 // items are calls.
 void BM_MathScalar(benchmark::State& state) {
     struct Call {
-        const FunctionSpec* fn;
+        const FunctionEntry* fn;
         std::size_t arity;
     };
     const std::array<Call, 8> calls{{{find_function("ROUND"), 2},

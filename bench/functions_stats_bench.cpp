@@ -39,7 +39,7 @@ const Value& column() {
 }
 
 void run_column(benchmark::State& state, std::string_view name, std::vector<FunctionArg> extra) {
-    const FunctionSpec* fn = find_function(name);
+    const FunctionEntry* fn = find_function(name);
     std::vector<FunctionArg> args{FunctionArg{column(), true}};
     for (FunctionArg& a : extra) args.push_back(std::move(a));
     PlainEvalContext context;
@@ -84,7 +84,7 @@ void BM_Distributions(benchmark::State& state) {
         {"BINOM.DIST", {30, 80, 0.4, 1}}, {"GAMMA.DIST", {7.5, 3, 2, 1}},
     };
     const DistCall& c = kCalls[state.range(0)];
-    const FunctionSpec* fn = find_function(c.name);
+    const FunctionEntry* fn = find_function(c.name);
     std::vector<FunctionArg> args;
     for (double x : c.args) args.push_back(FunctionArg{Value::number(x), false});
     PlainEvalContext context;

@@ -16,7 +16,7 @@ using namespace calvix;
 using namespace calvix::functions;
 
 struct Call {
-    const FunctionSpec* fn;
+    const FunctionEntry* fn;
     std::vector<FunctionArg> args;
 };
 
@@ -72,7 +72,7 @@ void BM_TextJoinColumn(benchmark::State& state) {
     const std::vector<FunctionArg> args{
         text(","), arg(Value::boolean(true)),
         FunctionArg{Value::from_array(*Array::from_vec(rows, 1, std::move(cells))), true}};
-    const FunctionSpec* fn = find_function("TEXTJOIN");
+    const FunctionEntry* fn = find_function("TEXTJOIN");
     PlainEvalContext context;
     std::size_t out = 0;
     for (auto _ : state) {
@@ -98,7 +98,7 @@ void BM_RegexColumn(benchmark::State& state) {
     const std::vector<FunctionArg> args{
         FunctionArg{Value::from_array(*Array::from_vec(kRows, 1, std::move(cells))), true},
         text("^[A-Z]{2}\\d{4}$")};
-    const FunctionSpec* fn = find_function("REGEXTEST");
+    const FunctionEntry* fn = find_function("REGEXTEST");
     PlainEvalContext context;
     for (auto _ : state) benchmark::DoNotOptimize(call_function(*fn, args, context));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));

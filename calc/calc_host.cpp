@@ -35,7 +35,7 @@ struct DeepItem {
 // literal, or a reference to one cell of the formula's own sheet.
 bool is_plain_operand(formula::Node n) noexcept {
     if (n.is(formula::ExprKind::Number)) return true;
-    return n.is(formula::ExprKind::Ref) && n.sheet_kind() == formula::SheetSpec::Current &&
+    return n.is(formula::ExprKind::Ref) && n.sheet_kind() == formula::SheetTarget::Current &&
            n.area_kind() == formula::RefArea::Cell;
 }
 

@@ -14,7 +14,7 @@
 namespace calvix::calc {
 
 using formula::Node;
-using functions::FunctionSpec;
+using functions::FunctionEntry;
 using functions::LazyForm;
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 // (SUM) there: the catalogue gets the name as text. A LAMBDA there travels
 // on the side (catalogue_call.cpp).
 Operand call_with_function_name(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
-                                const FunctionSpec& fn, Node call) {
+                                const FunctionEntry& fn, Node call) {
     const std::uint32_t at = fn.lambda_at;
     if (call.arg_count() > at) {
         if (const std::optional<std::string> function = function_name_of(ctx, call.arg(at))) {
@@ -39,7 +39,7 @@ Operand call_with_function_name(EvalState& ctx, const functions::FunctionCatalog
 
 Operand eval_call(EvalState& ctx, Node call) {
     const functions::FunctionCatalogue& catalogue = functions::function_catalogue_init();
-    const FunctionSpec* fn = catalogue.find(call.name());
+    const FunctionEntry* fn = catalogue.find(call.name());
     if (fn == nullptr) return call_unknown_function(ctx, call.name(), call);
     // NOW, RAND and the like: the formula is volatile, whatever the call gives.
     if (fn->is_volatile) ctx.host->note_volatile();

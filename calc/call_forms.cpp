@@ -94,7 +94,7 @@ const CallForm& call_form(LazyForm form) noexcept {
     return kCallForms[static_cast<std::size_t>(form)];
 }
 
-bool form_accepts(const CallForm& form, const functions::FunctionSpec& row,
+bool form_accepts(const CallForm& form, const functions::FunctionEntry& row,
                   std::uint64_t count) noexcept {
     const std::uint64_t min = form.count == FormCount::FromOne ? 1 : row.min_args;
     switch (form.count) {

@@ -39,7 +39,7 @@ struct CallForm {
 const CallForm& call_form(functions::LazyForm form) noexcept;
 
 // Whether `form` takes `count` arguments in a call of `row`.
-bool form_accepts(const CallForm& form, const functions::FunctionSpec& row,
+bool form_accepts(const CallForm& form, const functions::FunctionEntry& row,
                   std::uint64_t count) noexcept;
 
 }  // namespace calvix::calc

@@ -21,7 +21,7 @@
 namespace calvix::calc {
 
 using functions::FunctionCatalogue;
-using functions::FunctionSpec;
+using functions::FunctionEntry;
 
 namespace {
 
@@ -110,7 +110,7 @@ Area resized_sum_range(const Area& sum, const Shape& shape) {
 // ---------------------------------------------------------------------------
 // The general path.
 
-Operand general_call(EvalState& ctx, const FunctionSpec& fn, const ArgExprs& exprs) {
+Operand general_call(EvalState& ctx, const FunctionEntry& fn, const ArgExprs& exprs) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
@@ -268,8 +268,8 @@ class SumCountAccumulator {
 
     EvalState& ctx_;
     StoredCellWalk kind_;
-    const FunctionSpec* sum_fn_;
-    const FunctionSpec* count_fn_;
+    const FunctionEntry* sum_fn_;
+    const FunctionEntry* count_fn_;
     double sum_ = 0.0;
     std::uint64_t count_ = 0;
     std::optional<Value> stop_;
@@ -295,7 +295,7 @@ Operand call_unknown_function(EvalState& ctx, std::string_view name, formula::No
 }
 
 Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue,
-                             const FunctionSpec& fn, const ArgExprs& args) {
+                             const FunctionEntry& fn, const ArgExprs& args) {
     // A row the evaluator alone runs has nothing to call with values.
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
@@ -308,7 +308,7 @@ Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue,
 
 Operand call_catalogue_function(EvalState& ctx, const FunctionCatalogue& catalogue,
                                 std::string_view name, const ArgExprs& args) {
-    const FunctionSpec* fn = catalogue.find(name);
+    const FunctionEntry* fn = catalogue.find(name);
     if (fn == nullptr) return call_unknown_function(ctx, name, args.call());
     return call_catalogue_entry(ctx, catalogue, *fn, args);
 }

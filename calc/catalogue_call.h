@@ -67,7 +67,7 @@ Operand call_catalogue_function(EvalState& ctx, const functions::FunctionCatalog
 // then the walk or the general path. An entry without an implementation
 // (one the evaluator alone runs) is called as an unknown name.
 Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
-                             const functions::FunctionSpec& fn, const ArgExprs& args);
+                             const functions::FunctionEntry& fn, const ArgExprs& args);
 // One evaluated operand as a catalogue function receives it: a value as it
 // is, a LAMBDA as #CALC!, a reference as its cells' values with the
 // reference flag set (a union's areas in order as one row, no area #VALUE!).

@@ -220,7 +220,7 @@ std::int64_t truncated_index(double x) noexcept {
 // catalogue's CHOOSE) over every argument evaluated to a value, none marked
 // as read from cells.
 Operand choose_by_catalogue(EvalState& ctx, Node call, Value index) {
-    const functions::FunctionSpec* fn = functions::find_function(call.name());
+    const functions::FunctionEntry* fn = functions::find_function(call.name());
     if (fn == nullptr || fn->implementation == nullptr) return Operand::error(ErrorKind::Name);
     std::vector<functions::FunctionArg> args;
     args.reserve(call.arg_count());

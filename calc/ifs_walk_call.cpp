@@ -105,7 +105,7 @@ class JointWalk {
 // rectangle of one shape, on one sheet and from one row, and the rectangle
 // bounding them holds little else; none otherwise.
 std::optional<JointWalk> joint_walk(const model::Workbook& workbook,
-                                    const functions::FunctionSpec& fn,
+                                    const functions::FunctionEntry& fn,
                                     const std::vector<std::optional<Area>>& stored) {
     std::vector<JointWalk::Part> parts;
     std::optional<Area> first;
@@ -165,7 +165,7 @@ Value stored_array(const model::Workbook& workbook, const Area& area) {
 
 }  // namespace
 
-Operand ifs_walk_call(EvalState& ctx, const functions::FunctionSpec& fn, const ArgExprs& exprs) {
+Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
     const std::uint32_t n = exprs.size();
     std::vector<CallArg> args;
     args.reserve(n);

@@ -22,6 +22,6 @@
 namespace calvix::calc {
 
 // The call of `fn` (a row with an ...IFS walk, its arity checked).
-Operand ifs_walk_call(EvalState& ctx, const functions::FunctionSpec& fn, const ArgExprs& exprs);
+Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs);
 
 }  // namespace calvix::calc

@@ -53,7 +53,7 @@ bool is_bounded_reference(Node n) noexcept {
 void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
                   bool& is_volatile, Node call) {
     // A name no function has may stand for anything.
-    const functions::FunctionSpec* fn = functions::find_function(call.name());
+    const functions::FunctionEntry* fn = functions::find_function(call.name());
     if (fn == nullptr) {
         is_volatile = true;
         return;
@@ -125,27 +125,27 @@ std::optional<std::uint64_t> find_sheet_position(SheetList sheets, std::string_v
 }
 
 bool is_own_function_name(std::string_view name) noexcept {
-    const functions::FunctionSpec* fn = functions::find_function(name);
+    const functions::FunctionEntry* fn = functions::find_function(name);
     // Exactly as the parser stores call names: upper case, no prefix.
     return fn != nullptr && fn->name == name && fn->listed && functions::is_own_form(fn->lazy_form);
 }
 
 void push_ref_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
-                    formula::SheetSpec::Kind kind, std::string_view name, std::string_view last,
+                    formula::SheetTarget::Kind kind, std::string_view name, std::string_view last,
                     const RangeRef& rect) {
     Area area{rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
     switch (kind) {
-        case formula::SheetSpec::Current:
+        case formula::SheetTarget::Current:
             out.push_back(area);
             return;
-        case formula::SheetSpec::Named: {
+        case formula::SheetTarget::Named: {
             const auto at = find_sheet_position(sheets, name);
             if (!at) return;
             area.sheet = *at;
             out.push_back(area);
             return;
         }
-        case formula::SheetSpec::Span: {
+        case formula::SheetTarget::Span: {
             const auto a = find_sheet_position(sheets, name);
             const auto b = find_sheet_position(sheets, last);
             if (!a || !b) return;
@@ -245,7 +245,7 @@ std::optional<std::span<const Area>> RefCollector::scan_plain(
     for (std::uint32_t i = 0; i < count; ++i) {
         const NodeRec& r = nodes[i];
         if (r.kind == ExprKind::Ref) {
-            if (((r.op >> 2) & 3) != formula::SheetSpec::Current || found == kPlainRefs)
+            if (((r.op >> 2) & 3) != formula::SheetTarget::Current || found == kPlainRefs)
                 return std::nullopt;
             if ((r.op & 3) == formula::RefArea::Cell) {
                 plain_[found++] = {r.a, r.c & 0xFFFFu, r.a, r.c & 0xFFFFu, current_sheet};
@@ -326,7 +326,7 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
         switch (r.kind) {
             case ExprKind::Ref: {
                 const RangeRef rect = ref_rect(r);
-                if (((r.op >> 2) & 3) == formula::SheetSpec::Current)
+                if (((r.op >> 2) & 3) == formula::SheetTarget::Current)
                     base_.push_back({rect.start.row, rect.start.col, rect.end.row, rect.end.col,
                                      current_sheet});
                 else

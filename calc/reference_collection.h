@@ -52,7 +52,7 @@ void collect_refs_step_once(RefVisitor state, formula::Node node);
 // folded); every sheet between two names of a 3-D reference, in position
 // order. A name that matches no sheet appends nothing.
 void push_ref_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
-                    formula::SheetSpec::Kind kind, std::string_view name, std::string_view last,
+                    formula::SheetTarget::Kind kind, std::string_view name, std::string_view last,
                     const RangeRef& rect);
 
 // The position of the first sheet whose name equals `name` ignoring ASCII

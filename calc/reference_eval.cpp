@@ -17,11 +17,11 @@ std::expected<AreaList, ErrorKind> reference_areas(const model::Workbook& book, 
     const RangeRef rect = formula::ref_bounds(ref.area());
     std::uint64_t first = current_sheet;
     std::uint64_t last = current_sheet;
-    if (ref.sheet_kind() != formula::SheetSpec::Current) {
+    if (ref.sheet_kind() != formula::SheetTarget::Current) {
         const std::optional<std::size_t> a = book.sheet_index(ref.sheet_name());
         if (!a) return std::unexpected(ErrorKind::Ref);
         first = last = *a;
-        if (ref.sheet_kind() == formula::SheetSpec::Span) {
+        if (ref.sheet_kind() == formula::SheetTarget::Span) {
             const std::optional<std::size_t> b = book.sheet_index(ref.sheet_last());
             if (!b) return std::unexpected(ErrorKind::Ref);
             // Sheet3:Sheet1 spans the same sheets as Sheet1:Sheet3, always in

@@ -316,7 +316,7 @@ Operand eval_xlookup_reference(EvalState& ctx, Node call) {
 }
 
 Operand eval_xlookup_reference_with(EvalState& ctx, Node call,
-                                    const functions::FunctionSpec* xmatch) {
+                                    const functions::FunctionEntry* xmatch) {
     const std::uint32_t count = call.arg_count();
     if (count < 3 || count > 6) return xlookup_by_catalogue(ctx, call);
 

@@ -18,7 +18,7 @@
 #include "formula/expr.h"
 
 namespace calvix::functions {
-struct FunctionSpec;
+struct FunctionEntry;
 }
 
 namespace calvix::calc {
@@ -45,7 +45,7 @@ Operand eval_xlookup_reference(EvalState& ctx, formula::Node call);
 // The same with the matching function given (null: none, so the catalogue
 // computes the call); eval_xlookup_reference passes the catalogue's XMATCH.
 Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
-                                    const functions::FunctionSpec* xmatch);
+                                    const functions::FunctionEntry* xmatch);
 
 // True when the call has argument `index` written (not absent, not an empty
 // place between commas).

@@ -99,19 +99,19 @@ StructRef StructRefView::to_owned() const {
 // Node
 
 std::string_view Node::sheet_name() const noexcept {
-    if (sheet_kind() == SheetSpec::Current) return {};
+    if (sheet_kind() == SheetTarget::Current) return {};
     const detail::SheetRec& s = store_->sheets()[rec().small];
     return chars(s.name_off, s.name_len);
 }
 
 std::string_view Node::sheet_last() const noexcept {
-    if (sheet_kind() != SheetSpec::Span) return {};
+    if (sheet_kind() != SheetTarget::Span) return {};
     const detail::SheetRec& s = store_->sheets()[rec().small];
     return chars(s.name_off + s.name_len, s.last_len);
 }
 
-SheetSpec Node::sheet() const {
-    return SheetSpec{sheet_kind(), std::string(sheet_name()), std::string(sheet_last())};
+SheetTarget Node::sheet() const {
+    return SheetTarget{sheet_kind(), std::string(sheet_name()), std::string(sheet_last())};
 }
 
 RefArea Node::area() const noexcept {

@@ -1,5 +1,5 @@
 // formula/expr.h — Expr: the parsed form of a formula, an immutable tree of
-// fourteen node kinds, with the records its nodes carry (SheetSpec, RefArea,
+// fourteen node kinds, with the records its nodes carry (SheetTarget, RefArea,
 // CellAddr, StructRef) and the operator codes.
 //
 // Layout. A finished tree lives in ONE heap block: an 8-byte head (the
@@ -59,7 +59,7 @@ enum class ExprKind : std::uint8_t {
     Bool = 2,
     Error = 3,      // an ErrorKind; never Circ when parsed
     Array = 4,      // rows x cols (both >= 1) literal elements, row by row
-    Ref = 5,        // SheetSpec + RefArea
+    Ref = 5,        // SheetTarget + RefArea
     Name = 6,       // identifier text (with "Sheet!" when written with one)
     StructRef = 7,  // a StructRef record
     Unary = 8,      // UnaryOp + operand
@@ -186,20 +186,20 @@ struct RefArea {
 };
 
 // Which sheet or sheets a reference points into.
-struct SheetSpec {
+struct SheetTarget {
     enum Kind : std::uint8_t { Current = 0, Named = 1, Span = 2 };
 
     Kind kind = Current;
     std::string name;  // Named: the sheet; Span: the first sheet (unquoted)
     std::string last;  // Span: the last sheet
 
-    static SheetSpec current() { return {}; }
-    static SheetSpec named(std::string name) { return {Named, std::move(name), {}}; }
-    static SheetSpec span(std::string first, std::string last) {
+    static SheetTarget current() { return {}; }
+    static SheetTarget named(std::string name) { return {Named, std::move(name), {}}; }
+    static SheetTarget span(std::string first, std::string last) {
         return {Span, std::move(first), std::move(last)};
     }
 
-    friend bool operator==(const SheetSpec&, const SheetSpec&) = default;
+    friend bool operator==(const SheetTarget&, const SheetTarget&) = default;
 };
 
 // A structured reference (Sales[[#Headers],[Q1]:[Q4]]), its column names with
@@ -367,14 +367,14 @@ class Node {
     }
 
     // Ref
-    SheetSpec::Kind sheet_kind() const noexcept {
-        return static_cast<SheetSpec::Kind>((rec().op >> 2) & 3);
+    SheetTarget::Kind sheet_kind() const noexcept {
+        return static_cast<SheetTarget::Kind>((rec().op >> 2) & 3);
     }
     // The sheet name (Named) or the first sheet (Span); empty for Current.
     std::string_view sheet_name() const noexcept;
     // The last sheet of a Span; empty otherwise.
     std::string_view sheet_last() const noexcept;
-    SheetSpec sheet() const;
+    SheetTarget sheet() const;
     RefArea::Kind area_kind() const noexcept { return static_cast<RefArea::Kind>(rec().op & 3); }
     RefArea area() const noexcept;
     // The 0-based row and column of a one-cell reference (area_kind() is

@@ -142,7 +142,7 @@ void ExprBuilder::clear() noexcept {
     if (!retired_.empty()) release_retired();
 }
 
-std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name,
+std::uint16_t ExprBuilder::add_sheet(SheetTarget::Kind kind, std::string_view name,
                                      std::string_view last) {
     if (used_.sheets > 0) {
         // Formulas mostly repeat the sheet of the reference before.
@@ -155,7 +155,7 @@ std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name
     const auto index = to_u16(used_.sheets, "too many sheet parts in one expression tree");
     detail::SheetRec rec{};
     rec.name_len = to_u16(name.size(), "sheet name too long");
-    if (kind == SheetSpec::Span) rec.last_len = to_u16(last.size(), "sheet name too long");
+    if (kind == SheetTarget::Span) rec.last_len = to_u16(last.size(), "sheet name too long");
     if (used_.sheets == room_.sheets) {
         Sizes need = used_;
         ++need.sheets;
@@ -164,7 +164,7 @@ std::uint16_t ExprBuilder::add_sheet(SheetSpec::Kind kind, std::string_view name
     // `name` and `last` may show this builder's pool: a move keeps the old
     // buffer, so they stay readable while they are appended.
     rec.name_off = add_chars(name);
-    if (kind == SheetSpec::Span) add_chars(last);  // right after the name
+    if (kind == SheetTarget::Span) add_chars(last);  // right after the name
     sheets_at_[used_.sheets++] = rec;
     return index;
 }
@@ -197,7 +197,7 @@ NodeId ExprBuilder::name(std::string_view text) {
     return push(r);
 }
 
-NodeId ExprBuilder::ref(const SheetSpec& sheet, const RefArea& area) {
+NodeId ExprBuilder::ref(const SheetTarget& sheet, const RefArea& area) {
     return ref(sheet.kind, sheet.name, sheet.last, area);
 }
 
@@ -206,7 +206,7 @@ void ExprBuilder::column_beyond_grid() {
 }
 
 NodeId ExprBuilder::ref_like(Node like, const RefArea& area) {
-    const SheetSpec::Kind kind = like.sheet_kind();
+    const SheetTarget::Kind kind = like.sheet_kind();
     if (holds(like.store())) {  // its sheet entry is already here
         NodeRec r = ref_record(area);
         r.op |= static_cast<std::uint8_t>(kind << 2);

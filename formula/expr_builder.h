@@ -9,7 +9,7 @@
 // dropped there.
 //
 //     ExprBuilder b;
-//     NodeId sum = b.func("SUM", {b.ref(SheetSpec::current(), RefArea::cell({0, 0})),
+//     NodeId sum = b.func("SUM", {b.ref(SheetTarget::current(), RefArea::cell({0, 0})),
 //     b.number(2)}); Expr tree = b.finish(sum);
 //
 // `node(id)` gives a read-only view of a node already built; such views stay
@@ -63,13 +63,13 @@ class ExprBuilder {
     }
     NodeId missing() { return push(leaf(ExprKind::Missing)); }
     NodeId name(std::string_view text);
-    NodeId ref(const SheetSpec& sheet, const RefArea& area);
-    NodeId ref(SheetSpec::Kind kind, std::string_view name, std::string_view last,
+    NodeId ref(const SheetTarget& sheet, const RefArea& area);
+    NodeId ref(SheetTarget::Kind kind, std::string_view name, std::string_view last,
                const RefArea& area) {
         detail::NodeRec r = ref_record(area);
         r.op |= static_cast<std::uint8_t>(kind << 2);
-        if (kind != SheetSpec::Current)
-            r.small = add_sheet(kind, name, kind == SheetSpec::Span ? last : "");
+        if (kind != SheetTarget::Current)
+            r.small = add_sheet(kind, name, kind == SheetTarget::Span ? last : "");
         return push(r);
     }
     // A reference with the sheet part of `like` (an Expr::Ref of any tree or
@@ -198,7 +198,7 @@ class ExprBuilder {
         used_.slots += static_cast<std::uint32_t>(ids.size());
         return off;
     }
-    std::uint16_t add_sheet(SheetSpec::Kind kind, std::string_view name, std::string_view last);
+    std::uint16_t add_sheet(SheetTarget::Kind kind, std::string_view name, std::string_view last);
 
     // Counts (used_) or room (room_) of the five regions.
     struct Sizes {

@@ -299,7 +299,7 @@ class Parser {
             const Node l = builder_.node(left);
             const Node r = builder_.node(right);
             if (l.is(ExprKind::Ref) && r.is(ExprKind::Ref) && l.area_kind() == RefArea::Cell &&
-                r.area_kind() == RefArea::Cell && r.sheet_kind() == SheetSpec::Current) {
+                r.area_kind() == RefArea::Cell && r.sheet_kind() == SheetTarget::Current) {
                 return builder_.ref_like(l, RefArea::area(l.area().start, r.area().start));
             }
         }
@@ -323,9 +323,9 @@ class Parser {
                     ++pos_;
                     return struct_ref(text(t), s, true);
                 }
-                return parse_ref_or_name(SheetSpec::Current, {}, {}, text(t));
+                return parse_ref_or_name(SheetTarget::Current, {}, {}, text(t));
             case TokenKind::Sheet: {
-                const SheetSpec::Kind kind = t.flag ? SheetSpec::Span : SheetSpec::Named;
+                const SheetTarget::Kind kind = t.flag ? SheetTarget::Span : SheetTarget::Named;
                 const RawToken& next = take();
                 if (next.kind == TokenKind::Error &&
                     static_cast<ErrorKind>(next.flag) == ErrorKind::Ref) {
@@ -534,7 +534,7 @@ class Parser {
 
     // Reads `word` (after a sheet part of `kind`) as a reference or a name.
     // The current token is the one after the word.
-    NodeId parse_ref_or_name(SheetSpec::Kind kind, std::string_view sheet, std::string_view last,
+    NodeId parse_ref_or_name(SheetTarget::Kind kind, std::string_view sheet, std::string_view last,
                              std::string_view word) {
         const RawToken& next = cur();
         const bool ranged = next.kind == TokenKind::Colon || next.kind == TokenKind::Trim;
@@ -587,7 +587,7 @@ class Parser {
             }
         }
         switch (kind) {
-            case SheetSpec::Named: {
+            case SheetTarget::Named: {
                 // A digit-initial word is no name with or without a sheet part:
                 // no text would read back as it (Data!51 alone is a number).
                 if (is_digit(word.front())) return unexpected_word(word);
@@ -596,9 +596,9 @@ class Parser {
                 text += word;
                 return builder_.name(text);
             }
-            case SheetSpec::Span:
+            case SheetTarget::Span:
                 return fail("invalid 3-D reference");
-            case SheetSpec::Current:
+            case SheetTarget::Current:
                 break;
         }
         if (is_digit(word.front())) return unexpected_word(word);

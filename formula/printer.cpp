@@ -423,7 +423,7 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
             if (!split) {
                 if (const auto sheet = unquoted_leading_sheet(rl)) {
                     const bool same_sheet = !via_trim && is_cell_ref(lt) &&
-                                            lt.sheet_kind() == SheetSpec::Named &&
+                                            lt.sheet_kind() == SheetTarget::Named &&
                                             eq_ignore_case(lt.sheet_name(), *sheet);
                     split = !same_sheet;
                 }
@@ -480,7 +480,7 @@ std::string text_of(Write&& write) {
 
 }  // namespace
 
-std::string write_sheet_prefix(const SheetSpec& sheet) {
+std::string write_sheet_prefix(const SheetTarget& sheet) {
     return text_of(
         [&](Sink& out) { append_sheet_prefix(out, sheet.kind, sheet.name, sheet.last); });
 }

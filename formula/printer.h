@@ -31,11 +31,11 @@ void write_formula(std::string& out, Node node);
 std::string formula_text(const Expr& tree);
 std::string formula_text(Node node);
 
-// The sheet part of a reference with its "!": empty for SheetSpec::Current;
+// The sheet part of a reference with its "!": empty for SheetTarget::Current;
 // `quote_sheet_name(name)!` for Named; `first:last!` for Span, wrapped in one
 // pair of apostrophes (inner apostrophes doubled) when either name needs
 // quotes ('Jan 1:Mar'!).
-std::string write_sheet_prefix(const SheetSpec& sheet);
+std::string write_sheet_prefix(const SheetTarget& sheet);
 // The same for the sheet part of an Expr::Ref node.
 std::string write_sheet_prefix(Node ref);
 

@@ -116,7 +116,7 @@ bool spill_as_function(Node x, Ctx c) noexcept {
     if (x.is(ExprKind::Error)) return false;
     if (c.trail == kPrecIntersect) return true;
     return c.lead_word == WordShape::Cell && x.is(ExprKind::Ref) &&
-           x.sheet_kind() == SheetSpec::Current;
+           x.sheet_kind() == SheetTarget::Current;
 }
 
 // Whether the text of `x` holds a union's comma outside any brackets: a
@@ -149,7 +149,7 @@ bool ref_ends_in_word(Node ref) noexcept {
 // digits.
 bool trim_ref_as_function(Node x, Ctx c) noexcept {
     if (c.trail == kPrecIntersect && !ref_ends_in_word(x)) return true;
-    return x.sheet_kind() == SheetSpec::Current && pairs(c.lead_word, first_part_shape(x));
+    return x.sheet_kind() == SheetTarget::Current && pairs(c.lead_word, first_part_shape(x));
 }
 
 // Whether a run of prefix operators starting at `x` holds a - or +, whose
@@ -202,7 +202,7 @@ Ctx left_ctx(Node n, Ctx c) noexcept {
 WordShape leading_word(Node r) noexcept {
     switch (r.kind()) {
         case ExprKind::Ref:
-            return r.sheet_kind() == SheetSpec::Current ? first_part_shape(r) : WordShape::None;
+            return r.sheet_kind() == SheetTarget::Current ? first_part_shape(r) : WordShape::None;
         case ExprKind::Name:
             if (qualified_name_split(r.name()) != std::string_view::npos) return WordShape::None;
             return word_shape(r.name());
@@ -397,9 +397,9 @@ bool is_identifier_run(std::string_view w) noexcept {
 bool bare_sheet_reads_back(Node leaf) {
     const auto word = is_identifier_run;
     std::string_view sheet;
-    if (leaf.is(ExprKind::Ref) && leaf.sheet_kind() != SheetSpec::Current) {
+    if (leaf.is(ExprKind::Ref) && leaf.sheet_kind() != SheetTarget::Current) {
         sheet = leaf.sheet_name();
-        if (leaf.sheet_kind() == SheetSpec::Span && !word(leaf.sheet_last())) return false;
+        if (leaf.sheet_kind() == SheetTarget::Span && !word(leaf.sheet_last())) return false;
     } else if (leaf.is(ExprKind::Name)) {
         const std::string_view text = leaf.name();
         const std::size_t split = qualified_name_split(text);
@@ -436,11 +436,11 @@ bool starts_with_word_char(Node n, Ctx c, std::optional<Node>& bare) {
                 return true;
             case ExprKind::Ref:
                 switch (n.sheet_kind()) {
-                    case SheetSpec::Current:
+                    case SheetTarget::Current:
                         return true;
-                    case SheetSpec::Named:
+                    case SheetTarget::Named:
                         return sheet_starts(n, n.sheet_name(), {});
-                    case SheetSpec::Span:
+                    case SheetTarget::Span:
                         return sheet_starts(n, n.sheet_name(), n.sheet_last());
                 }
                 return false;
@@ -632,7 +632,7 @@ bool blank_before_trim(Node lt, Node rl) {
         default:
             return false;
     }
-    if (rl.is(ExprKind::Ref)) return rl.sheet_kind() != SheetSpec::Current;
+    if (rl.is(ExprKind::Ref)) return rl.sheet_kind() != SheetTarget::Current;
     return rl.is(ExprKind::Name) && qualified_name_split(rl.name()) != std::string_view::npos;
 }
 
@@ -651,7 +651,7 @@ bool starts_like_row_part(std::string_view s) noexcept {
 std::optional<std::string_view> unquoted_leading_sheet(Node leaf) {
     std::string_view sheet;
     if (leaf.is(ExprKind::Ref)) {
-        if (leaf.sheet_kind() != SheetSpec::Named) return std::nullopt;
+        if (leaf.sheet_kind() != SheetTarget::Named) return std::nullopt;
         sheet = leaf.sheet_name();
     } else if (leaf.is(ExprKind::Name)) {
         const std::string_view text = leaf.name();

@@ -204,7 +204,7 @@ void append_struct_ref(Sink& out, const StructRefView& s, bool shorthand);
 bool sheet_needs_quotes(std::string_view name) noexcept;
 void append_doubling(Sink& out, std::string_view s, char q);
 void append_sheet_name(Sink& out, std::string_view name);
-void append_sheet_prefix(Sink& out, SheetSpec::Kind kind, std::string_view name,
+void append_sheet_prefix(Sink& out, SheetTarget::Kind kind, std::string_view name,
                          std::string_view last);
 void append_ref(Sink& out, Node ref, std::string_view sep = ":", bool bare = false);
 

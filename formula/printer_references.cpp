@@ -65,15 +65,15 @@ void append_sheet_name(Sink& out, std::string_view name) {
     out += '\'';
 }
 
-void append_sheet_prefix(Sink& out, SheetSpec::Kind kind, std::string_view name,
+void append_sheet_prefix(Sink& out, SheetTarget::Kind kind, std::string_view name,
                          std::string_view last) {
     switch (kind) {
-        case SheetSpec::Current:
+        case SheetTarget::Current:
             return;
-        case SheetSpec::Named:
+        case SheetTarget::Named:
             append_sheet_name(out, name);
             break;
-        case SheetSpec::Span:
+        case SheetTarget::Span:
             if (sheet_needs_quotes(name) || sheet_needs_quotes(last)) {
                 out += '\'';
                 append_doubling(out, name, '\'');
@@ -139,12 +139,12 @@ class AreaText {
 // of a range.
 // `bare`: the sheet name is written without quotes (see bare_sheet_reads_back).
 void append_ref(Sink& out, Node ref, std::string_view sep, bool bare) {
-    const SheetSpec::Kind sheet = ref.sheet_kind();
-    if (sheet == SheetSpec::Current) {
+    const SheetTarget::Kind sheet = ref.sheet_kind();
+    if (sheet == SheetTarget::Current) {
         // nothing before the area
     } else if (bare) {
         out.append(ref.sheet_name());
-        if (sheet == SheetSpec::Span) {
+        if (sheet == SheetTarget::Span) {
             out += ':';
             out.append(ref.sheet_last());
         }

@@ -24,7 +24,7 @@ struct Change {
     enum Kind : std::uint8_t { ToError, ToRef, ToName };
     Kind kind = ToError;
     bool same_sheet = true;  // ToRef: keep the node's sheet part
-    SheetSpec sheet;         // ToRef when !same_sheet
+    SheetTarget sheet;       // ToRef when !same_sheet
     RefArea area;            // ToRef
     std::string name;        // ToName
 
@@ -35,7 +35,7 @@ struct Change {
         c.area = area;
         return c;
     }
-    static Change retargeted(SheetSpec sheet, const RefArea& area) {
+    static Change retargeted(SheetTarget sheet, const RefArea& area) {
         Change c = moved(area);
         c.same_sheet = false;
         c.sheet = std::move(sheet);
@@ -178,17 +178,17 @@ Expr rename_sheet_refs(Expr tree, std::string_view old_name, std::string_view ne
         const std::string_view first = n.sheet_name();
         const std::string_view last = n.sheet_last();
         switch (n.sheet_kind()) {
-            case SheetSpec::Current:
+            case SheetTarget::Current:
                 return std::nullopt;
-            case SheetSpec::Named:
+            case SheetTarget::Named:
                 if (!eq_ignore_ascii_case(first, old_name) || first == new_name)
                     return std::nullopt;
-                return Change::retargeted(SheetSpec::named(std::string(new_name)), n.area());
-            case SheetSpec::Span: {
+                return Change::retargeted(SheetTarget::named(std::string(new_name)), n.area());
+            case SheetTarget::Span: {
                 const std::string_view f = eq_ignore_ascii_case(first, old_name) ? new_name : first;
                 const std::string_view l = eq_ignore_ascii_case(last, old_name) ? new_name : last;
                 if (f == first && l == last) return std::nullopt;
-                return Change::retargeted(SheetSpec::span(std::string(f), std::string(l)),
+                return Change::retargeted(SheetTarget::span(std::string(f), std::string(l)),
                                           n.area());
             }
         }
@@ -207,12 +207,12 @@ Expr delete_sheet_refs(Expr tree, std::string_view deleted, std::span<const std:
         std::move(tree), [deleted, sheets, &position](Node n) -> std::optional<Change> {
             if (!n.is(ExprKind::Ref)) return std::nullopt;
             switch (n.sheet_kind()) {
-                case SheetSpec::Current:
+                case SheetTarget::Current:
                     return std::nullopt;
-                case SheetSpec::Named:
+                case SheetTarget::Named:
                     if (eq_ignore_ascii_case(n.sheet_name(), deleted)) return Change::error();
                     return std::nullopt;
-                case SheetSpec::Span:
+                case SheetTarget::Span:
                     break;
             }
             const bool first_gone = eq_ignore_ascii_case(n.sheet_name(), deleted);
@@ -236,8 +236,8 @@ Expr delete_sheet_refs(Expr tree, std::string_view deleted, std::span<const std:
             }
             const std::string& f = sheets[i];
             const std::string& l = sheets[j];
-            SheetSpec sheet =
-                eq_ignore_ascii_case(f, l) ? SheetSpec::named(f) : SheetSpec::span(f, l);
+            SheetTarget sheet =
+                eq_ignore_ascii_case(f, l) ? SheetTarget::named(f) : SheetTarget::span(f, l);
             return Change::retargeted(std::move(sheet), n.area());
         });
 }
@@ -361,7 +361,7 @@ std::optional<RefArea> move_block(const RefArea& a, const RangeRef& from, const 
 
 }  // namespace
 
-std::optional<AdjustedRef> adjust_ref_area(const SheetSpec& sheet, const RefArea& area,
+std::optional<AdjustedRef> adjust_ref_area(const SheetTarget& sheet, const RefArea& area,
                                            const SheetEdit& edit) {
     const auto keep_sheet = [&sheet](std::optional<RefArea> a) -> std::optional<AdjustedRef> {
         if (!a) return std::nullopt;
@@ -385,7 +385,7 @@ std::optional<AdjustedRef> adjust_ref_area(const SheetSpec& sheet, const RefArea
                 bool moved = false;
                 const std::optional<RefArea> a = move_block(area, e.from, e.to, moved);
                 if (!a) return std::nullopt;
-                return AdjustedRef{moved ? SheetSpec::named(e.sheet) : sheet, *a};
+                return AdjustedRef{moved ? SheetTarget::named(e.sheet) : sheet, *a};
             }
         },
         edit.kind);
@@ -397,19 +397,19 @@ Expr adjust_refs_for_edit(Expr tree, std::string_view formula_sheet, std::string
     return transform(std::move(tree), [&](Node n) -> std::optional<Change> {
         if (!n.is(ExprKind::Ref)) return std::nullopt;
         switch (n.sheet_kind()) {
-            case SheetSpec::Current:
+            case SheetTarget::Current:
                 if (!current_treated) return std::nullopt;
                 break;
-            case SheetSpec::Named:
+            case SheetTarget::Named:
                 if (!eq_ignore_ascii_case(n.sheet_name(), edited_sheet)) return std::nullopt;
                 break;
-            case SheetSpec::Span:
+            case SheetTarget::Span:
                 return std::nullopt;
         }
         const RefArea area = n.area();
         // The sheet part is only read when the edit re-targets the reference.
         const bool retargets = std::holds_alternative<SheetEdit::MoveToSheet>(edit.kind);
-        const SheetSpec sheet = retargets ? n.sheet() : SheetSpec{};
+        const SheetTarget sheet = retargets ? n.sheet() : SheetTarget{};
         const std::optional<AdjustedRef> r = adjust_ref_area(sheet, area, edit);
         if (!r) return Change::error();
         if (r->sheet != sheet) return Change::retargeted(r->sheet, r->area);

@@ -82,7 +82,7 @@ struct SheetEdit {
 
 // A reference's sheet part and area after an edit.
 struct AdjustedRef {
-    SheetSpec sheet;
+    SheetTarget sheet;
     RefArea area;
 
     friend bool operator==(const AdjustedRef&, const AdjustedRef&) = default;
@@ -122,7 +122,7 @@ struct AdjustedRef {
 
 // One reference carried through `edit`: its new sheet part and area, or
 // nothing when its cells were deleted or pushed off the grid.
-[[nodiscard]] std::optional<AdjustedRef> adjust_ref_area(const SheetSpec& sheet,
+[[nodiscard]] std::optional<AdjustedRef> adjust_ref_area(const SheetTarget& sheet,
                                                          const RefArea& area,
                                                          const SheetEdit& edit);
 

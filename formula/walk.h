@@ -101,7 +101,7 @@ RangeRef ref_bounds(const RefArea& area) noexcept;
 
 // One reference of a formula: its sheet part and its area.
 struct FormulaRef {
-    SheetSpec sheet;
+    SheetTarget sheet;
     RefArea area;
 
     friend bool operator==(const FormulaRef&, const FormulaRef&) = default;

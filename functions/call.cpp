@@ -20,7 +20,7 @@ namespace {
 
 // A multi-cell range read from cells, in a position whose single-cell flag
 // is set.
-bool breaks_single_cell_rule(const FunctionSpec& fn, const FunctionArg& arg,
+bool breaks_single_cell_rule(const FunctionEntry& fn, const FunctionArg& arg,
                              std::size_t pos) noexcept {
     return arg.from_reference && arg.value.is_array() && arg.value.as_array().data.size() > 1 &&
            fn.single_cell_at(pos);
@@ -28,7 +28,7 @@ bool breaks_single_cell_rule(const FunctionSpec& fn, const FunctionArg& arg,
 
 // The argument list with every argument that breaks the single-cell rule
 // replaced by #VALUE!; none when no argument does.
-std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionSpec& fn,
+std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEntry& fn,
                                                                std::span<const FunctionArg> args) {
     if (fn.single_cell_flags.empty()) return std::nullopt;
     std::optional<std::vector<FunctionArg>> replaced;
@@ -49,7 +49,7 @@ Value element_for(const Array& a, std::size_t r, std::size_t c) {
     return a.at(row, col).to_scalar();
 }
 
-Value lift(const FunctionSpec& fn, std::span<const FunctionArg> args,
+Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
            const std::vector<std::size_t>& lifted, EvalContext& context) {
     std::size_t rows = 1;
     std::size_t cols = 1;
@@ -80,7 +80,7 @@ Value lift(const FunctionSpec& fn, std::span<const FunctionArg> args,
 
 }  // namespace
 
-Value call_function(const FunctionSpec& fn, std::span<const FunctionArg> args,
+Value call_function(const FunctionEntry& fn, std::span<const FunctionArg> args,
                     EvalContext& context) {
     const std::size_t n = args.size();
     // A row that only the evaluator runs (a lazy form) has nothing to call.

@@ -19,7 +19,7 @@ namespace calvix::functions {
 // The call's value; there is no other outcome. A count outside the entry's
 // arity or above 255 is #VALUE!, a lifted shape above ten million cells
 // #NUM!; neither calls anything.
-Value call_function(const FunctionSpec& fn, std::span<const FunctionArg> args,
+Value call_function(const FunctionEntry& fn, std::span<const FunctionArg> args,
                     EvalContext& context);
 
 }  // namespace calvix::functions

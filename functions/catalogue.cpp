@@ -27,7 +27,7 @@ namespace calvix::functions {
 
 namespace {
 
-using SectionBuilder = std::vector<FunctionSpec> (*)();
+using SectionBuilder = std::vector<FunctionEntry> (*)();
 
 struct Section {
     std::string_view title;
@@ -108,7 +108,7 @@ std::string quoted(std::string_view name) {
 
 }  // namespace
 
-FunctionCatalogue FunctionCatalogue::from_entries(std::vector<FunctionSpec> entries) {
+FunctionCatalogue FunctionCatalogue::from_entries(std::vector<FunctionEntry> entries) {
     FunctionCatalogue catalogue;
     catalogue.index_ = NameIndex(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -121,7 +121,7 @@ FunctionCatalogue FunctionCatalogue::from_entries(std::vector<FunctionSpec> entr
     return catalogue;
 }
 
-const FunctionSpec* FunctionCatalogue::find(std::string_view name) const noexcept {
+const FunctionEntry* FunctionCatalogue::find(std::string_view name) const noexcept {
     name = trim_name(name);
     while (starts_with_prefix(name)) name.remove_prefix(kPrefixLength);
     std::optional<std::uint32_t> position = index_.find(name);
@@ -129,21 +129,21 @@ const FunctionSpec* FunctionCatalogue::find(std::string_view name) const noexcep
     return &entries_[*position];
 }
 
-const FunctionSpec* FunctionCatalogue::walk_entry(StoredCellWalk walk) const noexcept {
+const FunctionEntry* FunctionCatalogue::walk_entry(StoredCellWalk walk) const noexcept {
     if (walk == StoredCellWalk::None) return nullptr;
     const std::uint32_t position = walk_positions_[static_cast<std::size_t>(walk)];
     return position == kNone ? nullptr : &entries_[position];
 }
 
 FunctionCatalogue build_function_catalogue() {
-    std::vector<FunctionSpec> entries;
+    std::vector<FunctionEntry> entries;
     for (const Section& section : kSections) {
         if (section.build == nullptr) continue;
-        std::vector<FunctionSpec> rows = section.build();
+        std::vector<FunctionEntry> rows = section.build();
         entries.reserve(entries.size() + rows.size());
-        for (FunctionSpec& row : rows) entries.push_back(std::move(row));
+        for (FunctionEntry& row : rows) entries.push_back(std::move(row));
     }
-    for (FunctionSpec& entry : entries)
+    for (FunctionEntry& entry : entries)
         entry.single_cell_flags = single_cell_flags_of(entry.single_cell_rule);
 
     std::vector<std::string> problems = catalogue_problems(entries);
@@ -162,15 +162,15 @@ const FunctionCatalogue& function_catalogue_init() {
     return catalogue;
 }
 
-const FunctionSpec* find_function(std::string_view name) {
+const FunctionEntry* find_function(std::string_view name) {
     return function_catalogue_init().find(name);
 }
 
-std::vector<std::string> catalogue_problems(std::span<const FunctionSpec> entries) {
+std::vector<std::string> catalogue_problems(std::span<const FunctionEntry> entries) {
     std::vector<std::string> problems;
     NameIndex seen(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const FunctionSpec& e = entries[i];
+        const FunctionEntry& e = entries[i];
         const std::string at = "function " + quoted(e.name) + " at position " + number_text(i);
         bool valid_name = !e.name.empty();
         for (char c : e.name)

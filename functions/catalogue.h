@@ -26,26 +26,26 @@ class FunctionCatalogue {
     // The entries in order with their name index; when a name occurs twice
     // the first record keeps it. Entries are taken as they are (no flags are
     // added, nothing is checked).
-    static FunctionCatalogue from_entries(std::vector<FunctionSpec> entries);
+    static FunctionCatalogue from_entries(std::vector<FunctionEntry> entries);
 
     // The entry named `name`, or nullptr. Unicode white space around the
     // name is ignored, ASCII letters match either case, and any run of the
     // prefixes "_XLFN." and "_XLWS." (any case, any mix) is skipped.
-    const FunctionSpec* find(std::string_view name) const noexcept;
+    const FunctionEntry* find(std::string_view name) const noexcept;
 
     // The first entry whose stored-cell walk is `walk` (the SUM and COUNT
     // that the walk of SUM, COUNT and AVERAGE adds values up with), or
     // nullptr; None gives nullptr.
-    const FunctionSpec* walk_entry(StoredCellWalk walk) const noexcept;
+    const FunctionEntry* walk_entry(StoredCellWalk walk) const noexcept;
 
     // All entries in catalogue order.
-    std::span<const FunctionSpec> entries() const noexcept { return entries_; }
+    std::span<const FunctionEntry> entries() const noexcept { return entries_; }
     std::size_t size() const noexcept { return entries_.size(); }
 
   private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-    std::vector<FunctionSpec> entries_;
+    std::vector<FunctionEntry> entries_;
     NameIndex index_;
     // Per StoredCellWalk value, the position of its first entry.
     std::array<std::uint32_t, 4> walk_positions_{kNone, kNone, kNone, kNone};
@@ -61,7 +61,7 @@ FunctionCatalogue build_function_catalogue();
 const FunctionCatalogue& function_catalogue_init();
 
 // function_catalogue_init().find(name).
-const FunctionSpec* find_function(std::string_view name);
+const FunctionEntry* find_function(std::string_view name);
 
 // The faults of a list of entries, one sentence each, none when it is sound:
 // a name that is not upper-case letters, digits and dots (an unlisted row
@@ -69,6 +69,6 @@ const FunctionSpec* find_function(std::string_view name);
 // implementation nor a lazy form, a single-cell rule of other characters
 // than 0 and 1, a minimum arity above the maximum or above the call limit of
 // 255 arguments.
-std::vector<std::string> catalogue_problems(std::span<const FunctionSpec> entries);
+std::vector<std::string> catalogue_problems(std::span<const FunctionEntry> entries);
 
 }  // namespace calvix::functions

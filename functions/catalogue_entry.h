@@ -1,4 +1,4 @@
-// functions/catalogue_entry.h — FunctionSpec, one worksheet function of the
+// functions/catalogue_entry.h — FunctionEntry, one worksheet function of the
 // catalogue, with its argument kinds and category.
 //
 // A family's section builder returns its entries as a plain table of these
@@ -133,7 +133,7 @@ enum class IfsWalk : std::uint8_t { None = 0, Sum, Average, Max, Min, Count };
 // An argument position a row does not use for a rule.
 inline constexpr std::uint8_t kNoArgPosition = 0xFF;
 
-struct FunctionSpec {
+struct FunctionEntry {
     // Upper case letters, digits and dots (NETWORKDAYS.INTL); unique.
     std::string_view name;
     // The kind of each position; a position beyond the list takes the last

@@ -3,11 +3,11 @@
 
 namespace calvix::functions {
 
-FunctionSpec section_row(std::string_view name, std::string_view signature,
-                         std::string_view description, std::uint32_t min_args,
-                         std::uint32_t max_args, ArgKind kind, FunctionCategory category,
-                         FunctionImpl implementation) {
-    FunctionSpec made;
+FunctionEntry section_row(std::string_view name, std::string_view signature,
+                          std::string_view description, std::uint32_t min_args,
+                          std::uint32_t max_args, ArgKind kind, FunctionCategory category,
+                          FunctionImpl implementation) {
+    FunctionEntry made;
     made.name = name;
     made.arg_kinds = {kind};
     made.signature = signature;
@@ -19,16 +19,16 @@ FunctionSpec section_row(std::string_view name, std::string_view signature,
     return made;
 }
 
-FunctionSpec form_row(std::string_view name, std::string_view signature,
-                      std::string_view description, std::uint32_t min_args, std::uint32_t max_args,
-                      FunctionCategory category, LazyForm form) {
-    FunctionSpec made = section_row(name, signature, description, min_args, max_args,
-                                    ArgKind::Whole, category, nullptr);
+FunctionEntry form_row(std::string_view name, std::string_view signature,
+                       std::string_view description, std::uint32_t min_args, std::uint32_t max_args,
+                       FunctionCategory category, LazyForm form) {
+    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
+                                     ArgKind::Whole, category, nullptr);
     made.lazy_form = form;
     return made;
 }
 
-FunctionSpec volatile_when_collected(FunctionSpec row) {
+FunctionEntry volatile_when_collected(FunctionEntry row) {
     row.volatile_when_collected = true;
     return row;
 }

@@ -11,19 +11,19 @@ namespace calvix::functions {
 
 // A row whose positions all take `kind`; the rule fields keep their
 // defaults, to be set on the returned row where a function needs them.
-FunctionSpec section_row(std::string_view name, std::string_view signature,
-                         std::string_view description, std::uint32_t min_args,
-                         std::uint32_t max_args, ArgKind kind, FunctionCategory category,
-                         FunctionImpl implementation);
+FunctionEntry section_row(std::string_view name, std::string_view signature,
+                          std::string_view description, std::uint32_t min_args,
+                          std::uint32_t max_args, ArgKind kind, FunctionCategory category,
+                          FunctionImpl implementation);
 
 // A row of the evaluator's own form `form`: no implementation, positions
 // passed whole.
-FunctionSpec form_row(std::string_view name, std::string_view signature,
-                      std::string_view description, std::uint32_t min_args, std::uint32_t max_args,
-                      FunctionCategory category, LazyForm form);
+FunctionEntry form_row(std::string_view name, std::string_view signature,
+                       std::string_view description, std::uint32_t min_args, std::uint32_t max_args,
+                       FunctionCategory category, LazyForm form);
 
 // The row with volatile_when_collected set: OFFSET, INDIRECT and CELL read
 // references known only when they run, INFO the environment.
-FunctionSpec volatile_when_collected(FunctionSpec row);
+FunctionEntry volatile_when_collected(FunctionEntry row);
 
 }  // namespace calvix::functions

@@ -40,7 +40,7 @@ using calvix::ErrorKind;
 using calvix::Value;
 using calvix::ValueKind;
 using calvix::functions::FunctionArg;
-using calvix::functions::FunctionSpec;
+using calvix::functions::FunctionEntry;
 
 // No single allocation may exceed this: the largest legal result (ten
 // million cells of 16 bytes) with room for one more buffer of doubles.
@@ -62,7 +62,7 @@ constexpr double kCheapMagnitude = 100;
 constexpr double kCheapTiny = 1e-3;
 constexpr std::size_t kCheapTextLength = 1000;
 
-[[noreturn]] void fail(const FunctionSpec& fn, const char* what) {
+[[noreturn]] void fail(const FunctionEntry& fn, const char* what) {
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(fn.name.size()), fn.name.data(), what);
     std::abort();
 }
@@ -347,7 +347,7 @@ class Builder {
 };
 
 // Array results keep the array rules; nothing else is asked of a value.
-void check_result(const FunctionSpec& fn, const Value& v) {
+void check_result(const FunctionEntry& fn, const Value& v) {
     if (!v.is_array()) return;
     const Array& a = v.as_array();
     std::size_t cells = 0;
@@ -372,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto entries = calvix::functions::function_catalogue_init().entries();
     if (entries.empty()) return 0;
     Input in(data, size);
-    const FunctionSpec& fn = entries[in.word() % entries.size()];
+    const FunctionEntry& fn = entries[in.word() % entries.size()];
 
     // The count: usually within the entry's arity, sometimes anything up to
     // kMaxArgs, or one past the call limit.

@@ -15,29 +15,29 @@ namespace calvix::calc {
 namespace {
 
 using functions::FunctionCategory;
-using functions::FunctionSpec;
+using functions::FunctionEntry;
 using C = FunctionCategory;
 
 // The listed catalogue row with an own form named exactly `name`, or null.
-const FunctionSpec* own_row(std::string_view name) {
-    const FunctionSpec* fn = functions::find_function(name);
+const FunctionEntry* own_row(std::string_view name) {
+    const FunctionEntry* fn = functions::find_function(name);
     if (fn == nullptr || fn->name != name || !fn->listed || !functions::is_own_form(fn->lazy_form))
         return nullptr;
     return fn;
 }
 
-bool accepts(const FunctionSpec& fn, std::uint64_t count) {
+bool accepts(const FunctionEntry& fn, std::uint64_t count) {
     return form_accepts(call_form(fn.lazy_form), fn, count);
 }
 
-bool checks_own_count(const FunctionSpec& fn) {
+bool checks_own_count(const FunctionEntry& fn) {
     return call_form(fn.lazy_form).count == FormCount::Itself;
 }
 
 // The own rows in catalogue order.
-std::vector<const FunctionSpec*> own_rows() {
-    std::vector<const FunctionSpec*> rows;
-    for (const FunctionSpec& fn : functions::function_catalogue_init().entries())
+std::vector<const FunctionEntry*> own_rows() {
+    std::vector<const FunctionEntry*> rows;
+    for (const FunctionEntry& fn : functions::function_catalogue_init().entries())
         if (own_row(fn.name) == &fn) rows.push_back(&fn);
     return rows;
 }
@@ -113,9 +113,9 @@ TEST(OwnFunctionsTest, TableAsTheFunctionListShowsIt) {
     ASSERT_EQ(own_rows().size(), std::size(kExpected));
     for (std::size_t i = 0; i < std::size(kExpected); ++i) {
         const Row& want = kExpected[i];
-        const FunctionSpec* found = own_row(want.name);
+        const FunctionEntry* found = own_row(want.name);
         ASSERT_NE(found, nullptr) << want.name;
-        const FunctionSpec& got = *found;
+        const FunctionEntry& got = *found;
         EXPECT_EQ(got.name, want.name) << i;
         EXPECT_EQ(got.category, want.category) << want.name;
         EXPECT_EQ(got.signature, want.signature) << want.name;
@@ -140,7 +140,7 @@ TEST(OwnFunctionsTest, AcceptedCounts) {
              {"AREAS", {1, 2}, {0}},
              {"TRIMRANGE", {1, 2, 3}, {0, 4}},
          }) {
-        const FunctionSpec* fn = own_row(c.name);
+        const FunctionEntry* fn = own_row(c.name);
         ASSERT_NE(fn, nullptr) << c.name;
         for (std::uint64_t n : c.accepted) EXPECT_TRUE(accepts(*fn, n)) << c.name << " " << n;
         for (std::uint64_t n : c.refused) EXPECT_FALSE(accepts(*fn, n)) << c.name << " " << n;
@@ -149,7 +149,7 @@ TEST(OwnFunctionsTest, AcceptedCounts) {
 
 TEST(OwnFunctionsTest, LookupIsExactAndUpperCase) {
     std::set<std::string> names;
-    for (const FunctionSpec* fn : own_rows()) {
+    for (const FunctionEntry* fn : own_rows()) {
         EXPECT_EQ(own_row(fn->name), fn) << fn->name;
         names.insert(std::string(fn->name));
     }
@@ -162,7 +162,7 @@ TEST(OwnFunctionsTest, LookupIsExactAndUpperCase) {
 // and INDIRECT note their volatility first); every other built form leaves
 // the check to the dispatch.
 TEST(OwnFunctionsTest, OnlyTheReferenceFormsCheckTheirOwnCounts) {
-    for (const FunctionSpec* fn : own_rows()) {
+    for (const FunctionEntry* fn : own_rows()) {
         const bool own_check =
             fn->name == "OFFSET" || fn->name == "INDEX" || fn->name == "INDIRECT";
         EXPECT_EQ(checks_own_count(*fn), own_check) << fn->name;

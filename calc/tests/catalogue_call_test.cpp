@@ -23,7 +23,7 @@ using call_testing::set;
 using functions::Args;
 using functions::FunctionCatalogue;
 using functions::FunctionCategory;
-using functions::FunctionSpec;
+using functions::FunctionEntry;
 using testing::EvalBook;
 using testing::show;
 
@@ -93,10 +93,10 @@ Value fn_not_called(Args, functions::EvalContext&) {
     return Value::error(ErrorKind::GettingData);
 }
 
-FunctionSpec entry(std::string_view name, std::uint32_t min_args, std::uint32_t max_args,
-                   functions::FunctionImpl impl,
-                   FunctionCategory category = FunctionCategory::MathTrig) {
-    FunctionSpec made;
+FunctionEntry entry(std::string_view name, std::uint32_t min_args, std::uint32_t max_args,
+                    functions::FunctionImpl impl,
+                    FunctionCategory category = FunctionCategory::MathTrig) {
+    FunctionEntry made;
     made.name = name;
     made.arg_kinds = {functions::ArgKind::Whole};
     made.min_args = min_args;
@@ -109,34 +109,34 @@ FunctionSpec entry(std::string_view name, std::uint32_t min_args, std::uint32_t 
 constexpr std::uint32_t kAny = functions::kUnlimitedArgs;
 
 // The rows with the rule fields the calls under test need.
-FunctionSpec with(FunctionSpec row, void (*set)(FunctionSpec&)) {
+FunctionEntry with(FunctionEntry row, void (*set)(FunctionEntry&)) {
     set(row);
     return row;
 }
 
 FunctionCatalogue test_catalogue(bool with_count = true) {
     using functions::StoredCellWalk;
-    std::vector<FunctionSpec> entries;
+    std::vector<FunctionEntry> entries;
     entries.push_back(entry("ECHO", 0, kAny, fn_echo));
     entries.push_back(entry("ECHO2", 1, 2, fn_echo));
     entries.push_back(
-        with(entry("SUMIF", 2, 3, fn_echo), [](FunctionSpec& f) { f.resizes_sum_range = true; }));
+        with(entry("SUMIF", 2, 3, fn_echo), [](FunctionEntry& f) { f.resizes_sum_range = true; }));
     entries.push_back(with(entry("AVERAGEIF", 2, 3, fn_echo),
-                           [](FunctionSpec& f) { f.resizes_sum_range = true; }));
+                           [](FunctionEntry& f) { f.resizes_sum_range = true; }));
     entries.push_back(with(entry("GROUPBY", 3, kAny, fn_callable_probe),
-                           [](FunctionSpec& f) { f.lambda_at = 2; }));
+                           [](FunctionEntry& f) { f.lambda_at = 2; }));
     entries.push_back(with(entry("PIVOTBY", 4, kAny, fn_callable_probe),
-                           [](FunctionSpec& f) { f.lambda_at = 3; }));
+                           [](FunctionEntry& f) { f.lambda_at = 3; }));
     entries.push_back(with(entry("DPROBE", 3, 5, fn_criteria_probe, FunctionCategory::Database),
-                           [](FunctionSpec& f) { f.criteria_at = 2; }));
+                           [](FunctionEntry& f) { f.criteria_at = 2; }));
     entries.push_back(with(entry("SUM", 1, kAny, fn_sum),
-                           [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Sum; }));
+                           [](FunctionEntry& f) { f.stored_cell_walk = StoredCellWalk::Sum; }));
     if (with_count)
-        entries.push_back(with(entry("COUNT", 1, kAny, fn_count), [](FunctionSpec& f) {
+        entries.push_back(with(entry("COUNT", 1, kAny, fn_count), [](FunctionEntry& f) {
             f.stored_cell_walk = StoredCellWalk::Count;
         }));
     entries.push_back(with(entry("AVERAGE", 1, kAny, fn_not_called),
-                           [](FunctionSpec& f) { f.stored_cell_walk = StoredCellWalk::Average; }));
+                           [](FunctionEntry& f) { f.stored_cell_walk = StoredCellWalk::Average; }));
     return FunctionCatalogue::from_entries(std::move(entries));
 }
 

@@ -206,7 +206,7 @@ TEST_F(OperatorNodes, ReferenceOperatorFailures) {
                 return v.is_error() ? b.error(v.as_error()) : b.number(v.as_number());
             };
             const formula::NodeId l =
-                left_is_ref ? b.ref(formula::SheetSpec::current(), formula::RefArea::cell({}))
+                left_is_ref ? b.ref(formula::SheetTarget::current(), formula::RefArea::cell({}))
                             : side(c.left);
             const formula::Expr tree = b.finish(b.binary(c.op, l, side(c.right)));
             // With a reference on the left only the right side can fail.

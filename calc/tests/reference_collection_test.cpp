@@ -265,8 +265,8 @@ TEST(ReferenceCollection, PlainTreesReadInOnePass) {
     // B1 made before A1: the array holds B1, A1, + while a walk meets A1
     // first.
     formula::ExprBuilder b;
-    const auto right = b.ref(formula::SheetSpec::current(), formula::RefArea::cell({0, 1}));
-    const auto left = b.ref(formula::SheetSpec::current(), formula::RefArea::cell({0, 0}));
+    const auto right = b.ref(formula::SheetTarget::current(), formula::RefArea::cell({0, 1}));
+    const auto left = b.ref(formula::SheetTarget::current(), formula::RefArea::cell({0, 0}));
     const formula::Expr swapped = b.finish(b.binary(formula::BinaryOp::Add, left, right));
     EXPECT_FALSE(plain.collect_plain(swapped, 0).has_value());
     EXPECT_EQ(full.collect(swapped, 0, book.list()).areas,

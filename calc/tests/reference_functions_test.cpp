@@ -301,8 +301,8 @@ Value fake_match(std::span<const functions::FunctionArg> args, functions::EvalCo
     return Value::error(ErrorKind::NA);
 }
 
-functions::FunctionSpec fake_match_row() {
-    functions::FunctionSpec match_row;
+functions::FunctionEntry fake_match_row() {
+    functions::FunctionEntry match_row;
     match_row.name = "XMATCH";
     match_row.arg_kinds = {functions::ArgKind::Scalar, functions::ArgKind::Whole};
     match_row.min_args = 2;
@@ -337,7 +337,7 @@ class Xlookup : public ReferenceForms {
         return testing::show(result);
     }
 
-    functions::FunctionSpec match_row = fake_match_row();
+    functions::FunctionEntry match_row = fake_match_row();
 };
 
 TEST_F(Xlookup, ReferenceToTheMatchingRowOrColumn) {

@@ -53,6 +53,32 @@ CommandDef built_command(const CommandRow& row, CommandHandler run) {
     return def;
 }
 
+std::vector<CommandDef> family_commands(
+    std::span<const CommandRow> rows,
+    std::initializer_list<std::span<const HandlerEntry>> handlers) {
+    std::vector<CommandDef> defs;
+    defs.reserve(rows.size());
+    for (const CommandRow& row : rows) {
+        const HandlerEntry* found = nullptr;
+        for (const std::span<const HandlerEntry> set : handlers)
+            for (const HandlerEntry& entry : set)
+                if (entry.id == row.id) found = &entry;
+        if (found == nullptr || found->run == nullptr) {
+            defs.push_back(later_command(row));
+            continue;
+        }
+        CommandDef def = built_command(row, found->run);
+        if (found->enabled != nullptr)
+            def.enabled = [own = row_check(row.check), extra = found->enabled](
+                              const Engine& engine) -> std::optional<std::string> {
+                if (auto reason = own(engine)) return reason;
+                return extra(engine);
+            };
+        defs.push_back(std::move(def));
+    }
+    return defs;
+}
+
 std::vector<CommandDef> later_commands(std::span<const CommandRow> rows) {
     std::vector<CommandDef> defs;
     defs.reserve(rows.size());

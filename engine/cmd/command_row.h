@@ -10,7 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,5 +50,19 @@ std::vector<CommandDef> later_commands(std::span<const CommandRow> rows);
 
 // The record of a row with its handler: the row's own check gates it.
 CommandDef built_command(const CommandRow& row, CommandHandler run);
+
+// A built handler of a family, found by its command id. `enabled`, when set,
+// runs after the row's own check (a selection, a protected sheet …).
+struct HandlerEntry {
+    std::string_view id;
+    CommandResult (*run)(Engine&, const nlohmann::json&) = nullptr;
+    std::optional<std::string> (*enabled)(const Engine&) = nullptr;
+};
+
+// The records of a family: a row with an entry in one of `handlers` runs it,
+// every other row reports itself not available yet.
+std::vector<CommandDef> family_commands(
+    std::span<const CommandRow> rows,
+    std::initializer_list<std::span<const HandlerEntry>> handlers);
 
 }  // namespace calvix::engine

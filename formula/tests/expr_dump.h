@@ -51,11 +51,11 @@ inline void dump_node(std::string& out, Node n) {
             return;
         case ExprKind::Ref: {
             out += "ref(";
-            if (n.sheet_kind() == SheetSpec::Named) {
+            if (n.sheet_kind() == SheetTarget::Named) {
                 out += '<';
                 out += n.sheet_name();
                 out += ">!";
-            } else if (n.sheet_kind() == SheetSpec::Span) {
+            } else if (n.sheet_kind() == SheetTarget::Span) {
                 out += '<';
                 out += n.sheet_name();
                 out += "><";

@@ -55,11 +55,11 @@ TEST(ExprTest, PayloadsSurviveSealing) {
     const NodeId err = b.error(ErrorKind::GettingData);
     const NodeId arr = b.array(1, 2, std::vector<NodeId>{b.number(1), b.text("a")});
     const NodeId last_cell =
-        b.ref(SheetSpec::named("Data"), RefArea::cell({kLastRow, kLastCol, true, false}));
-    const NodeId area = b.ref(SheetSpec::span("Jan", "Mar"),
+        b.ref(SheetTarget::named("Data"), RefArea::cell({kLastRow, kLastCol, true, false}));
+    const NodeId area = b.ref(SheetTarget::span("Jan", "Mar"),
                               RefArea::area({8, 3, false, true}, {2, 1, true, false}));
-    const NodeId rows = b.ref(SheetSpec::current(), RefArea::rows(4, 1, true, false));
-    const NodeId cols = b.ref(SheetSpec::named("Data"), RefArea::cols(kLastCol, 0, false, true));
+    const NodeId rows = b.ref(SheetTarget::current(), RefArea::rows(4, 1, true, false));
+    const NodeId cols = b.ref(SheetTarget::named("Data"), RefArea::cols(kLastCol, 0, false, true));
     const NodeId nm = b.name("My Data!Rate");
     StructRef sr{"Sales", {StructSpecial::Headers, StructSpecial::Data}, "Q1", "Q4"};
     const NodeId st = b.struct_ref(sr);
@@ -80,7 +80,7 @@ TEST(ExprTest, PayloadsSurviveSealing) {
         "name(My Data!Rate) struct(Sales|#Headers,#Data|<Q1>|<Q4>))");
     const Node r = e.root();
     EXPECT_EQ(r.arg(3).area(), RefArea::cell({kLastRow, kLastCol, true, false}));
-    EXPECT_EQ(r.arg(4).sheet(), SheetSpec::span("Jan", "Mar"));
+    EXPECT_EQ(r.arg(4).sheet(), SheetTarget::span("Jan", "Mar"));
     EXPECT_EQ(r.arg(4).area(), RefArea::area({8, 3, false, true}, {2, 1, true, false}));
     EXPECT_EQ(r.arg(5).area(), RefArea::rows(4, 1, true, false));
     EXPECT_EQ(r.arg(6).area(), RefArea::cols(kLastCol, 0, false, true));
@@ -155,7 +155,7 @@ TEST(ExprTest, StructuralEquality) {
 
 TEST(ExprTest, FinishDropsNodesNotInTheTree) {
     ExprBuilder b;
-    const NodeId a = b.ref(SheetSpec::named("S"), RefArea::cell({0, 0, false, false}));
+    const NodeId a = b.ref(SheetTarget::named("S"), RefArea::cell({0, 0, false, false}));
     b.text("unused");
     const NodeId c = b.number(1);
     const NodeId root =
@@ -218,7 +218,7 @@ TEST(ExprTest, ViewsSurviveTheBuilderOutgrowingItsBuffer) {
     b.reserve(64, 256);  // past the builder's inner buffer, so that the first views lie on the heap
     const NodeId txt = b.text("kept text");
     const NodeId sheet_ref =
-        b.ref(SheetSpec::span("Jan", "Mar"), RefArea::cell({2, 3, true, false}));
+        b.ref(SheetTarget::span("Jan", "Mar"), RefArea::cell({2, 3, true, false}));
     const NodeId fn = b.func("SUM", {b.number(1.5), b.name("rate")});
     const NodeId st = b.struct_ref(StructRef{"Sales", {StructSpecial::Totals}, "Q1", {}});
     const Node early[] = {b.node(txt), b.node(sheet_ref), b.node(fn), b.node(st)};
@@ -233,7 +233,7 @@ TEST(ExprTest, ViewsSurviveTheBuilderOutgrowingItsBuffer) {
         filler = b.func("F", args);
         if (i % 3 == 0)
             filler = b.binary(BinaryOp::Add, filler,
-                              b.ref(SheetSpec::named(piece), RefArea::cell({0, 0})));
+                              b.ref(SheetTarget::named(piece), RefArea::cell({0, 0})));
     }
     for (std::size_t i = 0; i < std::size(early); ++i) EXPECT_EQ(dump(early[i]), before[i]);
 
@@ -277,7 +277,7 @@ TEST(ExprTest, BlockSizes) {
 TEST(ExprTest, OverlongPartsAreRefused) {
     ExprBuilder b;
     const std::string huge(70000, 'a');
-    EXPECT_THROW(b.ref(SheetSpec::named(huge), RefArea::cell({0, 0})), std::length_error);
+    EXPECT_THROW(b.ref(SheetTarget::named(huge), RefArea::cell({0, 0})), std::length_error);
     EXPECT_THROW(b.struct_ref(StructRef{huge, {}, "x", {}}), std::length_error);
     // The builder stays usable.
     EXPECT_EQ(dump(b.finish(b.func("SUM", {b.number(1)}))), "(SUM: 1)");

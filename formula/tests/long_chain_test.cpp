@@ -39,9 +39,9 @@ std::string ref_chain_text(const std::function<std::string(int)>& ref) {
 
 Expr build_ref_chain() {
     ExprBuilder b;
-    NodeId id = b.ref(SheetSpec::current(), RefArea::cell({0, 0, false, false}));
+    NodeId id = b.ref(SheetTarget::current(), RefArea::cell({0, 0, false, false}));
     for (int i = 1; i < kTerms; ++i) {
-        const NodeId term = i % 2 ? b.ref(SheetSpec::named("Jan"),
+        const NodeId term = i % 2 ? b.ref(SheetTarget::named("Jan"),
                                           RefArea::cell({std::uint32_t(i), 1, false, false}))
                                   : b.func("F", {b.number(i)});
         id = b.binary(i % 3 ? BinaryOp::Add : BinaryOp::Concat, id, term);

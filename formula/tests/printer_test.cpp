@@ -226,29 +226,31 @@ TEST(PrinterTest, TreesBuiltByCodeKeepTheirShape) {
     EXPECT_EQ(formula_text(b.finish(b.array(2, 2, elems))), "{1,-5;\"x\",TRUE}");
 
     const RefArea a1 = RefArea::cell(cell(0, 0));
-    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::named("My Sheet"), a1))), "'My Sheet'!A1");
-    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("Jan 1", "Mar"), a1))), "'Jan 1:Mar'!A1");
-    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("Jan", "Mar"), a1))), "Jan:Mar!A1");
-    EXPECT_EQ(formula_text(b.finish(b.ref(SheetSpec::span("It's", "Mar"), a1))), "'It''s:Mar'!A1");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetTarget::named("My Sheet"), a1))), "'My Sheet'!A1");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetTarget::span("Jan 1", "Mar"), a1))),
+              "'Jan 1:Mar'!A1");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetTarget::span("Jan", "Mar"), a1))), "Jan:Mar!A1");
+    EXPECT_EQ(formula_text(b.finish(b.ref(SheetTarget::span("It's", "Mar"), a1))),
+              "'It''s:Mar'!A1");
     EXPECT_EQ(
-        formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::rows(2, 2, false, false)))),
+        formula_text(b.finish(b.ref(SheetTarget::current(), RefArea::rows(2, 2, false, false)))),
         "3:3");
     EXPECT_EQ(
-        formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::cols(0, 2, false, false)))),
+        formula_text(b.finish(b.ref(SheetTarget::current(), RefArea::cols(0, 2, false, false)))),
         "A:C");
-    EXPECT_EQ(
-        formula_text(b.finish(b.ref(SheetSpec::current(), RefArea::area(cell(8, 3), cell(2, 1))))),
-        "D9:B3");
+    EXPECT_EQ(formula_text(
+                  b.finish(b.ref(SheetTarget::current(), RefArea::area(cell(8, 3), cell(2, 1))))),
+              "D9:B3");
 
     // A spilled reference that became #REF! is written #REF!, never #REF!#.
     EXPECT_EQ(formula_text(b.finish(b.unary(UnaryOp::Spill, b.error(ErrorKind::Ref)))), "#REF!");
 
-    const NodeId area = b.ref(SheetSpec::current(), RefArea::area(cell(0, 0), cell(8, 1)));
+    const NodeId area = b.ref(SheetTarget::current(), RefArea::area(cell(0, 0), cell(8, 1)));
     EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::Leading), area))), "A1.:B9");
     const NodeId index = b.func(
-        "INDEX", {b.ref(SheetSpec::current(), RefArea::cols(1, 1, false, false)), b.number(9)});
+        "INDEX", {b.ref(SheetTarget::current(), RefArea::cols(1, 1, false, false)), b.number(9)});
     const NodeId range =
-        b.binary(BinaryOp::Range, b.ref(SheetSpec::current(), RefArea::cell(cell(0, 0))), index);
+        b.binary(BinaryOp::Range, b.ref(SheetTarget::current(), RefArea::cell(cell(0, 0))), index);
     EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::All), range))), "A1.:.INDEX(B:B,9)");
     EXPECT_EQ(formula_text(b.finish(b.unary(trim_op(TrimKind::Trailing), b.name("Data")))),
               "TRIMRANGE(Data,2,2)");
@@ -261,7 +263,7 @@ TEST(PrinterTest, TreesBuiltByCodeKeepTheirShape) {
     EXPECT_EQ(formula_text(b.finish(b.name("Rate"))), "Rate");
     EXPECT_EQ(formula_text(b.finish(b.name(""))), "");
     EXPECT_EQ(formula_text(b.finish(
-                  b.func("IF", {b.ref(SheetSpec::current(), a1), b.missing(), b.number(2)}))),
+                  b.func("IF", {b.ref(SheetTarget::current(), a1), b.missing(), b.number(2)}))),
               "IF(A1,,2)");
     EXPECT_EQ(formula_text(b.finish(b.func("SUM", std::span<const NodeId>()))), "SUM()");
 }
@@ -294,8 +296,8 @@ TEST(PrinterTest, QuotesDoubledAtAnyLengthAndPosition) {
                     << "lead " << lead << " length " << len;
                 std::string sheet = text;
                 std::ranges::replace(sheet, '"', '\'');
-                EXPECT_EQ(formula_text(
-                              b.finish(b.ref(SheetSpec::named(sheet), RefArea::cell(cell(0, 0))))),
+                EXPECT_EQ(formula_text(b.finish(
+                              b.ref(SheetTarget::named(sheet), RefArea::cell(cell(0, 0))))),
                           "'" + doubled(sheet, '\'') + "'!A1")
                     << "sheet of length " << len;
             }
@@ -320,20 +322,20 @@ TEST(PrinterTest, WritesAppendToTheBuffer) {
 
 TEST(PrinterTest, SheetPrefixes) {
     const struct {
-        SheetSpec sheet;
+        SheetTarget sheet;
         const char* text;
     } cases[] = {
-        {SheetSpec::current(), ""},
-        {SheetSpec::named("Data"), "Data!"},
-        {SheetSpec::named("My Data"), "'My Data'!"},
-        {SheetSpec::named("It's"), "'It''s'!"},
-        {SheetSpec::named("A1"), "'A1'!"},
-        {SheetSpec::named("TRUE"), "'TRUE'!"},
-        {SheetSpec::named(""), "''!"},
-        {SheetSpec::span("Jan", "Mar"), "Jan:Mar!"},
-        {SheetSpec::span("Jan 1", "Mar"), "'Jan 1:Mar'!"},
-        {SheetSpec::span("Jan", "Mar's"), "'Jan:Mar''s'!"},
-        {SheetSpec::span("R1C1", "Mar"), "'R1C1:Mar'!"},
+        {SheetTarget::current(), ""},
+        {SheetTarget::named("Data"), "Data!"},
+        {SheetTarget::named("My Data"), "'My Data'!"},
+        {SheetTarget::named("It's"), "'It''s'!"},
+        {SheetTarget::named("A1"), "'A1'!"},
+        {SheetTarget::named("TRUE"), "'TRUE'!"},
+        {SheetTarget::named(""), "''!"},
+        {SheetTarget::span("Jan", "Mar"), "Jan:Mar!"},
+        {SheetTarget::span("Jan 1", "Mar"), "'Jan 1:Mar'!"},
+        {SheetTarget::span("Jan", "Mar's"), "'Jan:Mar''s'!"},
+        {SheetTarget::span("R1C1", "Mar"), "'R1C1:Mar'!"},
     };
     for (const auto& c : cases) EXPECT_EQ(write_sheet_prefix(c.sheet), c.text) << c.text;
 }
@@ -347,7 +349,8 @@ TEST(PrinterTest, SheetNamesQuotedAsTheSheetNameRuleSays) {
                            "R1C1",   "rc12",    "C3",    "A1",    "xfd1048576", "AB",   "Sheet2",
                            "Data_1", "x.y",     "Año",   "_a",    ".a",         "1a"};
     for (const char* name : names) {
-        EXPECT_EQ(write_sheet_prefix(SheetSpec::named(name)), quote_sheet_name(name) + "!") << name;
+        EXPECT_EQ(write_sheet_prefix(SheetTarget::named(name)), quote_sheet_name(name) + "!")
+            << name;
     }
 }
 

@@ -226,16 +226,16 @@ TEST(RewriteTest, FormulasOnOtherSheets) {
 }
 
 TEST(RewriteTest, AdjustingOneReference) {
-    const SheetSpec data = SheetSpec::named("Data");
+    const SheetTarget data = SheetTarget::named("Data");
     const RefArea a1 = RefArea::cell({0, 0, true, false});
     EXPECT_EQ(adjust_ref_area(data, a1, SheetEdit::InsertLines{0, 3, false}),
               (AdjustedRef{data, RefArea::cell({3, 0, true, false})}));
     EXPECT_EQ(adjust_ref_area(data, a1, SheetEdit::DeleteLines{0, 1, false}), std::nullopt);
     EXPECT_EQ(adjust_ref_area(data, a1, SheetEdit::InsertLines{0, 3, true}),
               (AdjustedRef{data, RefArea::cell({0, 3, true, false})}));
-    EXPECT_EQ(adjust_ref_area(SheetSpec::current(), a1,
+    EXPECT_EQ(adjust_ref_area(SheetTarget::current(), a1,
                               SheetEdit::MoveToSheet{"X", range(0, 0, 0, 0), {2, 2}}),
-              (AdjustedRef{SheetSpec::named("X"), RefArea::cell({2, 2, true, false})}));
+              (AdjustedRef{SheetTarget::named("X"), RefArea::cell({2, 2, true, false})}));
     EXPECT_EQ(adjust_ref_area(data, a1, SheetEdit::MoveToSheet{"X", range(1, 1, 2, 2), {5, 5}}),
               (AdjustedRef{data, a1}));
 }

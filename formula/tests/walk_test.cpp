@@ -205,12 +205,12 @@ TEST(WalkTest, RefBounds) {
 TEST(WalkTest, CollectsReferencesInOrder) {
     const auto refs = collect_refs(parse("A1+SUM(Data!B2:C3,A1)+Jan:Mar!3:4+Rate+Sales[X]"));
     ASSERT_EQ(refs.size(), 4u);
-    EXPECT_EQ(refs[0], (FormulaRef{SheetSpec::current(), RefArea::cell({0, 0, false, false})}));
-    EXPECT_EQ(refs[1], (FormulaRef{SheetSpec::named("Data"),
+    EXPECT_EQ(refs[0], (FormulaRef{SheetTarget::current(), RefArea::cell({0, 0, false, false})}));
+    EXPECT_EQ(refs[1], (FormulaRef{SheetTarget::named("Data"),
                                    RefArea::area({1, 1, false, false}, {2, 2, false, false})}));
     EXPECT_EQ(refs[2], refs[0]);
     EXPECT_EQ(refs[3],
-              (FormulaRef{SheetSpec::span("Jan", "Mar"), RefArea::rows(2, 3, false, false)}));
+              (FormulaRef{SheetTarget::span("Jan", "Mar"), RefArea::rows(2, 3, false, false)}));
     EXPECT_TRUE(collect_refs(parse("1+Rate")).empty());
 }
 

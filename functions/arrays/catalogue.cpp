@@ -14,26 +14,26 @@ namespace {
 
 constexpr std::uint32_t kAny = kUnlimitedArgs;
 
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, FunctionCategory category,
-                 FunctionImpl implementation) {
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  std::uint32_t min_args, std::uint32_t max_args, FunctionCategory category,
+                  FunctionImpl implementation) {
     return section_row(name, signature, description, min_args, max_args, ArgKind::Whole, category,
                        implementation);
 }
 
-FunctionSpec made_volatile(FunctionSpec made) {
+FunctionEntry made_volatile(FunctionEntry made) {
     made.is_volatile = true;
     return made;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> arrays_section() {
+std::vector<FunctionEntry> arrays_section() {
     using C = FunctionCategory;
     // FILTER, SORT, SORTBY and UNIQUE come first, in that order.
-    std::vector<FunctionSpec> rows = sort_filter_rows();
+    std::vector<FunctionEntry> rows = sort_filter_rows();
     // clang-format off
-    const FunctionSpec shaping[] = {
+    const FunctionEntry shaping[] = {
         row("SEQUENCE", "SEQUENCE(rows, [columns], [start], [step])", "Builds an array of evenly stepped numbers.", 1, 4, C::MathTrig, fn_sequence),
         made_volatile(row("RANDARRAY", "RANDARRAY([rows], [columns], [min], [max], [whole_number])", "Builds an array of random numbers in a range.", 0, 5, C::MathTrig, fn_randarray)),
         row("VSTACK", "VSTACK(array1, [array2], ...)", "Stacks arrays on top of each other.", 1, kAny, C::Lookup, fn_vstack),
@@ -51,7 +51,7 @@ std::vector<FunctionSpec> arrays_section() {
     // clang-format on
     rows.insert(rows.end(), std::begin(shaping), std::end(shaping));
     // GROUPBY and PIVOTBY close the section.
-    for (FunctionSpec& row : groupby_rows()) rows.push_back(std::move(row));
+    for (FunctionEntry& row : groupby_rows()) rows.push_back(std::move(row));
     return rows;
 }
 

@@ -12,6 +12,6 @@ namespace calvix::functions {
 // arrays are never lifted element by element; SEQUENCE and RANDARRAY are of
 // the Math & Trig category, the rest Lookup & Reference; only RANDARRAY is
 // volatile.
-std::vector<FunctionSpec> arrays_section();
+std::vector<FunctionEntry> arrays_section();
 
 }  // namespace calvix::functions

@@ -13,20 +13,20 @@ namespace calvix::functions {
 
 namespace {
 
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, FunctionImpl implementation) {
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  std::uint32_t min_args, std::uint32_t max_args, FunctionImpl implementation) {
     return section_row(name, signature, description, min_args, max_args, ArgKind::Whole,
                        FunctionCategory::Lookup, implementation);
 }
 
-FunctionSpec with_lambda_at(FunctionSpec made, std::uint8_t position) {
+FunctionEntry with_lambda_at(FunctionEntry made, std::uint8_t position) {
     made.lambda_at = position;
     return made;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> sort_filter_rows() {
+std::vector<FunctionEntry> sort_filter_rows() {
     // clang-format off
     return {
         row("FILTER", "FILTER(array, include, [if_empty])", "Keeps the rows or columns of an array whose include flag is TRUE.", 2, 3, fn_filter),
@@ -37,7 +37,7 @@ std::vector<FunctionSpec> sort_filter_rows() {
     // clang-format on
 }
 
-std::vector<FunctionSpec> groupby_rows() {
+std::vector<FunctionEntry> groupby_rows() {
     // clang-format off
     return {
         with_lambda_at(row("GROUPBY", "GROUPBY(row_fields, values, function, [field_headers], [total_depth], [sort_order], [filter_array], [field_relationship])", "Groups rows by key fields and aggregates the values of each group.", 3, 8, fn_groupby), 2),

@@ -9,11 +9,11 @@
 namespace calvix::functions {
 
 // FILTER, SORT, SORTBY, UNIQUE: every position taken whole, Lookup category.
-std::vector<FunctionSpec> sort_filter_rows();
+std::vector<FunctionEntry> sort_filter_rows();
 
 // GROUPBY, PIVOTBY: every position taken whole, Lookup category; a LAMBDA at
 // the function position (GROUPBY's third, PIVOTBY's fourth) travels on the
 // side.
-std::vector<FunctionSpec> groupby_rows();
+std::vector<FunctionEntry> groupby_rows();
 
 }  // namespace calvix::functions

@@ -10,14 +10,14 @@ namespace calvix::functions {
 
 namespace {
 
-FunctionSpec with_form(FunctionSpec row, LazyForm form) {
+FunctionEntry with_form(FunctionEntry row, LazyForm form) {
     row.lazy_form = form;
     return row;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> conditional_section() {
+std::vector<FunctionEntry> conditional_section() {
     constexpr ArgKind W = ArgKind::Whole;
     constexpr std::uint32_t kAny = kUnlimitedArgs;
     constexpr FunctionCategory L = FunctionCategory::Logical;

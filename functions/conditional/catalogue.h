@@ -12,6 +12,6 @@ namespace calvix::functions {
 // Each names the evaluator's lazy form that formulas reach, and keeps its
 // implementation for callers that hold evaluated values (a CHOOSE whose
 // index is an array among them).
-std::vector<FunctionSpec> conditional_section();
+std::vector<FunctionEntry> conditional_section();
 
 }  // namespace calvix::functions

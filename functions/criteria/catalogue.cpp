@@ -7,9 +7,9 @@ namespace calvix::functions {
 
 namespace {
 
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 FunctionImpl implementation) {
-    FunctionSpec made;
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  FunctionImpl implementation) {
+    FunctionEntry made;
     made.name = name;
     made.arg_kinds = {ArgKind::Whole};
     made.signature = signature;
@@ -26,7 +26,7 @@ FunctionSpec row(std::string_view name, std::string_view signature, std::string_
 
 }  // namespace
 
-std::vector<FunctionSpec> database_section() {
+std::vector<FunctionEntry> database_section() {
     // clang-format off
     return {
         row("DSUM", "DSUM(database, field, criteria)", "Adds the numbers in a field of the records that meet the criteria.", fn_dsum),

@@ -10,6 +10,6 @@ namespace calvix::functions {
 
 // The twelve database functions in catalogue order: every argument whole,
 // three arguments each, category Database, none volatile.
-std::vector<FunctionSpec> database_section();
+std::vector<FunctionEntry> database_section();
 
 }  // namespace calvix::functions

@@ -12,11 +12,11 @@ constexpr ArgKind S = ArgKind::Scalar;
 constexpr ArgKind W = ArgKind::Whole;
 
 // A DateTime row with the given argument kinds and single-cell rule.
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
-                 FunctionImpl implementation, std::string_view single_cell_rule = {}) {
-    FunctionSpec made = section_row(name, signature, description, min_args, max_args, kinds.front(),
-                                    FunctionCategory::DateTime, implementation);
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
+                  FunctionImpl implementation, std::string_view single_cell_rule = {}) {
+    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
+                                     kinds.front(), FunctionCategory::DateTime, implementation);
     made.arg_kinds = std::move(kinds);
     made.single_cell_rule = single_cell_rule;
     return made;
@@ -24,14 +24,14 @@ FunctionSpec row(std::string_view name, std::string_view signature, std::string_
 
 // NOW and TODAY read the clock: a formula holding them is recalculated every
 // time.
-FunctionSpec made_volatile(FunctionSpec made) {
+FunctionEntry made_volatile(FunctionEntry made) {
     made.is_volatile = true;
     return made;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> datetime_section() {
+std::vector<FunctionEntry> datetime_section() {
     // clang-format off
     return {
         row("DATE", "DATE(year, month, day)", "Builds a date serial number from a year, month and day.", 3, 3, {S}, fn_date),

@@ -10,6 +10,6 @@ namespace calvix::functions {
 
 // The section's 25 rows in catalogue order, all of category DateTime; only
 // NOW and TODAY are volatile.
-std::vector<FunctionSpec> datetime_section();
+std::vector<FunctionEntry> datetime_section();
 
 }  // namespace calvix::functions

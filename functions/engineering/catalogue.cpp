@@ -22,25 +22,25 @@ constexpr std::uint32_t kAny = kUnlimitedArgs;
 // positions beyond the first repeat, and the category Engineering. Each
 // argument must come from one cell: a multi-cell range read from cells is
 // #VALUE! rather than lifted.
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, ArgKind kind,
-                 FunctionImpl implementation) {
-    FunctionSpec made = section_row(name, signature, description, min_args, max_args, kind,
-                                    FunctionCategory::Engineering, implementation);
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  std::uint32_t min_args, std::uint32_t max_args, ArgKind kind,
+                  FunctionImpl implementation) {
+    FunctionEntry made = section_row(name, signature, description, min_args, max_args, kind,
+                                     FunctionCategory::Engineering, implementation);
     made.single_cell_rule = "1";
     return made;
 }
 
 // The bit functions lift ranges element by element, and IMSUM and
 // IMPRODUCT take them whole: no single-cell rule.
-FunctionSpec ranges_allowed(FunctionSpec made) {
+FunctionEntry ranges_allowed(FunctionEntry made) {
     made.single_cell_rule = {};
     return made;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> engineering_section() {
+std::vector<FunctionEntry> engineering_section() {
     // clang-format off
     return {
         row("BIN2DEC", "BIN2DEC(number)", "Converts a binary number to decimal.", 1, 1, S, base_entry<2, 10>),

@@ -12,6 +12,6 @@ namespace calvix::functions {
 // DELTA and GESTEP, the complex-number functions and the Bessel functions.
 // All are Engineering and none is volatile; every position is lifted except
 // those of IMSUM and IMPRODUCT, which take ranges whole.
-std::vector<FunctionSpec> engineering_section();
+std::vector<FunctionEntry> engineering_section();
 
 }  // namespace calvix::functions

@@ -17,7 +17,7 @@ constexpr TemperatureScale kNo = TemperatureScale::NotTemperature;
 
 // Factors are the doubles nearest to the decimal values written.
 // clang-format off
-constexpr UnitSpec kUnits[] = {
+constexpr UnitEntry kUnits[] = {
     {Mass, {"g"}, 1.0, kDec, 1, kNo},
     {Mass, {"sg"}, 14593.9029372064, kNone, 1, kNo},
     {Mass, {"lbm"}, 453.59237, kNone, 1, kNo},
@@ -148,7 +148,7 @@ constexpr Prefix kBinaryPrefixes[] = {
 class SymbolIndex {
   public:
     SymbolIndex() {
-        for (const UnitSpec& u : kUnits) {
+        for (const UnitEntry& u : kUnits) {
             for (std::string_view s : u.symbols) {
                 if (s.empty()) continue;
                 std::size_t i = hash(s) & kMask;
@@ -163,7 +163,7 @@ class SymbolIndex {
         }
     }
 
-    const UnitSpec* find(std::string_view symbol) const noexcept {
+    const UnitEntry* find(std::string_view symbol) const noexcept {
         if (symbol.empty()) return nullptr;
         for (std::size_t i = hash(symbol) & kMask;; i = (i + 1) & kMask) {
             const Slot& slot = slots_[i];
@@ -184,7 +184,7 @@ class SymbolIndex {
 
     struct Slot {
         std::string_view symbol;
-        const UnitSpec* unit = nullptr;
+        const UnitEntry* unit = nullptr;
     };
 
     // FNV-1a over the bytes; symbols are a few ASCII letters.
@@ -219,17 +219,17 @@ std::string without_carets(std::string_view text) {
 
 std::optional<ResolvedUnit> resolve(std::string_view text) {
     const SymbolIndex& index = symbol_index();
-    if (const UnitSpec* u = index.find(text)) return ResolvedUnit{u, 1.0};
+    if (const UnitEntry* u = index.find(text)) return ResolvedUnit{u, 1.0};
     for (const Prefix& p : kBinaryPrefixes) {
         if (!text.starts_with(p.text)) continue;
-        const UnitSpec* u = index.find(text.substr(p.text.size()));
+        const UnitEntry* u = index.find(text.substr(p.text.size()));
         if (u != nullptr && u->prefixes == UnitPrefixes::DecimalAndBinary)
             return ResolvedUnit{u, p.value};
     }
     for (std::size_t i = 0; i < std::size(kDecimalPrefixes); ++i) {
         const Prefix& p = kDecimalPrefixes[i];
         if (!text.starts_with(p.text)) continue;
-        const UnitSpec* u = index.find(text.substr(p.text.size()));
+        const UnitEntry* u = index.find(text.substr(p.text.size()));
         if (u == nullptr || u->prefixes == UnitPrefixes::None) continue;
         if (u->prefixes == UnitPrefixes::DecimalAndBinary) return ResolvedUnit{u, p.value};
         return ResolvedUnit{u, index.decimal_power(i, u->power)};
@@ -239,7 +239,7 @@ std::optional<ResolvedUnit> resolve(std::string_view text) {
 
 }  // namespace
 
-std::span<const UnitSpec> unit_table() noexcept {
+std::span<const UnitEntry> unit_table() noexcept {
     return kUnits;
 }
 

@@ -44,7 +44,7 @@ enum class TemperatureScale : std::uint8_t {
     Reaumur
 };
 
-struct UnitSpec {
+struct UnitEntry {
     UnitCategory category;
     // One to three symbols; the first is the canonical one.
     std::string_view symbols[3];
@@ -58,12 +58,12 @@ struct UnitSpec {
 };
 
 // The whole table in its order.
-std::span<const UnitSpec> unit_table() noexcept;
+std::span<const UnitEntry> unit_table() noexcept;
 
 // A unit as a symbol named it: the unit and the multiplier of its prefix
 // (1 without a prefix).
 struct ResolvedUnit {
-    const UnitSpec* unit;
+    const UnitEntry* unit;
     double multiplier;
 };
 

@@ -14,25 +14,25 @@ constexpr ArgKind W = ArgKind::Whole;
 constexpr std::uint32_t kAny = kUnlimitedArgs;
 
 // A Financial row with the given argument kinds.
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
-                 FunctionImpl implementation,
-                 FunctionCategory category = FunctionCategory::Financial) {
-    FunctionSpec made = section_row(name, signature, description, min_args, max_args, kinds.front(),
-                                    category, implementation);
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
+                  FunctionImpl implementation,
+                  FunctionCategory category = FunctionCategory::Financial) {
+    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
+                                     kinds.front(), category, implementation);
     made.arg_kinds = std::move(kinds);
     return made;
 }
 
 // The dates, rates and codes of these functions must each come from one cell.
-FunctionSpec single_cell(std::string_view rule, FunctionSpec made) {
+FunctionEntry single_cell(std::string_view rule, FunctionEntry made) {
     made.single_cell_rule = rule;
     return made;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> finance_section() {
+std::vector<FunctionEntry> finance_section() {
     // clang-format off
     return {
         row("PMT", "PMT(rate, nper, pv, [fv], [type])", "Periodic payment for a loan or annuity with constant payments and rate.", 3, 5, {S}, fn_pmt),

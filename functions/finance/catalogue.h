@@ -10,6 +10,6 @@ namespace calvix::functions {
 
 // The section's 56 rows in catalogue order: 55 of category Financial and
 // EUROCONVERT (AddIn). None is volatile.
-std::vector<FunctionSpec> finance_section();
+std::vector<FunctionEntry> finance_section();
 
 }  // namespace calvix::functions

@@ -9,16 +9,16 @@ namespace calvix::functions {
 
 namespace {
 
-FunctionSpec row(std::string_view name, std::string_view kinds, std::uint32_t min_args,
-                 std::uint32_t max_args, FunctionImpl implementation, std::string_view signature,
-                 std::string_view description) {
+FunctionEntry row(std::string_view name, std::string_view kinds, std::uint32_t min_args,
+                  std::uint32_t max_args, FunctionImpl implementation, std::string_view signature,
+                  std::string_view description) {
     return stats::catalogue_row(name, kinds, min_args, max_args, FunctionCategory::Statistical,
                                 implementation, signature, description);
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> forecast_section() {
+std::vector<FunctionEntry> forecast_section() {
     using namespace forecast;
     // clang-format off
     return {

@@ -10,6 +10,6 @@ namespace calvix::functions {
 
 // FORECAST.ETS, FORECAST.ETS.CONFINT, FORECAST.ETS.SEASONALITY and
 // FORECAST.ETS.STAT, category Statistical, none volatile.
-std::vector<FunctionSpec> forecast_section();
+std::vector<FunctionEntry> forecast_section();
 
 }  // namespace calvix::functions

@@ -14,9 +14,10 @@ namespace {
 
 // A function form of an operator: hidden from the function list, one
 // argument, and (its reference known only when it runs) volatile.
-FunctionSpec operator_form(std::string_view name, std::string_view signature,
-                           std::string_view description, LazyForm form) {
-    FunctionSpec row = form_row(name, signature, description, 1, 1, FunctionCategory::Lookup, form);
+FunctionEntry operator_form(std::string_view name, std::string_view signature,
+                            std::string_view description, LazyForm form) {
+    FunctionEntry row =
+        form_row(name, signature, description, 1, 1, FunctionCategory::Lookup, form);
     row.listed = false;
     row.volatile_when_collected = true;
     return row;
@@ -24,7 +25,7 @@ FunctionSpec operator_form(std::string_view name, std::string_view signature,
 
 }  // namespace
 
-std::vector<FunctionSpec> forms_section() {
+std::vector<FunctionEntry> forms_section() {
     constexpr std::uint32_t kAny = kUnlimitedArgs;
     using C = FunctionCategory;
     using F = LazyForm;

@@ -14,6 +14,6 @@ namespace calvix::functions {
 // row has an implementation. (INDEX, ROWS and COLUMNS are own forms too, but
 // their one row each lies in the lookup section, beside their
 // implementations for calls with values.)
-std::vector<FunctionSpec> forms_section();
+std::vector<FunctionEntry> forms_section();
 
 }  // namespace calvix::functions

@@ -18,26 +18,26 @@ namespace calvix::functions {
 
 namespace {
 
-void append(std::vector<FunctionSpec>& rows, std::vector<FunctionSpec> more) {
-    for (FunctionSpec& row : more) rows.push_back(std::move(row));
+void append(std::vector<FunctionEntry>& rows, std::vector<FunctionEntry> more) {
+    for (FunctionEntry& row : more) rows.push_back(std::move(row));
 }
 
 // ISEVEN and ISODD read one number that must come from one cell.
-FunctionSpec single_cell(FunctionSpec row) {
+FunctionEntry single_cell(FunctionEntry row) {
     row.single_cell_rule = "1";
     return row;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> information_section() {
+std::vector<FunctionEntry> information_section() {
     constexpr ArgKind S = ArgKind::Scalar;
     constexpr ArgKind W = ArgKind::Whole;
     constexpr std::uint32_t kAny = kUnlimitedArgs;
     using C = FunctionCategory;
     const auto row = section_row;
     // clang-format off
-    std::vector<FunctionSpec> rows = {
+    std::vector<FunctionEntry> rows = {
         row("ISBLANK", "ISBLANK(value)", "TRUE when the value refers to an empty cell.", 1, 1, S, C::Information, fn_isblank),
         row("ISERR", "ISERR(value)", "TRUE when the value is any error other than #N/A.", 1, 1, S, C::Information, fn_iserr),
         row("ISERROR", "ISERROR(value)", "TRUE when the value is any error.", 1, 1, S, C::Information, fn_iserror),

@@ -12,6 +12,6 @@ namespace calvix::functions {
 // logical functions, the conditional and selection functions, HYPERLINK,
 // the web functions and the cube functions. None is volatile; INFO makes
 // the formula holding it recalculate every time.
-std::vector<FunctionSpec> information_section();
+std::vector<FunctionEntry> information_section();
 
 }  // namespace calvix::functions

@@ -7,7 +7,7 @@
 
 namespace calvix::functions {
 
-std::vector<FunctionSpec> logical_section() {
+std::vector<FunctionEntry> logical_section() {
     constexpr ArgKind S = ArgKind::Scalar;
     constexpr ArgKind W = ArgKind::Whole;
     constexpr std::uint32_t kAny = kUnlimitedArgs;

@@ -9,6 +9,6 @@
 namespace calvix::functions {
 
 // The six rows in catalogue order; they sit inside the information section.
-std::vector<FunctionSpec> logical_section();
+std::vector<FunctionEntry> logical_section();
 
 }  // namespace calvix::functions

@@ -17,23 +17,23 @@ constexpr ArgKind S = ArgKind::Scalar;
 constexpr ArgKind W = ArgKind::Whole;
 
 // A Lookup row with one kind per position.
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
-                 FunctionImpl implementation) {
-    FunctionSpec made = section_row(name, signature, description, min_args, max_args, kinds.front(),
-                                    FunctionCategory::Lookup, implementation);
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
+                  FunctionImpl implementation) {
+    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
+                                     kinds.front(), FunctionCategory::Lookup, implementation);
     made.arg_kinds = std::move(kinds);
     return made;
 }
 
-FunctionSpec with_form(FunctionSpec made, LazyForm form) {
+FunctionEntry with_form(FunctionEntry made, LazyForm form) {
     made.lazy_form = form;
     return made;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> lookup_section() {
+std::vector<FunctionEntry> lookup_section() {
     // clang-format off
     return {
         row("VLOOKUP", "VLOOKUP(lookup_value, table_array, col_index_num, [range_lookup])", "Finds a value in the first column of a table and returns the value in the same row of another column.", 3, 4, {S, W, S, S}, fn_vlookup),

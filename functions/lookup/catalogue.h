@@ -14,6 +14,6 @@ namespace calvix::functions {
 // XLOOKUP carries the evaluator's reference form, which answers with the
 // matching row or column of a return range as a reference and otherwise
 // calls the implementation here.
-std::vector<FunctionSpec> lookup_section();
+std::vector<FunctionEntry> lookup_section();
 
 }  // namespace calvix::functions

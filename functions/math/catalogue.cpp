@@ -32,10 +32,11 @@ std::vector<ArgKind> ifs_kinds(std::size_t head) {
     return kinds;
 }
 
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
-                 FunctionCategory category, FunctionImpl implementation, bool is_volatile = false) {
-    FunctionSpec made;
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  std::uint32_t min_args, std::uint32_t max_args, std::vector<ArgKind> kinds,
+                  FunctionCategory category, FunctionImpl implementation,
+                  bool is_volatile = false) {
+    FunctionEntry made;
     made.name = name;
     made.arg_kinds = std::move(kinds);
     made.signature = signature;
@@ -49,34 +50,34 @@ FunctionSpec row(std::string_view name, std::string_view signature, std::string_
 }
 
 // The row whose calls add up the stored cells of the areas they are given.
-FunctionSpec walking(FunctionSpec made, StoredCellWalk walk) {
+FunctionEntry walking(FunctionEntry made, StoredCellWalk walk) {
     made.stored_cell_walk = walk;
     return made;
 }
 
 // The ...IFS rows, whose ranges the evaluator may hand over as stored cells.
-FunctionSpec ifs_walking(FunctionSpec made, IfsWalk walk) {
+FunctionEntry ifs_walking(FunctionEntry made, IfsWalk walk) {
     made.ifs_walk = walk;
     return made;
 }
 
 // SUMIF and AVERAGEIF: a one-area reference as third argument takes the shape
 // of the first from its own top-left cell.
-FunctionSpec resizing(FunctionSpec made) {
+FunctionEntry resizing(FunctionEntry made) {
     made.resizes_sum_range = true;
     return made;
 }
 
 // The positions whose reference arguments must hold one cell, one '1' or '0'
 // each, the last standing for the rest.
-FunctionSpec single_cell(FunctionSpec made, std::string_view rule) {
+FunctionEntry single_cell(FunctionEntry made, std::string_view rule) {
     made.single_cell_rule = rule;
     return made;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> math_section() {
+std::vector<FunctionEntry> math_section() {
     const std::vector<ArgKind> ifs = ifs_kinds(2);
     // clang-format off
     return {

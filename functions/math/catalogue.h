@@ -12,6 +12,6 @@ namespace calvix::functions {
 // powers and logarithms, random numbers, combinatorics, trigonometry,
 // numerals and bases, matrices, series and the conditional aggregates. Only
 // RAND and RANDBETWEEN are volatile.
-std::vector<FunctionSpec> math_section();
+std::vector<FunctionEntry> math_section();
 
 }  // namespace calvix::functions

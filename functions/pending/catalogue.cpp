@@ -4,7 +4,7 @@
 
 namespace calvix::functions {
 
-std::vector<FunctionSpec> pending_section() {
+std::vector<FunctionEntry> pending_section() {
     // Every family that had a row waiting here has joined the library. A
     // function whose family is still to come gets an unlisted row built with
     // form_row(..., LazyForm::NotBuilt), carrying the evaluator rules

@@ -12,6 +12,6 @@ namespace calvix::functions {
 // as #NAME?. Each row goes when its family's row, with the same rule, joins
 // the catalogue (a name given twice fails the build). Empty while no family
 // is waiting.
-std::vector<FunctionSpec> pending_section();
+std::vector<FunctionEntry> pending_section();
 
 }  // namespace calvix::functions

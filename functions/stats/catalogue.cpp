@@ -22,14 +22,14 @@ constexpr auto row = catalogue_row;
 
 // A row whose calls the evaluator may answer by walking the stored cells of
 // the areas given, without reading them into arrays.
-FunctionSpec walked(FunctionSpec row, StoredCellWalk walk) {
+FunctionEntry walked(FunctionEntry row, StoredCellWalk walk) {
     row.stored_cell_walk = walk;
     return row;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> statistical_section() {
+std::vector<FunctionEntry> statistical_section() {
     const C St = C::Statistical;
     const C Co = C::Compatibility;
     // clang-format off

@@ -12,6 +12,6 @@ namespace calvix::functions {
 // and percentiles, counts, paired data, regression, the distributions and
 // tests. Legacy names are rows of their own (category Compatibility) that
 // share the modern name's implementation. None is volatile.
-std::vector<FunctionSpec> statistical_section();
+std::vector<FunctionEntry> statistical_section();
 
 }  // namespace calvix::functions

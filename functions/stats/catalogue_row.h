@@ -11,11 +11,11 @@ namespace calvix::functions::stats {
 
 // `kinds` spells the argument kinds one digit per position ("101": scalar,
 // whole, scalar), the last repeating for later positions.
-inline FunctionSpec catalogue_row(std::string_view name, std::string_view kinds,
-                                  std::uint32_t min_args, std::uint32_t max_args,
-                                  FunctionCategory category, FunctionImpl implementation,
-                                  std::string_view signature, std::string_view description) {
-    FunctionSpec made;
+inline FunctionEntry catalogue_row(std::string_view name, std::string_view kinds,
+                                   std::uint32_t min_args, std::uint32_t max_args,
+                                   FunctionCategory category, FunctionImpl implementation,
+                                   std::string_view signature, std::string_view description) {
+    FunctionEntry made;
     made.name = name;
     for (char k : kinds) made.arg_kinds.push_back(k == '1' ? ArgKind::Scalar : ArgKind::Whole);
     made.signature = signature;

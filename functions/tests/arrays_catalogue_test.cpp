@@ -46,12 +46,12 @@ const Row kRows[] = {
 TEST(ArraysSection, RowsInOrder) {
     // FILTER, SORT, SORTBY and UNIQUE stand before these rows, GROUPBY and
     // PIVOTBY after them (their rows are checked with their family).
-    const std::vector<FunctionSpec> section = arrays_section();
+    const std::vector<FunctionEntry> section = arrays_section();
     ASSERT_EQ(section.size(), std::size(kRows) + 6);
     EXPECT_EQ(section[3].name, "UNIQUE");
     EXPECT_EQ(section[std::size(kRows) + 4].name, "GROUPBY");
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
-        const FunctionSpec& got = section[i + 4];
+        const FunctionEntry& got = section[i + 4];
         const Row& want = kRows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
@@ -68,7 +68,7 @@ TEST(ArraysSection, RowsInOrder) {
 
 TEST(ArraysSection, InTheBuiltCatalogue) {
     for (const Row& row : kRows) {
-        const FunctionSpec* fn = find_function(row.name);
+        const FunctionEntry* fn = find_function(row.name);
         ASSERT_NE(fn, nullptr) << row.name;
         EXPECT_EQ(fn->signature, row.signature);
     }

@@ -297,7 +297,7 @@ TEST(ArrayRandom, DrawsOnePerCellAfterValidation) {
         {{n(1), n(1), t("x")}, {}, "#VALUE!", 0},
         {{n(1'048'576), n(16'384)}, {}, "#NUM!", 0},
     };
-    const FunctionSpec* fn = find_function("RANDARRAY");
+    const FunctionEntry* fn = find_function("RANDARRAY");
     ASSERT_NE(fn, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

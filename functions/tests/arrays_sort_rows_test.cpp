@@ -31,11 +31,11 @@ const Row kRows[] = {
 // clang-format on
 
 TEST(ArraysSortRows, RowsInOrder) {
-    std::vector<FunctionSpec> rows = sort_filter_rows();
-    for (FunctionSpec& row : groupby_rows()) rows.push_back(std::move(row));
+    std::vector<FunctionEntry> rows = sort_filter_rows();
+    for (FunctionEntry& row : groupby_rows()) rows.push_back(std::move(row));
     ASSERT_EQ(rows.size(), std::size(kRows));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const FunctionSpec& got = rows[i];
+        const FunctionEntry& got = rows[i];
         const Row& want = kRows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
@@ -52,7 +52,7 @@ TEST(ArraysSortRows, RowsInOrder) {
 TEST(ArraysSortRows, InTheDynamicArraySectionAfterTheLookups) {
     const FunctionCatalogue& catalogue = function_catalogue_init();
     const auto position = [&](std::string_view name) {
-        const std::span<const FunctionSpec> all = catalogue.entries();
+        const std::span<const FunctionEntry> all = catalogue.entries();
         for (std::size_t i = 0; i < all.size(); ++i)
             if (all[i].name == name) return i;
         return all.size();

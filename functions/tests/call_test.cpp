@@ -44,9 +44,10 @@ Value empty_array_result(std::span<const FunctionArg>, EvalContext&) {
     return Value::from_array(Array{});
 }
 
-FunctionSpec spec_of(std::vector<ArgKind> kinds, std::uint32_t min_args, std::uint32_t max_args,
-                     std::vector<std::uint8_t> flags = {}, FunctionImpl impl = describe) {
-    FunctionSpec s;
+FunctionEntry function_entry_of(std::vector<ArgKind> kinds, std::uint32_t min_args,
+                                std::uint32_t max_args, std::vector<std::uint8_t> flags = {},
+                                FunctionImpl impl = describe) {
+    FunctionEntry s;
     s.name = "TEST";
     s.arg_kinds = std::move(kinds);
     s.single_cell_flags = std::move(flags);
@@ -70,7 +71,7 @@ std::vector<std::string> texts(const Value& v) {
 
 struct LiftCase {
     const char* what;
-    FunctionSpec fn;
+    FunctionEntry fn;
     std::vector<FunctionArg> args;
     std::size_t rows, cols;  // 0 x 0: a scalar result
     std::vector<std::string> expected;
@@ -82,21 +83,21 @@ class Lifting : public ::testing::TestWithParam<int> {};
 std::vector<LiftCase> lift_cases() {
     return {
         {"one scalar position over a 2x3 array",
-         spec_of({S}, 1, 1),
+         function_entry_of({S}, 1, 1),
          {written(arr(2, 3, {num(1), num(2), num(3), num(4), num(5), num(6)}))},
          2,
          3,
          {"1", "2", "3", "4", "5", "6"},
          6},
         {"a row repeats down, a column across",
-         spec_of({S}, 2, 2),
+         function_entry_of({S}, 2, 2),
          {written(arr(1, 3, {txt("a"), txt("b"), txt("c")})), written(arr(2, 1, {num(1), num(2)}))},
          2,
          3,
          {"a,1", "b,1", "c,1", "a,2", "b,2", "c,2"},
          6},
         {"2x2 against 3x3: #N/A outside the smaller",
-         spec_of({S}, 2, 2),
+         function_entry_of({S}, 2, 2),
          {written(arr(2, 2, {num(1), num(2), num(3), num(4)})),
           written(arr(3, 3,
                       {txt("a"), txt("b"), txt("c"), txt("d"), txt("e"), txt("f"), txt("g"),
@@ -106,14 +107,14 @@ std::vector<LiftCase> lift_cases() {
          {"1,a", "2,b", "#N/A,c", "3,d", "4,e", "#N/A,f", "#N/A,g", "#N/A,h", "#N/A,i"},
          9},
         {"a lifted 1x1 array gives a scalar",
-         spec_of({S}, 1, 1),
+         function_entry_of({S}, 1, 1),
          {written(arr(1, 1, {num(7)}))},
          0,
          0,
          {"7"},
          1},
         {"positions beyond the kinds take the last kind",
-         spec_of({S}, 3, 3),
+         function_entry_of({S}, 3, 3),
          {written(arr(1, 2, {num(1), num(2)})), written(num(9)),
           written(arr(1, 2, {txt("x"), txt("y")}))},
          1,
@@ -121,7 +122,7 @@ std::vector<LiftCase> lift_cases() {
          {"1,9,x", "2,9,y"},
          2},
         {"a whole position keeps its array",
-         spec_of({S, S, W}, 3, 3),
+         function_entry_of({S, S, W}, 3, 3),
          {written(arr(1, 2, {num(1), num(2)})), written(num(5)),
           cells(arr(3, 1, {num(7), num(8), num(9)}))},
          1,
@@ -129,29 +130,29 @@ std::vector<LiftCase> lift_cases() {
          {"1,5,{3x1}*", "2,5,{3x1}*"},
          2},
         {"elements of a range keep the reference flag",
-         spec_of({S}, 2, 2),
+         function_entry_of({S}, 2, 2),
          {cells(arr(1, 2, {num(1), txt("t")})), written(num(3))},
          1,
          2,
          {"1*,3", "t*,3"},
          2},
         {"a nested array element gives its first element",
-         spec_of({S}, 1, 1),
+         function_entry_of({S}, 1, 1),
          {written(arr(1, 2, {arr(1, 2, {num(5), num(6)}), Value::from_array(Array{})}))},
          1,
          2,
          {"5", ""},
          2},
         {"no array: one call",
-         spec_of({S}, 0, kUnlimitedArgs),
+         function_entry_of({S}, 0, kUnlimitedArgs),
          {written(num(1)), cells(num(2))},
          0,
          0,
          {"1,2*"},
          1},
-        {"no arguments: one call", spec_of({S}, 0, 0), {}, 0, 0, {""}, 1},
+        {"no arguments: one call", function_entry_of({S}, 0, 0), {}, 0, 0, {""}, 1},
         {"errors pass to the implementation",
-         spec_of({S}, 1, 1),
+         function_entry_of({S}, 1, 1),
          {written(err(ErrorKind::Div0))},
          0,
          0,
@@ -200,7 +201,7 @@ TEST(CallFunction, ArityIsCheckedBeforeAnythingIsCalled) {
         SCOPED_TRACE(::testing::PrintToString(c.given) + " arguments");
         CountingContext ctx;
         std::vector<FunctionArg> args(c.given, written(num(1)));
-        Value result = call_function(spec_of({S}, c.min_args, c.max_args), args, ctx);
+        Value result = call_function(function_entry_of({S}, c.min_args, c.max_args), args, ctx);
         if (c.refused) {
             ASSERT_TRUE(result.is_error());
             EXPECT_EQ(result.as_error(), ErrorKind::Value);
@@ -218,7 +219,7 @@ TEST(CallFunction, ShapeAboveTheCellCapIsNumAndCallsNothing) {
     std::vector<Value> column(4000, num(1));
     std::vector<Value> row(2501, num(2));
     std::vector<FunctionArg> args{written(arr(4000, 1, column)), written(arr(1, 2501, row))};
-    Value result = call_function(spec_of({S}, 2, 2), args, ctx);
+    Value result = call_function(function_entry_of({S}, 2, 2), args, ctx);
     ASSERT_TRUE(result.is_error());
     EXPECT_EQ(result.as_error(), ErrorKind::Num);
     EXPECT_EQ(ctx.calls, 0);
@@ -226,14 +227,14 @@ TEST(CallFunction, ShapeAboveTheCellCapIsNumAndCallsNothing) {
 
 TEST(CallFunction, ElementResultsThatAreArraysGiveTheirFirstElement) {
     CountingContext ctx;
-    FunctionSpec s = spec_of({S}, 1, 1, {}, array_result);
+    FunctionEntry s = function_entry_of({S}, 1, 1, {}, array_result);
     Value lifted = call_function(s, std::vector{written(arr(1, 2, {num(1), num(2)}))}, ctx);
     EXPECT_EQ(texts(lifted), (std::vector<std::string>{"first:1", "first:2"}));
     // A 1x1 lift is still an element call: its array result is reduced.
     EXPECT_EQ(texts(call_function(s, std::vector{written(arr(1, 1, {num(3)}))}, ctx)),
               std::vector<std::string>{"first:3"});
     // An array with no elements contributes Empty.
-    Value empty = call_function(spec_of({S}, 1, 1, {}, empty_array_result),
+    Value empty = call_function(function_entry_of({S}, 1, 1, {}, empty_array_result),
                                 std::vector{written(arr(1, 2, {num(1), num(2)}))}, ctx);
     ASSERT_TRUE(empty.is_array());
     EXPECT_TRUE(empty.as_array().data[0].is_empty());
@@ -295,7 +296,7 @@ TEST(CallFunction, SingleCellRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CountingContext ctx;
-        FunctionSpec s = spec_of(c.kinds, 0, kUnlimitedArgs, c.flags);
+        FunctionEntry s = function_entry_of(c.kinds, 0, kUnlimitedArgs, c.flags);
         EXPECT_EQ(texts(call_function(s, c.args, ctx)), c.expected);
     }
 }

@@ -122,7 +122,7 @@ TEST(CatalogueComplete, EveryNameOfALandedSectionResolves) {
         SCOPED_TRACE(std::string(s.title));
         for (const std::string& name : split(s.names)) {
             if (kWaitingNames.contains(name)) continue;
-            const FunctionSpec* fn = find_function(name);
+            const FunctionEntry* fn = find_function(name);
             ASSERT_NE(fn, nullptr) << name << " does not resolve";
             // Run by the implementation or by an evaluator form that exists.
             EXPECT_TRUE(fn->implementation != nullptr || fn->lazy_form != LazyForm::None) << name;
@@ -136,7 +136,7 @@ TEST(CatalogueComplete, EveryEntryIsAKnownFunction) {
     for (const SectionNames& s : kAllSections) {
         for (const std::string& name : split(s.names)) all.insert(name);
     }
-    for (const FunctionSpec& e : function_catalogue_init().entries()) {
+    for (const FunctionEntry& e : function_catalogue_init().entries()) {
         // The evaluator's own forms (LET, OFFSET, the operator forms) and the
         // rows that hold a place for a family still to come are rows of
         // their own kind.
@@ -158,8 +158,8 @@ TEST(CatalogueComplete, WholeCatalogueInSectionOrder) {
     for (const SectionNames& s : kAllSections) {
         for (const std::string& name : split(s.names)) all.insert(name);
     }
-    std::vector<const FunctionSpec*> entries;
-    for (const FunctionSpec& e : function_catalogue_init().entries()) {
+    std::vector<const FunctionEntry*> entries;
+    for (const FunctionEntry& e : function_catalogue_init().entries()) {
         if (all.contains(e.name)) {
             entries.push_back(&e);
         } else {

@@ -18,7 +18,7 @@ using Names = std::set<std::string_view>;
 template <class Pred>
 Names rows_where(Pred has) {
     Names names;
-    for (const FunctionSpec& fn : function_catalogue_init().entries())
+    for (const FunctionEntry& fn : function_catalogue_init().entries())
         if (has(fn)) names.insert(fn.name);
     return names;
 }
@@ -27,7 +27,7 @@ Names rows_where(Pred has) {
 Names present(Names wanted) {
     Names names;
     for (std::string_view name : wanted)
-        if (const FunctionSpec* fn = find_function(name); fn != nullptr && fn->name == name)
+        if (const FunctionEntry* fn = find_function(name); fn != nullptr && fn->name == name)
             names.insert(name);
     return names;
 }
@@ -35,41 +35,41 @@ Names present(Names wanted) {
 TEST(CatalogueRules, EachRuleOnTheFunctionsThatNeedIt) {
     struct Rule {
         const char* what;
-        bool (*has)(const FunctionSpec&);
+        bool (*has)(const FunctionEntry&);
         Names names;
     };
     const Rule rules[] = {
         {"volatile",
-         [](const FunctionSpec& f) { return f.is_volatile; },
+         [](const FunctionEntry& f) { return f.is_volatile; },
          {"NOW", "TODAY", "RAND", "RANDARRAY", "RANDBETWEEN"}},
         {"volatile when collected",
-         [](const FunctionSpec& f) { return f.volatile_when_collected; },
+         [](const FunctionEntry& f) { return f.volatile_when_collected; },
          {"OFFSET", "INDIRECT", "CELL", "INFO", "ANCHORARRAY", "_TRO_LEADING", "_TRO_TRAILING",
           "_TRO_ALL"}},
-        {"LAMBDA at 2", [](const FunctionSpec& f) { return f.lambda_at == 2; }, {"GROUPBY"}},
-        {"LAMBDA at 3", [](const FunctionSpec& f) { return f.lambda_at == 3; }, {"PIVOTBY"}},
+        {"LAMBDA at 2", [](const FunctionEntry& f) { return f.lambda_at == 2; }, {"GROUPBY"}},
+        {"LAMBDA at 3", [](const FunctionEntry& f) { return f.lambda_at == 3; }, {"PIVOTBY"}},
         {"LAMBDA elsewhere",
-         [](const FunctionSpec& f) {
+         [](const FunctionEntry& f) {
              return f.lambda_at < 2 || (f.lambda_at > 3 && f.lambda_at != kNoArgPosition);
          },
          {}},
         {"resized sum range",
-         [](const FunctionSpec& f) { return f.resizes_sum_range; },
+         [](const FunctionEntry& f) { return f.resizes_sum_range; },
          {"SUMIF", "AVERAGEIF"}},
         {"SUM walk",
-         [](const FunctionSpec& f) { return f.stored_cell_walk == StoredCellWalk::Sum; },
+         [](const FunctionEntry& f) { return f.stored_cell_walk == StoredCellWalk::Sum; },
          {"SUM"}},
         {"COUNT walk",
-         [](const FunctionSpec& f) { return f.stored_cell_walk == StoredCellWalk::Count; },
+         [](const FunctionEntry& f) { return f.stored_cell_walk == StoredCellWalk::Count; },
          {"COUNT"}},
         {"AVERAGE walk",
-         [](const FunctionSpec& f) { return f.stored_cell_walk == StoredCellWalk::Average; },
+         [](const FunctionEntry& f) { return f.stored_cell_walk == StoredCellWalk::Average; },
          {"AVERAGE"}},
         {"reference form of XLOOKUP",
-         [](const FunctionSpec& f) { return f.lazy_form == LazyForm::XLookupReference; },
+         [](const FunctionEntry& f) { return f.lazy_form == LazyForm::XLookupReference; },
          {"XLOOKUP"}},
         {"unlisted",
-         [](const FunctionSpec& f) { return !f.listed; },
+         [](const FunctionEntry& f) { return !f.listed; },
          {"ANCHORARRAY", "_TRO_LEADING", "_TRO_TRAILING", "_TRO_ALL"}},
     };
     for (const Rule& rule : rules) {
@@ -81,7 +81,7 @@ TEST(CatalogueRules, EachRuleOnTheFunctionsThatNeedIt) {
 // Every database function takes its criteria area third; nothing else
 // takes one.
 TEST(CatalogueRules, CriteriaAreaOfTheDatabaseFunctions) {
-    for (const FunctionSpec& fn : function_catalogue_init().entries()) {
+    for (const FunctionEntry& fn : function_catalogue_init().entries()) {
         SCOPED_TRACE(std::string(fn.name));
         const bool database = fn.category == FunctionCategory::Database;
         EXPECT_EQ(fn.criteria_at, database ? 2 : kNoArgPosition);

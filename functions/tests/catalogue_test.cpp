@@ -19,8 +19,8 @@ Value nothing(std::span<const FunctionArg>, EvalContext&) {
     return Value();
 }
 
-FunctionSpec entry(std::string_view name, std::uint32_t min_args = 0, std::uint32_t max_args = 1) {
-    FunctionSpec s;
+FunctionEntry entry(std::string_view name, std::uint32_t min_args = 0, std::uint32_t max_args = 1) {
+    FunctionEntry s;
     s.name = name;
     s.arg_kinds = {ArgKind::Scalar};
     s.signature = "X()";
@@ -67,7 +67,7 @@ TEST(FunctionCatalogue, FindsNamesAsFormulasWriteThem) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.written));
-        const FunctionSpec* found = c.find(k.written);
+        const FunctionEntry* found = c.find(k.written);
         if (k.position < 0) {
             EXPECT_EQ(found, nullptr);
         } else {
@@ -87,11 +87,11 @@ TEST(FunctionCatalogue, IndexHoldsManyNames) {
     // Enough names to make the index grow several times.
     std::vector<std::string> names;
     for (int i = 0; i < 2000; ++i) names.push_back("F" + std::to_string(i));
-    std::vector<FunctionSpec> entries;
+    std::vector<FunctionEntry> entries;
     for (const std::string& n : names) entries.push_back(entry(n));
     const FunctionCatalogue c = FunctionCatalogue::from_entries(std::move(entries));
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const FunctionSpec* found = c.find(names[i]);
+        const FunctionEntry* found = c.find(names[i]);
         ASSERT_NE(found, nullptr) << names[i];
         EXPECT_EQ(static_cast<std::size_t>(found - c.entries().data()), i);
     }
@@ -104,7 +104,7 @@ TEST(FunctionCatalogue, NamesOfEveryLengthFoldAndDiffer) {
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.0123456789QRSTU";
     std::vector<std::string> names;
     for (std::size_t n = 1; n <= 40; ++n) names.push_back(letters.substr(0, n));
-    std::vector<FunctionSpec> entries;
+    std::vector<FunctionEntry> entries;
     for (const std::string& n : names) entries.push_back(entry(n));
     const FunctionCatalogue c = FunctionCatalogue::from_entries(std::move(entries));
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -125,12 +125,12 @@ TEST(FunctionCatalogue, NamesOfEveryLengthFoldAndDiffer) {
 TEST(FunctionCatalogue, ProblemsOfTheTables) {
     struct Case {
         const char* what;
-        std::vector<FunctionSpec> entries;
+        std::vector<FunctionEntry> entries;
         std::vector<std::string> expected;
     };
-    FunctionSpec no_kinds = entry("NOKINDS");
+    FunctionEntry no_kinds = entry("NOKINDS");
     no_kinds.arg_kinds.clear();
-    FunctionSpec no_impl = entry("NOIMPL");
+    FunctionEntry no_impl = entry("NOIMPL");
     no_impl.implementation = nullptr;
     const Case cases[] = {
         {"a sound table", {entry("A"), entry("B.C2", 2, kUnlimitedArgs), entry("NOW", 0, 0)}, {}},
@@ -166,7 +166,7 @@ TEST(FunctionCatalogue, BuiltCatalogueIsSound) {
     const FunctionCatalogue& c = function_catalogue_init();
     EXPECT_EQ(catalogue_problems(c.entries()), std::vector<std::string>{});
     std::set<std::string_view> names;
-    for (const FunctionSpec& e : c.entries()) {
+    for (const FunctionEntry& e : c.entries()) {
         SCOPED_TRACE(std::string(e.name));
         EXPECT_TRUE(names.insert(e.name).second);
         EXPECT_EQ(e.single_cell_flags, single_cell_flags_for(e.name));

@@ -64,11 +64,11 @@ std::string digits(const std::vector<std::uint8_t>& flags) {
 }
 
 TEST(DatetimeCatalogue, RowsInOrder) {
-    const std::vector<FunctionSpec> rows = datetime_section();
+    const std::vector<FunctionEntry> rows = datetime_section();
     ASSERT_EQ(rows.size(), std::size(kRows));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& want = kRows[i];
-        const FunctionSpec& got = rows[i];
+        const FunctionEntry& got = rows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
         EXPECT_EQ(digits(got.arg_kinds), want.kinds);
@@ -80,7 +80,7 @@ TEST(DatetimeCatalogue, RowsInOrder) {
 
 TEST(DatetimeCatalogue, BuiltEntriesCarryTheirSingleCellFlags) {
     for (const Row& want : kRows) {
-        const FunctionSpec* got = find_function(want.name);
+        const FunctionEntry* got = find_function(want.name);
         ASSERT_NE(got, nullptr) << want.name;
         EXPECT_EQ(digits(got->single_cell_flags), want.single_cell) << want.name;
     }

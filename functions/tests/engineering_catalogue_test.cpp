@@ -95,10 +95,10 @@ TEST(EngineeringSection, RowsInOrder) {
     for (const Row& r : kRows) {
         if (!kWaiting.contains(r.name)) expected.push_back(&r);
     }
-    const std::vector<FunctionSpec> section = engineering_section();
+    const std::vector<FunctionEntry> section = engineering_section();
     ASSERT_EQ(section.size(), expected.size());
     for (std::size_t i = 0; i < section.size(); ++i) {
-        const FunctionSpec& got = section[i];
+        const FunctionEntry& got = section[i];
         const Row& want = *expected[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
@@ -115,8 +115,8 @@ TEST(EngineeringSection, FlagsInTheBuiltCatalogue) {
     // every other engineering function refuses one in any position.
     const std::set<std::string_view> free = {"BITAND",    "BITOR", "BITXOR",   "BITLSHIFT",
                                              "BITRSHIFT", "IMSUM", "IMPRODUCT"};
-    for (const FunctionSpec& row : engineering_section()) {
-        const FunctionSpec* fn = find_function(row.name);
+    for (const FunctionEntry& row : engineering_section()) {
+        const FunctionEntry* fn = find_function(row.name);
         ASSERT_NE(fn, nullptr) << row.name;
         EXPECT_EQ(fn->single_cell_flags, free.contains(row.name) ? std::vector<std::uint8_t>{}
                                                                  : std::vector<std::uint8_t>{1})

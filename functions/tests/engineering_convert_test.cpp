@@ -154,7 +154,7 @@ TEST(Convert, EveryUnitAgainstItsBaseUnit) {
     }
     // The table and this list hold the same symbols.
     std::size_t symbols = 0;
-    for (const UnitSpec& u : unit_table()) {
+    for (const UnitEntry& u : unit_table()) {
         for (std::string_view s : u.symbols) symbols += s.empty() ? 0 : 1;
     }
     EXPECT_EQ(unit_table().size(), 103u);

@@ -86,11 +86,11 @@ const Row kRows[] = {
 // clang-format on
 
 TEST(FinanceCatalogue, RowsInOrder) {
-    const std::vector<FunctionSpec> rows = finance_section();
+    const std::vector<FunctionEntry> rows = finance_section();
     ASSERT_EQ(rows.size(), std::size(kRows));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& want = kRows[i];
-        const FunctionSpec& got = rows[i];
+        const FunctionEntry& got = rows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
         std::string kinds;
@@ -107,7 +107,7 @@ TEST(FinanceCatalogue, RowsInOrder) {
 
 TEST(FinanceCatalogue, EveryRowIsReachableByName) {
     for (const Row& want : kRows) {
-        const FunctionSpec* got = find_function(want.name);
+        const FunctionEntry* got = find_function(want.name);
         ASSERT_NE(got, nullptr) << want.name;
         EXPECT_EQ(got->name, want.name);
     }
@@ -124,7 +124,7 @@ TEST(FinanceCatalogue, SingleCellFlags) {
         {"IRR", ""},          {"DB", ""},       {"EUROCONVERT", ""},
     };
     for (const auto& [name, flags] : cases) {
-        const FunctionSpec* fn = find_function(name);
+        const FunctionEntry* fn = find_function(name);
         ASSERT_NE(fn, nullptr) << name;
         std::string got;
         for (std::uint8_t f : fn->single_cell_flags) got += f != 0 ? '1' : '0';

@@ -20,7 +20,7 @@ namespace calvix::functions::testing {
 // The catalogue entry `name` called through call_function with a plain
 // context; a name missing from the catalogue gives the text "no such function".
 inline Value call_named(std::string_view name, std::vector<FunctionArg> args) {
-    const FunctionSpec* fn = find_function(name);
+    const FunctionEntry* fn = find_function(name);
     if (fn == nullptr) return Value::text_from_str("no such function");
     PlainEvalContext context;
     return call_function(*fn, args, context);
@@ -29,7 +29,7 @@ inline Value call_named(std::string_view name, std::vector<FunctionArg> args) {
 // As call_named, in the given context (a date system, a clock).
 inline Value call_named_in(std::string_view name, std::vector<FunctionArg> args,
                            EvalContext& context) {
-    const FunctionSpec* fn = find_function(name);
+    const FunctionEntry* fn = find_function(name);
     if (fn == nullptr) return Value::text_from_str("no such function");
     return call_function(*fn, args, context);
 }

@@ -27,11 +27,11 @@ const Row kRows[] = {
 // clang-format on
 
 TEST(ForecastCatalogue, Rows) {
-    const std::vector<FunctionSpec> rows = forecast_section();
+    const std::vector<FunctionEntry> rows = forecast_section();
     ASSERT_EQ(rows.size(), std::size(kRows));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& want = kRows[i];
-        const FunctionSpec& got = rows[i];
+        const FunctionEntry& got = rows[i];
         SCOPED_TRACE(want.name);
         EXPECT_EQ(got.name, want.name);
         std::string kinds;
@@ -48,8 +48,8 @@ TEST(ForecastCatalogue, Rows) {
 
 TEST(ForecastCatalogue, FollowsTheStatisticalSection) {
     const FunctionCatalogue& catalogue = function_catalogue_init();
-    const FunctionSpec* last_stat = catalogue.find("GAUSS");
-    const FunctionSpec* first_ets = catalogue.find("FORECAST.ETS");
+    const FunctionEntry* last_stat = catalogue.find("GAUSS");
+    const FunctionEntry* first_ets = catalogue.find("FORECAST.ETS");
     ASSERT_TRUE(last_stat && first_ets);
     EXPECT_EQ(first_ets, last_stat + 1);
 }

@@ -71,10 +71,10 @@ const Row kRows[] = {
 // clang-format on
 
 TEST(InformationSection, RowsInOrder) {
-    const std::vector<FunctionSpec> section = information_section();
+    const std::vector<FunctionEntry> section = information_section();
     ASSERT_EQ(section.size(), std::size(kRows));
     for (std::size_t i = 0; i < section.size(); ++i) {
-        const FunctionSpec& got = section[i];
+        const FunctionEntry& got = section[i];
         const Row& want = kRows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
@@ -89,7 +89,7 @@ TEST(InformationSection, RowsInOrder) {
 
 TEST(InformationSection, CategoryCounts) {
     std::map<FunctionCategory, int> counts;
-    for (const FunctionSpec& f : information_section()) ++counts[f.category];
+    for (const FunctionEntry& f : information_section()) ++counts[f.category];
     EXPECT_EQ(
         counts,
         (std::map<FunctionCategory, int>{
@@ -100,7 +100,7 @@ TEST(InformationSection, FoundInTheBuiltCatalogueWithFlags) {
     // The catalogue adds the single-cell flags: ISEVEN and ISODD refuse a
     // multi-cell range; no other row of the section has any.
     for (const Row& row : kRows) {
-        const FunctionSpec* fn = find_function(row.name);
+        const FunctionEntry* fn = find_function(row.name);
         ASSERT_NE(fn, nullptr) << row.name;
         const bool flagged = row.name == "ISEVEN" || row.name == "ISODD";
         EXPECT_EQ(fn->single_cell_flags,

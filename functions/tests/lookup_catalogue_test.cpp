@@ -44,10 +44,10 @@ std::vector<ArgKind> kinds_of(std::string_view digits) {
 }
 
 TEST(LookupSection, RowsInOrder) {
-    const std::vector<FunctionSpec> section = lookup_section();
+    const std::vector<FunctionEntry> section = lookup_section();
     ASSERT_EQ(section.size(), std::size(kRows));
     for (std::size_t i = 0; i < section.size(); ++i) {
-        const FunctionSpec& got = section[i];
+        const FunctionEntry& got = section[i];
         const Row& want = kRows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
@@ -68,7 +68,7 @@ TEST(LookupSection, RowsInOrder) {
 
 TEST(LookupSection, InTheBuiltCatalogue) {
     for (const Row& row : kRows) {
-        const FunctionSpec* fn = find_function(row.name);
+        const FunctionEntry* fn = find_function(row.name);
         ASSERT_NE(fn, nullptr) << row.name;
         EXPECT_EQ(fn->signature, row.signature);
     }

@@ -124,10 +124,10 @@ std::vector<ArgKind> kinds_of(std::string_view code) {
 }
 
 TEST(MathSection, RowsInOrder) {
-    const std::vector<FunctionSpec> section = math_section();
+    const std::vector<FunctionEntry> section = math_section();
     ASSERT_EQ(section.size(), std::size(kMathRows));
     for (std::size_t i = 0; i < section.size(); ++i) {
-        const FunctionSpec& got = section[i];
+        const FunctionEntry& got = section[i];
         const Row& want = kMathRows[i];
         SCOPED_TRACE(std::string(want.name));
         EXPECT_EQ(got.name, want.name);
@@ -158,11 +158,11 @@ TEST(MathSection, SharedImplementations) {
 
 TEST(MathSection, FirstInTheCatalogueWithTheDatabaseSectionAfterIt) {
     const FunctionCatalogue& catalogue = function_catalogue_init();
-    const std::span<const FunctionSpec> entries = catalogue.entries();
+    const std::span<const FunctionEntry> entries = catalogue.entries();
     ASSERT_GE(entries.size(), std::size(kMathRows) + std::size(kDatabaseRows));
     EXPECT_EQ(entries.front().name, "SUM");
     EXPECT_EQ(entries[std::size(kMathRows) - 1].name, "MINIFS");
-    const FunctionSpec* dsum = find_function("DSUM");
+    const FunctionEntry* dsum = find_function("DSUM");
     ASSERT_NE(dsum, nullptr);
     const auto first = static_cast<std::size_t>(dsum - entries.data());
     ASSERT_LE(first + std::size(kDatabaseRows), entries.size());
@@ -172,10 +172,10 @@ TEST(MathSection, FirstInTheCatalogueWithTheDatabaseSectionAfterIt) {
 }
 
 TEST(DatabaseSection, RowsInOrder) {
-    const std::vector<FunctionSpec> section = database_section();
+    const std::vector<FunctionEntry> section = database_section();
     ASSERT_EQ(section.size(), std::size(kDatabaseRows));
     for (std::size_t i = 0; i < section.size(); ++i) {
-        const FunctionSpec& got = section[i];
+        const FunctionEntry& got = section[i];
         SCOPED_TRACE(std::string(got.name));
         EXPECT_EQ(got.signature, kDatabaseRows[i].first);
         EXPECT_EQ(got.signature.substr(0, got.name.size() + 1), std::string(got.name) + "(");

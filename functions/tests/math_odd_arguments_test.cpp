@@ -66,11 +66,11 @@ std::vector<FunctionArg> odd_arguments() {
 }
 
 TEST(OddArguments, EveryEntryAnswersWithACellValue) {
-    std::vector<FunctionSpec> entries = math_section();
-    for (FunctionSpec& e : database_section()) entries.push_back(std::move(e));
+    std::vector<FunctionEntry> entries = math_section();
+    for (FunctionEntry& e : database_section()) entries.push_back(std::move(e));
     const std::vector<FunctionArg> odd = odd_arguments();
     PlainEvalContext context;
-    for (const FunctionSpec& fn : entries) {
+    for (const FunctionEntry& fn : entries) {
         const std::uint32_t most = std::min<std::uint32_t>(fn.max_args, 5);
         for (std::uint32_t n = fn.min_args; n <= most; ++n) {
             for (std::size_t a = 0; a < odd.size(); ++a) {

@@ -14,7 +14,7 @@ namespace calvix::functions {
 // The name, signature, help text and arity of `got` against a table row
 // (any struct with those five members).
 template <class Row>
-void expect_row_texts(const FunctionSpec& got, const Row& want) {
+void expect_row_texts(const FunctionEntry& got, const Row& want) {
     EXPECT_EQ(got.name, want.name);
     EXPECT_EQ(got.signature, want.signature);
     EXPECT_EQ(got.description, want.description);

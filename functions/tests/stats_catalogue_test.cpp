@@ -131,29 +131,29 @@ const char* const kShared =
     "WEIBULL.DIST:WEIBULL HYPGEOM.DIST:HYPGEOMDIST NEGBINOM.DIST:NEGBINOMDIST CONFIDENCE:CONFIDENCE.NORM Z.TEST:ZTEST";
 // clang-format on
 
-std::map<std::string, const FunctionSpec*> by_name(const std::vector<FunctionSpec>& rows) {
-    std::map<std::string, const FunctionSpec*> out;
-    for (const FunctionSpec& r : rows) out[std::string(r.name)] = &r;
+std::map<std::string, const FunctionEntry*> by_name(const std::vector<FunctionEntry>& rows) {
+    std::map<std::string, const FunctionEntry*> out;
+    for (const FunctionEntry& r : rows) out[std::string(r.name)] = &r;
     return out;
 }
 
 TEST(StatsCatalogue, NamesInOrder) {
-    const std::vector<FunctionSpec> rows = statistical_section();
+    const std::vector<FunctionEntry> rows = statistical_section();
     std::vector<std::string> names;
-    for (const FunctionSpec& r : rows) names.push_back(std::string(r.name));
+    for (const FunctionEntry& r : rows) names.push_back(std::string(r.name));
     EXPECT_EQ(names, words(kOrder));
     EXPECT_TRUE(catalogue_problems(rows).empty());
 }
 
 TEST(StatsCatalogue, ArityKindsAndCategoryByGroup) {
-    const std::vector<FunctionSpec> rows = statistical_section();
+    const std::vector<FunctionEntry> rows = statistical_section();
     const auto index = by_name(rows);
     std::size_t covered = 0;
     for (const Group& g : kGroups) {
         for (const std::string& name : words(g.names)) {
             SCOPED_TRACE(name);
             ++covered;
-            const FunctionSpec* r = index.at(name);
+            const FunctionEntry* r = index.at(name);
             EXPECT_EQ(r->min_args, g.min_args);
             EXPECT_EQ(r->max_args, g.max_args);
             EXPECT_EQ(r->category, g.category);
@@ -167,14 +167,14 @@ TEST(StatsCatalogue, ArityKindsAndCategoryByGroup) {
 }
 
 TEST(StatsCatalogue, TellingTextsAndSharedImplementations) {
-    const std::vector<FunctionSpec> rows = statistical_section();
+    const std::vector<FunctionEntry> rows = statistical_section();
     const auto index = by_name(rows);
     for (const Text& t : kTellingRows) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(index.at(t.name)->signature, t.signature);
         EXPECT_EQ(index.at(t.name)->description, t.description);
     }
-    for (const FunctionSpec& r : rows) {
+    for (const FunctionEntry& r : rows) {
         EXPECT_TRUE(r.signature.starts_with(std::string(r.name) + "(")) << r.name;
         EXPECT_TRUE(r.description.ends_with(".")) << r.name;
     }

@@ -82,10 +82,10 @@ const Row kRows[] = {
 // clang-format on
 
 TEST(TextSection, RowsInOrder) {
-    const std::vector<FunctionSpec> section = text_section();
+    const std::vector<FunctionEntry> section = text_section();
     ASSERT_EQ(section.size(), std::size(kRows));
     for (std::size_t i = 0; i < section.size(); ++i) {
-        const FunctionSpec& got = section[i];
+        const FunctionEntry& got = section[i];
         const Row& want = kRows[i];
         SCOPED_TRACE(std::string(want.name));
         expect_row_texts(got, want);
@@ -119,7 +119,7 @@ TEST(TextSection, ByteVersionsAndAliasesShareTheirImplementation) {
 TEST(TextSection, FoundInTheBuiltCatalogue) {
     std::map<FunctionCategory, int> counts;
     for (const Row& row : kRows) {
-        const FunctionSpec* fn = find_function(row.name);
+        const FunctionEntry* fn = find_function(row.name);
         ASSERT_NE(fn, nullptr) << row.name;
         EXPECT_EQ(fn->name, row.name);
         ++counts[fn->category];

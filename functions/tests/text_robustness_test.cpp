@@ -60,7 +60,7 @@ TEST(TextRobustness, EveryFunctionReturnsACellValue) {
     std::mt19937 random(20261217);
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
     PlainEvalContext context;
-    for (const FunctionSpec& fn : text_section()) {
+    for (const FunctionEntry& fn : text_section()) {
         if (fn.implementation == nullptr) continue;  // the evaluator's own form
         const std::uint32_t most = std::min<std::uint32_t>(fn.max_args, fn.min_args + 3);
         for (std::uint32_t count = fn.min_args; count <= most; ++count) {

@@ -31,18 +31,18 @@ using C = FunctionCategory;
 using Kinds = std::vector<ArgKind>;
 
 // A row whose positions take `kinds` (the last one repeating).
-FunctionSpec row(std::string_view name, std::string_view signature, std::string_view description,
-                 std::uint32_t min_args, std::uint32_t max_args, Kinds kinds,
-                 FunctionImpl implementation, FunctionCategory category = C::Text) {
-    FunctionSpec made = section_row(name, signature, description, min_args, max_args, kinds.front(),
-                                    category, implementation);
+FunctionEntry row(std::string_view name, std::string_view signature, std::string_view description,
+                  std::uint32_t min_args, std::uint32_t max_args, Kinds kinds,
+                  FunctionImpl implementation, FunctionCategory category = C::Text) {
+    FunctionEntry made = section_row(name, signature, description, min_args, max_args,
+                                     kinds.front(), category, implementation);
     made.arg_kinds = std::move(kinds);
     return made;
 }
 
 }  // namespace
 
-std::vector<FunctionSpec> text_section() {
+std::vector<FunctionEntry> text_section() {
     // clang-format off
     return {
         row("CONCATENATE", "CONCATENATE(text1, [text2], ...)", "Joins several text values into one.", 1, kAny, {S}, fn_concatenate),

@@ -10,6 +10,6 @@ namespace calvix::functions {
 // The text section's rows in catalogue order: CONCATENATE to PHONETIC, then
 // TEXT, the evaluator's form. Every row is in the Text category except
 // USDOLLAR (Compatibility); none is volatile.
-std::vector<FunctionSpec> text_section();
+std::vector<FunctionEntry> text_section();
 
 }  // namespace calvix::functions
