@@ -405,47 +405,116 @@ inline constexpr std::array<RecordKey, 3> kHyperlinkKeys{
     {{"target", R}, {"tooltip", O}, {"external", D}}};
 inline constexpr RecordShape kHyperlink{"Hyperlink", kHyperlinkKeys};
 
-// --- records whose readers come with the sheet objects and commands ----------
+// --- charts and sparklines ---------------------------------------------------
+
+// The titles and "source" need their element in the array form (null when
+// empty); "pivot" may be left off.
+inline constexpr std::array<RecordKey, 14> kChartKeys{{
+    {"id", R},
+    {"kind", R},
+    {"anchor", R},
+    {"title", O},
+    {"series", R},
+    {"legend", R},
+    {"data_labels", R},
+    {"gridlines", R},
+    {"style", R},
+    {"x_title", O},
+    {"y_title", O},
+    {"source", O},
+    {"by_rows", R},
+    {"pivot", D},
+}};
+inline constexpr RecordShape kChart{"Chart", kChartKeys};
+
+// The optional texts, colour and kind need their element in the array form;
+// the last three may be left off.
+inline constexpr std::array<RecordKey, 10> kSeriesKeys{{
+    {"name", O},
+    {"categories", O},
+    {"values", R},
+    {"bubble_sizes", O},
+    {"color", O},
+    {"secondary", R},
+    {"kind", O},
+    {"smooth", D},
+    {"quartiles", D},
+    {"trendlines", D},
+}};
+inline constexpr RecordShape kSeries{"Series", kSeriesKeys};
+
+inline constexpr std::array<RecordKey, 10> kTrendlineKeys{{
+    {"kind", R},
+    {"name", O},
+    {"forward", R},
+    {"backward", R},
+    {"intercept", O},
+    {"display_equation", R},
+    {"display_r_squared", R},
+    {"color", O},
+    {"width", O},
+    {"dash", O},
+}};
+inline constexpr RecordShape kTrendline{"Trendline", kTrendlineKeys};
+
+inline constexpr std::array<RecordKey, 5> kSparklineKeys{
+    {{"cell", R}, {"source", R}, {"kind", R}, {"color", R}, {"markers", R}}};
+inline constexpr RecordShape kSparkline{"Sparkline", kSparklineKeys};
+
+// --- pivot tables ----------------------------------------------------------------
+
+// No key of a pivot record is required: an absent one, or one past the end of
+// a short array, keeps the value of a new record.
+inline constexpr std::array<RecordKey, 20> kPivotTableKeys{{
+    {"id", D},
+    {"name", D},
+    {"source", D},
+    {"anchor", D},
+    {"rows", D},
+    {"columns", D},
+    {"values", D},
+    {"filters", D},
+    {"layout", D},
+    {"enable_show_details", D},
+    {"grand_totals_rows", D},
+    {"grand_totals_cols", D},
+    {"subtotals", D},
+    {"subtotals_top", D},
+    {"style", D},
+    {"show_headers", D},
+    {"last_range", D},
+    {"calculated_fields", D},
+    {"values_on_rows", D},
+    {"values_position", D},
+}};
+inline constexpr RecordShape kPivotTable{"PivotTable", kPivotTableKeys};
+
+inline constexpr std::array<RecordKey, 4> kPivotFieldKeys{
+    {{"source_col", D}, {"sort", D}, {"date_group", D}, {"collapsed_items", D}}};
+inline constexpr RecordShape kPivotField{"PivotField", kPivotFieldKeys};
+
+inline constexpr std::array<RecordKey, 5> kPivotValueKeys{
+    {{"source_col", D}, {"func", D}, {"name", D}, {"show_as", D}, {"number_format", D}}};
+inline constexpr RecordShape kPivotValue{"PivotValue", kPivotValueKeys};
+
+inline constexpr std::array<RecordKey, 2> kPivotFilterKeys{{{"source_col", D}, {"selected", D}}};
+inline constexpr RecordShape kPivotFilter{"PivotFilter", kPivotFilterKeys};
+
+inline constexpr std::array<RecordKey, 2> kPivotCalcFieldKeys{{{"name", D}, {"formula", D}}};
+inline constexpr RecordShape kPivotCalcField{"PivotCalcField", kPivotCalcFieldKeys};
+
+// --- what-if scenarios (kept in a hidden name, not in the workbook record) -------
+
+inline constexpr std::array<RecordKey, 5> kScenarioKeys{
+    {{"name", R}, {"sheet", R}, {"changing", R}, {"values", R}, {"comment", D}}};
+inline constexpr RecordShape kScenario{"Scenario", kScenarioKeys};
+
+// --- records whose readers come with the commands ------------------------------
 
 template <std::size_t N>
 using Names = std::array<std::string_view, N>;
 
-inline constexpr Names<5> kScenario{"name", "sheet", "changing", "values", "comment"};
 inline constexpr Names<4> kEditRange{"title", "ranges", "password", "security_descriptor"};
-inline constexpr Names<14> kChart{"id",      "kind",        "anchor",    "title", "series",
-                                  "legend",  "data_labels", "gridlines", "style", "x_title",
-                                  "y_title", "source",      "by_rows",   "pivot"};
-inline constexpr Names<10> kSeries{"name",      "categories", "values", "bubble_sizes",
-                                   "color",     "secondary",  "kind",   "smooth",
-                                   "quartiles", "trendlines"};
-inline constexpr Names<10> kTrendline{
-    "kind",  "name",  "forward", "backward", "intercept", "display_equation", "display_r_squared",
-    "color", "width", "dash"};
-inline constexpr Names<5> kSparkline{"cell", "source", "kind", "color", "markers"};
-inline constexpr Names<20> kPivotTable{"id",
-                                       "name",
-                                       "source",
-                                       "anchor",
-                                       "rows",
-                                       "columns",
-                                       "values",
-                                       "filters",
-                                       "layout",
-                                       "enable_show_details",
-                                       "grand_totals_rows",
-                                       "grand_totals_cols",
-                                       "subtotals",
-                                       "subtotals_top",
-                                       "style",
-                                       "show_headers",
-                                       "last_range",
-                                       "calculated_fields",
-                                       "values_on_rows",
-                                       "values_position"};
-inline constexpr Names<4> kPivotField{"source_col", "sort", "date_group", "collapsed_items"};
-inline constexpr Names<5> kPivotValue{"source_col", "func", "name", "show_as", "number_format"};
-inline constexpr Names<2> kPivotFilter{"source_col", "selected"};
-inline constexpr Names<2> kPivotCalcField{"name", "formula"};
 inline constexpr Names<8> kNamedInput{"name",   "kind",     "rows",     "cols",
                                       "header", "colTypes", "nonEmpty", "defaultRef"};
 

@@ -4,6 +4,7 @@
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/key_tables.h"
+#include "engine/json_format/optional_fields.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/theme_records.h"
 #include "engine/json_format/value_records.h"
@@ -120,15 +121,6 @@ void write_anchor_to(Writer& writer, const model::Anchor& anchor) {
     writer.key("mode");
     write_enum(writer, anchor.mode);
     writer.end_object();
-}
-
-template <class Writer, class T, class Write>
-void write_or_null(Writer& writer, const std::optional<T>& value, Write write) {
-    if (value) {
-        write(*value);
-    } else {
-        writer.null();
-    }
 }
 
 template <class Writer>

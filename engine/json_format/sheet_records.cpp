@@ -6,17 +6,20 @@
 #include <string>
 #include <utility>
 
+#include "engine/json_format/chart_records.h"
 #include "engine/json_format/comment_records.h"
 #include "engine/json_format/index_map.h"
 #include "engine/json_format/json_enum.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/picture_records.h"
+#include "engine/json_format/pivot_records.h"
 #include "engine/json_format/print_records.h"
 #include "engine/json_format/protection_records.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/row_col_records.h"
 #include "engine/json_format/rule_records.h"
 #include "engine/json_format/shape_records.h"
+#include "engine/json_format/sparkline_records.h"
 #include "engine/json_format/table_records.h"
 #include "engine/json_format/theme_records.h"
 #include "engine/json_format/value_records.h"
@@ -124,33 +127,6 @@ static_assert(std::size(kFlags) == kRightToLeft - kShowGridlines + 1);
 
 bool model::Sheet::*flag_of(Field field) noexcept {
     return kFlags[field - kShowGridlines];
-}
-
-// Charts, sparklines and pivot tables are saved and read by a later version:
-// this one takes and writes only empty lists of them, and refuses the others
-// rather than drop them.
-std::string objects_not_available(Field field) {
-    return "the sheet objects under `" + std::string(key_of(field)) +
-           "` are not available in this version yet";
-}
-
-// An empty list of sheet objects.
-JsonStatus read_no_objects(JsonReader& reader, Field field) {
-    if (reader.peek() != '[') return std::unexpected(reader.wrong_type(json_type::kSequence));
-    if (auto opened = reader.open(); !opened) return opened;
-    if (reader.take(']')) {
-        reader.close();
-        return {};
-    }
-    return std::unexpected(reader.error(objects_not_available(field)));
-}
-
-// The sheet objects this version cannot save yet, when the sheet has any.
-std::optional<Field> unsaved_objects(const model::Sheet& sheet) {
-    if (!sheet.charts->empty()) return kCharts;
-    if (!sheet.sparklines->empty()) return kSparklines;
-    if (!sheet.pivots->empty()) return kPivots;
-    return std::nullopt;
 }
 
 JsonResult<std::pair<std::uint32_t, std::uint32_t>> read_freeze(JsonReader& reader) {
@@ -261,9 +237,13 @@ class SheetReader {
             case kSlicers:
                 return put(s.slicers, read_list<model::Slicer>(r, [&] { return read_slicer(r); }));
             case kCharts:
+                return put(s.charts, read_list<model::Chart>(r, [&] { return read_chart(r); }));
             case kSparklines:
+                return put(s.sparklines,
+                           read_list<model::Sparkline>(r, [&] { return read_sparkline(r); }));
             case kPivots:
-                return read_no_objects(r, field);
+                return put(s.pivots,
+                           read_list<model::PivotTable>(r, [&] { return read_pivot_table(r); }));
             case kProtection:
                 return read_optional(r, s.protection.write(),
                                      [&] { return read_sheet_protection(r); });
@@ -418,12 +398,17 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
             write_list(writer, *sheet.slicers,
                        [&](const model::Slicer& l) { write_slicer(writer, l); });
             return;
-        // The objects not saved yet: unsaved_objects has made sure each is empty.
         case kCharts:
+            write_list(writer, *sheet.charts,
+                       [&](const model::Chart& c) { write_chart(writer, c); });
+            return;
         case kSparklines:
+            write_list(writer, *sheet.sparklines,
+                       [&](const model::Sparkline& l) { write_sparkline(writer, l); });
+            return;
         case kPivots:
-            writer.begin_array();
-            writer.end_array();
+            write_list(writer, *sheet.pivots,
+                       [&](const model::PivotTable& p) { write_pivot_table(writer, p); });
             return;
         case kProtection:
             if (sheet.protection->has_value()) {
@@ -456,10 +441,6 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
 
 template <class Writer>
 JsonStatus write_sheet_to(Writer& writer, const model::Sheet& sheet, bool sorted) {
-    if (const auto field = unsaved_objects(sheet)) {
-        return std::unexpected(JsonError{"cannot save sheet \"" + sheet.name +
-                                         "\": " + objects_not_available(*field)});
-    }
     const bool failed_before = writer.failure().has_value();
     writer.begin_object();
     for (std::size_t i = 0; i < kFieldCount; ++i)

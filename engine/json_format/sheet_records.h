@@ -1,12 +1,14 @@
 // engine/json_format/sheet_records.h — the sheet record of the JSON workbook
 // form: its name, cells, pictures in cells, column and row properties, view
-// and outline settings, merged ranges, protection, allow-edit ranges and page
-// setup.
+// and outline settings, merged ranges, the objects on the sheet (conditional
+// formats, validations, tables, comments, hyperlinks, charts, pictures,
+// shapes, sparklines, slicers and pivot tables), protection, allow-edit
+// ranges and page setup.
 //
 // The writer writes every key in its fixed order (leaving out
 // "cell_pictures" and "edit_ranges" when empty) and reports a save that
-// cannot be made: a number that is not finite, or a list of sheet objects
-// this version does not save yet. The reader takes the object or array form
+// cannot be made: a number that is not finite where null would not read
+// back. The reader takes the object or array form
 // by the common rules and refuses what the model could not hold or would not
 // write back the same way (see cell_records.h).
 #pragma once

@@ -261,6 +261,11 @@ JsonResult<model::Style> style_from_json_value(Json value) {
     return finish_record(std::move(status), std::move(style));
 }
 
+Json json_merge(Json base, const Json& patch) {
+    merge_into(base, patch);
+    return base;
+}
+
 Json style_to_json_value(const model::Style& style) {
     JsonWriter writer;
     write_style(writer, style);

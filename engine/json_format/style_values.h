@@ -23,6 +23,12 @@ JsonResult<model::Color> color_from_json_value(nlohmann::json value);
 // The JSON form of `style`, every key present (as the file writes it).
 nlohmann::json style_to_json_value(const model::Style& style);
 
+// `patch` merged into `base`: when both are objects, each member of the patch
+// is merged into the base's member of that key (null when the base lacks it)
+// and the base's other members stay; otherwise the result is the patch.
+// Never fails.
+nlohmann::json json_merge(nlohmann::json base, const nlohmann::json& patch);
+
 // `patch` merged into the JSON form of `base` (objects merge key by key,
 // every other value replaces) and read back whole. On an error the caller
 // keeps `base`: nothing is changed.

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/json_format/tests/object_samples.h"
 #include "engine/json_format/tests/object_test_util.h"
 
 namespace calvix::engine {
 namespace {
 
 using testing::expect_round_trip;
+using testing::every_rule;
+using testing::red_bold;
 using testing::failure;
 using testing::read_back;
 using testing::written;
@@ -25,49 +28,6 @@ constexpr auto kWriteFormat = [](auto& w, const model::CondFormat& f) { write_co
 constexpr auto kWriteValidation = [](auto& w, const model::Validation& v) {
     write_validation(w, v);
 };
-
-model::Style red_bold() {
-    model::Style style;
-    style.font.bold = true;
-    style.font.color = model::Color::rgb(0xC00000);
-    style.dxf_stated.bold = true;
-    return style;
-}
-
-// One rule of each of the eighteen variants, with every kind of threshold.
-std::vector<Rule> every_rule() {
-    const model::Style s = red_bold();
-    return {
-        Rule{Rule::CellIs{model::CfOperator::Between, "1", "10", s}},
-        Rule{Rule::CellIs{model::CfOperator::Greater, "$A$1", std::nullopt, model::Style{}}},
-        Rule{Rule::Expression{"MOD(ROW(),2)=0", s}},
-        Rule{Rule::ContainsText{"abc", s}},
-        Rule{Rule::NotContainsText{"x\"y", s}},
-        Rule{Rule::BeginsWith{"", s}},
-        Rule{Rule::EndsWith{"z", s}},
-        Rule{Rule::Blanks{s}},
-        Rule{Rule::NoBlanks{s}},
-        Rule{Rule::Errors{s}},
-        Rule{Rule::NoErrors{s}},
-        Rule{Rule::Duplicate{s}},
-        Rule{Rule::Unique{s}},
-        Rule{Rule::Top10{true, false, 4294967295u, s}},
-        Rule{Rule::AboveAverage{true, true, 255, s}},
-        Rule{Rule::TimePeriod{"someday", s}},
-        Rule{Rule::ColorScale{{{Threshold{Threshold::Min{}}, model::Color::automatic()},
-                               {Threshold{Threshold::Percentile{50}}, model::Color::rgb(255)},
-                               {Threshold{Threshold::Max{}}, model::Color::theme(5, -100)}}}},
-        Rule{Rule::ColorScale{}},
-        Rule{Rule::DataBar{Threshold{Threshold::Number{0}}, Threshold{Threshold::Max{}},
-                           model::Color::rgb(0x638EC6), true, false}},
-        Rule{Rule::IconSet{"3Arrows",
-                           {Threshold{Threshold::Percent{0}}, Threshold{Threshold::Formula{"$B$1"}},
-                            Threshold{Threshold::Number{-2.5}}},
-                           true,
-                           true}},
-        Rule{Rule::IconSet{"5Quarters", {}, false, false}},
-    };
-}
 
 TEST(RuleRecords, EveryRuleRoundTripsInEveryForm) {
     for (const Rule& rule : every_rule()) {

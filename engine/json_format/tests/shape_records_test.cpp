@@ -6,12 +6,14 @@
 
 #include <limits>
 
+#include "engine/json_format/tests/object_samples.h"
 #include "engine/json_format/tests/object_test_util.h"
 
 namespace calvix::engine {
 namespace {
 
 using testing::expect_round_trip;
+using testing::full_shape;
 using testing::failure;
 using testing::read_back;
 using testing::written;
@@ -20,27 +22,6 @@ constexpr auto kReadAnchor = [](JsonReader& r) { return read_anchor(r); };
 constexpr auto kReadShape = [](JsonReader& r) { return read_shape(r); };
 constexpr auto kWriteAnchor = [](auto& w, const model::Anchor& a) { write_anchor(w, a); };
 constexpr auto kWriteShape = [](auto& w, const model::Shape& s) { write_shape(w, s); };
-
-model::Shape full_shape() {
-    model::Shape shape;
-    shape.id = 7;
-    shape.kind = model::ShapeKind::TextBox;
-    shape.anchor = {CellRef{3, 2}, -1.5f, 0.25f, 100, 40, model::AnchorMode::Absolute};
-    shape.fill = model::Color::rgb(0xFFEEDD);
-    shape.line = model::Color::theme(4, -2500);
-    shape.text = model::SharedText("note\nsecond line");
-    model::ShapeFormat format;
-    format.no_line = true;
-    format.font_size = 10.5f;
-    format.bold = format.italic = format.rtl = true;
-    format.font = "Calibri";
-    format.text_color = model::Color::automatic();
-    format.text_outline = std::pair{model::Color::rgb(0x102030), 0.75f};
-    format.align = model::ShapeTextAlign::Right;
-    format.anchor = model::ShapeTextAnchor::Bottom;
-    shape.format = format;
-    return shape;
-}
 
 TEST(ShapeRecords, AnchorIsWrittenWithEveryKey) {
     const model::Anchor anchor{CellRef{1, 2}, 4, 0.5f, 100, 20, model::AnchorMode::MoveOnly};

@@ -195,10 +195,6 @@ TEST(SheetRecords, ValueFormHoldsTheSameMembers) {
     ASSERT_TRUE(write_sheet(writer, sheet));
     EXPECT_EQ(writer.take(), nlohmann::json::parse(sheet_text(sheet)));
 
-    model::Sheet with_chart("S");
-    with_chart.charts.write().emplace_back();
-    JsonValueWriter refused;
-    EXPECT_FALSE(write_sheet(refused, with_chart));
 }
 
 // True when every object in `value` lists its members in byte order.
@@ -383,13 +379,13 @@ TEST(SheetRecords, FieldValues) {
         {"name", "7", "invalid type: integer `7`, expected a string"},
         {"cell_pictures", "[]", "ok"},
         {"edit_ranges", "[]", "ok"},
-        // Objects this version does not read yet are refused, never dropped.
-        {"charts", "[1]", "the sheet objects under `charts` are not available in this version yet"},
-        {"sparklines", "[{}]",
-         "the sheet objects under `sparklines` are not available in this version yet"},
-        {"pivots", "[{}]",
-         "the sheet objects under `pivots` are not available in this version yet"},
-        // The other objects go to their own readers.
+        // The objects go to their own readers.
+        {"charts", "[1]", "invalid type: integer `1`, expected struct Chart"},
+        {"sparklines", "[{}]", "missing field `cell`"},
+        {"pivots", "[{}]", "ok"},
+        {"pivots", "[[0, \"P\", \"\", {\"row\": 1048576, \"col\": 0}]]",
+         "invalid value: cell at row 1048576, column 0, expected a cell of the grid of 1048576 "
+         "rows and 16384 columns"},
         {"tables", "[{}]", "missing field `id`"},
         {"comments", R"({"B3": {}})", "missing field `author`"},
         {"comments", R"({"B0": {}})", "missing field `author`"},
@@ -426,19 +422,9 @@ TEST(SheetRecords, FieldValues) {
 }
 
 TEST(SheetRecords, SavingRefusesWhatWouldNotReadBack) {
-    model::Sheet with_chart("S");
-    with_chart.charts.write().push_back(model::Chart{});
-    model::Sheet with_sparkline("S");
-    with_sparkline.sparklines.write().push_back(model::Sparkline{});
     model::Sheet not_finite("S");
     not_finite.default_row_height = std::numeric_limits<float>::infinity();
     const std::pair<const model::Sheet*, std::string_view> cases[] = {
-        {&with_chart,
-         "cannot save sheet \"S\": the sheet objects under `charts` are not available in this "
-         "version yet"},
-        {&with_sparkline,
-         "cannot save sheet \"S\": the sheet objects under `sparklines` are not available in "
-         "this version yet"},
         {&not_finite, "cannot save a number that is not finite in the sheet record"},
     };
     for (const auto& [sheet, message] : cases) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/json_format/filter_records.h"
+#include "engine/json_format/tests/object_samples.h"
 #include "engine/json_format/tests/object_test_util.h"
 
 namespace calvix::engine {
 namespace {
 
 using testing::expect_round_trip;
+using testing::every_criterion;
+using testing::full_table;
 using testing::failure;
 using testing::read_back;
 using testing::written;
@@ -24,40 +27,6 @@ constexpr auto kReadCriterion = [](JsonReader& r) { return read_filter_criterion
 constexpr auto kWriteTable = [](auto& w, const model::Table& t) { write_table(w, t); };
 constexpr auto kWriteFilter = [](auto& w, const model::AutoFilter& f) { write_auto_filter(w, f); };
 constexpr auto kWriteCriterion = [](auto& w, const Criterion& c) { write_filter_criterion(w, c); };
-
-std::vector<model::ColumnCriterion> every_criterion() {
-    return {
-        {0, Criterion{Criterion::Values{{"East", "West"}, true}}},
-        {1, Criterion{Criterion::Custom{{">=", "100"}, std::nullopt, true}}},
-        {1, Criterion{Criterion::Custom{{"beginsWith", "a"}, std::pair{"<>", "b*"}, false}}},
-        {2, Criterion{Criterion::Top10{true, true, 10}}},
-        {3, Criterion{Criterion::AboveAverage{false}}},
-        {4, Criterion{Criterion::FillColor{model::Color::rgb(0xFF0000)}}},
-        {5, Criterion{Criterion::FontColor{model::Color::theme(1, 500)}}},
-        {6, Criterion{Criterion::Icon{"3Arrows", 0}}},
-        {6, Criterion{Criterion::Icon{"5Quarters", std::nullopt}}},
-    };
-}
-
-model::Table full_table() {
-    model::Table table;
-    table.id = 3;
-    table.name = "Sales";
-    table.range = RangeRef{{4, 2}, {20, 8}};
-    table.header_row = table.totals_row = true;
-    model::TableColumn region{
-        "Region", model::TotalsFunction::None, "Total", std::nullopt, std::nullopt, std::nullopt};
-    model::TableColumn amount{"Amount",        model::TotalsFunction::Custom,
-                              "SUM([Amount])", "[@Price]*2",
-                              "Amount1",       model::XmlColumnPr{9, "/r/a", "double", true}};
-    table.columns = {region, amount};
-    table.style = "TableStyleMedium2";
-    table.banded_rows = table.last_col = table.filter_button = true;
-    table.filter = every_criterion();
-    table.table_type = "queryTable";
-    table.connection_id = 4294967295u;
-    return table;
-}
 
 TEST(TableRecords, CriteriaAreWrittenAsOneKeyObjects) {
     const auto list = every_criterion();
