@@ -2,8 +2,10 @@
 // (100,000 rows by 10 columns: a third numbers, a third short texts, a third
 // formulas with their values, a few styles): writing it, reading it back with
 // every formula tree built, writing it with keys in byte order (the form used
-// when a macro made by a newer version is kept), and reading whole styles
-// from JSON values.
+// when a macro made by a newer version is kept), reading whole styles from
+// JSON values, and a sheet full of objects (comments, notes, hyperlinks,
+// conditional formats, validations, tables, charts, sparklines and pivot
+// tables) written and read back.
 //
 // Heap figures come from the replaced global operator new and delete below:
 // the bytes in use and their peak since the last reset.
@@ -231,6 +233,125 @@ void BM_StyleFromJson(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StyleFromJson);
+
+// One sheet with 10,000 comments and notes, 10,000 hyperlinks, 1,000
+// conditional formats, 1,000 validations, 100 tables, 100 charts of 5 series,
+// 1,000 sparklines and 10 pivot tables; the number of these objects.
+std::pair<Workbook, std::int64_t> object_workbook() {
+    namespace model = calvix::model;
+    using calvix::CellRef;
+    using calvix::RangeRef;
+    Workbook book = Workbook::without_sheets();
+    auto added = book.add_sheet("Objects");
+    model::Sheet& sheet = book.sheet_mut(added ? *added : 0);
+    std::int64_t records = 0;
+    for (std::uint32_t i = 0; i < 10'000; ++i) {
+        model::Comment comment;
+        comment.author = "Ann";
+        comment.text = model::SharedText("Check this figure against the ledger");
+        comment.threaded = i % 2 == 0;
+        if (comment.threaded) {
+            comment.replies = {{"Bob", model::SharedText("Done")}};
+        } else {
+            comment.note_box = model::NoteBox{{2, 15, i, 0}, {4, 15, i + 4, 0}, std::nullopt};
+        }
+        sheet.comments.write()[CellRef{i, 1}] = comment;
+        sheet.hyperlinks.write()[CellRef{i, 2}] =
+            model::Hyperlink{"https://example.com/item/" + std::to_string(i), "open", true};
+    }
+    records += 20'000;
+    model::Style red;
+    red.font.color = model::Color::rgb(0xC00000);
+    red.fill.pattern = model::PatternType::Solid;
+    red.fill.fg = model::Color::rgb(0xFFC7CE);
+    for (std::uint32_t i = 0; i < 1'000; ++i) {
+        sheet.cond_formats.write().push_back(
+            model::CondFormat{{RangeRef{{i, 3}, {i + 10, 5}}},
+                              model::CfRule{model::CfRule::CellIs{model::CfOperator::Greater, "100",
+                                                                  std::nullopt, red}},
+                              i,
+                              false});
+        model::Validation validation;
+        validation.ranges = {RangeRef{{i, 6}, {i, 6}}};
+        validation.kind = model::ValidationKind::List;
+        validation.f1 = "\"Low,Mid,High\"";
+        validation.in_cell_dropdown = true;
+        sheet.validations.write().push_back(validation);
+        sheet.sparklines.write().push_back(model::Sparkline{
+            CellRef{i, 7}, "B" + std::to_string(i + 1) + ":F" + std::to_string(i + 1),
+            model::SparklineKind::Line, model::Color::rgb(0x336699), i % 2 == 0});
+    }
+    records += 3'000;
+    for (std::uint32_t i = 0; i < 100; ++i) {
+        model::Table table;
+        table.id = 1 + i;
+        table.name = "Table" + std::to_string(i + 1);
+        table.range = RangeRef{{20'000 + i * 20, 0}, {20'000 + i * 20 + 15, 3}};
+        table.header_row = true;
+        for (const char* name : {"Region", "Product", "Units", "Amount"})
+            table.columns.push_back(model::TableColumn{name, model::TotalsFunction::None,
+                                                       std::nullopt, std::nullopt, std::nullopt,
+                                                       std::nullopt});
+        table.style = "TableStyleMedium2";
+        sheet.tables.write().push_back(table);
+        model::Chart chart;
+        chart.id = 1'000 + i;
+        chart.kind = model::ChartKind::ColumnClustered;
+        chart.anchor =
+            model::Anchor{CellRef{i * 20, 10}, 0, 0, 480, 288, model::AnchorMode::MoveAndSize};
+        chart.title = "Sales by month";
+        for (int s = 0; s < 5; ++s) {
+            model::Series series;
+            series.name = "=Objects!$B$" + std::to_string(s + 1);
+            series.categories = "Objects!$A$2:$A$13";
+            series.values = "Objects!$B$2:$B$13";
+            if (s == 0) series.trendlines.emplace_back();
+            chart.series.push_back(series);
+        }
+        chart.legend = model::LegendPos::Bottom;
+        sheet.charts.write().push_back(chart);
+    }
+    records += 200;
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        model::PivotTable pivot;
+        pivot.id = 2'000 + i;
+        pivot.name = "PivotTable" + std::to_string(i + 1);
+        pivot.source = "Objects!$A$20000:$D$20015";
+        pivot.anchor = CellRef{30'000 + i * 50, 0};
+        pivot.rows.emplace_back().source_col = "Region";
+        pivot.columns.emplace_back().source_col = "Product";
+        pivot.values = {model::PivotValue{"Amount", model::PivotFunc::Sum, "Sum of Amount",
+                                          model::ShowAs::Normal, "#,##0"}};
+        pivot.filters = {model::PivotFilter{"Units", std::nullopt}};
+        sheet.pivots.write().push_back(pivot);
+    }
+    records += 10;
+    return {std::move(book), records};
+}
+
+void BM_JsonObjects(benchmark::State& state) {
+    const auto [book, records] = object_workbook();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto file = calvix::engine::workbook_to_json(book);
+        if (!file) {
+            state.SkipWithError(file.error().c_str());
+            return;
+        }
+        const std::string text = file->joined();
+        bytes = text.size();
+        auto back = calvix::engine::workbook_from_json(text);
+        if (!back) {
+            state.SkipWithError(back.error().text().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(back);
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["file_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_JsonObjects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -135,13 +135,11 @@ JsonResult<model::PivotTable> read_pivot_table(JsonReader& reader) {
                 return assign(pivot.rows, read_list<model::PivotField>(
                                               reader, [&] { return read_pivot_field(reader); }));
             case kColumns:
-                return assign(pivot.columns, read_list<model::PivotField>(reader, [&] {
-                                  return read_pivot_field(reader);
-                              }));
+                return assign(pivot.columns, read_list<model::PivotField>(
+                                                 reader, [&] { return read_pivot_field(reader); }));
             case kValues:
-                return assign(pivot.values, read_list<model::PivotValue>(reader, [&] {
-                                  return read_pivot_value(reader);
-                              }));
+                return assign(pivot.values, read_list<model::PivotValue>(
+                                                reader, [&] { return read_pivot_value(reader); }));
             case kFilters:
                 return assign(pivot.filters, read_list<model::PivotFilter>(reader, [&] {
                                   return read_pivot_filter(reader);
@@ -154,9 +152,9 @@ JsonResult<model::PivotTable> read_pivot_table(JsonReader& reader) {
                 return read_optional(reader, pivot.last_range,
                                      [&] { return read_range_ref(reader); });
             case kCalculatedFields:
-                return assign(pivot.calculated_fields, read_list<model::PivotCalcField>(reader, [&] {
-                                  return read_pivot_calc_field(reader);
-                              }));
+                return assign(pivot.calculated_fields,
+                              read_list<model::PivotCalcField>(
+                                  reader, [&] { return read_pivot_calc_field(reader); }));
             case kValuesPosition:
                 return read_optional(reader, pivot.values_position,
                                      [&] { return reader.read_index(); });

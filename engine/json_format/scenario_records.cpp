@@ -21,7 +21,8 @@ JsonResult<ScenarioRecord> read_scenario(JsonReader& reader) {
             case 2:
                 return assign(scenario.changing, reader.read_text());
             case 3:
-                return assign(scenario.values, read_list<JsonValue>(reader, [&]() -> JsonResult<JsonValue> {
+                return assign(scenario.values,
+                              read_list<JsonValue>(reader, [&]() -> JsonResult<JsonValue> {
                                   auto value = read_json_value(reader);
                                   if (!value) return std::unexpected(std::move(value.error()));
                                   return JsonValue(std::move(*value));

@@ -14,8 +14,10 @@ TEST(SolverCells, AnyFormulaCell) {
     ASSERT_TRUE(sheet.set_value(0, 0, Value::number(1)));
     ASSERT_TRUE(sheet.set_value(1, 0, Value::text_from_str("x")));
     // A formula whose result is a constant still counts as a formula.
-    ASSERT_TRUE(sheet.set_cell(
-        2, 0, model::Cell{Value::number(3), model::FormulaPtr::make(model::Formula::from_text("1+2")), 0}));
+    ASSERT_TRUE(
+        sheet.set_cell(2, 0,
+                       model::Cell{Value::number(3),
+                                   model::FormulaPtr::make(model::Formula::from_text("1+2")), 0}));
     // A value shown by a spill, with no formula stored at its position.
     sheet.spill_values.write()[CellRef{5, 0}] = Value::number(9);
     ASSERT_TRUE(sheet.set_cell_style(6, 0, 0));
@@ -31,7 +33,8 @@ TEST(SolverCells, AnyFormulaCell) {
         {{{2, 0}}, true},
         {{{1048575, 16383}, {2, 0}}, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(any_formula_cell(c.cells, sheet), c.any) << c.cells.size();
+    for (const auto& c : cases)
+        EXPECT_EQ(any_formula_cell(c.cells, sheet), c.any) << c.cells.size();
 }
 
 }  // namespace

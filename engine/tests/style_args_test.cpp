@@ -57,18 +57,21 @@ TEST(StyleArgs, CheckboxCellFollowsTheEffectiveStyle) {
     sheet.rows.write()[2].style = checkbox;
     sheet.cols.write()[5].style = checkbox;
     sheet.cols.write()[6] = model::LineInfo{};
-    ASSERT_TRUE(sheet.set_cell_style(2, 1, 0));  // a cell's own style wins, even 0
+    // A stored cell's own style wins, even 0.
+    ASSERT_TRUE(sheet.set_value(2, 1, Value::boolean(true)));
+    ASSERT_TRUE(sheet.set_cell_style(2, 1, 0));
     ASSERT_TRUE(sheet.set_cell_style(0, 0, near_miss));
     ASSERT_TRUE(sheet.set_cell_style(9, 9, checkbox));
     const struct {
         std::uint32_t row, col;
         bool checkbox;
     } cases[] = {
-        {9, 9, true},   {2, 0, true},  {2, 1, false}, {7, 5, true},
-        {2, 5, true},   {7, 6, false}, {0, 0, false}, {100, 100, false},
+        {9, 9, true}, {2, 0, true},  {2, 1, false}, {7, 5, true},
+        {2, 5, true}, {7, 6, false}, {0, 0, false}, {100, 100, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(is_checkbox_cell(styles, sheet, c.row, c.col), c.checkbox) << c.row << "," << c.col;
+        EXPECT_EQ(is_checkbox_cell(styles, sheet, c.row, c.col), c.checkbox)
+            << c.row << "," << c.col;
 }
 
 TEST(StyleArgs, RestyleMergesIntoEachStyleAndKeepsWhatDoesNotRead) {
@@ -103,8 +106,8 @@ TEST(StyleArgs, RestyleMergesIntoEachStyleAndKeepsWhatDoesNotRead) {
 
     // Keys the style does not know change nothing; arrays replace whole records.
     EXPECT_EQ(restyle_index(styles, 0, Json::parse(R"({"numFmt": "0.00%"})")), 0u);
-    const std::uint32_t filled = restyle_index(
-        styles, 0, Json::parse(R"({"fill": ["Solid", {"Rgb": 16711680}, "Auto"]})"));
+    const std::uint32_t filled =
+        restyle_index(styles, 0, Json::parse(R"({"fill": ["Solid", {"Rgb": 16711680}, "Auto"]})"));
     EXPECT_EQ(styles.get(filled).fill.pattern, model::PatternType::Solid);
     EXPECT_TRUE(styles.get(filled).fill.fg.eq(model::Color::rgb(0xFF0000)));
 }
@@ -151,8 +154,8 @@ TEST(StyleArgs, ConditionalFormatStyleExpandsColourShorthands) {
     const model::Style kept = style(R"({"fill": {"fg": {"Rgb": 255}}})");
     EXPECT_EQ(kept.fill.pattern, model::PatternType::Solid);
     EXPECT_TRUE(kept.fill.fg.eq(model::Color::rgb(255)));
-    EXPECT_TRUE(style(R"({"fill": {"theme": 5, "tint": 0.5}})").fill.fg.eq(
-        model::Color::theme(5, 500)));
+    EXPECT_TRUE(
+        style(R"({"fill": {"theme": 5, "tint": 0.5}})").fill.fg.eq(model::Color::theme(5, 500)));
     EXPECT_TRUE(style(R"({"borders": {"left": {"style": "Thin", "color": "#0000FF"}}})")
                     .borders.left.color.eq(model::Color::rgb(0xFF)));
 
@@ -175,7 +178,8 @@ TEST(StyleArgs, ConditionalFormatStyleRefusals) {
         {R"({"Font": {}})", "unknown key `Font` in `style`" + known},
         {R"({"fill": "red"})", "invalid colour \"red\" for `fill.fg`"},
         {R"({"fill": {"bg": "red"}})", "invalid colour \"red\" for `fill.bg`"},
-        {R"({"font": {"color": {"theme": "x"}}})", "invalid colour {\"theme\":\"x\"} for `font.color`"},
+        {R"({"font": {"color": {"theme": "x"}}})",
+         "invalid colour {\"theme\":\"x\"} for `font.color`"},
         {R"({"borders": {"left": {"style": "Thin", "color": "red"}}})",
          "invalid colour \"red\" for `borders.left.color`"},
         {R"({"font": {"size": "big"}})", "invalid type: string \"big\", expected f32"},

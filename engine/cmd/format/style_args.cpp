@@ -25,8 +25,8 @@ constexpr std::string_view kConditionalFormat = "home.conditionalFormat";
 constexpr std::uint8_t kLastThemeIndex = 11;
 
 // The keys a rule's style may hold, in the order its message lists them.
-constexpr std::array<std::string_view, 6> kRuleStyleKeys{"font",    "fill",    "borders",
-                                                         "align",   "num_fmt", "protection"};
+constexpr std::array<std::string_view, 6> kRuleStyleKeys{"font",  "fill",    "borders",
+                                                         "align", "num_fmt", "protection"};
 
 bool is_automatic(std::string_view text) {
     return eq_ignore_ascii_case(text, "auto") || eq_ignore_ascii_case(text, "automatic") ||
@@ -128,15 +128,16 @@ std::optional<model::Color> parse_color_param(const Json& value) {
                                static_cast<std::int16_t>(std::trunc(tint * 1000)));
 }
 
-bool is_checkbox_cell(const model::StyleTable& styles, const model::Sheet& sheet,
-                      std::uint32_t row, std::uint32_t col) {
+bool is_checkbox_cell(const model::StyleTable& styles, const model::Sheet& sheet, std::uint32_t row,
+                      std::uint32_t col) {
     return styles.get(sheet.style_at(row, col)).num_fmt.view() == "checkbox";
 }
 
 std::expected<void, CommandError> check_format_style(const model::Style& active,
                                                      const Json& patch) {
     auto merged = apply_style_patch(active, patch);
-    if (!merged) return std::unexpected(CommandError::invalid(kFormatCells, merged.error().message));
+    if (!merged)
+        return std::unexpected(CommandError::invalid(kFormatCells, merged.error().message));
     return {};
 }
 

@@ -33,8 +33,8 @@ std::optional<model::Color> parse_color_param(const nlohmann::json& value);
 // Whether the cell draws as a checkbox: its effective style (the stored
 // cell's, else its row's, else its column's, else 0) has the number format
 // "checkbox".
-bool is_checkbox_cell(const model::StyleTable& styles, const model::Sheet& sheet,
-                      std::uint32_t row, std::uint32_t col);
+bool is_checkbox_cell(const model::StyleTable& styles, const model::Sheet& sheet, std::uint32_t row,
+                      std::uint32_t col);
 
 // The check "home.formatCells" makes before it changes anything: the partial
 // style merged into the active cell's style must read as a style; otherwise

@@ -14,12 +14,12 @@ namespace {
 
 using testing::expect_refusals;
 using testing::expect_round_trip;
-using testing::full_chart;
-using testing::trendline;
 using testing::failing;
 using testing::failure;
+using testing::full_chart;
 using testing::read_back;
 using testing::Refusal;
+using testing::trendline;
 using testing::written;
 
 constexpr auto kReadChart = [](JsonReader& r) { return read_chart(r); };
@@ -34,8 +34,7 @@ TEST(ChartRecords, RoundTripsInEveryForm) {
     expect_round_trip(full_chart(), kReadChart, kWriteChart);
     expect_round_trip(model::Chart{}, kReadChart, kWriteChart);
     expect_round_trip(full_chart().series[0], kReadSeries, kWriteSeries);
-    expect_round_trip(trendline({model::TrendlineKind::Power{}}), kReadTrendline,
-                      kWriteTrendline);
+    expect_round_trip(trendline({model::TrendlineKind::Power{}}), kReadTrendline, kWriteTrendline);
 }
 
 TEST(ChartRecords, EmptyFieldsAreWrittenAsNull) {
@@ -74,15 +73,16 @@ TEST(ChartRecords, ShortFormsTakeTheirDefaults) {
     EXPECT_EQ(read_back(R"({"values": "B2:B4", "secondary": false})", kReadSeries), series);
     EXPECT_EQ(read_back(R"([null, null, "B2:B4", null, null, false, null])", kReadSeries), series);
 
-    const std::string array12 = R"([3, "Pie", )" + anchor +
-                                R"(, null, [], "None", false, false, 0, null, null, null])";
+    const std::string array12 =
+        R"([3, "Pie", )" + anchor + R"(, null, [], "None", false, false, 0, null, null, null])";
     const Refusal cases[] = {
         {failing(kReadChart), array12, "invalid length 12, expected struct Chart with 14 elements"},
         {failing(kReadSeries), R"([null, null, "B2:B4", null, null, false])",
          "invalid length 6, expected struct Series with 10 elements"},
         {failing(kReadTrendline), R"(["Linear", null, 0, 0, null, false, false, null, null])",
          "invalid length 9, expected struct Trendline with 10 elements"},
-        {failing(kReadTrendline), R"(["Linear", null, 0, 0, null, false, false, null, null, null, 1])",
+        {failing(kReadTrendline),
+         R"(["Linear", null, 0, 0, null, false, false, null, null, null, 1])",
          "trailing characters"},
     };
     expect_refusals(cases);
@@ -113,7 +113,8 @@ TEST(ChartRecords, TrendlineKinds) {
         {failing(kReadKind), R"({"Polynomial": 256})", "invalid value: integer `256`, expected u8"},
         {failing(kReadKind), R"({"Polynomial": 2.5})",
          "invalid type: floating point `2.5`, expected u8"},
-        {failing(kReadKind), R"({"Linear": 0})", "invalid type: integer `0`, expected unit variant"},
+        {failing(kReadKind), R"({"Linear": 0})",
+         "invalid type: integer `0`, expected unit variant"},
         {failing(kReadKind), R"({"Polynomial": 2, "Linear": null})", "expected value"},
         {failing(kReadKind), R"("linear")",
          "unknown variant `linear`, expected one of `Linear`, `Exponential`, `Logarithmic`, "

@@ -18,7 +18,6 @@ model::Style red_bold() {
     return style;
 }
 
-
 std::vector<Rule> every_rule() {
     const model::Style s = red_bold();
     return {
@@ -52,7 +51,6 @@ std::vector<Rule> every_rule() {
         Rule{Rule::IconSet{"5Quarters", {}, false, false}},
     };
 }
-
 
 std::vector<model::ColumnCriterion> every_criterion() {
     return {
@@ -88,7 +86,6 @@ model::Table full_table() {
     return table;
 }
 
-
 model::Shape full_shape() {
     model::Shape shape;
     shape.id = 7;
@@ -109,7 +106,6 @@ model::Shape full_shape() {
     shape.format = format;
     return shape;
 }
-
 
 model::Trendline trendline(model::TrendlineKind kind) {
     model::Trendline line;
@@ -160,7 +156,6 @@ model::Chart full_chart() {
     return chart;
 }
 
-
 model::PivotTable full_pivot() {
     model::PivotTable pivot;
     pivot.id = 4294967295u;
@@ -170,10 +165,11 @@ model::PivotTable full_pivot() {
     pivot.rows = {{"Region", model::PivotSort::Desc, model::DateGroup::None, {"East", "East"}},
                   {"Date", model::PivotSort::None, model::DateGroup::Quarters, {}}};
     pivot.columns = {{"Product", model::PivotSort::Asc, model::DateGroup::Days, {}}};
-    pivot.values = {{"Amount", model::PivotFunc::StdDevP, "Spread", model::ShowAs::RunningTotal,
-                     "#,##0"},
-                    {"Amount", model::PivotFunc::Sum, "", model::ShowAs::Normal, std::nullopt}};
-    pivot.filters = {{"Year", std::vector<std::string>{}}, {"Rep", std::nullopt},
+    pivot.values = {
+        {"Amount", model::PivotFunc::StdDevP, "Spread", model::ShowAs::RunningTotal, "#,##0"},
+        {"Amount", model::PivotFunc::Sum, "", model::ShowAs::Normal, std::nullopt}};
+    pivot.filters = {{"Year", std::vector<std::string>{}},
+                     {"Rep", std::nullopt},
                      {"Quarter", std::vector<std::string>{"Q1", "Q3"}}};
     pivot.layout = model::PivotLayout::Tabular;
     pivot.enable_show_details = false;

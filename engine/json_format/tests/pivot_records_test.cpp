@@ -15,8 +15,8 @@ namespace {
 
 using testing::expect_refusals;
 using testing::expect_round_trip;
-using testing::full_pivot;
 using testing::failing;
+using testing::full_pivot;
 using testing::read_back;
 using testing::read_status;
 using testing::Refusal;
@@ -48,9 +48,9 @@ TEST(PivotRecords, EmptyFieldsAreWrittenAsNull) {
     EXPECT_NE(table.find(R"("layout": "Compact")"), std::string::npos) << table;
     EXPECT_EQ(nlohmann::json::parse(table).size(), 20u);
     // Every item passes: null; no item passes: an empty list.
-    EXPECT_NE(written(model::PivotFilter{"Year", std::nullopt}, kWriteFilter)
-                  .find(R"("selected": null)"),
-              std::string::npos);
+    EXPECT_NE(
+        written(model::PivotFilter{"Year", std::nullopt}, kWriteFilter).find(R"("selected": null)"),
+        std::string::npos);
     EXPECT_NE(written(model::PivotFilter{"Year", std::vector<std::string>{}}, kWriteFilter)
                   .find(R"("selected": [])"),
               std::string::npos);
@@ -70,7 +70,9 @@ TEST(PivotRecords, AbsentKeysTakeTheValuesOfANewRecord) {
     EXPECT_EQ(read_back(R"([12, "Report"])", kReadTable), named);
 
     EXPECT_EQ(read_back("{}", kReadField), model::PivotField{});
-    EXPECT_EQ(read_back(R"(["Region"])", kReadField), (model::PivotField{"Region"}));
+    model::PivotField region;
+    region.source_col = "Region";
+    EXPECT_EQ(read_back(R"(["Region"])", kReadField), region);
     EXPECT_EQ(read_back("{}", kReadValue), model::PivotValue{});
     EXPECT_EQ(read_back(R"({"func": {"Sum": null}, "number_format": null})", kReadValue),
               model::PivotValue{});

@@ -10,11 +10,11 @@
 namespace calvix::engine {
 namespace {
 
-using testing::expect_round_trip;
 using testing::every_rule;
-using testing::red_bold;
+using testing::expect_round_trip;
 using testing::failure;
 using testing::read_back;
+using testing::red_bold;
 using testing::written;
 using testing::written_value;
 using Rule = model::CfRule;

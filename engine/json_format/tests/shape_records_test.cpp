@@ -13,8 +13,8 @@ namespace calvix::engine {
 namespace {
 
 using testing::expect_round_trip;
-using testing::full_shape;
 using testing::failure;
+using testing::full_shape;
 using testing::read_back;
 using testing::written;
 

@@ -194,7 +194,6 @@ TEST(SheetRecords, ValueFormHoldsTheSameMembers) {
     JsonValueWriter writer;
     ASSERT_TRUE(write_sheet(writer, sheet));
     EXPECT_EQ(writer.take(), nlohmann::json::parse(sheet_text(sheet)));
-
 }
 
 // True when every object in `value` lists its members in byte order.

@@ -11,10 +11,10 @@
 namespace calvix::engine {
 namespace {
 
-using testing::expect_round_trip;
 using testing::every_criterion;
-using testing::full_table;
+using testing::expect_round_trip;
 using testing::failure;
+using testing::full_table;
 using testing::read_back;
 using testing::written;
 using testing::written_value;

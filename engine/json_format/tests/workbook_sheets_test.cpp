@@ -1,5 +1,6 @@
 // Workbooks with sheets through the whole file: generated workbooks with
-// cells and every kind of sheet object round trip, and the checks that need the sheets (scopes, names, style indices).
+// cells and every kind of sheet object round trip, and the checks that need the sheets (scopes,
+// names, style indices).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,32 +46,35 @@ const T& pick(std::mt19937& random, const std::vector<T>& list) {
 }
 
 // A random selection of every kind of sheet object, each kind with
-// `random() % 4` elements (so some sheets have none of a kind).
+// up to three elements (so some sheets have none of a kind).
 void add_objects(model::Sheet& sheet, std::mt19937& random, int sheet_index) {
-    const auto count = [&] { return static_cast<int>(random() % 4); };
+    const auto draw = [&](std::uint32_t bound) {
+        return static_cast<std::uint32_t>(random() % bound);
+    };
+    const auto count = [&] { return static_cast<int>(draw(4)); };
     const std::uint32_t id_base = 1000u * static_cast<std::uint32_t>(sheet_index + 1);
     const auto range = [&] {
-        const std::uint32_t row = random() % 1000;
-        const std::uint32_t col = random() % 50;
-        return RangeRef{{row, col}, {row + random() % 20, col + random() % 5}};
+        const std::uint32_t row = draw(1000);
+        const std::uint32_t col = draw(50);
+        return RangeRef{{row, col}, {row + draw(20), col + draw(5)}};
     };
-    const auto cell = [&] { return CellRef{random() % 1048576, random() % 16384}; };
+    const auto cell = [&] { return CellRef{draw(1048576), draw(16384)}; };
     const auto anchor = [&] {
-        return model::Anchor{cell(), static_cast<float>(random() % 8) / 4, 0.5f,
-                             static_cast<float>(random() % 500), 120,
-                             static_cast<model::AnchorMode>(random() % 3)};
+        return model::Anchor{cell(), static_cast<float>(draw(8)) / 4,
+                             0.5f,   static_cast<float>(draw(500)),
+                             120,    static_cast<model::AnchorMode>(draw(3))};
     };
     const auto rules = testing::every_rule();
     for (int i = 0, n = count(); i < n; ++i) {
-        sheet.cond_formats.write().push_back(model::CondFormat{
-            {range(), range()}, pick(random, rules), random(), random() % 2 == 0});
+        sheet.cond_formats.write().push_back(
+            model::CondFormat{{range(), range()}, pick(random, rules), draw(100000), draw(2) == 0});
     }
     for (int i = 0, n = count(); i < n; ++i) {
         model::Validation v;
         v.ranges = {range()};
-        v.kind = static_cast<model::ValidationKind>(random() % 8);
+        v.kind = static_cast<model::ValidationKind>(draw(8));
         v.f1 = "\"a,b\"";
-        if (random() % 2) v.f2 = "=$B$1";
+        if (draw(2)) v.f2 = "=$B$1";
         v.error_message = "pick one";
         v.show_error = true;
         sheet.validations.write().push_back(v);
@@ -80,21 +84,21 @@ void add_objects(model::Sheet& sheet, std::mt19937& random, int sheet_index) {
         model::Table table = testing::full_table();
         table.id = id_base + static_cast<std::uint32_t>(i);
         table.name = "T" + std::to_string(id_base + static_cast<std::uint32_t>(i));
-        table.filter.erase(table.filter.begin() + static_cast<std::ptrdiff_t>(
-                                                      random() % (table.filter.size() + 1)),
+        table.filter.erase(table.filter.begin() +
+                               static_cast<std::ptrdiff_t>(random() % (table.filter.size() + 1)),
                            table.filter.end());
         sheet.tables.write().push_back(table);
     }
-    if (random() % 2) {
+    if (draw(2)) {
         sheet.autofilter.set(model::AutoFilter{range(), {pick(random, criteria)}});
     }
     for (int i = 0, n = count(); i < n; ++i) {
         model::Comment comment;
         comment.author = "Ann";
         comment.text = model::SharedText("first\nline");
-        comment.threaded = random() % 2 == 0;
+        comment.threaded = draw(2) == 0;
         comment.replies = {{"Bob", model::SharedText("yes")}};
-        if (random() % 2) {
+        if (draw(2)) {
             comment.note_box = model::NoteBox{{0, 15, 2, 0}, {4, 0, 9, 7}, std::pair{144.0, 72.5}};
         }
         sheet.comments.write()[cell()] = comment;
@@ -105,47 +109,47 @@ void add_objects(model::Sheet& sheet, std::mt19937& random, int sheet_index) {
         model::Chart chart = testing::full_chart();
         chart.id = id_base + 100 + static_cast<std::uint32_t>(i);
         chart.anchor = anchor();
-        chart.kind = static_cast<model::ChartKind>(random() % 26);
-        if (random() % 2) chart.title.reset();
-        chart.series.resize(random() % 3);
+        chart.kind = static_cast<model::ChartKind>(draw(26));
+        if (draw(2)) chart.title.reset();
+        chart.series.resize(draw(3));
         sheet.charts.write().push_back(chart);
     }
     for (int i = 0, n = count(); i < n; ++i) {
-        std::vector<std::uint8_t> bytes(random() % 40);
+        std::vector<std::uint8_t> bytes(draw(40));
         for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
         sheet.images.write().push_back(model::Image{id_base + 200 + static_cast<std::uint32_t>(i),
                                                     anchor(), model::SharedBytes(bytes),
                                                     "image/png", "alt"});
         const CellRef at = cell();
-        EXPECT_TRUE(sheet.set_cell_picture(
-            at.row, at.col,
-            model::CellPicturePtr::make(
-                model::CellPicture{model::SharedBytes(bytes), "image/jpeg", "in a cell"})));
+        EXPECT_TRUE(
+            sheet.set_cell_picture(at.row, at.col,
+                                   model::CellPicturePtr::make(model::CellPicture{
+                                       model::SharedBytes(bytes), "image/jpeg", "in a cell"})));
     }
     for (int i = 0, n = count(); i < n; ++i) {
         model::Shape shape = testing::full_shape();
         shape.id = id_base + 300 + static_cast<std::uint32_t>(i);
         shape.anchor = anchor();
-        if (random() % 2) shape.format = model::ShapeFormat{};
+        if (draw(2)) shape.format = model::ShapeFormat{};
         sheet.shapes.write().push_back(shape);
     }
     for (int i = 0, n = count(); i < n; ++i) {
         sheet.sparklines.write().push_back(
-            model::Sparkline{cell(), "B2:M2", static_cast<model::SparklineKind>(random() % 3),
-                             model::Color::rgb(random() % 0x1000000), random() % 2 == 0});
+            model::Sparkline{cell(), "B2:M2", static_cast<model::SparklineKind>(draw(3)),
+                             model::Color::rgb(draw(0) x1000000), draw(2) == 0});
     }
     for (int i = 0, n = count(); i < n; ++i) {
         std::optional<std::vector<std::string>> selected;
-        if (random() % 2) selected = std::vector<std::string>{"East", ""};
+        if (draw(2)) selected = std::vector<std::string>{"East", ""};
         sheet.slicers.write().push_back(model::Slicer{id_base + 400 + static_cast<std::uint32_t>(i),
-                                                      "T1", "Region", "Region", anchor(),
-                                                      selected, random() % 11});
+                                                      "T1", "Region", "Region", anchor(), selected,
+                                                      draw(11)});
     }
     for (int i = 0, n = count(); i < n; ++i) {
-        model::PivotTable pivot = random() % 3 == 0 ? model::PivotTable{} : testing::full_pivot();
+        model::PivotTable pivot = draw(3) == 0 ? model::PivotTable{} : testing::full_pivot();
         pivot.id = id_base + 500 + static_cast<std::uint32_t>(i);
         pivot.anchor = cell();
-        if (random() % 2) pivot.last_range.reset();
+        if (draw(2)) pivot.last_range.reset();
         sheet.pivots.write().push_back(pivot);
     }
 }

@@ -6,8 +6,8 @@
 // kinds keep their order relative to each other.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <utility>
 #include <vector>
