@@ -136,7 +136,7 @@ void add_objects(model::Sheet& sheet, std::mt19937& random, int sheet_index) {
     for (int i = 0, n = count(); i < n; ++i) {
         sheet.sparklines.write().push_back(
             model::Sparkline{cell(), "B2:M2", static_cast<model::SparklineKind>(draw(3)),
-                             model::Color::rgb(draw(0) x1000000), draw(2) == 0});
+                             model::Color::rgb(draw(0x1000000)), draw(2) == 0});
     }
     for (int i = 0, n = count(); i < n; ++i) {
         std::optional<std::vector<std::string>> selected;
