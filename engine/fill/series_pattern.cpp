@@ -375,18 +375,18 @@ std::optional<Value> series_value(const SeriesPattern& pattern, std::int64_t n, 
                 return text_number_value(p, n, forward);
             } else if constexpr (std::is_same_v<T, Pattern::NameList>) {
                 return name_list_value(p, n, forward);
-            } else if constexpr (std::is_same_v<T, Pattern::MonthStep>) {
-                auto months = stepped(0, n, p.step, forward);
-                if (!months) return std::nullopt;
-                auto v =
-                    add_months(forward ? p.last : p.first, *months, model::is_1904(p.date_system));
-                if (!v) return std::nullopt;
-                return Value::number(*v);
             } else {
-                auto w = stepped(0, n, p.step, forward);
-                if (!w) return std::nullopt;
-                auto v =
-                    add_weekdays(forward ? p.last : p.first, *w, model::is_1904(p.date_system));
+                // Whole months or weekdays from the base; the step count and
+                // the date must both stay representable.
+                auto count = stepped(0, n, p.step, forward);
+                if (!count) return std::nullopt;
+                const double base = forward ? p.last : p.first;
+                const bool d1904 = model::is_1904(p.date_system);
+                std::optional<double> v;
+                if constexpr (std::is_same_v<T, Pattern::MonthStep>)
+                    v = add_months(base, *count, d1904);
+                else
+                    v = add_weekdays(base, *count, d1904);
                 if (!v) return std::nullopt;
                 return Value::number(*v);
             }

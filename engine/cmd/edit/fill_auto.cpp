@@ -11,11 +11,9 @@ namespace calvix::engine {
 
 namespace {
 
-std::optional<RangeRef> range_member(const nlohmann::json& params, const char* key) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find(key);
-    if (it == params.end() || !it->is_string()) return std::nullopt;
-    return parse_range_ref(it->get_ref<const std::string&>());
+std::optional<RangeRef> range_member(const nlohmann::json& params, std::string_view key) {
+    const auto text = param_str(params, key);
+    return text ? parse_range_ref(*text) : std::nullopt;
 }
 
 std::uint64_t cell_count(const RangeRef& r) {
@@ -47,10 +45,8 @@ CommandResult run_auto_fill(Engine& engine, const nlohmann::json& params) {
     const std::optional<RangeRef> target = range_member(params, "target");
     if (!target) return std::unexpected(CommandError::invalid("edit.autoFill", "missing `target`"));
     FillMode mode = FillMode::Series;
-    if (params.is_object())
-        if (const auto it = params.find("mode"); it != params.end() && it->is_string())
-            mode =
-                fill_mode_from_word(it->get_ref<const std::string&>()).value_or(FillMode::Series);
+    if (auto word = param_str(params, "mode"))
+        mode = fill_mode_from_word(*word).value_or(FillMode::Series);
     if (cell_count(*target) > kFillRangeCellsMax || cell_count(*source) > kFillRangeCellsMax)
         return std::unexpected(CommandError::invalid("edit.autoFill", "range too large"));
     if (!source_in_corner(*source, *target))

@@ -9,16 +9,6 @@
 
 namespace calvix::engine {
 
-namespace {
-
-const nlohmann::json* member(const nlohmann::json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
-}
-
-}  // namespace
-
 CommandResult run_fill_series(Engine& engine, const nlohmann::json& params) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
@@ -28,18 +18,14 @@ CommandResult run_fill_series(Engine& engine, const nlohmann::json& params) {
     SeriesParams series;
     series.range = ranges->front();
     const RangeRef& r = series.range;
-    if (const auto* direction = member(params, "direction"); direction && direction->is_string())
-        series.in_rows = direction->get_ref<const std::string&>() == "rows";
+    if (auto direction = param_str(params, "direction"))
+        series.in_rows = *direction == "rows";
     else
         series.in_rows = r.end.col - r.start.col > r.end.row - r.start.row;
-    if (const auto* type = member(params, "type"); type && type->is_string())
-        series.series_type = type->get<std::string>();
-    if (const auto* step = member(params, "step"); step && step->is_number())
-        series.step = step->get<double>();
-    if (const auto* stop = member(params, "stop"); stop && stop->is_number())
-        series.stop = stop->get<double>();
-    if (const auto* unit = member(params, "dateUnit"); unit && unit->is_string())
-        series.date_unit = unit->get<std::string>();
+    if (auto type = param_str(params, "type")) series.series_type = std::string(*type);
+    series.step = param_f64(params, "step").value_or(1);
+    series.stop = param_f64(params, "stop");
+    if (auto unit = param_str(params, "dateUnit")) series.date_unit = std::string(*unit);
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         auto filled = fill_series(tx.workbook, tx.changed, *sheet, series);
         if (!filled) return std::unexpected(CommandError::message(filled.error()));

@@ -15,13 +15,6 @@ namespace {
 
 using namespace test;
 
-// A date as the serial the 1900 system gives it, in shown() form.
-std::string date_text(int y, int m, int d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", *date_to_serial(false, y, m, d));
-    return buf;
-}
-
 // Cell contents of the table below: "d:YYYY-MM-DD" a date in m/d/yyyy,
 // "t:0.25" a time of day in h:mm, "=…" a formula, a number, else a text.
 void put_any(model::Workbook& book, const std::string& a1, const std::string& content) {

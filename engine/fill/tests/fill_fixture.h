@@ -11,6 +11,7 @@
 
 #include "calc/cell_key.h"
 #include "core/cell_ref.h"
+#include "core/date_serial.h"
 #include "model/cells/formula.h"
 #include "model/workbook.h"
 
@@ -72,6 +73,13 @@ inline std::string shown(const model::Workbook& book, std::string_view a1) {
     if (v.is_error()) return std::string(error_literal(v.as_error()));
     if (v.is_bool()) return v.as_bool() ? "TRUE" : "FALSE";
     return "";
+}
+
+// A date as the serial the 1900 system gives it, in shown() form.
+inline std::string date_text(int y, int m, int d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", date_to_serial(false, y, m, d).value_or(-1));
+    return buf;
 }
 
 // shown() of each cell of a column or row, from `first` to `last`.

@@ -16,12 +16,6 @@ double date(int y, int m, int d) {
     return *date_to_serial(false, y, m, d);
 }
 
-std::string date_text(int y, int m, int d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", date(y, m, d));
-    return buf;
-}
-
 struct SeriesCase {
     const char* what;
     double start;

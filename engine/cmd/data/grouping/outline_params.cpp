@@ -14,32 +14,13 @@ namespace calvix::engine {
 
 namespace {
 
-const nlohmann::json* member(const nlohmann::json& params, std::string_view key) {
-    if (!params.is_object()) return nullptr;
-    const auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
+bool has_member(const nlohmann::json& params, std::string_view key) {
+    return params.is_object() && params.contains(key);
 }
 
 std::optional<RangeRef> range_text(const nlohmann::json& params, std::string_view key) {
-    const nlohmann::json* v = member(params, key);
-    if (!v || !v->is_string()) return std::nullopt;
-    return parse_range_arg(v->get_ref<const std::string&>());
-}
-
-// A JSON whole number that is not negative.
-std::optional<std::uint64_t> whole_number(const nlohmann::json& params, std::string_view key) {
-    const nlohmann::json* v = member(params, key);
-    if (!v) return std::nullopt;
-    if (v->is_number_unsigned()) return v->get<std::uint64_t>();
-    if (v->is_number_integer() && v->get<std::int64_t>() >= 0)
-        return static_cast<std::uint64_t>(v->get<std::int64_t>());
-    return std::nullopt;
-}
-
-std::optional<bool> boolean(const nlohmann::json& params, std::string_view key) {
-    const nlohmann::json* v = member(params, key);
-    if (!v || !v->is_boolean()) return std::nullopt;
-    return v->get<bool>();
+    const auto text = param_str(params, key);
+    return text ? parse_range_arg(*text) : std::nullopt;
 }
 
 OutlineTarget rows_of(const RangeRef& r) {
@@ -60,8 +41,7 @@ std::expected<OutlineTarget, CommandError> outline_target(const Engine& engine,
     const Selection& selection = (*doc)->selection;
     const RangeRef last = selection.ranges.empty() ? RangeRef{selection.active, selection.active}
                                                    : selection.ranges.back();
-    const nlohmann::json* by = member(params, "by");
-    const std::string by_text = by && by->is_string() ? by->get<std::string>() : "";
+    const std::string_view by_text = param_str(params, "by").value_or("");
     if (by_text == "rows") return rows_of(last);
     if (by_text == "cols" || by_text == "columns") return cols_of(last);
     const bool all_rows = last.start.row == 0 && last.end.row == kLastRow;
@@ -77,7 +57,7 @@ std::expected<GroupLinesArgs, CommandError> group_lines_args(const Engine& engin
     if (!sheet) return std::unexpected(sheet.error());
     auto doc = engine.active_document();
     const bool on_active = doc && (*doc)->active_sheet() == *sheet;
-    if (!on_active && !member(params, "rows") && !member(params, "cols"))
+    if (!on_active && !has_member(params, "rows") && !has_member(params, "cols"))
         return std::unexpected(CommandError::invalid(
             id, "missing `rows` or `cols`: the selection is on the active sheet"));
     auto target = outline_target(engine, params);
@@ -90,18 +70,18 @@ std::expected<DetailArgs, CommandError> detail_args(const Engine& engine,
     auto target = outline_target(engine, params);
     if (!target) return std::unexpected(target.error());
     DetailArgs out{*target, std::nullopt};
-    if (auto level = whole_number(params, "level"))
-        out.level = static_cast<std::uint8_t>(std::min<std::uint64_t>(*level, 7));
+    if (auto level = param_u32(params, "level"))
+        out.level = static_cast<std::uint8_t>(std::min<std::uint32_t>(*level, 7));
     return out;
 }
 
 std::expected<ShowLevelsArgs, CommandError> show_levels_args(const nlohmann::json& params) {
-    auto clamp = [](std::uint64_t v) {
-        return static_cast<std::uint8_t>(std::clamp<std::uint64_t>(v, 1, 8));
+    auto clamp = [](std::uint32_t v) {
+        return static_cast<std::uint8_t>(std::clamp<std::uint32_t>(v, 1, 8));
     };
     ShowLevelsArgs out;
-    if (auto rows = whole_number(params, "rows")) out.rows = clamp(*rows);
-    if (auto cols = whole_number(params, "cols")) out.cols = clamp(*cols);
+    if (auto rows = param_u32(params, "rows")) out.rows = clamp(*rows);
+    if (auto cols = param_u32(params, "cols")) out.cols = clamp(*cols);
     if (!out.rows && !out.cols)
         return std::unexpected(CommandError::invalid(
             "data.showLevels",
@@ -113,8 +93,8 @@ std::expected<OutlineSettingsArgs, CommandError> outline_settings_args(
     const Engine& engine, const nlohmann::json& params) {
     auto sheet = sheet_arg(engine, params);
     if (!sheet) return std::unexpected(sheet.error());
-    return OutlineSettingsArgs{*sheet, boolean(params, "summaryBelow"),
-                               boolean(params, "summaryRight")};
+    return OutlineSettingsArgs{*sheet, param_bool(params, "summaryBelow"),
+                               param_bool(params, "summaryRight")};
 }
 
 }  // namespace calvix::engine
