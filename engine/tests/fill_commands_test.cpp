@@ -210,6 +210,24 @@ TEST_F(FillCommands, FlashFillReportsItsCountOrItsMessageWithoutAStep) {
     EXPECT_EQ(doc.undo.size(), 1u);
 }
 
+TEST_F(FillCommands, AGuardRefusalLeavesCellsAndSelectionAsTheyWere) {
+    seed = {{{0, 0}, Value::number(1)}};
+    publish();
+    {
+        model::Workbook book = active(engine).workbook();
+        book.sheet_mut(0).protection.write() = model::SheetProtection{};
+        active(engine).set_workbook(make_workbook_ptr(std::move(book)));
+    }
+    Document& doc = active(engine);
+    const WorkbookPtr before = doc.workbook_ptr();
+    const Selection selection = doc.selection;
+    EXPECT_FALSE(run("edit.autoFill", {{"source", "A1"}, {"target", "A1:A5"}}));
+    EXPECT_FALSE(run("edit.fillSeries", {{"range", "A1:A5"}}));
+    EXPECT_TRUE(doc.workbook_ptr().same(before));
+    EXPECT_EQ(doc.selection, selection);
+    EXPECT_TRUE(doc.undo.empty());
+}
+
 TEST_F(FillCommands, NeedAnOpenWorkbook) {
     Engine empty;
     for (const char* id : {"edit.fillDown", "edit.fillRight", "edit.fillUp", "edit.fillLeft",
