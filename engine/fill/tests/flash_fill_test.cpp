@@ -78,8 +78,11 @@ TEST_F(FlashFillSheet, FillsTheGapsOfTheBlockAsText) {
     put_text(book, "A4", "bo dyke 2024");
     put_text(book, "A5", "solo");
     put_text(book, "A7", "outside the block");
-    put_text(book, "B2", "Smith");
+    const std::uint32_t style = format_style(book, "@");
+    put_text(book, "B2", "Smith", style);
     ASSERT_EQ(run("B3"), 2u);
+    // The new cells take the style of the block's top cell in the column.
+    EXPECT_EQ(cell_at(book, "B4")->style, style);
     EXPECT_EQ(shown_line(book, "B1:B7"),
               (std::vector<std::string>{"", "Smith", "Lee", "Dyke", "", "", ""}));
     const std::vector<calc::CellKey> expected = {{0, 2, 1}, {0, 3, 1}};
