@@ -1,7 +1,6 @@
 // engine/files/delimited_writer.cpp — the CSV and TSV writer.
 #include "engine/files/delimited_writer.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include "core/name_compare.h"
 #include "engine/display/cell_text.h"
+#include "engine/files/plain_number.h"
 
 namespace calvix::engine {
 
@@ -143,15 +143,6 @@ class Writer {
 };
 
 }  // namespace
-
-void append_plain_number(std::string& out, double x) {
-    // Fixed notation with no precision gives the shortest digits that read
-    // back exactly; the largest double needs 309 digits before the point and
-    // the smallest about 770 after it.
-    char buffer[800];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
-    if (result.ec == std::errc()) out.append(buffer, result.ptr);
-}
 
 DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view description) {
     return {"the CSV would be " + std::string(description) + ", over the limit of " +

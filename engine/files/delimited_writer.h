@@ -44,7 +44,4 @@ std::expected<std::string, std::string> sheet_to_delimited(const model::Workbook
                                                            const model::Sheet& sheet,
                                                            std::uint8_t delimiter);
 
-// The shortest decimal that reads back as `x` (finite), in plain notation.
-void append_plain_number(std::string& out, double x);
-
 }  // namespace calvix::engine
