@@ -1,0 +1,27 @@
+// engine/files/workbook_encoding.h — a workbook encoded for the format its
+// target denotes, wholly in memory, before anything touches the disk.
+//
+// JSON writes the whole workbook; CSV, TSV and HTML write the active sheet
+// only (an export). The xlsx package writer belongs to a later version and
+// refuses naming the file; the import-only formats are refused with their
+// own messages.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "engine/files/file_format.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+std::expected<std::string, std::string> encode_workbook(const model::Workbook& workbook,
+                                                        std::string_view target, FileFormat format);
+
+// The format from the target's extension; an unknown one is refused naming
+// the file.
+std::expected<std::string, std::string> encode_workbook_for_path(const model::Workbook& workbook,
+                                                                 std::string_view target);
+
+}  // namespace calvix::engine
