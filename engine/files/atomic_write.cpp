@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "engine/files/file_access_block.h"
 
@@ -46,6 +47,10 @@ std::string parent_folder(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::expected<WriteReport, std::string> write_pieces(std::string_view target,
+                                                     std::span<const std::string_view> pieces,
+                                                     FileSystem& fs);
+
 double ms_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
@@ -56,6 +61,21 @@ double ms_since(std::chrono::steady_clock::time_point start) {
 std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
                                                               std::string_view bytes,
                                                               FileSystem& fs) {
+    return write_pieces(target, std::span<const std::string_view>(&bytes, 1), fs);
+}
+
+std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                              std::span<const std::string> pieces,
+                                                              FileSystem& fs) {
+    const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+    return write_pieces(target, views, fs);
+}
+
+namespace {
+
+std::expected<WriteReport, std::string> write_pieces(std::string_view target,
+                                                     std::span<const std::string_view> pieces,
+                                                     FileSystem& fs) {
     if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(target));
     if (target.empty()) return std::unexpected(failure(target, ENOENT));
 
@@ -98,14 +118,16 @@ std::expected<WriteReport, std::string> write_file_atomically(std::string_view t
         return std::unexpected(failure(target, error));
     };
 
-    for (std::size_t done = 0; done < bytes.size();) {
-        const auto n = fs.write(*fd, bytes.data() + done, bytes.size() - done);
-        if (!n) {
-            if (n.error() == EINTR) continue;
-            return give_up(n.error());
+    for (const std::string_view bytes : pieces) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const auto n = fs.write(*fd, bytes.data() + done, bytes.size() - done);
+            if (!n) {
+                if (n.error() == EINTR) continue;
+                return give_up(n.error());
+            }
+            if (*n == 0) return give_up(EIO);
+            done += *n;
         }
-        if (*n == 0) return give_up(EIO);
-        done += *n;
     }
     // The mode is the target's; a failure to set it leaves 0600, which
     // loses nothing.
@@ -128,5 +150,7 @@ std::expected<WriteReport, std::string> write_file_atomically(std::string_view t
     report.fsync_ms += ms_since(folder_start);
     return report;
 }
+
+}  // namespace
 
 }  // namespace calvix::engine

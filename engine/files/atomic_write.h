@@ -13,6 +13,7 @@
 #pragma once
 
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,9 @@ struct WriteReport {
 std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
                                                               std::string_view bytes,
                                                               FileSystem& fs = posix_file_system());
+// The same with the bytes in pieces, written one after the other.
+std::expected<WriteReport, std::string> write_file_atomically(
+    std::string_view target, std::span<const std::string> pieces,
+    FileSystem& fs = posix_file_system());
 
 }  // namespace calvix::engine

@@ -8,6 +8,7 @@
 
 #include "core/name_compare.h"
 #include "engine/display/cell_text.h"
+#include "engine/display/number_format_cache.h"
 #include "engine/files/plain_number.h"
 
 namespace calvix::engine {
@@ -26,33 +27,42 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept {
     return __builtin_add_overflow(a, b, &out) ? std::numeric_limits<std::uint64_t>::max() : out;
 }
 
-// Whether each style's number format is General, found once per style.
-class GeneralStyles {
+// What each style's number format means to the writer, found once per
+// style: General (numbers at full precision, text as it stands) or a
+// compiled format.
+class StyleFormats {
   public:
-    explicit GeneralStyles(const model::StyleTable& styles) : styles_(styles) {}
-    bool general(std::uint32_t index) {
-        if (index >= known_.size()) {
-            if (index >= styles_.styles.size()) return lookup(index);
-            known_.resize(std::size_t{index} + 1, kUnknown);
+    explicit StyleFormats(const model::StyleTable& styles) : styles_(styles) {}
+    struct Entry {
+        bool known = false;
+        bool general = false;
+        numfmt::NumberFormatPtr format;
+    };
+    const Entry& get(std::uint32_t index) {
+        // An index past the table reads as style 0, which has a slot.
+        if (index >= styles_.styles.size()) index = 0;
+        if (index >= entries_.size()) entries_.resize(std::size_t{index} + 1);
+        Entry& entry = entries_[index];
+        if (!entry.known) {
+            const std::string_view code = styles_.get(index).num_fmt.view();
+            entry.general = eq_ignore_ascii_case(code, "General");
+            entry.format = cached_number_format(code);
+            entry.known = true;
         }
-        std::int8_t& flag = known_[index];
-        if (flag == kUnknown) flag = lookup(index) ? 1 : 0;
-        return flag == 1;
+        return entry;
     }
 
   private:
-    static constexpr std::int8_t kUnknown = -1;
-    bool lookup(std::uint32_t index) const {
-        return eq_ignore_ascii_case(styles_.get(index).num_fmt.view(), "General");
-    }
     const model::StyleTable& styles_;
-    std::vector<std::int8_t> known_;
+    std::vector<Entry> entries_;
 };
 
 class Writer {
   public:
     Writer(const model::Workbook& workbook, std::uint8_t delimiter, std::size_t limit)
-        : workbook_(workbook), general_(*workbook.styles), limit_(limit) {
+        : formats_(*workbook.styles),
+          date1904_(model::is_1904(workbook.date_system)),
+          limit_(limit) {
         const std::uint8_t code = delimiter == 0 ? std::uint8_t{','} : delimiter;
         if (code < 128) {
             delim_[0] = static_cast<char>(code);
@@ -70,17 +80,17 @@ class Writer {
     bool field(std::uint32_t row, const Value& value, std::uint32_t style) {
         scratch_.clear();
         std::string_view text;
-        if (value.is_empty()) {
-            text = {};
-        } else if (value.is_number() && general_.general(style)) {
-            append_plain_number(scratch_, value.as_number());
-            text = scratch_;
-        } else if (value.is_text() && general_.general(style)) {
-            text = value.as_text();
-        } else {
-            scratch_ =
-                format_value_text(workbook_, value, workbook_.styles->get(style).num_fmt.view());
-            text = scratch_;
+        if (!value.is_empty()) {
+            const StyleFormats::Entry& entry = formats_.get(style);
+            if (value.is_number() && entry.general) {
+                append_plain_number(scratch_, value.as_number());
+                text = scratch_;
+            } else if (value.is_text() && entry.general) {
+                text = value.as_text();
+            } else {
+                scratch_ = format_value_with(*entry.format, date1904_, value);
+                text = scratch_;
+            }
         }
         const bool quote = needs_quotes(text);
         std::size_t length = text.size();
@@ -122,6 +132,12 @@ class Writer {
 
   private:
     bool needs_quotes(std::string_view text) const noexcept {
+        if (delim_len_ == 1) {
+            const char d = delim_[0];
+            for (const char c : text)
+                if (c == '"' || c == '\n' || c == '\r' || c == d) return true;
+            return false;
+        }
         for (const char c : text)
             if (c == '"' || c == '\n' || c == '\r') return true;
         return text.find(delimiter()) != std::string_view::npos;
@@ -134,8 +150,8 @@ class Writer {
         return false;
     }
 
-    const model::Workbook& workbook_;
-    GeneralStyles general_;
+    StyleFormats formats_;
+    bool date1904_;
     std::size_t limit_;
     char delim_[2] = {',', 0};
     std::size_t delim_len_ = 1;
@@ -166,7 +182,10 @@ std::expected<std::string, DelimitedTooLarge> write_delimited_text(
                        " rows by " + std::to_string(cols) + " columns)"));
 
     std::string& out = writer.out;
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(minimum, limit)));
+    // About eight bytes a stored cell beyond the delimiters, so the buffer
+    // rarely grows while it is filled.
+    out.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(saturating_add(minimum, saturating_mul(sheet.cells.len(), 8)), limit)));
     const RangeRef whole{{0, 0}, {used->end.row, used->end.col}};
     const model::SpillValues& spills = *sheet.spill_values;
     auto spill = spills.begin();

@@ -39,10 +39,14 @@ std::expected<std::string, std::string> read_file_checked(std::string_view path,
     const std::size_t cap = max_bytes + 1;
     std::string bytes;
     const auto claimed = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-    bytes.resize(std::min(cap, std::max<std::size_t>(claimed, 4096) + 1));
+    // Growing leaves the new bytes unset: the reads fill them.
+    const auto grow = [&bytes](std::size_t size) {
+        bytes.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
+    };
+    grow(std::min(cap, std::max<std::size_t>(claimed, 4096) + 1));
     std::size_t filled = 0;
     while (filled < cap) {
-        if (filled == bytes.size()) bytes.resize(std::min(cap, bytes.size() * 2));
+        if (filled == bytes.size()) grow(std::min(cap, bytes.size() * 2));
         const auto n = fs.read(*fd, bytes.data() + filled, bytes.size() - filled);
         if (!n) {
             if (n.error() == EINTR) continue;

@@ -15,16 +15,40 @@ std::string shown_name(std::string_view target) {
     return std::string(name.empty() ? target : name);
 }
 
-std::expected<std::string, std::string> delimited(const model::Workbook& workbook,
+std::expected<EncodedFile, std::string> one_piece(std::expected<std::string, std::string> text) {
+    if (!text) return std::unexpected(std::move(text.error()));
+    EncodedFile file;
+    file.chunks.push_back(std::move(*text));
+    return file;
+}
+
+std::expected<EncodedFile, std::string> delimited(const model::Workbook& workbook,
                                                   std::uint8_t delimiter) {
     const model::Sheet* sheet = workbook.find_sheet(workbook.active_sheet.get());
-    if (!sheet) return std::string();
-    return sheet_to_delimited(workbook, *sheet, delimiter);
+    if (!sheet) return EncodedFile{};
+    return one_piece(sheet_to_delimited(workbook, *sheet, delimiter));
 }
 
 }  // namespace
 
-std::expected<std::string, std::string> encode_workbook(const model::Workbook& workbook,
+std::size_t EncodedFile::size() const noexcept {
+    std::size_t total = 0;
+    for (const std::string& chunk : chunks) total += chunk.size();
+    return total;
+}
+
+std::string EncodedFile::joined() && {
+    if (chunks.size() == 1) return std::move(chunks.front());
+    std::string text;
+    text.reserve(size());
+    for (std::string& chunk : chunks) {
+        text += chunk;
+        std::string().swap(chunk);
+    }
+    return text;
+}
+
+std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& workbook,
                                                         std::string_view target,
                                                         FileFormat format) {
     switch (format) {
@@ -51,15 +75,15 @@ std::expected<std::string, std::string> encode_workbook(const model::Workbook& w
         case FileFormat::Json: {
             auto text = workbook_to_json(workbook);
             if (!text) return std::unexpected(std::move(text.error()));
-            return text->joined();
+            return EncodedFile{std::move(text->chunks)};
         }
         case FileFormat::Html:
-            return write_html_document(workbook, workbook.active_sheet.get());
+            return one_piece(write_html_document(workbook, workbook.active_sheet.get()));
     }
     return std::unexpected(shown_name(target) + ": unknown file format");
 }
 
-std::expected<std::string, std::string> encode_workbook_for_path(const model::Workbook& workbook,
+std::expected<EncodedFile, std::string> encode_workbook_for_path(const model::Workbook& workbook,
                                                                  std::string_view target) {
     const std::optional<FileFormat> format = format_from_extension(target);
     if (!format)

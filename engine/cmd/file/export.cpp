@@ -32,7 +32,7 @@ CommandResult file_export(Engine& engine, const Json& params, std::string_view e
     if (!path.ends_with(suffix)) path += suffix;
     auto bytes = encode_workbook_for_path(copy, path);
     if (!bytes) return std::unexpected(CommandError::message(bytes.error()));
-    if (auto written = write_file_atomically(path, *bytes); !written)
+    if (auto written = write_file_atomically(path, bytes->chunks); !written)
         return std::unexpected(CommandError::message(written.error()));
     return Json{{"bytes", bytes->size()}, {"path", path}};
 }

@@ -170,7 +170,7 @@ CommandResult file_save(Engine& engine, const Json& params) {
     auto bytes = format ? encode_workbook(doc.workbook(), target, *format)
                         : encode_workbook_for_path(doc.workbook(), target);
     if (!bytes) return std::unexpected(message(std::move(bytes.error())));
-    if (auto written = write_file_atomically(target, *bytes); !written)
+    if (auto written = write_file_atomically(target, bytes->chunks); !written)
         return std::unexpected(message(std::move(written.error())));
 
     if (format == FileFormat::Xlsx || format == FileFormat::Json) {
@@ -198,7 +198,8 @@ CommandResult file_save_bytes(Engine& engine, const Json& params) {
     const std::string name = file_stem(doc.display_name()).value_or("Book") + "." + format;
     auto bytes = encode_workbook_for_path(doc.workbook(), name);
     if (!bytes) return std::unexpected(message(std::move(bytes.error())));
-    return Json{{"base64", base64_encode(*bytes)}, {"bytes", bytes->size()}, {"name", name}};
+    const std::string text = std::move(*bytes).joined();
+    return Json{{"base64", base64_encode(text)}, {"bytes", text.size()}, {"name", name}};
 }
 
 }  // namespace calvix::engine

@@ -110,8 +110,8 @@ TEST(EncodeWorkbook, FormatsAndRefusals) {
     ASSERT_TRUE(book.sheet_mut(0).set_value(0, 0, Value::number(1)));
     ASSERT_TRUE(book.sheet_mut(0).set_value(0, 1, Value::number(2)));
     book.csv_delimiter = ';';
-    EXPECT_EQ(encode_workbook_for_path(book, "a.csv"), "1;2\r\n");
-    EXPECT_EQ(encode_workbook_for_path(book, "a.tsv"), "1\t2\r\n");
+    EXPECT_EQ(encode_workbook_for_path(book, "a.csv")->chunks, std::vector<std::string>{"1;2\r\n"});
+    EXPECT_EQ(encode_workbook_for_path(book, "a.tsv")->chunks, std::vector<std::string>{"1\t2\r\n"});
     EXPECT_EQ(encode_workbook_for_path(book, "/x/report.xlsx.bak").error(),
               "report.xlsx.bak: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
     EXPECT_EQ(encode_workbook_for_path(book, "a.xlsb").error(),
@@ -121,12 +121,12 @@ TEST(EncodeWorkbook, FormatsAndRefusals) {
               std::string::npos);
     auto json = encode_workbook_for_path(book, "a.json");
     ASSERT_TRUE(json);
-    auto back = load_workbook_bytes("a.json", *json, false);
+    auto back = load_workbook_bytes("a.json", std::move(*json).joined(), false);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->workbook.sheet(0).value_at(0, 1).as_number(), 2);
     book.active_sheet.set(9);
-    EXPECT_EQ(encode_workbook_for_path(book, "a.csv"), "");
-    EXPECT_EQ(encode_workbook_for_path(book, "a.html"), "");
+    EXPECT_EQ(encode_workbook_for_path(book, "a.csv")->size(), 0u);
+    EXPECT_EQ(encode_workbook_for_path(book, "a.html")->size(), 0u);
 }
 
 }  // namespace
