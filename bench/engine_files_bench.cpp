@@ -33,13 +33,15 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t kRows = 100'000;
 constexpr std::uint32_t kCols = 10;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 std::string bench_path(std::string_view name) {
     const char* dir = std::getenv("CALVIX_BENCH_DIR");
     std::filesystem::path folder = dir && *dir ? dir : "/dev/shm";
-    return (folder / (std::string("tessary-bench-") + std::to_string(::getpid()) + "-" +
-                      std::string(name)))
+    return (folder /
+            (std::string("tessary-bench-") + std::to_string(::getpid()) + "-" + std::string(name)))
         .string();
 }
 
@@ -91,8 +93,8 @@ BENCHMARK(BM_SaveCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveJsonFile(benchmark::State& state) {
     calvix::engine::Engine engine;
-    engine.add_document(calvix::engine::Document(calvix::bench::make_workbook(), "Bench",
-                                                 std::nullopt, false));
+    engine.add_document(
+        calvix::engine::Document(calvix::bench::make_workbook(), "Bench", std::nullopt, false));
     const std::string path = bench_path("save.json");
     for (auto _ : state) {
         auto saved = calvix::engine::run_command(engine, "file.save", {{"path", path}});
@@ -125,13 +127,19 @@ void BM_OpenJsonFile(benchmark::State& state) {
     }
     double heights = 0;
     double recalc = 0;
+    double read = 0;
+    double load = 0;
     for (auto _ : state) {
+        const auto read_start = Clock::now();
         auto bytes = calvix::engine::read_file_checked(path);
+        read += ms(Clock::now() - read_start);
         if (!bytes) {
             state.SkipWithError(bytes.error().c_str());
             return;
         }
+        const auto load_start = Clock::now();
         auto loaded = calvix::engine::load_workbook_bytes(path, *bytes, false);
+        load += ms(Clock::now() - load_start);
         if (!loaded) {
             state.SkipWithError(loaded.error().c_str());
             return;
@@ -149,6 +157,8 @@ void BM_OpenJsonFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * calvix::bench::kCells);
     state.counters["row_heights_ms"] = heights / n;
     state.counters["recalc_ms"] = recalc / n;
+    state.counters["read_ms"] = read / n;
+    state.counters["load_ms"] = load / n;
 }
 BENCHMARK(BM_OpenJsonFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

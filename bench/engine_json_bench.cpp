@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/json_value.h"
 #include "bench/json_bench_workbook.h"
+#include "core/json_value.h"
 #include "engine/json_format/style_values.h"
 #include "engine/json_format/workbook_file.h"
 #include "model/cells/formula.h"
@@ -94,13 +94,13 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 namespace {
 
 using calvix::Value;
+using calvix::bench::kCells;
+using calvix::bench::make_workbook;
 using calvix::engine::JsonFileText;
 using calvix::model::Cell;
 using calvix::model::Formula;
 using calvix::model::FormulaPtr;
 using calvix::model::Workbook;
-using calvix::bench::kCells;
-using calvix::bench::make_workbook;
 
 const Workbook& workbook() {
     static const Workbook book = make_workbook();

@@ -63,5 +63,4 @@ inline Workbook make_workbook() {
     return book;
 }
 
-
 }  // namespace calvix::bench

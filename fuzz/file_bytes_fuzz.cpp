@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A data URL around any encoded bytes decodes to those bytes.
     const std::string url = "data:application/octet-stream;base64," + base64_encode(input);
     const auto payload = base64_decode(url);
-    if (!payload || std::string_view(reinterpret_cast<const char*>(payload->data()),
-                                     payload->size()) != input)
+    if (!payload ||
+        std::string_view(reinterpret_cast<const char*>(payload->data()), payload->size()) != input)
         std::abort();
 
     // Header reads stay inside the bytes (the sanitizers check) and a PNG

@@ -33,8 +33,8 @@ std::expected<WriteReport, std::string> write_file_atomically(std::string_view t
                                                               std::string_view bytes,
                                                               FileSystem& fs = posix_file_system());
 // The same with the bytes in pieces, written one after the other.
-std::expected<WriteReport, std::string> write_file_atomically(
-    std::string_view target, std::span<const std::string> pieces,
-    FileSystem& fs = posix_file_system());
+std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                              std::span<const std::string> pieces,
+                                                              FileSystem& fs = posix_file_system());
 
 }  // namespace calvix::engine

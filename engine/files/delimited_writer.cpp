@@ -184,8 +184,8 @@ std::expected<std::string, DelimitedTooLarge> write_delimited_text(
     std::string& out = writer.out;
     // About eight bytes a stored cell beyond the delimiters, so the buffer
     // rarely grows while it is filled.
-    out.reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(saturating_add(minimum, saturating_mul(sheet.cells.len(), 8)), limit)));
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+        saturating_add(minimum, saturating_mul(sheet.cells.len(), 8)), limit)));
     const RangeRef whole{{0, 0}, {used->end.row, used->end.col}};
     const model::SpillValues& spills = *sheet.spill_values;
     auto spill = spills.begin();

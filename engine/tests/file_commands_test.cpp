@@ -3,13 +3,10 @@
 // switching windows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/commands/run_command.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_access_block.h"
+#include "engine/files/tests/temp_folder.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/tests/engine_fixture.h"
@@ -19,32 +16,7 @@ namespace {
 
 using test::Json;
 
-struct Folder {
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessary-cmd-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string file(std::string_view name) const { return (path / name).string(); }
-    std::filesystem::path path;
-};
-
-std::string read_whole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_whole(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using Folder = TempFolder;
 
 // A workbook with A1 = 2 and A2 = A1*3 whose stored result is stale.
 model::Workbook formula_book() {

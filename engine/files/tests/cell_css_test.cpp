@@ -5,18 +5,12 @@
 
 #include <string>
 
-#include "model/cells/cell.h"
+#include "engine/files/tests/sheet_book.h"
 
 namespace calvix::engine {
 namespace {
 
-struct Book {
-    model::Workbook wb;
-    model::Sheet& sheet() { return wb.sheet_mut(0); }
-    void put(std::uint32_t r, std::uint32_t c, Value v, std::uint32_t style = 0) {
-        ASSERT_TRUE(sheet().set_cell(r, c, model::Cell{std::move(v), {}, style}));
-    }
-    std::uint32_t style(const model::Style& s) { return wb.styles.write().intern(s); }
+struct Book : SheetBook {
     std::string css(std::uint32_t r, std::uint32_t c, TextDirection d = TextDirection::None) {
         return cell_css_style(wb, wb.sheet(0), r, c, d);
     }

@@ -7,23 +7,12 @@
 #include <string>
 
 #include "engine/display/cell_text.h"
-#include "model/cells/cell.h"
+#include "engine/files/tests/sheet_book.h"
 
 namespace calvix::engine {
 namespace {
 
-struct Book {
-    model::Workbook wb;
-    model::Sheet& sheet() { return wb.sheet_mut(0); }
-    void put(std::uint32_t r, std::uint32_t c, Value v, std::uint32_t style = 0) {
-        ASSERT_TRUE(sheet().set_cell(r, c, model::Cell{std::move(v), {}, style}));
-    }
-    void text(std::uint32_t r, std::uint32_t c, std::string_view t) {
-        put(r, c, Value::text_from_str(t));
-    }
-    std::uint32_t format(std::string_view code) {
-        return wb.styles.write().with_num_fmt_text(0, code);
-    }
+struct Book : SheetBook {
     std::string csv(std::uint8_t delimiter = 0, std::size_t limit = kDelimitedLimit) {
         auto out = write_delimited_text(wb.sheet(0), delimiter, limit, wb);
         EXPECT_TRUE(out.has_value()) << (out ? "" : out.error().text);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/cells/cell.h"
+#include "engine/files/tests/sheet_book.h"
 
 namespace calvix::engine {
 namespace {
@@ -15,15 +15,7 @@ constexpr std::string_view kFlowHead =
     "border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;font-size:11pt}td{"
     "border:1px solid #d4d4d4;padding:2px 4px;white-space:nowrap}</style></head><body>";
 
-struct Book {
-    model::Workbook wb;
-    model::Sheet& sheet() { return wb.sheet_mut(0); }
-    void put(std::uint32_t r, std::uint32_t c, Value v) {
-        ASSERT_TRUE(sheet().set_cell(r, c, model::Cell{std::move(v), {}, 0}));
-    }
-    void text(std::uint32_t r, std::uint32_t c, std::string_view t) {
-        put(r, c, Value::text_from_str(t));
-    }
+struct Book : SheetBook {
     std::string page() {
         auto out = write_html_document(wb, 0);
         EXPECT_TRUE(out.has_value()) << (out ? "" : out.error());

@@ -111,7 +111,8 @@ TEST(EncodeWorkbook, FormatsAndRefusals) {
     ASSERT_TRUE(book.sheet_mut(0).set_value(0, 1, Value::number(2)));
     book.csv_delimiter = ';';
     EXPECT_EQ(encode_workbook_for_path(book, "a.csv")->chunks, std::vector<std::string>{"1;2\r\n"});
-    EXPECT_EQ(encode_workbook_for_path(book, "a.tsv")->chunks, std::vector<std::string>{"1\t2\r\n"});
+    EXPECT_EQ(encode_workbook_for_path(book, "a.tsv")->chunks,
+              std::vector<std::string>{"1\t2\r\n"});
     EXPECT_EQ(encode_workbook_for_path(book, "/x/report.xlsx.bak").error(),
               "report.xlsx.bak: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
     EXPECT_EQ(encode_workbook_for_path(book, "a.xlsb").error(),
