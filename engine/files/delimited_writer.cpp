@@ -83,7 +83,17 @@ class Writer {
         if (!value.is_empty()) {
             const StyleFormats::Entry& entry = formats_.get(style);
             if (value.is_number() && entry.general) {
-                append_plain_number(scratch_, value.as_number());
+                // Most fields: written in place, checked afterwards.
+                const std::size_t start = out.size();
+                append_plain_number(out, value.as_number());
+                const std::string_view written(out.data() + start, out.size() - start);
+                if (!needs_quotes(written)) {
+                    if (out.size() <= limit_) return true;
+                    out.resize(start);
+                    return fail_row(row);
+                }
+                scratch_.assign(written);
+                out.resize(start);
                 text = scratch_;
             } else if (value.is_text() && entry.general) {
                 text = value.as_text();

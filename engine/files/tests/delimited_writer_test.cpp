@@ -80,6 +80,18 @@ TEST(DelimitedWriter, QuotingRules) {
     }
 }
 
+TEST(DelimitedWriter, NumberHoldingTheDelimiterIsQuoted) {
+    Book b;
+    b.put(0, 0, Value::number(1.5));
+    b.put(0, 1, Value::number(-2));
+    EXPECT_EQ(b.csv('.'), "\"1.5\".-2\r\n");
+    EXPECT_EQ(b.csv('-'), "1.5-\"-2\"\r\n");
+    // A number field that would pass the limit is refused, not cut.
+    auto over = write_delimited_text(b.wb.sheet(0), 0, 5, b.wb);
+    ASSERT_FALSE(over);
+    EXPECT_NE(over.error().text.find("stopped at row 1"), std::string::npos);
+}
+
 TEST(DelimitedWriter, TwoByteDelimiterBetweenFields) {
     Book b;
     b.put(0, 0, Value::number(1));
