@@ -83,8 +83,12 @@ std::string number_edit_text(std::string base, double x, std::string_view code, 
 
 std::string format_value_text(const model::Workbook& workbook, const Value& value,
                               std::string_view code) {
-    const numfmt::NumberFormatPtr format = cached_number_format(code);
-    numfmt::RenderedText rendered = format->render(value, date1904(workbook));
+    return format_value_with(*cached_number_format(code), date1904(workbook), value);
+}
+
+std::string format_value_with(const numfmt::NumberFormat& format, bool date1904,
+                              const Value& value) {
+    numfmt::RenderedText rendered = format.render(value, date1904);
     std::string text = std::move(rendered.text);
     if (rendered.has_fill()) {
         const std::size_t pos = rendered.fill_pos;

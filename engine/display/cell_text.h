@@ -14,6 +14,7 @@
 #include "core/value.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
+#include "numfmt/number_format.h"
 
 namespace calvix::engine {
 
@@ -22,6 +23,10 @@ namespace calvix::engine {
 // section colour is dropped.
 std::string format_value_text(const model::Workbook& workbook, const Value& value,
                               std::string_view code);
+// The same with a format compiled beforehand (writers that format many cells
+// keep one per style).
+std::string format_value_with(const numfmt::NumberFormat& format, bool date1904,
+                              const Value& value);
 
 // The cell as shown: its value (stored, else spilled, else Empty) formatted
 // with its effective style's number format.

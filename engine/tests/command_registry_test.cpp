@@ -89,16 +89,17 @@ TEST(CommandRegistry, WithoutAWorkbookOnlyAlwaysEnabledCommandsPass) {
     std::map<std::string, int> reasons;
     for (const CommandDef& def : command_registry().defs())
         ++reasons[def.enabled(engine).value_or("enabled")];
-    // The 17 always-enabled commands pass their own check; of them only the
-    // listing is built, the other 16 come later.
+    // The 17 always-enabled commands pass their own check; of them the
+    // listing, "file.new", "file.open", "file.options" and "window.list" are
+    // built, the other 12 come later.
     EXPECT_EQ(reasons,
               (std::map<std::string, int>{
-                  {"enabled", 1}, {std::string(kNotYetAvailable), 16}, {"no workbook open", 347}}));
+                  {"enabled", 5}, {std::string(kNotYetAvailable), 12}, {"no workbook open", 347}}));
     const json all = *run_command(engine, "app.commands", json::object());
     ASSERT_EQ(all.size(), 364u);
     int listed_enabled = 0;
     for (const json& d : all) listed_enabled += d["enabled"].get<bool>();
-    EXPECT_EQ(listed_enabled, 1);
+    EXPECT_EQ(listed_enabled, 5);
 }
 
 TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
@@ -109,7 +110,7 @@ TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
         std::string_view reason;
     } cases[] = {
         {"cell.set", kNotYetAvailable},
-        {"file.new", kNotYetAvailable},
+        {"insert.table", kNotYetAvailable},
         {"edit.undo", "nothing to undo"},
         {"edit.pasteSpecial", "the clipboard is empty"},
         {"review.nextComment", "there are no comments in this workbook"},

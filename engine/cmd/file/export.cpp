@@ -1,0 +1,50 @@
+// engine/cmd/file/export.cpp — "file.exportCsv" and "file.exportHtml": one
+// sheet written to a file without touching the document (no new version, no
+// change of path, title or saved state).
+#include <nlohmann/json.hpp>
+
+#include "engine/cmd/file/file_handlers.h"
+#include "engine/commands/param_readers.h"
+#include "engine/engine.h"
+#include "engine/files/atomic_write.h"
+#include "engine/files/workbook_encoding.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+CommandResult file_export(Engine& engine, const Json& params, std::string_view extension) {
+    const std::optional<std::string_view> given = param_str(params, "path");
+    if (!given) return std::unexpected(CommandError::invalid("file.export", "missing `path`"));
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    // A copy shares every sheet; only its active sheet may differ.
+    model::Workbook copy = (*active)->workbook();
+    if (params.is_object() && params.contains("sheet")) {
+        auto sheet = sheet_arg(engine, params);
+        if (!sheet) return std::unexpected(sheet.error());
+        copy.active_sheet.set(*sheet);
+    }
+    std::string path(*given);
+    const std::string suffix = "." + std::string(extension);
+    if (!path.ends_with(suffix)) path += suffix;
+    auto bytes = encode_workbook_for_path(copy, path);
+    if (!bytes) return std::unexpected(CommandError::message(bytes.error()));
+    if (auto written = write_file_atomically(path, bytes->chunks); !written)
+        return std::unexpected(CommandError::message(written.error()));
+    return Json{{"bytes", bytes->size()}, {"path", path}};
+}
+
+}  // namespace
+
+CommandResult file_export_csv(Engine& engine, const Json& params) {
+    return file_export(engine, params, "csv");
+}
+
+CommandResult file_export_html(Engine& engine, const Json& params) {
+    return file_export(engine, params, "html");
+}
+
+}  // namespace calvix::engine

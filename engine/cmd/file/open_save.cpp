@@ -1,0 +1,205 @@
+// engine/cmd/file/open_save.cpp — "file.open", "file.save", "file.saveAs" and
+// "file.saveBytes": bytes from a file or from Base64 into a new document, and
+// a document's workbook out to a file or back as Base64.
+//
+// Opening passes no trust of its own: a document's stored scripts stay
+// disabled until trusted whether it came from a file or not (the document
+// decides that from the scripts it holds). A failure at any step leaves the
+// documents and the target file as they were.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/json_value.h"
+#include "core/name_compare.h"
+#include "engine/cmd/file/file_handlers.h"
+#include "engine/commands/param_readers.h"
+#include "engine/engine.h"
+#include "engine/files/atomic_write.h"
+#include "engine/files/base64_text.h"
+#include "engine/files/file_format.h"
+#include "engine/files/read_file.h"
+#include "engine/files/sniff.h"
+#include "engine/files/workbook_encoding.h"
+#include "engine/files/workbook_loading.h"
+#include "engine/helpers/sheet_walks.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// At most this many import notes are shown in the message after opening.
+constexpr std::size_t kShownWarnings = 5;
+
+void queue_dialog(Engine& engine, std::string name) {
+    engine.ui_requests.push_back(UiRequest{std::move(name), JsonValue(Json::object())});
+}
+
+void queue_message(Engine& engine, std::string text) {
+    engine.ui_requests.push_back(
+        UiRequest{std::nullopt, JsonValue(Json{{"message", std::move(text)}})});
+}
+
+std::optional<std::filesystem::path> absolute_path(std::string_view path) {
+    if (path.empty()) return std::nullopt;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+    if (error) return std::nullopt;
+    return absolute;
+}
+
+// The untouched blank workbook the program starts with, which the first
+// opened file replaces.
+bool is_startup_workbook(const Engine& engine) {
+    if (engine.documents.size() != 1 || engine.active_doc != 0) return false;
+    const Document& doc = engine.documents[0];
+    if (doc.path || doc.edited() || !doc.undo.empty()) return false;
+    const model::Workbook& book = doc.workbook();
+    for (std::size_t i = 0; i < book.sheets.size(); ++i)
+        if (!book.sheet(i).cells.empty()) return false;
+    return true;
+}
+
+CommandError message(std::string text) {
+    return CommandError::message(text);
+}
+
+}  // namespace
+
+CommandResult file_open(Engine& engine, const Json& params) {
+    const std::optional<std::string_view> base64 = param_str(params, "base64");
+    const std::optional<std::string_view> path = param_str(params, "path");
+    std::string bytes;
+    std::string source;
+    if (base64) {
+        std::optional<std::vector<std::uint8_t>> decoded = base64_decode(*base64);
+        if (!decoded) return std::unexpected(CommandError::invalid("file.open", "invalid base64"));
+        bytes.assign(decoded->begin(), decoded->end());
+        source = std::string(param_str(params, "name").value_or("Book.xlsx"));
+    } else if (path) {
+        for (std::size_t i = 0; i < engine.documents.size(); ++i) {
+            const Document& doc = engine.documents[i];
+            if (doc.path && doc.path->string() == *path) {
+                engine.activate_document(i);
+                return Json{{"alreadyOpen", true}, {"index", i}};
+            }
+        }
+        auto read = read_file_checked(*path);
+        if (!read) return std::unexpected(message(std::move(read.error())));
+        bytes = std::move(*read);
+        source = std::string(*path);
+    } else {
+        queue_dialog(engine, "open");
+        return Json();
+    }
+
+    const SniffedFormat kind = sniff_file_format(bytes);
+    const bool encrypted = kind == SniffedFormat::EncryptedPackage;
+    std::optional<std::string> password;
+    if (auto p = param_str(params, "password")) password = std::string(*p);
+    const bool csv_as_text = param_bool(params, "csvAsText").value_or(false);
+    auto loaded = open_workbook_file(source, bytes, password, csv_as_text);
+    if (!loaded) return std::unexpected(message(std::move(loaded.error())));
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    model::Workbook& book = loaded->workbook;
+    book.source_path = path ? absolute_path(*path) : std::optional<std::filesystem::path>(source);
+
+    const std::optional<FileFormat> source_format = format_from_extension(source);
+    const bool imported = source_format == FileFormat::Xls || source_format == FileFormat::Xlsb ||
+                          source_format == FileFormat::Ods || kind == SniffedFormat::Xlsb ||
+                          kind == SniffedFormat::Ods || kind == SniffedFormat::Xls;
+    std::string title;
+    if (imported) {
+        title = file_stem(source).value_or("Book") + " (imported).xlsx";
+    } else {
+        const std::string_view name = path_file_name(source);
+        title = name.empty() ? "Book" : std::string(name);
+    }
+    std::optional<std::filesystem::path> doc_path;
+    if (path && !imported && !encrypted) doc_path = std::filesystem::path(std::string(*path));
+
+    if (is_startup_workbook(engine)) engine.remove_document(0);
+    std::vector<std::string> notes = std::move(loaded->notes);
+    const std::size_t index = engine.add_document(
+        Document(std::move(book), std::move(title), std::move(doc_path), false));
+
+    std::vector<std::string_view> shown;
+    for (const std::string& note : notes)
+        if (note != kPasswordNote) shown.push_back(note);
+    if (!shown.empty()) {
+        std::string text;
+        for (std::size_t i = 0; i < shown.size() && i < kShownWarnings; ++i) {
+            if (i > 0) text += "\n\n";
+            text += shown[i];
+        }
+        if (shown.size() > kShownWarnings)
+            text += "\n\n" + std::to_string(shown.size() - kShownWarnings) +
+                    " additional import warnings.";
+        queue_message(engine, std::move(text));
+    }
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    return Json{{"index", index},
+                {"sheets", sheet_names((*active)->workbook())},
+                {"title", (*active)->display_name()},
+                {"warnings", notes}};
+}
+
+CommandResult file_save(Engine& engine, const Json& params) {
+    std::string target;
+    if (auto p = param_str(params, "path")) {
+        target = std::string(*p);
+    } else if (engine.has_active_document() && engine.documents[engine.active_doc].path) {
+        target = engine.documents[engine.active_doc].path->string();
+    } else {
+        queue_dialog(engine, "saveAs");
+        return Json();
+    }
+    const std::optional<std::string_view> ext = file_name_extension(path_file_name(target));
+    if (ext && eq_ignore_ascii_case(*ext, "pdf"))
+        return std::unexpected(message(std::string(path_file_name(target)) +
+                                       ": saving as PDF is not available in this version yet"));
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    Document& doc = **active;
+
+    const std::optional<FileFormat> format = format_from_extension(target);
+    auto bytes = format ? encode_workbook(doc.workbook(), target, *format)
+                        : encode_workbook_for_path(doc.workbook(), target);
+    if (!bytes) return std::unexpected(message(std::move(bytes.error())));
+    if (auto written = write_file_atomically(target, bytes->chunks); !written)
+        return std::unexpected(message(std::move(written.error())));
+
+    if (format == FileFormat::Xlsx || format == FileFormat::Json) {
+        // The document now stands for this file.
+        const std::optional<std::filesystem::path> absolute = absolute_path(target);
+        if (absolute && doc.workbook().source_path != absolute)
+            doc.workbook_mut().source_path = absolute;
+        doc.saved_workbook = doc.workbook_ptr();
+        doc.path = std::filesystem::path(target);
+    }
+    return Json{{"bytes", bytes->size()}, {"path", target}};
+}
+
+CommandResult file_save_as(Engine& engine, const Json& params) {
+    if (param_str(params, "path")) return file_save(engine, params);
+    queue_dialog(engine, "saveAs");
+    return Json();
+}
+
+CommandResult file_save_bytes(Engine& engine, const Json& params) {
+    const std::string format(param_str(params, "format").value_or("xlsx"));
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    const Document& doc = **active;
+    const std::string name = file_stem(doc.display_name()).value_or("Book") + "." + format;
+    auto bytes = encode_workbook_for_path(doc.workbook(), name);
+    if (!bytes) return std::unexpected(message(std::move(bytes.error())));
+    const std::string text = std::move(*bytes).joined();
+    return Json{{"base64", base64_encode(text)}, {"bytes", text.size()}, {"name", name}};
+}
+
+}  // namespace calvix::engine

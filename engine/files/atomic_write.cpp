@@ -1,0 +1,156 @@
+// engine/files/atomic_write.cpp — safe saving through a temporary file.
+#include "engine/files/atomic_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "engine/files/file_access_block.h"
+
+namespace calvix::engine {
+
+namespace {
+
+std::string failure(std::string_view target, int error) {
+    return std::string(target) + ": " + system_error_text(error);
+}
+
+// The process's umask, read without changing it where the system reports
+// it; else by setting and restoring it (the engine's thread is the only one
+// that creates files).
+mode_t current_umask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("Umask:")) {
+            try {
+                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+            } catch (...) {
+                break;
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+std::string parent_folder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::expected<WriteReport, std::string> write_pieces(std::string_view target,
+                                                     std::span<const std::string_view> pieces,
+                                                     FileSystem& fs);
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+}  // namespace
+
+std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                              std::string_view bytes,
+                                                              FileSystem& fs) {
+    return write_pieces(target, std::span<const std::string_view>(&bytes, 1), fs);
+}
+
+std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                              std::span<const std::string> pieces,
+                                                              FileSystem& fs) {
+    const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+    return write_pieces(target, views, fs);
+}
+
+namespace {
+
+std::expected<WriteReport, std::string> write_pieces(std::string_view target,
+                                                     std::span<const std::string_view> pieces,
+                                                     FileSystem& fs) {
+    if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(target));
+    if (target.empty()) return std::unexpected(failure(target, ENOENT));
+
+    // The file the save replaces: the target, or the file its link names.
+    std::string real(target);
+    std::optional<mode_t> mode;
+    struct stat st {};
+    if (const int e = fs.lstat(real, st); e != 0 && e != ENOENT) {
+        return std::unexpected(failure(target, e));
+    } else if (e == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            auto resolved = fs.real_path(real);
+            if (!resolved)
+                return std::unexpected(std::string(target) +
+                                       ": the link names no file that can be saved over");
+            real = std::move(*resolved);
+            if (const int e2 = fs.lstat(real, st)) return std::unexpected(failure(target, e2));
+        }
+        if (!S_ISREG(st.st_mode))
+            return std::unexpected(std::string(target) + ": only regular files can be saved over");
+        if ((st.st_mode & 0222) == 0)
+            return std::unexpected(std::string(target) +
+                                   ": the file is read-only, so it was not replaced");
+        mode = st.st_mode & 07777;
+    }
+    if (!mode) mode = 0666 & ~current_umask();
+
+    const std::string temp = real + std::string(kTempSuffix);
+    const auto fd = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (!fd) {
+        // Also clears a temporary file an earlier crash left, so the next
+        // attempt can succeed.
+        fs.unlink(temp);
+        return std::unexpected(failure(target, fd.error()));
+    }
+    bool open = true;
+    const auto give_up = [&](int error) {
+        if (open) fs.close(*fd);
+        fs.unlink(temp);
+        return std::unexpected(failure(target, error));
+    };
+
+    for (const std::string_view bytes : pieces) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const auto n = fs.write(*fd, bytes.data() + done, bytes.size() - done);
+            if (!n) {
+                if (n.error() == EINTR) continue;
+                return give_up(n.error());
+            }
+            if (*n == 0) return give_up(EIO);
+            done += *n;
+        }
+    }
+    // The mode is the target's; a failure to set it leaves 0600, which
+    // loses nothing.
+    fs.fchmod(*fd, *mode);
+    WriteReport report;
+    const auto flush_start = std::chrono::steady_clock::now();
+    if (const int e = fs.fsync(*fd)) return give_up(e);
+    report.fsync_ms = ms_since(flush_start);
+    open = false;
+    if (const int e = fs.close(*fd)) return give_up(e);
+    if (const int e = fs.rename(temp, real)) return give_up(e);
+
+    // The rename is durable once the folder is flushed. The new content is
+    // already in place, so a failure here is not reported as a failed save.
+    const auto folder_start = std::chrono::steady_clock::now();
+    if (const auto dir = fs.open(parent_folder(real), O_RDONLY | O_DIRECTORY, 0)) {
+        fs.fsync(*dir);
+        fs.close(*dir);
+    }
+    report.fsync_ms += ms_since(folder_start);
+    return report;
+}
+
+}  // namespace
+
+}  // namespace calvix::engine

@@ -1,0 +1,40 @@
+// engine/files/atomic_write.h — write_file_atomically: a save that replaces
+// its target in one step, or not at all.
+//
+// The bytes go to "{target}.qvtmp" beside the target, created exclusively
+// with mode 0600; then the file is flushed to disk, takes the target's mode
+// bits (a new file: 0666 less the umask), is renamed over the target, and the
+// folder is flushed. A symbolic link is never replaced: the save goes to the
+// file it names (the temporary file beside that file). A dangling link, a
+// folder or any other non-regular target is refused, and so is a target
+// without any write permission, even for a user the system would let write
+// it. Every failure names the target as given, leaves it byte for byte as it
+// was, and removes the temporary file.
+#pragma once
+
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/files/file_system.h"
+
+namespace calvix::engine {
+
+// The suffix of the temporary file.
+inline constexpr std::string_view kTempSuffix = ".qvtmp";
+
+// What a successful write measured.
+struct WriteReport {
+    double fsync_ms = 0;  // flushing the file and its folder
+};
+
+std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                              std::string_view bytes,
+                                                              FileSystem& fs = posix_file_system());
+// The same with the bytes in pieces, written one after the other.
+std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
+                                                              std::span<const std::string> pieces,
+                                                              FileSystem& fs = posix_file_system());
+
+}  // namespace calvix::engine

@@ -1,0 +1,274 @@
+// engine/files/delimited_writer.cpp — the CSV and TSV writer.
+#include "engine/files/delimited_writer.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "core/name_compare.h"
+#include "engine/display/cell_text.h"
+#include "engine/display/number_format_cache.h"
+#include "engine/files/plain_number.h"
+
+namespace calvix::engine {
+
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) noexcept {
+    std::uint64_t out = 0;
+    return __builtin_mul_overflow(a, b, &out) ? std::numeric_limits<std::uint64_t>::max() : out;
+}
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept {
+    std::uint64_t out = 0;
+    return __builtin_add_overflow(a, b, &out) ? std::numeric_limits<std::uint64_t>::max() : out;
+}
+
+// What each style's number format means to the writer, found once per
+// style: General (numbers at full precision, text as it stands) or a
+// compiled format.
+class StyleFormats {
+  public:
+    explicit StyleFormats(const model::StyleTable& styles) : styles_(styles) {}
+    struct Entry {
+        bool known = false;
+        bool general = false;
+        numfmt::NumberFormatPtr format;
+    };
+    const Entry& get(std::uint32_t index) {
+        // An index past the table reads as style 0, which has a slot.
+        if (index >= styles_.styles.size()) index = 0;
+        if (index >= entries_.size()) entries_.resize(std::size_t{index} + 1);
+        Entry& entry = entries_[index];
+        if (!entry.known) {
+            const std::string_view code = styles_.get(index).num_fmt.view();
+            entry.general = eq_ignore_ascii_case(code, "General");
+            entry.format = cached_number_format(code);
+            entry.known = true;
+        }
+        return entry;
+    }
+
+  private:
+    const model::StyleTable& styles_;
+    std::vector<Entry> entries_;
+};
+
+class Writer {
+  public:
+    Writer(const model::Workbook& workbook, std::uint8_t delimiter, std::size_t limit)
+        : formats_(*workbook.styles),
+          date1904_(model::is_1904(workbook.date_system)),
+          limit_(limit) {
+        const std::uint8_t code = delimiter == 0 ? std::uint8_t{','} : delimiter;
+        if (code < 128) {
+            delim_[0] = static_cast<char>(code);
+            delim_len_ = 1;
+        } else {
+            delim_[0] = static_cast<char>(0xC0 | (code >> 6));
+            delim_[1] = static_cast<char>(0x80 | (code & 0x3F));
+            delim_len_ = 2;
+        }
+    }
+
+    std::string_view delimiter() const noexcept { return {delim_, delim_len_}; }
+
+    // Appends the field at (row, col): `value` with style `style`.
+    bool field(std::uint32_t row, const Value& value, std::uint32_t style) {
+        scratch_.clear();
+        std::string_view text;
+        if (!value.is_empty()) {
+            const StyleFormats::Entry& entry = formats_.get(style);
+            if (value.is_number() && entry.general) {
+                // Most fields: written in place, checked afterwards.
+                const std::size_t start = out.size();
+                append_plain_number(out, value.as_number());
+                const std::string_view written(out.data() + start, out.size() - start);
+                if (!needs_quotes(written)) {
+                    if (out.size() <= limit_) return true;
+                    out.resize(start);
+                    return fail_row(row);
+                }
+                scratch_.assign(written);
+                out.resize(start);
+                text = scratch_;
+            } else if (value.is_text() && entry.general) {
+                text = value.as_text();
+            } else {
+                scratch_ = format_value_with(*entry.format, date1904_, value);
+                text = scratch_;
+            }
+        }
+        const bool quote = needs_quotes(text);
+        std::size_t length = text.size();
+        if (quote) {
+            length += 2;
+            for (const char c : text)
+                if (c == '"') ++length;
+        }
+        if (out.size() + length > limit_) return fail_row(row);
+        if (!quote) {
+            out.append(text);
+        } else {
+            out += '"';
+            for (const char c : text) {
+                if (c == '"') out += '"';
+                out += c;
+            }
+            out += '"';
+        }
+        return true;
+    }
+
+    // Appends `n` delimiters.
+    void delimiters(std::uint32_t n) {
+        if (delim_len_ == 1) {
+            out.append(n, delim_[0]);
+        } else {
+            for (std::uint32_t i = 0; i < n; ++i) out.append(delim_, 2);
+        }
+    }
+
+    bool end_row(std::uint32_t row) {
+        out += "\r\n";
+        return out.size() > limit_ ? fail_row(row) : true;
+    }
+
+    std::string out;
+    std::optional<DelimitedTooLarge> error;
+
+  private:
+    bool needs_quotes(std::string_view text) const noexcept {
+        if (delim_len_ == 1) {
+            const char d = delim_[0];
+            for (const char c : text)
+                if (c == '"' || c == '\n' || c == '\r' || c == d) return true;
+            return false;
+        }
+        for (const char c : text)
+            if (c == '"' || c == '\n' || c == '\r') return true;
+        return text.find(delimiter()) != std::string_view::npos;
+    }
+
+    bool fail_row(std::uint32_t row) {
+        error = csv_too_large_error(limit_, "more than " + std::to_string(limit_ / kMiB) +
+                                                " MiB (stopped at row " +
+                                                std::to_string(std::uint64_t{row} + 1) + ")");
+        return false;
+    }
+
+    StyleFormats formats_;
+    bool date1904_;
+    std::size_t limit_;
+    char delim_[2] = {',', 0};
+    std::size_t delim_len_ = 1;
+    std::string scratch_;
+};
+
+}  // namespace
+
+DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view description) {
+    return {"the CSV would be " + std::string(description) + ", over the limit of " +
+            std::to_string(limit / kMiB) + " MiB; export a smaller range"};
+}
+
+std::expected<std::string, DelimitedTooLarge> write_delimited_text(
+    const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
+    const model::Workbook& workbook) {
+    const std::optional<RangeRef> used = sheet.used_range();
+    if (!used) return std::string();
+    const std::uint64_t rows = std::uint64_t{used->end.row} + 1;
+    const std::uint64_t cols = std::uint64_t{used->end.col} + 1;
+    Writer writer(workbook, delimiter, limit);
+    const std::uint64_t width = writer.delimiter().size();
+    const std::uint64_t minimum =
+        saturating_mul(rows, saturating_add(saturating_mul(cols - 1, width), 2));
+    if (limit < minimum)
+        return std::unexpected(csv_too_large_error(
+            limit, "at least " + std::to_string(minimum / kMiB) + " MiB (" + std::to_string(rows) +
+                       " rows by " + std::to_string(cols) + " columns)"));
+
+    std::string& out = writer.out;
+    // About eight bytes a stored cell beyond the delimiters, so the buffer
+    // rarely grows while it is filled.
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+        saturating_add(minimum, saturating_mul(sheet.cells.len(), 8)), limit)));
+    const RangeRef whole{{0, 0}, {used->end.row, used->end.col}};
+    const model::SpillValues& spills = *sheet.spill_values;
+    auto spill = spills.begin();
+
+    // The row being written and how many of its fields are written.
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+
+    // Row-major merge of stored cells and spilled values.
+    const auto emit = [&](std::uint32_t r, std::uint32_t c, const Value& value,
+                          std::uint32_t style) -> bool {
+        // Close finished rows: the rest of each row's fields are empty.
+        while (row < r) {
+            const std::uint32_t written = col;  // fields begun on this row
+            const std::uint64_t missing = written == 0 ? cols - 1 : cols - written;
+            writer.delimiters(static_cast<std::uint32_t>(missing));
+            if (!writer.end_row(row)) return false;
+            ++row;
+            col = 0;
+        }
+        // Empty fields before this one, each preceded by its delimiter.
+        if (c > col || (c == col && col > 0)) {
+            const std::uint32_t n = col == 0 ? c : c - col + 1;
+            writer.delimiters(n);
+        }
+        if (!writer.field(r, value, style)) return false;
+        col = c + 1;
+        return true;
+    };
+
+    for (const auto& stored : sheet.cells.range_iter(whole)) {
+        const CellRef here{stored.row, stored.col};
+        while (spill != spills.end() && spill->first < here) {
+            if (whole.contains(spill->first) &&
+                !emit(spill->first.row, spill->first.col, spill->second,
+                      sheet.style_at(spill->first.row, spill->first.col)))
+                return std::unexpected(*writer.error);
+            ++spill;
+        }
+        const model::Cell& cell = stored.cell;
+        const Value* value = &cell.value;
+        static const Value kEmpty;
+        if (spill != spills.end() && spill->first == here) {
+            if (value->is_empty() && !cell.has_formula()) value = &spill->second;
+            ++spill;
+        }
+        if (value->is_empty() && cell.has_formula()) value = &kEmpty;
+        if (!emit(here.row, here.col, *value, cell.style)) return std::unexpected(*writer.error);
+    }
+    for (; spill != spills.end(); ++spill) {
+        if (!whole.contains(spill->first)) continue;
+        if (!emit(spill->first.row, spill->first.col, spill->second,
+                  sheet.style_at(spill->first.row, spill->first.col)))
+            return std::unexpected(*writer.error);
+    }
+    // Finish the last row (and any rows below the last field).
+    while (true) {
+        const std::uint64_t missing = col == 0 ? cols - 1 : cols - col;
+        writer.delimiters(static_cast<std::uint32_t>(missing));
+        if (!writer.end_row(row)) return std::unexpected(*writer.error);
+        if (row == used->end.row) break;
+        ++row;
+        col = 0;
+    }
+    return std::move(out);
+}
+
+std::expected<std::string, std::string> sheet_to_delimited(const model::Workbook& workbook,
+                                                           const model::Sheet& sheet,
+                                                           std::uint8_t delimiter) {
+    auto text = write_delimited_text(sheet, delimiter, kDelimitedLimit, workbook);
+    if (!text) return std::unexpected("the file is too large: " + text.error().text);
+    return std::move(*text);
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,47 @@
+// engine/files/delimited_writer.h — one sheet as CSV or TSV text: values
+// only, from A1 to the bottom-right corner of the used range, one line per
+// row ending in CR LF, bounded in size.
+//
+// A number whose format is General is written with its full precision (the
+// shortest decimal that reads back as the same number, never in exponent
+// form); everything else is written as the cell displays it. Text is written
+// as it stands: a field starting with "=", "+", "-" or "@" is not altered.
+// The walk visits stored cells and spilled values in row order, so its cost
+// follows what the sheet holds, not the area of its used range.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "model/sheet.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+// The limit a save passes: 512 MiB.
+inline constexpr std::size_t kDelimitedLimit = std::size_t{512} << 20;
+
+// The writer's size refusal: "the CSV would be …, over the limit of … MiB;
+// export a smaller range".
+struct DelimitedTooLarge {
+    std::string text;
+};
+
+// `description` fills the first blank of the refusal.
+DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view description);
+
+// `delimiter` 0 means a comma; codes from 128 are written as two UTF-8 bytes.
+std::expected<std::string, DelimitedTooLarge> write_delimited_text(const model::Sheet& sheet,
+                                                                   std::uint8_t delimiter,
+                                                                   std::size_t limit,
+                                                                   const model::Workbook& workbook);
+
+// The same with the save limit; the refusal as the user reads it, "the file
+// is too large: …".
+std::expected<std::string, std::string> sheet_to_delimited(const model::Workbook& workbook,
+                                                           const model::Sheet& sheet,
+                                                           std::uint8_t delimiter);
+
+}  // namespace calvix::engine

@@ -1,0 +1,46 @@
+// engine/files/file_system.h — FileSystem: the one seam every file read and
+// write of the file commands goes through, so tests can make any call fail,
+// or a write stop after a given number of bytes, and check that a failed
+// save loses nothing.
+//
+// The calls keep POSIX meaning: each gives 0 (or a count, or a descriptor)
+// on success and the errno value on failure, never throws and never retries
+// by itself (callers loop over short reads and writes and EINTR).
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <expected>
+#include <string>
+
+namespace calvix::engine {
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    // open(2) with O_CLOEXEC added; the descriptor or errno.
+    virtual std::expected<int, int> open(const std::string& path, int flags, mode_t mode) = 0;
+    virtual std::expected<std::size_t, int> read(int fd, void* buffer, std::size_t size) = 0;
+    virtual std::expected<std::size_t, int> write(int fd, const void* data, std::size_t size) = 0;
+    virtual int fsync(int fd) = 0;
+    virtual int fchmod(int fd, mode_t mode) = 0;
+    virtual int close(int fd) = 0;
+    virtual int fstat(int fd, struct stat& out) = 0;
+    // lstat(2): a symbolic link is described, not followed.
+    virtual int lstat(const std::string& path, struct stat& out) = 0;
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    virtual int unlink(const std::string& path) = 0;
+    // The path with every symbolic link resolved, or errno.
+    virtual std::expected<std::string, int> real_path(const std::string& path) = 0;
+};
+
+// The operating system's calls.
+FileSystem& posix_file_system();
+
+// The system's text for an errno value ("No such file or directory").
+std::string system_error_text(int error);
+
+}  // namespace calvix::engine

@@ -1,0 +1,42 @@
+// engine/files/html_export.h — sheets as HTML: a whole sheet as a standalone
+// web page, and a range as the bare table the clipboard's HTML flavour
+// carries.
+//
+// The page holds one style block and a table of the used range; a sheet with
+// pictures switches to a fixed layout whose pictures are placed over the
+// table at their positions, embedded as data. Charts cannot be drawn into a
+// page in this version, so a sheet that holds any is refused rather than
+// exported without them.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/cell_ref.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+// Pages refuse used ranges taller than this, or larger in cells than the
+// next limit.
+inline constexpr std::uint64_t kHtmlMaxRows = 100'001;
+inline constexpr std::uint64_t kHtmlMaxCells = 4'000'000;
+// The clipboard table's limits: plain text and output bytes, and cells.
+inline constexpr std::size_t kHtmlTableMaxBytes = 4'194'304;
+inline constexpr std::uint64_t kHtmlTableMaxCells = 10'000;
+
+// The page of sheet `sheet` (UTF-8, no byte-order mark); an index past the
+// sheets gives an empty page. Fails with the size messages, or for a sheet
+// with charts.
+std::expected<std::string, std::string> write_html_document(const model::Workbook& workbook,
+                                                            std::size_t sheet);
+
+// The table of `range` on sheet `sheet`, or none past any limit (never a cut
+// table). `plain_text` is the tab-separated text of the same range.
+std::optional<std::string> write_html_table(const model::Workbook& workbook, std::size_t sheet,
+                                            const RangeRef& range, std::string_view plain_text);
+
+}  // namespace calvix::engine

@@ -1,0 +1,27 @@
+// engine/files/read_file.h — read_file_checked: the whole of a regular file,
+// read under the file-access block and a size bound.
+//
+// The file is opened without blocking and judged by the opened handle, so a
+// FIFO, a device such as /dev/zero or a folder is refused at once instead of
+// hanging or filling memory; the read goes to the end of the file whatever
+// size the file claims, and stops past 2 GiB.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "engine/files/file_system.h"
+
+namespace calvix::engine {
+
+// The largest file read: 2 GiB.
+inline constexpr std::size_t kMaxReadFileBytes = std::size_t{1} << 31;
+
+// The bytes, or the message: "{path}: …" or the size refusal.
+std::expected<std::string, std::string> read_file_checked(
+    std::string_view path, FileSystem& fs = posix_file_system(),
+    std::size_t max_bytes = kMaxReadFileBytes);
+
+}  // namespace calvix::engine

@@ -1,0 +1,62 @@
+// engine/files/sniff.cpp — content classification of opened files.
+#include "engine/files/sniff.h"
+
+#include <algorithm>
+
+namespace calvix::engine {
+
+namespace {
+
+bool starts_with(std::string_view bytes, std::string_view prefix) noexcept {
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+bool control_byte(unsigned char b) noexcept {
+    return b <= 0x08 || (b >= 0x0E && b <= 0x1F) || b == 0x7F;
+}
+
+// The package tests need a zip reader and a compound-file reader; until
+// those arrive, the signatures alone decide.
+bool is_ods_package(std::string_view) noexcept {
+    return false;
+}
+bool is_xlsb_package(std::string_view) noexcept {
+    return false;
+}
+bool is_encrypted_package(std::string_view) noexcept {
+    return false;
+}
+bool is_xls_compound_file(std::string_view) noexcept {
+    return false;
+}
+
+}  // namespace
+
+SniffedFormat sniff_file_format(std::string_view bytes) noexcept {
+    using namespace std::string_view_literals;
+    if (starts_with(bytes, "PK\x03\x04"sv) || starts_with(bytes, "PK\x05\x06"sv) ||
+        starts_with(bytes, "PK\x07\x08"sv)) {
+        if (is_ods_package(bytes)) return SniffedFormat::Ods;
+        if (is_xlsb_package(bytes)) return SniffedFormat::Xlsb;
+        return SniffedFormat::Xlsx;
+    }
+    if (starts_with(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv)) {
+        if (is_encrypted_package(bytes)) return SniffedFormat::EncryptedPackage;
+        if (is_xls_compound_file(bytes)) return SniffedFormat::Xls;
+        return SniffedFormat::OtherCompound;
+    }
+    if (bytes.empty()) return SniffedFormat::Unrecognized;
+    if (starts_with(bytes, "\xFF\xFE"sv) || starts_with(bytes, "\xFE\xFF"sv) ||
+        starts_with(bytes, "\xEF\xBB\xBF"sv))
+        return SniffedFormat::Text;
+    const std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096));
+    std::size_t controls = 0;
+    for (const char c : head) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0) return SniffedFormat::Unrecognized;
+        if (control_byte(b)) ++controls;
+    }
+    return controls * 20 > head.size() ? SniffedFormat::Unrecognized : SniffedFormat::Text;
+}
+
+}  // namespace calvix::engine

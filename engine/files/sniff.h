@@ -1,0 +1,28 @@
+// engine/files/sniff.h — what kind of file a run of bytes is, judged by its
+// content alone: a zip package, a compound file, text or binary.
+//
+// Pure and cheap: at most the first 4,096 bytes are looked at for the text
+// test. This version does not open archives or compound files yet, so every
+// zip counts as an xlsx-family package and every compound file as "another
+// compound file"; the loader's messages follow from that.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace calvix::engine {
+
+enum class SniffedFormat : std::uint8_t {
+    Xlsx,              // a zip package that is neither ODS nor XLSB
+    Xlsb,              // a zip package whose main part is an XLSB workbook
+    Ods,               // a zip package of an OpenDocument spreadsheet
+    Text,              // a byte-order mark, or no NUL and few control bytes
+    EncryptedPackage,  // a compound file holding an encrypted package
+    Xls,               // a compound file with a workbook stream
+    OtherCompound,     // any other compound file
+    Unrecognized,      // empty, or other binary content
+};
+
+SniffedFormat sniff_file_format(std::string_view bytes) noexcept;
+
+}  // namespace calvix::engine

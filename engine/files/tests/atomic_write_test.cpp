@@ -1,0 +1,267 @@
+// Safe saving: the target is replaced whole or left byte for byte as it was,
+// whatever fails, and the temporary file never stays behind.
+#include "engine/files/atomic_write.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/files/faulty_file_system.h"
+#include "engine/files/file_access_block.h"
+#include "engine/files/tests/temp_folder.h"
+
+namespace calvix::engine {
+namespace {
+
+using Call = FaultyFileSystem::Call;
+
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+struct SaveFolder : TempFolder {
+    SaveFolder() {
+        target = file("book.json");
+        write_whole(target, kOld);
+        ::chmod(target.c_str(), 0640);
+    }
+    void expect_untouched() const {
+        EXPECT_EQ(read_whole(target), kOld);
+        EXPECT_EQ(mode_of(target), 0640u);
+        EXPECT_FALSE(exists(target + ".qvtmp"));
+    }
+    static constexpr std::string_view kOld = "old content";
+    std::string target;
+};
+
+TEST(AtomicWrite, ReplacesAndKeepsModeBits) {
+    SaveFolder dir;
+    ASSERT_TRUE(write_file_atomically(dir.target, "new bytes"));
+    EXPECT_EQ(read_whole(dir.target), "new bytes");
+    EXPECT_EQ(mode_of(dir.target), 0640u);
+    EXPECT_FALSE(exists(dir.target + ".qvtmp"));
+}
+
+TEST(AtomicWrite, NewFileTakesTheUmask) {
+    TempFolder dir;
+    const mode_t old = ::umask(027);
+    const auto done = write_file_atomically(dir.file("n.csv"), "a,b\r\n");
+    ::umask(old);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(mode_of(dir.file("n.csv")), 0640u);
+    EXPECT_EQ(read_whole(dir.file("n.csv")), "a,b\r\n");
+}
+
+TEST(AtomicWrite, EveryFailingStepLeavesTheTarget) {
+    const std::string bytes(1000, 'n');
+    struct Case {
+        const char* what;
+        Call call;
+        int error;
+        std::optional<std::size_t> budget;  // writes stop after this many bytes
+    };
+    const Case cases[] = {
+        {"write fails at once", Call::Write, ENOSPC, 0},
+        {"write fails after 1 byte", Call::Write, ENOSPC, 1},
+        {"write fails one byte short", Call::Write, ENOSPC, bytes.size() - 1},
+        {"write error", Call::Write, EIO, std::nullopt},
+        {"fsync", Call::Fsync, EIO, std::nullopt},
+        {"close", Call::Close, EIO, std::nullopt},
+        {"rename", Call::Rename, EXDEV, std::nullopt},
+        {"create", Call::Open, EMFILE, std::nullopt},
+        {"stat", Call::Lstat, EACCES, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder dir;
+        FaultyFileSystem fs;
+        if (c.budget)
+            fs.limit_writes(*c.budget, c.error);
+        else
+            fs.fail(c.call, c.error);
+        const auto result = write_file_atomically(dir.target, bytes, fs);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), dir.target + ": " + system_error_text(c.error));
+        dir.expect_untouched();
+    }
+}
+
+TEST(AtomicWrite, StaleTemporaryFileFailsOnceThenIsGone) {
+    SaveFolder dir;
+    write_whole(dir.target + ".qvtmp", "left by a crash");
+    const auto first = write_file_atomically(dir.target, "new");
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error(), dir.target + ": " + system_error_text(EEXIST));
+    dir.expect_untouched();
+    ASSERT_TRUE(write_file_atomically(dir.target, "new"));
+    EXPECT_EQ(read_whole(dir.target), "new");
+}
+
+TEST(AtomicWrite, SymbolicLinkWritesThroughToItsFile) {
+    SaveFolder dir;
+    std::filesystem::create_directory(dir.path / "sub");
+    const std::string link = dir.file("sub/link.json");
+    std::filesystem::create_symlink(dir.target, link);
+    ASSERT_TRUE(write_file_atomically(link, "through"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(read_whole(dir.target), "through");
+    EXPECT_EQ(mode_of(dir.target), 0640u);
+    EXPECT_FALSE(exists(link + ".qvtmp"));
+    EXPECT_FALSE(exists(dir.target + ".qvtmp"));
+}
+
+TEST(AtomicWrite, RefusedTargets) {
+    SaveFolder dir;
+    const std::string dangling = dir.file("dangling.json");
+    std::filesystem::create_symlink(dir.file("missing.json"), dangling);
+    EXPECT_EQ(write_file_atomically(dangling, "x").error(),
+              dangling + ": the link names no file that can be saved over");
+    EXPECT_FALSE(exists(dir.file("missing.json")));
+
+    const std::string folder = dir.file("folder.json");
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(write_file_atomically(folder, "x").error(),
+              folder + ": only regular files can be saved over");
+
+    ::chmod(dir.target.c_str(), 0444);
+    EXPECT_EQ(write_file_atomically(dir.target, "x").error(),
+              dir.target + ": the file is read-only, so it was not replaced");
+    EXPECT_EQ(read_whole(dir.target), SaveFolder::kOld);
+    EXPECT_FALSE(exists(dir.target + ".qvtmp"));
+}
+
+TEST(AtomicWrite, BlockedWhileScriptsRun) {
+    SaveFolder dir;
+    FileAccessBlock block;
+    EXPECT_EQ(write_file_atomically(dir.target, "x").error(),
+              dir.target +
+                  ": scripts, and macro steps without the permission, can't read or "
+                  "write files");
+    dir.expect_untouched();
+}
+
+// Runs `child` in a forked process and gives its exit status.
+template <class F>
+int in_child(F child) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(child());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(AtomicWrite, RealShortWriteUnderFileSizeLimit) {
+    SaveFolder dir;
+    const int status = in_child([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        const auto result = write_file_atomically(dir.target, std::string(100'000, 'z'));
+        if (result) return 3;
+        return result.error() == dir.target + ": " + system_error_text(EFBIG) ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0);
+    dir.expect_untouched();
+}
+
+// Writes half of what it is asked for, tells the parent, and waits to be
+// killed.
+class StallingFileSystem final : public FileSystem {
+  public:
+    explicit StallingFileSystem(int signal_fd) : signal_fd_(signal_fd) {}
+    std::expected<int, int> open(const std::string& p, int f, mode_t m) override {
+        return real_.open(p, f, m);
+    }
+    std::expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
+        return real_.read(fd, b, n);
+    }
+    std::expected<std::size_t, int> write(int fd, const void* d, std::size_t n) override {
+        auto done = real_.write(fd, d, n / 2);
+        (void)!::write(signal_fd_, "!", 1);
+        for (;;) ::pause();
+        return done;
+    }
+    int fsync(int fd) override { return real_.fsync(fd); }
+    int fchmod(int fd, mode_t m) override { return real_.fchmod(fd, m); }
+    int close(int fd) override { return real_.close(fd); }
+    int fstat(int fd, struct stat& s) override { return real_.fstat(fd, s); }
+    int lstat(const std::string& p, struct stat& s) override { return real_.lstat(p, s); }
+    int rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
+    int unlink(const std::string& p) override { return real_.unlink(p); }
+    std::expected<std::string, int> real_path(const std::string& p) override {
+        return real_.real_path(p);
+    }
+
+  private:
+    FileSystem& real_ = posix_file_system();
+    int signal_fd_;
+};
+
+TEST(AtomicWrite, KilledAmidLargeSaveLeavesOldFile) {
+    SaveFolder dir;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        StallingFileSystem fs(fds[1]);
+        (void)write_file_atomically(dir.target, std::string(8 << 20, 'L'), fs);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(read_whole(dir.target), SaveFolder::kOld);
+    // The half-written temporary file is cleared by the next attempts.
+    EXPECT_FALSE(write_file_atomically(dir.target, "next"));
+    ASSERT_TRUE(write_file_atomically(dir.target, "next"));
+    EXPECT_EQ(read_whole(dir.target), "next");
+}
+
+TEST(AtomicWrite, PermissionDeniedInFolder) {
+    SaveFolder dir;
+    const std::string folder = dir.file("locked");
+    std::filesystem::create_directory(folder);
+    const std::string target = folder + "/book.json";
+    write_whole(target, "kept");
+    ::chmod(target.c_str(), 0666);
+    ::chmod(folder.c_str(), 0555);
+    ::chmod(dir.path.c_str(), 0755);
+    int status = 0;
+    if (::geteuid() == 0) {
+        // The system lets root write anywhere: try as an unprivileged user.
+        status = in_child([&] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
+            const auto result = write_file_atomically(target, "new");
+            if (result) return 3;
+            return result.error() == target + ": " + system_error_text(EACCES) ? 0 : 4;
+        });
+        if (status == 2) GTEST_SKIP() << "could not drop privileges to uid 65534";
+    } else {
+        const auto result = write_file_atomically(target, "new");
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), target + ": " + system_error_text(EACCES));
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_whole(target), "kept");
+    EXPECT_FALSE(exists(target + ".qvtmp"));
+}
+
+}  // namespace
+}  // namespace calvix::engine

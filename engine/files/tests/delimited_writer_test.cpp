@@ -1,0 +1,151 @@
+// The CSV and TSV writer: layout from A1, number text, quoting and the size
+// limit.
+#include "engine/files/delimited_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/display/cell_text.h"
+#include "engine/files/tests/sheet_book.h"
+
+namespace calvix::engine {
+namespace {
+
+struct Book : SheetBook {
+    std::string csv(std::uint8_t delimiter = 0, std::size_t limit = kDelimitedLimit) {
+        auto out = write_delimited_text(wb.sheet(0), delimiter, limit, wb);
+        EXPECT_TRUE(out.has_value()) << (out ? "" : out.error().text);
+        return out ? *out : std::string();
+    }
+};
+
+TEST(DelimitedWriter, StartsAtA1AndPadsEveryRow) {
+    Book b;
+    b.put(2, 2, Value::number(5));
+    EXPECT_EQ(b.csv(), ",,\r\n,,\r\n,,5\r\n");
+}
+
+TEST(DelimitedWriter, EmptySheetGivesNothing) {
+    Book b;
+    EXPECT_EQ(b.csv(), "");
+}
+
+TEST(DelimitedWriter, SparseRowsAndGaps) {
+    Book b;
+    b.text(0, 1, "b");
+    b.put(3, 0, Value::number(1));
+    b.put(3, 3, Value::number(2));
+    b.put(5, 2, Value::boolean(true));
+    EXPECT_EQ(b.csv(), ",b,,\r\n,,,\r\n,,,\r\n1,,,2\r\n,,,\r\n,,TRUE,\r\n");
+}
+
+TEST(DelimitedWriter, GeneralNumbersAtFullPrecisionOthersAsDisplayed) {
+    Book b;
+    const std::uint32_t two = b.format("0.00");
+    const std::uint32_t general_lower = b.format("general");
+    b.put(0, 0, Value::number(0.1 + 0.2));
+    b.put(0, 1, Value::number(0.1 + 0.2), two);
+    b.put(0, 2, Value::number(1e21));
+    b.put(0, 3, Value::number(1e-7));
+    b.put(0, 4, Value::number(-42));
+    b.put(0, 5, Value::number(123456789012.5), general_lower);
+    EXPECT_EQ(b.csv(),
+              "0.30000000000000004,0.30,1000000000000000000000,0.0000001,-42,123456789012.5\r\n");
+}
+
+TEST(DelimitedWriter, QuotingRules) {
+    struct Case {
+        std::string_view text;
+        std::uint8_t delimiter;
+        std::string_view line;
+    };
+    const Case cases[] = {
+        {"a,\"b\"", 0, "\"a,\"\"b\"\"\"\r\n"},
+        {"two\nlines", 0, "\"two\nlines\"\r\n"},
+        {"cr\rhere", 0, "\"cr\rhere\"\r\n"},
+        {"1,5", ';', "1,5\r\n"},
+        {"x;y", ';', "\"x;y\"\r\n"},
+        {" padded ", 0, " padded \r\n"},
+        {"=SUM(A1)", 0, "=SUM(A1)\r\n"},  // formula-like text stays raw
+        {"+1", 0, "+1\r\n"},
+        {"@x", 0, "@x\r\n"},
+        {"a\tb", 9, "\"a\tb\"\r\n"},
+        {"\xC2\xA7 sign", 167, "\"\xC2\xA7 sign\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        b.text(0, 0, c.text);
+        EXPECT_EQ(b.csv(c.delimiter), c.line) << c.text;
+    }
+}
+
+TEST(DelimitedWriter, NumberHoldingTheDelimiterIsQuoted) {
+    Book b;
+    b.put(0, 0, Value::number(1.5));
+    b.put(0, 1, Value::number(-2));
+    EXPECT_EQ(b.csv('.'), "\"1.5\".-2\r\n");
+    EXPECT_EQ(b.csv('-'), "1.5-\"-2\"\r\n");
+    // A number field that would pass the limit is refused, not cut.
+    auto over = write_delimited_text(b.wb.sheet(0), 0, 5, b.wb);
+    ASSERT_FALSE(over);
+    EXPECT_NE(over.error().text.find("stopped at row 1"), std::string::npos);
+}
+
+TEST(DelimitedWriter, TwoByteDelimiterBetweenFields) {
+    Book b;
+    b.put(0, 0, Value::number(1));
+    b.put(0, 2, Value::number(3));
+    EXPECT_EQ(b.csv(167),
+              "1\xC2\xA7\xC2\xA7"
+              "3\r\n");
+}
+
+TEST(DelimitedWriter, SpilledValuesAndFormulaResults) {
+    Book b;
+    b.sheet().spill_values.write()[CellRef{0, 1}] = Value::number(7);
+    b.sheet().spill_values.write()[CellRef{1, 0}] = Value::text_from_str("s");
+    b.sheet().spill_ranges.write()[RangeRef{{0, 0}, {1, 1}}] = CellRef{0, 0};
+    b.put(0, 0, Value::number(1));
+    EXPECT_EQ(b.csv(), "1,7\r\ns,\r\n");
+}
+
+TEST(DelimitedWriter, TextThroughGeneralMatchesDisplay) {
+    Book b;
+    b.text(0, 0, "plain");
+    b.put(0, 1, Value::error(ErrorKind::Div0));
+    const std::string out = b.csv();
+    EXPECT_EQ(out, cell_display_text(b.wb, b.wb.sheet(0), 0, 0) + "," +
+                       cell_display_text(b.wb, b.wb.sheet(0), 0, 1) + "\r\n");
+}
+
+TEST(DelimitedWriter, MinimumSizeRefusedBeforeReading) {
+    Book b;
+    b.put(1048575, 16383, Value::number(1));
+    auto out = write_delimited_text(b.wb.sheet(0), 0, kDelimitedLimit, b.wb);
+    ASSERT_FALSE(out);
+    EXPECT_EQ(out.error().text,
+              "the CSV would be at least 16385 MiB (1048576 rows by 16384 columns), over the "
+              "limit of 512 MiB; export a smaller range");
+    auto shown = sheet_to_delimited(b.wb, b.wb.sheet(0), 0);
+    ASSERT_FALSE(shown);
+    EXPECT_TRUE(shown.error().starts_with("the file is too large: the CSV would be at least"));
+}
+
+TEST(DelimitedWriter, LimitIsInclusiveAndNamesTheRow) {
+    Book b;
+    b.text(0, 0, "abc");
+    b.text(1, 0, "defgh");
+    // "abc\r\n" is 5 bytes, "defgh\r\n" 7: 12 in all.
+    auto exact = write_delimited_text(b.wb.sheet(0), 0, 12, b.wb);
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->size(), 12u);
+    auto over = write_delimited_text(b.wb.sheet(0), 0, 11, b.wb);
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().text,
+              "the CSV would be more than 0 MiB (stopped at row 2), over the limit of 0 MiB; "
+              "export a smaller range");
+}
+
+}  // namespace
+}  // namespace calvix::engine

@@ -1,0 +1,188 @@
+// The web-page export and the clipboard's HTML table.
+#include "engine/files/html_export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/files/tests/sheet_book.h"
+
+namespace calvix::engine {
+namespace {
+
+constexpr std::string_view kFlowHead =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Sheet1</title><style>table{"
+    "border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;font-size:11pt}td{"
+    "border:1px solid #d4d4d4;padding:2px 4px;white-space:nowrap}</style></head><body>";
+
+struct Book : SheetBook {
+    std::string page() {
+        auto out = write_html_document(wb, 0);
+        EXPECT_TRUE(out.has_value()) << (out ? "" : out.error());
+        return out ? *out : std::string();
+    }
+    std::string body() {
+        std::string p = page();
+        EXPECT_TRUE(p.starts_with(kFlowHead)) << p;
+        return p.substr(kFlowHead.size());
+    }
+};
+
+constexpr std::string_view kLeft = "<td style=\"text-align:left;\">";
+
+TEST(HtmlDocument, EmptySheetGivesEmptyTable) {
+    Book b;
+    EXPECT_EQ(b.body(), "<table></table></body></html>");
+    EXPECT_EQ(*write_html_document(b.wb, 5), "");
+}
+
+TEST(HtmlDocument, CellsEscapedAndLineBreakKept) {
+    Book b;
+    b.text(0, 0, "a<b & c");
+    b.text(0, 1, "x\ny");
+    b.put(1, 0, Value::number(12.5));
+    EXPECT_EQ(b.body(), "<table><tr>" + std::string(kLeft) + "a&lt;b &amp; c</td>" +
+                            std::string(kLeft) +
+                            "x\ny</td></tr><tr><td style=\"text-align:right;\">"
+                            "12.5</td>" +
+                            std::string(kLeft) + "</td></tr></table></body></html>");
+}
+
+TEST(HtmlDocument, HiddenRowSkippedHiddenColumnKeptInFlowingLayout) {
+    Book b;
+    b.text(0, 0, "a");
+    b.text(0, 1, "b");
+    b.text(1, 0, "gone");
+    b.sheet().rows.write()[1].hidden = true;
+    b.sheet().cols.write()[1].hidden = true;
+    const std::string body = b.body();
+    EXPECT_EQ(body.find("gone"), std::string::npos);
+    EXPECT_NE(body.find(">b</td>"), std::string::npos);
+}
+
+TEST(HtmlDocument, MergedRangeSpansAndCoveredCellsSkipped) {
+    Book b;
+    b.text(1, 1, "m");
+    b.text(2, 2, "hidden under the merge");
+    b.sheet().merges.write().push_back(RangeRef{{1, 1}, {2, 2}});
+    const std::string body = b.body();
+    EXPECT_NE(body.find(" rowspan=\"2\" colspan=\"2\">m</td>"), std::string::npos) << body;
+    EXPECT_EQ(body.find("hidden under"), std::string::npos);
+    // B2:C3 used: rows 2 and 3 hold one and zero cells.
+    EXPECT_NE(body.find("</tr><tr></tr></table>"), std::string::npos) << body;
+}
+
+TEST(HtmlDocument, RightToLeftSheet) {
+    Book b;
+    b.sheet().right_to_left = true;
+    b.put(0, 0, Value::number(3));
+    b.text(0, 1, "t");
+    const std::string body = b.body();
+    EXPECT_TRUE(body.starts_with("<table dir=\"rtl\"><tr>")) << body;
+    EXPECT_NE(body.find("<td style=\"text-align:left;\" dir=\"ltr\">3</td>"), std::string::npos);
+    EXPECT_NE(body.find("<td style=\"\" dir=\"auto\">t</td>"), std::string::npos);
+}
+
+TEST(HtmlDocument, PictureSwitchesToFixedLayout) {
+    Book b;
+    b.text(1, 1, "x");
+    b.sheet().cols.write()[2].hidden = true;
+    b.text(1, 2, "hidden col");
+    b.sheet().cols.write()[1].size = 100.0f;
+    model::Image image;
+    image.mime = "image/png";
+    image.alt = "a \"pic\"";
+    image.data = model::SharedBytes(std::vector<std::uint8_t>{1, 2, 3});
+    image.anchor.cell = CellRef{2, 1};
+    image.anchor.dx = 5;
+    image.anchor.dy = 0.5f;
+    image.anchor.width = 30;
+    image.anchor.height = -4;
+    b.sheet().images.write().push_back(image);
+    const std::string page = b.page();
+    EXPECT_NE(page.find("font-size:11pt;table-layout:fixed}td{border:1px solid #d4d4d4;padding:0 "
+                        "4px;white-space:nowrap;overflow:hidden;line-height:1}"),
+              std::string::npos);
+    EXPECT_NE(
+        page.find("<body><div style=\"position:relative\"><table style=\"width:100px\">"
+                  "<colgroup><col style=\"width:100px\"></colgroup><tr style=\"height:20px\">"),
+        std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("hidden col"), std::string::npos);
+    // B2 is the origin: the picture at B3 + (5, 0.5) sits one row (20 px) down.
+    EXPECT_NE(page.find("</table><img src=\"data:image/png;base64,AQID\" alt=\"a &quot;pic&quot;\" "
+                        "style=\"position:absolute;left:5px;top:20.5px;width:30px;height:0px\">"
+                        "</div></body></html>"),
+              std::string::npos)
+        << page;
+}
+
+TEST(HtmlDocument, SizeLimits) {
+    Book b;
+    b.put(0, 0, Value::number(1));
+    b.put(100000, 0, Value::number(1));
+    EXPECT_TRUE(write_html_document(b.wb, 0).has_value());
+    b.put(100001, 0, Value::number(1));
+    auto tall = write_html_document(b.wb, 0);
+    ASSERT_FALSE(tall);
+    EXPECT_EQ(tall.error(),
+              "the sheet is too tall for a web page (100002 rows, at most 100001). Save as .xlsx "
+              "or CSV instead.");
+    Book w;
+    w.put(0, 0, Value::number(1));
+    w.put(1999, 2000, Value::number(1));
+    auto wide = write_html_document(w.wb, 0);
+    ASSERT_FALSE(wide);
+    EXPECT_EQ(wide.error(),
+              "the sheet is too tall \u00D7 wide for a web page (2000 \u00D7 2001 cells, at most "
+              "4000000). Save as .xlsx or CSV instead.");
+}
+
+TEST(HtmlDocument, ChartsRefusedNotDropped) {
+    Book b;
+    b.sheet().charts.write().emplace_back();
+    auto out = write_html_document(b.wb, 0);
+    ASSERT_FALSE(out);
+    EXPECT_NE(out.error().find("not available in this version yet"), std::string::npos);
+}
+
+TEST(HtmlTable, InlineStylesAndBreaks) {
+    Book b;
+    b.text(0, 0, "a<b\r\nc\nd");
+    auto t = write_html_table(b.wb, 0, RangeRef{{0, 0}, {0, 0}}, "x");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(
+        *t,
+        "<table style=\"border-collapse:collapse;font-family:Calibri,Carlito,Arial,sans-serif;"
+        "font-size:11pt\"><tr><td style=\"border:1px solid #d4d4d4;padding:2px 4px;"
+        "white-space:pre-wrap;text-align:left;\">a&lt;b<br>c<br>d</td></tr></table>");
+}
+
+TEST(HtmlTable, MergeCutToRangeAndHiddenRows) {
+    Book b;
+    b.text(0, 0, "top");
+    b.sheet().merges.write().push_back(RangeRef{{0, 0}, {3, 2}});
+    b.sheet().rows.write()[0].hidden = true;
+    // Copy A1:B3: the merge cuts to A1:B3; row 1 is hidden, so A2 carries it.
+    auto t = write_html_table(b.wb, 0, RangeRef{{0, 0}, {2, 1}}, "");
+    ASSERT_TRUE(t);
+    EXPECT_NE(t->find("<tr><td style=\"border:1px solid #d4d4d4;padding:2px 4px;"
+                      "white-space:pre-wrap;text-align:left;\" rowspan=\"2\" colspan=\"2\"></td>"
+                      "</tr><tr></tr></table>"),
+              std::string::npos)
+        << *t;
+}
+
+TEST(HtmlTable, Limits) {
+    Book b;
+    EXPECT_FALSE(write_html_table(b.wb, 0, RangeRef{{0, 0}, {100, 99}}, ""));  // 10,100 cells
+    EXPECT_TRUE(write_html_table(b.wb, 0, RangeRef{{0, 0}, {99, 99}}, ""));
+    EXPECT_FALSE(write_html_table(b.wb, 0, RangeRef{{0, 0}, {0, 0}},
+                                  std::string(kHtmlTableMaxBytes + 1, 'x')));
+    EXPECT_FALSE(write_html_table(b.wb, 3, RangeRef{{0, 0}, {0, 0}}, ""));
+    b.text(0, 0, std::string(kHtmlTableMaxBytes, 'x'));
+    EXPECT_FALSE(write_html_table(b.wb, 0, RangeRef{{0, 0}, {0, 0}}, ""));
+}
+
+}  // namespace
+}  // namespace calvix::engine

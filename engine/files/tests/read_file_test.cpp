@@ -1,0 +1,99 @@
+// Reading whole files: regular files only, without blocking, bounded, and
+// refused while file access is blocked.
+#include "engine/files/read_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "engine/files/faulty_file_system.h"
+#include "engine/files/file_access_block.h"
+#include "engine/files/tests/temp_folder.h"
+
+namespace calvix::engine {
+namespace {
+
+TEST(ReadFile, WholeRegularFile) {
+    TempFolder dir;
+    const std::string path = dir.file("a.json");
+    std::string bytes(100'000, 'x');
+    bytes[5] = '\0';
+    write_whole(path, bytes);
+    EXPECT_EQ(read_file_checked(path), bytes);
+    write_whole(path, "");
+    EXPECT_EQ(read_file_checked(path), "");
+}
+
+TEST(ReadFile, MissingFileAndFolder) {
+    TempFolder dir;
+    const std::string missing = dir.file("nope.csv");
+    EXPECT_EQ(read_file_checked(missing).error(), missing + ": " + system_error_text(ENOENT));
+    EXPECT_EQ(read_file_checked(dir.path.string()).error(),
+              dir.path.string() + ": only regular files can be opened");
+}
+
+TEST(ReadFile, DevicesAndFifoRefusedAtOnce) {
+    EXPECT_EQ(read_file_checked("/dev/zero").error(),
+              "/dev/zero: only regular files can be opened");
+    TempFolder dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Nobody writes to the pipe: a blocking open would never return.
+    auto result = std::async(std::launch::async, [&] { return read_file_checked(fifo); });
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "opening a FIFO blocked";
+    EXPECT_EQ(result.get().error(), fifo + ": only regular files can be opened");
+}
+
+TEST(ReadFile, SymbolicLinkIsFollowed) {
+    TempFolder dir;
+    write_whole(dir.file("target.json"), "{}");
+    std::filesystem::create_symlink(dir.file("target.json"), dir.file("link.json"));
+    EXPECT_EQ(read_file_checked(dir.file("link.json")), "{}");
+}
+
+TEST(ReadFile, SizeBoundCountsBytesReadNotTheClaimedSize) {
+    TempFolder dir;
+    const std::string path = dir.file("big");
+    write_whole(path, std::string(65, 'b'));
+    EXPECT_TRUE(read_file_checked(path, posix_file_system(), 65));
+    EXPECT_EQ(read_file_checked(path, posix_file_system(), 64).error(),
+              "files larger than 2 GB aren't supported");
+}
+
+TEST(ReadFile, ReadErrorNamesThePathAndCloses) {
+    TempFolder dir;
+    const std::string path = dir.file("f");
+    write_whole(path, "data");
+    FaultyFileSystem fs;
+    fs.fail(FaultyFileSystem::Call::Read, EIO);
+    EXPECT_EQ(read_file_checked(path, fs).error(), path + ": " + system_error_text(EIO));
+}
+
+TEST(ReadFile, BlockedWhileScriptsRun) {
+    TempFolder dir;
+    const std::string path = dir.file("f");
+    write_whole(path, "data");
+    FaultyFileSystem fs;
+    fs.fail(FaultyFileSystem::Call::Open, EACCES);  // must not be reached
+    {
+        FileAccessBlock outer;
+        FileAccessBlock inner;
+        EXPECT_EQ(read_file_checked(path, fs).error(),
+                  path +
+                      ": scripts, and macro steps without the permission, can't read or write "
+                      "files");
+    }
+    EXPECT_EQ(file_access_block(), 0u);
+    EXPECT_EQ(read_file_checked(path), "data");
+    // Another thread has its own counter.
+    FileAccessBlock block;
+    std::thread([&] { EXPECT_EQ(read_file_checked(path), "data"); }).join();
+}
+
+}  // namespace
+}  // namespace calvix::engine

@@ -1,0 +1,134 @@
+// Loading by content and extension, sheet naming after the file, the
+// row-height pass, and encoding by target format.
+#include "engine/files/workbook_loading.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/files/workbook_encoding.h"
+#include "engine/json_format/workbook_file.h"
+#include "engine/row_heights/row_auto_height.h"
+#include "model/cells/cell.h"
+
+namespace calvix::engine {
+namespace {
+
+using namespace std::literals;
+
+std::string json_of(const model::Workbook& book) {
+    return workbook_to_json(book)->joined();
+}
+
+TEST(LoadWorkbookBytes, DispatchByContentThenExtension) {
+    struct Case {
+        std::string_view source;
+        std::string_view bytes;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"data.dat", "PK\x03\x04zz"sv,
+         "We can't open 'data.dat': opening xlsx packages is not available in this version yet"},
+        {"x.xlsx", ""sv,
+         "We can't open 'x.xlsx': opening xlsx packages is not available in this version yet"},
+        {"x.xlsx", "a;b\n"sv,
+         "We can't open 'x.xlsx': importing delimited text is not available in this version yet"},
+        {"x.txt", "a\tb\n"sv,
+         "We can't open 'x.txt': importing tab-separated text is not available in this version "
+         "yet"},
+        {"x.ods", "text"sv,
+         "We can't open 'x.ods': importing ODS spreadsheets is not available in this version yet"},
+        {"x.xlsb", "\x01\x02"sv,
+         "We can't open 'x.xlsb': importing XLSB workbooks is not available in this version yet"},
+        {"notes.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv,
+         "'notes.doc' is a legacy binary file but not an Excel workbook (no workbook stream). "
+         "Tessary can't open it."},
+    };
+    for (const Case& c : cases) {
+        auto loaded = load_workbook_bytes(c.source, c.bytes, false);
+        ASSERT_FALSE(loaded) << c.source;
+        EXPECT_EQ(loaded.error(), c.error);
+    }
+}
+
+TEST(LoadWorkbookBytes, JsonWorkbook) {
+    model::Workbook book;
+    ASSERT_TRUE(book.sheet_mut(0).set_value(2, 1, Value::number(4)));
+    auto loaded = load_workbook_bytes("b.QVJSON", json_of(book), false);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_TRUE(loaded->notes.empty());
+    EXPECT_EQ(loaded->workbook.sheet(0).value_at(2, 1).as_number(), 4);
+    auto bad = load_workbook_bytes("b.json", "[1]", false);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().rfind("not a Tessary JSON workbook: ", 0), 0u);
+}
+
+TEST(NameSheetAfterFile, Cases) {
+    struct Case {
+        std::string_view source;
+        std::string_view sheet;
+    };
+    const Case cases[] = {
+        {"/d/sales.2024.csv", "sales.2024"},
+        {"/d/History.csv", "Sheet1"},
+        {"/d/'Q1'.csv", "Q1"},
+        {"/d/a:b*c.csv", "abc"},
+        {"/d/'''.csv", "Sheet1"},
+        {"/d/", "Sheet1"},
+        {"/d/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx.csv", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+    };
+    for (const Case& c : cases) {
+        model::Workbook book;
+        name_sheet_after_file(book, c.source);
+        EXPECT_EQ(book.sheet(0).name, c.sheet) << c.source;
+    }
+}
+
+TEST(FitLoadedRowHeights, RaisesButNeverLowersByMoreThanHalfAPoint) {
+    model::Workbook book;
+    model::Style big;
+    big.font.size = 20.0f;
+    const std::uint32_t style = book.styles.write().intern(big);
+    const float line = one_line_height(20.0f);
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 4; ++r)
+        ASSERT_TRUE(sheet.set_cell(r, 0, model::Cell{Value::number(1), {}, r < 3 ? style : 0u}));
+    sheet.rows.write()[0].size = line - 5;     // too low for its font: raised
+    sheet.rows.write()[1].size = line + 0.5f;  // within half a point: lowered
+    sheet.rows.write()[2].size = line + 5;     // far above: kept
+    sheet.rows.write()[3].size = 30.0f;        // measures to no height at all: kept
+    sheet.rows.write()[7].size = 33.0f;        // no cells: not looked at
+    fit_loaded_row_heights(book);
+    const model::LineMap& rows = *book.sheet(0).rows;
+    EXPECT_EQ(rows.at(0).size, line);
+    EXPECT_EQ(rows.at(1).size, line);
+    EXPECT_EQ(rows.at(2).size, line + 5);
+    EXPECT_EQ(rows.at(3).size, 30.0f);
+    EXPECT_EQ(rows.at(7).size, 33.0f);
+}
+
+TEST(EncodeWorkbook, FormatsAndRefusals) {
+    model::Workbook book;
+    ASSERT_TRUE(book.sheet_mut(0).set_value(0, 0, Value::number(1)));
+    ASSERT_TRUE(book.sheet_mut(0).set_value(0, 1, Value::number(2)));
+    book.csv_delimiter = ';';
+    EXPECT_EQ(encode_workbook_for_path(book, "a.csv")->chunks, std::vector<std::string>{"1;2\r\n"});
+    EXPECT_EQ(encode_workbook_for_path(book, "a.tsv")->chunks,
+              std::vector<std::string>{"1\t2\r\n"});
+    EXPECT_EQ(encode_workbook_for_path(book, "/x/report.xlsx.bak").error(),
+              "report.xlsx.bak: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
+    EXPECT_EQ(encode_workbook_for_path(book, "a.xlsb").error(),
+              "XLSB is supported for data import only. Save as .xlsx or another supported export "
+              "format.");
+    EXPECT_NE(encode_workbook_for_path(book, "a.xlsm").error().find("not available"),
+              std::string::npos);
+    auto json = encode_workbook_for_path(book, "a.json");
+    ASSERT_TRUE(json);
+    auto back = load_workbook_bytes("a.json", std::move(*json).joined(), false);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->workbook.sheet(0).value_at(0, 1).as_number(), 2);
+    book.active_sheet.set(9);
+    EXPECT_EQ(encode_workbook_for_path(book, "a.csv")->size(), 0u);
+    EXPECT_EQ(encode_workbook_for_path(book, "a.html")->size(), 0u);
+}
+
+}  // namespace
+}  // namespace calvix::engine

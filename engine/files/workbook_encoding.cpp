@@ -1,0 +1,95 @@
+// engine/files/workbook_encoding.cpp — encoders by format.
+#include "engine/files/workbook_encoding.h"
+
+#include "engine/files/delimited_writer.h"
+#include "engine/files/html_export.h"
+#include "engine/json_format/workbook_file.h"
+
+namespace calvix::engine {
+
+namespace {
+
+// The file name when the path has one, else the whole path.
+std::string shown_name(std::string_view target) {
+    const std::string_view name = path_file_name(target);
+    return std::string(name.empty() ? target : name);
+}
+
+std::expected<EncodedFile, std::string> one_piece(std::expected<std::string, std::string> text) {
+    if (!text) return std::unexpected(std::move(text.error()));
+    EncodedFile file;
+    file.chunks.push_back(std::move(*text));
+    return file;
+}
+
+std::expected<EncodedFile, std::string> delimited(const model::Workbook& workbook,
+                                                  std::uint8_t delimiter) {
+    const model::Sheet* sheet = workbook.find_sheet(workbook.active_sheet.get());
+    if (!sheet) return EncodedFile{};
+    return one_piece(sheet_to_delimited(workbook, *sheet, delimiter));
+}
+
+}  // namespace
+
+std::size_t EncodedFile::size() const noexcept {
+    std::size_t total = 0;
+    for (const std::string& chunk : chunks) total += chunk.size();
+    return total;
+}
+
+std::string EncodedFile::joined() && {
+    if (chunks.size() == 1) return std::move(chunks.front());
+    std::string text;
+    text.reserve(size());
+    for (std::string& chunk : chunks) {
+        text += chunk;
+        std::string().swap(chunk);
+    }
+    return text;
+}
+
+std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& workbook,
+                                                        std::string_view target,
+                                                        FileFormat format) {
+    switch (format) {
+        case FileFormat::Xlsx:
+            return std::unexpected(shown_name(target) +
+                                   ": saving xlsx packages is not available in this version yet. "
+                                   "Save as .json, .csv, .tsv or .html.");
+        case FileFormat::Xls:
+            return std::unexpected(std::string(
+                "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or another "
+                "supported export format."));
+        case FileFormat::Xlsb:
+            return std::unexpected(std::string(
+                "XLSB is supported for data import only. Save as .xlsx or another supported "
+                "export format."));
+        case FileFormat::Ods:
+            return std::unexpected(std::string(
+                "ODS is supported for data import only. Save as .xlsx or another supported export "
+                "format."));
+        case FileFormat::Csv:
+            return delimited(workbook, workbook.csv_separator());
+        case FileFormat::Tsv:
+            return delimited(workbook, std::uint8_t{'\t'});
+        case FileFormat::Json: {
+            auto text = workbook_to_json(workbook);
+            if (!text) return std::unexpected(std::move(text.error()));
+            return EncodedFile{std::move(text->chunks)};
+        }
+        case FileFormat::Html:
+            return one_piece(write_html_document(workbook, workbook.active_sheet.get()));
+    }
+    return std::unexpected(shown_name(target) + ": unknown file format");
+}
+
+std::expected<EncodedFile, std::string> encode_workbook_for_path(const model::Workbook& workbook,
+                                                                 std::string_view target) {
+    const std::optional<FileFormat> format = format_from_extension(target);
+    if (!format)
+        return std::unexpected(shown_name(target) +
+                               ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
+    return encode_workbook(workbook, target, *format);
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,38 @@
+// engine/files/workbook_encoding.h — a workbook encoded for the format its
+// target denotes, wholly in memory, before anything touches the disk.
+//
+// JSON writes the whole workbook; CSV, TSV and HTML write the active sheet
+// only (an export). The xlsx package writer belongs to a later version and
+// refuses naming the file; the import-only formats are refused with their
+// own messages.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/files/file_format.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+// The bytes of a file in pieces, in order (a large JSON workbook is never
+// held twice while it is written).
+struct EncodedFile {
+    std::vector<std::string> chunks;
+
+    std::size_t size() const noexcept;
+    // The pieces as one text, taken over.
+    std::string joined() &&;
+};
+
+std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& workbook,
+                                                        std::string_view target, FileFormat format);
+
+// The format from the target's extension; an unknown one is refused naming
+// the file.
+std::expected<EncodedFile, std::string> encode_workbook_for_path(const model::Workbook& workbook,
+                                                                 std::string_view target);
+
+}  // namespace calvix::engine

@@ -1,0 +1,148 @@
+// engine/files/workbook_loading.cpp — format dispatch of opened files.
+#include "engine/files/workbook_loading.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/name_compare.h"
+#include "core/sheet_name.h"
+#include "engine/files/file_format.h"
+#include "engine/files/sniff.h"
+#include "engine/json_format/workbook_loader.h"
+#include "engine/row_heights/row_auto_height.h"
+
+namespace calvix::engine {
+
+namespace {
+
+std::string quoted(std::string_view source) {
+    return "'" + std::string(source) + "'";
+}
+
+// The refusal of a reader this version does not have.
+std::string not_available(std::string_view source, std::string_view what) {
+    return "We can't open " + quoted(source) + ": " + std::string(what) +
+           " is not available in this version yet";
+}
+
+std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
+                                                     std::string_view bytes) {
+    auto book = load_json_workbook(bytes);
+    if (!book) return std::unexpected(std::move(book.error()));
+    LoadedWorkbook loaded{std::move(*book), {}};
+    std::uint64_t dropped = 0;
+    for (std::size_t i = 0; i < loaded.workbook.sheets.size(); ++i) {
+        // Only sheets holding such cells are copied.
+        const model::CellStore& cells = loaded.workbook.sheet(i).cells;
+        const std::optional<RangeRef> extent = cells.extent();
+        if (extent && extent->end.on_grid()) continue;
+        dropped += loaded.workbook.sheet_mut(i).cells.drop_outside_grid();
+    }
+    if (dropped > 0)
+        loaded.notes.push_back(std::string(source) + ": " + std::to_string(dropped) +
+                               " cells outside the 1,048,576 \u00D7 16,384 grid were dropped");
+    return loaded;
+}
+
+}  // namespace
+
+std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view source,
+                                                               std::string_view bytes,
+                                                               bool csv_as_text) {
+    (void)csv_as_text;  // read by delimited-text import, which comes later
+    const std::optional<FileFormat> format = format_from_extension(source);
+    const SniffedFormat kind = sniff_file_format(bytes);
+    switch (kind) {
+        case SniffedFormat::Xlsx:
+            return std::unexpected(not_available(source, "opening xlsx packages"));
+        case SniffedFormat::Xlsb:
+            return std::unexpected(not_available(source, "importing XLSB workbooks"));
+        case SniffedFormat::Ods:
+            return std::unexpected(not_available(source, "importing ODS spreadsheets"));
+        case SniffedFormat::Xls:
+            return std::unexpected(not_available(source, "opening Excel 97-2003 (.xls) workbooks"));
+        case SniffedFormat::OtherCompound:
+            return std::unexpected(quoted(source) +
+                                   " is a legacy binary file but not an Excel workbook (no "
+                                   "workbook stream). Tessary can't open it.");
+        case SniffedFormat::Text:
+        case SniffedFormat::EncryptedPackage:
+        case SniffedFormat::Unrecognized:
+            break;
+    }
+    switch (format.value_or(FileFormat::Csv)) {
+        case FileFormat::Ods:
+            return std::unexpected(not_available(source, "importing ODS spreadsheets"));
+        case FileFormat::Xlsb:
+            return std::unexpected(not_available(source, "importing XLSB workbooks"));
+        case FileFormat::Json:
+            return load_json(source, bytes);
+        case FileFormat::Xlsx:
+            if (kind != SniffedFormat::Text)
+                return std::unexpected(not_available(source, "opening xlsx packages"));
+            break;
+        case FileFormat::Tsv:
+            return std::unexpected(not_available(source, "importing tab-separated text"));
+        case FileFormat::Csv:
+        case FileFormat::Xls:
+        case FileFormat::Html:
+            break;
+    }
+    return std::unexpected(not_available(source, "importing delimited text"));
+}
+
+std::expected<LoadedWorkbook, std::string> open_workbook_file(
+    std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
+    bool csv_as_text) {
+    if (sniff_file_format(bytes) == SniffedFormat::EncryptedPackage) {
+        (void)password;
+        return std::unexpected(not_available(source, "opening password-protected workbooks"));
+    }
+    auto loaded = load_workbook_bytes(source, bytes, csv_as_text);
+    if (!loaded) return loaded;
+    fit_loaded_row_heights(loaded->workbook);
+    return loaded;
+}
+
+void name_sheet_after_file(model::Workbook& workbook, std::string_view source) {
+    const std::string stem = file_stem(source).value_or("Sheet1");
+    std::string name = clean_sheet_name(stem, 31);
+    const std::size_t first = name.find_first_not_of('\'');
+    if (first == std::string::npos) return;
+    name = name.substr(first, name.find_last_not_of('\'') - first + 1);
+    if (name.empty() || eq_ignore_ascii_case(name, "history") || workbook.sheets.size() == 0)
+        return;
+    workbook.sheet_mut(0).name = std::move(name);
+}
+
+void fit_loaded_row_heights(model::Workbook& workbook) {
+    // Heights are kept in pixels at 96 per inch: half a point is 2/3 pixel.
+    constexpr float kHalfPoint = 0.5f * 96.0f / 72.0f;
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
+        std::vector<std::uint32_t> rows;
+        {
+            const model::Sheet& sheet = workbook.sheet(s);
+            if (const std::optional<RangeRef> extent = sheet.cells.extent()) {
+                for (const auto& stored : sheet.cells.range_iter(*extent))
+                    if (rows.empty() || rows.back() != stored.row) rows.push_back(stored.row);
+            }
+        }
+        for (const std::uint32_t row : rows) {
+            std::optional<float> stored;
+            {
+                const model::LineMap& lines = *workbook.sheet(s).rows;
+                const auto it = lines.find(row);
+                if (it != lines.end()) stored = it->second.size;
+            }
+            update_row_auto_height(workbook, s, row);
+            if (!stored) continue;
+            const model::LineMap& lines = *workbook.sheet(s).rows;
+            const auto it = lines.find(row);
+            const std::optional<float> now = it != lines.end() ? it->second.size : std::nullopt;
+            if (!now || *stored > *now + kHalfPoint)
+                workbook.sheet_mut(s).rows.write()[row].size = stored;
+        }
+    }
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,51 @@
+// engine/files/workbook_loading.h — the bytes of a workbook file turned into
+// a Workbook with its import notes: the reader is chosen by content first and
+// by extension where the content does not decide, and every opened workbook
+// goes through the same row-height pass.
+//
+// This version reads the program's own JSON workbooks. Packages (xlsx, XLSB,
+// ODS), legacy and encrypted workbooks and delimited-text import belong to
+// later versions: they are refused naming the file and the format, never
+// read half-way.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+struct LoadedWorkbook {
+    model::Workbook workbook;
+    // Sentences for the user, in order.
+    std::vector<std::string> notes;
+};
+
+// The note an opened password-protected workbook starts with.
+inline constexpr std::string_view kPasswordNote =
+    "This workbook was password-protected. Tessary saves it without the password.";
+
+// Loads bytes that are not an encrypted package. `source` (a path or a file
+// name) serves format decisions, sheet naming and messages only.
+std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view source,
+                                                               std::string_view bytes,
+                                                               bool csv_as_text);
+
+// The entry of "file.open": encrypted packages and the row-height pass
+// included.
+std::expected<LoadedWorkbook, std::string> open_workbook_file(
+    std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
+    bool csv_as_text);
+
+// Renames the first sheet of a fresh delimited-text import after the file.
+void name_sheet_after_file(model::Workbook& workbook, std::string_view source);
+
+// Re-measures every row holding a stored cell; a stored height is never
+// lowered by more than half a point.
+void fit_loaded_row_heights(model::Workbook& workbook);
+
+}  // namespace calvix::engine
