@@ -1,9 +1,12 @@
 // engine/json_format/json_writer.cpp — the indented text writer.
 #include "engine/json_format/json_writer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "core/unicode.h"
 #include "engine/json_format/json_number.h"
@@ -18,8 +21,9 @@ constexpr bool is_plain(unsigned char c) noexcept {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
-// Chunks are handed over once they reach this size.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// A chunk is written in place in a buffer reserved with room for the row
+// that crosses the mark.
+constexpr std::size_t kChunkRoom = kTextChunkBytes + (std::size_t{256} << 10);
 
 // The key of a member whose text starts at `start` (its opening quote), as
 // written: the bytes between the quotes.
@@ -36,6 +40,18 @@ constexpr std::string_view kLineIndent =
     "\n                                                                ";
 
 }  // namespace
+
+// The file's text is hundreds of bytes a cell, all of it written into new
+// memory: large pages make that memory cost a fault per 2 MiB instead of one
+// per 4 KiB.
+void reserve_text_chunk(std::string& out) {
+    out.reserve(kChunkRoom);
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
+    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = (begin + out.capacity()) & ~(kLarge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
@@ -103,7 +119,9 @@ void JsonWriter::new_line() {
 }
 
 void JsonWriter::use_chunks() {
-    if (order_ == KeyOrder::Declared) chunked_ = true;
+    if (order_ != KeyOrder::Declared || chunked_) return;
+    chunked_ = true;
+    reserve_text_chunk(out_);
 }
 
 std::vector<std::string> JsonWriter::take_chunks() {
@@ -114,11 +132,12 @@ std::vector<std::string> JsonWriter::take_chunks() {
 }
 
 void JsonWriter::maybe_flush() {
-    if (!chunked_ || out_.size() < kChunkBytes) return;
-    // The piece is copied at its size and the buffer kept: whatever spare
-    // room the buffer grew is reused, never held by a finished piece.
-    chunks_.emplace_back(out_);
-    out_.clear();
+    if (!chunked_ || out_.size() < kTextChunkBytes) return;
+    // The piece is handed over as it stands, never copied: its buffer was
+    // reserved for a chunk, so little spare room goes with it.
+    chunks_.push_back(std::move(out_));
+    out_ = std::string();
+    reserve_text_chunk(out_);
 }
 
 std::string& JsonWriter::raw_value(bool keys_sorted) {
@@ -128,6 +147,14 @@ std::string& JsonWriter::raw_value(bool keys_sorted) {
     raw_pending_ = true;
     raw_.clear();
     return raw_;
+}
+
+void JsonWriter::raw_pieces(std::vector<std::string>&& pieces) {
+    if (pieces.empty()) return;
+    if (!out_.empty()) chunks_.push_back(std::move(out_));
+    for (std::string& piece : pieces) chunks_.push_back(std::move(piece));
+    out_ = std::string();
+    reserve_text_chunk(out_);
 }
 
 void JsonWriter::raw_checkpoint() {

@@ -71,6 +71,12 @@ class JsonWriter {
     // Between pieces of such a value: with chunks, a full piece of the
     // output is handed over here (the reference raw_value gave stays valid).
     void raw_checkpoint();
+    // With chunks, inside such a value: text formatted elsewhere (on worker
+    // threads), taken over as pieces of the output in order, never copied.
+    // The reference raw_value gave stays valid and continues after them.
+    void raw_pieces(std::vector<std::string>&& pieces);
+    // Whether the text is handed over in pieces.
+    bool chunked() const noexcept { return chunked_; }
     // The number of objects and arrays open.
     std::size_t depth() const noexcept { return levels_.size(); }
     // Whether objects are written with their members in byte order.
@@ -129,6 +135,12 @@ class JsonWriter {
     std::string raw_;
     bool raw_pending_ = false;
 };
+
+// Pieces of the text are handed over once they reach this size.
+inline constexpr std::size_t kTextChunkBytes = std::size_t{4} << 20;
+
+// Gives `out` the room of a fresh piece of text.
+void reserve_text_chunk(std::string& out);
 
 // The failure of a save that met a number that is not finite in `record`.
 std::string not_finite_message(std::string_view record);
