@@ -179,7 +179,7 @@ void BM_JsonWriteSorted(benchmark::State& state) {
     Workbook book = workbook();
     book.kept_macros.set({calvix::JsonValue(
         nlohmann::json{{"name", "newer"}, {"format", 2}, {"steps", nlohmann::json::array()}})});
-    write_bench(state, book, 1);
+    write_bench(state, book, calvix::engine::cell_text_threads());
 }
 BENCHMARK(BM_JsonWriteSorted)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +28,15 @@ constexpr std::string_view kCellRecord = "a cell value";
 constexpr std::uint64_t kCellsPerThread = 65536;
 constexpr unsigned kMaxThreads = 8;
 
+// With keys in byte order, numbers sort as texts ("10" before "9").
+bool decimal_less(std::uint32_t a, std::uint32_t b) {
+    char x[10];
+    char y[10];
+    const char* x_end = std::to_chars(x, x + sizeof x, a).ptr;
+    const char* y_end = std::to_chars(y, y + sizeof y, b).ptr;
+    return std::string_view(x, x_end) < std::string_view(y, y_end);
+}
+
 // Appends the cells of one store below a "bands" key whose value stands at
 // `depth` (its members one level deeper).
 class BandText {
@@ -36,8 +46,8 @@ class BandText {
         : BandText(&writer, nullptr, writer.sorted(), out, depth) {}
     // Text of a worker: full pieces go to `pieces`, a number that is not
     // finite is remembered for the writer to report.
-    BandText(std::vector<std::string>& pieces, std::string& out, std::size_t depth)
-        : BandText(nullptr, &pieces, false, out, depth) {}
+    BandText(std::vector<std::string>& pieces, bool sorted, std::string& out, std::size_t depth)
+        : BandText(nullptr, &pieces, sorted, out, depth) {}
 
     BandText(JsonWriter* writer, std::vector<std::string>* pieces, bool sorted, std::string& out,
              std::size_t depth)
@@ -78,8 +88,9 @@ class BandText {
         }
         out_.push_back('{');
         if (sorted_) {
-            write_sorted(store);
-            close_band();
+            std::vector<std::uint32_t> bands = store.band_numbers();
+            std::sort(bands.begin(), bands.end(), decimal_less);
+            write_sorted(store, bands);
         } else if (const auto extent = store.extent()) {
             write_rows(store, extent->start.row, extent->end.row, true);
         }
@@ -98,6 +109,11 @@ class BandText {
             for (std::uint32_t i = 0; i < run.size(); ++i) put(run.row(i), run.col(i), run.cell(i));
         });
         close_band();
+    }
+
+    // The members of `bands`, in that order (byte order of their keys).
+    void write_bands_sorted(const model::CellStore& store, std::span<const std::uint32_t> bands) {
+        write_sorted(store, bands);
     }
 
     bool met_not_finite() const noexcept { return not_finite_; }
@@ -142,9 +158,7 @@ class BandText {
     // With keys in byte order, numbers sort as texts ("10" before "9"): the
     // bands in that order, and in each band its cells by the texts of their
     // row and column.
-    void write_sorted(const model::CellStore& store) {
-        std::vector<std::uint32_t> bands = store.band_numbers();
-        std::sort(bands.begin(), bands.end(), decimal_less);
+    void write_sorted(const model::CellStore& store, std::span<const std::uint32_t> bands) {
         struct Item {
             std::uint32_t row;
             std::uint32_t col;
@@ -163,14 +177,7 @@ class BandText {
             });
             for (const Item& item : items) put(item.row, item.col, *item.cell);
         }
-    }
-
-    static bool decimal_less(std::uint32_t a, std::uint32_t b) {
-        char x[10];
-        char y[10];
-        const char* x_end = std::to_chars(x, x + sizeof x, a).ptr;
-        const char* y_end = std::to_chars(y, y + sizeof y, b).ptr;
-        return std::string_view(x, x_end) < std::string_view(y, y_end);
+        close_band();
     }
 
     // Levels below the "bands" value that the cell text reaches (a range in a
@@ -207,8 +214,7 @@ class BandText {
         if (writer_ != nullptr) {
             writer_->raw_checkpoint();
         } else if (out_.size() >= kTextChunkBytes) {
-            pieces_->push_back(std::move(out_));
-            out_ = std::string();
+            move_text_piece(*pieces_, out_);
             reserve_text_chunk(out_);
         }
     }
@@ -383,13 +389,15 @@ void write_band_cells(JsonWriter& writer, const model::CellStore& store) {
     const std::size_t depth = writer.depth();
     std::string& out = writer.raw_value(true);
     const unsigned threads = cell_text_threads();
-    if (writer.sorted() || !writer.chunked() || threads < 2 || store.len() < kCellsPerThread) {
+    if (!writer.can_hand_over() || threads < 2 || store.len() < kCellsPerThread) {
         BandText(writer, out, depth).write(store);
         return;
     }
     // Bands are formatted on worker threads in groups of neighbours and the
     // groups' text joined in order: the same bytes as one thread gives.
-    const std::vector<std::uint32_t> bands = store.band_numbers();
+    const bool sorted = writer.sorted();
+    std::vector<std::uint32_t> bands = store.band_numbers();
+    if (sorted) std::sort(bands.begin(), bands.end(), decimal_less);
     const std::size_t groups = std::min<std::size_t>(bands.size(), threads * std::size_t{2});
     struct Group {
         std::vector<std::string> pieces;
@@ -406,11 +414,16 @@ void write_band_cells(JsonWriter& writer, const model::CellStore& store) {
                 const std::size_t last = bands.size() * (g + 1) / groups - 1;
                 std::string text;
                 reserve_text_chunk(text);
-                BandText band_text(group.pieces, text, depth);
-                band_text.write_rows(store, model::Band::first_row(bands[first]),
-                                     model::Band::first_row(bands[last]) + model::Band::kRowMask,
-                                     true);
-                if (!text.empty()) group.pieces.push_back(std::move(text));
+                BandText band_text(group.pieces, sorted, text, depth);
+                if (sorted) {
+                    band_text.write_bands_sorted(store,
+                                                 std::span(bands).subspan(first, last + 1 - first));
+                } else {
+                    band_text.write_rows(
+                        store, model::Band::first_row(bands[first]),
+                        model::Band::first_row(bands[last]) + model::Band::kRowMask, true);
+                }
+                if (!text.empty()) move_text_piece(group.pieces, text);
                 group.not_finite = band_text.met_not_finite();
             } catch (...) {
                 group.error = std::current_exception();

@@ -53,6 +53,14 @@ void reserve_text_chunk(std::string& out) {
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+void move_text_piece(std::vector<std::string>& pieces, std::string& text) {
+    // A piece keeps little spare room: one that ended early (at the end of
+    // a worker's share, before text from elsewhere) gives its room back.
+    if (text.capacity() - text.size() > kTextChunkBytes / 8) text.shrink_to_fit();
+    pieces.push_back(std::move(text));
+    text = std::string();
+}
+
 void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
     std::size_t i = 0;
@@ -119,7 +127,7 @@ void JsonWriter::new_line() {
 }
 
 void JsonWriter::use_chunks() {
-    if (order_ != KeyOrder::Declared || chunked_) return;
+    if (chunked_) return;
     chunked_ = true;
     reserve_text_chunk(out_);
 }
@@ -132,11 +140,11 @@ std::vector<std::string> JsonWriter::take_chunks() {
 }
 
 void JsonWriter::maybe_flush() {
-    if (!chunked_ || out_.size() < kTextChunkBytes) return;
-    // The piece is handed over as it stands, never copied: its buffer was
-    // reserved for a chunk, so little spare room goes with it.
-    chunks_.push_back(std::move(out_));
-    out_ = std::string();
+    // An object still to be sorted needs its text at hand.
+    if (!chunked_ || out_.size() < kTextChunkBytes || unsorted_open_ > 0) return;
+    // The piece is handed over as it stands: its buffer was reserved for a
+    // chunk, so it is not copied.
+    move_text_piece(chunks_, out_);
     reserve_text_chunk(out_);
 }
 
@@ -151,10 +159,10 @@ std::string& JsonWriter::raw_value(bool keys_sorted) {
 
 void JsonWriter::raw_pieces(std::vector<std::string>&& pieces) {
     if (pieces.empty()) return;
-    if (!out_.empty()) chunks_.push_back(std::move(out_));
+    if (!out_.empty()) move_text_piece(chunks_, out_);
     for (std::string& piece : pieces) chunks_.push_back(std::move(piece));
+    // What follows may be a few bytes: the next full piece reserves room.
     out_ = std::string();
-    reserve_text_chunk(out_);
 }
 
 void JsonWriter::raw_checkpoint() {
@@ -190,7 +198,7 @@ void JsonWriter::replay(std::string_view text) {
                 break;
             case '{':
             case '[':
-                open(c);
+                open(c, false);
                 ++i;
                 break;
             case '}':
@@ -236,7 +244,8 @@ void JsonWriter::member_start() {
     level.has_member = true;
     maybe_flush();
     new_line();
-    if (order_ == KeyOrder::Sorted && !level.is_array) spans_.push_back(out_.size());
+    if (order_ == KeyOrder::Sorted && !level.is_array && !level.in_order)
+        spans_.push_back(out_.size());
 }
 
 void JsonWriter::before_value() {
@@ -245,16 +254,22 @@ void JsonWriter::before_value() {
     member_start();
 }
 
-void JsonWriter::open(char bracket) {
+void JsonWriter::open(char bracket, bool in_order) {
     before_value();
     out_.push_back(bracket);
-    levels_.push_back({false, bracket == '[', static_cast<std::uint32_t>(spans_.size())});
+    const bool is_array = bracket == '[';
+    in_order = in_order || is_array || order_ == KeyOrder::Declared;
+    if (!in_order) ++unsorted_open_;
+    levels_.push_back({false, is_array, in_order, static_cast<std::uint32_t>(spans_.size())});
 }
 
 void JsonWriter::close(char bracket) {
     flush_raw();
     const Level level = levels_.back();
-    if (order_ == KeyOrder::Sorted && !level.is_array) sort_members(level.first_span);
+    if (!level.in_order) {
+        sort_members(level.first_span);
+        --unsorted_open_;
+    }
     levels_.pop_back();
     if (level.has_member) new_line();
     out_.push_back(bracket);
@@ -308,13 +323,16 @@ void JsonWriter::sort_members(std::size_t first_span) {
 }
 
 void JsonWriter::begin_object() {
-    open('{');
+    open('{', false);
+}
+void JsonWriter::begin_object_in_key_order() {
+    open('{', true);
 }
 void JsonWriter::end_object() {
     close('}');
 }
 void JsonWriter::begin_array() {
-    open('[');
+    open('[', true);
 }
 void JsonWriter::end_array() {
     close(']');

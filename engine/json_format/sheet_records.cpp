@@ -461,7 +461,7 @@ JsonStatus write_sheet_to(Writer& writer, const model::Sheet& sheet, bool sorted
                                          "\": " + objects_not_available(*field)});
     }
     const bool failed_before = writer.failure().has_value();
-    writer.begin_object();
+    writer.begin_object_in_key_order();
     for (std::size_t i = 0; i < kFieldCount; ++i)
         write_field(writer, sheet, sorted ? kSortedFields[i] : Field(i));
     writer.end_object();

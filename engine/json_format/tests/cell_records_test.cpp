@@ -468,6 +468,17 @@ TEST(CellRecords, BandsFormattedOnWorkerThreadsGiveTheSameBytes) {
     std::string joined;
     for (const std::string& piece : pieces.take_chunks()) joined += piece;
     EXPECT_EQ(joined, one_buffer.text());
+
+    // With keys in byte order too (bands, rows and columns as texts).
+    JsonWriter sorted_one(JsonWriter::KeyOrder::Sorted);
+    write_cell_store(sorted_one, store);
+    JsonWriter sorted_pieces(JsonWriter::KeyOrder::Sorted);
+    sorted_pieces.use_chunks();
+    write_cell_store(sorted_pieces, store);
+    std::string sorted_joined;
+    for (const std::string& piece : sorted_pieces.take_chunks()) sorted_joined += piece;
+    EXPECT_EQ(sorted_joined, sorted_one.text());
+    EXPECT_NE(sorted_joined, joined);
 }
 
 }  // namespace
