@@ -20,6 +20,7 @@
 
 #include "bench/json_bench_workbook.h"
 #include "core/json_value.h"
+#include "engine/json_format/cell_encoders.h"
 #include "engine/json_format/style_values.h"
 #include "engine/json_format/workbook_file.h"
 #include "model/cells/formula.h"
@@ -109,7 +110,7 @@ const Workbook& workbook() {
     return book;
 }
 
-void write_bench(benchmark::State& state, const Workbook& book) {
+void write_bench(benchmark::State& state, const Workbook& book, double threads) {
     std::size_t bytes = 0;
     std::size_t peak = 0;
     for (auto _ : state) {
@@ -127,11 +128,11 @@ void write_bench(benchmark::State& state, const Workbook& book) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["bytes_per_cell"] = static_cast<double>(bytes) / kCells;
     state.counters["write_peak_ratio"] = static_cast<double>(peak) / static_cast<double>(bytes);
-    state.counters["threads"] = 1;
+    state.counters["threads"] = threads;
 }
 
 void BM_JsonWriteCells(benchmark::State& state) {
-    write_bench(state, workbook());
+    write_bench(state, workbook(), calvix::engine::cell_text_threads());
 }
 BENCHMARK(BM_JsonWriteCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -139,7 +140,7 @@ void BM_JsonWriteSorted(benchmark::State& state) {
     Workbook book = workbook();
     book.kept_macros.set({calvix::JsonValue(
         nlohmann::json{{"name", "newer"}, {"format", 2}, {"steps", nlohmann::json::array()}})});
-    write_bench(state, book);
+    write_bench(state, book, calvix::engine::cell_text_threads());
 }
 BENCHMARK(BM_JsonWriteSorted)->Unit(benchmark::kMillisecond)->UseRealTime();
 

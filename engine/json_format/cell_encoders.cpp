@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <exception>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/json_format/json_number.h"
@@ -19,12 +23,40 @@ namespace {
 
 constexpr std::string_view kCellRecord = "a cell value";
 
+// Below this many cells one thread formats them all; above it the bands are
+// shared among at most kMaxThreads.
+constexpr std::uint64_t kCellsPerThread = 65536;
+constexpr unsigned kMaxThreads = 8;
+
+// With keys in byte order, numbers sort as texts ("10" before "9").
+bool decimal_less(std::uint32_t a, std::uint32_t b) {
+    char x[10];
+    char y[10];
+    const char* x_end = std::to_chars(x, x + sizeof x, a).ptr;
+    const char* y_end = std::to_chars(y, y + sizeof y, b).ptr;
+    return std::string_view(x, x_end) < std::string_view(y, y_end);
+}
+
 // Appends the cells of one store below a "bands" key whose value stands at
 // `depth` (its members one level deeper).
 class BandText {
   public:
+    // Text for the writer itself, handed over at its checkpoints.
     BandText(JsonWriter& writer, std::string& out, std::size_t depth)
-        : writer_(writer), out_(out), depth_(depth), lines_(1 + 2 * (depth + kLevels), ' ') {
+        : BandText(&writer, nullptr, writer.sorted(), out, depth) {}
+    // Text of a worker: full pieces go to `pieces`, a number that is not
+    // finite is remembered for the writer to report.
+    BandText(std::vector<std::string>& pieces, bool sorted, std::string& out, std::size_t depth)
+        : BandText(nullptr, &pieces, sorted, out, depth) {}
+
+    BandText(JsonWriter* writer, std::vector<std::string>* pieces, bool sorted, std::string& out,
+             std::size_t depth)
+        : writer_(writer),
+          pieces_(pieces),
+          sorted_(sorted),
+          out_(out),
+          depth_(depth),
+          lines_(1 + 2 * (depth + kLevels), ' ') {
         lines_[0] = '\n';
         const std::string l4(indent(4)), l5(indent(5)), l6(indent(6));
         const std::string tag = "{" + l6 + "\"t\": ";
@@ -55,36 +87,47 @@ class BandText {
             return;
         }
         out_.push_back('{');
-        if (writer_.sorted()) {
-            write_sorted(store);
+        if (sorted_) {
+            std::vector<std::uint32_t> bands = store.band_numbers();
+            std::sort(bands.begin(), bands.end(), decimal_less);
+            write_sorted(store, bands);
         } else if (const auto extent = store.extent()) {
-            store.for_each_run(*extent, [&](const model::CellRun& run) {
-                for (std::uint32_t i = 0; i < run.size(); ++i)
-                    put(run.row(i), run.col(i), run.cell(i));
-            });
-        }
-        if (open_) {
-            close_row();
-            line(2);
-            out_.push_back('}');
-            line(1);
-            out_.push_back('}');
+            write_rows(store, extent->start.row, extent->end.row, true);
         }
         line(0);
         out_.push_back('}');
     }
+
+    // The members of the bands holding rows first..last, closed; the first
+    // band opens with a separator unless `first` (text that follows other
+    // bands).
+    void write_rows(const model::CellStore& store, std::uint32_t first, std::uint32_t last,
+                    bool first_band) {
+        separate_ = !first_band;
+        const RangeRef rows{{first, 0}, {last, kAnyColumn}};
+        store.for_each_run(rows, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size(); ++i) put(run.row(i), run.col(i), run.cell(i));
+        });
+        close_band();
+    }
+
+    // The members of `bands`, in that order (byte order of their keys).
+    void write_bands_sorted(const model::CellStore& store, std::span<const std::uint32_t> bands) {
+        write_sorted(store, bands);
+    }
+
+    bool met_not_finite() const noexcept { return not_finite_; }
 
   private:
     // The next cell; cells come band by band and row by row.
     void put(std::uint32_t r, std::uint32_t c, const model::Cell& cell) {
         if (!open_ || model::Band::number_of(r) != band_) {
             if (open_) {
-                close_row();
-                line(2);
-                out_.push_back('}');  // "rows"
-                line(1);
-                out_.append("},");  // the band
-                writer_.raw_checkpoint();
+                close_band();
+                out_.push_back(',');
+                checkpoint();
+            } else if (separate_) {
+                out_.push_back(',');
             }
             band_ = model::Band::number_of(r);
             open_key(1, band_);
@@ -96,7 +139,7 @@ class BandText {
         } else if (r != row_) {
             close_row();
             out_.push_back(',');
-            writer_.raw_checkpoint();
+            checkpoint();
             open_key(3, r);
             row_ = r;
         } else {
@@ -105,7 +148,7 @@ class BandText {
         line(4);
         out_.push_back('"');
         append_json_u64(out_, c);
-        if (writer_.sorted()) {
+        if (sorted_) {
             cell_sorted(cell);
         } else {
             this->cell(cell);
@@ -115,9 +158,7 @@ class BandText {
     // With keys in byte order, numbers sort as texts ("10" before "9"): the
     // bands in that order, and in each band its cells by the texts of their
     // row and column.
-    void write_sorted(const model::CellStore& store) {
-        std::vector<std::uint32_t> bands = store.band_numbers();
-        std::sort(bands.begin(), bands.end(), decimal_less);
+    void write_sorted(const model::CellStore& store, std::span<const std::uint32_t> bands) {
         struct Item {
             std::uint32_t row;
             std::uint32_t col;
@@ -136,14 +177,7 @@ class BandText {
             });
             for (const Item& item : items) put(item.row, item.col, *item.cell);
         }
-    }
-
-    static bool decimal_less(std::uint32_t a, std::uint32_t b) {
-        char x[10];
-        char y[10];
-        const char* x_end = std::to_chars(x, x + sizeof x, a).ptr;
-        const char* y_end = std::to_chars(y, y + sizeof y, b).ptr;
-        return std::string_view(x, x_end) < std::string_view(y, y_end);
+        close_band();
     }
 
     // Levels below the "bands" value that the cell text reaches (a range in a
@@ -166,6 +200,28 @@ class BandText {
         line(3);
         out_.push_back('}');
     }
+    // Closes the open band, if any: its last row, "rows" and the band.
+    void close_band() {
+        if (!open_) return;
+        close_row();
+        line(2);
+        out_.push_back('}');
+        line(1);
+        out_.push_back('}');
+        open_ = false;
+    }
+    void checkpoint() {
+        if (writer_ != nullptr) {
+            writer_->raw_checkpoint();
+        } else if (out_.size() >= kTextChunkBytes) {
+            move_text_piece(*pieces_, out_);
+            reserve_text_chunk(out_);
+        }
+    }
+    void not_finite() {
+        not_finite_ = true;
+        if (writer_ != nullptr) writer_->not_finite(kCellRecord);
+    }
 
     // The content of a value after its head (tag_heads_ or value_heads_).
     void value_content(const Value& v) {
@@ -174,7 +230,7 @@ class BandText {
                 break;
             case ValueKind::Number: {
                 const double x = v.as_number();
-                if (!std::isfinite(x)) writer_.not_finite(kCellRecord);
+                if (!std::isfinite(x)) not_finite();
                 append_json_f64(out_, x);
                 break;
             }
@@ -231,10 +287,9 @@ class BandText {
     // A value written by a writer of its own, each of its lines then indented
     // to stand at the cell's value level.
     void nested(const Value& value) {
-        JsonWriter inner(writer_.sorted() ? JsonWriter::KeyOrder::Sorted
-                                          : JsonWriter::KeyOrder::Declared);
+        JsonWriter inner(sorted_ ? JsonWriter::KeyOrder::Sorted : JsonWriter::KeyOrder::Declared);
         write_cell_value(inner, value);
-        if (inner.failure()) writer_.not_finite(kCellRecord);
+        if (inner.failure()) not_finite();
         const std::string_view indent(lines_.data(), 1 + 2 * (depth_ + 5));
         for (char c : inner.text()) {
             if (c == '\n') {
@@ -302,11 +357,15 @@ class BandText {
 
     static constexpr std::uint32_t kAnyColumn = 0xFFFFFFFFu;
 
-    JsonWriter& writer_;
+    JsonWriter* writer_;
+    std::vector<std::string>* pieces_;
+    bool sorted_;
     std::string& out_;
     std::size_t depth_;
     std::string lines_;
-    bool open_ = false;  // a band (and a row in it) is open
+    bool open_ = false;      // a band (and a row in it) is open
+    bool separate_ = false;  // the first band opened follows others
+    bool not_finite_ = false;
     std::uint32_t band_ = 0;
     std::uint32_t row_ = 0;
     // The fixed text between the variable parts of a cell, prebuilt for its
@@ -322,10 +381,75 @@ class BandText {
 
 }  // namespace
 
+unsigned cell_text_threads() noexcept {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+}
+
 void write_band_cells(JsonWriter& writer, const model::CellStore& store) {
     const std::size_t depth = writer.depth();
     std::string& out = writer.raw_value(true);
-    BandText(writer, out, depth).write(store);
+    const unsigned threads = cell_text_threads();
+    if (!writer.can_hand_over() || threads < 2 || store.len() < kCellsPerThread) {
+        BandText(writer, out, depth).write(store);
+        return;
+    }
+    // Bands are formatted on worker threads in groups of neighbours and the
+    // groups' text joined in order: the same bytes as one thread gives.
+    const bool sorted = writer.sorted();
+    std::vector<std::uint32_t> bands = store.band_numbers();
+    if (sorted) std::sort(bands.begin(), bands.end(), decimal_less);
+    const std::size_t groups = std::min<std::size_t>(bands.size(), threads * std::size_t{2});
+    struct Group {
+        std::vector<std::string> pieces;
+        bool not_finite = false;
+        std::exception_ptr error;
+    };
+    std::vector<Group> results(groups);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t g; (g = next.fetch_add(1)) < groups;) {
+            Group& group = results[g];
+            try {
+                const std::size_t first = bands.size() * g / groups;
+                const std::size_t last = bands.size() * (g + 1) / groups - 1;
+                std::string text;
+                reserve_text_chunk(text);
+                BandText band_text(group.pieces, sorted, text, depth);
+                if (sorted) {
+                    band_text.write_bands_sorted(store,
+                                                 std::span(bands).subspan(first, last + 1 - first));
+                } else {
+                    band_text.write_rows(
+                        store, model::Band::first_row(bands[first]),
+                        model::Band::first_row(bands[last]) + model::Band::kRowMask, true);
+                }
+                if (!text.empty()) move_text_piece(group.pieces, text);
+                group.not_finite = band_text.met_not_finite();
+            } catch (...) {
+                group.error = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, groups)) - 1;
+        workers.reserve(helpers);
+        for (unsigned t = 0; t < helpers; ++t) workers.emplace_back(work);
+        work();
+    }
+    out.push_back('{');
+    bool any = false;
+    for (Group& group : results) {
+        if (group.error) std::rethrow_exception(group.error);
+        if (group.not_finite) writer.not_finite(kCellRecord);
+        if (group.pieces.empty()) continue;
+        if (any) out.push_back(',');
+        any = true;
+        writer.raw_pieces(std::move(group.pieces));
+    }
+    out.push_back('\n');
+    out.append(2 * depth, ' ');
+    out.push_back('}');
 }
 
 }  // namespace calvix::engine

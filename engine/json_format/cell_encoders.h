@@ -14,6 +14,11 @@ namespace calvix::engine {
 
 // Writes the value of "bands": one member per band in ascending order, each
 // {"rows": {row: {col: cell}}}. For a writer in declared key order.
+// A large store in a writer that hands its text over in pieces is formatted
+// on up to cell_text_threads() threads, with the same bytes.
 void write_band_cells(JsonWriter& writer, const model::CellStore& store);
+
+// The number of threads a large store's text is formatted on.
+unsigned cell_text_threads() noexcept;
 
 }  // namespace calvix::engine

@@ -299,7 +299,7 @@ void write_pictures(Writer& writer, const model::CellPictureMap& pictures) {
 }  // namespace
 
 void write_cell_store(JsonWriter& writer, const model::CellStore& store) {
-    writer.begin_object();
+    writer.begin_object_in_key_order();
     writer.key("bands");
     write_band_cells(writer, store);
     writer.key("len");

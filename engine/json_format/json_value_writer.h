@@ -21,6 +21,8 @@ namespace calvix::engine {
 class JsonValueWriter {
   public:
     void begin_object();
+    // The same as begin_object: a JSON value keeps its keys in order itself.
+    void begin_object_in_key_order() { begin_object(); }
     void end_object();
     void begin_array();
     void end_array();

@@ -1,9 +1,12 @@
 // engine/json_format/json_writer.cpp — the indented text writer.
 #include "engine/json_format/json_writer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "core/unicode.h"
 #include "engine/json_format/json_number.h"
@@ -18,8 +21,9 @@ constexpr bool is_plain(unsigned char c) noexcept {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
-// Chunks are handed over once they reach this size.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// A chunk is written in place in a buffer reserved with room for the row
+// that crosses the mark.
+constexpr std::size_t kChunkRoom = kTextChunkBytes + (std::size_t{256} << 10);
 
 // The key of a member whose text starts at `start` (its opening quote), as
 // written: the bytes between the quotes.
@@ -36,6 +40,26 @@ constexpr std::string_view kLineIndent =
     "\n                                                                ";
 
 }  // namespace
+
+// The file's text is hundreds of bytes a cell, all of it written into new
+// memory: large pages make that memory cost a fault per 2 MiB instead of one
+// per 4 KiB.
+void reserve_text_chunk(std::string& out) {
+    out.reserve(kChunkRoom);
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
+    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = (begin + out.capacity()) & ~(kLarge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void move_text_piece(std::vector<std::string>& pieces, std::string& text) {
+    // A piece keeps little spare room: one that ended early (at the end of
+    // a worker's share, before text from elsewhere) gives its room back.
+    if (text.capacity() - text.size() > kTextChunkBytes / 8) text.shrink_to_fit();
+    pieces.push_back(std::move(text));
+    text = std::string();
+}
 
 void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
@@ -103,7 +127,9 @@ void JsonWriter::new_line() {
 }
 
 void JsonWriter::use_chunks() {
-    if (order_ == KeyOrder::Declared) chunked_ = true;
+    if (chunked_) return;
+    chunked_ = true;
+    reserve_text_chunk(out_);
 }
 
 std::vector<std::string> JsonWriter::take_chunks() {
@@ -114,11 +140,12 @@ std::vector<std::string> JsonWriter::take_chunks() {
 }
 
 void JsonWriter::maybe_flush() {
-    if (!chunked_ || out_.size() < kChunkBytes) return;
-    // The piece is copied at its size and the buffer kept: whatever spare
-    // room the buffer grew is reused, never held by a finished piece.
-    chunks_.emplace_back(out_);
-    out_.clear();
+    // An object still to be sorted needs its text at hand.
+    if (!chunked_ || out_.size() < kTextChunkBytes || unsorted_open_ > 0) return;
+    // The piece is handed over as it stands: its buffer was reserved for a
+    // chunk, so it is not copied.
+    move_text_piece(chunks_, out_);
+    reserve_text_chunk(out_);
 }
 
 std::string& JsonWriter::raw_value(bool keys_sorted) {
@@ -128,6 +155,14 @@ std::string& JsonWriter::raw_value(bool keys_sorted) {
     raw_pending_ = true;
     raw_.clear();
     return raw_;
+}
+
+void JsonWriter::raw_pieces(std::vector<std::string>&& pieces) {
+    if (pieces.empty()) return;
+    if (!out_.empty()) move_text_piece(chunks_, out_);
+    for (std::string& piece : pieces) chunks_.push_back(std::move(piece));
+    // What follows may be a few bytes: the next full piece reserves room.
+    out_ = std::string();
 }
 
 void JsonWriter::raw_checkpoint() {
@@ -163,7 +198,7 @@ void JsonWriter::replay(std::string_view text) {
                 break;
             case '{':
             case '[':
-                open(c);
+                open(c, false);
                 ++i;
                 break;
             case '}':
@@ -209,7 +244,8 @@ void JsonWriter::member_start() {
     level.has_member = true;
     maybe_flush();
     new_line();
-    if (order_ == KeyOrder::Sorted && !level.is_array) spans_.push_back(out_.size());
+    if (order_ == KeyOrder::Sorted && !level.is_array && !level.in_order)
+        spans_.push_back(out_.size());
 }
 
 void JsonWriter::before_value() {
@@ -218,16 +254,22 @@ void JsonWriter::before_value() {
     member_start();
 }
 
-void JsonWriter::open(char bracket) {
+void JsonWriter::open(char bracket, bool in_order) {
     before_value();
     out_.push_back(bracket);
-    levels_.push_back({false, bracket == '[', static_cast<std::uint32_t>(spans_.size())});
+    const bool is_array = bracket == '[';
+    in_order = in_order || is_array || order_ == KeyOrder::Declared;
+    if (!in_order) ++unsorted_open_;
+    levels_.push_back({false, is_array, in_order, static_cast<std::uint32_t>(spans_.size())});
 }
 
 void JsonWriter::close(char bracket) {
     flush_raw();
     const Level level = levels_.back();
-    if (order_ == KeyOrder::Sorted && !level.is_array) sort_members(level.first_span);
+    if (!level.in_order) {
+        sort_members(level.first_span);
+        --unsorted_open_;
+    }
     levels_.pop_back();
     if (level.has_member) new_line();
     out_.push_back(bracket);
@@ -281,13 +323,16 @@ void JsonWriter::sort_members(std::size_t first_span) {
 }
 
 void JsonWriter::begin_object() {
-    open('{');
+    open('{', false);
+}
+void JsonWriter::begin_object_in_key_order() {
+    open('{', true);
 }
 void JsonWriter::end_object() {
     close('}');
 }
 void JsonWriter::begin_array() {
-    open('[');
+    open('[', true);
 }
 void JsonWriter::end_array() {
     close(']');

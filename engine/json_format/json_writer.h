@@ -33,10 +33,15 @@ class JsonWriter {
     JsonWriter() = default;
     explicit JsonWriter(KeyOrder order) : order_(order) {}
 
-    // From now on, full pieces of the text are moved to `chunks()`; only
-    // with declared key order (sorting needs the whole object at hand).
+    // From now on, full pieces of the text are moved to `chunks()`; with
+    // sorted keys only while no open object waits to be sorted (sorting
+    // needs the whole object at hand).
     void use_chunks();
     void begin_object();
+    // An object whose members the caller writes in byte order of their keys
+    // itself: with sorted keys it is never taken apart, so the text inside
+    // it can be handed over in pieces.
+    void begin_object_in_key_order();
     void end_object();
     void begin_array();
     void end_array();
@@ -71,6 +76,13 @@ class JsonWriter {
     // Between pieces of such a value: with chunks, a full piece of the
     // output is handed over here (the reference raw_value gave stays valid).
     void raw_checkpoint();
+    // With chunks, inside such a value: text formatted elsewhere (on worker
+    // threads), taken over as pieces of the output in order, never copied.
+    // The reference raw_value gave stays valid and continues after them.
+    void raw_pieces(std::vector<std::string>&& pieces);
+    // Whether raw_pieces may be called now: the text is handed over in
+    // pieces and no open object waits to be sorted.
+    bool can_hand_over() const noexcept { return chunked_ && unsorted_open_ == 0; }
     // The number of objects and arrays open.
     std::size_t depth() const noexcept { return levels_.size(); }
     // Whether objects are written with their members in byte order.
@@ -91,7 +103,7 @@ class JsonWriter {
     // Starts a value: in an array, the separator, line break and indent.
     void before_value();
     void new_line();
-    void open(char bracket);
+    void open(char bracket, bool in_order);
     void close(char bracket);
     // Starts a member: separator, line break, indent, and in sorted mode
     // the member's start.
@@ -109,9 +121,12 @@ class JsonWriter {
     struct Level {
         bool has_member;
         bool is_array;
+        bool in_order;             // written in order: nothing to sort at its end
         std::uint32_t first_span;  // sorted mode: this object's first entry in spans_
     };
     std::vector<Level> levels_;
+    // Open objects that will be sorted when they close.
+    std::size_t unsorted_open_ = 0;
     KeyOrder order_ = KeyOrder::Declared;
     bool chunked_ = false;
     // Sorted mode: where each member of the open objects begins in out_.
@@ -129,6 +144,14 @@ class JsonWriter {
     std::string raw_;
     bool raw_pending_ = false;
 };
+
+// Pieces of the text are handed over once they reach this size.
+inline constexpr std::size_t kTextChunkBytes = std::size_t{4} << 20;
+
+// Gives `out` the room of a fresh piece of text.
+void reserve_text_chunk(std::string& out);
+// Moves `text` to the end of `pieces`, leaving it empty.
+void move_text_piece(std::vector<std::string>& pieces, std::string& text);
 
 // The failure of a save that met a number that is not finite in `record`.
 std::string not_finite_message(std::string_view record);

@@ -442,7 +442,7 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
 template <class Writer>
 JsonStatus write_sheet_to(Writer& writer, const model::Sheet& sheet, bool sorted) {
     const bool failed_before = writer.failure().has_value();
-    writer.begin_object();
+    writer.begin_object_in_key_order();
     for (std::size_t i = 0; i < kFieldCount; ++i)
         write_field(writer, sheet, sorted ? kSortedFields[i] : Field(i));
     writer.end_object();

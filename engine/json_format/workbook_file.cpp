@@ -2,6 +2,8 @@
 // entry points.
 #include "engine/json_format/workbook_file.h"
 
+#include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "core/base64.h"
@@ -230,59 +232,110 @@ std::string JsonFileText::joined() const {
     return text;
 }
 
+namespace {
+
+constexpr std::size_t kWorkbookFieldCount = keys::kWorkbookKeys.size();
+
+// The fields in byte order of their keys, for a writer that keeps objects in
+// that order: written so, the sheets' text need not be moved to sort it.
+constexpr std::array<WorkbookField, kWorkbookFieldCount> kSortedWorkbookFields = [] {
+    std::array<WorkbookField, kWorkbookFieldCount> order{};
+    for (std::size_t i = 0; i < kWorkbookFieldCount; ++i) order[i] = WorkbookField(i);
+    std::sort(order.begin(), order.end(), [](WorkbookField a, WorkbookField b) {
+        return keys::kWorkbookKeys[a].key < keys::kWorkbookKeys[b].key;
+    });
+    return order;
+}();
+
+// The member of `field`, or nothing where the field is left out.
+void write_workbook_field(JsonWriter& writer, const model::Workbook& book, WorkbookField field) {
+    switch (field) {
+        case keys::kShowObjects:
+            if (book.show_objects == model::ShowObjects::All) return;
+            break;
+        case keys::kStructurePassword:
+            if (!book.structure_password) return;
+            break;
+        case keys::kPhonetics:
+            if (book.phonetics->empty()) return;
+            break;
+        case keys::kCsvDelimiter:
+            if (!book.csv_delimiter) return;
+            break;
+        case keys::kMacros:
+            if (book.macros->empty() && book.kept_macros->empty()) return;
+            break;
+        default:
+            break;
+    }
+    writer.key(key_of(field));
+    switch (field) {
+        case keys::kSheets:
+            write_workbook_sheets(writer, book);
+            return;
+        case keys::kNames:
+            writer.begin_array();
+            for (const model::DefinedName& name : *book.names) write_defined_name(writer, name);
+            writer.end_array();
+            return;
+        case keys::kStyles:
+            write_style_table(writer, *book.styles);
+            return;
+        case keys::kTheme:
+            write_theme(writer, *book.theme);
+            return;
+        case keys::kDateSystem:
+            write_enum(writer, book.date_system);
+            return;
+        case keys::kCalc:
+            write_calc_settings(writer, book.calc);
+            return;
+        case keys::kShowObjects:
+            write_enum(writer, book.show_objects);
+            return;
+        case keys::kActiveSheet:
+            writer.u64(book.active_sheet.get());
+            return;
+        case keys::kProps:
+            write_doc_props(writer, *book.props);
+            return;
+        case keys::kProtectedStructure:
+            writer.boolean(book.protected_structure);
+            return;
+        case keys::kStructurePassword:
+            write_structure_password(writer, *book.structure_password);
+            return;
+        case keys::kCustomLists:
+            write_custom_lists(writer, *book.custom_lists);
+            return;
+        case keys::kCellStyles:
+            write_cell_styles(writer, *book.cell_styles);
+            return;
+        case keys::kPhonetics:
+            write_phonetics(writer, *book.phonetics);
+            return;
+        case keys::kVbaProject:
+            write_vba_project(writer, book.vba_project);
+            return;
+        case keys::kCsvDelimiter:
+            writer.u64(*book.csv_delimiter);
+            return;
+        case keys::kMacros:
+            writer.begin_array();
+            write_workbook_macros(writer, book);
+            for (const JsonValue& kept : *book.kept_macros) write_json_value(writer, kept.get());
+            writer.end_array();
+            return;
+    }
+}
+
+}  // namespace
+
 void write_workbook(JsonWriter& writer, const model::Workbook& book) {
-    writer.begin_object();
-    writer.key(key_of(keys::kSheets));
-    write_workbook_sheets(writer, book);
-    writer.key(key_of(keys::kNames));
-    writer.begin_array();
-    for (const model::DefinedName& name : *book.names) write_defined_name(writer, name);
-    writer.end_array();
-    writer.key(key_of(keys::kStyles));
-    write_style_table(writer, *book.styles);
-    writer.key(key_of(keys::kTheme));
-    write_theme(writer, *book.theme);
-    writer.key(key_of(keys::kDateSystem));
-    write_enum(writer, book.date_system);
-    writer.key(key_of(keys::kCalc));
-    write_calc_settings(writer, book.calc);
-    if (book.show_objects != model::ShowObjects::All) {
-        writer.key(key_of(keys::kShowObjects));
-        write_enum(writer, book.show_objects);
-    }
-    writer.key(key_of(keys::kActiveSheet));
-    writer.u64(book.active_sheet.get());
-    writer.key(key_of(keys::kProps));
-    write_doc_props(writer, *book.props);
-    writer.key(key_of(keys::kProtectedStructure));
-    writer.boolean(book.protected_structure);
-    if (book.structure_password) {
-        writer.key(key_of(keys::kStructurePassword));
-        write_structure_password(writer, *book.structure_password);
-    }
-    writer.key(key_of(keys::kCustomLists));
-    write_custom_lists(writer, *book.custom_lists);
-    writer.key(key_of(keys::kCellStyles));
-    write_cell_styles(writer, *book.cell_styles);
-    if (!book.phonetics->empty()) {
-        writer.key(key_of(keys::kPhonetics));
-        write_phonetics(writer, *book.phonetics);
-    }
-    writer.key(key_of(keys::kVbaProject));
-    write_vba_project(writer, book.vba_project);
-    if (book.csv_delimiter) {
-        writer.key(key_of(keys::kCsvDelimiter));
-        writer.u64(*book.csv_delimiter);
-    }
-    if (!book.macros->empty() || !book.kept_macros->empty()) {
-        writer.key(key_of(keys::kMacros));
-        writer.begin_array();
-        write_workbook_macros(writer, book);
-        for (const JsonValue& kept : *book.kept_macros) {
-            write_json_value(writer, kept.get());
-        }
-        writer.end_array();
-    }
+    const bool sorted = writer.sorted();
+    writer.begin_object_in_key_order();
+    for (std::size_t i = 0; i < kWorkbookFieldCount; ++i)
+        write_workbook_field(writer, book, sorted ? kSortedWorkbookFields[i] : WorkbookField(i));
     writer.end_object();
 }
 
@@ -292,7 +345,7 @@ std::expected<JsonFileText, std::string> workbook_to_json(const model::Workbook&
     }
     const bool sorted = !book.kept_macros->empty();
     JsonWriter writer(sorted ? JsonWriter::KeyOrder::Sorted : JsonWriter::KeyOrder::Declared);
-    if (!sorted) writer.use_chunks();
+    writer.use_chunks();
     write_workbook(writer, book);
     if (writer.failure()) return std::unexpected(*writer.failure());
     return JsonFileText{writer.take_chunks()};

@@ -426,5 +426,60 @@ TEST(CellRecords, FormulaTreesOnWorkerThreadsMatchOneByOne) {
     EXPECT_FALSE(without_trees.get(1, 1)->formula->parsed_tree);
 }
 
+TEST(CellRecords, BandsFormattedOnWorkerThreadsGiveTheSameBytes) {
+    // Enough cells for the threaded path, in bands with gaps between them,
+    // every value kind, a formula with an array range and a long row.
+    model::CellStore store;
+    for (std::uint32_t r = 0; r < 300000; r += (r / 1000) % 3 == 0 ? 1 : 517) {
+        const std::uint32_t n = r % 11;
+        for (std::uint32_t c = 0; c < 3 + r % 4; ++c) {
+            model::Cell cell;
+            switch ((r + c) % 5) {
+                case 0:
+                    cell.value = Value::number(r * 0.25 - c);
+                    break;
+                case 1:
+                    cell.value = Value::text_from_str("t\"" + std::to_string(n));
+                    break;
+                case 2:
+                    cell.value = Value::boolean(n % 2 == 0);
+                    break;
+                case 3:
+                    cell.value = Value::error(ErrorKind::Div0);
+                    break;
+                default:
+                    cell.formula = formula("A1*2", n == 3, RangeRef{{r, c}, {r + 1, c}});
+                    cell.value = Value::number(n);
+            }
+            cell.style = n;
+            store.set(r, c * 3, std::move(cell));
+        }
+    }
+    store.set(1048575, 16383, {Value::number(1), {}, 0});
+    ASSERT_GT(store.len(), 65536u);
+
+    JsonWriter one_buffer;
+    write_cell_store(one_buffer, store);
+    ASSERT_FALSE(one_buffer.failure());
+    JsonWriter pieces;
+    pieces.use_chunks();
+    write_cell_store(pieces, store);
+    ASSERT_FALSE(pieces.failure());
+    std::string joined;
+    for (const std::string& piece : pieces.take_chunks()) joined += piece;
+    EXPECT_EQ(joined, one_buffer.text());
+
+    // With keys in byte order too (bands, rows and columns as texts).
+    JsonWriter sorted_one(JsonWriter::KeyOrder::Sorted);
+    write_cell_store(sorted_one, store);
+    JsonWriter sorted_pieces(JsonWriter::KeyOrder::Sorted);
+    sorted_pieces.use_chunks();
+    write_cell_store(sorted_pieces, store);
+    std::string sorted_joined;
+    for (const std::string& piece : sorted_pieces.take_chunks()) sorted_joined += piece;
+    EXPECT_EQ(sorted_joined, sorted_one.text());
+    EXPECT_NE(sorted_joined, joined);
+}
+
 }  // namespace
 }  // namespace calvix::engine
