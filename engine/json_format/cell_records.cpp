@@ -20,6 +20,11 @@ namespace calvix::engine {
 
 namespace {
 
+JsonError style_past_table(const JsonReader& reader, std::uint32_t style, std::uint64_t count) {
+    return reader.error(
+        invalid_value(describe_unsigned(style), "a style index below " + std::to_string(count)));
+}
+
 constexpr std::uint32_t kAnyIndex = std::numeric_limits<std::uint32_t>::max();
 
 constexpr std::array<RecordKey, 2> kStoreKeys{
@@ -106,10 +111,11 @@ class StoreReader {
                 default: {
                     auto style = reader_.read_u32();
                     if (!style) return std::unexpected(std::move(style.error()));
-                    if (*style >= context_.style_count) {
-                        return std::unexpected(reader_.error(invalid_value(
-                            describe_unsigned(*style),
-                            "a style index below " + std::to_string(context_.style_count))));
+                    if (context_.pending_styles != nullptr) {
+                        context_.pending_styles->note(*style, reader_.position());
+                    } else if (*style >= context_.style_count) {
+                        return std::unexpected(
+                            style_past_table(reader_, *style, context_.style_count));
                     }
                     cell.style = *style;
                     return {};
@@ -297,6 +303,15 @@ void write_pictures(Writer& writer, const model::CellPictureMap& pictures) {
 }
 
 }  // namespace
+
+JsonStatus PendingStyleIndexes::check(JsonReader& reader, std::uint64_t count) const {
+    for (const Step& step : steps_) {
+        if (step.index < count) continue;
+        reader.seek(step.position);
+        return std::unexpected(style_past_table(reader, step.index, count));
+    }
+    return {};
+}
 
 void write_cell_store(JsonWriter& writer, const model::CellStore& store) {
     writer.begin_object_in_key_order();

@@ -15,7 +15,9 @@
 // twice replaces what the earlier one held.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/json_format/json_reader.h"
 #include "engine/json_format/json_writer.h"
@@ -26,11 +28,35 @@ namespace calvix::engine {
 
 class JsonValueWriter;
 
+// Cells' style indexes read before the style table is known, so that the
+// first cell naming a style past the table can be found once it is: for
+// each index, only a cell before every cell with a larger one can be that
+// first cell, so only those are kept (a handful in any real file).
+class PendingStyleIndexes {
+  public:
+    void note(std::uint32_t index, std::size_t position) {
+        if (steps_.empty() || index > steps_.back().index) steps_.push_back({index, position});
+    }
+    // Fails at the first cell noted whose index is `count` or more, with
+    // the message a cell read after the table gives.
+    JsonStatus check(JsonReader& reader, std::uint64_t count) const;
+
+  private:
+    struct Step {
+        std::uint32_t index;
+        std::size_t position;  // just after the index
+    };
+    std::vector<Step> steps_;
+};
+
 // What reading a sheet needs to know of the workbook around it.
 struct SheetReadContext {
     // The number of entries of the workbook's style table: a cell's style
     // index must name one of them.
     std::uint64_t style_count = 1;
+    // When set, the table is not known yet: indexes are noted here instead
+    // of checked against style_count.
+    PendingStyleIndexes* pending_styles = nullptr;
     // Whether the formulas read get their parsed trees (on worker threads,
     // formula_trees.h) once the store is read. A loader that builds them
     // itself turns this off; the formula text is kept as written either way.

@@ -73,25 +73,20 @@ struct ReadState {
     // Where the "names" value ends, for an error about a name's scope.
     std::size_t names_end = 0;
     // The sheets need the size of the style table, which in the declared
-    // order comes after them: their value is skipped and read once the
-    // styles are known, while the workbook's object is still open.
-    std::optional<std::size_t> sheets_at;
+    // order comes after them: their cells' style indexes are noted while
+    // they are read and checked once the styles are known.
+    std::optional<PendingStyleIndexes> pending_styles;
     bool styles_read = false;
 };
-
-JsonStatus read_sheets_now(JsonReader& reader, model::Workbook& book) {
-    const SheetReadContext context{.style_count = book.styles->styles.size()};
-    return read_workbook_sheets(reader, book, context);
-}
 
 JsonStatus read_field(JsonReader& reader, model::Workbook& book, std::size_t field,
                       ReadState& state) {
     switch (static_cast<WorkbookField>(field)) {
-        case keys::kSheets:
-            // A value that is no list fails at once, as it would in place.
-            if (state.styles_read || reader.peek() != '[') return read_sheets_now(reader, book);
-            state.sheets_at = reader.position();
-            return reader.skip_value();
+        case keys::kSheets: {
+            SheetReadContext context{.style_count = book.styles->styles.size()};
+            if (!state.styles_read) context.pending_styles = &state.pending_styles.emplace();
+            return read_workbook_sheets(reader, book, context);
+        }
         case keys::kNames: {
             auto names =
                 read_list<model::DefinedName>(reader, [&] { return read_defined_name(reader); });
@@ -105,10 +100,10 @@ JsonStatus read_field(JsonReader& reader, model::Workbook& book, std::size_t fie
             if (!styles) return std::unexpected(std::move(styles.error()));
             book.styles.set(std::move(*styles));
             state.styles_read = true;
-            if (!state.sheets_at) return {};
+            if (!state.pending_styles) return {};
             const std::size_t resume = reader.position();
-            reader.seek(*state.sheets_at);
-            if (auto ok = read_sheets_now(reader, book); !ok) return ok;
+            if (auto ok = state.pending_styles->check(reader, book.styles->styles.size()); !ok)
+                return ok;
             reader.seek(resume);
             return {};
         }
