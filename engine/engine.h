@@ -32,6 +32,8 @@ namespace calvix::engine {
 struct UiRequest {
     std::optional<std::string> dialog;
     JsonValue args;
+    // Opens a link (its address in `args`): scripts may not queue these.
+    bool open_link = false;
 };
 
 // What resolve_window is given: nothing, a window id or a document id.
