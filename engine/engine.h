@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -128,6 +129,9 @@ class Engine {
     std::optional<AttachedCommands> pending_sub_recording;
 
     std::optional<MacroRun> macro_run;
+    // (document id, compact text of the definition) of each macro whose
+    // permissions the user approved; a changed definition asks again.
+    std::set<std::pair<std::uint64_t, std::string>> approved_macros;
 
     // State the command families keep between commands, held here only: the
     // internal clipboard of copy and paste and the format painter.

@@ -7,6 +7,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/tests/engine_fixture.h"
+#include "model/macros/macro.h"
 
 namespace calvix::engine {
 namespace {

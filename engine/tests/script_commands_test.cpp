@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/commands/run_command.h"
 #include "engine/file_access.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/tests/engine_fixture.h"
+#include "model/macros/macro.h"
 
 namespace calvix::engine {
 namespace {
@@ -93,13 +95,16 @@ TEST_F(ScriptCommands, AWorkbookReadFromAFileWithAScriptRunsItOnlyWhenTrusted) {
     EXPECT_EQ(go(Json::object()), refusal);  // once only
     EXPECT_EQ(run_command(opened, "automate.trustScripts", {{"trusted", nullptr}}).error().text(),
               "invalid parameters for `automate.trustScripts`: `trusted` must be true or false");
+    const std::size_t undo = opened.documents[0].undo.size();
+    const bool edited = opened.documents[0].edited();
     EXPECT_EQ(*run_command(opened, "automate.trustScripts", {}), Json({{"trusted", true}}));
+    // Trusting never touches the workbook or its undo history.
+    EXPECT_EQ(opened.documents[0].undo.size(), undo);
+    EXPECT_EQ(opened.documents[0].edited(), edited);
     EXPECT_EQ(go(Json::object()), R"({"ran":1})");
     EXPECT_EQ(*run_command(opened, "automate.trustScripts", {{"trusted", false}}),
               Json({{"trusted", false}}));
     EXPECT_EQ(go(Json::object()), refusal);
-    // Trusting never touches the workbook or its undo history.
-    EXPECT_TRUE(opened.documents[0].undo.size() <= 1);
 }
 
 TEST_F(ScriptCommands, StepsThatReachOutsideAreRefusedBeforeAnyRuns) {

@@ -63,7 +63,8 @@ CommandResult all_scripts(Engine& engine, const Json&) {
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();
     Json list = Json::array();
-    for (const auto& [name, steps] : script_store(book).items()) {
+    const Json store = script_store(book);
+    for (const auto& [name, steps] : store.items()) {
         list.push_back({{"name", name},
                         {"steps", steps.is_array() ? steps.size() : 0},
                         {"trusted", (*doc)->scripts_trusted}});
