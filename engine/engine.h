@@ -28,6 +28,8 @@
 
 namespace calvix::engine {
 
+struct RecordingStart;
+
 // One request from a command to the interface. A dialog request names its
 // dialog; the other kinds (opening a link …) carry no dialog name.
 struct UiRequest {
@@ -125,6 +127,9 @@ class Engine {
 
     Journal journal;
     std::optional<MacroRecorder> recorder;
+    // What "macro.record" captured when the recording began; present exactly
+    // while it records.
+    std::shared_ptr<const RecordingStart> recording_start;
     // What a macro or script run leaves for the recorder to attach.
     std::optional<AttachedCommands> pending_sub_recording;
 

@@ -29,9 +29,11 @@ std::uint64_t attached_cost(const AttachedCommands& commands) {
 }  // namespace
 
 JsonValue record_toggle_state(const JsonValue& params, const Json& result) {
-    if (!params.get().is_object() || !result.is_object()) return params;
+    if (!result.is_object()) return params;
     const auto on = result.find("on");
     if (on == result.end() || !on->is_boolean()) return params;
+    if (params.is_null()) return JsonValue(Json{{"on", *on}});
+    if (!params.get().is_object() || params.get().contains("on")) return params;
     Json copy = params.get();
     copy["on"] = *on;
     return JsonValue(std::move(copy));

@@ -10,12 +10,13 @@
 namespace calvix::engine {
 
 std::span<const HandlerEntry> macro_handlers() {
-    static constexpr std::array<HandlerEntry, 8> kHandlers{{
+    static constexpr std::array<HandlerEntry, 9> kHandlers{{
         {"macro.list", macro_list},
         {"macro.get", macro_get},
         {"macro.save", macro_save},
         {"macro.delete", macro_delete},
         {"macro.rename", macro_rename},
+        {"macro.record", macro_record},
         {"macro.run", macro_run, macro_runtime_enabled},
         {"macro.check", macro_check, macro_runtime_enabled},
         {"macro.debug", macro_debug, macro_runtime_enabled},

@@ -34,5 +34,6 @@ CommandResult macro_get(Engine& engine, const nlohmann::json& params);
 CommandResult macro_delete(Engine& engine, const nlohmann::json& params);
 CommandResult macro_save(Engine& engine, const nlohmann::json& params);
 CommandResult macro_rename(Engine& engine, const nlohmann::json& params);
+CommandResult macro_record(Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine
