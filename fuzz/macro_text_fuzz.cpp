@@ -77,7 +77,8 @@ void text_paths(std::string_view input, const World& world) {
     if (calvix::engine::is_macro_token(input, world.context)) {
         if (auto r = calvix::engine::eval_macro_token(input, world.context)) check_range(*r, world);
     }
-    if (auto r = calvix::engine::resolve_step_reference(input, world.context)) check_range(*r, world);
+    if (auto r = calvix::engine::resolve_step_reference(input, world.context))
+        check_range(*r, world);
     (void)calvix::engine::fill_text_template(input, world.context);
     const nlohmann::json params = nlohmann::json::parse(input, nullptr, false);
     if (!params.is_discarded()) (void)calvix::engine::resolve_step_params(params, world.context);

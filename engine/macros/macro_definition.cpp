@@ -80,7 +80,8 @@ std::expected<model::Macro, std::string> parse_macro_definition(const Json& valu
     auto macro = macro_from_json_value(std::move(copy));
     if (!macro) return std::unexpected("This isn't a valid macro: " + macro.error().message);
     macro->name = std::string(trim_white_space(macro->name));
-    if (auto size = check_macro_size(*macro); !size) return std::unexpected(std::move(size.error()));
+    if (auto size = check_macro_size(*macro); !size)
+        return std::unexpected(std::move(size.error()));
     return std::move(*macro);
 }
 

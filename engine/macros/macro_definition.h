@@ -24,8 +24,7 @@ std::expected<model::Macro, std::string> parse_macro_definition(const nlohmann::
 // in place, at every depth, and refuses a list that is not an array, a step
 // that is not an object or Repeat and If steps nested too deep. `depth` is
 // the nesting of the list (1 for the top-level steps).
-std::expected<void, std::string> normalize_macro_steps(nlohmann::json& steps,
-                                                       std::uint32_t depth);
+std::expected<void, std::string> normalize_macro_steps(nlohmann::json& steps, std::uint32_t depth);
 
 // The characters of the compact text of `value`.
 std::uint64_t json_text_chars(const nlohmann::json& value);

@@ -76,8 +76,7 @@ std::optional<std::string> kept_macro_name_of(const nlohmann::json& kept) {
     return std::string(trim_white_space(name->get_ref<const std::string&>()));
 }
 
-std::optional<std::string> kept_macro_name(const model::Workbook& workbook,
-                                           std::string_view name) {
+std::optional<std::string> kept_macro_name(const model::Workbook& workbook, std::string_view name) {
     for (const JsonValue& kept : *workbook.kept_macros) {
         auto stored = kept_macro_name_of(kept.get());
         if (stored && same_macro_name(*stored, name)) return stored;
@@ -128,9 +127,8 @@ std::string NameUniquifier::make_unique(std::string_view wanted) {
         std::string prefix;
         if (suffix_chars < model::kMacroNameChars + 1) {
             const std::size_t keep = model::kMacroNameChars - suffix_chars;
-            prefix = std::string(
-                trim_white_space(keep >= base_chars ? std::string_view(base)
-                                                    : first_chars(base, keep)));
+            prefix = std::string(trim_white_space(keep >= base_chars ? std::string_view(base)
+                                                                     : first_chars(base, keep)));
         }
         auto memo = memo_.find({prefix, suffix.size()});
         if (memo != memo_.end() && memo->second > i) {

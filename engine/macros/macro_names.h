@@ -36,8 +36,7 @@ std::optional<std::size_t> macro_index_by_name(const model::Workbook& workbook,
 std::optional<std::string> kept_macro_name_of(const nlohmann::json& kept);
 
 // The stored name of the first kept macro named `name`, or none.
-std::optional<std::string> kept_macro_name(const model::Workbook& workbook,
-                                           std::string_view name);
+std::optional<std::string> kept_macro_name(const model::Workbook& workbook, std::string_view name);
 
 // The trimmed name when a new macro may take it, else the reason.
 std::expected<std::string, std::string> validate_new_macro_name(const model::Workbook& workbook,

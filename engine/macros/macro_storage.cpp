@@ -64,10 +64,11 @@ std::string kept_note(std::uint64_t k) {
 
 std::string dropped_note(std::uint64_t d) {
     const bool one = d == 1;
-    return std::to_string(d) + " macro" + (one ? "" : "s") + " in the workbook couldn't be opened: " +
-           (one ? "it is" : "they are") + " damaged or over the limits (" +
-           std::to_string(kWorkbookMacrosMax) + " macros, " + std::to_string(model::kMacroSteps) +
-           " steps each, Repeat and If nested " + std::to_string(model::kMacroNesting) + " deep).";
+    return std::to_string(d) + " macro" + (one ? "" : "s") +
+           " in the workbook couldn't be opened: " + (one ? "it is" : "they are") +
+           " damaged or over the limits (" + std::to_string(kWorkbookMacrosMax) + " macros, " +
+           std::to_string(model::kMacroSteps) + " steps each, Repeat and If nested " +
+           std::to_string(model::kMacroNesting) + " deep).";
 }
 
 bool holds_numbered_macro(const model::DefinedName& name) {
@@ -182,8 +183,8 @@ std::vector<std::string> load_macros_from_names(model::Workbook& workbook) {
 
 std::expected<std::optional<model::Workbook>, std::string> store_macros_in_names(
     const model::Workbook& workbook) {
-    const bool stale = std::any_of(workbook.names->begin(), workbook.names->end(),
-                                   holds_numbered_macro);
+    const bool stale =
+        std::any_of(workbook.names->begin(), workbook.names->end(), holds_numbered_macro);
     if (workbook.macros->empty() && workbook.kept_macros->empty() && !stale) return std::nullopt;
     for (const model::Macro& macro : *workbook.macros) {
         if (auto size = check_macro_size(macro); !size)

@@ -68,7 +68,8 @@ TEST_F(MacroCommands, ListAndGet) {
     const Json got = *run("macro.get", {{"name", "  report  "}});
     EXPECT_EQ(got["name"], "Report");
     EXPECT_FALSE(got.contains("shortcut"));
-    EXPECT_EQ(got["steps"][1], Json({{"type", "command"}, {"id", "home.italic"}, {"params", nullptr}}));
+    EXPECT_EQ(got["steps"][1],
+              Json({{"type", "command"}, {"id", "home.italic"}, {"params", nullptr}}));
 }
 
 TEST_F(MacroCommands, NameParameterAndMissingMacro) {
@@ -76,8 +77,8 @@ TEST_F(MacroCommands, NameParameterAndMissingMacro) {
     for (const Json& params : {Json::object(), Json{{"name", ""}}, Json{{"name", "  "}},
                                Json{{"name", 3}}, Json{{"name", nullptr}}}) {
         for (std::string_view id : {"macro.get", "macro.delete", "macro.rename"}) {
-            EXPECT_EQ(error(id, params), "invalid parameters for `" + std::string(id) +
-                                             "`: missing `name`")
+            EXPECT_EQ(error(id, params),
+                      "invalid parameters for `" + std::string(id) + "`: missing `name`")
                 << params.dump();
         }
     }
@@ -129,11 +130,13 @@ TEST_F(MacroCommands, SaveReplaceKeepsPositionAndTopLevelFormWorks) {
     EXPECT_EQ(*replaced, Json({{"name", "first"}, {"steps", 4}}));
     EXPECT_EQ(names(), (std::vector<std::string>{"first", "Second"}));
     EXPECT_EQ((*test::active(engine).workbook().macros)[0].description, "new");
-    auto counted = run("macro.save",
-                       {{"macro", {{"name", "Three"},
-                                   {"steps", {{{"type", "repeat"},
-                                               {"over", "A1"},
-                                               {"body", {{{"command", "a.b"}}, {{"command", "c.d"}}}}}}}}}});
+    auto counted =
+        run("macro.save", {{"macro",
+                            {{"name", "Three"},
+                             {"steps",
+                              {{{"type", "repeat"},
+                                {"over", "A1"},
+                                {"body", {{{"command", "a.b"}}, {{"command", "c.d"}}}}}}}}}});
     EXPECT_EQ((*counted)["steps"], 3);
 }
 
@@ -141,7 +144,8 @@ TEST_F(MacroCommands, SaveLimits) {
     auto fill = [&](std::size_t macros, std::size_t kept) {
         model::Workbook book = model::Workbook::new_workbook();
         std::vector<model::Macro> list;
-        for (std::size_t i = 0; i < macros; ++i) list.push_back(model::Macro::named("M" + std::to_string(i)));
+        for (std::size_t i = 0; i < macros; ++i)
+            list.push_back(model::Macro::named("M" + std::to_string(i)));
         std::vector<JsonValue> kept_list;
         for (std::size_t i = 0; i < kept; ++i)
             kept_list.emplace_back(Json{{"v", 2}, {"name", "K" + std::to_string(i)}});
@@ -164,7 +168,8 @@ TEST_F(MacroCommands, SaveLimits) {
 TEST_F(MacroCommands, Rename) {
     save("Report");
     save("Other");
-    EXPECT_EQ(*run("macro.rename", {{"name", "report"}, {"to", " REPORT "}}), Json({{"name", "REPORT"}}));
+    EXPECT_EQ(*run("macro.rename", {{"name", "report"}, {"to", " REPORT "}}),
+              Json({{"name", "REPORT"}}));
     EXPECT_EQ(names(), (std::vector<std::string>{"REPORT", "Other"}));
     EXPECT_EQ(error("macro.rename", {{"name", "REPORT"}, {"to", "other"}}),
               "A macro called 'other' already exists.");
@@ -189,9 +194,9 @@ TEST_F(MacroCommands, QueriesLeaveNoTraceAndNeedAWorkbook) {
     EXPECT_EQ(test::active(engine).undo.size(), undo);
 
     Engine empty;
-    for (std::string_view id : {"macro.list", "macro.get", "macro.save", "macro.delete",
-                                "macro.rename", "macro.run", "macro.check", "macro.record",
-                                "macro.debug"}) {
+    for (std::string_view id :
+         {"macro.list", "macro.get", "macro.save", "macro.delete", "macro.rename", "macro.run",
+          "macro.check", "macro.record", "macro.debug"}) {
         auto result = run_command(empty, id, Json::object());
         ASSERT_FALSE(result) << id;
         EXPECT_EQ(result.error().kind(), CommandError::Kind::NotAvailable) << id;

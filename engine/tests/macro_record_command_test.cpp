@@ -33,20 +33,35 @@ struct MacroRecord : ::testing::Test {
         auto result = run("macro.record", std::move(params));
         return result ? result->dump() : result.error().text();
     }
-    const model::Macro& macro(std::size_t i) { return (*test::active(engine).workbook().macros)[i]; }
+    const model::Macro& macro(std::size_t i) {
+        return (*test::active(engine).workbook().macros)[i];
+    }
 };
 
 TEST_F(MacroRecord, StartAndStopSavesUnderTheNextName) {
     EXPECT_EQ(outcome({}), R"({"input":"B2:D9","recording":true,"relative":true})");
     ASSERT_TRUE(run("macro.save", {{"name", "Helper"}}));  // recorded, on this document
     ASSERT_TRUE(run("macro.delete", {{"name", "Helper"}}));
-    EXPECT_EQ(outcome({}),
-              R"({"dropped":0,"inputs":[],"recording":false,"saved":"Macro1","skipped":["macro.save","macro.delete"],"steps":0})");
+    EXPECT_EQ(
+        outcome({}),
+        R"({"dropped":0,"inputs":[],"recording":false,"saved":"Macro1","skipped":["macro.save","macro.delete"],"steps":0})");
     EXPECT_FALSE(engine.recorder);
     EXPECT_EQ(macro(0).name, "Macro1");
     EXPECT_EQ(test::active(engine).undo.entries().back().label, "Save Macro");
     ASSERT_EQ(engine.approved_macros.size(), 1u);
     EXPECT_EQ(engine.approved_macros.begin()->second, macro_json_text(macro(0)));
+}
+
+TEST_F(MacroRecord, ARecordingStoppedFromAScriptIsNotApproved) {
+    ASSERT_TRUE(run("automate.newScript",
+                    Json{{"name", "Stop"},
+                         {"commands", Json::array({Json{{"command", "macro.record"},
+                                                        {"params", Json{{"stop", true}}}}})}}));
+    ASSERT_TRUE(run("macro.record"));
+    ASSERT_TRUE(run("automate.runScript", Json{{"name", "Stop"}}));
+    EXPECT_FALSE(engine.recorder);
+    ASSERT_EQ(test::active(engine).workbook().macros->size(), 1u);
+    EXPECT_TRUE(engine.approved_macros.empty());
 }
 
 TEST_F(MacroRecord, RelativeReferencesBecomeTheInput) {
@@ -79,11 +94,15 @@ TEST_F(MacroRecord, StartChecks) {
         {{{"stop", "yes"}}, "`stop` must be true or false"},
         {{{"relative", 1}}, "`relative` must be true or false"},
         {{{"description", 5}}, "`description` must be text"},
-        {{{"name", " taken "}}, "A macro called \u201Ctaken\u201D already exists. Choose another name."},
-        {{{"shortcut", "Ctrl+T"}}, "`shortcut` must be one letter from A to Z (used as Ctrl+Shift+letter)"},
-        {{{"shortcut", "q"}}, "Ctrl+Shift+Q already runs macro \u201CTaken\u201D. Choose another letter."},
+        {{{"name", " taken "}},
+         "A macro called \u201Ctaken\u201D already exists. Choose another name."},
+        {{{"shortcut", "Ctrl+T"}},
+         "`shortcut` must be one letter from A to Z (used as Ctrl+Shift+letter)"},
+        {{{"shortcut", "q"}},
+         "Ctrl+Shift+Q already runs macro \u201CTaken\u201D. Choose another letter."},
         {{{"shortcut", "s"}}, "Ctrl+Shift+S is Save As. Choose another letter."},
-        {{{"description", std::string(4097, 'd')}}, "`description` can be at most 4096 characters long"},
+        {{{"description", std::string(4097, 'd')}},
+         "`description` can be at most 4096 characters long"},
         {{{"cancel", true}, {"name", "x"}},
          "`cancel: true` ends the recording without saving it, so `name` would be ignored"},
         {{{"cancel", true}, {"stop", false}},
@@ -91,9 +110,11 @@ TEST_F(MacroRecord, StartChecks) {
         {{{"stop", true}, {"relative", true}}, "`relative` is chosen when recording starts"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outcome(c.params), "invalid parameters for `macro.record`: " + c.error) << c.params.dump();
+        EXPECT_EQ(outcome(c.params), "invalid parameters for `macro.record`: " + c.error)
+            << c.params.dump();
     EXPECT_FALSE(engine.recorder);
-    EXPECT_EQ(outcome({{"cancel", true}, {"name", nullptr}}), R"({"cancelled":false,"recording":false})");
+    EXPECT_EQ(outcome({{"cancel", true}, {"name", nullptr}}),
+              R"({"cancelled":false,"recording":false})");
     EXPECT_EQ(outcome({{"stop", true}}), R"({"recording":false})");
     EXPECT_EQ(outcome({{"name", "Totals"}, {"shortcut", "  "}}),
               R"({"input":"B2:D9","name":"Totals","recording":true,"relative":true})");
@@ -106,12 +127,13 @@ TEST_F(MacroRecord, StartChecks) {
 }
 
 TEST_F(MacroRecord, StopNamesDescriptionAndTakenShortcut) {
-    ASSERT_TRUE(run("macro.record", {{"name", "Totals"}, {"shortcut", "t"}}));
-    ASSERT_TRUE(run("macro.save", {{"name", "Report"}, {"shortcut", "Ctrl+Shift+T"}}));
+    ASSERT_TRUE(run("macro.record", {{"name", "Totals"}, {"shortcut", "y"}}));
+    ASSERT_TRUE(run("macro.save", {{"name", "Report"}, {"shortcut", "Ctrl+Shift+Y"}}));
     const Json result =
-        *run("macro.record", {{"stop", true}, {"name", "report"}, {"description", std::string(5000, 'd')}});
+        *run("macro.record",
+             {{"stop", true}, {"name", "report"}, {"description", std::string(5000, 'd')}});
     EXPECT_EQ(result["saved"], "report (2)");
-    EXPECT_EQ(result["shortcutDropped"], "Ctrl+Shift+T");
+    EXPECT_EQ(result["shortcutDropped"], "Ctrl+Shift+Y");
     EXPECT_EQ(macro(1).description.size(), 4096u);
     EXPECT_FALSE(macro(1).shortcut);
 
@@ -125,7 +147,8 @@ TEST_F(MacroRecord, ClosedWorkbookLosesTheRecording) {
     ASSERT_TRUE(run("macro.record"));
     test::open(engine, model::Workbook::new_workbook(), "Other");
     engine.remove_document(0);
-    EXPECT_EQ(outcome({}), "The workbook where recording started was closed, so the recording was not saved.");
+    EXPECT_EQ(outcome({}),
+              "The workbook where recording started was closed, so the recording was not saved.");
     EXPECT_FALSE(engine.recorder);
     EXPECT_EQ(outcome({}).substr(0, 20), R"({"input":"A1","recor)");
 }

@@ -38,7 +38,8 @@ CommandResult fake_run(Engine& engine, std::string_view name, const Json& params
     std::uint64_t ran = 0;
     for (const auto& [id, step_params] : plain_command_steps(macro.steps)) {
         auto step = run_command(engine, id, step_params.get());
-        if (!step) return std::unexpected(CommandError::message("Macro '" + macro.name + "' stopped."));
+        if (!step)
+            return std::unexpected(CommandError::message("Macro '" + macro.name + "' stopped."));
         ++ran;
     }
     return Json{{"macro", macro.name}, {"ran", ran}, {"inputs", Json::object()}};
@@ -72,11 +73,13 @@ struct MacroRunCommands : ::testing::Test {
 TEST_F(MacroRunCommands, ApprovalGivenFromInsideAScriptIsDropped) {
     save({{"name", "Guarded"},
           {"permissions", {"file.save"}},
-          {"steps", {{{"command", "macro.save"}, {"params", {{"name", "Made"}, {"replace", true}}}}}}});
-    ASSERT_TRUE(run("automate.newScript",
-                    {{"name", "S"},
-                     {"commands", {{{"command", "macro.run"},
-                                    {"params", {{"name", "Guarded"}, {"approve", true}}}}}}}));
+          {"steps",
+           {{{"command", "macro.save"}, {"params", {{"name", "Made"}, {"replace", true}}}}}}});
+    ASSERT_TRUE(run(
+        "automate.newScript",
+        {{"name", "S"},
+         {"commands",
+          {{{"command", "macro.run"}, {"params", {{"name", "Guarded"}, {"approve", true}}}}}}}));
     auto scripted = run("automate.runScript", {{"name", "S"}});
     ASSERT_FALSE(scripted);
     EXPECT_EQ(scripted.error().kind(), CommandError::Kind::Approve);
@@ -91,10 +94,11 @@ TEST_F(MacroRunCommands, ApprovalGivenFromInsideAScriptIsDropped) {
 }
 
 TEST_F(MacroRunCommands, DebugAsAStepLosesItsApproval) {
-    ASSERT_TRUE(run("automate.newScript",
-                    {{"name", "D"},
-                     {"commands", {{{"command", "macro.debug"},
-                                    {"params", {{"action", "state"}, {"approve", true}}}}}}}));
+    ASSERT_TRUE(run(
+        "automate.newScript",
+        {{"name", "D"},
+         {"commands",
+          {{{"command", "macro.debug"}, {"params", {{"action", "state"}, {"approve", true}}}}}}}));
     ASSERT_TRUE(run("automate.runScript", {{"name", "D"}}));
     EXPECT_EQ(last_debug_params, Json({{"action", "state"}}));
     ASSERT_TRUE(run("macro.debug", {{"action", "start"}, {"approve", true}, {"name", "X"}}));
@@ -105,9 +109,11 @@ TEST_F(MacroRunCommands, NameIsCheckedBeforeTheRuntime) {
     for (std::string_view id : {"macro.run", "macro.check"}) {
         auto result = run(id, {{"name", "   "}});
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.error().text(), "invalid parameters for `" + std::string(id) + "`: missing `name`");
+        EXPECT_EQ(result.error().text(),
+                  "invalid parameters for `" + std::string(id) + "`: missing `name`");
     }
-    EXPECT_EQ(run("macro.run", {{"name", " Nope"}}).error().text(), "There is no macro called ' Nope'.");
+    EXPECT_EQ(run("macro.run", {{"name", " Nope"}}).error().text(),
+              "There is no macro called ' Nope'.");
     EXPECT_EQ((*run("macro.check", {{"name", "Any"}}))["ok"], true);
 }
 
@@ -115,10 +121,12 @@ TEST_F(MacroRunCommands, APlainMacroRunInsideARecordingLeavesItsSteps) {
     save({{"name", "Plain"},
           {"steps",
            {{{"command", "macro.save"}, {"params", {{"name", "One"}}}},
-            {{"type", "command"}, {"id", "macro.save"}, {"params", {{"name", "Off"}}}, {"enabled", false}},
+            {{"type", "command"},
+             {"id", "macro.save"},
+             {"params", {{"name", "Off"}}},
+             {"enabled", false}},
             {{"command", "macro.save"}, {"params", {{"name", "Three"}}}}}}});
-    save({{"name", "Branchy"},
-          {"steps", {{{"type", "if"}, {"cell", "A1"}, {"op", "empty"}}}}});
+    save({{"name", "Branchy"}, {"steps", {{{"type", "if"}, {"cell", "A1"}, {"op", "empty"}}}}});
     engine.start_recording();
     ASSERT_TRUE(run("macro.run", {{"name", "plain"}}));
     ASSERT_TRUE(engine.recorder);
@@ -136,7 +144,8 @@ TEST_F(MacroRunCommands, APlainMacroRunInsideARecordingLeavesItsSteps) {
     EXPECT_FALSE(engine.pending_sub_recording);
 
     // A failed run leaves nothing behind.
-    save({{"name", "Broken"}, {"steps", {{{"command", "macro.delete"}, {"params", {{"name", "Zzz"}}}}}}});
+    save({{"name", "Broken"},
+          {"steps", {{{"command", "macro.delete"}, {"params", {{"name", "Zzz"}}}}}}});
     EXPECT_FALSE(run("macro.run", {{"name", "Broken"}}));
     EXPECT_FALSE(engine.pending_sub_recording);
 }

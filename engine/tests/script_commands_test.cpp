@@ -35,7 +35,8 @@ struct ScriptCommands : ::testing::Test {
         return result ? result->dump() : result.error().text();
     }
     void script(std::string name, Json commands) {
-        ASSERT_TRUE(run("automate.newScript", {{"name", std::move(name)}, {"commands", std::move(commands)}}));
+        ASSERT_TRUE(run("automate.newScript",
+                        {{"name", std::move(name)}, {"commands", std::move(commands)}}));
     }
     std::size_t macro_count() { return test::active(engine).workbook().macros->size(); }
 };
@@ -44,8 +45,7 @@ TEST_F(ScriptCommands, StoreListsByteOrderAndDeletes) {
     script("a", {save_step("X")});
     script("B", Json::array());
     ASSERT_TRUE(run("automate.newScript", {{"name", "Empty"}}));
-    EXPECT_EQ(*run("automate.allScripts"),
-              Json::parse(R"([{"name":"B","steps":0,"trusted":true},
+    EXPECT_EQ(*run("automate.allScripts"), Json::parse(R"([{"name":"B","steps":0,"trusted":true},
                               {"name":"Empty","steps":0,"trusted":true},
                               {"name":"a","steps":1,"trusted":true}])"));
     EXPECT_EQ(*run("view.macros"), *run("automate.allScripts"));
@@ -55,8 +55,10 @@ TEST_F(ScriptCommands, StoreListsByteOrderAndDeletes) {
     EXPECT_EQ(*run("automate.runScript", {{"name", "Empty"}}), Json({{"ran", 0}}));
     EXPECT_EQ(outcome("automate.newScript", {{"name", "x"}, {"commands", "no"}}),
               "invalid parameters for `automate.newScript`: `commands` must be an array");
-    for (std::string_view id : {"automate.newScript", "automate.deleteScript", "automate.runScript"})
-        EXPECT_EQ(outcome(id, {{"name", 1}}), "invalid parameters for `" + std::string(id) + "`: missing `name`");
+    for (std::string_view id :
+         {"automate.newScript", "automate.deleteScript", "automate.runScript"})
+        EXPECT_EQ(outcome(id, {{"name", 1}}),
+                  "invalid parameters for `" + std::string(id) + "`: missing `name`");
     EXPECT_EQ(outcome("automate.runScript", {{"name", "A"}}),
               "invalid parameters for `automate.runScript`: no such script");
 }
@@ -68,11 +70,14 @@ TEST_F(ScriptCommands, VbaProjectIsListedLast) {
     script("Z", Json::array());
     const Json list = *run("automate.allScripts");
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1], Json({{"name", "(VBA)"}, {"steps", 0}, {"kind", "vba"}, {"size", 7}, {"executed", false}}));
+    EXPECT_EQ(
+        list[1],
+        Json({{"name", "(VBA)"}, {"steps", 0}, {"kind", "vba"}, {"size", 7}, {"executed", false}}));
 }
 
 TEST_F(ScriptCommands, AWorkbookReadFromAFileWithAScriptRunsItOnlyWhenTrusted) {
-    script("Go", {{{"command", "macro.save"}, {"params", {{"name", "FromScript"}, {"replace", true}}}}});
+    script("Go",
+           {{{"command", "macro.save"}, {"params", {{"name", "FromScript"}, {"replace", true}}}}});
     auto text = workbook_to_json(test::active(engine).workbook());
     ASSERT_TRUE(text);
     auto read = workbook_from_json(text->joined());
@@ -85,7 +90,8 @@ TEST_F(ScriptCommands, AWorkbookReadFromAFileWithAScriptRunsItOnlyWhenTrusted) {
         return result ? result->dump() : result.error().text();
     };
     const std::string refusal =
-        "invalid parameters for `automate.runScript`: scripts in this workbook came from a file and "
+        "invalid parameters for `automate.runScript`: scripts in this workbook came from a file "
+        "and "
         "are disabled; trust the workbook first (Trust Scripts in View \u203A Macros, Alt+F8; "
         "`automate.trustScripts`; or `trusted: true`)";
     EXPECT_EQ(go(Json::object()), refusal);
@@ -112,8 +118,10 @@ TEST_F(ScriptCommands, StepsThatReachOutsideAreRefusedBeforeAnyRuns) {
         Json step;
         std::string error;
     } cases[] = {
-        {{{"command", "file.save"}}, "scripts can't run `file.save`: it reaches outside the workbook"},
-        {{{"command", "link.open"}}, "scripts can't run `link.open`: it reaches outside the workbook"},
+        {{{"command", "file.save"}},
+         "scripts can't run `file.save`: it reaches outside the workbook"},
+        {{{"command", "link.open"}},
+         "scripts can't run `link.open`: it reaches outside the workbook"},
         {{{"command", "window.activate"}},
          "scripts can't run `window.activate`: it reaches outside the workbook"},
         {{{"command", "view.newWindow"}},
@@ -135,7 +143,8 @@ TEST_F(ScriptCommands, StepsThatReachOutsideAreRefusedBeforeAnyRuns) {
     }
     script("Zoom", {{{"command", "view.zoom"}}});
     // Passes the check; the command itself is not built yet.
-    EXPECT_NE(outcome("automate.runScript", {{"name", "Zoom"}}).find("view.zoom"), std::string::npos);
+    EXPECT_NE(outcome("automate.runScript", {{"name", "Zoom"}}).find("view.zoom"),
+              std::string::npos);
 }
 
 TEST_F(ScriptCommands, RunIsOneUndoStepAndStopsAtAFailingStep) {
@@ -148,8 +157,12 @@ TEST_F(ScriptCommands, RunIsOneUndoStepAndStopsAtAFailingStep) {
     EXPECT_EQ(doc.undo.entries().back().label, "Run Script");
     EXPECT_TRUE(doc.undo.entries().back().workbook->macros->empty());
 
-    script("Fails", {save_step("D"), save_step("E"), save_step("A"), save_step("F"),
-                     {{"command", "automate.runScript"}}, 7});
+    script("Fails", {save_step("D"),
+                     save_step("E"),
+                     save_step("A"),
+                     save_step("F"),
+                     {{"command", "automate.runScript"}},
+                     7});
     EXPECT_EQ(outcome("automate.runScript", {{"name", "Fails"}}),
               "A macro called 'A' already exists. Pass `replace: true` to replace it.");
     EXPECT_EQ(macro_count(), 5u);  // D and E stay
@@ -185,7 +198,8 @@ TEST_F(ScriptCommands, RecordActionsSavesTheJournalSinceTheMark) {
     EXPECT_EQ(scripts[0]["steps"], 2);
 
     ASSERT_TRUE(run("automate.recordActions"));
-    EXPECT_EQ((*run("automate.recordActions", {{"stop", true}, {"name", "Named"}}))["saved"], "Named");
+    EXPECT_EQ((*run("automate.recordActions", {{"stop", true}, {"name", "Named"}}))["saved"],
+              "Named");
 }
 
 TEST_F(ScriptCommands, StopActionRollsBackTheOldestGroupAndRunsOnlyOnItsOwn) {

@@ -51,14 +51,16 @@ RecordingStart capture(const Document& doc, bool relative) {
     start.selection = doc.selection;
     start.document = doc.id;
     start.relative = relative;
-    if (relative) start.input = infer_recorded_input(book, start.sheet, reference_range(doc.selection));
+    if (relative)
+        start.input = infer_recorded_input(book, start.sheet, reference_range(doc.selection));
     return start;
 }
 
 std::optional<CommandError> check_types(const Json& params) {
     for (std::string_view key : {"stop", "cancel", "relative"}) {
         if (present(params, key) && !params.at(std::string(key)).is_boolean())
-            return CommandError::invalid_fmt(kCommand, "`" + std::string(key) + "` must be true or false");
+            return CommandError::invalid_fmt(kCommand,
+                                             "`" + std::string(key) + "` must be true or false");
     }
     for (std::string_view key : {"name", "description", "shortcut"}) {
         if (present(params, key) && !params.at(std::string(key)).is_string())
@@ -115,7 +117,8 @@ std::vector<RecordedEntry> log_entries(const MacroRecorder& recorder) {
     log.reserve(recorder.steps.size());
     for (std::size_t i = 0; i < recorder.steps.size(); ++i) {
         const RecordedCommand& step = recorder.steps[i];
-        RecordedEntry entry{step.doc, step.sheet, step.sheet_name, step.selection, step.id, step.params, {}};
+        RecordedEntry entry{step.doc,    step.sheet, step.sheet_name, step.selection, step.id,
+                            step.params, {}};
         if (auto nested = recorder.attached.find(i); nested != recorder.attached.end())
             entry.nested = nested->second;
         log.push_back(std::move(entry));
@@ -125,7 +128,8 @@ std::vector<RecordedEntry> log_entries(const MacroRecorder& recorder) {
 
 CommandResult stop_recording(Engine& engine, const Json& params) {
     std::optional<MacroRecorder> recorder = std::exchange(engine.recorder, std::nullopt);
-    std::shared_ptr<const RecordingStart> kept_start = std::exchange(engine.recording_start, nullptr);
+    std::shared_ptr<const RecordingStart> kept_start =
+        std::exchange(engine.recording_start, nullptr);
     auto keep_recording = [&](CommandError error) -> CommandResult {
         engine.recorder = std::move(recorder);
         engine.recording_start = std::move(kept_start);
@@ -136,8 +140,9 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
     if (kept_start) {
         doc = engine.document_by_id(kept_start->document, &doc_index);
         if (!doc)
-            return std::unexpected(CommandError::message(
-                "The workbook where recording started was closed, so the recording was not saved."));
+            return std::unexpected(
+                CommandError::message("The workbook where recording started was closed, so the "
+                                      "recording was not saved."));
     } else {
         if (!engine.has_active_document()) return keep_recording(CommandError::no_workbook());
         doc_index = engine.active_doc;
@@ -145,7 +150,8 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
     }
     if (engine.macro_run && std::ranges::find(engine.macro_run->held_documents, doc->id) !=
                                 engine.macro_run->held_documents.end())
-        return keep_recording(CommandError::not_available(kCommand, "Finish or stop the macro first"));
+        return keep_recording(
+            CommandError::not_available(kCommand, "Finish or stop the macro first"));
     const RecordingStart start = kept_start ? *kept_start : capture(*doc, true);
     const model::Workbook& book = doc->workbook();
 
@@ -158,7 +164,8 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
     }
     const std::string name = wanted ? unique_macro_name(book, *wanted) : next_macro_name(book);
 
-    RecorderResult recorded = macro_recorder(name, start, recorder ? log_entries(*recorder) : std::vector<RecordedEntry>{});
+    RecorderResult recorded = macro_recorder(
+        name, start, recorder ? log_entries(*recorder) : std::vector<RecordedEntry>{});
     model::Macro& macro = recorded.macro;
     std::uint64_t dropped = recorded.dropped;
     if (macro.steps.size() > model::kMacroSteps) {
@@ -185,8 +192,8 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
     const std::size_t active_before = engine.active_doc;
     const std::uint64_t doc_id = doc->id;
     engine.activate_document(doc_index);
-    CommandResult saved =
-        run_command(engine, "macro.save", Json{{"macro", to_json_value(macro)}, {"replace", false}});
+    CommandResult saved = run_command(engine, "macro.save",
+                                      Json{{"macro", to_json_value(macro)}, {"replace", false}});
     engine.activate_document(active_before < engine.documents.size() ? active_before : doc_index);
     if (!saved) return keep_recording(std::move(saved.error()));
 
@@ -200,8 +207,9 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
         }
     }
     if (recorder) dropped = model::saturating_add(dropped, recorder->refused);
-    Json result = {{"recording", false},     {"saved", name},     {"steps", macro.steps.size()},
-                   {"dropped", dropped},     {"skipped", recorded.skipped}, {"inputs", std::move(inputs)}};
+    Json result = {{"recording", false},          {"saved", name},
+                   {"steps", macro.steps.size()}, {"dropped", dropped},
+                   {"skipped", recorded.skipped}, {"inputs", std::move(inputs)}};
     if (shortcut_dropped) result["shortcutDropped"] = *shortcut_dropped;
     return result;
 }

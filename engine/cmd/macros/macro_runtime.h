@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands/command_error.h"
 #include "core/json_value.h"
+#include "engine/commands/command_error.h"
 #include "model/macros/macro_step.h"
 
 namespace calvix::engine {
@@ -25,11 +25,11 @@ class Engine;
 struct MacroRuntime {
     // Prepares the run (lookup, run parameters, approval, inputs) and runs it
     // as one undo step; `name` as the caller sent it.
-    CommandResult (*run_named_macro)(Engine&, std::string_view name, const nlohmann::json& params) =
-        nullptr;
+    CommandResult (*run_named_macro)(Engine&, std::string_view name,
+                                     const nlohmann::json& params) = nullptr;
     // Checks a planned run and tries it on a copy, changing nothing.
-    CommandResult (*check_macro_run)(Engine&, std::string_view name, const nlohmann::json& params) =
-        nullptr;
+    CommandResult (*check_macro_run)(Engine&, std::string_view name,
+                                     const nlohmann::json& params) = nullptr;
     // The debugger's action dispatcher.
     CommandResult (*debug_action)(Engine&, const nlohmann::json& params) = nullptr;
 };

@@ -44,7 +44,8 @@ bool has_control_character(std::string_view text) noexcept {
 }  // namespace
 
 CommandResult macro_save(Engine& engine, const Json& params) {
-    const bool wrapped = params.is_object() && params.contains("macro") && params["macro"].is_object();
+    const bool wrapped =
+        params.is_object() && params.contains("macro") && params["macro"].is_object();
     auto macro = parse_macro_definition(wrapped ? params["macro"] : params);
     if (!macro) return std::unexpected(CommandError::invalid("macro.save", macro.error()));
     bool replace = false;
@@ -60,12 +61,13 @@ CommandResult macro_save(Engine& engine, const Json& params) {
     const std::string name = macro->name;
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         model::Workbook& book = tx.workbook;
-        if (auto kept = kept_macro_name(book, name)) return std::unexpected(kept_macro_error(*kept));
+        if (auto kept = kept_macro_name(book, name))
+            return std::unexpected(kept_macro_error(*kept));
         if (auto index = macro_index_by_name(book, name)) {
             if (!replace) {
-                return std::unexpected(CommandError::message(
-                    "A macro called '" + (*book.macros)[*index].name +
-                    "' already exists. Pass `replace: true` to replace it."));
+                return std::unexpected(
+                    CommandError::message("A macro called '" + (*book.macros)[*index].name +
+                                          "' already exists. Pass `replace: true` to replace it."));
             }
             book.macros.write()[*index] = std::move(*macro);
         } else {
@@ -85,11 +87,11 @@ CommandResult macro_rename(Engine& engine, const Json& params) {
     auto index = find_macro_index(engine, *name);
     if (!index) return std::unexpected(std::move(index.error()));
     const auto to = params.find("to");
-    const std::string_view wanted =
-        to != params.end() && to->is_string()
-            ? trim_white_space(to->get_ref<const std::string&>())
-            : std::string_view();
-    if (wanted.empty()) return std::unexpected(CommandError::invalid("macro.rename", "missing `to`"));
+    const std::string_view wanted = to != params.end() && to->is_string()
+                                        ? trim_white_space(to->get_ref<const std::string&>())
+                                        : std::string_view();
+    if (wanted.empty())
+        return std::unexpected(CommandError::invalid("macro.rename", "missing `to`"));
     if (has_control_character(wanted)) {
         return std::unexpected(CommandError::invalid(
             "macro.rename", "a macro name can't hold line breaks or other control characters"));
@@ -100,11 +102,12 @@ CommandResult macro_rename(Engine& engine, const Json& params) {
         return std::unexpected(
             CommandError::message("A macro called '" + new_name + "' already exists."));
     }
-    if (auto kept = kept_macro_name(book, new_name)) return std::unexpected(kept_macro_error(*kept));
+    if (auto kept = kept_macro_name(book, new_name))
+        return std::unexpected(kept_macro_error(*kept));
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         if (*index >= tx.workbook.macros->size())
-            return std::unexpected(CommandError::message(
-                "There is no macro called '" + *name + "'."));
+            return std::unexpected(
+                CommandError::message("There is no macro called '" + *name + "'."));
         model::Macro renamed = (*tx.workbook.macros)[*index];
         renamed.name = new_name;
         if (auto size = check_macro_size(renamed); !size)

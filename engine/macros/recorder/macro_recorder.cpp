@@ -49,7 +49,8 @@ bool same_sheet_of(const PendingStep& step, const RecordingStart& start) {
     if (!params.is_object()) return true;
     const auto sheet = params.find("sheet");
     if (sheet == params.end()) return true;
-    if (sheet->is_string()) return eq_ignore_ascii_case(sheet->get_ref<const std::string&>(), start.sheet_name);
+    if (sheet->is_string())
+        return eq_ignore_ascii_case(sheet->get_ref<const std::string&>(), start.sheet_name);
     if (sheet->is_number_unsigned()) return sheet->get<std::uint64_t>() == start.sheet;
     if (sheet->is_number_integer()) {
         const std::int64_t v = sheet->get<std::int64_t>();
@@ -73,8 +74,12 @@ std::optional<std::string> relative_token(const RangeRef& p, const RangeRef& r) 
     const bool inside = r.contains(p);
     const bool all_rows = pr1 == rr1 && pr2 == rr2;
     const bool all_cols = pc1 == rc1 && pc2 == rc2;
-    auto cols_text = [&] { return w == 1 ? "col(" + n(col) + ")" : "cols(" + n(col) + ".." + n(col2) + ")"; };
-    auto rows_text = [&] { return h == 1 ? "row(" + n(row) + ")" : "rows(" + n(row) + ".." + n(row2) + ")"; };
+    auto cols_text = [&] {
+        return w == 1 ? "col(" + n(col) + ")" : "cols(" + n(col) + ".." + n(col2) + ")";
+    };
+    auto rows_text = [&] {
+        return h == 1 ? "row(" + n(row) + ")" : "rows(" + n(row) + ".." + n(row2) + ")";
+    };
     auto cell_text = [&] {
         std::string t = "Input.cell(" + n(row) + "," + n(col) + ")";
         if (h > 1 || w > 1) t += ".resize(" + n(h) + "," + n(w) + ")";
@@ -84,7 +89,8 @@ std::optional<std::string> relative_token(const RangeRef& p, const RangeRef& r) 
     if (inside && all_rows) return "Input." + cols_text();
     if (inside && all_cols && h == 1) return "Input.row(" + n(row) + ")";
     if (inside && all_cols)
-        return pr2 == rr2 ? "Input.rows(" + n(row) + "..)" : "Input.rows(" + n(row) + ".." + n(row2) + ")";
+        return pr2 == rr2 ? "Input.rows(" + n(row) + "..)"
+                          : "Input.rows(" + n(row) + ".." + n(row2) + ")";
     if (inside) return cell_text();
     if (pr1 < rr1 - 50 || pr2 > rr2 + 50 || pc1 < rc1 - 26 || pc2 > rc2 + 26) return std::nullopt;
     if (pc1 >= rc1 && pc2 <= rc2 && pr1 == rr2 + 1) {
@@ -103,14 +109,16 @@ std::optional<std::string> relativize_reference(std::string_view text, const Ran
     if (text.find(',') != std::string_view::npos) return std::nullopt;
     std::string_view t = trim_white_space(text);
     if (const std::size_t bang = t.rfind('!'); bang != std::string_view::npos) {
-        if (!eq_ignore_ascii_case(unquote_sheet_name(t.substr(0, bang)), start_sheet)) return std::nullopt;
+        if (!eq_ignore_ascii_case(unquote_sheet_name(t.substr(0, bang)), start_sheet))
+            return std::nullopt;
         t = t.substr(bang + 1);
     } else if (!same_sheet) {
         return std::nullopt;
     }
     const std::optional<RangeRef> p = parse_range_ref(t);
     if (!p) return std::nullopt;
-    if ((p->start.row == 0 && p->end.row == kLastRow) || (p->start.col == 0 && p->end.col == kLastCol))
+    if ((p->start.row == 0 && p->end.row == kLastRow) ||
+        (p->start.col == 0 && p->end.col == kLastCol))
         return std::nullopt;
     return relative_token(*p, reference);
 }
@@ -126,19 +134,22 @@ bool is_ascii_alpha(char c) {
 std::optional<std::string> formula_token(const RangeRef& p, const RangeRef& r) {
     const std::int64_t rows = std::int64_t{r.end.row} - r.start.row + 1;
     const std::int64_t cols = std::int64_t{r.end.col} - r.start.col + 1;
-    const bool one_col = p.start.col == p.end.col && p.start.col >= r.start.col && p.end.col <= r.end.col;
+    const bool one_col =
+        p.start.col == p.end.col && p.start.col >= r.start.col && p.end.col <= r.end.col;
     const std::string c = n(std::int64_t{p.start.col} - r.start.col + 1);
     if (p == r) return "Input";
-    if (one_col && p.start.row == r.start.row && p.end.row == r.end.row) return "Input.col(" + c + ")";
+    if (one_col && p.start.row == r.start.row && p.end.row == r.end.row)
+        return "Input.col(" + c + ")";
     if (one_col && rows >= 3 && p.start.row == r.start.row + 1 && p.end.row == r.end.row)
         return "Input.rows(2..).col(" + c + ")";
-    if (cols >= 2 && p.start.row == p.end.row && p.start.row >= r.start.row && p.start.row <= r.end.row &&
-        p.start.col == r.start.col && p.end.col == r.end.col)
+    if (cols >= 2 && p.start.row == p.end.row && p.start.row >= r.start.row &&
+        p.start.row <= r.end.row && p.start.col == r.start.col && p.end.col == r.end.col)
         return "Input.row(" + n(std::int64_t{p.start.row} - r.start.row + 1) + ")";
     return std::nullopt;
 }
 
-std::string relativize_formula(const std::string& text, const RangeRef& reference, bool& uses_input) {
+std::string relativize_formula(const std::string& text, const RangeRef& reference,
+                               bool& uses_input) {
     std::string out;
     bool in_literal = false;
     std::size_t i = 0;
@@ -151,9 +162,10 @@ std::string relativize_formula(const std::string& text, const RangeRef& referenc
             continue;
         }
         const char before = i > 0 ? text[i - 1] : '\0';
-        const bool starts = !in_literal && is_ascii_alpha(c) &&
-                            !(i > 0 && (is_ascii_alnum(before) || before == '!' || before == '$' ||
-                                        before == '.' || before == ':' || before == '_' || before == '{'));
+        const bool starts =
+            !in_literal && is_ascii_alpha(c) &&
+            !(i > 0 && (is_ascii_alnum(before) || before == '!' || before == '$' || before == '.' ||
+                        before == ':' || before == '_' || before == '{'));
         if (!starts) {
             out += c;
             ++i;
@@ -217,7 +229,8 @@ Json escape_step_params(const Json& value, std::optional<std::string_view> key) 
     }
     if (value.is_object()) {
         Json out = Json::object();
-        for (const auto& [member, inner] : value.items()) out[member] = escape_step_params(inner, member);
+        for (const auto& [member, inner] : value.items())
+            out[member] = escape_step_params(inner, member);
         return out;
     }
     return value;
@@ -234,15 +247,16 @@ Json relativize_params(const Json& value, const RangeRef& reference, std::string
         for (const auto& [member, inner] : value.items()) {
             out[member] = areas && member == "active"
                               ? inner
-                              : relativize_params(inner, reference, start_sheet, same_sheet, uses_input,
-                                                  member);
+                              : relativize_params(inner, reference, start_sheet, same_sheet,
+                                                  uses_input, member);
         }
         return out;
     }
     if (value.is_array()) {
         Json out = Json::array();
         for (const Json& element : value)
-            out.push_back(relativize_params(element, reference, start_sheet, same_sheet, uses_input, key));
+            out.push_back(
+                relativize_params(element, reference, start_sheet, same_sheet, uses_input, key));
         return out;
     }
     if (!value.is_string()) return value;
@@ -265,7 +279,8 @@ RecorderResult macro_recorder(std::string name, const RecordingStart& start,
     std::vector<PendingStep> pending;
     auto consider = [&](PendingStep step) {
         const StepPolicy policy = macro_step_policy(step.id, step.params.get(), false);
-        if (policy.kind != StepPolicy::Kind::Allowed && policy.kind != StepPolicy::Kind::NeedsApproval) {
+        if (policy.kind != StepPolicy::Kind::Allowed &&
+            policy.kind != StepPolicy::Kind::NeedsApproval) {
             result.skipped.push_back(step.id);
             return;
         }
@@ -285,12 +300,14 @@ RecorderResult macro_recorder(std::string name, const RecordingStart& start,
                 result.skipped.push_back(entry.id);
                 continue;
             }
-            const StepSource source = entry.id == "macro.run" ? StepSource::Macro : StepSource::Script;
+            const StepSource source =
+                entry.id == "macro.run" ? StepSource::Macro : StepSource::Script;
             for (const auto& [id, params] : *entry.nested)
                 consider({id, entry.sheet_name, entry.selection, params, entry.sheet, source});
             continue;
         }
-        consider({entry.id, entry.sheet_name, entry.selection, entry.params, entry.sheet, StepSource::Direct});
+        consider({entry.id, entry.sheet_name, entry.selection, entry.params, entry.sheet,
+                  StepSource::Direct});
     }
 
     // Context steps where the recorded sheet or selection changed.
@@ -301,9 +318,11 @@ RecorderResult macro_recorder(std::string name, const RecordingStart& start,
         const bool sheet_changed = step.sheet != sheet;
         if (sheet_changed)
             steps.push_back({"sheet.activate", step.sheet_name, step.selection,
-                             JsonValue(Json{{"sheet", step.sheet_name}}), step.sheet, StepSource::Direct});
+                             JsonValue(Json{{"sheet", step.sheet_name}}), step.sheet,
+                             StepSource::Direct});
         const bool last_is_select = !steps.empty() && steps.back().id == "selection.set";
-        const bool insert = step.selection == selection ? sheet_changed && !last_is_select : !last_is_select;
+        const bool insert =
+            step.selection == selection ? sheet_changed && !last_is_select : !last_is_select;
         if (insert) {
             steps.push_back({"selection.set", step.sheet_name, step.selection,
                              JsonValue(Json{{"active", step.selection.active.to_a1()},
@@ -334,10 +353,11 @@ RecorderResult macro_recorder(std::string name, const RecordingStart& start,
             const bool same_sheet = same_sheet_of(step, start);
             params = escape_step_params(params, std::nullopt);
             if (step.source == StepSource::Direct && start.relative)
-                params = relativize_params(params, reference, start.sheet_name, same_sheet, uses_input,
-                                           std::nullopt);
+                params = relativize_params(params, reference, start.sheet_name, same_sheet,
+                                           uses_input, std::nullopt);
         }
-        macro.steps.push_back(model::Step(model::StepKind::Command{step.id, JsonValue(std::move(params))}));
+        macro.steps.push_back(
+            model::Step(model::StepKind::Command{step.id, JsonValue(std::move(params))}));
     }
     if (start.relative && uses_input) {
         if (start.input) {

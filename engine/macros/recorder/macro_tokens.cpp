@@ -21,8 +21,8 @@ namespace calvix::engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kMethods{
-    "col", "row", "cols", "rows", "cell", "offset", "resize", "data", "below", "right"};
+constexpr std::array<std::string_view, 10> kMethods{"col",    "row",    "cols", "rows",  "cell",
+                                                    "offset", "resize", "data", "below", "right"};
 
 constexpr std::size_t kMaxArgs = 4;
 constexpr std::size_t kMaxDigits = 9;
@@ -107,13 +107,15 @@ class TokenReader {
     std::expected<std::vector<Arg>, ResolveError> arguments();
     std::expected<std::int64_t, ResolveError> number();
     std::expected<void, ResolveError> apply(std::string_view method, const std::vector<Arg>& args);
-    std::expected<void, ResolveError> set_checked(std::int64_t r1, std::int64_t c1,
-                                                  std::int64_t r2, std::int64_t c2);
+    std::expected<void, ResolveError> set_checked(std::int64_t r1, std::int64_t c1, std::int64_t r2,
+                                                  std::int64_t c2);
     std::expected<void, ResolveError> pick(std::optional<TokenSpan> rows,
                                            std::optional<TokenSpan> cols);
     std::expected<void, ResolveError> col_by_header(const std::string& text);
 
-    ResolveError error(std::string_view what) const { return fail(quoted(t_) + ": " + std::string(what)); }
+    ResolveError error(std::string_view what) const {
+        return fail(quoted(t_) + ": " + std::string(what));
+    }
 
     std::string_view t_;
     const StepContext& context_;
@@ -131,7 +133,8 @@ std::expected<void, ResolveError> TokenReader::base() {
     pos_ = end;
     if (eq_ignore_ascii_case(word, "row") || eq_ignore_ascii_case(word, "column")) {
         if (!context_.repeat_item)
-            return std::unexpected(fail(quoted(word) + " only means something inside a Repeat step."));
+            return std::unexpected(
+                fail(quoted(word) + " only means something inside a Repeat step."));
         cur_ = *context_.repeat_item;
     } else if (eq_ignore_ascii_case(word, "output")) {
         if (!context_.output_anchor)
@@ -166,7 +169,8 @@ std::expected<void, ResolveError> TokenReader::name_base() {
     const model::Workbook& book = *context_.workbook;
     auto known = [&](std::string_view name) {
         for (const model::DefinedName& d : *book.names) {
-            if ((!d.scope || *d.scope == context_.context_sheet) && eq_ignore_ascii_case(d.name, name))
+            if ((!d.scope || *d.scope == context_.context_sheet) &&
+                eq_ignore_ascii_case(d.name, name))
                 return true;
         }
         for (std::size_t s = 0; s < book.sheets.size(); ++s) {
@@ -214,7 +218,8 @@ std::expected<std::int64_t, ResolveError> TokenReader::number() {
     const std::size_t digits_from = p;
     while (p < t_.size() && t_[p] >= '0' && t_[p] <= '9') ++p;
     const std::size_t digits = p - digits_from;
-    if (digits == 0 || digits > kMaxDigits) return std::unexpected(error("expected a whole number."));
+    if (digits == 0 || digits > kMaxDigits)
+        return std::unexpected(error("expected a whole number."));
     std::int64_t n = 0;
     for (std::size_t i = digits_from; i < p; ++i) n = n * 10 + (t_[i] - '0');
     pos_ = p;
@@ -234,7 +239,8 @@ std::expected<std::vector<Arg>, ResolveError> TokenReader::arguments() {
         pos_ = skip_space(t_, pos_);
         if (pos_ < t_.size() && t_[pos_] == '"') {
             const std::size_t close = t_.find('"', pos_ + 1);
-            if (close == std::string_view::npos) return std::unexpected(error("a quote isn't closed."));
+            if (close == std::string_view::npos)
+                return std::unexpected(error("a quote isn't closed."));
             args.push_back({std::string(t_.substr(pos_ + 1, close - pos_ - 1))});
             pos_ = close + 1;
         } else {
@@ -284,7 +290,8 @@ std::expected<void, ResolveError> TokenReader::set_checked(std::int64_t r1, std:
         return std::nullopt;
     };
     auto check_col = [&](std::int64_t c) -> std::optional<ResolveError> {
-        if (c < 0 || c > last_col) return fail(quoted(t_) + " runs past the edge of the sheet.", true);
+        if (c < 0 || c > last_col)
+            return fail(quoted(t_) + " runs past the edge of the sheet.", true);
         return std::nullopt;
     };
     if (auto e = check_row(r1)) return std::unexpected(*e);
@@ -308,7 +315,8 @@ std::expected<void, ResolveError> TokenReader::pick(std::optional<TokenSpan> row
 
 std::expected<void, ResolveError> TokenReader::col_by_header(const std::string& text) {
     if (!header_search_) {
-        return std::unexpected(error("col(\"" + text + "\") needs an input with a header row; use col(n)."));
+        return std::unexpected(
+            error("col(\"" + text + "\") needs an input with a header row; use col(n)."));
     }
     const model::Sheet* sheet = context_.workbook->find_sheet(cur_.sheet);
     const std::string_view wanted = trim_white_space(text);
@@ -358,12 +366,14 @@ std::expected<void, ResolveError> TokenReader::apply(std::string_view method,
         done = set_checked(top + dr, left + dc, bottom + dr, right + dc);
     } else if (is("resize") && two) {
         const std::int64_t h = *number_at(0), w = *number_at(1);
-        if (h < 1 || w < 1) return std::unexpected(error("resize needs at least 1 row and 1 column."));
+        if (h < 1 || w < 1)
+            return std::unexpected(error("resize needs at least 1 row and 1 column."));
         done = set_checked(top, left, top + h - 1, left + w - 1);
     } else if (is("data") && args.empty()) {
         if (header_top_) {
             if (bottom - top + 1 < 2)
-                return std::unexpected(error("the range is only a header row, with no data under it."));
+                return std::unexpected(
+                    error("the range is only a header row, with no data under it."));
             cur_.range.start.row += 1;
         }
         keep_search = true;
@@ -389,8 +399,8 @@ std::expected<SheetRange, ResolveError> TokenReader::run() {
         pos_ = skip_space(t_, pos_);
         if (pos_ >= t_.size()) return cur_;
         if (t_[pos_] != '.') {
-            return std::unexpected(fail(quoted(t_) + " isn't a token: unexpected " +
-                                        quoted(t_.substr(pos_)) + "."));
+            return std::unexpected(
+                fail(quoted(t_) + " isn't a token: unexpected " + quoted(t_.substr(pos_)) + "."));
         }
         pos_ = skip_space(t_, pos_ + 1);
         const std::size_t end = word_end(t_, pos_);
@@ -476,15 +486,17 @@ std::expected<SheetRange, ResolveError> resolve_name_or_table(std::string_view t
         }
         const std::optional<RangeRef> range = parse_range_ref(plain);
         if (!target || !range || !workbook.find_sheet(*target))
-            return std::unexpected(fail("The name '" + std::string(text) + "' doesn't refer to a range."));
+            return std::unexpected(
+                fail("The name '" + std::string(text) + "' doesn't refer to a range."));
         return SheetRange{*target, *range};
     }
     if (const auto found = workbook.find_table(text)) {
         const model::Table& table = (*workbook.sheet(found->sheet).tables)[found->table];
         const auto rows = table.data_rows();
-        if (!rows) return std::unexpected(fail("The table '" + std::string(text) + "' has no data rows."));
-        return SheetRange{found->sheet,
-                          RangeRef{{rows->first, table.range.start.col}, {rows->second, table.range.end.col}}};
+        if (!rows)
+            return std::unexpected(fail("The table '" + std::string(text) + "' has no data rows."));
+        return SheetRange{found->sheet, RangeRef{{rows->first, table.range.start.col},
+                                                 {rows->second, table.range.end.col}}};
     }
     return std::unexpected(fail("There is no name or table called '" + std::string(text) + "'."));
 }

@@ -16,8 +16,8 @@ constexpr std::array<std::string_view, 6> kFileWriters{
     "file.exportCsv", "file.exportHtml",   "file.saveBytes",
 };
 
-constexpr std::array<std::string_view, 4> kFileReaders{
-    "data.fromTextCsv", "data.getData", "insert.picture", "pageLayout.background"};
+constexpr std::array<std::string_view, 4> kFileReaders{"data.fromTextCsv", "data.getData",
+                                                       "insert.picture", "pageLayout.background"};
 
 // A member "path" holding anything but null.
 bool has_path(const nlohmann::json& params) {
@@ -52,7 +52,8 @@ StepPolicy macro_step_policy(std::string_view id, const nlohmann::json& params, 
         return by_trust(untrusted);
     }
     if (id == "file.properties") return by_trust(untrusted);
-    if (id.starts_with("file.")) return refused("macros don't open, save, close or create workbooks");
+    if (id.starts_with("file."))
+        return refused("macros don't open, save, close or create workbooks");
     if (id.starts_with("app.")) return refused("macros don't change the app");
     if (id.starts_with("window.")) return refused("macros don't switch windows");
     if (id.starts_with("automate."))

@@ -22,10 +22,10 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::array<std::string_view, 24> kReferenceKeys{
-    "active",    "anchor",   "area",        "areas",     "at",          "cell",
-    "cells",     "changing", "copyTo",      "destination", "from",      "fromCell",
-    "location",  "objective", "over",       "range",     "ranges",      "reference",
-    "resultCells", "source", "sources",     "target",    "to",          "variables"};
+    "active",      "anchor",    "area",    "areas",       "at",     "cell",
+    "cells",       "changing",  "copyTo",  "destination", "from",   "fromCell",
+    "location",    "objective", "over",    "range",       "ranges", "reference",
+    "resultCells", "source",    "sources", "target",      "to",     "variables"};
 
 constexpr std::array<std::string_view, 5> kReferenceEndings{"cell", "cells", "range", "ranges",
                                                             "ref"};
@@ -165,7 +165,8 @@ std::expected<SheetRange, ResolveError> resolve_step_reference(std::string_view 
         if (!sheet)
             return std::unexpected(ResolveError{"There is no sheet named '" + sheet_name + "'."});
         const std::optional<RangeRef> range = parse_range_ref(t.substr(bang + 1));
-        if (!range) return std::unexpected(ResolveError{"'" + std::string(t) + "' isn't a reference."});
+        if (!range)
+            return std::unexpected(ResolveError{"'" + std::string(t) + "' isn't a reference."});
         return SheetRange{*sheet, *range};
     }
     if (const std::optional<RangeRef> range = parse_range_ref(t))

@@ -50,8 +50,7 @@ TEST(MacroDefinition, RefusalsInOrder) {
         {{{"name", "M"}, {"steps", nested_repeats(5, {{"type", "stop"}})}},
          "Repeat and If steps can nest at most 4 deep."},
         // A step that only names an empty "then" still counts as nesting.
-        {{{"name", "M"},
-          {"steps", nested_repeats(4, {{"type", "stop"}, {"then", json::array()}})}},
+        {{{"name", "M"}, {"steps", nested_repeats(4, {{"type", "stop"}, {"then", json::array()}})}},
          "Repeat and If steps can nest at most 4 deep."},
         {{{"name", "  "}}, "A macro needs a name."},
     };
@@ -69,7 +68,8 @@ TEST(MacroDefinition, OlderCommandFormIsRewrittenAtEveryDepth) {
     ASSERT_TRUE(macro) << macro.error();
     EXPECT_EQ(macro->name, "Tidy");
     const json written = to_json_value(*macro);
-    EXPECT_EQ(written["steps"][0], json({{"type", "command"}, {"id", "home.bold"}, {"params", nullptr}}));
+    EXPECT_EQ(written["steps"][0],
+              json({{"type", "command"}, {"id", "home.bold"}, {"params", nullptr}}));
     EXPECT_EQ(written["steps"][1]["body"][0]["id"], "home.italic");
     EXPECT_EQ(written["v"], 1);
 }
@@ -131,9 +131,15 @@ TEST(MacroDefinition, ShortcutText) {
         std::string text;
         std::optional<char> letter;
     } cases[] = {
-        {"Ctrl+Shift+M", 'M'}, {"ctrl+shift+ m", 'M'}, {"  m ", 'M'},
-        {"Cmd+Shift+q", 'Q'},  {"\u2318\u21E7k", 'K'}, {"Ctrl+M", std::nullopt},
-        {"Ctrl+Shift+MM", std::nullopt}, {"Ctrl+Shift+1", std::nullopt}, {"", std::nullopt},
+        {"Ctrl+Shift+M", 'M'},
+        {"ctrl+shift+ m", 'M'},
+        {"  m ", 'M'},
+        {"Cmd+Shift+q", 'Q'},
+        {"\u2318\u21E7k", 'K'},
+        {"Ctrl+M", std::nullopt},
+        {"Ctrl+Shift+MM", std::nullopt},
+        {"Ctrl+Shift+1", std::nullopt},
+        {"", std::nullopt},
         {"\u00E9", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_macro_shortcut(c.text), c.letter) << c.text;

@@ -35,7 +35,8 @@ TEST(MacroNames, NextNameSkipsMacrosAndKeptMacros) {
 }
 
 TEST(MacroNames, NewNameChecks) {
-    const model::Workbook book = book_with({"Report"}, {{{"name", " Future "}, {"v", 2}}, {{"v", 3}}});
+    const model::Workbook book =
+        book_with({"Report"}, {{{"name", " Future "}, {"v", 2}}, {{"v", 3}}});
     const struct {
         std::string wanted;
         std::string outcome;

@@ -12,7 +12,8 @@ namespace {
 
 // Stop Action undoes what another action began, so it runs only on its own.
 std::optional<std::string> stop_action_enabled(const Engine& engine) {
-    if (engine.depth >= 1) return "Stop Action runs on its own, not as a step of a script or macro.";
+    if (engine.depth >= 1)
+        return "Stop Action runs on its own, not as a step of a script or macro.";
     return std::nullopt;
 }
 

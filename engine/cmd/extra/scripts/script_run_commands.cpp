@@ -61,9 +61,10 @@ std::optional<CommandError> outside_reach(std::span<const Json> steps) {
 
 // Removes the open-link requests queued from `from` on; true when there were any.
 bool drop_open_links(std::vector<UiRequest>& requests, std::size_t from) {
-    const auto first = requests.begin() + static_cast<std::ptrdiff_t>(std::min(from, requests.size()));
-    const auto kept = std::remove_if(first, requests.end(),
-                                     [](const UiRequest& r) { return r.open_link; });
+    const auto first =
+        requests.begin() + static_cast<std::ptrdiff_t>(std::min(from, requests.size()));
+    const auto kept =
+        std::remove_if(first, requests.end(), [](const UiRequest& r) { return r.open_link; });
     const bool any = kept != requests.end();
     requests.erase(kept, requests.end());
     return any;
@@ -85,8 +86,8 @@ CommandResult run_script(Engine& engine, const Json& params) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
     Json store = load_hidden_json((*doc)->workbook(), kScriptStoreName);
-    const auto script = store.is_object() ? store.find(name->get_ref<const std::string&>())
-                                          : store.end();
+    const auto script =
+        store.is_object() ? store.find(name->get_ref<const std::string&>()) : store.end();
     if (!store.is_object() || script == store.end() || !script->is_array())
         return std::unexpected(CommandError::invalid(kCommand, "no such script"));
     if (!(*doc)->scripts_trusted) {
@@ -95,8 +96,8 @@ CommandResult run_script(Engine& engine, const Json& params) {
             return std::unexpected(CommandError::invalid(kCommand, kUntrusted));
     }
     const std::vector<Json> steps(
-        script->begin(), script->begin() + static_cast<std::ptrdiff_t>(
-                                               std::min(script->size(), kScriptStepsMax)));
+        script->begin(),
+        script->begin() + static_cast<std::ptrdiff_t>(std::min(script->size(), kScriptStepsMax)));
     if (auto refused = outside_reach(steps)) return std::unexpected(std::move(*refused));
 
     const FileAccessBlock block;

@@ -33,7 +33,8 @@ RecordingStart start_at(std::string_view a1, bool relative = true) {
 }
 
 RecordedEntry entry(std::string id, json params, std::string_view selection = "B2:D10",
-                    std::uint64_t doc = 7, std::uint64_t sheet = 0, std::string sheet_name = "Sheet1") {
+                    std::uint64_t doc = 7, std::uint64_t sheet = 0,
+                    std::string sheet_name = "Sheet1") {
     RecordedEntry e;
     e.doc = doc;
     e.sheet = sheet;
@@ -64,7 +65,8 @@ TEST(MacroRecorder, CollectsSkipsAndDrops) {
     };
     const RecorderResult other = macro_recorder("M", start_at("B2:D10"), log);
     EXPECT_EQ(other.dropped, 1u);
-    EXPECT_EQ(other.skipped, (std::vector<std::string>{"file.save", "file.exportPdf", "macro.run", "file.save"}));
+    EXPECT_EQ(other.skipped,
+              (std::vector<std::string>{"file.save", "file.exportPdf", "macro.run", "file.save"}));
     EXPECT_TRUE(other.macro.steps.empty());
     EXPECT_TRUE(other.macro.inputs.empty());
 }
@@ -108,7 +110,8 @@ TEST(MacroRecorder, ContextStepsAreInsertedAndCollapsed) {
     RecordedEntry areas = entry("home.bold", json::object());
     areas.selection = Selection{{r("A1:B2"), r("D4")}, r("D4").start, r("A1").start};
     const RecorderResult two = macro_recorder("M", start_at("B2:D10"), {areas});
-    EXPECT_EQ(steps_of(two)[0], json::parse(R"(["selection.set",{"active":"D4","range":"A1:B2,D4"}])"));
+    EXPECT_EQ(steps_of(two)[0],
+              json::parse(R"(["selection.set",{"active":"D4","range":"A1:B2,D4"}])"));
 }
 
 TEST(MacroRecorder, ReferencesRelativeToTheStart) {
@@ -135,7 +138,7 @@ TEST(MacroRecorder, ReferencesRelativeToTheStart) {
         {"Other!B2", "Other!B2"},
         {"sheet1!C2:C10", "Input.col(2)"},
         {"B2,C3", "B2,C3"},
-        {"Input.col(1)", R"({"$text":"Input.col(1)"})"},
+        {"Input.col(1)", R"j({"$text":"Input.col(1)"})j"},
     };
     for (const auto& c : cases) {
         const RecorderResult result =
@@ -157,11 +160,14 @@ TEST(MacroRecorder, FormulasAndEscapes) {
     } cases[] = {
         {"B2:D10", {{"value", "=SUM(C2:C10)"}}, {{"value", "=SUM({{Input.col(2)}})"}}},
         {"B2:D10", {{"value", "=SUM(C3:C10)"}}, {{"value", "=SUM({{Input.rows(2..).col(2)}})"}}},
-        {"B2:D10", {{"value", "=B4:D4&\"C2:C10\"&$C$2&Other!C2:C10"}},
+        {"B2:D10",
+         {{"value", "=B4:D4&\"C2:C10\"&$C$2&Other!C2:C10"}},
          {{"value", "={{Input.row(3)}}&\"C2:C10\"&$C$2&Other!C2:C10"}}},
         {"C4", {{"value", "=C4"}}, {{"value", "=C4"}}},
         {"B2:D10", {{"label", "a {{b}}"}}, {{"label", "a {{{{b}}"}}},
-        {"B2:D10", {{"value", "=SUM(C2:C10)"}, {"sheet", "Other"}}, {{"sheet", "Other"}, {"value", "=SUM(C2:C10)"}}},
+        {"B2:D10",
+         {{"value", "=SUM(C2:C10)"}, {"sheet", "Other"}},
+         {{"sheet", "Other"}, {"value", "=SUM(C2:C10)"}}},
     };
     for (const auto& c : cases) {
         const RecorderResult result =
@@ -172,7 +178,8 @@ TEST(MacroRecorder, FormulasAndEscapes) {
     RecordingStart start = start_at("B2:D10");
     start.input = model::NamedInput{};
     start.input->header = true;
-    const RecorderResult declared = macro_recorder("M", start, {entry("home.bold", {{"range", "B2:D10"}})});
+    const RecorderResult declared =
+        macro_recorder("M", start, {entry("home.bold", {{"range", "B2:D10"}})});
     ASSERT_EQ(declared.macro.inputs.size(), 1u);
     EXPECT_TRUE(declared.macro.inputs[0].header);
 }

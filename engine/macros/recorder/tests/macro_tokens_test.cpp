@@ -24,7 +24,8 @@ TEST(MacroTokens, Recognition) {
                                  "output", "name:Anything", "NAME: x"}) {
         EXPECT_TRUE(is_macro_token(yes, f.context)) << yes;
     }
-    for (std::string_view no : {"Data!B2", "Data ! B2", "B2", "Inputs", "", "Sheet1!A1", "=Input"}) {
+    for (std::string_view no :
+         {"Data!B2", "Data ! B2", "B2", "Inputs", "", "Sheet1!A1", "=Input"}) {
         EXPECT_FALSE(is_macro_token(no, f.context)) << no;
     }
     const std::vector<std::string> names{"Input"};
@@ -46,11 +47,13 @@ TEST(MacroTokens, Evaluation) {
         {"Input.cols(3..3)", "D2:D10"},
         {"Input.cols(3)", "!'Input.cols(3)': 'cols" + methods},
         {"Input.row(2..2)", "!'Input.row(2..2)': 'row" + methods},
-        {"Top.rows(2..)", "!'Top.rows(2..)' is outside the range it starts from (1 rows by 3 columns)."},
+        {"Top.rows(2..)",
+         "!'Top.rows(2..)' is outside the range it starts from (1 rows by 3 columns)."},
         {"Top.cell(0,1)", "!!'Top.cell(0,1)' runs past the top of the sheet."},
         {"Input.cell(0,0)", "A1"},
         {"Input.cell(3, -1)", "!!'Input.cell(3, -1)' runs past the edge of the sheet."},
-        {"Input.offset(1048575,0)", "!!'Input.offset(1048575,0)' runs past the last row of the sheet."},
+        {"Input.offset(1048575,0)",
+         "!!'Input.offset(1048575,0)' runs past the last row of the sheet."},
         {"Input.resize(2,1)", "B2:B3"},
         {"Input.resize(0,1)", "!'Input.resize(0,1)': resize needs at least 1 row and 1 column."},
         {"Input.below", "B11:D11"},

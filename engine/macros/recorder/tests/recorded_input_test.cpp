@@ -36,14 +36,18 @@ struct RecordedInput : ::testing::Test {
     void text(std::uint32_t r, std::uint32_t c, std::string_view t) {
         (void)sheet().set_value(r, c, Value::text_from_str(t));
     }
-    void number(std::uint32_t r, std::uint32_t c, double x) { (void)sheet().set_value(r, c, Value::number(x)); }
+    void number(std::uint32_t r, std::uint32_t c, double x) {
+        (void)sheet().set_value(r, c, Value::number(x));
+    }
     void date(std::uint32_t r, std::uint32_t c, double x) {
         model::Cell cell;
         cell.value = Value::number(x);
         cell.style = date_style;
         (void)sheet().set_cell(r, c, cell);
     }
-    model::NamedInput infer(std::string_view a1) { return infer_recorded_input(book, 0, *parse_range_ref(a1)); }
+    model::NamedInput infer(std::string_view a1) {
+        return infer_recorded_input(book, 0, *parse_range_ref(a1));
+    }
 };
 
 TEST_F(RecordedInput, HeaderAndTypes) {
@@ -51,7 +55,8 @@ TEST_F(RecordedInput, HeaderAndTypes) {
     EXPECT_EQ(input.name, "Input");
     EXPECT_EQ(input.kind, model::InputKind::Range);
     EXPECT_TRUE(input.header);
-    EXPECT_EQ(input.colTypes, (std::vector<ColType>{ColType::Text, ColType::Date, ColType::Number}));
+    EXPECT_EQ(input.colTypes,
+              (std::vector<ColType>{ColType::Text, ColType::Date, ColType::Number}));
     EXPECT_EQ(input.rows, (model::CountBounds{1, 0}));
     EXPECT_EQ(input.cols, (model::CountBounds{3, 3}));
 }

@@ -39,7 +39,10 @@ TEST(StepTemplates, ParametersByKey) {
         {{{"x", {{"$ref", 5}}}}, R"j({"x":{"$ref":5}})j"},
         {{{"x", {{"$ref", "A1"}, {"y", 1}}}}, R"j({"x":{"$ref":"A1","y":1}})j"},
         {{{"ranges", {"Input.row(1)", "Top"}}}, R"j({"ranges":["B2:D2","A1:C1"]})j"},
-        {{{"sourceRange", "Top"}, {"outputRef", "Top"}, {"FromCell", "Top"}, {"source_data", "Top"}},
+        {{{"sourceRange", "Top"},
+          {"outputRef", "Top"},
+          {"FromCell", "Top"},
+          {"source_data", "Top"}},
          R"j({"FromCell":"A1:C1","outputRef":"A1:C1","sourceRange":"A1:C1","source_data":"Top"})j"},
         {{{"range", "Data!Total"}}, R"j({"range":"Data!Total"})j"},
         {{{"x", {{"$ref", "Data!Total"}}}}, "!There is no sheet named 'Data'."},
@@ -48,7 +51,8 @@ TEST(StepTemplates, ParametersByKey) {
         {{{"x", {{"$ref", "c3"}}}}, R"j({"x":"C3"})j"},
         {{{"n", 3}, {"b", true}, {"z", nullptr}}, R"j({"b":true,"n":3,"z":null})j"},
     };
-    for (const auto& c : cases) EXPECT_EQ(resolved(f.context, c.params), c.result) << c.params.dump();
+    for (const auto& c : cases)
+        EXPECT_EQ(resolved(f.context, c.params), c.result) << c.params.dump();
 }
 
 TEST(StepTemplates, OtherActiveSheetQualifiesTheText) {
