@@ -137,10 +137,10 @@ TEST_F(MacroRecord, StopNamesDescriptionAndTakenShortcut) {
     EXPECT_EQ(macro(1).description.size(), 4096u);
     EXPECT_FALSE(macro(1).shortcut);
 
-    ASSERT_TRUE(run("macro.record", {{"name", "Keys"}, {"shortcut", "k"}}));
+    ASSERT_TRUE(run("macro.record", {{"name", "Keys"}, {"shortcut", "m"}}));
     const Json kept = *run("macro.record");
     EXPECT_FALSE(kept.contains("shortcutDropped"));
-    EXPECT_EQ(macro(2).shortcut, "Ctrl+Shift+K");
+    EXPECT_EQ(macro(2).shortcut, "Ctrl+Shift+M");
 }
 
 TEST_F(MacroRecord, ClosedWorkbookLosesTheRecording) {
