@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,11 +28,15 @@
 
 namespace calvix::engine {
 
+struct RecordingStart;
+
 // One request from a command to the interface. A dialog request names its
 // dialog; the other kinds (opening a link …) carry no dialog name.
 struct UiRequest {
     std::optional<std::string> dialog;
     JsonValue args;
+    // Opens a link (its address in `args`): scripts may not queue these.
+    bool open_link = false;
 };
 
 // What resolve_window is given: nothing, a window id or a document id.
@@ -122,10 +127,16 @@ class Engine {
 
     Journal journal;
     std::optional<MacroRecorder> recorder;
+    // What "macro.record" captured when the recording began; present exactly
+    // while it records.
+    std::shared_ptr<const RecordingStart> recording_start;
     // What a macro or script run leaves for the recorder to attach.
     std::optional<AttachedCommands> pending_sub_recording;
 
     std::optional<MacroRun> macro_run;
+    // (document id, compact text of the definition) of each macro whose
+    // permissions the user approved; a changed definition asks again.
+    std::set<std::pair<std::uint64_t, std::string>> approved_macros;
 
     // State the command families keep between commands, held here only: the
     // internal clipboard of copy and paste and the format painter.

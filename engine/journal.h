@@ -100,6 +100,12 @@ struct MacroRecorder {
     std::uint64_t next_sequence = 0;
 };
 
+// The parameters a recorder keeps for a command that answered `result`: a
+// toggle whose result reports its new state under "on" replays as that state
+// (the boolean is added to an object without "on", or makes null {"on": …});
+// other parameters as given.
+JsonValue record_toggle_state(const JsonValue& params, const nlohmann::json& result);
+
 // The next recording number of the process (1 for the first recording).
 std::uint64_t next_recording_number();
 

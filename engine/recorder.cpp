@@ -28,6 +28,17 @@ std::uint64_t attached_cost(const AttachedCommands& commands) {
 
 }  // namespace
 
+JsonValue record_toggle_state(const JsonValue& params, const Json& result) {
+    if (!result.is_object()) return params;
+    const auto on = result.find("on");
+    if (on == result.end() || !on->is_boolean()) return params;
+    if (params.is_null()) return JsonValue(Json{{"on", *on}});
+    if (!params.get().is_object() || params.get().contains("on")) return params;
+    Json copy = params.get();
+    copy["on"] = *on;
+    return JsonValue(std::move(copy));
+}
+
 std::uint64_t next_recording_number() {
     static std::atomic<std::uint64_t> counter{0};
     return next_process_number(counter);

@@ -1,6 +1,7 @@
 // engine/cmd/macro_commands.cpp — the records of the macro family: storage, runs, checks, recording
 // and the debugger (9), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/macros/macro_handlers.h"
 
 namespace calvix::engine {
 
@@ -98,7 +99,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::vector<CommandDef> macro_commands() {
-    return later_commands(kRows);
+    return family_commands(kRows, {macro_handlers()});
 }
 
 }  // namespace calvix::engine

@@ -127,15 +127,7 @@ void feed_recorder(Engine& engine, RunRecord& run, std::string_view id, const Js
     if ((changed || !asked_dialog) && id != "automate.stopAction" && id != "macro.debug") {
         RecordedCommand step = std::move(*run.context);
         step.id = std::string(id);
-        step.params = redacted;
-        if (redacted.get().is_object() && result.is_object()) {
-            const auto on = result.find("on");
-            if (on != result.end() && on->is_boolean()) {
-                Json copy = redact_passwords(redacted.get());
-                copy["on"] = *on;
-                step.params = JsonValue(std::move(copy));
-            }
-        }
+        step.params = record_toggle_state(redacted, result);
         accepted = recorder_push(*engine.recorder, std::move(step));
     }
     std::optional<AttachedCommands> sub = std::exchange(engine.pending_sub_recording, std::nullopt);

@@ -177,9 +177,14 @@ std::string literal_contents(std::string_view formula) {
 }
 
 std::optional<std::string> read_hidden_text(const model::Workbook& workbook, std::string_view key) {
+    return read_hidden_text_in(*workbook.names, key);
+}
+
+std::optional<std::string> read_hidden_text_in(std::span<const model::DefinedName> names,
+                                               std::string_view key) {
     std::map<std::uint32_t, const model::DefinedName*> chunks;
     const model::DefinedName* slot = nullptr;
-    for (const model::DefinedName& name : *workbook.names) {
+    for (const model::DefinedName& name : names) {
         if (name.scope) continue;
         const DataName parsed = parse_data_name(name.name);
         if (parsed.kind == DataName::Kind::Ordinary || !same_data_key(parsed.key, key)) continue;

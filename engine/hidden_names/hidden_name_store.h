@@ -56,6 +56,10 @@ std::string literal_contents(std::string_view formula);
 // none.
 std::optional<std::string> read_hidden_text(const model::Workbook& workbook, std::string_view key);
 
+// read_hidden_text looking at `names` only.
+std::optional<std::string> read_hidden_text_in(std::span<const model::DefinedName> names,
+                                               std::string_view key);
+
 // read_hidden_text parsed as JSON; none when there is no text or it is not
 // valid JSON.
 std::optional<nlohmann::json> read_hidden_json(const model::Workbook& workbook,

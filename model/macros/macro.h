@@ -47,6 +47,10 @@ constexpr EnumNames<5> enum_names(OnConflict) noexcept {
 }
 static_assert(names_cover(OnConflict::ShiftRight));
 
+// "This macro was made by a newer version of Tessary (macro format N); this
+// version reads format 1." for a definition of format `format`.
+std::string newer_macro_format_message(std::uint64_t format);
+
 // Reads a conflict policy leniently: ASCII letters in any case, spaces,
 // hyphens and underscores ignored ("Shift-Down", "shift_down" and
 // "SHIFT DOWN" all give ShiftDown); "cancel" also gives Fail. None for any

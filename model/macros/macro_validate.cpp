@@ -247,11 +247,13 @@ MacroCheck validate_macro_steps(std::span<const Step> steps, std::uint32_t depth
     return {};
 }
 
+std::string newer_macro_format_message(std::uint64_t format) {
+    return "This macro was made by a newer version of Tessary (macro format " + decimal(format) +
+           "); this version reads format " + decimal(kMacroFormat) + ".";
+}
+
 MacroCheck Macro::validate() const {
-    if (v > kMacroFormat) {
-        return fail("This macro was made by a newer version of Tessary (macro format " +
-                    decimal(v) + "); this version reads format " + decimal(kMacroFormat) + ".");
-    }
+    if (v > kMacroFormat) return fail(newer_macro_format_message(v));
     if (auto checked = check_name(name); !checked) return checked;
     if (auto checked = check_length("A macro description", description, kMacroDescriptionChars);
         !checked) {

@@ -1,0 +1,58 @@
+// engine/cmd/extra/scripts/action_commands.cpp — recording the user's actions
+// into a script, and stopping an action left running on the workbook.
+#include <nlohmann/json.hpp>
+
+#include "engine/cmd/extra/scripts/script_handlers.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Ends the recording: the journal since the mark becomes a script.
+CommandResult save_actions(Engine& engine, const Json& params, std::size_t start) {
+    engine.journal.mark.reset();
+    Json steps = Json::array();
+    const auto& entries = engine.journal.entries;
+    for (std::size_t i = std::min(start, entries.size()); i < entries.size(); ++i) {
+        const JournalEntry& entry = entries[i];
+        if (entry.id.starts_with("automate.") || entry.id == "macro.debug") continue;
+        steps.push_back({{"command", entry.id}, {"params", entry.params.get()}});
+    }
+    const std::size_t count = steps.size();
+    const auto given = params.is_object() ? params.find("name") : params.end();
+    const std::string name = params.is_object() && given != params.end() && given->is_string()
+                                 ? given->get<std::string>()
+                                 : "Script " + std::to_string(start);
+    auto saved = run_command(engine, "automate.newScript",
+                             Json{{"name", name}, {"commands", std::move(steps)}});
+    if (!saved) return saved;
+    return Json{{"recording", false}, {"saved", name}, {"steps", count}};
+}
+
+}  // namespace
+
+CommandResult record_actions(Engine& engine, const Json& params) {
+    const bool stop = params.is_object() && params.value("stop", Json()) == true;
+    if (engine.journal.mark) return save_actions(engine, params, *engine.journal.mark);
+    if (stop) return Json{{"recording", false}};
+    engine.journal.mark = engine.journal.entries.size();
+    return Json{{"recording", true}};
+}
+
+CommandResult stop_action(Engine& engine, const Json&) {
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    const std::uint64_t id = (*doc)->id;
+    std::optional<std::uint64_t> oldest;
+    for (const UndoGroup& group : engine.undo_groups) {
+        if (group.document == id && (!oldest || group.id < *oldest)) oldest = group.id;
+    }
+    const bool stopped = oldest && engine.cancel_undo_group(*oldest).has_value();
+    return Json{{"stopped", stopped}};
+}
+
+}  // namespace calvix::engine

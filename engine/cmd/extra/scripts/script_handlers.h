@@ -1,0 +1,33 @@
+// engine/cmd/extra/scripts/script_handlers.h — workbook scripts: named lists
+// of commands kept in the workbook's hidden name "_qv_scripts", run on demand
+// under the trust rule, recorded from the journal.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <span>
+#include <string_view>
+
+#include "engine/cmd/command_row.h"
+#include "engine/commands/command_error.h"
+
+namespace calvix::engine {
+
+class Engine;
+
+// The hidden name holding the script store.
+inline constexpr std::string_view kScriptStoreName = "_qv_scripts";
+// A run takes at most this many steps of a script.
+inline constexpr std::size_t kScriptStepsMax = 100'000;
+
+// The handlers of the script commands, by command id.
+std::span<const HandlerEntry> script_handlers();
+
+CommandResult new_script(Engine& engine, const nlohmann::json& params);
+CommandResult delete_script(Engine& engine, const nlohmann::json& params);
+CommandResult all_scripts(Engine& engine, const nlohmann::json& params);
+CommandResult trust_scripts(Engine& engine, const nlohmann::json& params);
+CommandResult run_script(Engine& engine, const nlohmann::json& params);
+CommandResult record_actions(Engine& engine, const nlohmann::json& params);
+CommandResult stop_action(Engine& engine, const nlohmann::json& params);
+
+}  // namespace calvix::engine

@@ -1,0 +1,98 @@
+// engine/cmd/extra/scripts/script_store_commands.cpp — creating, deleting and
+// listing scripts, and trusting a workbook's scripts.
+#include <nlohmann/json.hpp>
+
+#include "engine/cmd/extra/scripts/script_handlers.h"
+#include "engine/commit/transaction.h"
+#include "engine/engine.h"
+#include "engine/hidden_names/hidden_name_store.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json script_store(const model::Workbook& workbook) {
+    Json store = load_hidden_json(workbook, kScriptStoreName);
+    return store.is_object() ? store : Json::object();
+}
+
+std::expected<std::string, CommandError> script_name_param(std::string_view command,
+                                                           const Json& params) {
+    if (params.is_object()) {
+        const auto name = params.find("name");
+        if (name != params.end() && name->is_string()) return name->get<std::string>();
+    }
+    return std::unexpected(CommandError::invalid(command, "missing `name`"));
+}
+
+}  // namespace
+
+CommandResult new_script(Engine& engine, const Json& params) {
+    auto name = script_name_param("automate.newScript", params);
+    if (!name) return std::unexpected(std::move(name.error()));
+    Json commands = Json::array();
+    if (auto given = params.find("commands"); given != params.end()) {
+        if (!given->is_array())
+            return std::unexpected(
+                CommandError::invalid("automate.newScript", "`commands` must be an array"));
+        commands = *given;
+    }
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        Json store = script_store(tx.workbook);
+        store[*name] = std::move(commands);
+        store_hidden_json(tx.workbook, kScriptStoreName, store);
+        return Json{{"name", *name}};
+    });
+}
+
+CommandResult delete_script(Engine& engine, const Json& params) {
+    auto name = script_name_param("automate.deleteScript", params);
+    if (!name) return std::unexpected(std::move(name.error()));
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        Json store = script_store(tx.workbook);
+        store.erase(*name);
+        store_hidden_json(tx.workbook, kScriptStoreName, store);
+        return Json();
+    });
+}
+
+CommandResult all_scripts(Engine& engine, const Json&) {
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    const model::Workbook& book = (*doc)->workbook();
+    Json list = Json::array();
+    const Json store = script_store(book);
+    for (const auto& [name, steps] : store.items()) {
+        list.push_back({{"name", name},
+                        {"steps", steps.is_array() ? steps.size() : 0},
+                        {"trusted", (*doc)->scripts_trusted}});
+    }
+    if (book.vba_project) {
+        list.push_back({{"name", "(VBA)"},
+                        {"steps", 0},
+                        {"kind", "vba"},
+                        {"size", book.vba_project->size()},
+                        {"executed", false}});
+    }
+    return list;
+}
+
+CommandResult trust_scripts(Engine& engine, const Json& params) {
+    bool trusted = true;
+    if (params.is_object()) {
+        if (auto given = params.find("trusted"); given != params.end()) {
+            if (!given->is_boolean())
+                return std::unexpected(CommandError::invalid("automate.trustScripts",
+                                                             "`trusted` must be true or false"));
+            trusted = given->get<bool>();
+        }
+    }
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    (*doc)->scripts_trusted = trusted;
+    return Json{{"trusted", trusted}};
+}
+
+}  // namespace calvix::engine
