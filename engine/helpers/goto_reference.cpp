@@ -105,7 +105,6 @@ std::optional<std::pair<std::vector<RangeRef>, std::size_t>> resolve_name_ranges
     if (name.scope) sheet = static_cast<std::size_t>(*name.scope);
     std::string_view text = trim_white_space(name.formula);
     while (!text.empty() && text.front() == '=') text.remove_prefix(1);
-    if (depth >= kGotoMaxDepth) return std::nullopt;
     ++depth;
     std::vector<RangeRef> ranges;
     std::optional<std::size_t> on;
