@@ -15,10 +15,11 @@ struct PatternCase {
 
 TEST(WildcardPattern, CoversTheWholeText) {
     const PatternCase cases[] = {
-        {"abc", "a*", true},    {"xabc", "a*", false},   {"abc", "a?c", true},  {"ac", "a?c", false},
-        {"a*c", "a~*c", true},  {"abc", "a~*c", false},  {"a?", "a~?", true},   {"a~", "a~~", true},
-        {"ab", "ab~", true},    {"abc", "~abc", true},   {"", "*", true},       {"", "?", false},
-        {"ABC", "abc", false},  {"aXbXc", "a*b*c", true}, {"mississippi", "*sip*", true},
+        {"abc", "a*", true},   {"xabc", "a*", false},    {"abc", "a?c", true},
+        {"ac", "a?c", false},  {"a*c", "a~*c", true},    {"abc", "a~*c", false},
+        {"a?", "a~?", true},   {"a~", "a~~", true},      {"ab", "ab~", true},
+        {"abc", "~abc", true}, {"", "*", true},          {"", "?", false},
+        {"ABC", "abc", false}, {"aXbXc", "a*b*c", true}, {"mississippi", "*sip*", true},
         {"é", "?", true},
     };
     for (const PatternCase& c : cases)
@@ -31,7 +32,8 @@ TEST(FindMatcher, CaseWholeCellAndWildcards) {
     EXPECT_FALSE(match_find_text("ABC", "abc", true, true));
     EXPECT_TRUE(match_find_text("x*y", "~*", false, false));
     EXPECT_FALSE(match_find_text("xy", "~*", false, false));
-    EXPECT_TRUE(match_find_text("a~b", "~b", false, false)) << "a tilde alone is an ordinary character";
+    EXPECT_TRUE(match_find_text("a~b", "~b", false, false))
+        << "a tilde alone is an ordinary character";
     EXPECT_TRUE(match_find_text("", "*", false, true));
     EXPECT_TRUE(match_find_text("q", "?", false, true));
     EXPECT_FALSE(match_find_text("qq", "?", false, true));
@@ -44,7 +46,8 @@ TEST(FindMatcher, ReplaceIgnoringCaseKeepsTheRest) {
     EXPECT_FALSE(lowercase_keeps_lengths("\u212A"));  // Kelvin sign
     EXPECT_FALSE(lowercase_keeps_lengths("\u0130"));
     EXPECT_TRUE(lowercase_keeps_lengths("ÄÖÜ abc"));
-    EXPECT_EQ(replace_ignore_case("\u212Aelvin", "k", "x"), "\u212Aelvin") << "falls back to exact case";
+    EXPECT_EQ(replace_ignore_case("\u212Aelvin", "k", "x"), "\u212Aelvin")
+        << "falls back to exact case";
 }
 
 class FindTest : public EditTest {};
@@ -66,11 +69,14 @@ TEST_F(FindTest, FindAllAcrossTheWorkbookReportsSheetNames) {
     (void)doc().workbook_mut().add_sheet("Data");
     set("C3", "apple", 1);
     set("A1", "pineapple", 0);
-    const Json all = ok("edit.find", Json{{"what", "APPLE"}, {"all", true}, {"within", "workbook"}});
+    const Json all =
+        ok("edit.find", Json{{"what", "APPLE"}, {"all", true}, {"within", "workbook"}});
     EXPECT_EQ(all["count"], 2);
     EXPECT_EQ(all["results"][1], (Json{{"cell", "C3"}, {"sheet", "Data"}, {"value", "apple"}}));
-    EXPECT_EQ(ok("edit.find", Json{{"what", "apple"}, {"all", true}})["count"], 1) << "the active sheet only";
-    EXPECT_EQ(fails("edit.find", Json{{"what", "pear"}}), "We couldn't find what you were looking for: pear");
+    EXPECT_EQ(ok("edit.find", Json{{"what", "apple"}, {"all", true}})["count"], 1)
+        << "the active sheet only";
+    EXPECT_EQ(fails("edit.find", Json{{"what", "pear"}}),
+              "We couldn't find what you were looking for: pear");
     EXPECT_NE(fails("edit.find", Json{{"what", ""}}).find("missing `what`"), std::string::npos);
 }
 
@@ -122,7 +128,8 @@ TEST_F(FindTest, ReplaceOneCellTakesTheActiveAddressOnlyAndWildcardsCount) {
     set("A1", "cat");
     set("B1", "cat");
     ok("selection.set", Json{{"range", "B1"}});
-    EXPECT_EQ(ok("edit.replace", Json{{"what", "cat"}, {"with", "dog"}, {"all", false}}), (Json{{"replaced", 1}}));
+    EXPECT_EQ(ok("edit.replace", Json{{"what", "cat"}, {"with", "dog"}, {"all", false}}),
+              (Json{{"replaced", 1}}));
     EXPECT_EQ(shown("A1"), "cat");
     EXPECT_EQ(shown("B1"), "dog");
     EXPECT_EQ(ok("edit.replace", Json{{"what", "c?t"}, {"with", "x"}}), (Json{{"replaced", 1}}))
@@ -133,7 +140,8 @@ TEST_F(FindTest, ReplaceOneCellTakesTheActiveAddressOnlyAndWildcardsCount) {
 TEST_F(FindTest, ReplaceIsRefusedOnLockedCells) {
     set("A1", "cat");
     doc().workbook_mut().sheet_mut(0).protection.write() = model::SheetProtection{};
-    EXPECT_NE(fails("edit.replace", Json{{"what", "cat"}, {"with", "dog"}}).find("protected sheet"), std::string::npos);
+    EXPECT_NE(fails("edit.replace", Json{{"what", "cat"}, {"with", "dog"}}).find("protected sheet"),
+              std::string::npos);
     EXPECT_EQ(shown("A1"), "cat");
 }
 

@@ -27,14 +27,16 @@ class GoToTest : public EditTest {
 };
 
 TEST_F(GoToTest, ReferencesSwitchSheetsAndMustShareOne) {
-    EXPECT_EQ(go(Json{{"reference", "Sheet2!A1:C3"}}), (Json{{"active", "A1"}, {"selection", "A1:C3"}}));
+    EXPECT_EQ(go(Json{{"reference", "Sheet2!A1:C3"}}),
+              (Json{{"active", "A1"}, {"selection", "A1:C3"}}));
     EXPECT_EQ(doc().active_sheet(), 1u);
     go(Json{{"reference", "'my sheet'!B2"}});
     EXPECT_EQ(doc().active_sheet(), 2u);
     EXPECT_EQ(fails("edit.goTo", Json{{"reference", "A1,Sheet2!B2"}}), "Reference isn't valid.");
     EXPECT_EQ(fails("edit.goTo", Json{{"reference", ""}}), "Reference isn't valid.");
     EXPECT_EQ(fails("edit.goTo", Json{{"reference", "Nowhere!A1"}}), "Reference isn't valid.");
-    EXPECT_NE(fails("edit.goTo", Json{{"record", true}}).find("missing `reference`"), std::string::npos);
+    EXPECT_NE(fails("edit.goTo", Json{{"record", true}}).find("missing `reference`"),
+              std::string::npos);
 }
 
 TEST_F(GoToTest, RecentReferencesAreKeptWithoutNames) {
@@ -42,7 +44,8 @@ TEST_F(GoToTest, RecentReferencesAreKeptWithoutNames) {
     go(Json{{"reference", "b14:c22,f19:g30"}, {"record", true}});
     ASSERT_EQ(doc().goto_recent.size(), 1u);
     EXPECT_EQ(doc().goto_recent[0], "Sheet1!B14:C22,Sheet1!F19:G30");
-    for (int r = 1; r <= 11; ++r) go(Json{{"reference", "A" + std::to_string(r)}, {"record", true}});
+    for (int r = 1; r <= 11; ++r)
+        go(Json{{"reference", "A" + std::to_string(r)}, {"record", true}});
     EXPECT_EQ(doc().goto_recent.size(), 10u);
     EXPECT_EQ(doc().goto_recent[0], "Sheet1!A11");
     name("Price", "=Sheet1!$B$2:$B$9");
@@ -54,9 +57,11 @@ TEST_F(GoToTest, RecentReferencesAreKeptWithoutNames) {
 
 TEST_F(GoToTest, AtMostTwoThousandAreas) {
     std::string cells;
-    for (int r = 1; r <= 2000; ++r) cells += (r > 1 ? "," : "") + std::string("A") + std::to_string(r);
+    for (int r = 1; r <= 2000; ++r)
+        cells += (r > 1 ? "," : "") + std::string("A") + std::to_string(r);
     go(Json{{"reference", cells}});
-    EXPECT_EQ(fails("edit.goTo", Json{{"reference", cells + ",B1"}}), "Go To selects at most 2000 areas.");
+    EXPECT_EQ(fails("edit.goTo", Json{{"reference", cells + ",B1"}}),
+              "Go To selects at most 2000 areas.");
 }
 
 TEST_F(GoToTest, NamesResolveThroughChainsAndTables) {
@@ -72,7 +77,9 @@ TEST_F(GoToTest, NamesResolveThroughChainsAndTables) {
     EXPECT_FALSE(resolve_goto_reference(w, 0, "Split", 0));
     EXPECT_FALSE(resolve_goto_reference(w, 0, "A_", 0));
 
-    for (int i = 0; i < 9; ++i) name("Chain_" + std::to_string(i), i == 8 ? "=Sheet1!D4" : "=Chain_" + std::to_string(i + 1));
+    for (int i = 0; i < 9; ++i)
+        name("Chain_" + std::to_string(i),
+             i == 8 ? "=Sheet1!D4" : "=Chain_" + std::to_string(i + 1));
     EXPECT_TRUE(resolve_goto_reference(w, 0, "Chain_1", 0)) << "a chain of eight names";
     EXPECT_FALSE(resolve_goto_reference(w, 0, "Chain_0", 0)) << "a chain of nine names is too deep";
 
@@ -95,8 +102,7 @@ TEST_F(GoToTest, NameListHidesShadowedHiddenAndBrokenNames) {
     name("ALPHA", "=Sheet1!E1");
     name("Secret", "=Sheet1!F1", {}, true);
     name("Const", "=42");
-    EXPECT_EQ(go(Json{{"list", true}})["names"],
-              (Json{"Alpha", "beta", "Rate", "Sheet2!Rate"}));
+    EXPECT_EQ(go(Json{{"list", true}})["names"], (Json{"Alpha", "beta", "Rate", "Sheet2!Rate"}));
 }
 
 TEST_F(GoToTest, SpecialKindsFindTheirCells) {
@@ -119,7 +125,8 @@ TEST_F(GoToTest, SpecialKindsFindTheirCells) {
         EXPECT_EQ(ok("edit.goToSpecial", Json{{"kind", kind}}), expected) << kind;
     }
     EXPECT_EQ(doc().selection.active.to_a1(), "C1");
-    EXPECT_NE(fails("edit.goToSpecial", Json{{"kind", "Blanks"}}).find("unknown kind `Blanks`"), std::string::npos)
+    EXPECT_NE(fails("edit.goToSpecial", Json{{"kind", "Blanks"}}).find("unknown kind `Blanks`"),
+              std::string::npos)
         << "kinds are compared exactly";
     ok("selection.set", Json{{"range", "A1"}});
     EXPECT_EQ(fails("edit.goToSpecial", Json{{"kind", "comments"}}), "No cells were found.");
@@ -130,7 +137,8 @@ TEST_F(GoToTest, SpecialScansTheBoxAroundSeveralRanges) {
     ok("selection.set", Json{{"range", "A1,C3"}});
     EXPECT_EQ(ok("edit.goToSpecial"), (Json{{"count", 9}, {"selection", "A1:A3,B1:B3,C1:C3"}}));
     ok("selection.set", Json{{"range", "A1:XFD1048576"}});
-    EXPECT_NE(fails("edit.goToSpecial", Json{{"kind", "blanks"}}).find("range too large"), std::string::npos);
+    EXPECT_NE(fails("edit.goToSpecial", Json{{"kind", "blanks"}}).find("range too large"),
+              std::string::npos);
     EXPECT_EQ(ok("edit.goToSpecial", Json{{"kind", "currentRegion"}})["selection"], "A1");
 }
 
