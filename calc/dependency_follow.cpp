@@ -2,7 +2,6 @@
 // version.
 #include "calc/dependency_follow.h"
 
-#include "calc/reference_collection.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -23,6 +22,17 @@ bool shows_circ(const model::Cell* cell) {
 
 }  // namespace
 
+bool file_formula_cell(DependencyIndex& index, RefCollector& collector, const CellKey& key,
+                       const model::Cell* cell, SheetList sheets) {
+    if (cell == nullptr || !cell->has_formula()) return false;
+    const model::Formula& f = *cell->formula;
+    std::optional<formula::Expr> tree = f.parsed_tree ? f.parsed_tree : f.tree();
+    if (!tree) return false;
+    const CollectedRefs& refs = collector.collect(*tree, key.sheet, sheets);
+    index.index_formula(key, refs.areas, refs.is_volatile);
+    return true;
+}
+
 void follow_version(CalcState& state, const model::Workbook& from, const model::Workbook& to) {
     const auto rebuild = [&] { rebuild_dependencies(state.deps, state.circular, to); };
     if (!state.deps.covers_workbook() || !state.circular.empty() || !same_sheet_list(from, to))
@@ -40,18 +50,9 @@ void follow_version(CalcState& state, const model::Workbook& from, const model::
         }
     }
     RefCollector collector;
-    for (const auto& [key, cell] : changed) {
-        if (cell != nullptr && cell->has_formula()) {
-            const model::Formula& f = *cell->formula;
-            std::optional<formula::Expr> tree = f.parsed_tree ? f.parsed_tree : f.tree();
-            if (tree) {
-                const CollectedRefs& refs = collector.collect(*tree, key.sheet, to.sheets);
-                state.deps.index_formula(key, refs.areas, refs.is_volatile);
-                continue;
-            }
-        }
-        state.deps.unindex_formula(key);
-    }
+    for (const auto& [key, cell] : changed)
+        if (!file_formula_cell(state.deps, collector, key, cell, to.sheets))
+            state.deps.unindex_formula(key);
     state.deps.rebuild_intervals();
 }
 

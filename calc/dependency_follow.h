@@ -6,12 +6,20 @@
 #pragma once
 
 #include "calc/calc_state.h"
+#include "calc/reference_collection.h"
 
 namespace calvix::model {
+struct Cell;
 struct Workbook;
-}
+}  // namespace calvix::model
 
 namespace calvix::calc {
+
+// Files the cell's formula under what it reads, replacing its earlier
+// filing; false (nothing filed) for a cell without a formula whose text
+// parses.
+bool file_formula_cell(DependencyIndex& index, RefCollector& collector, const CellKey& key,
+                       const model::Cell* cell, SheetList sheets);
 
 // `state`'s index was built for `from`; afterwards it is the index of `to`,
 // as rebuild_dependencies would make it.

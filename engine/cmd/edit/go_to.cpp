@@ -46,6 +46,37 @@ std::vector<RangeRef> cells_to_ranges(std::vector<CellRef> cells) {
     return ranges;
 }
 
+// The scanning kinds of Go To Special.
+enum class Test {
+    Blanks,
+    Constants,
+    Formulas,
+    Numbers,
+    Text,
+    Errors,
+    Comments,
+    Visible,
+    Validation,
+    CondFormats
+};
+struct KindName {
+    std::string_view name;
+    Test test;
+};
+constexpr KindName kKinds[] = {
+    {"blanks", Test::Blanks},
+    {"constants", Test::Constants},
+    {"formulas", Test::Formulas},
+    {"numbers", Test::Numbers},
+    {"text", Test::Text},
+    {"errors", Test::Errors},
+    {"comments", Test::Comments},
+    {"notes", Test::Comments},
+    {"visible", Test::Visible},
+    {"dataValidation", Test::Validation},
+    {"conditionalFormats", Test::CondFormats},
+};
+
 bool in_any(const std::vector<RangeRef>& ranges, std::uint32_t row, std::uint32_t col) {
     return std::any_of(ranges.begin(), ranges.end(),
                        [&](const RangeRef& r) { return r.contains(row, col); });
@@ -147,42 +178,12 @@ CommandResult go_to_special(Engine& engine, const Json& params) {
     if (cells > kSpecialCellsMax)
         return std::unexpected(CommandError::invalid("edit.goToSpecial", "range too large"));
 
-    enum class Test {
-        Blanks,
-        Constants,
-        Formulas,
-        Numbers,
-        Text,
-        Errors,
-        Comments,
-        Visible,
-        Validation,
-        CondFormats
-    };
-    Test test;
-    if (kind == "blanks")
-        test = Test::Blanks;
-    else if (kind == "constants")
-        test = Test::Constants;
-    else if (kind == "formulas")
-        test = Test::Formulas;
-    else if (kind == "numbers")
-        test = Test::Numbers;
-    else if (kind == "text")
-        test = Test::Text;
-    else if (kind == "errors")
-        test = Test::Errors;
-    else if (kind == "comments" || kind == "notes")
-        test = Test::Comments;
-    else if (kind == "visible")
-        test = Test::Visible;
-    else if (kind == "dataValidation")
-        test = Test::Validation;
-    else if (kind == "conditionalFormats")
-        test = Test::CondFormats;
-    else
+    const auto found_kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                         [&](const KindName& k) { return k.name == kind; });
+    if (found_kind == std::end(kKinds))
         return std::unexpected(
             CommandError::invalid_fmt("edit.goToSpecial", "unknown kind `" + kind + "`"));
+    const Test test = found_kind->test;
 
     std::vector<RangeRef> validation, formats;
     for (const model::Validation& v : *sheet->validations)

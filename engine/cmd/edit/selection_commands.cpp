@@ -110,28 +110,31 @@ CommandResult select_all(Engine& engine, const Json&) {
     return Json{{"selection", selection_text(s.ranges)}};
 }
 
-CommandResult select_column(Engine& engine, const Json&) {
+// Whole columns (or rows) of the last range's span; the anchor goes to the
+// first row (column) of its first column (row); the active cell stays.
+CommandResult select_lines(Engine& engine, bool rows) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     Selection& s = (*doc)->selection;
     const RangeRef l = last_range(s);
-    const RangeRef cols{{0, std::min(l.start.col, l.end.col)},
-                        {kLastRow, std::max(l.start.col, l.end.col)}};
-    s.ranges = {cols};
-    s.anchor = CellRef{0, l.start.col};
+    if (rows) {
+        s.ranges = {RangeRef{{std::min(l.start.row, l.end.row), 0},
+                             {std::max(l.start.row, l.end.row), kLastCol}}};
+        s.anchor = CellRef{l.start.row, 0};
+    } else {
+        s.ranges = {RangeRef{{0, std::min(l.start.col, l.end.col)},
+                             {kLastRow, std::max(l.start.col, l.end.col)}}};
+        s.anchor = CellRef{0, l.start.col};
+    }
     return Json{{"selection", selection_text(s.ranges)}};
 }
 
+CommandResult select_column(Engine& engine, const Json&) {
+    return select_lines(engine, false);
+}
+
 CommandResult select_row(Engine& engine, const Json&) {
-    auto doc = engine.active_document();
-    if (!doc) return std::unexpected(doc.error());
-    Selection& s = (*doc)->selection;
-    const RangeRef l = last_range(s);
-    const RangeRef rows{{std::min(l.start.row, l.end.row), 0},
-                        {std::max(l.start.row, l.end.row), kLastCol}};
-    s.ranges = {rows};
-    s.anchor = CellRef{l.start.row, 0};
-    return Json{{"selection", selection_text(s.ranges)}};
+    return select_lines(engine, true);
 }
 
 CommandResult select_current_region(Engine& engine, const Json&) {

@@ -89,17 +89,28 @@ bool lowercase_keeps_lengths(std::string_view text) {
     return true;
 }
 
-std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
-    if (what.empty()) return std::string(text);
+namespace {
+
+// `text` with the byte spans where `needle` occurs in `haystack` (the text
+// itself or a form of it of the same byte length) replaced by `with`.
+std::string replace_spans(std::string_view text, std::string_view haystack, std::string_view needle,
+                          std::string_view with) {
+    if (needle.empty()) return std::string(text);
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at; (at = text.find(what, from)) != std::string_view::npos;
-         from = at + what.size()) {
+    for (std::size_t at; (at = haystack.find(needle, from)) != std::string_view::npos;
+         from = at + needle.size()) {
         out.append(text.substr(from, at - from));
         out.append(with);
     }
     out.append(text.substr(from));
     return out;
+}
+
+}  // namespace
+
+std::string replace_all(std::string_view text, std::string_view what, std::string_view with) {
+    return replace_spans(text, text, what, with);
 }
 
 std::string replace_ignore_case(std::string_view text, std::string_view what,
@@ -109,15 +120,7 @@ std::string replace_ignore_case(std::string_view text, std::string_view what,
     if (lower.size() != text.size() || lower_what.empty() || !lowercase_keeps_lengths(text) ||
         !lowercase_keeps_lengths(what))
         return replace_all(text, what, with);
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at; (at = lower.find(lower_what, from)) != std::string::npos;
-         from = at + lower_what.size()) {
-        out.append(text.substr(from, at - from));
-        out.append(with);
-    }
-    out.append(text.substr(from));
-    return out;
+    return replace_spans(text, lower, lower_what, with);
 }
 
 }  // namespace calvix::engine
