@@ -146,6 +146,17 @@ TEST_F(CellEntryTest, ArrayEntryTakesTheSelectionAndRefreshesReadersOfClearedCel
     EXPECT_EQ(cell("D9")->formula->array->to_a1(), "D9");
 }
 
+TEST_F(CellEntryTest, PlainArrayEntryEmptiesTheBlockAndItsReadersFollow) {
+    set("B2", 5);
+    set("D1", "=B2*10");
+    EXPECT_EQ(shown("D1"), "50");
+    ok("selection.set", Json{{"range", "A1:B3"}, {"active", "B2"}});
+    ok("cell.set", Json{{"cell", "B2"}, {"input", "7"}, {"array", true}});
+    EXPECT_EQ(shown("A1"), "7");
+    EXPECT_EQ(shown("B2"), "");
+    EXPECT_EQ(shown("D1"), "0") << "a formula reading an emptied cell is not left stale";
+}
+
 TEST_F(CellEntryTest, ArrayEntryKeepsStylesOfEmptiedCells) {
     format_a1("0.00");
     set("A2", 1);
