@@ -11,14 +11,6 @@ namespace calvix::engine {
 
 namespace {
 
-// A value or a formula stored there, or a spilled value.
-bool occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    if (const model::Cell* cell = sheet.cells.get(row, col)) {
-        if (!cell->value.is_empty() || cell->has_formula()) return true;
-    }
-    return sheet.spill_values->contains(CellRef{row, col});
-}
-
 // The value shown there is not Empty.
 bool filled(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     if (const model::Cell* cell = sheet.cells.get(row, col)) {
@@ -29,6 +21,8 @@ bool filled(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     return it != sheet.spill_values->end() && !it->second.is_empty();
 }
 
+// A value or a formula stored in the row between the columns, or a
+// spilled value there.
 bool row_occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t c0,
                   std::uint32_t c1) {
     for (const model::RowCell rc : sheet.cells.row_range(row, c0, c1))

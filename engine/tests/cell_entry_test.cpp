@@ -48,7 +48,9 @@ TEST_F(CellEntryTest, TypedInputBecomesValueFormulaAndFormat) {
         SCOPED_TRACE(c.input);
         ok("edit.clearAll", Json{{"range", "A1"}});
         set("A1", c.input);
-        if (c.value != "?") EXPECT_EQ(shown("A1"), c.value);
+        if (c.value != "?") {
+            EXPECT_EQ(shown("A1"), c.value);
+        }
         EXPECT_EQ(formula_of("A1"), c.formula);
         EXPECT_EQ(num_fmt("A1"), c.format);
     }
