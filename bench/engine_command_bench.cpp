@@ -14,10 +14,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/engine_workbooks.h"
 #include "engine/commands/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
-#include "model/cells/formula.h"
 
 namespace {
 
@@ -73,19 +73,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-model::Workbook formula_column(std::uint32_t rows) {
-    model::Workbook book;
-    model::Sheet& sheet = book.sheet_mut(0);
-    for (std::uint32_t r = 0; r < rows; ++r) {
-        (void)sheet.set_value(r, 0, Value::number(r));
-        model::Cell cell;
-        cell.formula =
-            model::FormulaPtr::make(model::Formula::from_text("=A" + std::to_string(r + 1) + "*2"));
-        (void)sheet.set_cell(r, 1, std::move(cell));
-    }
-    return book;
-}
 
 CommandResult set_number(Engine& engine, const Json& params) {
     const auto row = params.at("row").get<std::uint32_t>();

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "calc/calc_host.h"
+#include "calc/dependency_follow.h"
 #include "calc/eval_formula.h"
 #include "calc/iterate_cycles.h"
 #include "calc/limits.h"
@@ -295,15 +296,7 @@ void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key
     const bool sheet_exists = key.sheet < workbook.sheets.size();
     const model::Cell* cell =
         sheet_exists ? workbook.sheet(key.sheet).cells.get(key.row, key.col) : nullptr;
-    if (cell != nullptr && cell->has_formula()) {
-        const model::Formula& f = *cell->formula;
-        std::optional<formula::Expr> tree = f.parsed_tree ? f.parsed_tree : f.tree();
-        if (tree) {
-            const CollectedRefs& refs = collector.collect(*tree, key.sheet, workbook.sheets);
-            state.deps.index_formula(key, refs.areas, refs.is_volatile);
-            return;
-        }
-    }
+    if (file_formula_cell(state.deps, collector, key, cell, workbook.sheets)) return;
     state.deps.unindex_formula(key);
     if (!sheet_exists) return;
     const CellRef at{key.row, key.col};

@@ -3,6 +3,7 @@
 // categories (59), in registry order.
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
+#include "engine/cmd/views/views_handlers.h"
 
 namespace calvix::engine {
 
@@ -446,7 +447,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::vector<CommandDef> extra_commands() {
-    return family_commands(kRows, {script_handlers()});
+    return family_commands(kRows, {script_handlers(), views_handlers()});
 }
 
 }  // namespace calvix::engine

@@ -109,7 +109,6 @@ TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
         std::string_view id;
         std::string_view reason;
     } cases[] = {
-        {"cell.set", kNotYetAvailable},
         {"insert.table", kNotYetAvailable},
         {"edit.undo", "nothing to undo"},
         {"edit.pasteSpecial", "the clipboard is empty"},

@@ -1,0 +1,78 @@
+// bench/engine_edit_bench.cpp — the editing commands through run_command on a
+// sheet of N formulas =A{r}*2 in column B: "cell.set" of a number (commit,
+// recalculation, undo and journal entries), undo and redo of a one-cell edit
+// (a version swap and the dependency index following it), and "range.fill"
+// of a relative formula over a million cells with its recalculation.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "bench/engine_workbooks.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+
+namespace calvix::engine {
+namespace {
+
+using Json = nlohmann::json;
+
+void open_column(Engine& engine, std::uint32_t rows) {
+    engine.add_document(Document(formula_column(rows), "Book1", std::nullopt, false));
+}
+
+void BM_RunCommandSetCell(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    Engine engine;
+    open_column(engine, rows);
+    std::uint64_t i = 0;
+    for (auto _ : state) {
+        const std::uint32_t row = static_cast<std::uint32_t>((i * 7919) % rows);
+        auto r = run_command(
+            engine, "cell.set",
+            Json{{"cell", "A" + std::to_string(row + 1)}, {"input", static_cast<double>(i)}});
+        if (!r) state.SkipWithError(r.error().text().c_str());
+        ++i;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_RunCommandSetCell)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoRedo(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    Engine engine;
+    open_column(engine, rows);
+    if (!run_command(engine, "cell.set",
+                     Json{{"cell", "A" + std::to_string(rows / 2)}, {"input", 7}}))
+        state.SkipWithError("cell.set failed");
+    for (auto _ : state) {
+        auto u = run_command(engine, "edit.undo", Json::object());
+        auto r = run_command(engine, "edit.redo", Json::object());
+        if (!u || !r) state.SkipWithError("undo or redo failed");
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_UndoRedo)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+void BM_RangeFill(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    const std::string range = "A1:A" + std::to_string(rows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        new_blank_workbook(*engine);
+        state.ResumeTiming();
+        auto r = run_command(*engine, "range.fill", Json{{"range", range}, {"input", "=B1*2"}});
+        if (!r) state.SkipWithError(r.error().text().c_str());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows);
+}
+BENCHMARK(BM_RangeFill)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace calvix::engine
+
+BENCHMARK_MAIN();
