@@ -9,6 +9,7 @@
 #include "engine/files/file_format.h"
 #include "engine/files/sniff.h"
 #include "engine/json_format/workbook_loader.h"
+#include "engine/macros/macro_storage.h"
 #include "engine/row_heights/row_auto_height.h"
 
 namespace calvix::engine {
@@ -41,6 +42,10 @@ std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
     if (dropped > 0)
         loaded.notes.push_back(std::string(source) + ": " + std::to_string(dropped) +
                                " cells outside the 1,048,576 \u00D7 16,384 grid were dropped");
+    // The file's macro list (and any stored in hidden names) become the
+    // workbook's macros; what could not be opened is told in the notes.
+    for (std::string& note : load_macros_from_names(loaded.workbook))
+        loaded.notes.push_back(std::move(note));
     return loaded;
 }
 
