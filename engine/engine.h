@@ -109,6 +109,9 @@ class Engine {
     std::uint64_t stamp_counter = 0;
 
     Prefs prefs;
+    // Rulers of the page layout view are off: an application option, kept
+    // for the engine's life and never stored in a workbook.
+    bool rulers_hidden = false;
 
     std::vector<UndoGroup> undo_groups;
     std::uint64_t next_group_id = 0;

@@ -1,6 +1,7 @@
 // engine/cmd/file_commands.cpp — the records of the file family: new, open, save, export,
 // properties, options and the window switchers (13), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/window/window_commands.h"
 
 namespace calvix::engine {
 
@@ -105,7 +106,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::vector<CommandDef> file_commands() {
-    return later_commands(kRows);
+    return family_commands(kRows, {window_handlers()});
 }
 
 }  // namespace calvix::engine

@@ -89,16 +89,16 @@ TEST(CommandRegistry, WithoutAWorkbookOnlyAlwaysEnabledCommandsPass) {
     std::map<std::string, int> reasons;
     for (const CommandDef& def : command_registry().defs())
         ++reasons[def.enabled(engine).value_or("enabled")];
-    // The 17 always-enabled commands pass their own check; of them only the
-    // listing is built, the other 16 come later.
+    // The 17 always-enabled commands pass their own check; of them the
+    // listing and the two window listings are built, the other 14 come later.
     EXPECT_EQ(reasons,
               (std::map<std::string, int>{
-                  {"enabled", 1}, {std::string(kNotYetAvailable), 16}, {"no workbook open", 347}}));
+                  {"enabled", 3}, {std::string(kNotYetAvailable), 14}, {"no workbook open", 347}}));
     const json all = *run_command(engine, "app.commands", json::object());
     ASSERT_EQ(all.size(), 364u);
     int listed_enabled = 0;
     for (const json& d : all) listed_enabled += d["enabled"].get<bool>();
-    EXPECT_EQ(listed_enabled, 1);
+    EXPECT_EQ(listed_enabled, 3);
 }
 
 TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
