@@ -24,6 +24,7 @@
 #include "engine/prefs.h"
 #include "engine/undo.h"
 #include "engine/window.h"
+#include "model/enum_text.h"
 
 namespace calvix::engine {
 
@@ -33,6 +34,13 @@ struct UiRequest {
     std::optional<std::string> dialog;
     JsonValue args;
 };
+
+// What the interface is doing with the active cell: nothing, entering a new
+// content, editing the content, or pointing at cells for a formula.
+enum class InputMode : std::uint8_t { Ready, Enter, Edit, Point };
+constexpr model::EnumNames<4> enum_names(InputMode) noexcept {
+    return {"Ready", "Enter", "Edit", "Point"};
+}
 
 // What resolve_window is given: nothing, a window id or a document id.
 struct WindowTarget {
@@ -112,6 +120,7 @@ class Engine {
     // Rulers of the page layout view are off: an application option, kept
     // for the engine's life and never stored in a workbook.
     bool rulers_hidden = false;
+    InputMode input_mode = InputMode::Ready;
 
     std::vector<UndoGroup> undo_groups;
     std::uint64_t next_group_id = 0;
