@@ -3,6 +3,7 @@
 #include "engine/cond_format/cond_format_style.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string_view>
 
@@ -48,31 +49,56 @@ void for_each_position(const model::Sheet& sheet, const RangeRef& range, F&& fn)
         }
 }
 
-CfRuleStats compute_stats(const model::Sheet& sheet, const model::CondFormat& format) {
+bool counts_texts(const model::CondFormat& format) {
+    const CfRule::Kind kind = format.rule.kind();
+    return kind == CfRule::Kind::Duplicate || kind == CfRule::Kind::Unique;
+}
+
+// The figures of `format`. Rules over the same ranges share one reading:
+// the sorted numbers of one already in the cache are taken over instead of
+// reading and sorting again. Duplicate and Unique count the texts of the
+// numbers once per distinct number, not once per cell.
+CfRuleStats compute_stats(const CfStatsCache& cache, const std::vector<model::CondFormat>& formats,
+                          const model::Sheet& sheet, const model::CondFormat& format) {
     CfRuleStats stats;
-    const bool by_text =
-        format.rule.kind() == CfRule::Kind::Duplicate || format.rule.kind() == CfRule::Kind::Unique;
-    if (by_text) {
-        // Room for one text per position read, up to a bound that keeps a
-        // huge range from reserving before it has shown its texts.
-        std::uint64_t positions = 0;
-        for (const RangeRef& range : format.ranges)
-            if (const std::optional<RangeRef> r = clip_to_used_range(sheet, range))
-                positions += std::min<std::uint64_t>(
-                    (r->end.row - r->start.row + 1ull) * (r->end.col - r->start.col + 1ull),
-                    kCfStatsPositionsPerRange);
-        stats.text_counts.reserve(
-            static_cast<std::size_t>(std::min<std::uint64_t>(positions, 1u << 18)));
+    const bool by_text = counts_texts(format);
+    const CfRuleStats* sibling = nullptr;
+    for (const auto& [position, other] : cache) {
+        if (position < formats.size() && formats[position].ranges == format.ranges) {
+            sibling = &other;
+            break;
+        }
     }
-    for (const RangeRef& range : format.ranges)
-        for_each_position(sheet, range, [&](const Value& v) {
-            if (by_text) {
-                if (!v.is_empty()) stats.text_counts.add(lowercase_full(cell_text(v)));
-            } else if (v.is_number()) {
-                stats.numbers.push_back(v.as_number());
-            }
-        });
-    std::sort(stats.numbers.begin(), stats.numbers.end());
+    if (sibling) stats.numbers = sibling->numbers;
+    if (!sibling || by_text) {
+        for (const RangeRef& range : format.ranges)
+            for_each_position(sheet, range, [&](const Value& v) {
+                if (v.is_number()) {
+                    if (!sibling) stats.numbers.push_back(v.as_number());
+                } else if (by_text && !v.is_empty()) {
+                    stats.text_counts.add(lowercase_full(cell_text(v)));
+                }
+            });
+        if (!sibling) std::sort(stats.numbers.begin(), stats.numbers.end());
+    }
+    if (by_text) {
+        // Equal numbers have equal texts: format each run of one bit
+        // pattern once (-0 and 0 may interleave; their runs add up).
+        const std::vector<double>& xs = stats.numbers;
+        std::size_t runs = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            runs += i == 0 ||
+                    std::bit_cast<std::uint64_t>(xs[i]) != std::bit_cast<std::uint64_t>(xs[i - 1]);
+        stats.text_counts.reserve(stats.text_counts.distinct() + runs);
+        for (std::size_t i = 0; i < xs.size();) {
+            std::size_t j = i + 1;
+            while (j < xs.size() &&
+                   std::bit_cast<std::uint64_t>(xs[j]) == std::bit_cast<std::uint64_t>(xs[i]))
+                ++j;
+            stats.text_counts.add(lowercase_full(cell_text(Value::number(xs[i]))), j - i);
+            i = j;
+        }
+    }
     const double count = static_cast<double>(std::max<std::size_t>(stats.numbers.size(), 1));
     double sum = 0.0;
     for (double x : stats.numbers) sum += x;
@@ -332,7 +358,7 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
         if (needs_stats(rule.kind())) {
             auto it = cache.find(position);
             if (it == cache.end())
-                it = cache.emplace(position, compute_stats(*sheet, *format)).first;
+                it = cache.emplace(position, compute_stats(cache, formats, *sheet, *format)).first;
             stats = &it->second;
         }
         const auto resolver = [&](const model::CfValueKind& t) {
