@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/query/query_handlers.h"
+#include "engine/cmd/query/query_target.h"
 #include "engine/commands/param_readers.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"
@@ -55,16 +56,13 @@ Json merge_of(const model::Sheet& sheet, CellRef cell) {
 }  // namespace
 
 CommandResult get_cell(Engine& engine, const Json& params) {
-    const auto index = sheet_arg(engine, params);
-    if (!index) return std::unexpected(index.error());
-    const auto given = cell_arg(engine, params, "cell", *index);
+    const auto target = query_target(engine, params);
+    if (!target) return std::unexpected(target.error());
+    const auto given = cell_arg(engine, params, "cell", target->index);
     if (!given) return std::unexpected(given.error());
-    auto doc = engine.active_document();
-    if (!doc) return std::unexpected(doc.error());
-    const model::Workbook& book = (*doc)->workbook();
-    const model::Sheet* sheet = book.find_sheet(*index);
-    if (!sheet) return std::unexpected(CommandError::invalid("sheet", "no such sheet"));
-    const CellRef cell = given->value_or((*doc)->selection.active);
+    const model::Workbook& book = target->document->workbook();
+    const model::Sheet* sheet = target->sheet;
+    const CellRef cell = given->value_or(target->document->selection.active);
     const std::uint32_t row = cell.row, col = cell.col;
 
     const model::Cell* stored = sheet->cells.get(row, col);

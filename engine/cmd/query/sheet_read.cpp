@@ -5,6 +5,7 @@
 
 #include "core/limits.h"
 #include "engine/cmd/query/query_handlers.h"
+#include "engine/cmd/query/query_target.h"
 #include "engine/commands/param_readers.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"
@@ -56,13 +57,10 @@ Json cell_json(const model::Workbook& book, const model::Sheet& sheet, std::uint
 }  // namespace
 
 CommandResult read_sheet(Engine& engine, const Json& params) {
-    const auto index = sheet_arg(engine, params);
-    if (!index) return std::unexpected(index.error());
-    auto doc = engine.active_document();
-    if (!doc) return std::unexpected(doc.error());
-    const model::Workbook& book = (*doc)->workbook();
-    const model::Sheet* sheet = book.find_sheet(*index);
-    if (!sheet) return std::unexpected(CommandError::invalid("sheet", "no such sheet"));
+    const auto target = query_target(engine, params);
+    if (!target) return std::unexpected(target.error());
+    const model::Workbook& book = target->document->workbook();
+    const model::Sheet* sheet = target->sheet;
 
     const auto range = range_to_read(engine, *sheet, params);
     if (!range) return std::unexpected(range.error());

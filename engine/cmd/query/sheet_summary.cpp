@@ -7,9 +7,9 @@
 
 #include "core/sheet_name.h"
 #include "engine/helpers/sheet_walks.h"
+#include "model/enum_text.h"
 #include "model/objects/chart.h"
 #include "model/objects/table.h"
-#include "model/enum_text.h"
 
 namespace calvix::engine {
 
