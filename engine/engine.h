@@ -25,6 +25,7 @@
 #include "engine/prefs.h"
 #include "engine/undo.h"
 #include "engine/window.h"
+#include "model/enum_text.h"
 
 namespace calvix::engine {
 
@@ -38,6 +39,13 @@ struct UiRequest {
     // Opens a link (its address in `args`): scripts may not queue these.
     bool open_link = false;
 };
+
+// What the interface is doing with the active cell: nothing, entering a new
+// content, editing the content, or pointing at cells for a formula.
+enum class InputMode : std::uint8_t { Ready, Enter, Edit, Point };
+constexpr model::EnumNames<4> enum_names(InputMode) noexcept {
+    return {"Ready", "Enter", "Edit", "Point"};
+}
 
 // What resolve_window is given: nothing, a window id or a document id.
 struct WindowTarget {
@@ -114,6 +122,10 @@ class Engine {
     std::uint64_t stamp_counter = 0;
 
     Prefs prefs;
+    // Rulers of the page layout view are off: an application option, kept
+    // for the engine's life and never stored in a workbook.
+    bool rulers_hidden = false;
+    InputMode input_mode = InputMode::Ready;
 
     std::vector<UndoGroup> undo_groups;
     std::uint64_t next_group_id = 0;

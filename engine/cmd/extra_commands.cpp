@@ -4,6 +4,7 @@
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/cmd/views/views_handlers.h"
+#include "engine/cmd/window/window_commands.h"
 
 namespace calvix::engine {
 
@@ -447,7 +448,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::vector<CommandDef> extra_commands() {
-    return family_commands(kRows, {script_handlers(), views_handlers()});
+    return family_commands(kRows, {script_handlers(), views_handlers(), window_handlers()});
 }
 
 }  // namespace calvix::engine

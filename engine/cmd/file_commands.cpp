@@ -2,6 +2,7 @@
 // properties, options and the window switchers (13), in registry order.
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/file/file_handlers.h"
+#include "engine/cmd/window/window_commands.h"
 
 namespace calvix::engine {
 
@@ -106,7 +107,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::vector<CommandDef> file_commands() {
-    return family_commands(kRows, {file_handlers()});
+    return family_commands(kRows, {file_handlers(), window_handlers()});
 }
 
 }  // namespace calvix::engine

@@ -3,18 +3,49 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_families.h"
-#include "engine/commands/list_commands.h"
+#include "engine/cmd/query/query_handlers.h"
 
 namespace calvix::engine {
 
 namespace {
 
 constexpr CommandRow kRows[] = {
-    {{}, "document.inspect", "Inspect Workbook", {}, "", RowCheck::Workbook, RowFlags::Query},
-    {{}, "sheet.read", "Read Range", {}, "", RowCheck::Workbook, RowFlags::Query},
-    {{}, "cell.get", "Get Cell", {}, "", RowCheck::Workbook, RowFlags::Query},
-    {{}, "selection.stats", "Selection Statistics", {}, "", RowCheck::Workbook, RowFlags::Query},
-    {{}, "history.list", "Undo History", {}, "", RowCheck::Workbook, RowFlags::Query},
+    {{},
+     "document.inspect",
+     "Inspect Workbook",
+     {},
+     "{} → sheets, selection, names, tables, charts, dirty, trust (local|fromFile), history",
+     RowCheck::Workbook,
+     RowFlags::Query},
+    {{},
+     "sheet.read",
+     "Read Range",
+     {},
+     "{range?: \"A1:D10\" (default: used range), sheet?, formulas?: bool, formatted?: bool} → rows "
+     "of values",
+     RowCheck::Workbook,
+     RowFlags::Query},
+    {{},
+     "cell.get",
+     "Get Cell",
+     {},
+     "{cell?, sheet?} → value, formula, display text, style, comment, link",
+     RowCheck::Workbook,
+     RowFlags::Query},
+    {{},
+     "selection.stats",
+     "Selection Statistics",
+     {},
+     "{} → count, sum, average, min, max",
+     RowCheck::Workbook,
+     RowFlags::Query},
+    {{},
+     "history.list",
+     "Undo History",
+     {},
+     "{} → undo/redo labels, grouping (an undo group is open)",
+     RowCheck::Workbook,
+     RowFlags::Query},
     {{},
      "app.commands",
      "List Commands",
@@ -27,11 +58,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::vector<CommandDef> inspect_commands() {
-    std::vector<CommandDef> defs;
-    for (const CommandRow& row : kRows)
-        defs.push_back(row.id == "app.commands" ? built_command(row, list_commands)
-                                                : later_command(row));
-    return defs;
+    return family_commands(kRows, {query_handlers()});
 }
 
 }  // namespace calvix::engine

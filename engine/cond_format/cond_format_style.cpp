@@ -3,6 +3,7 @@
 #include "engine/cond_format/cond_format_style.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string_view>
 
@@ -34,45 +35,127 @@ bool blank_text(std::string_view t) {
 }
 
 // Reads the positions of one range, clipped to the used range, row by row
-// and at most kCfStatsPositionsPerRange of them.
+// and at most kCfStatsPositionsPerRange of them; true when positions were
+// left unread.
 template <class F>
-void for_each_position(const model::Sheet& sheet, const RangeRef& range, F&& fn) {
+bool for_each_position(const model::Sheet& sheet, const RangeRef& range, F&& fn) {
+    static const Value kEmpty;
     const std::optional<RangeRef> clipped = clip_to_used_range(sheet, range);
-    if (!clipped) return;
+    if (!clipped) return false;
     const RangeRef& r = *clipped;
     std::uint64_t left = kCfStatsPositionsPerRange;
     for (std::uint64_t row = r.start.row; row <= r.end.row; ++row)
         for (std::uint64_t col = r.start.col; col <= r.end.col; ++col) {
-            if (left-- == 0) return;
-            fn(sheet.value_at(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)));
+            if (left-- == 0) return true;
+            const Value* v = sheet.value_ref_at(static_cast<std::uint32_t>(row),
+                                                static_cast<std::uint32_t>(col));
+            fn(v ? *v : kEmpty);
         }
+    return false;
 }
 
-CfRuleStats compute_stats(const model::Sheet& sheet, const model::CondFormat& format) {
-    CfRuleStats stats;
-    const bool by_text =
-        format.rule.kind() == CfRule::Kind::Duplicate || format.rule.kind() == CfRule::Kind::Unique;
-    if (by_text) {
-        // Room for one text per position read, up to a bound that keeps a
-        // huge range from reserving before it has shown its texts.
-        std::uint64_t positions = 0;
-        for (const RangeRef& range : format.ranges)
-            if (const std::optional<RangeRef> r = clip_to_used_range(sheet, range))
-                positions += std::min<std::uint64_t>(
-                    (r->end.row - r->start.row + 1ull) * (r->end.col - r->start.col + 1ull),
-                    kCfStatsPositionsPerRange);
-        stats.text_counts.reserve(
-            static_cast<std::size_t>(std::min<std::uint64_t>(positions, 1u << 18)));
-    }
-    for (const RangeRef& range : format.ranges)
-        for_each_position(sheet, range, [&](const Value& v) {
-            if (by_text) {
-                if (!v.is_empty()) stats.text_counts.add(lowercase_full(cell_text(v)));
-            } else if (v.is_number()) {
-                stats.numbers.push_back(v.as_number());
-            }
+bool counts_texts(const model::CondFormat& format) {
+    const CfRule::Kind kind = format.rule.kind();
+    return kind == CfRule::Kind::Duplicate || kind == CfRule::Kind::Unique;
+}
+
+std::uint64_t bits(double x) {
+    return std::bit_cast<std::uint64_t>(x);
+}
+
+// Whether two numbers a < b may show the same General text (15 significant
+// digits): only when they lie within one unit of the fifteenth digit.
+bool may_share_text(double a, double b) {
+    const double scale = std::max(std::fabs(a), std::fabs(b));
+    return b - a <= scale * 2e-14;
+}
+
+// Duplicate and Unique: for each distinct number, how many cells show its
+// text. Numbers of one text form one run of the sorted list, so texts are
+// formatted only where two neighbours may share one; when texts were read
+// too (or positions were left unread), the numbers' texts join the text
+// tally and each number takes its text's whole count.
+void count_number_texts(CfRuleStats& stats, bool with_text_table) {
+    const std::vector<double>& xs = stats.numbers;
+    // Calls fn(first, end, starts_group) for each run of one bit pattern.
+    const auto for_each_run = [&](auto&& fn) {
+        for (std::size_t i = 0; i < xs.size();) {
+            std::size_t j = i + 1;
+            while (j < xs.size() && bits(xs[j]) == bits(xs[i])) ++j;
+            const bool joins =
+                i > 0 && may_share_text(xs[i - 1], xs[i]) &&
+                cell_text(Value::number(xs[i - 1])) == cell_text(Value::number(xs[i]));
+            fn(i, j, !joins);
+            i = j;
+        }
+    };
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) runs += i == 0 || bits(xs[i]) != bits(xs[i - 1]);
+    std::vector<std::uint64_t> group_count;
+    group_count.reserve(runs);
+    for_each_run([&](std::size_t i, std::size_t j, bool starts) {
+        if (starts) group_count.push_back(0);
+        group_count.back() += j - i;
+    });
+    if (with_text_table) {
+        stats.text_counts.reserve(stats.text_counts.distinct() + group_count.size());
+        std::size_t g = 0;
+        for_each_run([&](std::size_t i, std::size_t, bool starts) {
+            if (!starts) return;
+            const std::string text = lowercase_full(cell_text(Value::number(xs[i])));
+            stats.text_counts.add(text, group_count[g]);
+            group_count[g++] = stats.text_counts.count(text);
         });
-    std::sort(stats.numbers.begin(), stats.numbers.end());
+    }
+    stats.number_counts.reserve(runs);
+    std::size_t g = 0;
+    for_each_run([&](std::size_t i, std::size_t, bool starts) {
+        if (starts && i > 0) ++g;
+        if (!NumberBitsSlots::is_free(bits(xs[i])))
+            stats.number_counts.insert(bits(xs[i]), group_count[g]);
+    });
+}
+
+// The figures of `format`. Rules over the same ranges share one reading:
+// the sorted numbers of one already in the cache are taken over instead of
+// reading and sorting again.
+CfRuleStats compute_stats(const CfStatsCache& cache, const std::vector<model::CondFormat>& formats,
+                          const model::Sheet& sheet, const model::CondFormat& format) {
+    CfRuleStats stats;
+    const bool by_text = counts_texts(format);
+    const CfRuleStats* sibling = nullptr;
+    for (const auto& [position, other] : cache) {
+        if (position < formats.size() && formats[position].ranges == format.ranges) {
+            sibling = &other;
+            break;
+        }
+    }
+    if (sibling) {
+        stats.numbers = sibling->numbers;
+        stats.other_values = sibling->other_values;
+        stats.unread = sibling->unread;
+    }
+    // Texts must be read unless the sibling saw numbers alone.
+    const bool read_texts = by_text && (!sibling || stats.other_values > 0 || stats.unread);
+    if (!sibling || read_texts) {
+        // No more numbers than stored and spilled cells.
+        if (!sibling) stats.numbers.reserve(sheet.cells.len() + sheet.spill_values->size());
+        std::uint64_t others = 0;
+        bool unread = false;
+        for (const RangeRef& range : format.ranges)
+            unread |= for_each_position(sheet, range, [&](const Value& v) {
+                if (v.is_number()) {
+                    if (!sibling) stats.numbers.push_back(v.as_number());
+                } else if (!v.is_empty()) {
+                    ++others;
+                    if (by_text) stats.text_counts.add(lowercase_full(cell_text(v)));
+                }
+            });
+        stats.other_values = others;
+        stats.unread = unread;
+        if (!sibling) std::sort(stats.numbers.begin(), stats.numbers.end());
+    }
+    if (by_text) count_number_texts(stats, stats.unread || stats.text_counts.distinct() > 0);
     const double count = static_cast<double>(std::max<std::size_t>(stats.numbers.size(), 1));
     double sum = 0.0;
     for (double x : stats.numbers) sum += x;
@@ -121,6 +204,16 @@ struct CellContext {
     mutable std::optional<std::string> text_ = {};
     mutable std::optional<std::string> lower_ = {};
 };
+
+// How many cells of the rule's ranges show the cell's text.
+std::uint64_t text_count(const CellContext& c, const CfRuleStats& stats) {
+    if (c.value.is_number()) {
+        const std::uint64_t key = bits(c.value.as_number());
+        if (!NumberBitsSlots::is_free(key))
+            if (const std::uint64_t* n = stats.number_counts.find(key)) return *n;
+    }
+    return stats.text_counts.count(c.lower_text());
+}
 
 // The rule formula moved from the base cell to this cell and evaluated there;
 // #NAME? when it does not parse.
@@ -230,7 +323,7 @@ bool style_rule_matches(const CellContext& c, const CfRule& rule, CellRef base,
                 return !v.is_error();
             } else if constexpr (std::is_same_v<R, K::Duplicate> || std::is_same_v<R, K::Unique>) {
                 if (v.is_empty() || !stats) return false;
-                const std::uint64_t n = stats->text_counts.count(c.lower_text());
+                const std::uint64_t n = text_count(c, *stats);
                 return std::is_same_v<R, K::Duplicate> ? n >= 2 : n == 1;
             } else if constexpr (std::is_same_v<R, K::Top10>) {
                 if (!v.is_number() || !stats || stats->numbers.empty()) return false;
@@ -332,7 +425,7 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
         if (needs_stats(rule.kind())) {
             auto it = cache.find(position);
             if (it == cache.end())
-                it = cache.emplace(position, compute_stats(*sheet, *format)).first;
+                it = cache.emplace(position, compute_stats(cache, formats, *sheet, *format)).first;
             stats = &it->second;
         }
         const auto resolver = [&](const model::CfValueKind& t) {

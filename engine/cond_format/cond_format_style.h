@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/flat_table.h"
 #include "engine/cond_format/text_counts.h"
 #include "model/styles/color.h"
 #include "model/styles/style.h"
@@ -24,12 +25,33 @@
 
 namespace calvix::engine {
 
+// The slots of a table keyed by a number's bit pattern. The free key is a
+// signalling NaN that no calculation produces; a number with exactly that
+// pattern is simply not kept.
+struct NumberBitsSlots {
+    static constexpr std::uint64_t kFree = 0x7FF4'0000'0000'0BADull;
+    static constexpr std::size_t kMinCapacity = 1;
+    static std::uint64_t free_key() noexcept { return kFree; }
+    static bool is_free(std::uint64_t key) noexcept { return key == kFree; }
+    static std::size_t home(std::uint64_t key, std::size_t capacity) noexcept {
+        return scale_hash(key * 0x9E37'79B9'7F4A'7C15ull, capacity);
+    }
+};
+
 // The figures of one rule over its ranges.
 struct CfRuleStats {
     std::vector<double> numbers;  // every Number, ascending
-    TextCounts text_counts;       // lower-cased text → cells (Duplicate and Unique only)
+    // Duplicate and Unique only: lower-cased text → cells (empty when the
+    // ranges hold numbers alone), and each distinct number (by its bits) →
+    // the count of cells showing its text.
+    TextCounts text_counts;
+    FlatTable<std::uint64_t, std::uint64_t, NumberBitsSlots> number_counts;
     double mean = 0.0;
     double std_dev = 0.0;  // population form
+    // How many values read were neither empty nor numbers, and whether
+    // positions were left unread past the cap.
+    std::uint64_t other_values = 0;
+    bool unread = false;
 };
 
 // Rule position in the sheet's list → its figures.

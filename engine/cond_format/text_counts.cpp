@@ -45,7 +45,7 @@ void TextCounts::rehash(std::size_t slots) {
     }
 }
 
-void TextCounts::add(std::string_view text) {
+void TextCounts::add(std::string_view text, std::uint64_t cells) {
     if ((entries_.size() + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 64 : slots_.size() * 2);
     const std::uint64_t hash = hash_of(text);
     Slot& slot = slots_[find_slot(text, hash)];
@@ -53,7 +53,7 @@ void TextCounts::add(std::string_view text) {
         entries_.push_back(Entry{std::string(text), 0});
         slot = Slot{tag_of(hash), static_cast<std::uint32_t>(entries_.size())};
     }
-    ++entries_[slot.entry - 1].count;
+    entries_[slot.entry - 1].count += cells;
 }
 
 std::uint64_t TextCounts::count(std::string_view text) const noexcept {

@@ -15,8 +15,8 @@ class TextCounts {
   public:
     // Room for about `texts` distinct texts without growing.
     void reserve(std::size_t texts);
-    // Counts one more cell holding `text`.
-    void add(std::string_view text);
+    // Counts `cells` more cells holding `text`.
+    void add(std::string_view text, std::uint64_t cells = 1);
     // The number of cells counted with `text` (0 for none).
     std::uint64_t count(std::string_view text) const noexcept;
     std::size_t distinct() const noexcept { return entries_.size(); }

@@ -256,4 +256,16 @@ void write_hyperlink_map(JsonValueWriter& writer, const model::HyperlinkMap& lin
     write_address_map(writer, links, [](auto& w, const auto& l) { write_hyperlink_to(w, l); });
 }
 
+nlohmann::json comment_to_json_value(const model::Comment& comment) {
+    JsonValueWriter writer;
+    write_comment_to(writer, comment);
+    return writer.take();
+}
+
+nlohmann::json hyperlink_to_json_value(const model::Hyperlink& link) {
+    JsonValueWriter writer;
+    write_hyperlink_to(writer, link);
+    return writer.take();
+}
+
 }  // namespace calvix::engine

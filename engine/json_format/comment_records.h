@@ -7,6 +7,8 @@
 // refused; of two keys naming one cell, the later in byte order wins.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/json_format/json_reader.h"
 #include "engine/json_format/json_writer.h"
 #include "model/sheet.h"
@@ -25,5 +27,9 @@ void write_comment_map(JsonWriter& writer, const model::CommentMap& comments);
 void write_comment_map(JsonValueWriter& writer, const model::CommentMap& comments);
 void write_hyperlink_map(JsonWriter& writer, const model::HyperlinkMap& links);
 void write_hyperlink_map(JsonValueWriter& writer, const model::HyperlinkMap& links);
+
+// One comment or hyperlink as the JSON value of its file record.
+nlohmann::json comment_to_json_value(const model::Comment& comment);
+nlohmann::json hyperlink_to_json_value(const model::Hyperlink& link);
 
 }  // namespace calvix::engine

@@ -136,8 +136,4 @@ CommandResult window_activate(Engine& engine, const Json& params) {
     return Json();
 }
 
-CommandResult window_list(Engine& engine, const Json&) {
-    return Json(window_list_json(engine));
-}
-
 }  // namespace calvix::engine

@@ -18,7 +18,6 @@ constexpr HandlerEntry kHandlers[] = {
     {"file.options", file_options},
     {"window.activate", window_activate},
     {"window.close", window_close},
-    {"window.list", window_list},
 };
 
 }  // namespace

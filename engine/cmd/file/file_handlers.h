@@ -25,6 +25,5 @@ CommandResult file_properties(Engine& engine, const nlohmann::json& params);
 CommandResult file_options(Engine& engine, const nlohmann::json& params);
 CommandResult window_activate(Engine& engine, const nlohmann::json& params);
 CommandResult window_close(Engine& engine, const nlohmann::json& params);
-CommandResult window_list(Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine

@@ -234,6 +234,41 @@ TEST(CondFormatStyle, TimePeriodsUseTheLocalDateOfTheClock) {
     }
 }
 
+TEST(CondFormatStyle, DuplicatesCompareTheShownText) {
+    const auto bold_at = [](Book& b, std::uint32_t row) {
+        const auto out = b.at(row, 0);
+        return out && out->style && out->style->font.bold;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Value> column;
+        std::vector<bool> duplicate;
+    };
+    const Case cases[] = {
+        {"numbers of one text, numbers alone",
+         {Value::number(0.1 + 0.2), Value::number(0.3), Value::number(-0.0), Value::number(0.0),
+          Value::number(1e20), Value::number(1e20 + 65536), Value::number(1.00000000000001e20)},
+         {true, true, true, true, true, true, false}},
+        {"numbers and texts",
+         {Value::number(0.1 + 0.2), Value::text_from_str("0.3"), Value::text_from_str("5"),
+          Value::number(5), Value::number(1e20), Value::text_from_str("1e+20"), Value::number(7)},
+         {true, true, true, true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A rank rule over the same cells reads them first; the duplicate
+        // rule shares that reading.
+        for (const bool shared : {false, true}) {
+            Book b;
+            b.column(c.column);
+            if (shared) b.add("A1:A7", {CfRule::Top10{false, false, 1, filled(0xFF0000)}}, 1);
+            b.add("A1:A7", {CfRule::Duplicate{bold()}}, 2);
+            for (std::uint32_t i = 0; i < c.duplicate.size(); ++i)
+                EXPECT_EQ(bold_at(b, i), c.duplicate[i]) << i << (shared ? " shared" : "");
+        }
+    }
+}
+
 TEST(CondFormatStyle, FiguresComeOnceFromTheCache) {
     Book b;
     b.column({Value::number(1), Value::number(2), Value::number(3)});

@@ -1,0 +1,27 @@
+// engine/cmd/query/query_handlers.h — the read-only queries through which the
+// interface, macros and agents look into the open workbook: a summary of the
+// document, the values of a range, one cell, statistics of the selection, the
+// undo history and the command list.
+//
+// None changes anything: the document keeps its workbook version, selection
+// and history, and as queries they reach neither journal nor recorder.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <span>
+
+#include "engine/cmd/command_row.h"
+
+namespace calvix::engine {
+
+// The handlers, for the family table of the queries.
+std::span<const HandlerEntry> query_handlers();
+
+// The handlers one by one.
+CommandResult inspect_document(Engine& engine, const nlohmann::json& params);
+CommandResult read_sheet(Engine& engine, const nlohmann::json& params);
+CommandResult get_cell(Engine& engine, const nlohmann::json& params);
+CommandResult selection_stats_query(Engine& engine, const nlohmann::json& params);
+CommandResult list_history(Engine& engine, const nlohmann::json& params);
+
+}  // namespace calvix::engine

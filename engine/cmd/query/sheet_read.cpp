@@ -1,0 +1,91 @@
+// engine/cmd/query/sheet_read.cpp — "sheet.read": the values of a range, row
+// by row, bounded by a million cells after whole rows and columns are cut to
+// the used range.
+#include <nlohmann/json.hpp>
+
+#include "core/limits.h"
+#include "engine/cmd/query/query_handlers.h"
+#include "engine/cmd/query/query_target.h"
+#include "engine/commands/param_readers.h"
+#include "engine/display/cell_text.h"
+#include "engine/engine.h"
+#include "engine/helpers/used_range.h"
+#include "engine/helpers/value_json.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::uint64_t kMaxCells = 1'000'000;
+
+// The range "range" names (its first piece), else the used range; none for
+// a sheet without a used range when no range is given.
+std::expected<std::optional<RangeRef>, CommandError> range_to_read(const Engine& engine,
+                                                                   const model::Sheet& sheet,
+                                                                   const Json& params) {
+    const auto it = params.is_object() ? params.find("range") : params.end();
+    if (!params.is_object() || it == params.end() || !it->is_string()) return sheet.used_range();
+    const auto ranges = ranges_arg(engine, params);
+    if (!ranges) return std::unexpected(ranges.error());
+    if (ranges->empty()) return RangeRef{};
+    RangeRef range = ranges->front();
+    const CellRef first{std::min(range.start.row, range.end.row),
+                        std::min(range.start.col, range.end.col)};
+    range = RangeRef{
+        first,
+        {std::max(range.start.row, range.end.row), std::max(range.start.col, range.end.col)}};
+    const bool whole_cols = range.start.row == 0 && range.end.row == kLastRow;
+    const bool whole_rows = range.start.col == 0 && range.end.col == kLastCol;
+    if ((whole_cols || whole_rows) && sheet.used_range())
+        return clip_to_used_range(sheet, range).value_or(RangeRef{first, first});
+    return range;
+}
+
+Json cell_json(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
+               std::uint32_t col, bool formulas, bool formatted) {
+    if (formulas) {
+        const model::Cell* cell = sheet.cells.get(row, col);
+        if (cell && cell->has_formula()) return "=" + std::string(cell->formula->text.view());
+    }
+    if (formatted) return cell_view_text(book, sheet, row, col);
+    const Value* value = sheet.value_ref_at(row, col);
+    return value ? value_to_json(*value) : Json(nullptr);
+}
+
+}  // namespace
+
+CommandResult read_sheet(Engine& engine, const Json& params) {
+    const auto target = query_target(engine, params);
+    if (!target) return std::unexpected(target.error());
+    const model::Workbook& book = target->document->workbook();
+    const model::Sheet* sheet = target->sheet;
+
+    const auto range = range_to_read(engine, *sheet, params);
+    if (!range) return std::unexpected(range.error());
+    if (!*range) return Json{{"range", nullptr}, {"values", Json::array()}};
+    const RangeRef r = **range;
+    const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
+    if (rows * cols > kMaxCells)
+        return std::unexpected(CommandError::invalid(
+            "sheet.read", "range larger than 1,000,000 cells; read it in parts"));
+
+    const bool formulas = param_bool(params, "formulas").value_or(false);
+    const bool formatted = param_bool(params, "formatted").value_or(false);
+    Json values = Json::array();
+    auto& out_rows = values.get_ref<Json::array_t&>();
+    out_rows.reserve(rows);
+    for (std::uint32_t row = r.start.row; row <= r.end.row; ++row) {
+        Json line = Json::array();
+        auto& cells = line.get_ref<Json::array_t&>();
+        cells.reserve(cols);
+        for (std::uint32_t col = r.start.col; col <= r.end.col; ++col)
+            cells.push_back(cell_json(book, *sheet, row, col, formulas, formatted));
+        out_rows.push_back(std::move(line));
+    }
+    return Json{{"range", r.to_a1()}, {"sheet", sheet->name}, {"values", std::move(values)}};
+}
+
+}  // namespace calvix::engine

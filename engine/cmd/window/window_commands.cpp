@@ -1,0 +1,187 @@
+// engine/cmd/window/window_commands.cpp — the window commands. Every check
+// comes before the first change, so a refused command leaves the windows as
+// they were.
+#include "engine/cmd/window/window_commands.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/cmd/window/window_param.h"
+#include "engine/commands/param_readers.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/window_json.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Whether "window" or "doc" names a target (present and not null).
+bool names_window(const Json& params) {
+    if (!params.is_object()) return false;
+    for (const char* key : {"window", "doc"}) {
+        const auto it = params.find(key);
+        if (it != params.end() && !it->is_null()) return true;
+    }
+    return false;
+}
+
+Json window_list(const Engine& engine) {
+    Json list = Json::array();
+    for (Json& entry : window_list_json(engine)) list.push_back(std::move(entry));
+    return list;
+}
+
+// Shows the window and brings it forward.
+void show_window(Engine& engine, std::uint64_t id) {
+    for (Window& w : engine.windows)
+        if (w.id == id) w.hidden = false;
+    engine.activate_window(id, true);
+}
+
+CommandResult new_window(Engine& engine, const Json&) {
+    auto id = engine.new_window();
+    if (!id) return std::unexpected(id.error());
+    const Window* window = engine.window_by_id(*id);
+    return Json{{"doc", window ? window->document : 0},
+                {"title", engine.window_title(*id).value_or(std::string())},
+                {"window", *id}};
+}
+
+CommandResult arrange_all(Engine& engine, const Json& params) {
+    std::string mode = "tiled";
+    if (const auto text = param_str(params, "arrange")) {
+        if (*text != "tiled" && *text != "horizontal" && *text != "vertical" && *text != "cascade")
+            return std::unexpected(CommandError::invalid_fmt(
+                "view.arrangeAll",
+                "`arrange` must be tiled, horizontal, vertical or cascade, not `" +
+                    std::string(*text) + "`"));
+        mode = *text;
+    }
+    const bool active_workbook = param_bool(params, "activeWorkbook").value_or(false);
+    const Window* active =
+        engine.active_window ? engine.window_by_id(*engine.active_window) : nullptr;
+    std::optional<std::uint64_t> active_doc;
+    if (active) active_doc = active->document;
+    std::vector<std::uint64_t> ids =
+        windows_to_arrange(engine.windows, active_workbook, active_doc);
+    if (active) {
+        const auto it = std::find(ids.begin(), ids.end(), active->id);
+        if (it != ids.end()) std::rotate(ids.begin(), it, it + 1);
+    }
+    return Json{{"arrange", mode}, {"windows", ids}};
+}
+
+CommandResult hide_window(Engine& engine, const Json& params) {
+    const auto id = resolve_window_param(engine, "view.hideWindow", params);
+    if (!id) return std::unexpected(id.error());
+    engine.hide_window(*id);
+    return Json();
+}
+
+// The window "index" picks: the document's last hidden window, else its best
+// window; none when the document has no window.
+std::expected<std::optional<std::uint64_t>, CommandError> window_of_document_at(
+    const Engine& engine, std::uint32_t index) {
+    if (index >= engine.documents.size())
+        return std::unexpected(CommandError::invalid("view.unhideWindow", "no such window"));
+    const std::uint64_t doc = engine.documents[index].id;
+    std::optional<std::uint64_t> hidden;
+    for (const Window& w : engine.windows)
+        if (w.document == doc && w.hidden) hidden = w.id;
+    if (hidden) return hidden;
+    if (const auto best = last_window_of(engine.windows, doc)) return engine.windows[*best].id;
+    return std::nullopt;
+}
+
+CommandResult unhide_window(Engine& engine, const Json& params) {
+    std::optional<std::uint64_t> target;
+    if (names_window(params)) {
+        const auto id = resolve_window_param(engine, "view.unhideWindow", params);
+        if (!id) return std::unexpected(id.error());
+        target = *id;
+    } else if (const auto index = param_u32(params, "index")) {
+        auto found = window_of_document_at(engine, *index);
+        if (!found) return std::unexpected(found.error());
+        target = *found;
+    } else {
+        // The most recently active of the hidden windows.
+        const auto best = best_window(engine.windows, [](const Window& w) { return w.hidden; });
+        if (best) target = engine.windows[*best].id;
+    }
+    if (target) show_window(engine, *target);
+    return Json();
+}
+
+CommandResult switch_windows(Engine& engine, const Json& params) {
+    if (names_window(params)) {
+        const auto id = resolve_window_param(engine, "view.switchWindows", params);
+        if (!id) return std::unexpected(id.error());
+        show_window(engine, *id);
+    }
+    return window_list(engine);
+}
+
+CommandResult list_windows(Engine& engine, const Json&) {
+    return window_list(engine);
+}
+
+CommandResult ruler(Engine& engine, const Json& params) {
+    const bool on = param_bool(params, "on").value_or(engine.rulers_hidden);
+    engine.rulers_hidden = !on;
+    return Json{{"on", on}};
+}
+
+CommandResult split(Engine& engine, const Json&) {
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(doc.error());
+    const model::Sheet* sheet = (*doc)->workbook().find_sheet((*doc)->active_sheet());
+    const bool frozen = sheet && sheet->freeze;
+    return run_command(engine, frozen ? "view.unfreezePanes" : "view.freezePanes", Json::object());
+}
+
+template <std::uint8_t Mode>
+CommandResult sheet_view(Engine& engine, const Json& params) {
+    return set_sheet_view(engine, params, Mode);
+}
+
+constexpr HandlerEntry kHandlers[] = {
+    {"view.newWindow", new_window},
+    {"view.arrangeAll", arrange_all},
+    {"view.hideWindow", hide_window},
+    {"view.unhideWindow", unhide_window},
+    {"view.switchWindows", switch_windows},
+    {"window.list", list_windows},
+    {"view.ruler", ruler},
+    {"view.split", split},
+    {"view.normal", sheet_view<0>},
+    {"view.pageLayout", sheet_view<1>},
+    {"view.pageBreakPreview", sheet_view<2>},
+};
+
+}  // namespace
+
+std::span<const HandlerEntry> window_handlers() {
+    return kHandlers;
+}
+
+CommandResult set_sheet_view(Engine& engine, const Json& params, std::uint8_t mode) {
+    const auto sheet = sheet_arg(engine, params);
+    if (!sheet) return std::unexpected(sheet.error());
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(doc.error());
+    const model::SheetView view = mode == 1   ? model::SheetView::PageLayout
+                                  : mode == 2 ? model::SheetView::PageBreakPreview
+                                              : model::SheetView::Normal;
+    Document& document = **doc;
+    const bool was_clean = !document.edited();
+    model::Workbook& book = document.workbook_mut();
+    if (*sheet < book.sheets.size()) book.sheet_mut(*sheet).view = view;
+    if (was_clean) document.saved_workbook = document.workbook_ptr();
+    return Json{{"view", std::string(model::enum_text(view))}};
+}
+
+}  // namespace calvix::engine
