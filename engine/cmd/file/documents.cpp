@@ -12,7 +12,6 @@
 #include "engine/cmd/window/window_param.h"
 #include "engine/engine.h"
 #include "engine/sample/sample_workbooks.h"
-#include "engine/window_json.h"
 
 namespace calvix::engine {
 
