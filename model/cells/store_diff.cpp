@@ -74,6 +74,20 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
     }
 }
 
+// The leaf of `other` holding the very positions of `band`'s leaf `l` (the
+// same first key, rows and columns), or none. A one-cell edit leaves the two
+// versions of a leaf so: their cells pair up slot by slot, no search needed.
+const Band::Leaf* twin_leaf(const Band& band, std::uint32_t l, const Band& other) {
+    const Band::Leaf& leaf = band.leaf(l);
+    const Band::Pos at = other.lower_bound(leaf.key(0));
+    if (at.slot != 0 || at.leaf >= other.leaf_count()) return nullptr;
+    const Band::Leaf& twin = other.leaf(at.leaf);
+    if (twin.size() != leaf.size() || twin.rows != leaf.rows) return nullptr;
+    for (std::uint32_t i = 0; i < leaf.size(); ++i)
+        if (twin.slots[i].col != leaf.slots[i].col) return nullptr;
+    return &twin;
+}
+
 // The bytes a formula record holds: its text, a fixed 56, and 96 per node
 // of its tree, every node counted once per visit.
 std::uint64_t formula_bytes(const Formula& formula) {
@@ -133,11 +147,17 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                                               68 * std::uint64_t(mine->size()));
             // Cells in leaves both bands share hold the same records: they add
             // nothing beyond the fixed amounts above.
-            for_each_unshared_cell(
-                *mine, theirs, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-                    total = saturating_add(
-                        total, payload_bytes(cell, theirs ? theirs->find(row, col) : nullptr));
-                });
+            for (std::uint32_t l = 0; l < mine->leaf_count(); ++l) {
+                if (theirs && mine->shares_leaf(l, *theirs)) continue;
+                const Band::Leaf& leaf = mine->leaf(l);
+                const Band::Leaf* twin = theirs ? twin_leaf(*mine, l, *theirs) : nullptr;
+                for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                    const Cell* other = twin     ? &twin->slots[i]
+                                        : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col)
+                                                 : nullptr;
+                    total = saturating_add(total, payload_bytes(leaf.slots[i], other));
+                }
+            }
         });
     return total;
 }
