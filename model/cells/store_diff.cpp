@@ -26,12 +26,20 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
     const std::size_t pages_b = b ? b->size() : 0;
     std::size_t pa = 0, ia = 0, pb = 0, ib = 0;
     for (;;) {
-        if (pa < pages_a && ia == a->items[pa]->size()) {
+        // Shared pages are passed by their handles alone (a large store has
+        // hundreds, and reading each would cost a miss apiece); no page is
+        // empty, so a walk at a page's start is never at its end.
+        if (ia == 0 && ib == 0 && pa < pages_a && pb < pages_b && a->items[pa].same(b->items[pb])) {
+            ++pa;
+            ++pb;
+            continue;
+        }
+        if (ia != 0 && ia == a->items[pa]->size()) {
             ++pa;
             ia = 0;
             continue;
         }
-        if (pb < pages_b && ib == b->items[pb]->size()) {
+        if (ib != 0 && ib == b->items[pb]->size()) {
             ++pb;
             ib = 0;
             continue;
@@ -39,11 +47,6 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
         const bool end_a = pa == pages_a;
         const bool end_b = pb == pages_b;
         if (end_a && end_b) return;
-        if (!end_a && !end_b && ia == 0 && ib == 0 && a->items[pa].same(b->items[pb])) {
-            ++pa;
-            ++pb;
-            continue;
-        }
         const BandPage* page_a = end_a ? nullptr : a->items[pa].get();
         const BandPage* page_b = end_b ? nullptr : b->items[pb].get();
         if (!end_a && (end_b || page_a->keys[ia] < page_b->keys[ib])) {
