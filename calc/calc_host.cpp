@@ -459,6 +459,7 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     // NaN or an infinity (the elements of an array result included) is #NUM!.
     value = finite_value(std::move(value));
     if (value.is_array()) {
+        saw_array = true;
         // Out of memory here, the cell keeps no spill of an earlier round.
         spills.erase(key);
         value = value_or_out_of_memory([&] {

@@ -115,6 +115,8 @@ class CalcHost final : public EvalHost {
     SlotSet pending;
     SlotSet in_progress;
     SpillMap spills;
+    // True once a formula of this host gave an array (which may not spill).
+    bool saw_array = false;
     std::map<std::uint64_t, std::optional<RangeRef>> used_ranges;
 
     // Deferral.

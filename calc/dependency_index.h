@@ -103,6 +103,15 @@ class DependencyIndex {
     // nothing has cleared it since): only then do the lookups speak for
     // every formula of that workbook, not just those filed one by one.
     bool covers_workbook() const noexcept { return covers_workbook_; }
+
+    // What is known of formula cells showing #SPILL! in the workbook filed
+    // here: not looked for yet, none, or possibly some. A recalculation that
+    // met an array result says "possibly some", which holds until the index
+    // is cleared; an edit is spared the search for spills it may have been
+    // blocking only while the answer is "none".
+    enum class SpillErrors : std::uint8_t { Unknown, None, Some };
+    SpillErrors spill_errors() const noexcept { return spill_errors_; }
+    void set_spill_errors(SpillErrors known) noexcept { spill_errors_ = known; }
     // True when the cell is a filed formula (a key of the precedents table).
     bool is_formula(const CellKey& cell) const noexcept;
     std::size_t formula_count() const noexcept { return base_live_count_ + formulas_.size(); }
@@ -224,6 +233,7 @@ class DependencyIndex {
     std::vector<std::uint64_t> base_dead_;    // a bit per formula: withdrawn
     std::size_t base_live_count_ = 0;
     bool covers_workbook_ = false;
+    SpillErrors spill_errors_ = SpillErrors::Unknown;
     // The single cells read, one entry per (cell, reader) pair, ordered by
     // cell and then reader; a reader is a position in base_keys_.
     std::vector<std::uint64_t> read_cells_;

@@ -152,6 +152,7 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
     const Stopwatch::time_point t0 = Stopwatch::now();
 
     SpillMap spills;
+    bool saw_array = false;
     Stopwatch::time_point t1;
     {
         CalcHost host(beside ? beside->reads : workbook, formulas.map, state.random_state, now,
@@ -188,6 +189,7 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
         if (profiling())
             (ProfileLine() << "  eval " << evaluated << " formulas ").ms(millis_since(t0)) << " ms";
         spills = std::move(host.spills);
+        saw_array = host.saw_array;
         state.evaluated += evaluated;
         t1 = Stopwatch::now();
 
@@ -215,6 +217,8 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
     std::vector<CellKey> next;
     std::vector<SpillRegion> freed;
     spill_write_back(workbook, seeds, spills, state.deps, next, freed);
+    // Only an array result shows #SPILL! when it cannot spill.
+    if (saw_array) state.deps.set_spill_errors(DependencyIndex::SpillErrors::Some);
     for (const SpillRegion& region : freed)
         spill_errors_up_to(workbook, state.deps, region.sheet, region.range.end.row,
                            region.range.end.col, next);
@@ -287,6 +291,41 @@ struct Emptied {
     std::uint32_t last_row = 0;
     std::uint32_t last_col = 0;
 };
+
+// Whether a formula cell of the workbook may show #SPILL! after the edit of
+// `changed`: looked for once after the index was cleared, then kept up by the
+// passes (an array result) and the edits (a changed formula cell already
+// showing it, as a paste brings).
+bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workbook,
+                           std::span<const CellKey> changed) {
+    using SpillErrors = DependencyIndex::SpillErrors;
+    const auto shows_spill_error = [](const model::Cell& cell) {
+        return cell.has_formula() && is_spill_error(cell.value);
+    };
+    if (deps.spill_errors() == SpillErrors::Unknown) {
+        bool found = false;
+        const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+        for (const model::SheetPtr& sheet : workbook.sheets) {
+            sheet->cells.for_each_run(grid, [&](const model::CellRun& run) {
+                for (std::uint32_t i = 0; i < run.size() && !found; ++i)
+                    found = shows_spill_error(run.cell(i));
+            });
+            if (found) break;
+        }
+        deps.set_spill_errors(found ? SpillErrors::Some : SpillErrors::None);
+    }
+    if (deps.spill_errors() == SpillErrors::None) {
+        for (const CellKey& key : changed) {
+            if (key.sheet >= workbook.sheets.size()) continue;
+            const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+            if (cell && shows_spill_error(*cell)) {
+                deps.set_spill_errors(SpillErrors::Some);
+                break;
+            }
+        }
+    }
+    return deps.spill_errors() != SpillErrors::None;
+}
 
 // Files one changed cell again: its formula under what it reads, or, for a
 // cell without a formula that parses, nothing; a cell that lost its formula
@@ -370,11 +409,13 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
     }
 
     std::vector<CellKey> seeds(changed.begin(), changed.end());
+    const bool near_blocked = spill_errors_possible(state.deps, workbook, changed);
     std::map<std::uint64_t, Emptied> emptied;
     for (const CellKey& key : changed) {
         if (key.sheet >= workbook.sheets.size()) continue;
         const model::Sheet& sheet = workbook.sheet(key.sheet);
-        spill_neighbours(sheet, key, seeds);
+        spill_anchors_over(sheet, key, seeds);
+        if (near_blocked) blocked_spills_near(sheet, key, seeds);
         if (!sheet.cells.has_content(key.row, key.col)) {
             auto [it, fresh] = emptied.try_emplace(key.sheet, Emptied{key.row, key.col});
             if (!fresh) {

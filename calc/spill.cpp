@@ -134,11 +134,21 @@ void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& 
 }
 
 void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector<CellKey>& seeds) {
+    spill_anchors_over(sheet, key, seeds);
+    blocked_spills_near(sheet, key, seeds);
+}
+
+void spill_anchors_over(const model::Sheet& sheet, const CellKey& key,
+                        std::vector<CellKey>& seeds) {
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         if (range.start.row > key.row) break;  // ranges come by start row
         if (range.contains(key.row, key.col) && anchor != CellRef{key.row, key.col})
             seeds.push_back(CellKey{key.sheet, anchor.row, anchor.col});
     }
+}
+
+void blocked_spills_near(const model::Sheet& sheet, const CellKey& key,
+                         std::vector<CellKey>& seeds) {
     const RangeRef near{{key.row >= 64 ? key.row - 64 : 0, key.col >= 64 ? key.col - 64 : 0},
                         {key.row, key.col}};
     for (const model::StoredCell c : sheet.cells.range_iter(near)) {

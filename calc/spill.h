@@ -79,6 +79,11 @@ void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& 
 // spills covering it, and #SPILL! cells up to 64 rows above and 64 columns
 // to its left (which it may have been blocking).
 void spill_neighbours(const model::Sheet& sheet, const CellKey& key, std::vector<CellKey>& seeds);
+// Its two halves: the anchors of spills covering the cell, and the #SPILL!
+// cells above and to the left.
+void spill_anchors_over(const model::Sheet& sheet, const CellKey& key, std::vector<CellKey>& seeds);
+void blocked_spills_near(const model::Sheet& sheet, const CellKey& key,
+                         std::vector<CellKey>& seeds);
 
 // -- Placing, keeping and withdrawing (spill_place.cpp) -----------------------
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "model/saturating.h"
 
@@ -61,6 +63,24 @@ Json redact_passwords(const Json& params) {
         }
     }
     return out;
+}
+
+Json redact_passwords(Json&& params) {
+    // Looked through with a stack of its own, as the copy above.
+    std::vector<const Json*> pending{&params};
+    while (!pending.empty()) {
+        const Json* at = pending.back();
+        pending.pop_back();
+        if (at->is_object()) {
+            for (auto it = at->begin(); it != at->end(); ++it) {
+                if (is_password_key(it.key())) return redact_passwords(std::as_const(params));
+                pending.push_back(&it.value());
+            }
+        } else if (at->is_array()) {
+            for (const Json& element : *at) pending.push_back(&element);
+        }
+    }
+    return std::move(params);
 }
 
 Json selection_json(const Selection& selection) {

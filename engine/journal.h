@@ -68,6 +68,8 @@ std::vector<std::uint64_t> journal_entry_sizes(const std::vector<JournalEntry>& 
 // A copy of command parameters without any member whose key is "password" or
 // ends in "Password", at every depth of objects and lists.
 nlohmann::json redact_passwords(const nlohmann::json& params);
+// The same, taking the parameters over: uncopied when no key is to go.
+nlohmann::json redact_passwords(nlohmann::json&& params);
 
 // The compact JSON text of a selection: {"active":…,"anchor":…,"ranges":[…]}.
 nlohmann::json selection_json(const Selection& selection);

@@ -219,7 +219,7 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
         return result;
     }
     if (def->recordable) {
-        const JsonValue redacted(redact_passwords(params));
+        const JsonValue redacted(redact_passwords(std::move(params)));
         feed_recorder(engine, run, id, redacted, *result);
         if (engine.trial_depth == 0) engine.journal.add(std::string(id), redacted, depth);
     }

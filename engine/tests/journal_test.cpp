@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace calvix::engine {
 namespace {
@@ -78,6 +79,23 @@ TEST(JournalTest, RedactionKeepsWhatIsNotAPassword) {
         else
             EXPECT_EQ(out, other);
     }
+}
+
+TEST(JournalTest, RedactingTakenParametersMatchesRedactingACopy) {
+    // Taken over, parameters without a password come back as they were and
+    // with one (however deep) as the copy makes them.
+    const std::vector<Json> cases = {
+        Json{{"row", 3}, {"x", 1.5}},
+        Json{{"a", {{"b", Json::array({1, {{"c", {{"oldPassword", "p"}}}}})}}}},
+        Json::array({{{"x", 1}}, {{"password", "p"}}}),
+        Json("password"),
+        Json(),
+    };
+    for (const Json& params : cases) {
+        Json taken = params;
+        EXPECT_EQ(redact_passwords(std::move(taken)), redact_passwords(params)) << params.dump();
+    }
+    EXPECT_EQ(redact_passwords(Json(cases[0])), cases[0]);
 }
 
 TEST(JournalTest, TruncateKeepsSizesAndMarkValid) {

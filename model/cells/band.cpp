@@ -40,6 +40,18 @@ BandLeaf::BandLeaf(const BandLeaf& other) : rows(other.rows) {
                [](std::size_t, const BandSlot& slot) -> const Value& { return slot.value; });
 }
 
+BandLeaf::~BandLeaf() {
+    // An old version's leaf going away drops a reference to each of its
+    // formulas; as in copy_slots, the counts ahead are fetched meanwhile.
+    constexpr std::size_t kAhead = 32;
+    const std::size_t n = slots.size();
+    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) slots[i].formula.prefetch();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) slots[i + kAhead].formula.prefetch();
+        slots[i].formula = FormulaPtr();
+    }
+}
+
 namespace {
 
 // The number of the `n` ascending row bytes at `p` that are below `row`

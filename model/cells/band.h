@@ -52,6 +52,8 @@ struct BandLeaf {
     BandLeaf(BandLeaf&&) noexcept = default;
     BandLeaf& operator=(const BandLeaf&) = default;
     BandLeaf& operator=(BandLeaf&&) noexcept = default;
+    // Drops the formulas' references the way the copy adds them (band.cpp).
+    ~BandLeaf();
 
     std::vector<BandSlot> slots;
     std::vector<std::uint8_t> rows;  // the row within the band of each slot
@@ -75,6 +77,37 @@ template <class Key, class Child>
 struct KeyedChildren {
     std::vector<Key> keys;
     std::vector<Rc<Child>> items;
+
+    KeyedChildren() = default;
+    // Copying or dropping a node adds or removes one reference per child,
+    // and the children's counts lie in allocations of their own all over
+    // the heap; a copy or drop of a whole node happens on every write to a
+    // shared store (and when an old version goes). The counts a few
+    // children ahead are fetched while one is updated, so the misses
+    // overlap instead of following one another.
+    KeyedChildren(const KeyedChildren& other) : keys(other.keys) {
+        const std::size_t n = other.items.size();
+        items.reserve(n);
+        for (std::size_t i = 0; i < std::min(kAhead, n); ++i) other.items[i].prefetch();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) other.items[i + kAhead].prefetch();
+            items.push_back(other.items[i]);
+        }
+    }
+    KeyedChildren(KeyedChildren&&) noexcept = default;
+    KeyedChildren& operator=(const KeyedChildren& other) {
+        if (this != &other) *this = KeyedChildren(other);
+        return *this;
+    }
+    KeyedChildren& operator=(KeyedChildren&&) noexcept = default;
+    ~KeyedChildren() {
+        const std::size_t n = items.size();
+        for (std::size_t i = 0; i < std::min(kAhead, n); ++i) items[i].prefetch();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) items[i + kAhead].prefetch();
+            items[i] = Rc<Child>();
+        }
+    }
 
     std::size_t size() const noexcept { return keys.size(); }
     bool empty() const noexcept { return keys.empty(); }
@@ -107,6 +140,9 @@ struct KeyedChildren {
         keys.erase(keys.begin() + at, keys.end());
         items.erase(items.begin() + at, items.end());
     }
+
+  private:
+    static constexpr std::size_t kAhead = 16;
 };
 
 }  // namespace detail

@@ -26,12 +26,20 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
     const std::size_t pages_b = b ? b->size() : 0;
     std::size_t pa = 0, ia = 0, pb = 0, ib = 0;
     for (;;) {
-        if (pa < pages_a && ia == a->items[pa]->size()) {
+        // Shared pages are passed by their handles alone (a large store has
+        // hundreds, and reading each would cost a miss apiece); no page is
+        // empty, so a walk at a page's start is never at its end.
+        if (ia == 0 && ib == 0 && pa < pages_a && pb < pages_b && a->items[pa].same(b->items[pb])) {
+            ++pa;
+            ++pb;
+            continue;
+        }
+        if (ia != 0 && ia == a->items[pa]->size()) {
             ++pa;
             ia = 0;
             continue;
         }
-        if (pb < pages_b && ib == b->items[pb]->size()) {
+        if (ib != 0 && ib == b->items[pb]->size()) {
             ++pb;
             ib = 0;
             continue;
@@ -39,11 +47,6 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
         const bool end_a = pa == pages_a;
         const bool end_b = pb == pages_b;
         if (end_a && end_b) return;
-        if (!end_a && !end_b && ia == 0 && ib == 0 && a->items[pa].same(b->items[pb])) {
-            ++pa;
-            ++pb;
-            continue;
-        }
         const BandPage* page_a = end_a ? nullptr : a->items[pa].get();
         const BandPage* page_b = end_b ? nullptr : b->items[pb].get();
         if (!end_a && (end_b || page_a->keys[ia] < page_b->keys[ib])) {
@@ -72,6 +75,20 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
         for (std::uint32_t i = 0; i < leaf.size(); ++i)
             fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col, leaf.slots[i]);
     }
+}
+
+// The leaf of `other` holding the very positions of `band`'s leaf `l` (the
+// same first key, rows and columns), or none. A one-cell edit leaves the two
+// versions of a leaf so: their cells pair up slot by slot, no search needed.
+const Band::Leaf* twin_leaf(const Band& band, std::uint32_t l, const Band& other) {
+    const Band::Leaf& leaf = band.leaf(l);
+    const Band::Pos at = other.lower_bound(leaf.key(0));
+    if (at.slot != 0 || at.leaf >= other.leaf_count()) return nullptr;
+    const Band::Leaf& twin = other.leaf(at.leaf);
+    if (twin.size() != leaf.size() || twin.rows != leaf.rows) return nullptr;
+    for (std::uint32_t i = 0; i < leaf.size(); ++i)
+        if (twin.slots[i].col != leaf.slots[i].col) return nullptr;
+    return &twin;
 }
 
 // The bytes a formula record holds: its text, a fixed 56, and 96 per node
@@ -133,11 +150,17 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                                               68 * std::uint64_t(mine->size()));
             // Cells in leaves both bands share hold the same records: they add
             // nothing beyond the fixed amounts above.
-            for_each_unshared_cell(
-                *mine, theirs, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-                    total = saturating_add(
-                        total, payload_bytes(cell, theirs ? theirs->find(row, col) : nullptr));
-                });
+            for (std::uint32_t l = 0; l < mine->leaf_count(); ++l) {
+                if (theirs && mine->shares_leaf(l, *theirs)) continue;
+                const Band::Leaf& leaf = mine->leaf(l);
+                const Band::Leaf* twin = theirs ? twin_leaf(*mine, l, *theirs) : nullptr;
+                for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                    const Cell* other = twin     ? &twin->slots[i]
+                                        : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col)
+                                                 : nullptr;
+                    total = saturating_add(total, payload_bytes(leaf.slots[i], other));
+                }
+            }
         });
     return total;
 }

@@ -198,6 +198,26 @@ TEST(StoreDiffTest, WideBandWithOneChangedLeaf) {
     EXPECT_EQ(a.unshared_bytes(b), 24 + 64 * 28 + 6400 * 68 + 1u);
 }
 
+// A tall store of many pages: the version edited in one leaf pairs that
+// leaf's cells slot by slot while its layout holds, and searches once it
+// does not; every shared page is passed over either way.
+TEST(StoreDiffTest, TallStoreEditedInOneLeaf) {
+    CellStore a;
+    for (std::uint32_t r = 0; r < 10'000; ++r) {
+        a.set(r, 0, num(r));
+        a.set(r, 1, with_formula("=A1*2"));
+    }
+    CellStore b = a;
+    b.set(6'500, 0, num(-1));                // same layout, a value of its own
+    b.set(6'501, 1, with_formula("=A1*2"));  // same layout, a formula of its own
+    EXPECT_EQ(b.unshared_bytes(a), plain_unshared_bytes(b, a));
+    EXPECT_EQ(a.unshared_bytes(b), plain_unshared_bytes(a, b));
+    b.set(6'502, 2, with_formula("=B1"));  // the layout changes
+    b.remove(9'999, 1);                    // and another page's leaf too
+    EXPECT_EQ(b.unshared_bytes(a), plain_unshared_bytes(b, a));
+    EXPECT_EQ(a.unshared_bytes(b), plain_unshared_bytes(a, b));
+}
+
 // The shortcuts (shared pages, bands and leaves) against the plain walk, on
 // versions that share parts in every way random edits leave them.
 TEST(StoreDiffTest, RandomVersionsMatchThePlainWalk) {
