@@ -89,6 +89,8 @@ class Document {
     std::vector<std::pair<std::string, std::string>> unlocked_ranges;
     std::optional<std::vector<CellChange>> change_log;
     std::optional<std::vector<StructureEdit>> structure_log;
+    // The references Go To recorded, most recent first (at most 10).
+    std::vector<std::string> goto_recent;
     WorkbookPtr saved_workbook;
     std::uint64_t edit_count = 1;
     std::uint64_t id = 0;

@@ -2,6 +2,7 @@
 // workbook views, windows, table tools, get data, automation, checkboxes, themes and function
 // categories (59), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/views/views_handlers.h"
 
 namespace calvix::engine {
 
@@ -445,7 +446,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::vector<CommandDef> extra_commands() {
-    return later_commands(kRows);
+    return family_commands(kRows, {views_handlers()});
 }
 
 }  // namespace calvix::engine

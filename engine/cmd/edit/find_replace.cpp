@@ -1,0 +1,197 @@
+// engine/cmd/edit/find_replace.cpp — "edit.find" (find next, find all) and
+// "edit.replace" (one cell or all, in one commit). Find searches what the
+// grid shows, or the formula text; replace always works on the input text
+// and enters the result as typed input.
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/cmd/edit/cell_entry.h"
+#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/edit/text_match.h"
+#include "engine/commit/transaction.h"
+#include "engine/display/cell_text.h"
+#include "engine/engine.h"
+#include "model/workbook.h"
+
+namespace calvix::engine::edit {
+
+namespace {
+
+struct FindOptions {
+    std::string what;
+    std::string with;
+    bool match_case = false;
+    bool whole_cell = false;
+    bool values = false;
+    bool by_columns = false;
+    bool all = false;
+    bool workbook = false;
+};
+
+struct FindMatch {
+    std::size_t sheet = 0;
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+    std::string text;
+};
+
+bool flag(const Json& params, const char* key, bool fallback) {
+    const auto it = params.find(key);
+    return it != params.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+bool text_is(const Json& params, const char* key, std::string_view expected) {
+    const auto it = params.find(key);
+    return it != params.end() && it->is_string() && it->get_ref<const std::string&>() == expected;
+}
+
+std::expected<FindOptions, CommandError> read_options(const Json& params, std::string_view id,
+                                                      bool all_default) {
+    if (!params.is_object() || !params.contains("what") || !params["what"].is_string() ||
+        params["what"].get_ref<const std::string&>().empty())
+        return std::unexpected(CommandError::invalid(id, "missing `what`"));
+    FindOptions o;
+    o.what = params["what"].get<std::string>();
+    if (auto it = params.find("with"); it != params.end() && it->is_string())
+        o.with = it->get<std::string>();
+    o.match_case = flag(params, "matchCase", false);
+    o.whole_cell = flag(params, "wholeCell", false);
+    o.values = text_is(params, "lookIn", "values");
+    o.by_columns = flag(params, "byColumns", false);
+    o.all = flag(params, "all", all_default);
+    o.workbook = text_is(params, "within", "workbook");
+    return o;
+}
+
+std::vector<std::size_t> scope(const model::Workbook& wb, const FindOptions& o) {
+    std::vector<std::size_t> sheets;
+    if (o.workbook) {
+        for (std::size_t i = 0; i < wb.sheets.size(); ++i) sheets.push_back(i);
+    } else {
+        sheets.push_back(static_cast<std::size_t>(wb.active_sheet.get()));
+    }
+    return sheets;
+}
+
+// The text find searches in a stored cell.
+std::string searched_text(const model::Workbook& wb, const model::Sheet& sheet, std::uint32_t row,
+                          std::uint32_t col, const model::Cell& cell, bool values) {
+    const bool shows_formula = cell.has_formula() && !formula_hidden(wb, sheet, row, col);
+    if (!values && shows_formula) return cell.input_text();
+    if (sheet.show_formulas && shows_formula) return "=" + std::string(cell.formula->text.view());
+    return cell_display_text(wb, sheet, row, col);
+}
+
+std::vector<FindMatch> find_matches(const model::Workbook& wb, const FindOptions& o) {
+    std::vector<FindMatch> matches;
+    for (const std::size_t s : scope(wb, o)) {
+        const model::Sheet* sheet = wb.find_sheet(s);
+        if (!sheet) continue;
+        const std::size_t first = matches.size();
+        const std::optional<RangeRef> extent = sheet->cells.extent();
+        if (!extent) continue;
+        for (const model::StoredCell sc : sheet->cells.range_iter(*extent)) {
+            std::string text = searched_text(wb, *sheet, sc.row, sc.col, sc.cell, o.values);
+            if (match_find_text(text, o.what, o.match_case, o.whole_cell))
+                matches.push_back(FindMatch{s, sc.row, sc.col, std::move(text)});
+        }
+        if (o.by_columns)
+            std::stable_sort(matches.begin() + static_cast<std::ptrdiff_t>(first), matches.end(),
+                             [](const FindMatch& a, const FindMatch& b) {
+                                 return a.col != b.col ? a.col < b.col : a.row < b.row;
+                             });
+    }
+    return matches;
+}
+
+}  // namespace
+
+CommandResult find(Engine& engine, const Json& params) {
+    auto options = read_options(params, "edit.find", false);
+    if (!options) return std::unexpected(options.error());
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    Document& doc = **active;
+    const model::Workbook& wb = doc.workbook();
+    const std::vector<FindMatch> matches = find_matches(wb, *options);
+    if (matches.empty())
+        return std::unexpected(
+            CommandError::message("We couldn't find what you were looking for: " + options->what));
+    if (options->all) {
+        Json results = Json::array();
+        for (const FindMatch& m : matches)
+            results.push_back(Json{{"sheet", wb.sheet(m.sheet).name},
+                                   {"cell", CellRef{m.row, m.col}.to_a1()},
+                                   {"value", m.text}});
+        return Json{{"count", matches.size()}, {"results", std::move(results)}};
+    }
+    const std::size_t f = doc.active_sheet();
+    const CellRef a = doc.selection.active;
+    const auto after = [&](const FindMatch& m) {
+        if (m.sheet != f) return m.sheet > f;
+        if (options->by_columns) return m.col > a.col || (m.col == a.col && m.row > a.row);
+        return m.row > a.row || (m.row == a.row && m.col > a.col);
+    };
+    auto chosen = std::find_if(matches.begin(), matches.end(), after);
+    if (chosen == matches.end()) chosen = matches.begin();
+    doc.set_active_sheet(chosen->sheet);
+    doc.selection = Selection::at(CellRef{chosen->row, chosen->col});
+    return Json{{"cell", CellRef{chosen->row, chosen->col}.to_a1()},
+                {"sheet", chosen->sheet},
+                {"value", chosen->text},
+                {"count", matches.size()}};
+}
+
+CommandResult replace(Engine& engine, const Json& params) {
+    auto options = read_options(params, "edit.replace", true);
+    if (!options) return std::unexpected(options.error());
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    const CellRef at = (*active)->selection.active;
+    const FindOptions& o = *options;
+    std::uint64_t count = 0;
+    auto done = commit(engine, [&](Transaction& tx) -> CommandResult {
+        for (const std::size_t s : scope(tx.workbook, o)) {
+            const model::Sheet* sheet = tx.workbook.find_sheet(s);
+            if (!sheet) continue;
+            // The texts as they were before this replace changed any cell.
+            std::vector<std::pair<CellRef, std::string>> entries;
+            if (const std::optional<RangeRef> extent = sheet->cells.extent()) {
+                for (const model::StoredCell sc : sheet->cells.range_iter(*extent)) {
+                    if (!o.all && (sc.row != at.row || sc.col != at.col)) continue;
+                    std::string text = sheet->cell_pictures->contains(CellRef{sc.row, sc.col})
+                                           ? std::string()
+                                           : sc.cell.input_text();
+                    if (match_find_text(text, o.what, o.match_case, o.whole_cell))
+                        entries.emplace_back(CellRef{sc.row, sc.col}, std::move(text));
+                }
+            }
+            for (auto& [cell, text] : entries) {
+                const std::string next = o.whole_cell   ? o.with
+                                         : o.match_case ? replace_all(text, o.what, o.with)
+                                                        : replace_ignore_case(text, o.what, o.with);
+                auto content = interpret_cell_entry(next, s, cell.row, cell.col, tx.workbook);
+                model::Sheet& w = tx.workbook.sheet_mut(s);
+                if (!content) {
+                    // Text the cell entry refuses (a formula that does not
+                    // parse) stays as plain text.
+                    (void)w.set_cell(cell.row, cell.col,
+                                     model::Cell{Value::text_from_str(next), {}, 0});
+                } else if (!*content) {
+                    w.remove_cell(cell.row, cell.col);
+                } else if (auto wr = w.set_cell(cell.row, cell.col, std::move(**content)); !wr) {
+                    return std::unexpected(CommandError::message(wr.error()));
+                }
+                tx.record(s, cell.row, cell.col);
+                ++count;
+            }
+        }
+        // Nothing matched: no new version, so no undo step.
+        if (count == 0) tx.nothing_changed = true;
+        return Json();
+    });
+    if (!done) return done;
+    return Json{{"replaced", count}};
+}
+
+}  // namespace calvix::engine::edit

@@ -1,0 +1,23 @@
+// engine/cmd/edit/format_guard.h — the protection test of edits that change
+// formatting. The commit's guard judges cell content only, so the commands
+// that restyle cells (the format painter, Clear Formats, Clear All) refuse a
+// locked cell of a protected sheet themselves, with the guard's messages,
+// before anything is published.
+#pragma once
+
+#include <expected>
+
+#include "engine/commands/command_error.h"
+#include "engine/commit/guards.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+// Fails when a cell of a protected sheet whose style was locked in `before`
+// has another style (or content) in `edited`, unless an allow-edit range
+// lets it change.
+std::expected<void, CommandError> check_locked_style_changes(const model::Workbook& before,
+                                                             const model::Workbook& edited,
+                                                             const UnlockedRanges& unlocked);
+
+}  // namespace calvix::engine

@@ -1,0 +1,99 @@
+// engine/cmd/views/custom_views.cpp — "view.customViews": named views (the
+// active sheet, the selection, the zoom and the frozen panes) kept in the
+// hidden name _qv_custom_views; save, show and delete, each answering the
+// whole collection.
+#include <nlohmann/json.hpp>
+
+#include "engine/cmd/views/kept_view_data.h"
+#include "engine/cmd/views/view_commands.h"
+#include "engine/commands/run_command.h"
+#include "engine/commit/transaction.h"
+#include "engine/engine.h"
+#include "engine/helpers/sheet_regions.h"
+#include "engine/hidden_names/hidden_name_store.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string* text_param(const Json& params, const char* key) {
+    if (!params.is_object()) return nullptr;
+    const auto it = params.find(key);
+    return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+}
+
+bool whole_nonneg(const Json& v) {
+    return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
+}
+
+CommandResult store_views(Engine& engine, const Json& views) {
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        store_hidden_json(tx.workbook, kCustomViewsSlot, views);
+        return Json();
+    });
+}
+
+CommandResult show_view(Engine& engine, const Json& view) {
+    if (!view.is_object()) return Json();
+    if (auto it = view.find("sheet"); it != view.end() && whole_nonneg(*it))
+        if (auto r = run_command(engine, "sheet.activate", Json{{"sheet", *it}}); !r) return r;
+    if (auto it = view.find("selection"); it != view.end() && it->is_string())
+        if (auto r = run_command(engine, "selection.set", Json{{"range", *it}}); !r) return r;
+    if (auto it = view.find("zoom"); it != view.end() && whole_nonneg(*it))
+        if (auto r = run_command(engine, "view.zoom", Json{{"percent", *it}}); !r) return r;
+    if (auto it = view.find("freeze"); it != view.end()) {
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze;
+        const Json& f = *it;
+        const auto fits = [](const Json& v) {
+            return whole_nonneg(v) && v.get<std::uint64_t>() < 4'294'967'296ull;
+        };
+        if (f.is_array() && f.size() >= 2 && fits(f[0]) && fits(f[1]))
+            freeze = std::make_pair(f[0].get<std::uint32_t>(), f[1].get<std::uint32_t>());
+        auto done = commit(engine, [&](Transaction& tx) -> CommandResult {
+            auto sheet = tx.sheet_mut(static_cast<std::size_t>(tx.workbook.active_sheet.get()));
+            if (!sheet) return std::unexpected(sheet.error());
+            (*sheet)->freeze = freeze;
+            return Json();
+        });
+        if (!done) return done;
+    }
+    return Json();
+}
+
+}  // namespace
+
+CommandResult custom_views(Engine& engine, const Json& params) {
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    Json views = load_hidden_json((*active)->workbook(), kCustomViewsSlot);
+    if (!views.is_object()) views = Json::object();
+    if (const std::string* name = text_param(params, "save")) {
+        const Document& doc = **active;
+        const std::size_t index = doc.active_sheet();
+        const model::Sheet* sheet = doc.workbook().find_sheet(index);
+        Json freeze = nullptr;
+        if (sheet && sheet->freeze)
+            freeze = Json::array({sheet->freeze->first, sheet->freeze->second});
+        views[*name] = Json{{"freeze", freeze},
+                            {"selection", selection_text(doc.selection.ranges)},
+                            {"sheet", index},
+                            {"zoom", sheet ? sheet->zoom : 100}};
+        if (auto done = store_views(engine, views); !done) return done;
+    } else if (const std::string* show = text_param(params, "show")) {
+        const auto it = views.find(*show);
+        if (it == views.end())
+            return std::unexpected(CommandError::invalid("view.customViews", "no such view"));
+        const Json view = *it;
+        if (auto done = show_view(engine, view); !done) return done;
+    } else if (const std::string* gone = text_param(params, "delete")) {
+        views.erase(*gone);
+        if (auto done = store_views(engine, views); !done) return done;
+    }
+    auto after = engine.active_document();
+    if (!after) return std::unexpected(after.error());
+    return load_hidden_json((*after)->workbook(), kCustomViewsSlot);
+}
+
+}  // namespace calvix::engine
