@@ -56,15 +56,8 @@ TEST(PasteSpecialTest, BlockRepeatsOverASelectionThatHoldsWholeTiles) {
         Engine e;
         open(e, block_book());
         ASSERT_TRUE(run(e, "edit.copy", {{"range", "A1:B2"}}));
-        ASSERT_TRUE(run(e, "selection.set", {{"range", c.selection}}) ||
-                    true);  // the selection command may come from elsewhere
-        if (!run(e, "selection.set", {{"range", c.selection}})) {
-            auto parsed = parse_range_arg(c.selection);
-            active(e).selection = Selection{{*parse_range_ref(c.selection)},
-                                            parse_range_ref(c.selection)->start,
-                                            parse_range_ref(c.selection)->start};
-            (void)parsed;
-        }
+        const RangeRef selected = *parse_range_ref(c.selection);
+        active(e).selection = Selection{{selected}, selected.start, selected.start};
         Json params = Json::object();
         if (*c.at) params["at"] = c.at;
         auto r = run(e, "edit.paste", params);

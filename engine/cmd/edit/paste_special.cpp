@@ -11,7 +11,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
-#include "engine/helpers/selection_text.h"
+#include "engine/helpers/sheet_regions.h"
 
 namespace calvix::engine {
 
