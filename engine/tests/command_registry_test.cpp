@@ -108,7 +108,7 @@ TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
         std::string_view id;
         std::string_view reason;
     } cases[] = {
-        {"cell.set", kNotYetAvailable},
+        {"data.subtotal", kNotYetAvailable},
         {"file.new", kNotYetAvailable},
         {"edit.undo", "nothing to undo"},
         {"edit.pasteSpecial", "the clipboard is empty"},

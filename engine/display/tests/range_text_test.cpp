@@ -22,7 +22,7 @@ TEST(RangeTextTest, LargeRangesAreCutToAFixedBlock) {
         {{{0, 0}, {2'000'000, 0}}, {{0, 0}, {1999, 999}}},
         {{{0, 0}, {kLastRow, 1}}, {{0, 0}, {1999, 999}}},
         // the block stops at the grid's edge
-        {{{kLastRow - 10, 0}, {kLastRow, kLastCol}}, {{kLastRow - 10, 0}, {kLastRow, 999}}},
+        {{{kLastRow - 999, 0}, {kLastRow, kLastCol}}, {{kLastRow - 999, 0}, {kLastRow, 999}}},
         {{{0, kLastCol - 5}, {kLastRow, kLastCol}}, {{0, kLastCol - 5}, {1999, kLastCol}}},
     };
     for (const Case& c : cases) EXPECT_EQ(clipboard_text_range(c.range), c.written) << c.range.to_a1();
