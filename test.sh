@@ -83,12 +83,12 @@ if command -v clang++-19 >/dev/null; then
             work=$(mktemp -d)
             seeds=fuzz/corpus/$name
             mkdir -p "$seeds"
-            # Formulas, number formats, evaluated formulas, xlsx packages and
-            # JSON workbooks get long inputs: without this libFuzzer keeps
-            # inputs near the size of the seeds, and the faults of long texts
-            # and deep formulas stay out of reach.
+            # Formulas, number formats, evaluated formulas, xlsx packages,
+            # pasted clipboard text and JSON workbooks get long inputs: without
+            # this libFuzzer keeps inputs near the size of the seeds, and the
+            # faults of long texts and deep formulas stay out of reach.
             length=()
-            case $name in formula | numfmt | eval | xlsx) length=(-max_len=8192) ;; json_workbook) length=(-max_len=16384) ;; esac
+            case $name in formula | numfmt | eval | xlsx | clipboard) length=(-max_len=8192) ;; json_workbook) length=(-max_len=16384) ;; esac
             echo "fuzzing $name for ${FUZZ_SECONDS:-30} s"
             if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
                 "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
