@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t nul = input.find('\0');
     const std::string_view text = input.substr(0, nul);
-    const std::string_view html = nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
+    const std::string_view html =
+        nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
 
     const TextShape shape = clipboard_text_shape(text);
     const HtmlGrid grid = parse_clipboard_html(html, shape.rows, shape.cols);
@@ -40,12 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Engine engine;
     new_blank_workbook(engine);
-    nlohmann::json params = {{"text", std::string(text)}, {"html", std::string(html)}, {"at", "B2"}};
+    nlohmann::json params = {
+        {"text", std::string(text)}, {"html", std::string(html)}, {"at", "B2"}};
     const auto pasted = run_command(engine, "edit.paste", params);
     if (pasted) {
         check((*pasted)["rows"] == shape.rows && (*pasted)["cols"] == shape.cols);
         // What was pasted copies and pastes back as the engine's own copy.
-        if (shape.rows > 0 && run_command(engine, "edit.copy", {{"range", "B2:D4"}, {"html", true}}))
+        if (shape.rows > 0 &&
+            run_command(engine, "edit.copy", {{"range", "B2:D4"}, {"html", true}}))
             check(run_command(engine, "edit.paste", {{"at", "F6"}}).has_value());
     }
     return 0;

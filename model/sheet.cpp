@@ -17,8 +17,7 @@ SheetPtr Sheet::clone() const {
 std::uint64_t Sheet::next_runtime_id() noexcept {
     static std::atomic<std::uint64_t> last{0};
     std::uint64_t v = last.load(std::memory_order_relaxed);
-    while (v != UINT64_MAX &&
-           !last.compare_exchange_weak(v, v + 1, std::memory_order_relaxed)) {
+    while (v != UINT64_MAX && !last.compare_exchange_weak(v, v + 1, std::memory_order_relaxed)) {
     }
     return v == UINT64_MAX ? v : v + 1;
 }

@@ -1,8 +1,8 @@
 // engine/cmd/edit_commands.cpp — the records of the editing family: cell entry, selection, Go To,
 // undo and redo, clipboard, clear, fill, find and replace, format painter (35), in registry order.
 #include "engine/cmd/command_families.h"
-#include "engine/cmd/edit/edit_handlers.h"
 #include "engine/cmd/edit/clipboard_commands.h"
+#include "engine/cmd/edit/edit_handlers.h"
 
 namespace calvix::engine {
 

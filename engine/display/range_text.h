@@ -56,7 +56,6 @@ std::string double_quotes(std::string_view text);
 // The range as tab-separated text: one line per row that is not hidden, each
 // ended by a line feed; a field holding a tab, a line feed or a double quote
 // is quoted with inner quotes doubled. An unknown sheet index gives "".
-std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet,
-                         const RangeRef& range);
+std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet, const RangeRef& range);
 
 }  // namespace calvix::engine

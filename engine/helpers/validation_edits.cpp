@@ -13,8 +13,8 @@ std::string shift_validation_formula(std::string_view text, CellRef from, CellRe
     if (from == to) return std::string(text);
     auto tree = formula::parse_formula(text);
     if (!tree) return std::string(text);
-    const formula::Expr moved =
-        formula::offset_refs(*tree, std::int64_t(to.row) - from.row, std::int64_t(to.col) - from.col);
+    const formula::Expr moved = formula::offset_refs(*tree, std::int64_t(to.row) - from.row,
+                                                     std::int64_t(to.col) - from.col);
     if (moved.same_tree(*tree)) return std::string(text);
     std::string out = formula::formula_text(moved);
     if (!text.empty() && text.front() == '=') out.insert(out.begin(), '=');
@@ -26,8 +26,7 @@ namespace {
 // The pieces of `r` outside `cut` (which it meets): the rows above and below
 // across r's width, then the columns left and right within the shared rows.
 void pieces_around(const RangeRef& r, const RangeRef& cut, std::vector<RangeRef>& out) {
-    if (cut.start.row > r.start.row)
-        out.push_back({r.start, {cut.start.row - 1, r.end.col}});
+    if (cut.start.row > r.start.row) out.push_back({r.start, {cut.start.row - 1, r.end.col}});
     if (cut.end.row < r.end.row) out.push_back({{cut.end.row + 1, r.start.col}, r.end});
     const std::uint32_t top = std::max(r.start.row, cut.start.row);
     const std::uint32_t bottom = std::min(r.end.row, cut.end.row);

@@ -1,9 +1,10 @@
 // The clipboard commands: what copy and cut leave and return, recognising the
 // engine's own copy on paste, pasting outside text, moves of cut cells that
 // follow their sheet by identity, and one undo step per paste.
+#include "engine/cmd/edit/clipboard.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/cmd/edit/clipboard.h"
 #include "engine/commands/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
@@ -24,7 +25,8 @@ const model::Sheet& sheet_of(Engine& engine, std::size_t index = 0) {
     return active(engine).workbook().sheet(index);
 }
 
-std::string formula_at(Engine& engine, std::uint32_t row, std::uint32_t col, std::size_t sheet = 0) {
+std::string formula_at(Engine& engine, std::uint32_t row, std::uint32_t col,
+                       std::size_t sheet = 0) {
     const model::Cell* cell = sheet_of(engine, sheet).cells.get(row, col);
     return cell && cell->formula ? std::string(cell->formula->text.view()) : std::string("(none)");
 }

@@ -42,7 +42,8 @@ TEST(HtmlReaderTest, TablesBecomeGridsAlignedWithTheText) {
         {"<table><tr></tr></table><table><tr><td>later</td></tr></table>", ""},
         {"<table><tr><td>a</td><table><tr><td>nested</td></tr></table>", "a"},
         {"<table><tr><td colspan=3>a</td><td>b</td></tr></table>", "a,,,b"},
-        {"<table><tr><td colspan=0>a</td><td colspan=\"-2\">b</td><td colspan=x>c</td></tr></table>",
+        {"<table><tr><td colspan=0>a</td><td colspan=\"-2\">b</td><td "
+         "colspan=x>c</td></tr></table>",
          "a,b,c"},
         {"<table><tr><td rowspan=2>a</td><td>b</td></tr><tr><td>c</td></tr></table>", "a,b|,c"},
         {"<table><tr><td x:num=\"1234.5\">1,234.50</td><td X:NUM=7>7</td></tr></table>",
@@ -64,17 +65,20 @@ TEST(HtmlReaderTest, TablesBecomeGridsAlignedWithTheText) {
         {"<table><tr><td>cut off <!-- never closed", "cut off"},
         {"no table at all", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(shape(parse_clipboard_html(c.html, 10, 10)), c.grid) << c.html;
+    for (const Case& c : cases)
+        EXPECT_EQ(shape(parse_clipboard_html(c.html, 10, 10)), c.grid) << c.html;
 }
 
 TEST(HtmlReaderTest, TheGridStaysWithinTheTextAndTheLimits) {
-    const std::string three_rows = "<table><tr><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></table>";
+    const std::string three_rows =
+        "<table><tr><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></table>";
     EXPECT_EQ(shape(parse_clipboard_html(three_rows, 2, 5)), "1|2");
     EXPECT_EQ(shape(parse_clipboard_html(three_rows, 0, 5)), "");
     EXPECT_EQ(shape(parse_clipboard_html("<table><tr><td colspan=99999>a</td></tr></table>", 1, 4)),
               "a,,,");
-    EXPECT_EQ(shape(parse_clipboard_html("<table><tr><td>a</td><td>b</td><td>c</td></tr></table>", 1, 2)),
-              "a,b");
+    EXPECT_EQ(
+        shape(parse_clipboard_html("<table><tr><td>a</td><td>b</td><td>c</td></tr></table>", 1, 2)),
+        "a,b");
 
     std::string big = "<table><tr><td x:num=1>1</td></tr></table>";
     const std::string ok = big + std::string(kHtmlBytesMax - big.size(), ' ');
@@ -133,8 +137,7 @@ TEST(HtmlNumbersTest, FormatsAreInferredOnlyWhenTheyPrintTheTextBack) {
 
 TEST(HtmlNumbersTest, TextCellsTakeTheRecordedNumberWhenTheTextsAgree) {
     model::Workbook book;
-    const std::uint32_t text_style =
-        book.styles.write().with_num_fmt_text(0, "@");
+    const std::uint32_t text_style = book.styles.write().with_num_fmt_text(0, "@");
     HtmlCell html{true, 12.5, "12.5  kg"};
     struct Case {
         const char* what;
@@ -151,7 +154,8 @@ TEST(HtmlNumbersTest, TextCellsTakeTheRecordedNumberWhenTheTextsAgree) {
     for (const Case& c : cases) {
         model::Cell cell = c.cell;
         apply_html_number(cell, html, c.field, book);
-        EXPECT_EQ(cell.value.is_number() && cell.value.as_number() == 12.5, c.becomes_number) << c.what;
+        EXPECT_EQ(cell.value.is_number() && cell.value.as_number() == 12.5, c.becomes_number)
+            << c.what;
     }
 }
 

@@ -1,10 +1,9 @@
 // Paste Special: tiling over the selection, formula adjustment, the
 // operations, skipped blanks, transposition, links, the additions (comments,
 // column widths, validation) and the from-file mark between documents.
-#include "engine/cmd/edit/paste_transfer.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/cmd/edit/paste_transfer.h"
 #include "engine/commands/run_command.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/rules/data_validation.h"
@@ -22,7 +21,8 @@ std::string message_of(const CommandResult& r) {
     return r ? std::string("(success)") : r.error().text();
 }
 
-std::string formula_at(Engine& engine, std::uint32_t row, std::uint32_t col, std::size_t sheet = 0) {
+std::string formula_at(Engine& engine, std::uint32_t row, std::uint32_t col,
+                       std::size_t sheet = 0) {
     const model::Cell* cell = active(engine).workbook().sheet(sheet).cells.get(row, col);
     return cell && cell->formula ? std::string(cell->formula->text.view()) : std::string("(none)");
 }
@@ -113,13 +113,33 @@ TEST(PasteSpecialTest, OperationsCombineWithTheDestination) {
         {"multiply", {Value::text_from_str("4"), {}, 0}, Value::number(5), "", Value::number(20)},
         {"divide", {Value::number(10), {}, 0}, Value::number(0), "", Value::error(ErrorKind::Div0)},
         {"divide", {Value::number(10), {}, 0}, Value(), "", Value::error(ErrorKind::Div0)},
-        {"add", {Value::text_from_str("abc"), {}, 0}, Value::number(5), "", Value::text_from_str("abc")},
-        {"add", {Value::error(ErrorKind::NA), {}, 0}, Value::number(5), "", Value::error(ErrorKind::NA)},
-        {"add", {Value::number(1), {}, 0}, Value::text_from_str("x"), "", Value::text_from_str("x")},
+        {"add",
+         {Value::text_from_str("abc"), {}, 0},
+         Value::number(5),
+         "",
+         Value::text_from_str("abc")},
+        {"add",
+         {Value::error(ErrorKind::NA), {}, 0},
+         Value::number(5),
+         "",
+         Value::error(ErrorKind::NA)},
+        {"add",
+         {Value::number(1), {}, 0},
+         Value::text_from_str("x"),
+         "",
+         Value::text_from_str("x")},
         {"add", {Value::boolean(true), {}, 0}, Value::number(2), "", Value::number(2)},
-        {"multiply", {Value::number(1e300), {}, 0}, Value::number(1e300), "", Value::error(ErrorKind::Num)},
+        {"multiply",
+         {Value::number(1e300), {}, 0},
+         Value::number(1e300),
+         "",
+         Value::error(ErrorKind::Num)},
         {"add", formula_cell("A1*2"), Value::number(3), "(A1*2)+3", Value()},
-        {"whatever", {Value::text_from_str("abc"), {}, 0}, Value::number(5), "", Value::text_from_str("abc")},
+        {"whatever",
+         {Value::text_from_str("abc"), {}, 0},
+         Value::number(5),
+         "",
+         Value::text_from_str("abc")},
         {"whatever", {Value::number(10), {}, 0}, Value::number(5), "", Value::number(5)},
     };
     for (const Case& c : cases) {
@@ -140,7 +160,8 @@ TEST(PasteSpecialTest, OperationAppliesOnlyToContentModes) {
     Engine e;
     open(e, std::move(book));
     ASSERT_TRUE(run(e, "edit.copy", {{"range", "A1"}}));
-    ASSERT_TRUE(run(e, "edit.pasteSpecial", {{"what", "values"}, {"operation", "add"}, {"at", "C1"}}));
+    ASSERT_TRUE(
+        run(e, "edit.pasteSpecial", {{"what", "values"}, {"operation", "add"}, {"at", "C1"}}));
     ASSERT_TRUE(run(e, "edit.pasteSpecial",
                     {{"what", "formulasAndNumberFormats"}, {"operation", "add"}, {"at", "D1"}}));
     ASSERT_TRUE(run(e, "edit.pasteSpecial",

@@ -88,7 +88,8 @@ std::optional<Compacted> compact_ranges(const model::Workbook& book, std::size_t
     erase_in(to.spill_values, block);
     if (std::any_of(to.spill_ranges->begin(), to.spill_ranges->end(),
                     [&](const auto& s) { return s.first.intersects(block); }))
-        std::erase_if(to.spill_ranges.write(), [&](const auto& s) { return s.first.intersects(block); });
+        std::erase_if(to.spill_ranges.write(),
+                      [&](const auto& s) { return s.first.intersects(block); });
     erase_in(to.cell_pictures, block);
     erase_in(to.comments, block);
     if (std::any_of(to.merges->begin(), to.merges->end(),
@@ -126,7 +127,8 @@ std::optional<Compacted> compact_ranges(const model::Workbook& book, std::size_t
         }
         for (const auto& [at, picture] : *from.cell_pictures)
             if (r.contains(at))
-                if (const auto dest = place(at)) (void)to.set_cell_picture(dest->row, dest->col, picture);
+                if (const auto dest = place(at))
+                    (void)to.set_cell_picture(dest->row, dest->col, picture);
         for (const auto& [at, comment] : *from.comments)
             if (r.contains(at))
                 if (const auto dest = place(at)) to.comments.write()[*dest] = comment;
@@ -151,7 +153,8 @@ CommandResult clipboard_copy(Engine& engine, const Json& params, bool cut) {
     if (!sheet_index) return std::unexpected(sheet_index.error());
     auto ranges = ranges_arg(engine, params);
     if (!ranges) return std::unexpected(ranges.error());
-    if (cut && ranges->size() > 1) return std::unexpected(CommandError::message(kMultipleSelections));
+    if (cut && ranges->size() > 1)
+        return std::unexpected(CommandError::message(kMultipleSelections));
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
     const Document& doc = **active;
@@ -182,7 +185,8 @@ CommandResult clipboard_copy(Engine& engine, const Json& params, bool cut) {
     Json result = Json::object();
     result["range"] = clip.copied_range.to_a1();
     result["text"] = clip.copied_text;
-    if (const Json* html = params.is_object() && params.contains("html") ? &params["html"] : nullptr;
+    if (const Json* html =
+            params.is_object() && params.contains("html") ? &params["html"] : nullptr;
         html && html->is_boolean() && html->get<bool>()) {
         if (auto made = clipboard_html(*clip.snapshot, clip.sheet_index, clip.copied_range,
                                        clip.copied_text.size()))

@@ -68,10 +68,10 @@ std::optional<std::string> clipboard_html(const model::Workbook& workbook, std::
             if (const std::optional<RangeRef> merge = sheet->merge_at(row, col)) {
                 // The area as clipped to the copy, written once at its first
                 // row that is not hidden.
-                RangeRef clip{{std::max(merge->start.row, cut.start.row),
-                               std::max(merge->start.col, cut.start.col)},
-                              {std::min(merge->end.row, cut.end.row),
-                               std::min(merge->end.col, cut.end.col)}};
+                RangeRef clip{
+                    {std::max(merge->start.row, cut.start.row),
+                     std::max(merge->start.col, cut.start.col)},
+                    {std::min(merge->end.row, cut.end.row), std::min(merge->end.col, cut.end.col)}};
                 std::uint32_t first = clip.start.row;
                 while (first < clip.end.row && sheet->row_hidden(first)) ++first;
                 if (row != first || col != clip.start.col) continue;
@@ -83,7 +83,8 @@ std::optional<std::string> clipboard_html(const model::Workbook& workbook, std::
             }
             const std::string text = html_cell_text(workbook, *sheet, row, col);
             const TextDirection direction = cell_text_direction(*sheet, row, col, text);
-            out.append("<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;");
+            out.append(
+                "<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;");
             out.append(cell_css_style(workbook, *sheet, row, col, direction));
             out.append("\"");
             out.append(direction_attribute(direction));

@@ -110,7 +110,8 @@ CommandResult run_paste_special(Engine& engine, const Json& params) {
     req.same_document = doc.id == clip->document;
     const bool move = req.same_document && clip->cut && req.what == PasteWhat::All;
     const model::Sheet* snap_sheet = clip->snapshot->find_sheet(clip->sheet_index);
-    if (!snap_sheet) return std::unexpected(CommandError::message("The copied sheet no longer exists."));
+    if (!snap_sheet)
+        return std::unexpected(CommandError::message("The copied sheet no longer exists."));
     req.snapshot = &*clip->snapshot;
     req.source_sheet = clip->sheet_index;
     req.source = copied;

@@ -124,8 +124,8 @@ struct TakenCells {
 template <class Map>
 void erase_inside(Cow<Map>& map, const RangeRef& range) {
     std::vector<CellRef> gone;
-    for (auto it = map->lower_bound(range.start); it != map->end() && it->first.row <= range.end.row;
-         ++it)
+    for (auto it = map->lower_bound(range.start);
+         it != map->end() && it->first.row <= range.end.row; ++it)
         if (range.contains(it->first)) gone.push_back(it->first);
     if (gone.empty()) return;
     Map& m = map.write();
@@ -274,7 +274,8 @@ PastedContent apply_paste_operation(PasteOperation op, const model::Cell& destin
 
 CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
     const model::Sheet* source = req.snapshot->find_sheet(req.source_sheet);
-    if (!source) return std::unexpected(CommandError::message("The copied sheet no longer exists."));
+    if (!source)
+        return std::unexpected(CommandError::message("The copied sheet no longer exists."));
 
     TakenCells taken;
     if (req.move_from) {
@@ -311,7 +312,12 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
 
                     const model::Cell* src =
                         move ? taken.cell(from) : source->cells.get(from.row, from.col);
-                    const Value* shown = source->value_ref_at(from.row, from.col);
+                    // The stored value is what shows unless it is empty
+                    // (then a spilled value may show there).
+                    const Value* shown =
+                        !move && src && (!src->value.is_empty() || src->has_formula())
+                            ? &src->value
+                            : source->value_ref_at(from.row, from.col);
                     model::CellPicturePtr src_picture;
                     if (move) {
                         if (const auto* p = taken.picture(from)) src_picture = *p;
@@ -341,11 +347,11 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                     } else {
                         if (takes_content(what)) {
                             picture = src_picture;
-                            cell.formula = src ? adjust_pasted_formula(
-                                                     src->formula,
-                                                     {move, other_sheet, req.source_sheet_name,
-                                                      from, to})
-                                               : model::FormulaPtr{};
+                            cell.formula =
+                                src ? adjust_pasted_formula(
+                                          src->formula,
+                                          {move, other_sheet, req.source_sheet_name, from, to})
+                                    : model::FormulaPtr{};
                             cell.value = cell.formula || !src ? Value() : src->value;
                         } else if (takes_values(what)) {
                             picture = src_picture;
@@ -360,7 +366,8 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                                 break;
                             case PasteWhat::AllExceptBorders: {
                                 model::Style style = tx.workbook.styles->get(styles.map(src_style));
-                                style.borders = tx.workbook.styles->get(dest ? dest->style : 0).borders;
+                                style.borders =
+                                    tx.workbook.styles->get(dest ? dest->style : 0).borders;
                                 cell.style = tx.workbook.styles.write().intern(std::move(style));
                                 break;
                             }
@@ -385,7 +392,8 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                         }
                     }
 
-                    if (takes_validation(what) && (any_validation || !target.validations->empty())) {
+                    if (takes_validation(what) &&
+                        (any_validation || !target.validations->empty())) {
                         const RangeRef here{to, to};
                         if (validations_meet(*target.validations, here))
                             subtract_validation_range(target.validations.write(), here);
@@ -448,13 +456,14 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
         tx.structural = true;
     }
 
-    const std::uint64_t last_row =
-        std::min<std::uint64_t>(std::uint64_t(req.anchor.row) + std::uint64_t(block_rows) * req.tiles_down - 1, kLastRow);
-    const std::uint64_t last_col =
-        std::min<std::uint64_t>(std::uint64_t(req.anchor.col) + std::uint64_t(block_cols) * req.tiles_across - 1, kLastCol);
-    tx.selection = Selection{{RangeRef{req.anchor, {std::uint32_t(last_row), std::uint32_t(last_col)}}},
-                             req.anchor,
-                             req.anchor};
+    const std::uint64_t last_row = std::min<std::uint64_t>(
+        std::uint64_t(req.anchor.row) + std::uint64_t(block_rows) * req.tiles_down - 1, kLastRow);
+    const std::uint64_t last_col = std::min<std::uint64_t>(
+        std::uint64_t(req.anchor.col) + std::uint64_t(block_cols) * req.tiles_across - 1, kLastCol);
+    tx.selection =
+        Selection{{RangeRef{req.anchor, {std::uint32_t(last_row), std::uint32_t(last_col)}}},
+                  req.anchor,
+                  req.anchor};
     return nlohmann::json();
 }
 

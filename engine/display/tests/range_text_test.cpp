@@ -25,7 +25,8 @@ TEST(RangeTextTest, LargeRangesAreCutToAFixedBlock) {
         {{{kLastRow - 999, 0}, {kLastRow, kLastCol}}, {{kLastRow - 999, 0}, {kLastRow, 999}}},
         {{{0, kLastCol - 5}, {kLastRow, kLastCol}}, {{0, kLastCol - 5}, {1999, kLastCol}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(clipboard_text_range(c.range), c.written) << c.range.to_a1();
+    for (const Case& c : cases)
+        EXPECT_EQ(clipboard_text_range(c.range), c.written) << c.range.to_a1();
 }
 
 TEST(RangeTextTest, RowsFieldsAndQuoting) {

@@ -34,13 +34,14 @@ TEST(FormulaEditsTest, ReferencesWhollyInsideTheBlockMove) {
     book.names.write().push_back(name);
     const model::Workbook before = book;
 
-    rewrite_formulas_for_edit(book, "Sheet1",
-                              formula::SheetEdit::MoveBlock{RangeRef{{0, 0}, {1, 0}}, CellRef{0, 4}});
+    rewrite_formulas_for_edit(
+        book, "Sheet1", formula::SheetEdit::MoveBlock{RangeRef{{0, 0}, {1, 0}}, CellRef{0, 4}});
     EXPECT_EQ(text_at(book, 0, 0, 5), "E1+E2+SUM(A1:A3)+$E$1");
     EXPECT_EQ(text_at(book, 1, 0, 0), "Sheet1!E1*2+A1");
     EXPECT_EQ((*book.names)[0].formula, "Sheet1!$E$1");
     // An untouched formula keeps its shared record.
-    EXPECT_EQ(book.sheet(1).cells.get(1, 0)->formula.get(), before.sheet(1).cells.get(1, 0)->formula.get());
+    EXPECT_EQ(book.sheet(1).cells.get(1, 0)->formula.get(),
+              before.sheet(1).cells.get(1, 0)->formula.get());
 
     model::Workbook to_other = before;
     rewrite_formulas_for_edit(
