@@ -81,10 +81,7 @@ std::string number_edit_text(std::string base, double x, std::string_view code, 
 
 }  // namespace
 
-std::string format_value_text(const model::Workbook& workbook, const Value& value,
-                              std::string_view code) {
-    const numfmt::NumberFormatPtr format = cached_number_format(code);
-    numfmt::RenderedText rendered = format->render(value, date1904(workbook));
+std::string text_with_fill_space(numfmt::RenderedText rendered) {
     std::string text = std::move(rendered.text);
     if (rendered.has_fill()) {
         const std::size_t pos = rendered.fill_pos;
@@ -95,6 +92,12 @@ std::string format_value_text(const model::Workbook& workbook, const Value& valu
         if (boundary) text.insert(pos, 1, ' ');
     }
     return text;
+}
+
+std::string format_value_text(const model::Workbook& workbook, const Value& value,
+                              std::string_view code) {
+    const numfmt::NumberFormatPtr format = cached_number_format(code);
+    return text_with_fill_space(format->render(value, date1904(workbook)));
 }
 
 std::string cell_display_text(const model::Workbook& workbook, const model::Sheet& sheet,

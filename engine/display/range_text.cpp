@@ -49,16 +49,7 @@ std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col,
     }
     if (!value && !sheet_.spill_values->empty()) value = sheet_.value_ref_at(row, col);
     static const Value kEmpty;
-    numfmt::RenderedText rendered = format_of(style).render(value ? *value : kEmpty, date1904_);
-    std::string out = std::move(rendered.text);
-    if (rendered.has_fill()) {
-        const std::size_t pos = rendered.fill_pos;
-        const bool boundary =
-            pos == out.size() ||
-            (pos < out.size() && (static_cast<unsigned char>(out[pos]) & 0xC0) != 0x80);
-        if (boundary) out.insert(pos, 1, ' ');
-    }
-    return out;
+    return text_with_fill_space(format_of(style).render(value ? *value : kEmpty, date1904_));
 }
 
 std::string double_quotes(std::string_view text) {

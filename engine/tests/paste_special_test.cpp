@@ -4,28 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/cmd/edit/paste_transfer.h"
-#include "engine/commands/run_command.h"
-#include "engine/tests/engine_fixture.h"
+#include "engine/tests/clipboard_fixture.h"
 #include "model/rules/data_validation.h"
 
 namespace calvix::engine {
 namespace {
 
 using namespace test;
-
-CommandResult run(Engine& engine, std::string_view id, Json params = Json::object()) {
-    return run_command(engine, id, std::move(params));
-}
-
-std::string message_of(const CommandResult& r) {
-    return r ? std::string("(success)") : r.error().text();
-}
-
-std::string formula_at(Engine& engine, std::uint32_t row, std::uint32_t col,
-                       std::size_t sheet = 0) {
-    const model::Cell* cell = active(engine).workbook().sheet(sheet).cells.get(row, col);
-    return cell && cell->formula ? std::string(cell->formula->text.view()) : std::string("(none)");
-}
 
 Value value_at(Engine& engine, std::uint32_t row, std::uint32_t col, std::size_t sheet = 0) {
     return active(engine).workbook().sheet(sheet).value_at(row, col);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/finite_value.h"
-#include "core/unicode.h"
 #include "numfmt/text_function.h"
 
 namespace calvix::engine {
@@ -22,22 +21,7 @@ bool is_digit(char c) noexcept {
 }  // namespace
 
 std::string normalize_cell_text(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    bool pending_space = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const char32_t cp = next_code_point(text, pos);
-        if (is_white_space(cp)) {  // U+00A0 included
-            pending_space = !out.empty();
-            continue;
-        }
-        if (pending_space) out += ' ';
-        pending_space = false;
-        out.append(text.substr(start, pos - start));
-    }
-    return out;
+    return collapse_white_space(text, true);
 }
 
 std::string quote_format_literal(std::string_view text) {

@@ -93,27 +93,6 @@ std::string decode_references(std::string_view raw) {
     return out;
 }
 
-// Runs of white space (but the no-break space) as one space, none at the
-// ends.
-std::string collapse_white_space(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    bool pending_space = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const char32_t cp = next_code_point(text, pos);
-        if (cp != U'\u00A0' && is_white_space(cp)) {
-            pending_space = !out.empty();
-            continue;
-        }
-        if (pending_space) out += ' ';
-        pending_space = false;
-        out.append(text.substr(start, pos - start));
-    }
-    return out;
-}
-
 class TableBuilder {
   public:
     TableBuilder(std::uint64_t rows, std::uint64_t cols)
@@ -175,7 +154,7 @@ class TableBuilder {
         HtmlCell made;
         made.has_number = cell.number.has_value();
         made.number = cell.number.value_or(0);
-        made.cell_text = collapse_white_space(decode_references(cell.raw));
+        made.cell_text = collapse_white_space(decode_references(cell.raw), false);
         row.push_back(std::move(made));
         for (std::uint64_t k = 1; k < cell.colspan; ++k) {
             if (row.size() >= max_cols_) break;
@@ -232,6 +211,25 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view needle, s
 }
 
 }  // namespace
+
+std::string collapse_white_space(std::string_view text, bool no_break_is_space) {
+    std::string out;
+    out.reserve(text.size());
+    bool pending_space = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t cp = next_code_point(text, pos);
+        if ((no_break_is_space || cp != U'\u00A0') && is_white_space(cp)) {
+            pending_space = !out.empty();
+            continue;
+        }
+        if (pending_space) out += ' ';
+        pending_space = false;
+        out.append(text.substr(start, pos - start));
+    }
+    return out;
+}
 
 std::optional<std::string_view> html_attribute(std::string_view attrs, std::string_view name) {
     std::size_t i = 0;

@@ -36,6 +36,10 @@ using HtmlGrid = std::vector<std::vector<HtmlCell>>;
 // cells.
 HtmlGrid parse_clipboard_html(std::string_view html, std::uint64_t rows, std::uint64_t cols);
 
+// Runs of Unicode white space as one space, none at either end; a no-break
+// space counts as white space only when `no_break_is_space`.
+std::string collapse_white_space(std::string_view text, bool no_break_is_space);
+
 // The value of the first attribute named `name` (ASCII case ignored) in a
 // tag's attribute text; none when absent or written without "=".
 std::optional<std::string_view> html_attribute(std::string_view attributes, std::string_view name);
