@@ -84,12 +84,12 @@ if command -v clang++-19 >/dev/null; then
             seeds=fuzz/corpus/$name
             mkdir -p "$seeds"
             # Formulas, number formats, evaluated formulas, xlsx packages,
-            # JSON workbooks, file bytes (sniffing looks 4,096 bytes in) and
-            # macro texts get long inputs: without this libFuzzer keeps inputs
-            # near the size of the seeds, and the faults of long texts and
-            # deep formulas stay out of reach.
+            # JSON workbooks, file bytes (sniffing looks 4,096 bytes in),
+            # pasted clipboard text and macro texts get long inputs: without
+            # this libFuzzer keeps inputs near the size of the seeds, and the
+            # faults of long texts and deep formulas stay out of reach.
             length=()
-            case $name in formula | numfmt | eval | xlsx | macro_text) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
+            case $name in formula | numfmt | eval | xlsx | macro_text | clipboard) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
             echo "fuzzing $name for ${FUZZ_SECONDS:-30} s"
             if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
                 "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then

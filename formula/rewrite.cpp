@@ -391,6 +391,13 @@ std::optional<AdjustedRef> adjust_ref_area(const SheetTarget& sheet, const RefAr
         edit.kind);
 }
 
+Expr qualify_sheetless_refs(Expr tree, std::string_view sheet) {
+    return transform(std::move(tree), [&](Node n) -> std::optional<Change> {
+        if (!n.is(ExprKind::Ref) || n.sheet_kind() != SheetTarget::Current) return std::nullopt;
+        return Change::retargeted(SheetTarget::named(std::string(sheet)), n.area());
+    });
+}
+
 Expr adjust_refs_for_edit(Expr tree, std::string_view formula_sheet, std::string_view edited_sheet,
                           const SheetEdit& edit) {
     const bool current_treated = eq_ignore_ascii_case(formula_sheet, edited_sheet);

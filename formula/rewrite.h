@@ -100,6 +100,12 @@ struct AdjustedRef {
 // two's complement. Nothing becomes #REF!.
 [[nodiscard]] Expr offset_refs_wrapping(Expr tree, std::uint32_t dr, std::uint32_t dc);
 
+// Gives every reference without a sheet part the sheet `sheet`, so that it
+// keeps meaning that sheet from a formula that moves to another one.
+// References that name a sheet (or a span of sheets) and every other node
+// stay as they are.
+[[nodiscard]] Expr qualify_sheetless_refs(Expr tree, std::string_view sheet);
+
 // Gives the sheet `old_name` the name `new_name` in references (either end of
 // a 3-D span on its own) and in sheet-qualified names (Old!Rate).
 [[nodiscard]] Expr rename_sheet_refs(Expr tree, std::string_view old_name,

@@ -2,6 +2,8 @@
 // and positions of its rows and columns.
 #include "model/sheet.h"
 
+#include <atomic>
+
 #include "model/geometry.h"
 
 namespace calvix::model {
@@ -10,6 +12,14 @@ Sheet::Sheet(std::string sheet_name) : name(std::move(sheet_name)) {}
 
 SheetPtr Sheet::clone() const {
     return SheetPtr::make(*this);
+}
+
+std::uint64_t Sheet::next_runtime_id() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    std::uint64_t v = last.load(std::memory_order_relaxed);
+    while (v != UINT64_MAX && !last.compare_exchange_weak(v, v + 1, std::memory_order_relaxed)) {
+    }
+    return v == UINT64_MAX ? v : v + 1;
 }
 
 namespace {

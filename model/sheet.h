@@ -146,13 +146,26 @@ struct Sheet {
     // The sheetId the sheet had in the package it was read from (0 when it
     // was not read from one); the next save keeps it where it can.
     std::uint32_t read_sheet_id = 0;
+    // Who this sheet is while the program runs: every new sheet gets a
+    // number of its own (never 0, never reused in the process), and every
+    // version of it keeps that number, so a command can find "the same
+    // sheet" again after sheets were inserted, deleted or reordered. Files
+    // never store it.
+    std::uint64_t runtime_id = next_runtime_id();
 
     // A new sheet named `name` with every default.
     explicit Sheet(std::string name);
 
     // A new shared handle to a copy of this sheet; the copy shares every
     // band and every map and list with this one until one of them writes.
+    // The copy is the same sheet (it keeps `runtime_id`).
     SheetPtr clone() const;
+    // Makes this sheet a sheet of its own: a copy that becomes a second sheet
+    // of a workbook (a duplicated tab) calls this, so it is not taken for the
+    // sheet it was copied from.
+    void renew_runtime_id() noexcept { runtime_id = next_runtime_id(); }
+    // The next runtime id of the process (1 first); saturates.
+    static std::uint64_t next_runtime_id() noexcept;
 
     // -- Geometry (pixels at 96 per inch) -------------------------------------
 

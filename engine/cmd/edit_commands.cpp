@@ -1,6 +1,7 @@
 // engine/cmd/edit_commands.cpp — the records of the editing family: cell entry, selection, Go To,
 // undo and redo, clipboard, clear, fill, find and replace, format painter (35), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/edit/clipboard_commands.h"
 #include "engine/cmd/edit/edit_handlers.h"
 #include "engine/cmd/edit/fill_handlers.h"
 
@@ -276,7 +277,7 @@ constexpr CommandRow kRows[] = {
 }  // namespace
 
 std::vector<CommandDef> edit_commands() {
-    return family_commands(kRows, {edit_core_handlers(), fill_handlers()});
+    return family_commands(kRows, {edit_core_handlers(), fill_handlers(), clipboard_handlers()});
 }
 
 }  // namespace calvix::engine

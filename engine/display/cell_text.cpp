@@ -81,14 +81,7 @@ std::string number_edit_text(std::string base, double x, std::string_view code, 
 
 }  // namespace
 
-std::string format_value_text(const model::Workbook& workbook, const Value& value,
-                              std::string_view code) {
-    return format_value_with(*cached_number_format(code), date1904(workbook), value);
-}
-
-std::string format_value_with(const numfmt::NumberFormat& format, bool date1904,
-                              const Value& value) {
-    numfmt::RenderedText rendered = format.render(value, date1904);
+std::string text_with_fill_space(numfmt::RenderedText rendered) {
     std::string text = std::move(rendered.text);
     if (rendered.has_fill()) {
         const std::size_t pos = rendered.fill_pos;
@@ -99,6 +92,16 @@ std::string format_value_with(const numfmt::NumberFormat& format, bool date1904,
         if (boundary) text.insert(pos, 1, ' ');
     }
     return text;
+}
+
+std::string format_value_text(const model::Workbook& workbook, const Value& value,
+                              std::string_view code) {
+    return format_value_with(*cached_number_format(code), date1904(workbook), value);
+}
+
+std::string format_value_with(const numfmt::NumberFormat& format, bool date1904,
+                              const Value& value) {
+    return text_with_fill_space(format.render(value, date1904));
 }
 
 std::string cell_display_text(const model::Workbook& workbook, const model::Sheet& sheet,

@@ -15,8 +15,13 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "numfmt/number_format.h"
+#include "numfmt/rendered_text.h"
 
 namespace calvix::engine {
+
+// The text of a rendering with exactly one space where the format repeats a
+// fill character (at a character boundary).
+std::string text_with_fill_space(numfmt::RenderedText rendered);
 
 // `value` rendered with `code` in the workbook's date system. Where the format
 // repeats a fill character, exactly one space stands in its place; the

@@ -240,6 +240,15 @@ TEST(RewriteTest, AdjustingOneReference) {
               (AdjustedRef{data, a1}));
 }
 
+TEST(RewriteTest, QualifyingSheetlessReferences) {
+    const auto qualify = [](Expr e) { return qualify_sheetless_refs(std::move(e), "My Data"); };
+    check(qualify,
+          {
+              {"A1+$B$2:C3+D:D+5:5", "'My Data'!A1+'My Data'!$B$2:C3+'My Data'!D:D+'My Data'!5:5"},
+              {"Other!A1+Jan:Mar!B2+Rate+SUM(1,2)", "Other!A1+Jan:Mar!B2+Rate+SUM(1,2)"},
+          });
+}
+
 TEST(RewriteTest, RenamingSheets) {
     const auto rename = [](std::string from, std::string to) {
         return [from, to](Expr e) { return rename_sheet_refs(std::move(e), from, to); };

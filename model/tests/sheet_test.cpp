@@ -138,6 +138,21 @@ Sheet filled_sheet() {
     return s;
 }
 
+TEST(SheetTest, RuntimeIdsAreOwnAndFollowCopies) {
+    Sheet a("A");
+    Sheet b("B");
+    EXPECT_NE(a.runtime_id, 0u);
+    EXPECT_NE(a.runtime_id, b.runtime_id);
+    SheetPtr copy = a.clone();
+    EXPECT_EQ(copy->runtime_id, a.runtime_id);
+    SheetPtr shared = copy;
+    (void)shared.make_mut().set_cell(0, 0, num(1));  // a new version of the same sheet
+    EXPECT_EQ(shared->runtime_id, a.runtime_id);
+    const std::uint64_t before = a.runtime_id;
+    a.renew_runtime_id();
+    EXPECT_NE(a.runtime_id, before);
+}
+
 TEST(SheetTest, CloneSharesEveryMemberAndEveryBand) {
     const Sheet original = filled_sheet();
     const SheetPtr copy = original.clone();

@@ -1,0 +1,108 @@
+// engine/display/range_text.cpp — the tab-separated text of a range.
+#include "engine/display/range_text.h"
+
+#include <algorithm>
+
+#include "core/limits.h"
+#include "engine/display/cell_text.h"
+#include "engine/display/number_format_cache.h"
+#include "numfmt/rendered_text.h"
+
+namespace calvix::engine {
+
+RangeRef clipboard_text_range(const RangeRef& range) noexcept {
+    const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
+    if (rows * cols <= kClipboardCellsMax) return range;
+    RangeRef cut = range;
+    cut.end.row = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t(range.start.row) + kClipboardCutRows - 1, kLastRow));
+    cut.end.col = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t(range.start.col) + kClipboardCutCols - 1, kLastCol));
+    return cut;
+}
+
+ClipboardCellText::ClipboardCellText(const model::Workbook& workbook, const model::Sheet& sheet)
+    : workbook_(workbook), sheet_(sheet), date1904_(model::is_1904(workbook.date_system)) {}
+
+const numfmt::NumberFormat& ClipboardCellText::format_of(std::uint32_t style) {
+    // Indices past the table read as style 0, so they share its slot.
+    const std::size_t slot = style < workbook_.styles->styles.size() ? style : 0;
+    if (slot >= formats_.size()) formats_.resize(slot + 1);
+    numfmt::NumberFormatPtr& format = formats_[slot];
+    if (!format) format = cached_number_format(workbook_.styles->get(style).num_fmt.view());
+    return *format;
+}
+
+std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col,
+                                    const model::Cell* stored) {
+    if (sheet_.show_formulas && stored && stored->has_formula() &&
+        !formula_hidden(workbook_, sheet_, row, col))
+        return '=' + std::string(stored->formula->text.view());
+    const Value* value = nullptr;
+    std::uint32_t style = 0;
+    if (stored) {
+        style = stored->style;
+        if (!stored->value.is_empty() || stored->has_formula()) value = &stored->value;
+    } else {
+        style = sheet_.style_at(row, col);
+    }
+    if (!value && !sheet_.spill_values->empty()) value = sheet_.value_ref_at(row, col);
+    static const Value kEmpty;
+    return text_with_fill_space(format_of(style).render(value ? *value : kEmpty, date1904_));
+}
+
+std::string double_quotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        out += ch;
+        if (ch == '"') out += '"';
+    }
+    return out;
+}
+
+namespace {
+
+void append_field(std::string& out, const std::string& field) {
+    if (field.find_first_of("\t\n\"") == std::string::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    out += double_quotes(field);
+    out += '"';
+}
+
+}  // namespace
+
+std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet_index,
+                         const RangeRef& range) {
+    const model::Sheet* sheet = workbook.find_sheet(sheet_index);
+    if (!sheet) return {};
+    const RangeRef cut = clipboard_text_range(range);
+    ClipboardCellText texts(workbook, *sheet);
+    std::string out;
+    for (std::uint64_t r = cut.start.row; r <= cut.end.row; ++r) {
+        const auto row = static_cast<std::uint32_t>(r);
+        if (sheet->row_hidden(row)) continue;
+        std::uint64_t col = cut.start.col;
+        const auto fill_to = [&](std::uint64_t end) {
+            for (; col < end; ++col) {
+                if (col != cut.start.col) out += '\t';
+                append_field(out, texts.text(row, static_cast<std::uint32_t>(col), nullptr));
+            }
+        };
+        for (const model::RowCell cell : sheet->cells.row_range(row, cut.start.col, cut.end.col)) {
+            fill_to(cell.col);
+            if (col != cut.start.col) out += '\t';
+            append_field(out, texts.text(row, cell.col, &cell.cell));
+            col = std::uint64_t(cell.col) + 1;
+        }
+        fill_to(std::uint64_t(cut.end.col) + 1);
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace calvix::engine
