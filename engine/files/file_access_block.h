@@ -15,7 +15,9 @@ namespace calvix::engine {
 
 std::uint32_t file_access_block() noexcept;
 // True while any run on this thread holds the block.
-inline bool file_access_blocked() noexcept { return file_access_block() != 0; }
+inline bool file_access_blocked() noexcept {
+    return file_access_block() != 0;
+}
 
 class FileAccessBlock {
   public:
