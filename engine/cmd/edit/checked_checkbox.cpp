@@ -1,6 +1,7 @@
 // engine/cmd/edit/checked_checkbox.cpp — filtered rows and ticked checkboxes.
 #include "engine/cmd/edit/checked_checkbox.h"
 
+#include "engine/cmd/format/style_args.h"
 #include "engine/helpers/used_range.h"
 #include "model/sheet.h"
 #include "model/styles/style_table.h"
@@ -13,11 +14,6 @@ std::set<std::uint32_t> filtered_rows_in(const model::Sheet& sheet, const RangeR
          it != sheet.rows->end() && it->first <= range.end.row; ++it)
         if (it->second.hidden && sheet.row_filtered(it->first)) rows.insert(it->first);
     return rows;
-}
-
-bool is_checkbox_cell(const model::StyleTable& styles, const model::Sheet& sheet, std::uint32_t row,
-                      std::uint32_t col) {
-    return styles.get(sheet.style_at(row, col)).num_fmt.view() == "checkbox";
 }
 
 bool has_checked_checkbox(std::span<const RangeRef> ranges, const model::StyleTable& styles,

@@ -21,10 +21,6 @@ namespace calvix::engine {
 // table), ascending. Rows hidden by hand are not among them.
 std::set<std::uint32_t> filtered_rows_in(const model::Sheet& sheet, const RangeRef& range);
 
-// The effective style of the cell has the number format "checkbox".
-bool is_checkbox_cell(const model::StyleTable& styles, const model::Sheet& sheet, std::uint32_t row,
-                      std::uint32_t col);
-
 // Some stored cell of the ranges, in a row no filter hides, is a checkbox
 // holding TRUE.
 bool has_checked_checkbox(std::span<const RangeRef> ranges, const model::StyleTable& styles,
