@@ -40,10 +40,9 @@ TEST(CommandInfosTest, OnePerRecordInOrderAndNothingCached) {
     Document& doc = active(engine);
     push_undo_entry(doc.undo, "Edit", doc.workbook_ptr(), doc.workbook(), doc.selection);
     const auto after = command_infos(defs, engine);
-    // The undo check passes now; the command itself comes with a later
-    // version, so the reason changes to that.
-    EXPECT_EQ(info_of(after, "edit.undo")->disabled_reason, std::string(kNotYetAvailable));
-    EXPECT_NE(nothing_to_undo, kNotYetAvailable);
+    // The undo check passes now: the descriptor follows the live engine.
+    EXPECT_FALSE(info_of(after, "edit.undo")->disabled_reason);
+    EXPECT_TRUE(info_of(after, "edit.undo")->enabled);
 }
 
 TEST(CommandInfosTest, JsonForms) {
