@@ -1,4 +1,4 @@
-// engine/cmd/edit/paste_special.cpp — "edit.pasteSpecial": the parameters,
+// engine/cmd/edit/paste_options.cpp — "edit.pasteSpecial": the parameters,
 // the destination block and its tiling over the selection, whether the paste
 // is a move, and the commit that runs the transfer.
 #include <nlohmann/json.hpp>
