@@ -5,6 +5,7 @@ CALVIX_PACKAGES=(
     libicu-dev libre2-dev libssl-dev nlohmann-json3-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-19 libclang-rt-19-dev
+    libimgui-dev libglfw3-dev libgl-dev libpng-dev libfreetype-dev xvfb xauth
 )
 
 install_deps() {
