@@ -240,6 +240,35 @@ TEST(XmlTree, StreamedElementsGoToTheSinkAndAreCountedApart) {
     EXPECT_TRUE(rows.empty());
 }
 
+TEST(XmlTree, StreamedElementsReadAsTheirOwnTreesWhateverCameBefore) {
+    // Rows of shrinking and growing shapes, read by a sink that copies them
+    // (as the worksheet reader only reads its row): nothing of a wider row
+    // before (cells, children, attributes, text) shows in a later one.
+    const std::string_view names[] = {"row"};
+    const std::vector<std::string> rows = {
+        R"(<row r="1" spans="1:3"><c r="A1" t="s"><v>0</v></c><c r="B1"><f>A1*2</f><v>2</v></c><c r="C1"><is><t>x</t></is></c></row>)",
+        R"(<row r="2"><c r="A2"/></row>)",
+        R"(<row/>)",
+        R"(<row r="4"><c r="A4" s="3"><v>1.5</v></c><c r="B4"><f t="shared" si="0">A4</f></c></row>)",
+        R"(<row r="5">text<c r="A5"><v>7</v></c></row>)",
+    };
+    std::vector<XmlElement> seen;
+    auto sink = [&](XmlElement&& e) -> std::expected<void, XlsxError> {
+        seen.push_back(e);
+        return {};
+    };
+    std::string doc = "<worksheet><sheetData>";
+    for (const std::string& row : rows) doc += row;
+    doc += "</sheetData></worksheet>";
+    ASSERT_TRUE(parse_xml_tree(doc, names, sink).has_value());
+    ASSERT_EQ(seen.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto alone = parse_xml_tree(rows[i]);
+        ASSERT_TRUE(alone.has_value());
+        EXPECT_TRUE(seen[i] == *alone) << rows[i];
+    }
+}
+
 TEST(XmlTree, SinkErrorPassesThrough) {
     const std::string_view names[] = {"si"};
     auto sink = [](XmlElement&&) -> std::expected<void, XlsxError> {

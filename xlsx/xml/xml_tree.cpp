@@ -2,6 +2,7 @@
 #include "xlsx/xml/xml_tree.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/unicode.h"
@@ -94,6 +95,11 @@ std::optional<char32_t> expand_reference(std::string_view body) {
 // and carriage return (a CR LF pair once) each made one space. None when a
 // reference cannot be expanded or an '&' has no ';'.
 std::optional<std::string> normalise_attribute(std::string_view raw) {
+    if (raw.find_first_of("&\r\t\n") == std::string_view::npos) {
+        std::string plain;
+        append_lossy_utf8(plain, raw);
+        return plain;
+    }
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -119,8 +125,9 @@ std::optional<std::string> normalise_attribute(std::string_view raw) {
     return checked;
 }
 
-XmlElement element_from_start_tag(const XmlTokenizer& tok) {
-    XmlElement e;
+// Fills `e`, an element with an empty name, text and attribute list (its
+// buffers may be reused), from a start tag.
+void element_from_start_tag(const XmlTokenizer& tok, XmlElement& e) {
     append_lossy_utf8(e.name, local_name(tok.name()));
     e.attributes.reserve(tok.attributes().size());
     for (const XmlRawAttribute& a : tok.attributes()) {
@@ -133,7 +140,6 @@ XmlElement element_from_start_tag(const XmlTokenizer& tok) {
         }
         e.attributes.emplace_back(lossy_utf8(local_name(a.name)), std::move(value));
     }
-    return e;
 }
 
 // Appends character data with line ends normalised (CR LF and a lone CR
@@ -153,6 +159,12 @@ void append_text(std::string& out, std::string_view text) {
     }
 }
 
+// Elements are built where they will stay: a child straight into its
+// parent's list, a streamed element into a slot of its depth. A streamed
+// element (a sheet's row, a shared string) comes by the million, so once the
+// sink has read it its slot is emptied and built into again, and so are the
+// children it held: after the first rows have sized the buffers, a row costs
+// no allocation.
 class TreeBuilder {
   public:
     TreeBuilder(std::span<const std::string_view> stream_names, XmlElementSink sink,
@@ -165,48 +177,83 @@ class TreeBuilder {
 
   private:
     struct Open {
-        XmlElement element;
-        bool in_stream;  // this element or an ancestor goes to the sink
+        XmlElement* element;
+        std::size_t used;  // children built so far; the list may hold stale ones after them
+        bool in_stream;    // this element or an ancestor goes to the sink
+        bool streamed;     // this element goes to the sink
     };
 
     bool streamed(std::string_view name) const {
         return std::find(stream_names_.begin(), stream_names_.end(), name) != stream_names_.end();
     }
-    void open(XmlElement&& element) {
-        const bool parent_in_stream = !stack_.empty() && stack_.back().in_stream;
-        const bool starts_stream = !stack_.empty() && streamed(element.name);
-        // Each outermost streamed element has a count of its own.
-        if (starts_stream && !parent_in_stream) stream_count_ = 0;
-        stack_.push_back({std::move(element), parent_in_stream || starts_stream});
+    static void empty_out(XmlElement& e) {
+        e.name.clear();
+        e.attributes.clear();
+        e.text.clear();
     }
+    void open(const XmlTokenizer& tok);
     std::expected<void, XlsxError> finish();
 
     std::span<const std::string_view> stream_names_;
     XmlElementSink sink_;
     XmlLimits limits_;
     std::vector<Open> stack_;
+    XmlElement top_;                                  // the outermost element being built
+    std::vector<std::unique_ptr<XmlElement>> slots_;  // streamed elements, by depth
     std::optional<XmlElement> root_;
     std::size_t tree_count_ = 0;
     std::size_t stream_count_ = 0;
 };
 
-std::expected<void, XlsxError> TreeBuilder::finish() {
-    Open done = std::move(stack_.back());
-    stack_.pop_back();
+void TreeBuilder::open(const XmlTokenizer& tok) {
+    XmlElement* element;
+    bool starts_stream = false;
     if (stack_.empty()) {
-        if (!root_) root_ = std::move(done.element);
+        top_ = XmlElement{};
+        element = &top_;
+    } else if (streamed(local_name(tok.name()))) {
+        // A name with bytes that are not UTF-8 never equals a stream name, so
+        // the raw name decides as the cleaned one would.
+        starts_stream = true;
+        const std::size_t depth = stack_.size();
+        if (slots_.size() <= depth) slots_.resize(depth + 1);
+        if (!slots_[depth]) slots_[depth] = std::make_unique<XmlElement>();
+        element = slots_[depth].get();
+        empty_out(*element);
+    } else {
+        Open& parent = stack_.back();
+        std::vector<XmlElement>& list = parent.element->children;
+        if (parent.used < list.size()) {
+            element = &list[parent.used];
+            empty_out(*element);
+        } else {
+            element = &list.emplace_back();
+        }
+        ++parent.used;
+    }
+    element_from_start_tag(tok, *element);
+    const bool parent_in_stream = !stack_.empty() && stack_.back().in_stream;
+    // Each outermost streamed element has a count of its own.
+    if (starts_stream && !parent_in_stream) stream_count_ = 0;
+    stack_.push_back({element, 0, parent_in_stream || starts_stream, starts_stream});
+}
+
+std::expected<void, XlsxError> TreeBuilder::finish() {
+    const Open done = stack_.back();
+    stack_.pop_back();
+    // Children left from an earlier use of the element are not its own.
+    if (done.element->children.size() > done.used) done.element->children.resize(done.used);
+    if (stack_.empty()) {
+        if (!root_) root_ = std::move(*done.element);
         return {};
     }
+    if (done.streamed) return sink_(std::move(*done.element));
     Open& parent = stack_.back();
-    if (streamed(done.element.name)) {
-        return sink_(std::move(done.element));
-    }
     std::size_t& count = parent.in_stream ? stream_count_ : tree_count_;
     if (++count > limits_.max_elements) {
         return std::unexpected(XlsxError::xml("the part holds more than " +
                                               std::to_string(limits_.max_elements) + " elements"));
     }
-    parent.element.children.push_back(std::move(done.element));
     return {};
 }
 
@@ -217,10 +264,10 @@ std::optional<std::expected<XmlElement, XlsxError>> TreeBuilder::feed(XmlTokeniz
                 if (stack_.size() >= limits_.max_depth) {
                     return std::unexpected(XlsxError::xml("XML nested too deeply"));
                 }
-                open(element_from_start_tag(tok));
+                open(tok);
                 break;
             case XmlEvent::EmptyTag: {
-                open(element_from_start_tag(tok));
+                open(tok);
                 if (auto r = finish(); !r) return std::unexpected(std::move(r.error()));
                 break;
             }
@@ -239,15 +286,15 @@ std::optional<std::expected<XmlElement, XlsxError>> TreeBuilder::feed(XmlTokeniz
                             kHex[byte >> 4] + kHex[byte & 15] + " at byte " +
                             std::to_string(tok.event_offset() + *bad)));
                     }
-                    append_text(stack_.back().element.text, tok.text());
+                    append_text(stack_.back().element->text, tok.text());
                 }
                 break;
             case XmlEvent::CData:
-                if (!stack_.empty()) append_lossy_utf8(stack_.back().element.text, tok.text());
+                if (!stack_.empty()) append_lossy_utf8(stack_.back().element->text, tok.text());
                 break;
             case XmlEvent::Reference:
                 if (!stack_.empty()) {
-                    std::string& out = stack_.back().element.text;
+                    std::string& out = stack_.back().element->text;
                     if (const auto ch = expand_reference(tok.name())) {
                         append_utf8(out, *ch);
                     } else {
