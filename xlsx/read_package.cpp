@@ -1,6 +1,7 @@
 // xlsx/read_package.cpp — the reading order of a package.
 #include "xlsx/read_package.h"
 
+#include "xlsx/cell_pictures.h"
 #include "xlsx/doc_parts.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/read_context.h"
@@ -155,6 +156,9 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
         return std::unexpected(std::move(r.error()));
     if (auto r = read_shared_strings(ctx, *rels); !r) return std::unexpected(std::move(r.error()));
     read_persons(ctx, *rels);
+    auto pictures = read_cell_pictures(ctx, *rels);
+    if (!pictures) return std::unexpected(std::move(pictures.error()));
+    ctx.cell_pictures = std::move(*pictures);
     read_workbook_settings(ctx, workbook, root);
     std::uint32_t active_tab = 0;
     if (const XmlElement* view = root.child_at_path({"bookViews", "workbookView"})) {

@@ -33,6 +33,7 @@ struct PackageParts {
     std::string shared_strings;  // the sst part, when not empty
     std::string styles;          // the styles part, when not empty
     std::string workbook_inner;  // more children of the workbook element
+    std::string workbook_rels;   // more Relationship elements of the workbook part
     std::vector<TestEntry> extra;
     bool deflate = true;
 };
@@ -77,8 +78,8 @@ inline std::string build_package(const PackageParts& def) {
     }
     add("xl/workbook.xml", "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs + "\">" +
                                def.workbook_inner + "<sheets>" + sheets + "</sheets></workbook>");
-    add("xl/_rels/workbook.xml.rels",
-        "<Relationships xmlns=\"" + kPkgRelNs + "\">" + rels + "</Relationships>");
+    add("xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + kPkgRelNs + "\">" + rels +
+                                          def.workbook_rels + "</Relationships>");
     for (const TestEntry& e : def.extra) entries.push_back(e);
     return build_zip(entries);
 }

@@ -1,0 +1,284 @@
+// Pictures in cells: image sniffing, and the rich-value chain from a cell's
+// vm attribute to its picture, with the notes of each broken link.
+#include "xlsx/cell_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "xlsx/read_package.h"
+#include "xlsx/tests/package_builder.h"
+
+namespace calvix::xlsx {
+namespace {
+
+using testing::kMainNs;
+using testing::kPkgRelNs;
+using testing::kRelNs;
+
+std::string be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+std::string png(std::uint32_t width, std::uint32_t height) {
+    std::string b = "\x89PNG\r\n\x1A\n";
+    b += be32(13) + "IHDR" + be32(width) + be32(height);
+    b += std::string("\x08\x06\0\0\0", 5) + be32(0) + std::string(8, '\0');
+    return b;
+}
+
+std::string segment(unsigned marker, const std::string& body) {
+    const std::size_t length = body.size() + 2;
+    return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                       static_cast<char>(length & 0xFF)} +
+           body;
+}
+
+std::string jpeg_frame(std::uint16_t width, std::uint16_t height) {
+    // precision, height, width, one component
+    return segment(0xC0, std::string{'\x08', static_cast<char>(height >> 8),
+                                     static_cast<char>(height), static_cast<char>(width >> 8),
+                                     static_cast<char>(width), '\x01', '\x01', '\x11', '\x00'});
+}
+
+TEST(CellPictures, SniffsPngAndJpegWithinTheSizeLimits) {
+    const std::string soi = "\xFF\xD8";
+    const std::string app0 = segment(0xE0, "JFIF\0\x01\x01");
+    const std::string sos = segment(0xDA, "\x01\x01\x00\x00\x3F\x00");
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::optional<std::string_view> mime;
+    };
+    const std::vector<Case> cases = {
+        {"png 1x1", png(1, 1), "image/png"},
+        {"png 4000x4000", png(4000, 4000), "image/png"},
+        {"png 8193 wide", png(8193, 1), std::nullopt},
+        {"png 20 million pixels", png(5000, 4000), std::nullopt},
+        {"png without height", png(5, 0), std::nullopt},
+        {"png cut short", png(1, 1).substr(0, 32), std::nullopt},
+        {"jpeg after an application segment", soi + app0 + jpeg_frame(640, 480), "image/jpeg"},
+        {"jpeg with fill bytes", soi + "\xFF\xFF" + jpeg_frame(2, 2).substr(1), "image/jpeg"},
+        {"jpeg scan before any frame", soi + app0 + sos + jpeg_frame(2, 2), std::nullopt},
+        {"jpeg too large", soi + jpeg_frame(8192, 8192), std::nullopt},
+        {"jpeg segment past the end", soi + segment(0xE0, "abc").substr(0, 5), std::nullopt},
+        {"jpeg signature only", soi, std::nullopt},
+        {"gif", "GIF89a\x01\x00\x01\x00", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto kind = sniff_cell_image(c.bytes);
+        EXPECT_EQ(kind ? std::optional<std::string_view>(kind->mime) : std::nullopt, c.mime)
+            << c.what;
+    }
+}
+
+// A package whose Sheet1 A1..D1 carry vm 1..4, with the rich-value chain
+// built from the pieces below.
+struct ChainPackage {
+    std::string metadata_types =
+        "<metadataTypes count='1'><metadataType name='XLRICHVALUE' minSupportedVersion='120000'/>"
+        "</metadataTypes>";
+    // rich values 0..3: image rel 0 "cat", image rel 0 "cat", image rel 0 "dog", image rel 1
+    std::string rich_values =
+        "<rv s='0'><v>0</v><v>5</v><v>cat</v></rv><rv s='0'><v>0</v><v>5</v><v>cat</v></rv>"
+        "<rv s='0'><v>0</v><v>5</v><v>dog</v></rv><rv s='0'><v>+1</v><v>5</v><v/></rv>";
+    std::string rv_count = "4";
+    std::string image_rels = "<Relationship Id='rId1' Type='" + kRelNs +
+                             "/image' Target='../media/image1.png'/>"
+                             "<Relationship Id='rId2' Type='" +
+                             kRelNs + "/image' Target='../media/image2.jpg'/>";
+    bool rich_value_rel_in_metadata = false;
+    std::string image1 = png(4, 3);
+
+    std::string build() const {
+        const std::string rd = "http://schemas.microsoft.com/office/2017/06/relationships/";
+        const std::string rich_rels =
+            "<Relationship Id='rIdV' Type='" + rd +
+            "rdRichValue' Target='richData/rdrichvalue.xml'/>"
+            "<Relationship Id='rIdT' Type='" +
+            rd +
+            "rdRichValueStructure' Target='richData/rdrichvaluestructure.xml'/>"
+            "<Relationship Id='rIdR' "
+            "Type='http://schemas.microsoft.com/office/2022/10/relationships/richValueRel' "
+            "Target='richData/richValueRel.xml'/>";
+        testing::PackageParts def;
+        def.sheets = {
+            {"Sheet1", testing::worksheet_xml("<row r='1'><c r='A1' vm='1' t='e'><v>#VALUE!</v></c>"
+                                              "<c r='B1' vm='2' t='e'><v>#VALUE!</v></c>"
+                                              "<c r='C1' vm='3' t='e'><v>#VALUE!</v></c>"
+                                              "<c r='D1' vm='4' t='e'><v>#VALUE!</v></c></row>")}};
+        def.workbook_rels =
+            "<Relationship Id='rIdM' Type='" + kRelNs + "/sheetMetadata' Target='metadata.xml'/>";
+        if (!rich_value_rel_in_metadata) def.workbook_rels += rich_rels;
+        std::string future;
+        std::string value_blocks;
+        for (int i = 0; i < 4; ++i) {
+            future +=
+                "<bk><extLst><ext uri='{3e2802c4-a4d2-4d8b-9148-e3be6c30e623}'><xlrd:rvb i='" +
+                std::to_string(i) + "'/></ext></extLst></bk>";
+            value_blocks += "<bk><rc t='1' v='" + std::to_string(i) + "'/></bk>";
+        }
+        def.extra.emplace_back(
+            "xl/metadata.xml",
+            "<metadata xmlns='" + kMainNs +
+                "' xmlns:xlrd='http://schemas.microsoft.com/office/spreadsheetml/2017/richdata'>" +
+                metadata_types + "<futureMetadata name='XLRICHVALUE' count='4'>" + future +
+                "</futureMetadata><valueMetadata count='4'>" + value_blocks +
+                "</valueMetadata></metadata>");
+        if (rich_value_rel_in_metadata) {
+            def.extra.emplace_back(
+                "xl/_rels/metadata.xml.rels",
+                "<Relationships xmlns='" + kPkgRelNs + "'>" + rich_rels + "</Relationships>");
+        }
+        def.extra.emplace_back(
+            "xl/richData/rdrichvalue.xml",
+            "<rvData xmlns='http://schemas.microsoft.com/office/spreadsheetml/2017/richdata' "
+            "count='" +
+                rv_count + "'>" + rich_values + "</rvData>");
+        def.extra.emplace_back(
+            "xl/richData/rdrichvaluestructure.xml",
+            "<rvStructures xmlns='http://schemas.microsoft.com/office/spreadsheetml/2017/richdata' "
+            "count='1'><s t='_localImage'><k n='_rvRel:LocalImageIdentifier' t='i'/>"
+            "<k n='CalcOrigin' t='i'/><k n='Text' t='s'/></s></rvStructures>");
+        def.extra.emplace_back(
+            "xl/richData/richValueRel.xml",
+            "<richValueRels xmlns='http://schemas.microsoft.com/office/spreadsheetml/2022/"
+            "richvaluerel' xmlns:r='" +
+                kRelNs +
+                "'><rel r:id='rId1'/><rel r:id='rId2'/>"
+                "</richValueRels>");
+        def.extra.emplace_back(
+            "xl/richData/_rels/richValueRel.xml.rels",
+            "<Relationships xmlns='" + kPkgRelNs + "'>" + image_rels + "</Relationships>");
+        def.extra.emplace_back("xl/media/image1.png", image1);
+        def.extra.emplace_back("xl/media/image2.jpg", "\xFF\xD8" + jpeg_frame(8, 6) + "\xFF\xD9");
+        return testing::build_package(def);
+    }
+};
+
+struct Read {
+    model::Workbook workbook;
+    std::vector<std::string> notes;
+
+    const model::CellPicturePtr* picture(std::uint32_t col) const {
+        const model::CellPictureMap& pictures = workbook.sheet(0).cell_pictures.get();
+        const auto it = pictures.find(CellRef{0, col});
+        return it == pictures.end() ? nullptr : &it->second;
+    }
+    bool noted(std::string_view text) const {
+        return std::find(notes.begin(), notes.end(), text) != notes.end();
+    }
+};
+
+Read read(const ChainPackage& package) {
+    auto result = read_xlsx_package(package.build());
+    EXPECT_TRUE(result.has_value()) << result.error().display();
+    if (!result) return {model::Workbook::without_sheets(), {}};
+    return {std::move(result->workbook),
+            std::vector<std::string>(result->notes.begin(), result->notes.end())};
+}
+
+TEST(CellPictures, ChainGivesSharedPicturesByImageAndText) {
+    const Read r = read(ChainPackage{});
+    const auto* a = r.picture(0);
+    const auto* b = r.picture(1);
+    const auto* c = r.picture(2);
+    const auto* d = r.picture(3);
+    ASSERT_TRUE(a && b && c && d);
+    EXPECT_EQ((*a)->mime, "image/png");
+    EXPECT_EQ((*a)->alt, "cat");
+    EXPECT_EQ((*a)->data.size(), png(4, 3).size());
+    EXPECT_EQ(a->get(), b->get());  // same image, same text: one picture
+    EXPECT_NE(a->get(), c->get());  // same image, another text: two
+    EXPECT_EQ((*c)->alt, "dog");
+    EXPECT_EQ((*c)->data, (*a)->data);
+    EXPECT_EQ((*d)->mime, "image/jpeg");
+    EXPECT_EQ((*d)->alt, "");
+}
+
+TEST(CellPictures, RichDataFoundThroughTheMetadataPartsOwnRelationships) {
+    ChainPackage p;
+    p.rich_value_rel_in_metadata = true;
+    EXPECT_NE(read(p).picture(0), nullptr);
+}
+
+TEST(CellPictures, BrokenLinksKeepCachedValuesWithTheirNotes) {
+    struct Case {
+        std::string what;
+        ChainPackage package;
+        std::vector<std::uint32_t> pictured;  // columns that still get a picture
+        std::string note;
+    };
+    std::vector<Case> cases;
+    {
+        ChainPackage p;
+        p.metadata_types =
+            "<metadataTypes><metadataType name='XLRICHVALUE'/><metadataType name='XLRICHVALUE'/>"
+            "</metadataTypes>";
+        cases.push_back({"two rich-value types",
+                         p,
+                         {},
+                         "duplicate XLRICHVALUE metadata types; cell pictures were not loaded"});
+    }
+    {
+        ChainPackage p;
+        p.rv_count = "3";
+        cases.push_back({"count off by one",
+                         p,
+                         {0, 1, 2, 3},
+                         "cell-picture rvData count does not match its records"});
+    }
+    {
+        ChainPackage p;
+        p.image_rels = "<Relationship Id='rId1' Type='" + kRelNs +
+                       "/image' Target='http://example.com/a.png' TargetMode='External'/>"
+                       "<Relationship Id='rId2' Type='" +
+                       kRelNs + "/image' Target='../media/image2.jpg'/>";
+        cases.push_back({"external image",
+                         p,
+                         {3},
+                         "a cell picture has an external or invalid image relationship; kept its "
+                         "scalar fallback"});
+    }
+    {
+        ChainPackage p;
+        p.image1 = png(9000, 2);
+        cases.push_back({"oversized image",
+                         p,
+                         {3},
+                         "a cell picture is not a supported PNG/JPEG or exceeds 8192 pixels per "
+                         "side / 16 million pixels; kept its scalar fallback"});
+    }
+    {
+        ChainPackage p;
+        p.rich_values =
+            "<rv s='1'><v>0</v></rv><rv s='0'><v>0</v><v>5</v><v>cat</v></rv>"
+            "<rv s='0'><v>0</v><v>5</v><v>dog</v></rv><rv s='0'><v>1</v><v>5</v><v/></rv>";
+        cases.push_back({"unknown structure",
+                         p,
+                         {1, 2, 3},
+                         "some rich values are unsupported or malformed; their scalar fallbacks "
+                         "were retained (cell pictures may be missing)"});
+    }
+    for (const Case& c : cases) {
+        const Read r = read(c.package);
+        EXPECT_TRUE(r.noted(c.note)) << c.what;
+        for (std::uint32_t col = 0; col < 4; ++col) {
+            const bool expected =
+                std::find(c.pictured.begin(), c.pictured.end(), col) != c.pictured.end();
+            EXPECT_EQ(r.picture(col) != nullptr, expected) << c.what << " column " << col;
+        }
+        // A cell without its picture keeps its cached value.
+        if (r.picture(0) == nullptr) {
+            const model::Cell* a1 = r.workbook.sheet(0).cells.get(0, 0);
+            ASSERT_NE(a1, nullptr) << c.what;
+            EXPECT_TRUE(a1->value.is_error()) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
