@@ -7,6 +7,7 @@
 #include "core/unicode.h"
 #include "xlsx/formula_file_text.h"
 #include "xlsx/write/range_list_text.h"
+#include "xlsx/write/rule_operator_name.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -17,14 +18,6 @@ std::string_view kind_name(model::ValidationKind kind) {
     static constexpr std::array<std::string_view, 8> kNames{
         "none", "whole", "decimal", "list", "date", "time", "textLength", "custom"};
     return kNames[static_cast<std::size_t>(kind) % kNames.size()];
-}
-
-std::string_view operator_name(model::RuleOperator op) {
-    static constexpr std::array<std::string_view, 8> kNames{
-        "between",  "notBetween", "equal",
-        "notEqual", "greaterThan", "lessThan",
-        "greaterThanOrEqual", "lessThanOrEqual"};
-    return kNames[static_cast<std::size_t>(op) % kNames.size()];
 }
 
 bool takes_operator(model::ValidationKind kind) {
@@ -69,7 +62,7 @@ void write_data_validation(std::string& out, const model::Validation& v) {
     // Between is the format's default operator.
     if (v.op != model::RuleOperator::Between && takes_operator(v.kind)) {
         out += " operator=\"";
-        out += operator_name(v.op);
+        out += rule_operator_name(v.op);
         out += '"';
     }
     if (v.allow_blank) out += R"( allowBlank="1")";
