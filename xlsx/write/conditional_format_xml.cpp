@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "xlsx/formula_file_text.h"
+#include "xlsx/write/file_formula.h"
 #include "xlsx/write/range_list_text.h"
 #include "xlsx/write/rule_operator_name.h"
 #include "xlsx/write/style_elements.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/unicode.h"
-#include "xlsx/formula_file_text.h"
+#include "xlsx/write/file_formula.h"
 #include "xlsx/write/range_list_text.h"
 #include "xlsx/write/rule_operator_name.h"
 #include "xlsx/xml/xml_text.h"

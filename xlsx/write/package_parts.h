@@ -24,6 +24,7 @@
 #include "model/styles/style.h"
 #include "xlsx/relationships.h"
 #include "xlsx/write/deflate_slices.h"
+#include "xlsx/write/dxf_list.h"
 
 namespace calvix::xlsx {
 
@@ -53,11 +54,6 @@ std::string add_kept_relationship(RelationshipList& list, std::string_view type_
 
 // The text of a .rels part: Id and Type as stored, Target escaped.
 std::string relationships_xml(const RelationshipList& list);
-
-// The differential formats the worksheet writers intern while they write
-// (conditional formats, colour filters); the styles writer owns their
-// interning and writes them.
-using DxfList = std::vector<model::Style>;
 
 // The distinct pictures in cells, in first-use order, found by identity (the
 // same shared picture object).

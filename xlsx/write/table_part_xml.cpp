@@ -8,7 +8,7 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "xlsx/formula_file_text.h"
+#include "xlsx/write/file_formula.h"
 #include "xlsx/write/auto_filter_xml.h"
 #include "xlsx/xml/x_escapes.h"
 #include "xlsx/xml/xml_text.h"
@@ -216,6 +216,30 @@ std::string write_table_part(const model::Table& table,
     push_bool_attr(out, "showColumnStripes", table.banded_cols);
     out += "/></table>";
     return out;
+}
+
+void write_table_parts(std::string& out, const std::vector<WritableTable>& tables,
+                       PackageParts& package, RelationshipList& rels) {
+    if (tables.empty()) return;
+    TableNameSet used;
+    std::string refs;
+    for (const WritableTable& written : tables) {
+        const std::uint32_t part = ++package.table_part_counter;
+        const std::uint32_t id = ++package.table_id_counter;
+        const std::string name = unique_table_name(written.table.name, used, id);
+        const std::string file = "table" + std::to_string(part) + ".xml";
+        package.add("xl/tables/" + file,
+                    write_table_part(written.table, written.column_names, name, id, package.dxfs),
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml");
+        refs += "<tablePart r:id=\"";
+        refs += add_relationship(rels, "table", "../tables/" + file);
+        refs += "\"/>";
+    }
+    out += "<tableParts count=\"";
+    push_decimal(out, tables.size());
+    out += "\">";
+    out += refs;
+    out += "</tableParts>";
 }
 
 }  // namespace calvix::xlsx

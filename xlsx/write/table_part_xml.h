@@ -12,6 +12,7 @@
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "xlsx/write/dxf_list.h"
+#include "xlsx/write/package_parts.h"
 #include "xlsx/write/unique_names.h"
 
 namespace calvix::xlsx {
@@ -50,5 +51,12 @@ std::string unique_table_name(std::string_view name, TableNameSet& used, std::ui
 std::string write_table_part(const model::Table& table,
                              const std::vector<std::string>& column_names,
                              std::string_view unique_name, std::uint32_t table_id, DxfList& dxfs);
+
+// Appends `tableParts` for the written tables (nothing when there are none):
+// each table becomes the part xl/tables/table{n}.xml under the package's
+// next table-part number and table id, with a display name unique on the
+// sheet and a "table" relationship of the worksheet.
+void write_table_parts(std::string& out, const std::vector<WritableTable>& tables,
+                       PackageParts& package, RelationshipList& rels);
 
 }  // namespace calvix::xlsx
