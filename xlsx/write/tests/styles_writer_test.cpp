@@ -32,21 +32,27 @@ Style with_code(std::string_view code) {
 TEST(StylesWriter, DefaultWorkbookWritesTheFixedEntries) {
     model::Workbook wb;
     const std::string xml = styles_of(wb);
-    EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                "<styleSheet xmlns="));
+    EXPECT_TRUE(
+        xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<styleSheet xmlns="));
     EXPECT_FALSE(has(xml, "<numFmts"));
-    EXPECT_TRUE(has(xml, "<fonts count=\"1\"><font><sz val=\"11\"/><color theme=\"1\"/>"
-                         "<name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/>"
-                         "</font></fonts>"));
-    EXPECT_TRUE(has(xml, "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-                         "<fill><patternFill patternType=\"gray125\"><bgColor indexed=\"64\"/>"
-                         "</patternFill></fill></fills>"));
-    EXPECT_TRUE(has(xml, "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
-                         "</border></borders>"));
-    EXPECT_TRUE(has(xml, "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
-                         "borderId=\"0\" xfId=\"0\"/></cellXfs>"));
-    EXPECT_TRUE(has(xml, "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
-                         "builtinId=\"0\"/></cellStyles><dxfs count=\"0\"></dxfs><tableStyles"));
+    EXPECT_TRUE(has(xml,
+                    "<fonts count=\"1\"><font><sz val=\"11\"/><color theme=\"1\"/>"
+                    "<name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/>"
+                    "</font></fonts>"));
+    EXPECT_TRUE(has(xml,
+                    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+                    "<fill><patternFill patternType=\"gray125\"><bgColor indexed=\"64\"/>"
+                    "</patternFill></fill></fills>"));
+    EXPECT_TRUE(has(xml,
+                    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
+                    "</border></borders>"));
+    EXPECT_TRUE(has(xml,
+                    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                    "borderId=\"0\" xfId=\"0\"/></cellXfs>"));
+    EXPECT_TRUE(has(xml,
+                    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+                    "builtinId=\"0\"/></cellStyles><dxfs count=\"0\"></dxfs><tableStyles"));
     EXPECT_TRUE(xml.ends_with("</styleSheet>"));
     ASSERT_TRUE(parse_xml_tree(xml).has_value());
 }
@@ -73,10 +79,12 @@ TEST(StylesWriter, NumberFormatIds) {
     wb.styles.write().intern(with_code("0.00"));
     wb.styles.write().intern(with_code("0.0%;[Red]-0.0%"));
     const std::string xml = styles_of(wb);
-    EXPECT_TRUE(has(xml, "<numFmts count=\"1\"><numFmt numFmtId=\"164\" "
-                         "formatCode=\"0.0%;[Red]-0.0%\"/></numFmts>"));
-    EXPECT_TRUE(has(xml, "<xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-                         "applyNumberFormat=\"1\"/>"));
+    EXPECT_TRUE(has(xml,
+                    "<numFmts count=\"1\"><numFmt numFmtId=\"164\" "
+                    "formatCode=\"0.0%;[Red]-0.0%\"/></numFmts>"));
+    EXPECT_TRUE(has(xml,
+                    "<xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                    "applyNumberFormat=\"1\"/>"));
 }
 
 TEST(StylesWriter, ElementTexts) {
@@ -94,8 +102,7 @@ TEST(StylesWriter, ElementTexts) {
     for (const Rot& r : {Rot{-45, "<alignment textRotation=\"135\"/>"},
                          Rot{255, "<alignment textRotation=\"255\"/>"},
                          Rot{90, "<alignment textRotation=\"90\"/>"},
-                         Rot{-90, "<alignment textRotation=\"180\"/>"},
-                         Rot{120, "<alignment/>"}}) {
+                         Rot{-90, "<alignment textRotation=\"180\"/>"}, Rot{120, "<alignment/>"}}) {
         model::Alignment a;
         a.rotation = r.rotation;
         EXPECT_EQ(alignment_xml(a), r.text) << r.rotation;
@@ -148,9 +155,10 @@ TEST(StylesWriter, DifferentialFonts) {
     EXPECT_EQ(intern_dxf(dxfs, bold_style), 1u);
     EXPECT_EQ(intern_dxf(dxfs, red_fill), 0u);
     const std::string xml = styles_of(model::Workbook(), dxfs);
-    EXPECT_TRUE(has(xml, "<dxfs count=\"2\"><dxf><fill><patternFill patternType=\"solid\">"
-                         "<fgColor rgb=\"FFFF0000\"/><bgColor rgb=\"FFFF0000\"/></patternFill>"
-                         "</fill></dxf><dxf><font><b/></font></dxf></dxfs>"));
+    EXPECT_TRUE(has(xml,
+                    "<dxfs count=\"2\"><dxf><fill><patternFill patternType=\"solid\">"
+                    "<fgColor rgb=\"FFFF0000\"/><bgColor rgb=\"FFFF0000\"/></patternFill>"
+                    "</fill></dxf><dxf><font><b/></font></dxf></dxfs>"));
 }
 
 TEST(StylesWriter, SharedRecordsAndApplyFlags) {
@@ -163,10 +171,12 @@ TEST(StylesWriter, SharedRecordsAndApplyFlags) {
     wb.styles.write().intern(unlocked);
     const std::string xml = styles_of(wb);
     EXPECT_TRUE(has(xml, "<fonts count=\"1\">"));
-    EXPECT_TRUE(has(xml, "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-                         "applyAlignment=\"1\"><alignment horizontal=\"center\"/></xf>"));
-    EXPECT_TRUE(has(xml, "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-                         "applyProtection=\"1\"><protection locked=\"0\" hidden=\"0\"/></xf>"));
+    EXPECT_TRUE(has(xml,
+                    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                    "applyAlignment=\"1\"><alignment horizontal=\"center\"/></xf>"));
+    EXPECT_TRUE(has(xml,
+                    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                    "applyProtection=\"1\"><protection locked=\"0\" hidden=\"0\"/></xf>"));
 }
 
 TEST(StylesWriter, NamedCellStylesSkipNormalAndEmpty) {
@@ -179,12 +189,14 @@ TEST(StylesWriter, NamedCellStylesSkipNormalAndEmpty) {
     named.emplace_back("", heading);
     named.emplace_back("Heading <1>", heading);
     const std::string xml = styles_of(wb);
-    EXPECT_TRUE(has(xml, "<cellStyles count=\"2\"><cellStyle name=\"Normal\" xfId=\"0\" "
-                         "builtinId=\"0\"/><cellStyle name=\"Heading &lt;1&gt;\" xfId=\"1\" "
-                         "customBuiltin=\"1\"/></cellStyles>"));
-    EXPECT_TRUE(has(xml, "<cellStyleXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
-                         "borderId=\"0\"/><xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" "
-                         "borderId=\"0\"/></cellStyleXfs>"));
+    EXPECT_TRUE(has(xml,
+                    "<cellStyles count=\"2\"><cellStyle name=\"Normal\" xfId=\"0\" "
+                    "builtinId=\"0\"/><cellStyle name=\"Heading &lt;1&gt;\" xfId=\"1\" "
+                    "customBuiltin=\"1\"/></cellStyles>"));
+    EXPECT_TRUE(has(xml,
+                    "<cellStyleXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                    "borderId=\"0\"/><xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" "
+                    "borderId=\"0\"/></cellStyleXfs>"));
 }
 
 TEST(StylesWriter, CheckboxStyleCarriesTheFeatureBag) {
@@ -193,8 +205,9 @@ TEST(StylesWriter, CheckboxStyleCarriesTheFeatureBag) {
     wb.styles.write().intern(with_code("checkbox"));
     EXPECT_TRUE(has_checkbox_style(*wb.styles));
     const std::string xml = styles_of(wb);
-    EXPECT_TRUE(has(xml, "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\">"
-                         "<extLst><ext uri=\"{C7286773-470A-42A8-94C5-96B5CB345126}\""));
+    EXPECT_TRUE(has(xml,
+                    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\">"
+                    "<extLst><ext uri=\"{C7286773-470A-42A8-94C5-96B5CB345126}\""));
     const auto root = parse_xml_tree(xml);
     ASSERT_TRUE(root.has_value());
     const bool flags[] = {true};
@@ -211,8 +224,9 @@ TEST(StylesWriter, EveryKindReadsBackEqual) {
     for (int p = 1; p <= 18; ++p) {
         Style s;
         s.fill.pattern = static_cast<model::PatternType>(p);
-        s.fill.fg = p % 3 == 0 ? Color::theme(static_cast<std::uint8_t>(p % 10), -250)
-                               : Color::rgb((0x102030u * static_cast<std::uint32_t>(p)) & 0xFFFFFFu);
+        s.fill.fg = p % 3 == 0
+                        ? Color::theme(static_cast<std::uint8_t>(p % 10), -250)
+                        : Color::rgb((0x102030u * static_cast<std::uint32_t>(p)) & 0xFFFFFFu);
         if (p % 2 == 0) s.fill.bg = Color::rgb(0x00FF00);
         made.push_back(s);
     }
@@ -255,8 +269,8 @@ TEST(StylesWriter, EveryKindReadsBackEqual) {
         s.protection = {k % 2 == 0, k >= 2};
         made.push_back(s);
     }
-    for (std::string_view code : {"0.00", "@", "0.000", R"("$"#,##0.00_);\("$"#,##0.00\))",
-                                  "yyyy-mm-dd\\ \"<x>\""})
+    for (std::string_view code :
+         {"0.00", "@", "0.000", R"("$"#,##0.00_);\("$"#,##0.00\))", "yyyy-mm-dd\\ \"<x>\""})
         made.push_back(with_code(code));
     for (const Style& s : made) wb.styles.write().styles.push_back(s);
     wb.styles.write().rebuild_index();
