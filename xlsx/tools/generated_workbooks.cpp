@@ -49,7 +49,8 @@ model::Workbook values_book() {
     for (std::uint32_t i = 0; i < std::size(numbers); ++i) put(s, i, 0, Value::number(numbers[i]));
     put(s, 0, 1, Value::boolean(true));
     put(s, 1, 1, Value::boolean(false));
-    for (int e = 0; e < kErrorKindCount; ++e)
+    // The seven error values every spreadsheet program knows.
+    for (int e = 0; e <= static_cast<int>(ErrorKind::NA); ++e)
         put(s, static_cast<std::uint32_t>(e), 2, Value::error(static_cast<ErrorKind>(e)));
     const std::string_view texts[] = {"plain",
                                       " leading space",
@@ -61,7 +62,6 @@ model::Workbook values_book() {
                                       "_x0041_ literal",
                                       "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
                                       "<&\"'>",
-                                      "",
                                       "12",
                                       "=not a formula"};
     for (std::uint32_t i = 0; i < std::size(texts); ++i)
@@ -74,6 +74,17 @@ model::Workbook values_book() {
     reading.runs.push_back({0, 2, "\xE3\x81\xAB\xE3\x81\xBB\xE3\x82\x93"});
     reading.props = model::PhoneticProps{0, std::string("Hiragana"), std::nullopt};
     book.phonetics.write().push_back(std::move(reading));
+    return book;
+}
+
+// What Calc 7.4 does not keep: the newer error values and an empty text.
+model::Workbook newer_values_book() {
+    model::Workbook book;
+    model::Sheet& s = book.sheet_mut(0);
+    std::uint32_t row = 0;
+    for (int e = static_cast<int>(ErrorKind::NA) + 1; e < kErrorKindCount; ++e)
+        put(s, row++, 0, Value::error(static_cast<ErrorKind>(e)));
+    put(s, 0, 1, Value::text_from_str(""));
     return book;
 }
 
@@ -258,6 +269,7 @@ std::vector<GeneratedWorkbook> generated_workbooks() {
     set.push_back({"names.xlsx", true, names_book()});
     set.push_back({"formulas.xlsx", true, formulas_book()});
     set.push_back({"new_functions.xlsx", false, new_functions_book()});
+    set.push_back({"newer_values.xlsx", false, newer_values_book()});
     return set;
 }
 
