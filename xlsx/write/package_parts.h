@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "model/cells/cell_picture.h"
-#include "model/styles/style.h"
 #include "xlsx/relationships.h"
 #include "xlsx/write/deflate_slices.h"
 #include "xlsx/write/dxf_list.h"
