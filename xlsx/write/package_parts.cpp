@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "xlsx/part_name.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -97,6 +98,7 @@ void PackageParts::add(std::string name, std::string bytes,
     CompressedPart data = compress_part(bytes, compress_threads_);
     std::string().swap(bytes);
     if (content_type) overrides_.emplace_back("/" + name, std::string(*content_type));
+    part_names.used.insert(part_key(name));
     parts_.push_back(StoredPart{std::move(name), std::move(data)});
 }
 
@@ -122,6 +124,7 @@ std::string PackageParts::add_media_part(std::string bytes, std::string_view ext
     std::string file = "image";
     push_decimal(file, image_counter);
     file += suffix;
+    part_names.used.insert(part_key(std::string(kFolder) + file));
     parts_.push_back(StoredPart{std::string(kFolder) + file, std::move(data)});
     return file;
 }
