@@ -91,7 +91,7 @@ TEST(ProtectedRangesXml, RangesWithoutCellsAreSkipped) {
     write_protected_ranges(out, sheet);
     EXPECT_EQ(out,
               R"(<protectedRanges><protectedRange name="A&amp;B &quot;x&quot;" sqref="A1:A5 C1" )"
-              R"(password="0123" securityDescriptor="O:WDG:WDD:(A;;CC;;;WD)"/>)"
+              R"x(password="0123" securityDescriptor="O:WDG:WDD:(A;;CC;;;WD)"/>)x"
               R"(<protectedRange name="Plain" sqref="B2:C3"/></protectedRanges>)");
     testing::parse_fragment(out);
 }
