@@ -323,8 +323,8 @@ void write_conditional_format(std::string& out, const model::CondFormat& format,
         out += "</cfRule>";
         return;
     }
-    const std::string anchor = format.ranges.empty() ? std::string("A1")
-                                                     : format.ranges.front().start.to_a1();
+    const std::string anchor =
+        format.ranges.empty() ? std::string("A1") : format.ranges.front().start.to_a1();
     const StyledRule styled = styled_rule(rule, anchor);
     const model::Style* style = rule.style();
     out += "<cfRule type=\"";
@@ -349,8 +349,7 @@ void write_conditional_formatting(std::string& out, const model::Sheet& sheet,
         out += "<conditionalFormatting sqref=\"";
         append_sqref_text(out, formats[i].ranges);
         out += "\">";
-        write_conditional_format(out, formats[i], i < priorities.size() ? priorities[i] : 1,
-                                 dxfs);
+        write_conditional_format(out, formats[i], i < priorities.size() ? priorities[i] : 1, dxfs);
         out += "</conditionalFormatting>";
     }
 }

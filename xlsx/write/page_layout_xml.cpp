@@ -170,7 +170,7 @@ void write_page_setup(std::string& out, const model::PrintSettings& print,
         out += '"';
     }
     out += print.orientation == model::PageOrientation::Landscape ? R"( orientation="landscape")"
-                                                                   : R"( orientation="portrait")";
+                                                                  : R"( orientation="portrait")";
     if (kept_rid) {
         out += " r:id=\"";
         out += escape_xml_attr(*kept_rid);

@@ -8,8 +8,8 @@ namespace calvix::xlsx {
 
 std::string_view rule_operator_name(model::RuleOperator op) noexcept {
     static constexpr std::array<std::string_view, 8> kNames{
-        "between",  "notBetween",  "equal",    "notEqual",
-        "greaterThan", "lessThan", "greaterThanOrEqual", "lessThanOrEqual"};
+        "between",  "notBetween",         "equal",          "notEqual", "greaterThan",
+        "lessThan", "greaterThanOrEqual", "lessThanOrEqual"};
     return kNames[static_cast<std::size_t>(op) % kNames.size()];
 }
 

@@ -18,10 +18,13 @@ namespace calvix::xlsx {
 namespace {
 
 bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && eq_ignore_ascii_case(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           eq_ignore_ascii_case(text.substr(0, prefix.size()), prefix);
 }
 
-bool is_multi_cell(const RangeRef& range) { return range.start != range.end; }
+bool is_multi_cell(const RangeRef& range) {
+    return range.start != range.end;
+}
 
 void write_hyperlink(std::string& out, CellRef cell, const model::Hyperlink& link,
                      std::string_view target, RelationshipList& rels) {
@@ -48,9 +51,8 @@ void write_hyperlink(std::string& out, CellRef cell, const model::Hyperlink& lin
         // A place in the workbook, with or without the "#" of a link
         // address.
         const std::size_t first = target.find_first_not_of('#');
-        const std::string place =
-            escape_xml_attr(first == std::string_view::npos ? std::string_view{}
-                                                            : target.substr(first));
+        const std::string place = escape_xml_attr(
+            first == std::string_view::npos ? std::string_view{} : target.substr(first));
         out += " location=\"" + place + "\" display=\"" + place + '"';
     }
     if (link.tooltip) {
@@ -64,8 +66,9 @@ void write_hyperlink(std::string& out, CellRef cell, const model::Hyperlink& lin
 }  // namespace
 
 bool hyperlink_is_external(std::string_view target) {
-    return target.find("://") != std::string_view::npos || starts_with_ascii_ci(target, "mailto:") ||
-           starts_with_ascii_ci(target, "file:") || target.starts_with("\\\\");
+    return target.find("://") != std::string_view::npos ||
+           starts_with_ascii_ci(target, "mailto:") || starts_with_ascii_ci(target, "file:") ||
+           target.starts_with("\\\\");
 }
 
 void write_sheet_auto_filter(std::string& out, const model::Sheet& sheet, DxfList& dxfs) {

@@ -8,8 +8,8 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "xlsx/write/file_formula.h"
 #include "xlsx/write/auto_filter_xml.h"
+#include "xlsx/write/file_formula.h"
 #include "xlsx/xml/x_escapes.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -17,7 +17,9 @@ namespace calvix::xlsx {
 
 namespace {
 
-std::string unicode_lowercase(std::string_view text) { return lowercase_full(text); }
+std::string unicode_lowercase(std::string_view text) {
+    return lowercase_full(text);
+}
 
 std::string_view totals_function_name(model::TotalsFunction f) {
     static constexpr std::array<std::string_view, 10> kNames{

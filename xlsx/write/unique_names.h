@@ -30,7 +30,7 @@ class UniqueNames {
 
   private:
     Fold fold_;
-    std::unordered_set<std::string> taken_;                 // folded names
+    std::unordered_set<std::string> taken_;                // folded names
     std::unordered_map<std::string, std::uint64_t> next_;  // folded base → next number
 };
 

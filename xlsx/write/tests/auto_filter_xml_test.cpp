@@ -35,7 +35,8 @@ TEST(AutoFilterXml, CriterionElements) {
     const std::pair<FilterCriterion, std::string> cases[] = {
         {{C::Values{{"North", "South"}, true}},
          R"(<filters blank="1"><filter val="North"/><filter val="South"/></filters>)"},
-        {{C::Values{{"a&\"b\""}, false}}, R"(<filters><filter val="a&amp;&quot;b&quot;"/></filters>)"},
+        {{C::Values{{"a&\"b\""}, false}},
+         R"(<filters><filter val="a&amp;&quot;b&quot;"/></filters>)"},
         {{C::Custom{{">=", "10"}, C::Condition{"<", "20"}, true}},
          R"(<customFilters and="1"><customFilter operator="greaterThanOrEqual" val="10"/>)"
          R"(<customFilter operator="lessThan" val="20"/></customFilters>)"},

@@ -33,8 +33,12 @@ std::string rule_text(const CondFormat& format, std::uint32_t priority, DxfList&
     return out;
 }
 
-CfValueKind num(double v) { return {CfValueKind::Number{v}}; }
-CfValueKind pct(double v) { return {CfValueKind::Percent{v}}; }
+CfValueKind num(double v) {
+    return {CfValueKind::Number{v}};
+}
+CfValueKind pct(double v) {
+    return {CfValueKind::Percent{v}};
+}
 
 TEST(WrittenCfPriorities, StableAscendingUnsignedOrder) {
     const auto priorities_of = [](std::vector<std::uint32_t> stored) {
@@ -125,18 +129,16 @@ TEST(ConditionalFormatXml, TimePeriodFormulas) {
         {"nextWeek",
          "AND(ROUNDDOWN(B3,0)-TODAY()&gt;(7-WEEKDAY(TODAY())),ROUNDDOWN(B3,0)-TODAY()&lt;"
          "(15-WEEKDAY(TODAY())))"},
-        {"lastMonth",
-         "AND(MONTH(B3)=MONTH(EDATE(TODAY(),0-1)),YEAR(B3)=YEAR(EDATE(TODAY(),0-1)))"},
+        {"lastMonth", "AND(MONTH(B3)=MONTH(EDATE(TODAY(),0-1)),YEAR(B3)=YEAR(EDATE(TODAY(),0-1)))"},
         {"thisMonth", "AND(MONTH(B3)=MONTH(TODAY()),YEAR(B3)=YEAR(TODAY()))"},
-        {"nextMonth",
-         "AND(MONTH(B3)=MONTH(EDATE(TODAY(),0+1)),YEAR(B3)=YEAR(EDATE(TODAY(),0+1)))"},
+        {"nextMonth", "AND(MONTH(B3)=MONTH(EDATE(TODAY(),0+1)),YEAR(B3)=YEAR(EDATE(TODAY(),0+1)))"},
     };
     for (const auto& [period, formula] : cases) {
         DxfList dxfs;
         const std::string out =
             rule_text(format_of({CfRule::TimePeriod{period, bold_style()}}), 1, dxfs);
-        EXPECT_EQ(out, R"(<cfRule type="timePeriod" dxfId="0" priority="1" timePeriod=")" +
-                           period + R"("><formula>)" + formula + "</formula></cfRule>");
+        EXPECT_EQ(out, R"(<cfRule type="timePeriod" dxfId="0" priority="1" timePeriod=")" + period +
+                           R"("><formula>)" + formula + "</formula></cfRule>");
     }
 }
 
@@ -159,16 +161,16 @@ TEST(ConditionalFormatXml, AnchorStopAndSharedDifferentialFormats) {
 
 TEST(ConditionalFormatXml, ColorScaleDataBarAndIconSet) {
     DxfList dxfs;
-    const CfRule scale{CfRule::ColorScale{{{CfValueKind{CfValueKind::Min{}}, model::Color::rgb(0xF8696B)},
-                                           {CfValueKind{CfValueKind::Percentile{50}},
-                                            model::Color::theme(4, -250)},
-                                           {CfValueKind{CfValueKind::Formula{"=$A$1&\"<\""}},
-                                            model::Color::rgb(0x63BE7B)}}}};
-    EXPECT_EQ(rule_text(format_of(scale), 3, dxfs),
-              R"(<cfRule type="colorScale" priority="3"><colorScale><cfvo type="min"/>)"
-              R"(<cfvo type="percentile" val="50"/><cfvo type="formula" val="$A$1&amp;&quot;&lt;&quot;"/>)"
-              R"(<color rgb="FFF8696B"/><color theme="4" tint="-0.25"/><color rgb="FF63BE7B"/>)"
-              R"(</colorScale></cfRule>)");
+    const CfRule scale{CfRule::ColorScale{
+        {{CfValueKind{CfValueKind::Min{}}, model::Color::rgb(0xF8696B)},
+         {CfValueKind{CfValueKind::Percentile{50}}, model::Color::theme(4, -250)},
+         {CfValueKind{CfValueKind::Formula{"=$A$1&\"<\""}}, model::Color::rgb(0x63BE7B)}}}};
+    EXPECT_EQ(
+        rule_text(format_of(scale), 3, dxfs),
+        R"(<cfRule type="colorScale" priority="3"><colorScale><cfvo type="min"/>)"
+        R"(<cfvo type="percentile" val="50"/><cfvo type="formula" val="$A$1&amp;&quot;&lt;&quot;"/>)"
+        R"(<color rgb="FFF8696B"/><color theme="4" tint="-0.25"/><color rgb="FF63BE7B"/>)"
+        R"(</colorScale></cfRule>)");
 
     const CfRule solid{CfRule::DataBar{CfValueKind{CfValueKind::Min{}}, num(2.5), {}, false, true}};
     EXPECT_EQ(rule_text(format_of(solid), 7, dxfs),
@@ -177,9 +179,8 @@ TEST(ConditionalFormatXml, ColorScaleDataBarAndIconSet) {
               R"(<ext uri="{B025F937-C7B1-47D3-B67F-A62EFF666E3E}" )"
               R"(xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main">)"
               R"(<x14:id>{00000000-0000-0000-0000-000000000007}</x14:id></ext></extLst></cfRule>)");
-    CondFormat gradient = format_of(
-        {CfRule::DataBar{pct(10), CfValueKind{CfValueKind::Max{}}, model::Color::rgb(0x123456),
-                         true, false}});
+    CondFormat gradient = format_of({CfRule::DataBar{pct(10), CfValueKind{CfValueKind::Max{}},
+                                                     model::Color::rgb(0x123456), true, false}});
     gradient.stop_if_true = true;
     EXPECT_EQ(rule_text(gradient, 7, dxfs),
               R"(<cfRule type="dataBar" priority="7" stopIfTrue="1"><dataBar showValue="0">)"
@@ -209,7 +210,8 @@ TEST(ConditionalFormatXml, IconSetThresholdCounts) {
                    R"(<cfvo type="percent" val="75"/>)");
     EXPECT_EQ(cfvos("3Arrows", {}),
               p0 + R"(<cfvo type="percent" val="33"/><cfvo type="percent" val="67"/>)");
-    EXPECT_EQ(cfvos("", {num(1), num(2)}), p0 + R"(<cfvo type="num" val="1"/><cfvo type="num" val="2"/>)");
+    EXPECT_EQ(cfvos("", {num(1), num(2)}),
+              p0 + R"(<cfvo type="num" val="1"/><cfvo type="num" val="2"/>)");
     EXPECT_EQ(cfvos("5Quarters", {num(1), num(2), num(3), num(4), num(5)}),
               R"(<cfvo type="num" val="1"/><cfvo type="num" val="2"/><cfvo type="num" val="3"/>)"
               R"(<cfvo type="num" val="4"/><cfvo type="num" val="5"/>)");
@@ -222,7 +224,9 @@ TEST(ConditionalFormatXml, BlockAndDataBarExtension) {
     model::Sheet sheet("S");
     const CfRule solid{CfRule::DataBar{CfValueKind{CfValueKind::Min{}},
                                        CfValueKind{CfValueKind::Formula{"=MAX($B$1:$B$9)&\"\""}},
-                                       {}, false, true}};
+                                       {},
+                                       false,
+                                       true}};
     const CfRule gradient{CfRule::DataBar{num(0), pct(100), {}, true, true}};
     std::vector<CondFormat> formats{
         format_of(solid, {}),  // no range: takes a priority, writes nothing
@@ -251,16 +255,15 @@ TEST(ConditionalFormatXml, BlockAndDataBarExtension) {
     ASSERT_TRUE(has_solid_data_bars(sheet));
     std::string ext;
     write_data_bar_extension(ext, sheet, priorities);
-    EXPECT_EQ(ext,
-              R"(<ext uri="{78C0D931-6437-407d-A8A1-0F90B4350D7D}" )"
-              R"(xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" )"
-              R"(xmlns:xm="http://schemas.microsoft.com/office/excel/2006/main">)"
-              R"(<x14:conditionalFormattings><x14:conditionalFormatting>)"
-              R"(<x14:cfRule type="dataBar" id="{00000000-0000-0000-0000-000000000004}">)"
-              R"(<x14:dataBar gradient="0"><x14:cfvo type="min"/><x14:cfvo type="formula">)"
-              R"(<xm:f>MAX($B$1:$B$9)&amp;""</xm:f></x14:cfvo></x14:dataBar></x14:cfRule>)"
-              R"(<xm:sqref>A1:A10 C1:C10</xm:sqref></x14:conditionalFormatting>)"
-              R"(</x14:conditionalFormattings></ext>)");
+    EXPECT_EQ(ext, R"(<ext uri="{78C0D931-6437-407d-A8A1-0F90B4350D7D}" )"
+                   R"(xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" )"
+                   R"(xmlns:xm="http://schemas.microsoft.com/office/excel/2006/main">)"
+                   R"(<x14:conditionalFormattings><x14:conditionalFormatting>)"
+                   R"(<x14:cfRule type="dataBar" id="{00000000-0000-0000-0000-000000000004}">)"
+                   R"(<x14:dataBar gradient="0"><x14:cfvo type="min"/><x14:cfvo type="formula">)"
+                   R"(<xm:f>MAX($B$1:$B$9)&amp;""</xm:f></x14:cfvo></x14:dataBar></x14:cfRule>)"
+                   R"(<xm:sqref>A1:A10 C1:C10</xm:sqref></x14:conditionalFormatting>)"
+                   R"(</x14:conditionalFormattings></ext>)");
     testing::parse_fragment("<extLst>" + ext + "</extLst>");
     std::string cf_rule_of_bar;
     write_conditional_format(cf_rule_of_bar, formats[1], priorities[1], dxfs);

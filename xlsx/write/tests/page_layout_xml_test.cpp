@@ -68,8 +68,7 @@ TEST(PageLayoutXml, PageSetupAttributes) {
         {"Folio", 400, std::pair<std::uint16_t, std::uint16_t>{1, 0},
          model::PageOrientation::Portrait,
          R"(<pageSetup scale="400" fitToWidth="1" fitToHeight="0" orientation="portrait"/>)"},
-        {"A3", 401, std::pair<std::uint16_t, std::uint16_t>{0, 3},
-         model::PageOrientation::Portrait,
+        {"A3", 401, std::pair<std::uint16_t, std::uint16_t>{0, 3}, model::PageOrientation::Portrait,
          R"(<pageSetup paperSize="8" fitToWidth="0" fitToHeight="3" orientation="portrait"/>)"},
     };
     for (const Case& c : cases) {

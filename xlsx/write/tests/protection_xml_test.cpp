@@ -61,8 +61,8 @@ TEST(SheetProtectionXml, AllowedActionsAreWrittenAsTurnedOff) {
               R"(<sheetProtection sheet="1" objects="1" scenarios="1" sort="0" )"
               R"(selectLockedCells="1"/>)");
 
-    model::SheetProtection everything{kIterated,  std::nullopt, false, false, true, true, true,
-                                      true,       true,         true,  true,  true, true};
+    model::SheetProtection everything{kIterated, std::nullopt, false, false, true, true, true,
+                                      true,      true,         true,  true,  true, true};
     EXPECT_EQ(protection_text(everything),
               R"(<sheetProtection sheet="1" objects="1" scenarios="1" formatCells="0" )"
               R"(formatColumns="0" formatRows="0" insertColumns="0" insertRows="0" )"

@@ -84,7 +84,9 @@ TEST(UniqueTableName, SanitizedValidAndUniqueOnTheSheet) {
         {"_x.y", "_x.y"},
         {"Übersicht 2", "Übersicht_2"},
         {"Ταμείο", "Ταμείο"},
-        {"a\xff" "b", "a_b"},
+        {"a\xff"
+         "b",
+         "a_b"},
     };
     for (const auto& [name, written] : cases) {
         TableNameSet used;
@@ -150,7 +152,8 @@ TEST(TablePartXml, HeaderTotalsAndDefaults) {
         {true, false, true,
          R"(ref="A1:B3" totalsRowShown="0"><autoFilter ref="A1:B3"/><tableColumns)"},
         {true, false, false, R"(ref="A1:B3" totalsRowShown="0"><tableColumns)"},
-        {true, true, true, R"(ref="A1:B3" totalsRowCount="1"><autoFilter ref="A1:B2"/><tableColumns)"},
+        {true, true, true,
+         R"(ref="A1:B3" totalsRowCount="1"><autoFilter ref="A1:B2"/><tableColumns)"},
     };
     for (const Case& c : cases) {
         Table t = table_over({{0, 0}, {2, 1}}, {"x"});
