@@ -51,8 +51,7 @@ std::expected<void, XlsxError> ZipWriter::write_entry(std::string_view name,
         return std::unexpected(XlsxError::zip("invalid Zip archive: the entry name of " +
                                               std::to_string(name.size()) +
                                               " bytes is longer than a zip entry name can be"));
-    Written e{std::string(name), part.crc32, part.deflated.size(), part.original_size,
-              out_.size()};
+    Written e{std::string(name), part.crc32, part.deflated.size(), part.original_size, out_.size()};
     const bool zip64 = e.original >= zip64_threshold_ || e.compressed >= zip64_threshold_;
     put32(out_, kLocalSignature);
     put16(out_, zip64 ? kVersionZip64 : kVersionPlain);
@@ -86,8 +85,8 @@ std::expected<std::string, XlsxError> ZipWriter::finish() && {
         // the central record.
         const bool sizes64 = big_original || big_compressed;
         const bool offset64 = e.offset >= zip64_threshold_;
-        const std::uint16_t extra = static_cast<std::uint16_t>((sizes64 ? 16 : 0) +
-                                                               (offset64 ? 8 : 0));
+        const std::uint16_t extra =
+            static_cast<std::uint16_t>((sizes64 ? 16 : 0) + (offset64 ? 8 : 0));
         const std::uint16_t version = extra ? kVersionZip64 : kVersionPlain;
         put32(out_, kCentralSignature);
         put16(out_, version);  // made by: MS-DOS attributes
@@ -119,8 +118,8 @@ std::expected<std::string, XlsxError> ZipWriter::finish() && {
     }
     const std::uint64_t cd_size = out_.size() - cd_offset;
     const std::uint64_t count = entries_.size();
-    const bool end64 = count >= kAllOnes16 || cd_size >= zip64_threshold_ ||
-                       cd_offset >= zip64_threshold_;
+    const bool end64 =
+        count >= kAllOnes16 || cd_size >= zip64_threshold_ || cd_offset >= zip64_threshold_;
     if (end64) {
         const std::uint64_t end64_offset = out_.size();
         put32(out_, kEnd64Signature);
