@@ -9,6 +9,7 @@
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/worksheet_part.h"
 #include "xlsx/write/conditional_format_xml.h"
+#include "xlsx/write/worksheet_writer.h"
 #include "xlsx/write/tests/rules_test_support.h"
 
 namespace calvix::xlsx {
@@ -228,6 +229,67 @@ TEST(SheetRulesXml, SheetFilterOverATableIsNotWritten) {
     sheet.tables.write()[0].range = range(10, 0, 12, 3);
     write_sheet_auto_filter(out, sheet, dxfs);
     EXPECT_EQ(out, R"(<autoFilter ref="A1:B10"/>)");
+}
+
+// The rules inside a whole worksheet part: in place between sheetData and
+// the table parts, solid data bars in the extension list, the same bytes on
+// every save.
+TEST(SheetRulesXml, InsideTheWorksheetPart) {
+    model::Workbook book = model::Workbook::without_sheets();
+    model::Sheet sheet = sheet_with_everything();
+    ASSERT_TRUE(sheet.set_value(0, 0, Value::number(1)).has_value());
+    model::Table table;
+    table.name = "Prices";
+    table.range = range(0, 7, 4, 8);
+    table.header_row = true;
+    table.filter_button = true;
+    sheet.tables.write() = {table};
+    sheet.cond_formats.write().push_back(
+        {{range(0, 9, 9, 9)},
+         {model::CfRule::DataBar{{model::CfValueKind::Min{}}, {model::CfValueKind::Max{}}, {},
+                                 false, true}},
+         0,
+         false});
+    const std::vector<RangeRef> merges = *sheet.merges;
+    ASSERT_TRUE(book.add_sheet(model::SheetPtr::make(std::move(sheet))).has_value());
+
+    const auto save = [&] {
+        PackageParts package(1);
+        WorksheetOutput out = write_worksheet_part(book, 0, true, package);
+        EXPECT_EQ(package.parts().size(), 1u);  // the table part
+        return out;
+    };
+    const WorksheetOutput first = save();
+    EXPECT_EQ(save().bytes, first.bytes);
+    ASSERT_FALSE(testing::xml_wellformedness_error(first.bytes));
+    auto root = parse_xml_tree(first.bytes);
+    ASSERT_TRUE(root.has_value());
+    std::vector<std::string> names = testing::child_names(*root);
+    const auto data = std::ranges::find(names, "sheetData");
+    ASSERT_NE(data, names.end());
+    EXPECT_EQ(std::vector<std::string>(data, names.end()),
+              (std::vector<std::string>{"sheetData", "sheetProtection", "protectedRanges",
+                                        "autoFilter", "mergeCells", "conditionalFormatting",
+                                        "conditionalFormatting", "conditionalFormatting",
+                                        "dataValidations", "hyperlinks", "printOptions",
+                                        "pageMargins", "pageSetup", "headerFooter", "rowBreaks",
+                                        "colBreaks", "tableParts", "extLst"}));
+    // The data bar has the highest priority (stored 0) in rule and extension.
+    EXPECT_NE(first.bytes.find(R"(<cfRule type="dataBar" priority="1">)"), std::string::npos);
+    EXPECT_NE(first.bytes.find("<x14:id>{00000000-0000-0000-0000-000000000001}</x14:id>"),
+              std::string::npos);
+    EXPECT_NE(first.bytes.find(R"(<x14:cfRule type="dataBar" id="{00000000-0000-0000-0000-000000000001}">)"),
+              std::string::npos);
+    // The hyperlink's relationship comes before the table's.
+    ASSERT_EQ(first.relationships.size(), 2u);
+    EXPECT_TRUE(first.relationships.items[0].external);
+    EXPECT_EQ(first.relationships.items[1].target, "../tables/table1.xml");
+
+    XlsxReadContext ctx = testing::context_of({{"xl/worksheets/sheet1.xml", first.bytes}});
+    auto read = read_worksheet_part(ctx, "xl/worksheets/sheet1.xml", "Rules");
+    ASSERT_TRUE(read.has_value()) << read.error().display();
+    EXPECT_EQ(*read->merges, merges);
+    EXPECT_EQ(read->cells.get(0, 0)->value.as_number(), 1);
 }
 
 }  // namespace
