@@ -9,7 +9,8 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::string_view kMainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kMainNamespace =
+    "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 void push_element(std::string& out, std::string_view name, std::string_view text) {
     if (text.empty()) return;

@@ -12,7 +12,7 @@ namespace calvix::xlsx {
 namespace {
 
 constexpr std::array<std::string_view, 9> kNamedFolders = {
-    "customxml/",       "customui/",      "xl/externallinks/", "xl/ctrlprops/",       "xl/embeddings/",
+    "customxml/",      "customui/",   "xl/externallinks/", "xl/ctrlprops/",      "xl/embeddings/",
     "xl/querytables/", "xl/activex/", "xl/webextensions/", "xl/printersettings/"};
 constexpr std::array<std::string_view, 3> kNamedParts = {"docprops/custom.xml",
                                                          "xl/connections.xml", "xl/xmlmaps.xml"};
@@ -33,7 +33,8 @@ std::string claim_part_name(PartNames& names, std::string_view kept_name) {
     if (named && names.used.insert(key).second) return std::string(kept_name);
     const SplitPartName split = split_part_name(kept_name);
     const std::size_t dot = split.file.rfind('.');
-    const std::string_view stem = dot == std::string_view::npos ? split.file : split.file.substr(0, dot);
+    const std::string_view stem =
+        dot == std::string_view::npos ? split.file : split.file.substr(0, dot);
     const std::string_view extension =
         dot == std::string_view::npos ? std::string_view() : split.file.substr(dot);
     std::string name;

@@ -38,8 +38,8 @@ void push_name_element(std::string& out, std::string_view name, std::optional<st
     out += "</definedName>";
 }
 
-void user_names(std::string& out, const model::Workbook& workbook,
-                std::span<const KeptSheet> kept, std::vector<std::string>& left_out) {
+void user_names(std::string& out, const model::Workbook& workbook, std::span<const KeptSheet> kept,
+                std::vector<std::string>& left_out) {
     std::set<std::pair<std::string, std::optional<std::uint64_t>>> written;
     for (const model::DefinedName& dn : *workbook.names) {
         if (dn.name.empty()) {

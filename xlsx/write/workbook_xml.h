@@ -25,10 +25,10 @@ struct WorkbookPartInput {
     std::string_view sheet_list;  // the sheet entries, kept sheets included
     std::size_t active_tab = 0;   // written index
     std::span<const KeptSheet> kept_sheets;
-    std::string_view kept_file_version;     // raw fileVersion kept from the opened file
-    std::string_view kept_ext;              // raw ext elements kept from the opened file
-    std::string_view external_references;   // kept externalReferences element
-    std::string_view pivot_caches;          // pivotCaches element of the pivot writers
+    std::string_view kept_file_version;    // raw fileVersion kept from the opened file
+    std::string_view kept_ext;             // raw ext elements kept from the opened file
+    std::string_view external_references;  // kept externalReferences element
+    std::string_view pivot_caches;         // pivotCaches element of the pivot writers
     std::span<const std::string> chart_name_formulas;
     bool full_calc_on_load = false;
 };

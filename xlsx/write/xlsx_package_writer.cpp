@@ -14,6 +14,7 @@
 #include "xlsx/write/styles_writer.h"
 #include "xlsx/write/workbook_xml.h"
 #include "xlsx/write/worksheet_writer.h"
+#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
@@ -187,16 +188,19 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
         result.left_out.push_back(
             "the workbook's theme was not saved; this version writes the default theme only");
 
-    package.add("xl/sharedStrings.xml", shared_strings_xml(package.shared_strings, *workbook.phonetics),
+    package.add("xl/sharedStrings.xml",
+                shared_strings_xml(package.shared_strings, *workbook.phonetics),
                 "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
     add_relationship(workbook_rels, "sharedStrings", "sharedStrings.xml");
 
     if (!package.cell_picture_list.empty()) {
-        if (auto written = write_cell_pictures(package, workbook_rels); !written)
-            return std::unexpected(std::move(written.error()));
+        // The writer of the rich-value parts is not merged on this branch.
+        return std::unexpected(XlsxError::invalid(
+            "pictures in cells cannot be saved to xlsx files in this version yet"));
     } else if (package.dynamic_array_metadata_flag) {
-        package.add("xl/metadata.xml", dynamic_array_metadata_xml(),
-                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheetMetadata+xml");
+        package.add(
+            "xl/metadata.xml", dynamic_array_metadata_xml(),
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheetMetadata+xml");
         add_relationship(workbook_rels, "sheetMetadata", "metadata.xml");
     }
 

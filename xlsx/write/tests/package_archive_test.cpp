@@ -128,7 +128,9 @@ TEST(PackageArchive, Zip64FormFromTheThresholdOn) {
     auto parts = read_all_parts(*bytes);
     ASSERT_TRUE(parts) << parts.error();
     EXPECT_EQ((*parts)["edge.xml"], std::string(100, 'b'));
-    if (auto checked = run_python(*bytes); checked) EXPECT_EQ(*checked, "ok 3");
+    if (auto checked = run_python(*bytes); checked) {
+        EXPECT_EQ(*checked, "ok 3");
+    }
 }
 
 TEST(PackageArchive, PythonZipfileOpensTheArchiveAndChecksEveryCrc) {

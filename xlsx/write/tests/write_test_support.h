@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "xlsx/package.h"
 
