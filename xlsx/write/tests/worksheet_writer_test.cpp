@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xlsx/write/dynamic_spill_ranges.h"
 #include "xlsx/write/sheet_head_xml.h"
 #include "xlsx/write/tests/write_test_support.h"
 #include "xlsx/xml/xml_text.h"
@@ -268,6 +269,37 @@ TEST(WorksheetWriter, PicturesInCellsShareOneEntry) {
                     "<c r=\"B1\" t=\"e\" vm=\"2\"><v>#VALUE!</v></c>"));
     EXPECT_TRUE(has(xml, "<c r=\"A4\" t=\"e\" vm=\"1\"><v>#VALUE!</v></c>"));
     EXPECT_EQ(package.cell_picture_list.items().size(), 2u);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+TEST(DynamicSpillRanges, OnlyDynamicFormulasSpillingOverSeveralCells) {
+    model::Sheet s("S");
+    const auto formula_at = [&s](std::uint32_t row, std::uint32_t col, bool legacy) {
+        model::Formula f = model::Formula::from_text("=SEQUENCE(2)");
+        if (legacy) f.array = model::ArrayBlock(RangeRef{{row, col}, {row + 1, col}});
+        EXPECT_TRUE(
+            s.set_cell(row, col, {Value::number(1), model::FormulaPtr::make(std::move(f)), 0})
+                .has_value());
+    };
+    formula_at(5, 0, false);  // spills over A6:A7
+    formula_at(0, 1, false);  // spilled into its own cell alone
+    formula_at(0, 2, true);   // a legacy array formula
+    ASSERT_TRUE(s.set_cell(0, 3, {Value::number(1), {}, 0}).has_value());  // no formula
+    auto& spills = s.spill_ranges.write();
+    spills[RangeRef{{5, 0}, {6, 0}}] = CellRef{5, 0};
+    spills[RangeRef{{0, 1}, {0, 1}}] = CellRef{0, 1};
+    spills[RangeRef{{0, 2}, {1, 2}}] = CellRef{0, 2};
+    spills[RangeRef{{0, 3}, {1, 3}}] = CellRef{0, 3};
+    spills[RangeRef{{0, 4}, {1, 4}}] = CellRef{0, 4};  // the anchor is not stored
+    const auto ranges = dynamic_spill_ranges(s);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges.begin()->first, (CellRef{5, 0}));
+    EXPECT_EQ(ranges.begin()->second, (RangeRef{{5, 0}, {6, 0}}));
 }
 
 }  // namespace
