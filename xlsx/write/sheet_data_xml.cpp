@@ -124,12 +124,7 @@ class SheetDataWriter {
             if (line.custom) out_ += " customHeight=\"1\"";
         }
         if (line.hidden) out_ += " hidden=\"1\"";
-        if (line.outline != 0) {
-            out_ += " outlineLevel=\"";
-            push_decimal(out_, std::min<std::uint8_t>(line.outline, 7));
-            out_ += '"';
-        }
-        if (line.collapsed) out_ += " collapsed=\"1\"";
+        push_outline_attrs(out_, line);
         out_ += has_cells ? ">" : "/>";
     }
 

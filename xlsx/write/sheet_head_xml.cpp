@@ -150,6 +150,15 @@ void write_sheet_format_pr(std::string& out, const model::Sheet& sheet) {
     out += "/>";
 }
 
+void push_outline_attrs(std::string& out, const model::LineInfo& line) {
+    if (line.outline != 0) {
+        out += " outlineLevel=\"";
+        push_decimal(out, std::min<std::uint8_t>(line.outline, 7));
+        out += '"';
+    }
+    if (line.collapsed) out += " collapsed=\"1\"";
+}
+
 void write_col_element(std::string& out, std::uint32_t first, std::uint32_t last,
                        const model::LineInfo& line, float default_width,
                        std::uint32_t style_count) {
@@ -167,12 +176,7 @@ void write_col_element(std::string& out, std::uint32_t first, std::uint32_t last
     }
     if (line.hidden) out += " hidden=\"1\"";
     if (line.size) out += " customWidth=\"1\"";
-    if (line.outline != 0) {
-        out += " outlineLevel=\"";
-        push_decimal(out, std::min<std::uint8_t>(line.outline, 7));
-        out += '"';
-    }
-    if (line.collapsed) out += " collapsed=\"1\"";
+    push_outline_attrs(out, line);
     out += "/>";
 }
 
