@@ -14,6 +14,7 @@
 #include "xlsx/write/styles_writer.h"
 #include "xlsx/write/tests/write_test_support.h"
 #include "xlsx/write/worksheet_writer.h"
+#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -323,6 +324,31 @@ TEST(SheetRoundTrip, SharedFormulaFixturesWriteBackAsPlainFormulas) {
     EXPECT_NE(xml.find("<c r=\"B2\"><f>A2*$A$1+C$1</f><v>2</v></c>"), std::string::npos);
     EXPECT_NE(xml.find("<c r=\"B3\"><f>A3*$A$1+C$1</f><v>3</v></c>"), std::string::npos);
     expect_same_cells(first, round_trip(first), 0);
+}
+
+// The same sheets through the whole package writer: the reader takes its
+// package back without a note, and the model is the same.
+TEST(SheetRoundTrip, WholePackagesReadBackEqual) {
+    model::Workbook expected_formulas = formulas_workbook();
+    put_formula(expected_formulas.sheet_mut(0), 1, 4, "=SORT(A1:A2)",
+                Value::error(ErrorKind::Value), true);
+    const std::pair<model::Workbook, model::Workbook> cases[] = {
+        {values_workbook(), values_workbook()}, {formulas_workbook(), expected_formulas}};
+    for (const auto& [wb, expected] : cases) {
+        auto package = write_xlsx_package(wb, WorkbookFlavor::Xlsx, "book.xlsx");
+        ASSERT_TRUE(package.has_value()) << package.error().display();
+        auto read = read_xlsx_package(package->bytes);
+        ASSERT_TRUE(read.has_value()) << read.error().display();
+        EXPECT_TRUE(read->notes.empty());
+        ASSERT_EQ(read->workbook.sheets.size(), wb.sheets.size());
+        for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+            expect_same_cells(expected, read->workbook, i);
+            expect_same_layout(expected.sheet(i), read->workbook.sheet(i));
+        }
+        auto again = write_xlsx_package(wb, WorkbookFlavor::Xlsx, "book.xlsx");
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(package->bytes, again->bytes);
+    }
 }
 
 }  // namespace
