@@ -66,10 +66,10 @@ std::string shared_strings_xml(const SharedStringTable& table,
     out += "\" uniqueCount=\"";
     push_decimal(out, table.unique_count());
     out += "\">";
-    for (const std::string* text : table.texts()) {
-        const auto it = by_text.find(*text);
+    for (const std::string& text : table.texts()) {
+        const auto it = by_text.find(text);
         out += "<si>";
-        out += string_item_xml(*text, it == by_text.end() ? nullptr : it->second);
+        out += string_item_xml(text, it == by_text.end() ? nullptr : it->second);
         out += "</si>";
     }
     out += "</sst>";

@@ -83,11 +83,14 @@ std::uint32_t CellPictureList::intern(const model::CellPicturePtr& picture) {
 
 std::uint32_t SharedStringTable::intern(std::string_view text) {
     ++references_;
-    if (auto it = index_.find(text); it != index_.end()) return it->second;
-    const auto position = static_cast<std::uint32_t>(order_.size());
-    auto [it, inserted] = index_.emplace(std::string(text), position);
-    order_.push_back(&it->first);
-    return position;
+    const auto tag = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text) >> 32);
+    const Query query{text, tag, texts_.data()};
+    if (const std::size_t slot = index_.slot_of(query); slot != index_.npos)
+        return index_.key_at(slot).index - 1;
+    texts_.emplace_back(text);
+    const auto position = static_cast<std::uint32_t>(texts_.size());
+    index_.insert(Slot{tag, position});
+    return position - 1;
 }
 
 PackageParts::PackageParts(unsigned compress_threads)

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/flat_table.h"
 #include "model/cells/cell_picture.h"
 #include "xlsx/relationships.h"
 #include "xlsx/write/deflate_slices.h"
@@ -74,20 +75,40 @@ class SharedStringTable {
     // The text's position (added when new); every call counts one reference.
     std::uint32_t intern(std::string_view text);
     // The texts in table order.
-    const std::vector<const std::string*>& texts() const noexcept { return order_; }
-    std::size_t unique_count() const noexcept { return order_.size(); }
+    const std::vector<std::string>& texts() const noexcept { return texts_; }
+    std::size_t unique_count() const noexcept { return texts_.size(); }
     std::uint64_t reference_count() const noexcept { return references_; }
 
   private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept {
-            return std::hash<std::string_view>{}(s);
+    // Eight-byte slots pointing into `texts_`; a probe compares the hash
+    // before it reads a text.
+    struct Slot {
+        std::uint32_t tag = 0;    // high bits of the text's hash
+        std::uint32_t index = 0;  // position in texts_ plus one; 0: free
+        friend bool operator==(const Slot&, const Slot&) = default;
+    };
+    struct Query {
+        std::string_view text;
+        std::uint32_t tag;
+        const std::string* texts;
+    };
+    struct Slots {
+        static constexpr std::size_t kMinCapacity = 64;
+        static Slot free_key() noexcept { return Slot{}; }
+        static bool is_free(const Slot& slot) noexcept { return slot.index == 0; }
+        static std::size_t home(const Slot& slot, std::size_t capacity) noexcept {
+            return scale_hash(std::uint64_t{slot.tag} << 32, capacity);
+        }
+        static std::size_t home(const Query& query, std::size_t capacity) noexcept {
+            return scale_hash(std::uint64_t{query.tag} << 32, capacity);
+        }
+        static bool equal(const Slot& slot, const Query& query) noexcept {
+            return slot.tag == query.tag && query.texts[slot.index - 1] == query.text;
         }
     };
-    // Node-based, so the keys stay where they are while the table grows.
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> index_;
-    std::vector<const std::string*> order_;
+
+    std::vector<std::string> texts_;
+    FlatTable<Slot, NoValue, Slots> index_;
     std::uint64_t references_ = 0;
 };
 

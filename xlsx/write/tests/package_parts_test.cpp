@@ -46,3 +46,48 @@ TEST(RelationshipList, RelsTextEscapesTargetsOnlyAndMarksExternalOnes) {
 
 }  // namespace
 }  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+TEST(SharedStringTable, PositionsInFirstUseOrderAndOneReferencePerCall) {
+    SharedStringTable table;
+    EXPECT_EQ(table.intern("b"), 0u);
+    EXPECT_EQ(table.intern("a"), 1u);
+    EXPECT_EQ(table.intern("b"), 0u);
+    EXPECT_EQ(table.intern("B"), 2u);  // exact bytes: case counts
+    EXPECT_EQ(table.intern(""), 3u);
+    EXPECT_EQ(table.intern(std::string_view("a\0b", 3)), 4u);
+    EXPECT_EQ(table.intern(std::string_view("a\0b", 3)), 4u);
+    EXPECT_EQ(table.unique_count(), 5u);
+    EXPECT_EQ(table.reference_count(), 7u);
+    // Through many growths of the index every text keeps its position.
+    for (int i = 0; i < 20000; ++i) table.intern("t" + std::to_string(i));
+    for (int i = 0; i < 20000; i += 997)
+        EXPECT_EQ(table.intern("t" + std::to_string(i)), static_cast<std::uint32_t>(5 + i));
+    EXPECT_EQ(table.texts()[5 + 123], "t123");
+}
+
+TEST(PackageParts, MediaPartsAreSharedByBytesAndExtension) {
+    PackageParts package(1);
+    EXPECT_EQ(package.add_media_part("PNGDATA", "png"), "image1.png");
+    EXPECT_EQ(package.add_media_part("PNGDATA", "png"), "image1.png");
+    EXPECT_EQ(package.add_media_part("PNGDATA", "jpeg"), "image2.jpeg");
+    EXPECT_EQ(package.add_media_part("OTHER", "png"), "image3.png");
+    ASSERT_EQ(package.parts().size(), 3u);
+    EXPECT_EQ(package.parts()[1].name, "xl/media/image2.jpeg");
+    EXPECT_TRUE(package.overrides().empty());  // media parts have no Override
+}
+
+TEST(PackageParts, CellPicturesAreFoundByIdentity) {
+    CellPictureList list;
+    const auto a = model::CellPicturePtr::make(model::CellPicture{{}, "image/png", "a"});
+    const auto same_content = model::CellPicturePtr::make(model::CellPicture{{}, "image/png", "a"});
+    EXPECT_EQ(list.intern(a), 1u);
+    EXPECT_EQ(list.intern(same_content), 2u);
+    EXPECT_EQ(list.intern(a), 1u);
+    EXPECT_EQ(list.items().size(), 2u);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
