@@ -9,8 +9,8 @@
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/worksheet_part.h"
 #include "xlsx/write/conditional_format_xml.h"
-#include "xlsx/write/worksheet_writer.h"
 #include "xlsx/write/tests/rules_test_support.h"
+#include "xlsx/write/worksheet_writer.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -246,8 +246,8 @@ TEST(SheetRulesXml, InsideTheWorksheetPart) {
     sheet.tables.write() = {table};
     sheet.cond_formats.write().push_back(
         {{range(0, 9, 9, 9)},
-         {model::CfRule::DataBar{{model::CfValueKind::Min{}}, {model::CfValueKind::Max{}}, {},
-                                 false, true}},
+         {model::CfRule::DataBar{
+             {model::CfValueKind::Min{}}, {model::CfValueKind::Max{}}, {}, false, true}},
          0,
          false});
     const std::vector<RangeRef> merges = *sheet.merges;
@@ -268,17 +268,17 @@ TEST(SheetRulesXml, InsideTheWorksheetPart) {
     const auto data = std::ranges::find(names, "sheetData");
     ASSERT_NE(data, names.end());
     EXPECT_EQ(std::vector<std::string>(data, names.end()),
-              (std::vector<std::string>{"sheetData", "sheetProtection", "protectedRanges",
-                                        "autoFilter", "mergeCells", "conditionalFormatting",
-                                        "conditionalFormatting", "conditionalFormatting",
-                                        "dataValidations", "hyperlinks", "printOptions",
-                                        "pageMargins", "pageSetup", "headerFooter", "rowBreaks",
-                                        "colBreaks", "tableParts", "extLst"}));
+              (std::vector<std::string>{
+                  "sheetData", "sheetProtection", "protectedRanges", "autoFilter", "mergeCells",
+                  "conditionalFormatting", "conditionalFormatting", "conditionalFormatting",
+                  "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup",
+                  "headerFooter", "rowBreaks", "colBreaks", "tableParts", "extLst"}));
     // The data bar has the highest priority (stored 0) in rule and extension.
     EXPECT_NE(first.bytes.find(R"(<cfRule type="dataBar" priority="1">)"), std::string::npos);
     EXPECT_NE(first.bytes.find("<x14:id>{00000000-0000-0000-0000-000000000001}</x14:id>"),
               std::string::npos);
-    EXPECT_NE(first.bytes.find(R"(<x14:cfRule type="dataBar" id="{00000000-0000-0000-0000-000000000001}">)"),
+    EXPECT_NE(first.bytes.find(
+                  R"(<x14:cfRule type="dataBar" id="{00000000-0000-0000-0000-000000000001}">)"),
               std::string::npos);
     // The hyperlink's relationship comes before the table's.
     ASSERT_EQ(first.relationships.size(), 2u);

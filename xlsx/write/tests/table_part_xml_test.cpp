@@ -140,6 +140,19 @@ TEST(TablePartXml, FullTable) {
     EXPECT_FALSE(testing::xml_wellformedness_error(part));
 }
 
+TEST(TablePartXml, CustomTotalsFormulaLosesItsEqualsSign) {
+    Table t = table_over({{0, 0}, {4, 0}}, {"Sales"});
+    t.totals_row = true;
+    t.columns[0].totals = TotalsFunction::Custom;
+    t.columns[0].totals_label = "=SUBTOTAL(109,[Sales])";
+    DxfList dxfs;
+    const std::string part = write_table_part(t, table_column_names(t), "T", 1, dxfs);
+    EXPECT_NE(part.find(R"(<tableColumn id="1" name="Sales" totalsRowFunction="custom">)"
+                        R"(<totalsRowFormula>SUBTOTAL(109,[Sales])</totalsRowFormula></tableColumn>)"),
+              std::string::npos)
+        << part;
+}
+
 TEST(TablePartXml, HeaderTotalsAndDefaults) {
     struct Case {
         bool header;
