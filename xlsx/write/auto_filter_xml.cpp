@@ -7,6 +7,7 @@
 
 #include "core/unicode.h"
 #include "model/styles/style.h"
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -35,9 +36,8 @@ std::string_view custom_operator_attr(std::string_view sign) {
 void write_custom_filter(std::string& out, const FilterCriterion::Condition& condition) {
     out += "<customFilter";
     out += custom_operator_attr(condition.first);
-    out += " val=\"";
-    out += escape_xml_attr(condition.second);
-    out += "\"/>";
+    push_escaped_attr(out, "val", condition.second);
+    out += "/>";
 }
 
 void write_criterion(std::string& out, const FilterCriterion& criterion, DxfList& dxfs) {
@@ -47,9 +47,9 @@ void write_criterion(std::string& out, const FilterCriterion& criterion, DxfList
             if constexpr (std::is_same_v<T, FilterCriterion::Values>) {
                 out += c.blanks ? R"(<filters blank="1">)" : "<filters>";
                 for (const std::string& value : c.values) {
-                    out += "<filter val=\"";
-                    out += escape_xml_attr(value);
-                    out += "\"/>";
+                    out += "<filter";
+                    push_escaped_attr(out, "val", value);
+                    out += "/>";
                 }
                 out += "</filters>";
             } else if constexpr (std::is_same_v<T, FilterCriterion::Custom>) {
@@ -83,14 +83,9 @@ void write_criterion(std::string& out, const FilterCriterion& criterion, DxfList
                 out += R"(" cellColor="0"/>)";
             } else {
                 static_assert(std::is_same_v<T, FilterCriterion::Icon>);
-                out += "<iconFilter iconSet=\"";
-                out += escape_xml_attr(c.set);
-                out += '"';
-                if (c.id) {
-                    out += " iconId=\"";
-                    push_decimal(out, *c.id);
-                    out += '"';
-                }
+                out += "<iconFilter";
+                push_escaped_attr(out, "iconSet", c.set);
+                if (c.id) push_attr(out, "iconId", std::to_string(*c.id));
                 out += "/>";
             }
         },

@@ -12,6 +12,7 @@
 #include "xlsx/write/range_list_text.h"
 #include "xlsx/write/rule_operator_name.h"
 #include "xlsx/write/style_elements.h"
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -72,8 +73,10 @@ struct StyledRule {
 };
 
 std::string text_attrs(std::string_view op, const std::string& text) {
-    return std::string(" operator=\"") + std::string(op) + "\" text=\"" + escape_xml_attr(text) +
-           '"';
+    std::string out;
+    push_attr(out, "operator", op);
+    push_escaped_attr(out, "text", text);
+    return out;
 }
 
 std::string formula_content(const std::string& formula) {
@@ -187,9 +190,8 @@ void write_icon_set(std::string& out, const CfRule::IconSet& icons) {
             thresholds.insert(thresholds.end(), icons.thresholds.begin(), icons.thresholds.end());
         }
     }
-    out += "<iconSet iconSet=\"";
-    out += escape_xml_attr(icons.set);
-    out += '"';
+    out += "<iconSet";
+    push_escaped_attr(out, "iconSet", icons.set);
     if (icons.reverse) out += R"( reverse="1")";
     if (!icons.show_value) out += R"( showValue="0")";
     out += '>';
@@ -280,11 +282,7 @@ void cfvo_xml(std::string& out, const CfValueKind& value) {
     out += "<cfvo type=\"";
     out += type;
     out += '"';
-    if (text) {
-        out += " val=\"";
-        out += escape_xml_attr(*text);
-        out += '"';
-    }
+    if (text) push_escaped_attr(out, "val", *text);
     out += "/>";
 }
 

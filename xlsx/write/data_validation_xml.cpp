@@ -8,6 +8,7 @@
 #include "xlsx/write/file_formula.h"
 #include "xlsx/write/range_list_text.h"
 #include "xlsx/write/rule_operator_name.h"
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -26,23 +27,11 @@ bool takes_operator(model::ValidationKind kind) {
 }
 
 void push_text_attr(std::string& out, std::string_view name, const std::string& text) {
-    if (text.empty()) return;
-    out += ' ';
-    out += name;
-    out += "=\"";
-    out += escape_xml_attr(text);
-    out += '"';
+    if (!text.empty()) push_escaped_attr(out, name, text);
 }
 
 void push_formula(std::string& out, std::string_view element, const std::string& text) {
-    if (text.empty()) return;
-    out += '<';
-    out += element;
-    out += '>';
-    out += dv_formula_text(text);
-    out += "</";
-    out += element;
-    out += '>';
+    if (!text.empty()) push_text_element(out, element, dv_formula_text(text));
 }
 
 }  // namespace
@@ -61,9 +50,7 @@ void write_data_validation(std::string& out, const model::Validation& v) {
     if (v.error_style == model::ErrorStyle::Information) out += R"( errorStyle="information")";
     // Between is the format's default operator.
     if (v.op != model::RuleOperator::Between && takes_operator(v.kind)) {
-        out += " operator=\"";
-        out += rule_operator_name(v.op);
-        out += '"';
+        push_attr(out, "operator", rule_operator_name(v.op));
     }
     if (v.allow_blank) out += R"( allowBlank="1")";
     // The format's flag hides the in-cell list: the opposite of ours.

@@ -10,6 +10,7 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -63,20 +64,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kPaperAli
 }};
 
 void push_flag(std::string& out, bool on, std::string_view attribute) {
-    if (!on) return;
-    out += ' ';
-    out += attribute;
-    out += "=\"1\"";
+    if (on) push_attr(out, attribute, "1");
 }
 
 void push_margin(std::string& out, std::string_view name, float inches) {
-    out += ' ';
-    out += name;
-    out += "=\"";
     // Widened as stored, so 0.7 is written as 0.699999988079071 and reads
     // back to the same float.
-    out += format_xml_number(static_cast<double>(inches));
-    out += '"';
+    push_attr(out, name, format_xml_number(static_cast<double>(inches)));
 }
 
 void write_breaks(std::string& out, std::string_view element,
@@ -153,29 +147,18 @@ void write_page_setup(std::string& out, const model::PrintSettings& print,
     out += "<pageSetup";
     // Letter is the format's default paper.
     if (const auto code = paper_size_code(print.paper); code && *code != 1) {
-        out += " paperSize=\"";
-        push_decimal(out, *code);
-        out += '"';
+        push_attr(out, "paperSize", std::to_string(*code));
     }
     if (print.scale != 100 && print.scale >= 10 && print.scale <= 400) {
-        out += " scale=\"";
-        push_decimal(out, print.scale);
-        out += '"';
+        push_attr(out, "scale", std::to_string(print.scale));
     }
     if (print.fit_to) {
-        out += " fitToWidth=\"";
-        push_decimal(out, print.fit_to->first);
-        out += "\" fitToHeight=\"";
-        push_decimal(out, print.fit_to->second);
-        out += '"';
+        push_attr(out, "fitToWidth", std::to_string(print.fit_to->first));
+        push_attr(out, "fitToHeight", std::to_string(print.fit_to->second));
     }
     out += print.orientation == model::PageOrientation::Landscape ? R"( orientation="landscape")"
                                                                   : R"( orientation="portrait")";
-    if (kept_rid) {
-        out += " r:id=\"";
-        out += escape_xml_attr(*kept_rid);
-        out += '"';
-    }
+    if (kept_rid) push_escaped_attr(out, "r:id", *kept_rid);
     out += "/>";
 }
 
@@ -203,21 +186,11 @@ void write_header_footer(std::string& out, const model::PrintSettings& print) {
         {"alignWithMargins", print.hf_align_with_margins, true},
     }};
     for (const auto& [name, value, fallback] : flags) {
-        if (value == fallback) continue;
-        out += ' ';
-        out += name;
-        out += value ? "=\"1\"" : "=\"0\"";
+        if (value != fallback) push_attr(out, name, value ? "1" : "0");
     }
     out += '>';
     for (const auto& [name, text] : texts) {
-        if (text->empty()) continue;
-        out += '<';
-        out += name;
-        out += '>';
-        out += escape_xml_text(*text);
-        out += "</";
-        out += name;
-        out += '>';
+        if (!text->empty()) push_text_element(out, name, escape_xml_text(*text));
     }
     out += "</headerFooter>";
 }

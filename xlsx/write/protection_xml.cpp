@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "xlsx/write/range_list_text.h"
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -22,13 +23,9 @@ std::string prefixed_attr_name(std::string_view prefix, std::string_view name) {
 
 namespace {
 
-void push_attr(std::string& out, std::string_view prefix, std::string_view name,
-               std::string_view escaped_value) {
-    out += ' ';
-    out += prefixed_attr_name(prefix, name);
-    out += "=\"";
-    out += escaped_value;
-    out += '"';
+void push_prefixed_attr(std::string& out, std::string_view prefix, std::string_view name,
+                        std::string_view escaped_value) {
+    push_attr(out, prefixed_attr_name(prefix, name), escaped_value);
 }
 
 std::string hex4(std::uint16_t value) {
@@ -46,14 +43,14 @@ std::string hex4(std::uint16_t value) {
 void password_hash_attrs(std::string& out, const model::PasswordHash& hash,
                          std::string_view prefix) {
     if (const auto* legacy = hash.legacy()) {
-        push_attr(out, prefix, "password", hex4(legacy->value));
+        push_prefixed_attr(out, prefix, "password", hex4(legacy->value));
         return;
     }
     if (const auto* iterated = hash.iterated()) {
-        push_attr(out, prefix, "algorithmName", escape_xml_attr(iterated->algorithm));
-        push_attr(out, prefix, "hashValue", escape_xml_attr(iterated->hash));
-        push_attr(out, prefix, "saltValue", escape_xml_attr(iterated->salt));
-        push_attr(out, prefix, "spinCount", std::to_string(iterated->spin_count));
+        push_prefixed_attr(out, prefix, "algorithmName", escape_xml_attr(iterated->algorithm));
+        push_prefixed_attr(out, prefix, "hashValue", escape_xml_attr(iterated->hash));
+        push_prefixed_attr(out, prefix, "saltValue", escape_xml_attr(iterated->salt));
+        push_prefixed_attr(out, prefix, "spinCount", std::to_string(iterated->spin_count));
     }
 }
 
@@ -76,10 +73,7 @@ void write_sheet_protection(std::string& out, const model::Sheet& sheet) {
         {p.autofilter, "autoFilter"},
     }};
     for (const auto& [on, name] : allowed) {
-        if (!on) continue;
-        out += ' ';
-        out += name;
-        out += "=\"0\"";
+        if (on) push_attr(out, name, "0");
     }
     if (!p.select_locked) out += R"( selectLockedCells="1")";
     if (!p.select_unlocked) out += R"( selectUnlockedCells="1")";
@@ -93,16 +87,12 @@ void write_protected_ranges(std::string& out, const model::Sheet& sheet) {
         if (range.ranges.empty()) continue;
         if (!any) out += "<protectedRanges>";
         any = true;
-        out += R"(<protectedRange name=")";
-        out += escape_xml_attr(range.title);
-        out += R"(" sqref=")";
-        append_sqref_text(out, range.ranges);
-        out += '"';
+        out += "<protectedRange";
+        push_escaped_attr(out, "name", range.title);
+        push_attr(out, "sqref", sqref_text(range.ranges));
         if (range.password) password_hash_attrs(out, *range.password, {});
         if (range.security_descriptor) {
-            out += R"( securityDescriptor=")";
-            out += escape_xml_attr(*range.security_descriptor);
-            out += '"';
+            push_escaped_attr(out, "securityDescriptor", *range.security_descriptor);
         }
         out += "/>";
     }

@@ -2,6 +2,7 @@
 #include "xlsx/write/sheet_data_xml.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "xlsx/write/file_formula.h"
@@ -46,28 +47,64 @@ void for_each_position(const model::Sheet& sheet, const SheetDataPrep& prep, F&&
     for (; next < extra.size(); ++next) fn(Position{extra[next].row, extra[next].col, nullptr});
 }
 
-// The value a cell writes: an array gives its top-left element (looked into
-// once more for a cell's own value); errors without a file form are mapped.
-std::optional<Value> written_value(const Value& v, bool own) {
-    Value value = v;
-    for (int depth = 0; value.is_array() && depth < (own ? 2 : 1); ++depth) {
-        const Array& array = value.as_array();
-        if (array.rows == 0 || array.cols == 0 || array.data.empty()) return std::nullopt;
-        value = Value(array.at(0, 0));
+// The text of one plain cell gathered on the stack and appended at once: a
+// cell is a few dozen bytes, and one append costs less than a dozen.
+class CellText {
+  public:
+    void put(std::string_view s) noexcept {
+        for (const char c : s) buf_[n_++] = c;
     }
-    if (value.is_array()) return std::nullopt;
-    if (value.is_error()) {
-        switch (value.as_error()) {
+    void put(char c) noexcept { buf_[n_++] = c; }
+    void decimal(std::uint64_t value) noexcept {
+        n_ = static_cast<std::size_t>(std::to_chars(buf_ + n_, buf_ + sizeof buf_, value).ptr -
+                                      buf_);
+    }
+    void cell_ref(std::uint32_t row, std::uint32_t col) noexcept {
+        char letters[4];
+        int k = 0;
+        for (std::uint64_t c = std::uint64_t{col} + 1; c > 0 && k < 4; c /= 26) {
+            --c;
+            letters[k++] = static_cast<char>('A' + c % 26);
+        }
+        while (k > 0) buf_[n_++] = letters[--k];
+        decimal(std::uint64_t{row} + 1);
+    }
+    void flush(std::string& out) {
+        out.append(buf_, n_);
+        n_ = 0;
+    }
+
+  private:
+    // The longest plain cell: a 3-letter column, 7-digit row, 10-digit
+    // style and index, or a number of at most 24 characters, with the tags.
+    char buf_[160];
+    std::size_t n_ = 0;
+};
+
+// The value a cell writes, or none: an array gives its top-left element
+// (looked into once more for a cell's own value); errors without a file form
+// are mapped into `scratch`. A value written as it stands is not copied.
+const Value* written_value(const Value& v, bool own, Value& scratch) {
+    const Value* value = &v;
+    for (int depth = 0; value->is_array() && depth < (own ? 2 : 1); ++depth) {
+        const Array& array = value->as_array();
+        if (array.rows == 0 || array.cols == 0 || array.data.empty()) return nullptr;
+        value = &array.at(0, 0);
+    }
+    if (value->is_array() || value->is_empty()) return nullptr;
+    if (value->is_error()) {
+        switch (value->as_error()) {
             case ErrorKind::Spill:
             case ErrorKind::Calc:
-                return Value::error(ErrorKind::Value);
+                scratch = Value::error(ErrorKind::Value);
+                return &scratch;
             case ErrorKind::Circ:
-                return Value::number(0.0);
+                scratch = Value::number(0.0);
+                return &scratch;
             default:
                 break;
         }
     }
-    if (value.is_empty()) return std::nullopt;
     return value;
 }
 
@@ -80,7 +117,9 @@ class SheetDataWriter {
           prep_(prep),
           style_count_(style_count),
           package_(package),
-          next_line_(sheet.rows->begin()) {}
+          next_line_(sheet.rows->begin()),
+          extras_(!sheet.cell_pictures->empty() || !prep.table_header_texts.empty() ||
+                  !prep.spilled_cell_values.empty()) {}
 
     void position(const Position& p) {
         if (!open_row_ || *open_row_ != p.row) {
@@ -124,12 +163,7 @@ class SheetDataWriter {
             if (line.custom) out_ += " customHeight=\"1\"";
         }
         if (line.hidden) out_ += " hidden=\"1\"";
-        if (line.outline != 0) {
-            out_ += " outlineLevel=\"";
-            push_decimal(out_, std::min<std::uint8_t>(line.outline, 7));
-            out_ += '"';
-        }
-        if (line.collapsed) out_ += " collapsed=\"1\"";
+        push_outline_attrs(out_, line);
         out_ += has_cells ? ">" : "/>";
     }
 
@@ -139,37 +173,52 @@ class SheetDataWriter {
     }
 
     void cell(const Position& p) {
-        out_ += "<c r=\"";
-        push_cell_ref(out_, p.row, p.col);
-        out_ += '"';
+        CellText text;
+        text.put("<c r=\"");
+        text.cell_ref(p.row, p.col);
+        text.put('"');
         if (p.cell) {
             if (const std::uint32_t s = written_style(p.cell->style, style_count_)) {
-                out_ += " s=\"";
-                push_decimal(out_, s);
-                out_ += '"';
+                text.put(" s=\"");
+                text.decimal(s);
+                text.put('"');
             }
         }
         const CellRef at{p.row, p.col};
+        if (!extras_) {  // the common case: the stored cell alone decides
+            Value scratch;
+            const Value* value = written_value(p.cell->value, true, scratch);
+            if (!p.cell->formula && plain_cell(text, value)) return;
+            text.flush(out_);
+            if (p.cell->formula)
+                formula_cell(at, *p.cell->formula, value);
+            else
+                plain_text_cell(*value);
+            return;
+        }
+        text.flush(out_);
         if (const auto pic = sheet_.cell_pictures->find(at); pic != sheet_.cell_pictures->end()) {
             out_ += " t=\"e\" vm=\"";
             push_decimal(out_, package_.cell_picture_list.intern(pic->second));
             out_ += "\"><v>#VALUE!</v></c>";
             return;
         }
-        std::optional<Value> value;
+        Value scratch;
+        const Value* value = nullptr;
         const model::Formula* formula = nullptr;
         if (const auto header = prep_.table_header_texts.find(at);
             header != prep_.table_header_texts.end()) {
-            value = Value::text_from_str(header->second);
+            scratch = Value::text_from_str(header->second);
+            value = &scratch;
         } else {
             const auto spilled = prep_.spilled_cell_values.find(at);
             const bool has_spill = spilled != prep_.spilled_cell_values.end();
             if (p.cell) {
                 if (p.cell->formula) formula = &*p.cell->formula;
-                value = has_spill ? written_value(spilled->second, false)
-                                  : written_value(p.cell->value, true);
+                value = has_spill ? written_value(spilled->second, false, scratch)
+                                  : written_value(p.cell->value, true, scratch);
             } else if (has_spill) {
-                value = written_value(spilled->second, false);
+                value = written_value(spilled->second, false, scratch);
             }
         }
         if (formula)
@@ -178,36 +227,49 @@ class SheetDataWriter {
             plain_cell(value);
     }
 
-    void plain_cell(const std::optional<Value>& value) {
+    // Writes a cell of no value, a number, a Boolean or an error within
+    // `text`; false leaves a text value to plain_text_cell.
+    bool plain_cell(CellText& text, const Value* value) {
         if (!value) {
-            out_ += "/>";
-            return;
+            text.put("/>");
+        } else {
+            switch (value->kind()) {
+                case ValueKind::Number:
+                    text.put("><v>");
+                    text.put(format_xml_number(value->as_number()));
+                    break;
+                case ValueKind::Bool:
+                    text.put(value->as_bool() ? " t=\"b\"><v>1" : " t=\"b\"><v>0");
+                    break;
+                case ValueKind::Error:
+                    text.put(" t=\"e\"><v>");
+                    text.put(error_literal(value->as_error()));
+                    break;
+                case ValueKind::Text:
+                    return false;
+                default:
+                    text.put("/>");
+                    text.flush(out_);
+                    return true;
+            }
+            text.put("</v></c>");
         }
-        switch (value->kind()) {
-            case ValueKind::Number:
-                out_ += "><v>";
-                out_ += format_xml_number(value->as_number());
-                break;
-            case ValueKind::Text:
-                out_ += " t=\"s\"><v>";
-                push_decimal(out_, package_.intern_shared_string(value->as_text()));
-                break;
-            case ValueKind::Bool:
-                out_ += value->as_bool() ? " t=\"b\"><v>1" : " t=\"b\"><v>0";
-                break;
-            case ValueKind::Error:
-                out_ += " t=\"e\"><v>";
-                out_ += error_literal(value->as_error());
-                break;
-            default:
-                out_ += "/>";
-                return;
-        }
+        text.flush(out_);
+        return true;
+    }
+
+    void plain_text_cell(const Value& value) {
+        out_ += " t=\"s\"><v>";
+        push_decimal(out_, package_.intern_shared_string(value.as_text()));
         out_ += "</v></c>";
     }
 
-    void formula_cell(const CellRef& at, const model::Formula& formula,
-                      const std::optional<Value>& value) {
+    void plain_cell(const Value* value) {
+        CellText text;
+        if (!plain_cell(text, value)) plain_text_cell(*value);
+    }
+
+    void formula_cell(const CellRef& at, const model::Formula& formula, const Value* value) {
         // The range of an array form, and whether the cell names the
         // dynamic-array metadata. Whether a plain formula returns an array
         // is not known before the calculation tells it, so such formulas
@@ -285,6 +347,8 @@ class SheetDataWriter {
     PackageParts& package_;
     model::LineMap::const_iterator next_line_;
     std::optional<std::uint32_t> open_row_;
+    // Positions other than stored cells, or pictures, exist on the sheet.
+    bool extras_;
 };
 
 void include(std::optional<RangeRef>& extent, const CellRef& at) {
@@ -340,7 +404,9 @@ std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDat
 
 void write_sheet_data(std::string& out, const model::Sheet& sheet, const SheetDataPrep& prep,
                       std::uint32_t style_count, PackageParts& package) {
-    out.reserve(out.size() + 32 * (sheet.cells.len() + prep.spilled_cell_values.size() +
+    // 48 bytes a position hold a typical cell, so the buffer is not copied
+    // while it grows; pages never written are never touched.
+    out.reserve(out.size() + 48 * (sheet.cells.len() + prep.spilled_cell_values.size() +
                                    prep.table_header_texts.size() + 1));
     out += "<sheetData>";
     SheetDataWriter writer(out, sheet, prep, style_count, package);

@@ -22,10 +22,9 @@ bool near(float a, float b) noexcept {
     return std::fabs(static_cast<double>(a) - static_cast<double>(b)) <= 0.01;
 }
 
-std::uint8_t max_outline(const model::LineMap& lines, std::uint32_t below) {
+std::uint8_t max_outline(const model::LineMap& lines) {
     std::uint8_t level = 0;
-    for (const auto& [index, line] : lines)
-        if (index < below) level = std::max(level, line.outline);
+    for (const auto& entry : lines) level = std::max(level, entry.second.outline);
     return level;
 }
 
@@ -137,17 +136,26 @@ void write_sheet_format_pr(std::string& out, const model::Sheet& sheet) {
     push_number(out, pixels_to_points(sheet.default_row_height));
     out += '"';
     if (!near(sheet.default_row_height, 20.0f)) out += " customHeight=\"1\"";
-    if (const std::uint8_t level = max_outline(*sheet.rows, kRowCount)) {
+    if (const std::uint8_t level = max_outline(*sheet.rows)) {
         out += " outlineLevelRow=\"";
         push_decimal(out, level);
         out += '"';
     }
-    if (const std::uint8_t level = max_outline(*sheet.cols, 0xFFFFFFFFu)) {
+    if (const std::uint8_t level = max_outline(*sheet.cols)) {
         out += " outlineLevelCol=\"";
         push_decimal(out, level);
         out += '"';
     }
     out += "/>";
+}
+
+void push_outline_attrs(std::string& out, const model::LineInfo& line) {
+    if (line.outline != 0) {
+        out += " outlineLevel=\"";
+        push_decimal(out, std::min<std::uint8_t>(line.outline, 7));
+        out += '"';
+    }
+    if (line.collapsed) out += " collapsed=\"1\"";
 }
 
 void write_col_element(std::string& out, std::uint32_t first, std::uint32_t last,
@@ -167,12 +175,7 @@ void write_col_element(std::string& out, std::uint32_t first, std::uint32_t last
     }
     if (line.hidden) out += " hidden=\"1\"";
     if (line.size) out += " customWidth=\"1\"";
-    if (line.outline != 0) {
-        out += " outlineLevel=\"";
-        push_decimal(out, std::min<std::uint8_t>(line.outline, 7));
-        out += '"';
-    }
-    if (line.collapsed) out += " collapsed=\"1\"";
+    push_outline_attrs(out, line);
     out += "/>";
 }
 

@@ -35,6 +35,9 @@ void write_cols(std::string& out, const model::Sheet& sheet, std::uint32_t style
 void write_col_element(std::string& out, std::uint32_t first, std::uint32_t last,
                        const model::LineInfo& line, float default_width, std::uint32_t style_count);
 
+// outlineLevel (capped at 7) and collapsed of a row or col element, when set.
+void push_outline_attrs(std::string& out, const model::LineInfo& line);
+
 // A style id as written: ids the table does not hold become 0.
 constexpr std::uint32_t written_style(std::uint32_t style, std::uint32_t style_count) noexcept {
     return style < style_count ? style : 0;

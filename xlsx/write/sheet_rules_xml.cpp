@@ -11,6 +11,7 @@
 #include "xlsx/write/data_validation_xml.h"
 #include "xlsx/write/page_layout_xml.h"
 #include "xlsx/write/protection_xml.h"
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -39,14 +40,8 @@ void write_hyperlink(std::string& out, CellRef cell, const model::Hyperlink& lin
             address = target.substr(0, hash);
             location = target.substr(hash + 1);
         }
-        out += " r:id=\"";
-        out += add_external_relationship(rels, "hyperlink", address);
-        out += '"';
-        if (location) {
-            out += " location=\"";
-            out += escape_xml_attr(*location);
-            out += '"';
-        }
+        push_attr(out, "r:id", add_external_relationship(rels, "hyperlink", address));
+        if (location) push_escaped_attr(out, "location", *location);
     } else {
         // A place in the workbook, with or without the "#" of a link
         // address.
@@ -55,11 +50,7 @@ void write_hyperlink(std::string& out, CellRef cell, const model::Hyperlink& lin
             first == std::string_view::npos ? std::string_view{} : target.substr(first));
         out += " location=\"" + place + "\" display=\"" + place + '"';
     }
-    if (link.tooltip) {
-        out += " tooltip=\"";
-        out += escape_xml_attr(*link.tooltip);
-        out += '"';
-    }
+    if (link.tooltip) push_escaped_attr(out, "tooltip", *link.tooltip);
     out += "/>";
 }
 

@@ -10,6 +10,7 @@
 #include "core/unicode.h"
 #include "xlsx/write/auto_filter_xml.h"
 #include "xlsx/write/file_formula.h"
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/x_escapes.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -39,46 +40,23 @@ bool takes_sheet_filter(const model::Table& table, const model::AutoFilter& filt
            table.range.contains(filter.range) && table.range.start.col == filter.range.start.col;
 }
 
-void push_bool_attr(std::string& out, std::string_view name, bool value) {
-    out += ' ';
-    out += name;
-    out += value ? "=\"1\"" : "=\"0\"";
-}
-
 void push_formula_element(std::string& out, std::string_view element, std::string_view formula) {
-    out += '<';
-    out += element;
-    out += '>';
-    out += escape_xml_text(formula_for_file(formula));
-    out += "</";
-    out += element;
-    out += '>';
+    push_text_element(out, element, escape_xml_text(formula_for_file(formula)));
 }
 
 void write_table_column(std::string& out, const model::Table& table, std::size_t index,
                         const std::string& name) {
     const model::TableColumn* column =
         index < table.columns.size() ? &table.columns[index] : nullptr;
-    out += "<tableColumn id=\"";
-    push_decimal(out, index + 1);
-    out += '"';
-    if (column && column->unique_name) {
-        out += " uniqueName=\"";
-        out += escape_xml_attr(*column->unique_name);
-        out += '"';
-    }
-    out += " name=\"";
-    out += escape_xml_attr(encode_x_escapes(name));
-    out += '"';
+    out += "<tableColumn";
+    push_attr(out, "id", std::to_string(index + 1));
+    if (column && column->unique_name) push_escaped_attr(out, "uniqueName", *column->unique_name);
+    push_escaped_attr(out, "name", encode_x_escapes(name));
     if (table.totals_row && column) {
         if (column->totals != model::TotalsFunction::None) {
-            out += " totalsRowFunction=\"";
-            out += totals_function_name(column->totals);
-            out += '"';
+            push_attr(out, "totalsRowFunction", totals_function_name(column->totals));
         } else if (column->totals_label) {
-            out += " totalsRowLabel=\"";
-            out += escape_xml_attr(*column->totals_label);
-            out += '"';
+            push_escaped_attr(out, "totalsRowLabel", *column->totals_label);
         }
     }
     std::string children;
@@ -92,15 +70,12 @@ void write_table_column(std::string& out, const model::Table& table, std::size_t
         }
         if (column->xml) {
             const model::XmlColumnPr& xml = *column->xml;
-            children += "<xmlColumnPr mapId=\"";
-            push_decimal(children, xml.map_id);
-            children += "\" xpath=\"";
-            children += escape_xml_attr(xml.xpath);
-            children += '"';
-            if (xml.denormalized) children += R"( denormalized="1")";
-            children += " xmlDataType=\"";
-            children += escape_xml_attr(xml.data_type);
-            children += "\"/>";
+            children += "<xmlColumnPr";
+            push_attr(children, "mapId", std::to_string(xml.map_id));
+            push_escaped_attr(children, "xpath", xml.xpath);
+            if (xml.denormalized) push_attr(children, "denormalized", "1");
+            push_escaped_attr(children, "xmlDataType", xml.data_type);
+            children += "/>";
         }
     }
     if (children.empty()) {
@@ -189,16 +164,8 @@ std::string write_table_part(const model::Table& table,
     out += '"';
     if (!table.header_row) out += R"( headerRowCount="0")";
     out += table.totals_row ? R"( totalsRowCount="1")" : R"( totalsRowShown="0")";
-    if (table.table_type) {
-        out += " tableType=\"";
-        out += escape_xml_attr(*table.table_type);
-        out += '"';
-    }
-    if (table.connection_id) {
-        out += " connectionId=\"";
-        push_decimal(out, *table.connection_id);
-        out += '"';
-    }
+    if (table.table_type) push_escaped_attr(out, "tableType", *table.table_type);
+    if (table.connection_id) push_attr(out, "connectionId", std::to_string(*table.connection_id));
     out += '>';
     if (table.header_row && table.filter_button) {
         write_auto_filter(out, filter_range(table), table.filter, dxfs);
@@ -209,13 +176,12 @@ std::string write_table_part(const model::Table& table,
     for (std::size_t i = 0; i < column_names.size(); ++i) {
         write_table_column(out, table, i, column_names[i]);
     }
-    out += "</tableColumns><tableStyleInfo name=\"";
-    out += table.style.empty() ? std::string("TableStyleMedium2") : escape_xml_attr(table.style);
-    out += '"';
-    push_bool_attr(out, "showFirstColumn", table.first_col);
-    push_bool_attr(out, "showLastColumn", table.last_col);
-    push_bool_attr(out, "showRowStripes", table.banded_rows);
-    push_bool_attr(out, "showColumnStripes", table.banded_cols);
+    out += "</tableColumns><tableStyleInfo";
+    push_escaped_attr(out, "name", table.style.empty() ? "TableStyleMedium2" : table.style);
+    push_attr(out, "showFirstColumn", table.first_col ? "1" : "0");
+    push_attr(out, "showLastColumn", table.last_col ? "1" : "0");
+    push_attr(out, "showRowStripes", table.banded_rows ? "1" : "0");
+    push_attr(out, "showColumnStripes", table.banded_cols ? "1" : "0");
     out += "/></table>";
     return out;
 }

@@ -1,6 +1,6 @@
 // xlsx/write/worksheet_writer.cpp — the worksheet part in its element order:
 // the head, sheetData, the rules from sheetProtection to printOptions, the
-// page layout and the table parts.
+// page layout, the table parts and the extension list.
 #include "xlsx/write/worksheet_writer.h"
 
 #include <algorithm>
@@ -39,6 +39,12 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     write_sheet_rules(out, *sheet, SheetRulesTarget{priorities, package, result.relationships});
     write_sheet_page_layout(out, *sheet);
     write_table_parts(out, prep.tables, package, result.relationships);
+    // Solid data bars keep their look through an extension entry.
+    if (has_solid_data_bars(*sheet)) {
+        out += "<extLst>";
+        write_data_bar_extension(out, *sheet, priorities);
+        out += "</extLst>";
+    }
     out += "</worksheet>";
     return result;
 }
