@@ -2,7 +2,9 @@
 # Builds and runs every test of Tessary on a Debian bookworm machine:
 #   1. installs the Debian packages the build needs when they are missing;
 #   2. checks that every C++ source is formatted (scripts/check_format.sh);
-#   3. builds (RelWithDebInfo) and runs all GoogleTest suites with ctest;
+#   3. builds (RelWithDebInfo) and runs all GoogleTest suites with ctest,
+#      then the LibreOffice Calc round trip of written xlsx packages
+#      (scripts/xlsx_lo_roundtrip.sh, one suite);
 #   4. builds and runs the same suites with AddressSanitizer + UBSan;
 #   5. builds the calc module's tests alone with ThreadSanitizer and runs them
 #      (the recalculation runs work on side threads), so that a race fails;
@@ -62,7 +64,10 @@ build() {
 # Formatting: every C++ source as .clang-format says (one check).
 if scripts/check_format.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
-if build build; then run_ctest build; fi
+if build build; then
+    run_ctest build
+    if scripts/xlsx_lo_roundtrip.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
 if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
 fi

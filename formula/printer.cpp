@@ -112,7 +112,8 @@ bool is_leaf(Node n) noexcept {
 // go on after it ("resume" items), then the child.
 class Printer {
   public:
-    Printer(std::string& out, const detail::Store* store) : out_(out), store_(store) {}
+    Printer(std::string& out, const detail::Store* store, bool names_as_held = false)
+        : out_(out), store_(store), names_as_held_(names_as_held) {}
 
     void print(NodeId root, Ctx c) {
         push_node(root, c);
@@ -160,6 +161,7 @@ class Printer {
 
     Sink out_;
     const detail::Store* store_;
+    bool names_as_held_;
     ItemStack stack_;
     // The leaves whose sheet names are written without quotes (few: one per
     // trim operator that needs it).
@@ -225,7 +227,10 @@ void Printer::node(Node n, Ctx c) {
             return;
         }
         case ExprKind::Func:
-            append_function_name(out_, n.name());
+            if (names_as_held_)
+                out_.append(n.name());
+            else
+                append_function_name(out_, n.name());
             out_ += '(';
             items(n, 0, c);
             return;
@@ -451,6 +456,14 @@ void write_formula(std::string& out, Node node) {
 void write_formula(std::string& out, const Expr& tree) {
     if (tree.empty()) return;
     write_formula(out, tree.root());
+}
+
+std::string formula_text_names_as_held(const Expr& tree) {
+    std::string out;
+    if (tree.empty()) return out;
+    Printer p(out, tree.root().store(), true);
+    p.print(tree.root().id(), {});
+    return out;
 }
 
 std::string formula_text(const Expr& tree) {

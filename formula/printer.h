@@ -31,6 +31,12 @@ void write_formula(std::string& out, Node node);
 std::string formula_text(const Expr& tree);
 std::string formula_text(Node node);
 
+// The same text, but function names are written exactly as the tree holds
+// them, without the extra prefix that protects a stored name beginning with
+// "_xlfn." or "_xlws." from the reader: the file form, whose names carry
+// those prefixes on purpose.
+std::string formula_text_names_as_held(const Expr& tree);
+
 // The sheet part of a reference with its "!": empty for SheetTarget::Current;
 // `quote_sheet_name(name)!` for Named; `first:last!` for Span, wrapped in one
 // pair of apostrophes (inner apostrophes doubled) when either name needs

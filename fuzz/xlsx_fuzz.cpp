@@ -2,16 +2,20 @@
 // picks what the rest is: a whole package, or the worksheet, shared-strings,
 // styles or workbook part of a fixed package built in memory. Every input
 // must give a workbook or one error, never a crash, a hang or unbounded
-// memory; a workbook that is read must hold at least one sheet.
+// memory; a workbook that is read must hold at least one sheet. A workbook
+// that is read is then written: the package must read back without error,
+// and writing what was read back must give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
+#include "xlsx/write/xlsx_package_writer.h"
 
 namespace {
 
@@ -45,6 +49,22 @@ std::string package_with(std::uint8_t which, std::string_view part) {
     return testing::build_package(def);
 }
 
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+    std::abort();
+}
+
+// The package of a workbook that was read; none when the writer refuses it
+// for a size limit of its own (too many pictures in cells).
+std::optional<std::string> write_back(const calvix::model::Workbook& workbook) {
+    auto written = write_xlsx_package(workbook, WorkbookFlavor::Xlsx, "fuzz.xlsx", {1});
+    if (!written) {
+        if (written.error().kind == XlsxError::Kind::TooLarge) return std::nullopt;
+        fail("a workbook that was read could not be written", written.error().display());
+    }
+    return std::move(written->bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,5 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "a workbook without sheets was read\n");
         std::abort();
     }
+    if (!result) return 0;
+    const std::optional<std::string> first = write_back(result->workbook);
+    if (!first) return 0;
+    auto again = read_xlsx_package(*first);
+    if (!again) fail("a written package did not read back", again.error().display());
+    const std::optional<std::string> second = write_back(again->workbook);
+    if (second && *second != *first) fail("writing what was read back changed the bytes", "");
     return 0;
 }

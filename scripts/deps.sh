@@ -2,7 +2,7 @@
 # ones (as root, or through sudo). Sourced by test.sh and run.sh.
 CALVIX_PACKAGES=(
     g++ cmake pkgconf ninja-build ccache clang-format
-    libicu-dev libre2-dev libssl-dev nlohmann-json3-dev zlib1g-dev
+    libicu-dev libre2-dev libssl-dev nlohmann-json3-dev zlib1g-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-19 libclang-rt-19-dev
     libimgui-dev libglfw3-dev libgl-dev libpng-dev libfreetype-dev xvfb xauth

@@ -30,14 +30,14 @@ constexpr std::array<std::pair<std::string_view, FileFormat>, 16> kExtensions{{
     {"htm", FileFormat::Html},
 }};
 
+}  // namespace
+
 bool valid_utf8(std::string_view text) {
     std::string copy;
     copy.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) pos += append_well_formed_at(copy, text, pos);
     return copy == text;
 }
-
-}  // namespace
 
 std::uint8_t file_format_code(std::optional<FileFormat> format) noexcept {
     return format ? static_cast<std::uint8_t>(*format) : std::uint8_t{255};

@@ -19,6 +19,9 @@ enum class FileFormat : std::uint8_t { Xlsx, Xls, Xlsb, Ods, Csv, Tsv, Json, Htm
 std::uint8_t file_format_code(std::optional<FileFormat> format) noexcept;
 std::optional<FileFormat> file_format_from_code(std::uint8_t code) noexcept;
 
+// True when `text` is well-formed UTF-8.
+bool valid_utf8(std::string_view text);
+
 // The last path component ("" for a path ending in a separator).
 std::string_view path_file_name(std::string_view path) noexcept;
 

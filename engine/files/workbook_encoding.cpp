@@ -3,6 +3,7 @@
 
 #include "engine/files/delimited_writer.h"
 #include "engine/files/html_export.h"
+#include "engine/files/xlsx_package_hook.h"
 #include "engine/json_format/workbook_file.h"
 
 namespace calvix::engine {
@@ -29,6 +30,19 @@ std::expected<EncodedFile, std::string> delimited(const model::Workbook& workboo
     return one_piece(sheet_to_delimited(workbook, *sheet, delimiter));
 }
 
+std::expected<EncodedFile, std::string> xlsx_package(const model::Workbook& workbook,
+                                                     std::string_view target,
+                                                     XlsxPackageWriter writer) {
+    const std::string_view name = path_file_name(target);
+    auto written = writer(workbook, workbook_flavor_from_path(target),
+                          valid_utf8(name) ? name : std::string_view());
+    if (!written) return std::unexpected(std::move(written.error()));
+    EncodedFile file;
+    file.chunks.push_back(std::move(written->bytes));
+    file.left_out = std::move(written->left_out);
+    return file;
+}
+
 }  // namespace
 
 std::size_t EncodedFile::size() const noexcept {
@@ -53,6 +67,8 @@ std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& w
                                                         FileFormat format) {
     switch (format) {
         case FileFormat::Xlsx:
+            if (const XlsxPackageWriter writer = xlsx_package_writer())
+                return xlsx_package(workbook, target, writer);
             return std::unexpected(shown_name(target) +
                                    ": saving xlsx packages is not available in this version yet. "
                                    "Save as .json, .csv, .tsv or .html.");

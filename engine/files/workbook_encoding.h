@@ -1,10 +1,11 @@
 // engine/files/workbook_encoding.h — a workbook encoded for the format its
 // target denotes, wholly in memory, before anything touches the disk.
 //
-// JSON writes the whole workbook; CSV, TSV and HTML write the active sheet
-// only (an export). The xlsx package writer belongs to a later version and
-// refuses naming the file; the import-only formats are refused with their
-// own messages.
+// JSON and xlsx packages write the whole workbook; CSV, TSV and HTML write
+// the active sheet only (an export). An xlsx package is written by the
+// registered package writer (xlsx_package_hook.h), and refused naming the
+// file while none is registered; the import-only formats are refused with
+// their own messages.
 #pragma once
 
 #include <expected>
@@ -21,6 +22,8 @@ namespace calvix::engine {
 // held twice while it is written).
 struct EncodedFile {
     std::vector<std::string> chunks;
+    // What the format could not hold, as sentences for the user.
+    std::vector<std::string> left_out;
 
     std::size_t size() const noexcept;
     // The pieces as one text, taken over.

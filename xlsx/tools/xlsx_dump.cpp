@@ -1,17 +1,30 @@
 // xlsx/tools/xlsx_dump.cpp — prints what the xlsx reader makes of a file:
-// each cell as "Sheet!A1<TAB>kind<TAB>value<TAB>formula", then each merged
-// range, defined name and import note on a line of its own. Exit 0 on
-// success; on failure the error's text goes to stderr and the exit code is 2.
+// each cell as "Sheet!A1<TAB>kind<TAB>value<TAB>formula" (numbers in their
+// shortest exact form), then each merged range, defined name and import note
+// on a line of its own. Exit 0 on success; on failure the error's text goes
+// to stderr and the exit code is 2.
+//
+//   xlsx_dump FILE               the reader's view of FILE
+//   xlsx_dump --generate DIR     writes the generated workbook set into DIR
+//                                (one line per file: "calc" when Calc 7.4
+//                                knows its functions, else "new", then the name)
+//   xlsx_dump --roundtrip IN OUT reads IN and writes it as OUT
+// What a write leaves out goes to stderr, one "left out" line each.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 #include "core/cell_ref.h"
+#include "engine/files/file_format.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
 #include "xlsx/read_package.h"
+#include "xlsx/tools/generated_workbooks.h"
+#include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/xml/xml_text.h"
 
 namespace {
 
@@ -27,7 +40,7 @@ std::string kind_of(const Value& v) {
 }
 
 std::string value_text(const Value& v) {
-    return v.display_text();
+    return v.is_number() ? calvix::xlsx::format_xml_number(v.as_number()) : v.display_text();
 }
 
 // Tabs and line ends inside a field would break the line format.
@@ -38,19 +51,70 @@ std::string field(std::string text) {
     return text;
 }
 
+bool read_file(const char* path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot open %s\n", path);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Writes the package of `workbook` to `path`; false with a message on stderr.
+bool write_package(const calvix::model::Workbook& workbook, const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    auto written = calvix::xlsx::write_xlsx_package(
+        workbook, calvix::engine::workbook_flavor_from_path(path), name);
+    if (!written) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), written.error().display().c_str());
+        return false;
+    }
+    for (const std::string& note : written->left_out)
+        std::fprintf(stderr, "left out\t%s\t%s\n", path.c_str(), field(note).c_str());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(written->bytes.data(), static_cast<std::streamsize>(written->bytes.size()));
+    if (!out.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int generate(const char* dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    for (const calvix::xlsx::GeneratedWorkbook& g : calvix::xlsx::generated_workbooks()) {
+        if (!write_package(g.workbook, (std::filesystem::path(dir) / g.file_name).string()))
+            return 2;
+        std::printf("%s\t%s\n", g.calc_peer_knows_it ? "calc" : "new", g.file_name.c_str());
+    }
+    return 0;
+}
+
+int roundtrip(const char* in, const char* out) {
+    std::string bytes;
+    if (!read_file(in, bytes)) return 2;
+    auto result = calvix::xlsx::read_xlsx_package(bytes);
+    if (!result) {
+        std::fprintf(stderr, "%s\n", result.error().display().c_str());
+        return 2;
+    }
+    return write_package(result->workbook, out) ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: xlsx_dump FILE\n");
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (argc == 3 && mode == "--generate") return generate(argv[2]);
+    if (argc == 4 && mode == "--roundtrip") return roundtrip(argv[2], argv[3]);
+    if (argc != 2 || mode.starts_with("--")) {
+        std::fprintf(stderr, "usage: xlsx_dump FILE | --generate DIR | --roundtrip IN OUT\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot open %s\n", argv[1]);
-        return 2;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!read_file(argv[1], bytes)) return 2;
     auto result = calvix::xlsx::read_xlsx_package(bytes);
     if (!result) {
         std::fprintf(stderr, "%s\n", result.error().display().c_str());

@@ -8,6 +8,7 @@
 // documents and the target file as they were.
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "core/json_value.h"
 #include "core/name_compare.h"
@@ -63,6 +64,18 @@ bool is_startup_workbook(const Engine& engine) {
 
 CommandError message(std::string text) {
     return CommandError::message(text);
+}
+
+// The first notes, one paragraph each, then how many more there are.
+std::string notes_text(std::span<const std::string_view> notes, std::string_view more) {
+    std::string text;
+    for (std::size_t i = 0; i < notes.size() && i < kShownWarnings; ++i) {
+        if (i > 0) text += "\n\n";
+        text += notes[i];
+    }
+    if (notes.size() > kShownWarnings)
+        text += "\n\n" + std::to_string(notes.size() - kShownWarnings) + std::string(more);
+    return text;
 }
 
 }  // namespace
@@ -129,17 +142,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
     std::vector<std::string_view> shown;
     for (const std::string& note : notes)
         if (note != kPasswordNote) shown.push_back(note);
-    if (!shown.empty()) {
-        std::string text;
-        for (std::size_t i = 0; i < shown.size() && i < kShownWarnings; ++i) {
-            if (i > 0) text += "\n\n";
-            text += shown[i];
-        }
-        if (shown.size() > kShownWarnings)
-            text += "\n\n" + std::to_string(shown.size() - kShownWarnings) +
-                    " additional import warnings.";
-        queue_message(engine, std::move(text));
-    }
+    if (!shown.empty()) queue_message(engine, notes_text(shown, " additional import warnings."));
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
     return Json{{"index", index},
@@ -181,7 +184,16 @@ CommandResult file_save(Engine& engine, const Json& params) {
         doc.saved_workbook = doc.workbook_ptr();
         doc.path = std::filesystem::path(target);
     }
-    return Json{{"bytes", bytes->size()}, {"path", target}};
+    Json reply{{"bytes", bytes->size()}, {"path", target}};
+    if (!bytes->left_out.empty()) {
+        // Shown like the notes of an open: the file is saved, without these.
+        const std::vector<std::string_view> shown(bytes->left_out.begin(), bytes->left_out.end());
+        queue_message(engine, "Some content could not be saved in " +
+                                  std::string(path_file_name(target)) + ":\n\n" +
+                                  notes_text(shown, " more items were not saved."));
+        reply["leftOut"] = bytes->left_out;
+    }
+    return reply;
 }
 
 CommandResult file_save_as(Engine& engine, const Json& params) {

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Checks that LibreOffice Calc opens the packages Tessary writes and finds in
+# them what Tessary wrote: the generated workbook set (the files whose
+# functions Calc 7.4 knows) is converted to xlsx by Calc in one headless call
+# with a private profile, and xlsx_dump of each converted file is compared
+# with xlsx_dump of ours: cell values (numbers to 15 significant digits),
+# formula texts, merged ranges and defined names. Stops at the first
+# difference.
+#
+#   scripts/xlsx_lo_roundtrip.sh [BUILD_DIR]   (default: build)
+#
+# Installs libreoffice-calc-nogui (without recommended packages) when Calc is
+# missing. Exit 0 when every file matches, 1 at the first difference, 2 when
+# the check cannot run.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+dump=$build/xlsx/xlsx_dump
+if [[ ! -x $dump ]]; then
+    echo "xlsx_lo_roundtrip: $dump is not built" >&2
+    exit 2
+fi
+
+if ! command -v soffice >/dev/null; then
+    sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "installing libreoffice-calc-nogui"
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+            libreoffice-calc-nogui >/dev/null ||
+        { echo "xlsx_lo_roundtrip: could not install libreoffice-calc-nogui" >&2; exit 2; }
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/ours" "$work/calc"
+
+files=()
+while IFS=$'\t' read -r kind name; do
+    [[ $kind == calc ]] && files+=("$work/ours/$name")
+done < <("$dump" --generate "$work/ours" 2>/dev/null) || true
+if [[ ${#files[@]} -eq 0 ]]; then
+    echo "xlsx_lo_roundtrip: the generated set could not be written" >&2
+    "$dump" --generate "$work/ours" >/dev/null
+    exit 2
+fi
+
+if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+    --convert-to 'xlsx:Calc MS Excel 2007 XML' --outdir "$work/calc" "${files[@]}" \
+    >"$work/soffice.log" 2>&1; then
+    cat "$work/soffice.log" >&2
+    echo "xlsx_lo_roundtrip: the conversion failed" >&2
+    exit 2
+fi
+
+# The lines compared: non-empty cells with numbers to 15 significant digits,
+# merges and names. Calc has no constant booleans or error values: it writes
+# them as the formulas TRUE(), FALSE() and #N/A (…), which count as constants.
+# Calc also writes names in its own order, so the lines are compared sorted.
+normalize() {
+    python3 -c '
+import sys
+out = []
+for line in sys.stdin:
+    f = line.rstrip("\n").split("\t")
+    if f[0] in ("merge", "name"):
+        out.append("\t".join(f))
+    elif f[0] != "note" and len(f) >= 4 and f[1] != "empty":
+        if f[1] == "number":
+            f[2] = "%.15g" % float(f[2])
+        if (f[1] == "bool" and f[3] in ("TRUE()", "FALSE()")) or (f[1] == "error" and f[3] == f[2]):
+            f[3] = ""
+        out.append("\t".join(f))
+print("\n".join(sorted(out)))
+'
+}
+
+for ours in "${files[@]}"; do
+    name=$(basename "$ours")
+    theirs=$work/calc/$name
+    if [[ ! -f $theirs ]]; then
+        echo "xlsx_lo_roundtrip: Calc did not convert $name" >&2
+        cat "$work/soffice.log" >&2
+        exit 1
+    fi
+    if ! "$dump" "$ours" | normalize >"$work/a.txt"; then exit 2; fi
+    if ! "$dump" "$theirs" | normalize >"$work/b.txt"; then
+        echo "xlsx_lo_roundtrip: the file Calc wrote from $name does not read" >&2
+        exit 1
+    fi
+    if ! diff -u --label "ours/$name" --label "calc/$name" "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
+        echo "xlsx_lo_roundtrip: $name differs after Calc's round trip:" >&2
+        head -n 30 "$work/diff.txt" >&2
+        exit 1
+    fi
+    echo "xlsx_lo_roundtrip: $name matches"
+done
+echo "xlsx_lo_roundtrip: ${#files[@]} files match"

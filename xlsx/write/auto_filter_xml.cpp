@@ -1,0 +1,117 @@
+// xlsx/write/auto_filter_xml.cpp — filter criteria as SpreadsheetML.
+#include "xlsx/write/auto_filter_xml.h"
+
+#include <array>
+#include <type_traits>
+#include <utility>
+
+#include "core/unicode.h"
+#include "model/styles/style.h"
+#include "xlsx/write/xml_pieces.h"
+#include "xlsx/xml/xml_text.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+using model::FilterCriterion;
+
+// The operator attribute of a comparison sign; equality (and any sign the
+// format has no name for) writes none.
+std::string_view custom_operator_attr(std::string_view sign) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSigns{{
+        {"<", R"( operator="lessThan")"},
+        {"<=", R"( operator="lessThanOrEqual")"},
+        {"<>", R"( operator="notEqual")"},
+        {">=", R"( operator="greaterThanOrEqual")"},
+        {">", R"( operator="greaterThan")"},
+    }};
+    const std::string_view trimmed = trim_white_space(sign);
+    for (const auto& [s, attr] : kSigns) {
+        if (trimmed == s) return attr;
+    }
+    return {};
+}
+
+void write_custom_filter(std::string& out, const FilterCriterion::Condition& condition) {
+    out += "<customFilter";
+    out += custom_operator_attr(condition.first);
+    push_escaped_attr(out, "val", condition.second);
+    out += "/>";
+}
+
+void write_criterion(std::string& out, const FilterCriterion& criterion, DxfList& dxfs) {
+    std::visit(
+        [&](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, FilterCriterion::Values>) {
+                out += c.blanks ? R"(<filters blank="1">)" : "<filters>";
+                for (const std::string& value : c.values) {
+                    out += "<filter";
+                    push_escaped_attr(out, "val", value);
+                    out += "/>";
+                }
+                out += "</filters>";
+            } else if constexpr (std::is_same_v<T, FilterCriterion::Custom>) {
+                out += c.and_ ? R"(<customFilters and="1">)" : "<customFilters>";
+                write_custom_filter(out, c.a);
+                if (c.b) write_custom_filter(out, *c.b);
+                out += "</customFilters>";
+            } else if constexpr (std::is_same_v<T, FilterCriterion::Top10>) {
+                out += "<top10";
+                if (c.bottom) out += R"( top="0")";
+                if (c.percent) out += R"( percent="1")";
+                out += " val=\"";
+                push_decimal(out, c.count);
+                out += "\"/>";
+            } else if constexpr (std::is_same_v<T, FilterCriterion::AboveAverage>) {
+                out += c.above ? R"(<dynamicFilter type="aboveAverage"/>)"
+                               : R"(<dynamicFilter type="belowAverage"/>)";
+            } else if constexpr (std::is_same_v<T, FilterCriterion::FillColor>) {
+                model::Style style;
+                style.fill.pattern = model::PatternType::Solid;
+                style.fill.fg = c.color;
+                style.fill.bg = model::Color::automatic();
+                out += "<colorFilter dxfId=\"";
+                push_decimal(out, intern_dxf(dxfs, style));
+                out += "\"/>";
+            } else if constexpr (std::is_same_v<T, FilterCriterion::FontColor>) {
+                model::Style style;
+                style.font.color = c.color;
+                out += "<colorFilter dxfId=\"";
+                push_decimal(out, intern_dxf(dxfs, style));
+                out += R"(" cellColor="0"/>)";
+            } else {
+                static_assert(std::is_same_v<T, FilterCriterion::Icon>);
+                out += "<iconFilter";
+                push_escaped_attr(out, "iconSet", c.set);
+                if (c.id) push_attr(out, "iconId", std::to_string(*c.id));
+                out += "/>";
+            }
+        },
+        criterion.data);
+}
+
+}  // namespace
+
+void write_auto_filter(std::string& out, const RangeRef& range,
+                       const std::vector<model::ColumnCriterion>& columns, DxfList& dxfs) {
+    out += "<autoFilter ref=\"";
+    out += range.to_a1();
+    out += '"';
+    if (columns.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    for (const auto& [col_id, criterion] : columns) {
+        out += "<filterColumn colId=\"";
+        push_decimal(out, col_id);
+        out += "\">";
+        write_criterion(out, criterion, dxfs);
+        out += "</filterColumn>";
+    }
+    out += "</autoFilter>";
+}
+
+}  // namespace calvix::xlsx

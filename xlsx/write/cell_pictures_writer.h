@@ -1,0 +1,28 @@
+// xlsx/write/cell_pictures_writer.h — write_cell_pictures: the parts that
+// carry pictures in cells (media, rich values, their structure and image
+// references, and the metadata part), so that a cell's vm n reaches picture
+// n - 1 of the package's picture list.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+
+#include "xlsx/write/package_parts.h"
+#include "xlsx/xlsx_error.h"
+
+namespace calvix::xlsx {
+
+inline constexpr std::size_t kMaxCellPictures = 100000;
+inline constexpr std::uint64_t kMaxCellPictureBytes = 16u << 20;
+inline constexpr std::uint64_t kMaxCellPictureTotalBytes = 128u << 20;
+
+// Called once after every worksheet was written, when the package's picture
+// list is not empty. Adds the parts, their content types and the workbook's
+// relationships (to `workbook_rels`); the metadata part also carries the
+// dynamic-array metadata when the package's flag asks for it. Nothing is
+// added when it fails: too many pictures or bytes (too large), or a picture
+// that is not a PNG or JPEG of an accepted size (invalid).
+std::expected<void, XlsxError> write_cell_pictures(PackageParts& package,
+                                                   RelationshipList& workbook_rels);
+
+}  // namespace calvix::xlsx

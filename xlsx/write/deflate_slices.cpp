@@ -1,0 +1,132 @@
+// xlsx/write/deflate_slices.cpp — sliced parallel DEFLATE of package parts.
+#include "xlsx/write/deflate_slices.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace calvix::xlsx {
+
+namespace {
+
+// DEFLATE's window: a slice is primed with this much of the bytes before it.
+constexpr std::size_t kWindowBytes = 32 * 1024;
+
+struct Slice {
+    std::string deflated;
+    std::uint32_t crc32 = 0;
+    std::size_t size = 0;
+};
+
+class Deflater {
+  public:
+    Deflater() {
+        if (deflateInit2(&z_, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::bad_alloc();
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    ~Deflater() { deflateEnd(&z_); }
+    z_stream* operator->() { return &z_; }
+    z_stream* get() { return &z_; }
+
+  private:
+    z_stream z_{};
+};
+
+Bytef* bytes_of(std::string_view text) {
+    return reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+}
+
+// One slice of `all`: only the input bytes go in, only the output comes out.
+Slice compress_slice(std::string_view all, std::size_t index) {
+    const std::size_t start = index * kDeflateSliceBytes;
+    const std::string_view input = all.substr(start, kDeflateSliceBytes);
+    const bool last = start + input.size() == all.size();
+    Deflater z;
+    if (start > 0) {
+        const std::size_t dict = std::min(start, kWindowBytes);
+        const std::string_view window = all.substr(start - dict, dict);
+        if (deflateSetDictionary(z.get(), bytes_of(window), static_cast<uInt>(window.size())) !=
+            Z_OK)
+            throw std::bad_alloc();
+    }
+    Slice slice;
+    slice.size = input.size();
+    slice.crc32 = static_cast<std::uint32_t>(crc32_z(0, bytes_of(input), input.size()));
+    // The bound covers the final block; a full flush adds an empty stored block.
+    slice.deflated.resize(deflateBound(z.get(), static_cast<uLong>(input.size())) + 16);
+    z->next_in = bytes_of(input);
+    z->avail_in = static_cast<uInt>(input.size());
+    const int flush = last ? Z_FINISH : Z_FULL_FLUSH;
+    std::size_t produced = 0;
+    for (;;) {
+        z->next_out = reinterpret_cast<Bytef*>(slice.deflated.data() + produced);
+        z->avail_out = static_cast<uInt>(slice.deflated.size() - produced);
+        const int rc = deflate(z.get(), flush);
+        produced = slice.deflated.size() - z->avail_out;
+        if (rc == Z_STREAM_END) break;
+        if (rc != Z_OK && rc != Z_BUF_ERROR) throw std::bad_alloc();
+        if (!last && z->avail_in == 0 && z->avail_out != 0) break;  // flush complete
+        slice.deflated.resize(slice.deflated.size() * 2);
+    }
+    slice.deflated.resize(produced);
+    return slice;
+}
+
+}  // namespace
+
+unsigned default_compress_threads() noexcept {
+    const unsigned hw = std::thread::hardware_concurrency();
+    return std::clamp(hw, 1u, 8u);
+}
+
+CompressedPart compress_part(std::string_view bytes, unsigned threads) {
+    const std::size_t count =
+        bytes.empty() ? 1 : (bytes.size() + kDeflateSliceBytes - 1) / kDeflateSliceBytes;
+    std::vector<Slice> slices(count);
+    const std::size_t workers = std::min<std::size_t>(std::max(threads, 1u), count);
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < count; ++i) slices[i] = compress_slice(bytes, i);
+    } else {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::exception_ptr> failures(workers);
+        auto work = [&](std::size_t worker) {
+            try {
+                for (std::size_t i = next++; i < count; i = next++)
+                    slices[i] = compress_slice(bytes, i);
+            } catch (...) {
+                failures[worker] = std::current_exception();
+                next = count;
+            }
+        };
+        std::vector<std::jthread> pool;
+        pool.reserve(workers - 1);
+        for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work, w);
+        work(0);
+        pool.clear();  // joins
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
+    }
+    CompressedPart part;
+    part.original_size = bytes.size();
+    std::size_t total = 0;
+    for (const Slice& s : slices) total += s.deflated.size();
+    part.deflated.reserve(total);
+    for (std::size_t i = 0; i < count; ++i) {
+        part.deflated += slices[i].deflated;
+        part.crc32 = i == 0
+                         ? slices[i].crc32
+                         : static_cast<std::uint32_t>(crc32_combine(
+                               part.crc32, slices[i].crc32, static_cast<z_off_t>(slices[i].size)));
+        std::string().swap(slices[i].deflated);
+    }
+    return part;
+}
+
+}  // namespace calvix::xlsx

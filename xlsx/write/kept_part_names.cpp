@@ -1,0 +1,68 @@
+// xlsx/write/kept_part_names.cpp — names of kept parts.
+#include "xlsx/write/kept_part_names.h"
+
+#include <array>
+#include <limits>
+
+#include "xlsx/part_name.h"
+#include "xlsx/xml/xml_text.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kNamedFolders = {
+    "customxml/",      "customui/",   "xl/externallinks/", "xl/ctrlprops/",      "xl/embeddings/",
+    "xl/querytables/", "xl/activex/", "xl/webextensions/", "xl/printersettings/"};
+constexpr std::array<std::string_view, 3> kNamedParts = {"docprops/custom.xml",
+                                                         "xl/connections.xml", "xl/xmlmaps.xml"};
+
+bool keeps_its_name(std::string_view key) {
+    for (std::string_view folder : kNamedFolders)
+        if (key.starts_with(folder)) return true;
+    for (std::string_view name : kNamedParts)
+        if (key == name) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string claim_part_name(PartNames& names, std::string_view kept_name) {
+    const std::string key = part_key(kept_name);
+    const bool named = keeps_its_name(key);
+    if (named && names.used.insert(key).second) return std::string(kept_name);
+    const SplitPartName split = split_part_name(kept_name);
+    const std::size_t dot = split.file.rfind('.');
+    const std::string_view stem =
+        dot == std::string_view::npos ? split.file : split.file.substr(0, dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view() : split.file.substr(dot);
+    std::string name;
+    for (;;) {
+        if (names.counter < std::numeric_limits<std::uint32_t>::max()) ++names.counter;
+        name.clear();
+        if (split.folder) {
+            name += *split.folder;
+            name += '/';
+        }
+        if (named) {
+            name += stem;
+            name += '_';
+        } else {
+            name += "kept";
+        }
+        push_decimal(name, names.counter);
+        name += extension;
+        if (names.used.insert(part_key(name)).second) return name;
+        // The counter has reached its end: a name is still owed, reused.
+        if (names.counter == std::numeric_limits<std::uint32_t>::max()) return name;
+    }
+}
+
+void add_kept_root_relationships(RelationshipList& root, PackageParts& package) {
+    for (const Relationship& r : package.kept_root_relationships)
+        add_kept_relationship(root, r.type, r.target, r.external);
+    package.kept_root_relationships.clear();
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,28 @@
+// xlsx/write/package_archive.h — the last step of a save: [Content_Types].xml
+// from the Defaults and Overrides gathered, then the archive with its fixed
+// entry order.
+//
+// Entry order: "[Content_Types].xml" first, then the parts by a stable rank
+// that keeps the order of addition within a rank: "_rels/.rels",
+// "xl/_rels/workbook.xml.rels", "xl/workbook.xml", every other part, and
+// last the parts under "docProps/".
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "xlsx/write/package_parts.h"
+#include "xlsx/write/zip_writer.h"
+#include "xlsx/xlsx_error.h"
+
+namespace calvix::xlsx {
+
+// The text of [Content_Types].xml: Defaults by extension, then Overrides in
+// order of addition.
+std::string content_types_xml(const PackageParts& package);
+
+// The archive's bytes, or the Zip error of the first entry that failed.
+std::expected<std::string, XlsxError> write_package_archive(
+    PackageParts&& package, std::uint64_t zip64_threshold = kZip64Threshold);
+
+}  // namespace calvix::xlsx

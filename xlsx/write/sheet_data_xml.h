@@ -1,0 +1,47 @@
+// xlsx/write/sheet_data_xml.h — the cell data of a worksheet part: what the
+// writer prepares before the first element (header texts of written tables,
+// the values spills show in empty cells, the spill range of each spilling
+// formula) and the sheetData element itself.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "core/value.h"
+#include "model/sheet.h"
+#include "xlsx/write/package_parts.h"
+#include "xlsx/write/table_part_xml.h"
+
+namespace calvix::xlsx {
+
+// At most this many cells of one spill range are visited, so that a huge
+// spill cannot stall a save.
+inline constexpr std::uint64_t kMaxSpillCellsVisited = 1000000;
+
+struct SheetDataPrep {
+    std::vector<WritableTable> tables;
+    // Column names on the header row of each written table with one.
+    std::map<CellRef, std::string> table_header_texts;
+    // What spills show in positions that hold nothing of their own.
+    std::map<CellRef, Value> spilled_cell_values;
+    // The anchor of each spill range -> the range.
+    std::map<CellRef, RangeRef> spill_anchor_ranges;
+};
+
+SheetDataPrep prepare_sheet_data(const model::Sheet& sheet);
+
+// The range holding every stored cell, spilled value and table header text;
+// none when there is nothing.
+std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDataPrep& prep);
+
+// Appends sheetData. Texts go to the package's shared strings, pictures in
+// cells to its picture list; the package's flags record dynamic-array
+// metadata and formulas written without a cached value.
+void write_sheet_data(std::string& out, const model::Sheet& sheet, const SheetDataPrep& prep,
+                      std::uint32_t style_count, PackageParts& package);
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,245 @@
+// xlsx/write/xlsx_package_writer.cpp — validation and the order of the parts.
+#include "xlsx/write/xlsx_package_writer.h"
+
+#include <unordered_set>
+
+#include "core/unicode.h"
+#include "xlsx/part_name.h"
+#include "xlsx/write/cell_pictures_writer.h"
+#include "xlsx/write/doc_parts_xml.h"
+#include "xlsx/write/kept_part_names.h"
+#include "xlsx/write/number_format_ids.h"
+#include "xlsx/write/package_archive.h"
+#include "xlsx/write/package_parts.h"
+#include "xlsx/write/sheet_ids.h"
+#include "xlsx/write/styles_writer.h"
+#include "xlsx/write/workbook_xml.h"
+#include "xlsx/write/worksheet_writer.h"
+#include "xlsx/xml/xml_text.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+constexpr std::string_view kWorksheetType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+
+bool is_visible(const model::Sheet& sheet) {
+    return sheet.visibility == model::SheetVisibility::Visible;
+}
+
+std::optional<std::string_view> sheet_name_problem(std::string_view name,
+                                                   std::unordered_set<std::string>& seen) {
+    if (name.empty()) return "is blank";
+    if (count_lead_bytes_up_to(name, 31) > 31) return "is longer than 31 characters";
+    if (name.find_first_of("*/:?[\\]") != std::string_view::npos)
+        return "contains one of : \\ / ? * [ ]";
+    if (!seen.insert(ascii_lower(name)).second) return "is used by another sheet";
+    return std::nullopt;
+}
+
+// Step 5: the active sheet when valid and visible, else the first visible
+// sheet, else 0.
+std::size_t active_tab_index(const model::Workbook& workbook) {
+    const std::uint64_t active = workbook.active_sheet.get();
+    if (active < workbook.sheets.size() && is_visible(workbook.sheet(active)))
+        return static_cast<std::size_t>(active);
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
+        if (is_visible(workbook.sheet(i))) return i;
+    return 0;
+}
+
+void note_count(std::vector<std::string>& left_out, const model::Sheet& sheet, std::size_t count,
+                std::string_view one, std::string_view many) {
+    if (count == 0) return;
+    std::string text = "sheet \"" + sheet.name + "\": ";
+    text += count == 1 ? "1 " + std::string(one) : std::to_string(count) + " " + std::string(many);
+    text += " not saved; this version does not write them to xlsx files";
+    left_out.push_back(std::move(text));
+}
+
+// What the sheet holds that no writer of this version puts in the package.
+void note_unwritten_objects(std::vector<std::string>& left_out, const model::Sheet& sheet) {
+    note_count(left_out, sheet, sheet.comments->size(), "comment was", "comments were");
+    note_count(left_out, sheet, sheet.images->size(), "picture was", "pictures were");
+    note_count(left_out, sheet, sheet.charts->size(), "chart was", "charts were");
+    note_count(left_out, sheet, sheet.shapes->size(), "shape was", "shapes were");
+    note_count(left_out, sheet, sheet.sparklines->size(), "sparkline was", "sparklines were");
+    note_count(left_out, sheet, sheet.slicers->size(), "slicer was", "slicers were");
+    note_count(left_out, sheet, sheet.pivots->size(), "PivotTable was", "PivotTables were");
+}
+
+std::string sheet_number_name(std::string_view head, std::size_t n, std::string_view tail) {
+    std::string name(head);
+    push_decimal(name, n);
+    name += tail;
+    return name;
+}
+
+}  // namespace
+
+std::string_view workbook_content_type(WorkbookFlavor flavor) noexcept {
+    switch (flavor) {
+        case WorkbookFlavor::Xlsm:
+            return "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
+        case WorkbookFlavor::Xltx:
+            return "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
+        case WorkbookFlavor::Xltm:
+            return "application/vnd.ms-excel.template.macroEnabled.main+xml";
+        case WorkbookFlavor::Xlsx:
+            break;
+    }
+    return "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+}
+
+std::optional<XlsxError> validate_for_xlsx(const model::Workbook& workbook) {
+    if (workbook.sheets.size() == 0)
+        return XlsxError::invalid("a workbook needs at least one sheet");
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
+        const model::Sheet& sheet = workbook.sheet(i);
+        for (const auto& [at, picture] : *sheet.cell_pictures) {
+            const model::Cell* cell = sheet.cells.get(at.row, at.col);
+            if (cell && cell->has_formula())
+                return XlsxError::invalid("a static cell picture cannot also contain a formula");
+        }
+    }
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
+        const std::string& name = workbook.sheet(i).name;
+        if (const auto problem = sheet_name_problem(name, seen)) {
+            return XlsxError::invalid("sheet name \"" + name + "\" " + std::string(*problem) +
+                                      "; rename the sheet before saving as XLSX");
+        }
+    }
+    return std::nullopt;
+}
+
+std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& workbook,
+                                                         WorkbookFlavor flavor,
+                                                         std::string_view file_name,
+                                                         const XlsxWriteOptions& options) {
+    if (auto invalid = validate_for_xlsx(workbook)) return std::unexpected(std::move(*invalid));
+    XlsxPackage result;
+
+    PackageParts package(options.compress_threads);
+    package.pivot_source_name =
+        file_name.empty() || file_name.find_first_of("[]") != std::string_view::npos
+            ? std::string("Workbook.xlsx")
+            : std::string(file_name);
+    package.add_default_content_type("rels",
+                                     "application/vnd.openxmlformats-package.relationships+xml");
+    package.add_default_content_type("xml", "application/xml");
+
+    const std::size_t active_tab = active_tab_index(workbook);
+    bool all_hidden = true;
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
+        if (is_visible(workbook.sheet(i))) all_hidden = false;
+
+    // The reader keeps no package content yet, so there are no kept parts,
+    // kept sheets or kept workbook elements to write back.
+    RelationshipList workbook_rels;
+    const std::vector<KeptSheet> kept_sheets;
+    SheetIds ids(workbook, kept_sheets);
+
+    std::string sheet_list;
+    const std::size_t sheet_count = workbook.sheets.size();
+    for (std::size_t k = 0; k < sheet_count; ++k) {
+        const model::Sheet& sheet = workbook.sheet(k);
+        const std::size_t n = k + 1;
+        sheet_list += write_kept_sheet_entries(kept_sheets, k, false, ids);
+        WorksheetOutput output = write_worksheet_part(workbook, k, k == active_tab, package);
+        note_unwritten_objects(result.left_out, sheet);
+        package.add(sheet_number_name("xl/worksheets/sheet", n, ".xml"), std::move(output.bytes),
+                    kWorksheetType);
+        if (!output.relationships.empty()) {
+            package.add(sheet_number_name("xl/worksheets/_rels/sheet", n, ".xml.rels"),
+                        relationships_xml(output.relationships));
+        }
+        const std::string rel_id = add_relationship(
+            workbook_rels, "worksheet", sheet_number_name("worksheets/sheet", n, ".xml"));
+        const std::string_view state =
+            all_hidden && k == active_tab ? std::string_view() : sheet_state_attr(sheet.visibility);
+        sheet_list += sheet_entry_xml(sheet.name, ids.assign(sheet.read_sheet_id), state, rel_id);
+    }
+    sheet_list += write_kept_sheet_entries(kept_sheets, sheet_count, true, ids);
+
+    WorkbookPartInput input;
+    input.sheet_list = sheet_list;
+    input.active_tab = written_sheet_index(active_tab, kept_sheets);
+    input.kept_sheets = kept_sheets;
+    input.chart_name_formulas = package.chart_name_formulas;
+    input.full_calc_on_load = package.full_calc_on_load_flag;
+    std::string workbook_text = workbook_xml(workbook, input, result.left_out);
+
+    NumFmtTable num_fmts;
+    package.add("xl/styles.xml", write_styles_part(workbook, package.dxfs, {}, num_fmts),
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+    add_relationship(workbook_rels, "styles", "styles.xml");
+
+    if (has_checkbox_style(*workbook.styles)) {
+        package.add("xl/featurePropertyBag/featurePropertyBag.xml", feature_property_bag_xml(),
+                    "application/vnd.ms-excel.featurepropertybag+xml");
+        add_relationship_by_uri(
+            workbook_rels,
+            "http://schemas.microsoft.com/office/2022/11/relationships/FeaturePropertyBag",
+            "featurePropertyBag/featurePropertyBag.xml");
+    }
+
+    if (!(*workbook.theme == model::Theme::default_theme()))
+        result.left_out.push_back(
+            "the workbook's theme was not saved; this version writes the default theme only");
+
+    package.add("xl/sharedStrings.xml",
+                shared_strings_xml(package.shared_strings, *workbook.phonetics),
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
+    add_relationship(workbook_rels, "sharedStrings", "sharedStrings.xml");
+
+    if (!package.cell_picture_list.empty()) {
+        if (auto written = write_cell_pictures(package, workbook_rels); !written)
+            return std::unexpected(std::move(written.error()));
+    } else if (package.dynamic_array_metadata_flag) {
+        package.add(
+            "xl/metadata.xml", dynamic_array_metadata_xml(),
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheetMetadata+xml");
+        add_relationship(workbook_rels, "sheetMetadata", "metadata.xml");
+    }
+
+    if (!package.persons.empty()) {
+        package.add("xl/persons/person.xml", persons_xml(package.persons),
+                    "application/vnd.ms-excel.person+xml");
+        add_relationship_by_uri(workbook_rels,
+                                "http://schemas.microsoft.com/office/2017/10/relationships/person",
+                                "persons/person.xml");
+    }
+
+    package.add("xl/workbook.xml", std::move(workbook_text), workbook_content_type(flavor));
+
+    const bool macro_enabled = (static_cast<unsigned>(flavor) & 1u) != 0;
+    if (macro_enabled && workbook.vba_project) {
+        add_relationship(workbook_rels, "vbaProject", "vbaProject.bin");
+        const std::span<const std::uint8_t> vba = workbook.vba_project->view();
+        package.add("xl/vbaProject.bin",
+                    std::string(reinterpret_cast<const char*>(vba.data()), vba.size()),
+                    "application/vnd.ms-office.vbaProject");
+    }
+
+    package.add("xl/_rels/workbook.xml.rels", relationships_xml(workbook_rels));
+
+    package.add("docProps/core.xml", core_properties_xml(*workbook.props),
+                "application/vnd.openxmlformats-package.core-properties+xml");
+    package.add("docProps/app.xml", app_properties_xml(*workbook.props),
+                "application/vnd.openxmlformats-officedocument.extended-properties+xml");
+    RelationshipList root;
+    add_relationship(root, "officeDocument", "xl/workbook.xml");
+    add_relationship(root, "core-properties", "docProps/core.xml");
+    add_relationship(root, "extended-properties", "docProps/app.xml");
+    add_kept_root_relationships(root, package);
+    package.add("_rels/.rels", relationships_xml(root));
+
+    auto bytes = write_package_archive(std::move(package));
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    result.bytes = std::move(*bytes);
+    return result;
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,52 @@
+// xlsx/write/zip_writer.h — ZipWriter: a zip archive built in memory from
+// parts that are already DEFLATE-compressed.
+//
+// Every entry is written the same way, whatever the time of the save: method
+// DEFLATE, modification date 1980-01-01 00:00 (MS-DOS date 0x0021, time 0),
+// no comment and no extra field but the ZIP64 one. An entry takes the ZIP64
+// form when one of its sizes or its offset reaches the threshold; the
+// archive's end records take it when the entry count or the central
+// directory's size or offset no longer fit their fields.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xlsx/write/deflate_slices.h"
+#include "xlsx/xlsx_error.h"
+
+namespace calvix::xlsx {
+
+// The size from which an entry is written in the ZIP64 form.
+inline constexpr std::uint64_t kZip64Threshold = 0xFFFFFFFFu;
+
+class ZipWriter {
+  public:
+    // `zip64_threshold` stays at its default outside tests, which lower it to
+    // exercise the large-file form on small archives.
+    explicit ZipWriter(std::uint64_t zip64_threshold = kZip64Threshold)
+        : zip64_threshold_(zip64_threshold) {}
+
+    // Appends one entry; a name the format cannot hold is refused.
+    std::expected<void, XlsxError> write_entry(std::string_view name, const CompressedPart& part);
+    // Writes the central directory and gives the archive's bytes.
+    std::expected<std::string, XlsxError> finish() &&;
+
+  private:
+    struct Written {
+        std::string name;
+        std::uint32_t crc32 = 0;
+        std::uint64_t compressed = 0;
+        std::uint64_t original = 0;
+        std::uint64_t offset = 0;
+    };
+
+    std::uint64_t zip64_threshold_;
+    std::string out_;
+    std::vector<Written> entries_;
+};
+
+}  // namespace calvix::xlsx
