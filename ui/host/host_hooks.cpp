@@ -22,11 +22,11 @@ HostHooks desktop_host_hooks() {
     hooks.pick_workbook_to_open = [] {
         return run_file_dialog(zenity_open_arguments(workbook_open_filters()));
     };
-    hooks.pick_save_path = [](std::string_view suggested) {
+    hooks.pick_save_path = [](const std::string& suggested) {
         return run_file_dialog(zenity_save_arguments(save_dialog_setup(suggested)));
     };
     hooks.pick_picture = [] { return run_file_dialog(zenity_open_arguments(picture_filters())); };
-    hooks.open_link = [](std::string_view link) { open_link(link); };
+    hooks.open_link = [](const std::string& link) { open_link(link); };
     hooks.clipboard_set_html = [](std::string_view,
                                   std::string_view) -> std::optional<std::string> {
         return std::string(kNoHtmlClipboard);

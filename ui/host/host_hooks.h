@@ -18,15 +18,15 @@ struct HostHooks {
     // The open-workbook dialog: the chosen path, or nothing (cancelled).
     std::function<std::optional<std::string>()> pick_workbook_to_open;
     // The save dialog for a suggested name (a title or a path).
-    std::function<std::optional<std::string>(std::string_view suggested)> pick_save_path;
+    std::function<std::optional<std::string>(const std::string& suggested)> pick_save_path;
     // The picture dialog (PNG, JPEG).
     std::function<std::optional<std::string>()> pick_picture;
     // Opens an http, https or mailto link in the desktop's program; refuses
     // (and logs) anything else.
-    std::function<void(std::string_view link)> open_link;
+    std::function<void(const std::string& link)> open_link;
     // Puts HTML with a plain-text alternative on the clipboard: nothing on
     // success, else why not (the caller then copies the text alone).
-    std::function<std::optional<std::string>(std::string_view html, std::string_view text)>
+    std::function<std::optional<std::string>(const std::string& html, const std::string& text)>
         clipboard_set_html;
     // The clipboard's HTML or plain text, or nothing.
     std::function<std::optional<std::string>()> clipboard_get_html;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct UiState {
     // Never saved: the id of a ribbon box that should take the keyboard focus
     // ("home.fontName", …); cleared by the box that takes it.
     std::string focus_request;
+    // Never saved: a ribbon menu a keytip asked to open, for one frame.
+    std::optional<std::string> menu_to_open;
 
     friend bool operator==(const UiState&, const UiState&) = default;
 };
