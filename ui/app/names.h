@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ui/app/window_state.h"
+#include "ui/host/interface_language.h"
 
 namespace calvix::ui {
 
@@ -15,10 +16,7 @@ inline constexpr std::uint8_t kLanguageCount = 19;
 inline constexpr std::uint8_t kSpanish = 1;
 inline constexpr std::uint8_t kJapanese = 4;
 
-// The two-letter code of a language index ("en" for an index out of range).
-std::string_view language_code(std::uint8_t index) noexcept;
-// The index of a two-letter code (ASCII case ignored), or none.
-std::optional<std::uint8_t> parse_language_code(std::string_view code) noexcept;
+// language_code and parse_language_code come from the host layer.
 // The codes as the unknown-language message lists them, each quoted,
 // joined with ", ".
 std::string language_code_list();

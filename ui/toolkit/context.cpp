@@ -104,6 +104,11 @@ void Context::make_current() const {
 
 void Context::install_default_fonts() {
     make_current();
+    if (in_frame_) {
+        // The atlas is locked while a frame runs: rebuilt before the next.
+        fonts_wanted_ = true;
+        return;
+    }
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     io.Fonts->AddFontDefault();
@@ -198,6 +203,7 @@ void Context::begin_frame(RawInput input) {
     }
     if (keyboard_zoom_) apply_keyboard_zoom();
 
+    if (std::exchange(fonts_wanted_, false)) install_default_fonts();
     ImGui::GetStyle() = current_visuals().style;
     ++frame_number_;
     ImGui::NewFrame();

@@ -158,6 +158,7 @@ class Context {
     std::function<void(const std::string&)> clipboard_set_;
     std::string clipboard_buffer_;
     bool fonts_changed_ = false;
+    bool fonts_wanted_ = false;
 };
 
 }  // namespace calvix::ui::toolkit
