@@ -12,7 +12,7 @@ using calvix::eq_ignore_ascii_case;
 namespace {
 
 // The order in which the unknown-language message lists the codes.
-constexpr std::array<std::string_view, kLanguageCount> kListed = {
+constexpr std::array<std::string_view, kLanguageCodes.size()> kListed = {
     "en", "es", "el", "zh", "ja", "ko", "ru", "pt", "de", "cs",
     "fr", "sr", "pl", "it", "uk", "vi", "nl", "ro", "tr"};
 

@@ -1,5 +1,5 @@
-// ui/app/names.h — the interface's small name tables: language codes and
-// File view pages, and the quoting of a name inside an error message.
+// ui/app/names.h — the interface's small name tables: the language list of
+// messages and File view pages, and the quoting of a name inside an error message.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,9 @@
 
 namespace calvix::ui {
 
-inline constexpr std::uint8_t kLanguageCount = 19;
-inline constexpr std::uint8_t kSpanish = 1;
-inline constexpr std::uint8_t kJapanese = 4;
+inline constexpr LanguageIndex kSpanish = 1;
+inline constexpr LanguageIndex kJapanese = 4;
 
-// language_code and parse_language_code come from the host layer.
 // The codes as the unknown-language message lists them, each quoted,
 // joined with ", ".
 std::string language_code_list();

@@ -103,12 +103,14 @@ void Context::make_current() const {
 }
 
 void Context::install_default_fonts() {
-    make_current();
+    // The atlas is locked while a frame runs: the new fonts are built when
+    // the next frame begins, as the toolkit's fonts always come into force.
     if (in_frame_) {
-        // The atlas is locked while a frame runs: rebuilt before the next.
-        fonts_wanted_ = true;
+        fonts_requested_ = true;
         return;
     }
+    fonts_requested_ = false;
+    make_current();
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     io.Fonts->AddFontDefault();
@@ -203,7 +205,7 @@ void Context::begin_frame(RawInput input) {
     }
     if (keyboard_zoom_) apply_keyboard_zoom();
 
-    if (std::exchange(fonts_wanted_, false)) install_default_fonts();
+    if (fonts_requested_) install_default_fonts();
     ImGui::GetStyle() = current_visuals().style;
     ++frame_number_;
     ImGui::NewFrame();
