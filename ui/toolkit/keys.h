@@ -73,6 +73,7 @@ enum class Key : std::uint16_t {
     Home = 268,
     End = 269,
     F1 = 290,
+    F2 = 291,
     F12 = 301,
     F20 = 309,
     KeypadEnter = 335,
