@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "ui/app/host_hooks.h"
 #include "ui/app/theme_channel.h"
-#include "ui/app/ui_state.h"
 #include "ui/app/viewport.h"
 #include "ui/app/window_state.h"
+#include "ui/host/host_hooks.h"
+#include "ui/host/ui_state.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {

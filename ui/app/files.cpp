@@ -11,8 +11,6 @@ namespace calvix::ui {
 
 namespace {
 
-constexpr std::size_t kRecentLimit = 20;
-
 bool is_macro_warning(const std::string& text) {
     return ascii_lowercase(text).find("macro") != std::string::npos ||
            text.find("VBA") != std::string::npos;
@@ -36,10 +34,7 @@ void App::open_file(const std::string& path) {
 void App::after_open(const std::optional<std::string>& path, const Json& result) {
     close_backstage();
     if (path) {
-        auto& recent = ui_state.recent;
-        std::erase(recent, *path);
-        recent.insert(recent.begin(), *path);
-        if (recent.size() > kRecentLimit) recent.resize(kRecentLimit);
+        add_recent(ui_state, *path);
     }
     show_open_warnings(result);
 }

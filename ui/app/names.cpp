@@ -11,12 +11,8 @@ using calvix::eq_ignore_ascii_case;
 
 namespace {
 
-constexpr std::array<std::string_view, kLanguageCount> kCodes = {
-    "en", "es", "el", "zh", "ja", "ko", "ru", "pt", "de", "cs",
-    "fr", "sr", "tr", "pl", "it", "uk", "vi", "nl", "ro"};
-
 // The order in which the unknown-language message lists the codes.
-constexpr std::array<std::string_view, kLanguageCount> kListed = {
+constexpr std::array<std::string_view, kLanguageCodes.size()> kListed = {
     "en", "es", "el", "zh", "ja", "ko", "ru", "pt", "de", "cs",
     "fr", "sr", "pl", "it", "uk", "vi", "nl", "ro", "tr"};
 
@@ -24,16 +20,6 @@ constexpr std::array<std::string_view, 9> kPages = {
     "home", "new", "open", "info", "saveAs", "print", "export", "options", "account"};
 
 }  // namespace
-
-std::string_view language_code(std::uint8_t index) noexcept {
-    return index < kCodes.size() ? kCodes[index] : kCodes[0];
-}
-
-std::optional<std::uint8_t> parse_language_code(std::string_view code) noexcept {
-    for (std::size_t i = 0; i < kCodes.size(); ++i)
-        if (eq_ignore_ascii_case(code, kCodes[i])) return static_cast<std::uint8_t>(i);
-    return std::nullopt;
-}
 
 std::string language_code_list() {
     std::string out;

@@ -1,5 +1,5 @@
-// ui/app/names.h — the interface's small name tables: language codes and
-// File view pages, and the quoting of a name inside an error message.
+// ui/app/names.h — the interface's small name tables: the language list of
+// messages and File view pages, and the quoting of a name inside an error message.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +8,13 @@
 #include <string_view>
 
 #include "ui/app/window_state.h"
+#include "ui/host/interface_language.h"
 
 namespace calvix::ui {
 
-inline constexpr std::uint8_t kLanguageCount = 19;
-inline constexpr std::uint8_t kSpanish = 1;
-inline constexpr std::uint8_t kJapanese = 4;
+inline constexpr LanguageIndex kSpanish = 1;
+inline constexpr LanguageIndex kJapanese = 4;
 
-// The two-letter code of a language index ("en" for an index out of range).
-std::string_view language_code(std::uint8_t index) noexcept;
-// The index of a two-letter code (ASCII case ignored), or none.
-std::optional<std::uint8_t> parse_language_code(std::string_view code) noexcept;
 // The codes as the unknown-language message lists them, each quoted,
 // joined with ", ".
 std::string language_code_list();

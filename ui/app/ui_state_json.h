@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ui/app/ui_state.h"
+#include "ui/host/ui_state.h"
 
 namespace calvix::ui {
 

@@ -103,6 +103,13 @@ void Context::make_current() const {
 }
 
 void Context::install_default_fonts() {
+    // The atlas is locked while a frame runs: the new fonts are built when
+    // the next frame begins, as the toolkit's fonts always come into force.
+    if (in_frame_) {
+        fonts_requested_ = true;
+        return;
+    }
+    fonts_requested_ = false;
     make_current();
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
@@ -198,6 +205,7 @@ void Context::begin_frame(RawInput input) {
     }
     if (keyboard_zoom_) apply_keyboard_zoom();
 
+    if (fonts_requested_) install_default_fonts();
     ImGui::GetStyle() = current_visuals().style;
     ++frame_number_;
     ImGui::NewFrame();

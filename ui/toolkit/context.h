@@ -126,8 +126,9 @@ class Context {
                        std::function<void(const std::string&)> set);
     std::optional<std::string> clipboard_text() const;
     void set_clipboard_text(const std::string& text) const;
-    // Installs the toolkit's default font and builds the atlas; the
-    // renderer uploads it again when `take_fonts_changed` says so.
+    // Installs the toolkit's default font and builds the atlas (during a
+    // frame: when the next frame begins); the renderer uploads it again
+    // when `take_fonts_changed` says so.
     void install_default_fonts();
     bool take_fonts_changed() noexcept { return std::exchange(fonts_changed_, false); }
 
@@ -158,6 +159,7 @@ class Context {
     std::function<void(const std::string&)> clipboard_set_;
     std::string clipboard_buffer_;
     bool fonts_changed_ = false;
+    bool fonts_requested_ = false;
 };
 
 }  // namespace calvix::ui::toolkit

@@ -1,7 +1,8 @@
 // The palette follows the theme in force.
+#include "ui/theme/palette.h"
+
 #include <gtest/gtest.h>
 
-#include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::theme {

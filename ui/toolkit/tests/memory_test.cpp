@@ -1,11 +1,11 @@
 // Typed toolkit memory: values are found by id and type together.
+#include "ui/toolkit/memory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "ui/toolkit/memory.h"
 
 namespace calvix::ui::toolkit {
 namespace {

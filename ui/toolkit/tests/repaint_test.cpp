@@ -1,10 +1,10 @@
 // Repaint requests: now, after a delay, from another thread.
+#include "ui/toolkit/repaint.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
-
-#include "ui/toolkit/repaint.h"
 
 namespace calvix::ui::toolkit {
 namespace {
