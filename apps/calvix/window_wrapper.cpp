@@ -4,7 +4,6 @@
 
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 
 #include "apps/calvix/app_icon.h"
 #include "apps/calvix/control_link.h"
+#include "apps/calvix/gl_renderer.h"
 #include "apps/calvix/glfw_input.h"
 #include "core/unicode.h"
 #include "engine/engine.h"
@@ -114,16 +114,18 @@ void open_dropped_files(ui::App& app, std::vector<std::string> files) {
 // window close.
 class WindowRun {
   public:
-    WindowRun(GLFWwindow* window, CreatorCaptures& captures, const char* glsl)
+    WindowRun(GLFWwindow* window, CreatorCaptures& captures, ui::GraphicsBackend backend,
+              const char* glsl)
         : window_(window),
           captures_(captures),
           glsl_(glsl),
+          renderer_(backend),
           context_(static_cast<float>(captures.settings.width),
                    static_cast<float>(captures.settings.height)) {}
 
     std::expected<void, RunFailure> run() {
         context_.make_current();
-        if (!ImGui_ImplOpenGL3_Init(glsl_))
+        if (!renderer_.init(glsl_))
             return std::unexpected(
                 RunFailure{RunFailureKind::Renderer, "the OpenGL renderer did not start", false});
         renderer_up_ = true;
@@ -138,7 +140,7 @@ class WindowRun {
         app_.reset();
         if (renderer_up_) {
             context_.make_current();
-            ImGui_ImplOpenGL3_Shutdown();
+            renderer_.shutdown();
         }
     }
 
@@ -210,11 +212,8 @@ class WindowRun {
         open_dropped_files(*app_, input.take_dropped_files());
 
         context_.make_current();
-        ImGui_ImplOpenGL3_NewFrame();
-        if (context_.take_fonts_changed()) {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            ImGui_ImplOpenGL3_CreateFontsTexture();
-        }
+        renderer_.new_frame();
+        if (context_.take_fonts_changed()) renderer_.reload_fonts();
         ImDrawData* draw = ui::run_frame(*app_, context_, std::move(raw));
         const bool closing = context_.close_requested();
         tk::ViewportCommands commands = context_.take_commands();
@@ -224,7 +223,7 @@ class WindowRun {
         glViewport(0, 0, fw, fh);
         glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (draw) ImGui_ImplOpenGL3_RenderDrawData(draw);
+        if (draw) renderer_.render(draw);
         if (commands.screenshot) carried.push_back(screenshot(draw, fw, fh));
         glfwSwapBuffers(window_);
 
@@ -240,9 +239,8 @@ class WindowRun {
 
     tk::ScreenshotEvent screenshot(ImDrawData* draw, int width, int height) {
         if (!draw) return {};
-        auto image = tk::render_offscreen(draw, width, height, kClearColour, [](ImDrawData* d) {
-            ImGui_ImplOpenGL3_RenderDrawData(d);
-        });
+        auto image = tk::render_offscreen(draw, width, height, kClearColour,
+                                          [this](ImDrawData* d) { renderer_.render(d); });
         if (!image) {
             ui::log_warn("Tessary::graphics", "screenshot: " + image.error());
             return {};
@@ -259,6 +257,7 @@ class WindowRun {
     GLFWwindow* window_;
     CreatorCaptures& captures_;
     const char* glsl_;
+    GlRenderer renderer_;
     tk::Context context_;
     std::unique_ptr<ui::App> app_;
     bool renderer_up_ = false;
@@ -310,7 +309,7 @@ std::expected<void, RunFailure> run_window(ui::GraphicsBackend backend, CreatorC
 
     std::expected<void, RunFailure> result;
     {
-        WindowRun run(window, captures, gl.glsl_version);
+        WindowRun run(window, captures, backend, gl.glsl_version);
         result = run.run();
         if (!result && result.error().kind != RunFailureKind::AppCreation)
             result.error().app_created = !*captures.app;

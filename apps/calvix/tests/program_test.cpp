@@ -222,5 +222,49 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
     EXPECT_NE(log_text.find("SIGTERM"), std::string::npos) << log_text;
 }
 
+// Mesa's software renderer can be told to offer no more than OpenGL 2.1:
+// the 3.3 core context then fails to start, as on an old driver.
+TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    TempHome home;
+    const fs::path config = home.path / "config";
+    const fs::path log = config / "Tessary" / "logs" / "calvix.log";
+    const fs::path pid_file = home.path / "pid";
+    const auto base = std::vector<std::pair<std::string, std::optional<std::string>>>{
+        {"HOME", home.path.string()},
+        {"XDG_CONFIG_HOME", config.string()},
+        {"MESA_GL_VERSION_OVERRIDE", std::string("2.1")},
+        {"CALVIX_NO_PREFS", std::nullopt}};
+
+    auto env = base;
+    env.push_back({"CALVIX_GRAPHICS", std::nullopt});
+    Child child = spawn({"xvfb-run", "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
+                         "echo $$ > \"$0\"; exec \"$@\"", pid_file.string(), CALVIX_PROGRAM},
+                        environment_with(env), home.path / "out.txt");
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(wait_for([&] { return fs::exists(log) && fs::exists(pid_file); }, 60s));
+    std::this_thread::sleep_for(1500ms);
+    ::kill(static_cast<pid_t>(std::stol(slurp(pid_file))), SIGTERM);
+    EXPECT_EQ(wait_exit(child.pid, 60s), 0) << slurp(child.err_file);
+    const std::string retried = slurp(child.err_file);
+    if (retried.find("trying OpenGL 2.1") == std::string::npos)
+        GTEST_SKIP() << "this OpenGL driver started 3.3 core anyway";
+    EXPECT_NE(retried.find("graphics: the renderer didn't start on OpenGL 3.3 core ("),
+              std::string::npos)
+        << retried;
+    EXPECT_TRUE(fs::exists(config / "Tessary" / "ui.json"));
+
+    // Forced to 3.3 core: no retry, an error and status 1.
+    env = base;
+    env.push_back({"CALVIX_GRAPHICS", std::string("opengl3")});
+    child = spawn({"xvfb-run", "-a", "-s", "-screen 0 1440x900x24", CALVIX_PROGRAM},
+                  environment_with(env), home.path / "out2.txt");
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_exit(child.pid, 60s), 1);
+    const std::string forced = slurp(child.err_file);
+    EXPECT_NE(forced.find("Error: the OpenGL context did not start"), std::string::npos) << forced;
+    EXPECT_EQ(forced.find("trying"), std::string::npos) << forced;
+}
+
 }  // namespace
 }  // namespace calvix::app
