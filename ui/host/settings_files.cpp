@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "core/unicode.h"
 #include "engine/files/atomic_write.h"
+#include "engine/json_format/json_writer.h"
 #include "ui/host/data_dir.h"
 #include "ui/host/strict_json.h"
 
@@ -182,54 +182,6 @@ std::expected<UiState, std::string> ui_state_from(const json& v) {
 
 // --- writing -------------------------------------------------------------
 
-void write_string(std::string& out, std::string_view text) {
-    out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            // A path from the system may hold bytes that are not UTF-8; the
-            // file must stay UTF-8 or the whole of it would be lost next run.
-            i += append_well_formed_at(out, text, i);
-            continue;
-        }
-        ++i;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                continue;
-            case '\\':
-                out += "\\\\";
-                continue;
-            case '\b':
-                out += "\\b";
-                continue;
-            case '\t':
-                out += "\\t";
-                continue;
-            case '\n':
-                out += "\\n";
-                continue;
-            case '\f':
-                out += "\\f";
-                continue;
-            case '\r':
-                out += "\\r";
-                continue;
-            default:
-                break;
-        }
-        if (c < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
 // The shortest text that reads back as the same float, with a fraction or
 // an exponent; null when not finite.
 std::string float_text(float x) {
@@ -260,12 +212,12 @@ class PrettyWriter {
         firsts_.back() = false;
         newline();
         if (!key.empty()) {
-            write_string(out_, key);
+            engine::append_json_string(out_, key);
             out_ += ": ";
         }
     }
     void raw(std::string_view text) { out_ += text; }
-    void text(std::string_view t) { write_string(out_, t); }
+    void text(std::string_view t) { engine::append_json_string(out_, t); }
     void flag(bool b) { out_ += b ? "true" : "false"; }
     void member(std::string_view key, bool b) {
         item(key);

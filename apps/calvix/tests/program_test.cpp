@@ -19,6 +19,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/files/tests/temp_folder.h"
 
 extern char** environ;
 
@@ -27,25 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct TempHome {
-    fs::path path;
-    TempHome() {
-        char pattern[] = "/tmp/calvix-program-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempHome() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -145,7 +127,7 @@ void write_workbook(const fs::path& path) {
 }
 
 TEST(Program, WithoutADisplayItSaysHowToRunIt) {
-    TempHome home;
+    engine::TempFolder home;
     const auto env = environment_with({{"DISPLAY", std::nullopt},
                                        {"WAYLAND_DISPLAY", std::nullopt},
                                        {"HOME", home.path.string()},
@@ -155,26 +137,26 @@ TEST(Program, WithoutADisplayItSaysHowToRunIt) {
     const int status = wait_exit(child.pid, 30s);
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -1);
-    const std::string out = slurp(child.err_file);
+    const std::string out = engine::read_whole(child.err_file);
     EXPECT_NE(out.find("Error: "), std::string::npos) << out;
     EXPECT_NE(out.find("xvfb-run"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(home.path / ".config" / "Tessary" / "ui.json"));
 }
 
 TEST(Program, VersionPrintsAndTouchesNothing) {
-    TempHome home;
+    engine::TempFolder home;
     const auto env =
         environment_with({{"HOME", home.path.string()}, {"XDG_CONFIG_HOME", std::nullopt}});
     Child child = spawn({CALVIX_PROGRAM, "book.json", "-V"}, env, home.path / "out.txt");
     ASSERT_GT(child.pid, 0);
     EXPECT_EQ(wait_exit(child.pid, 30s), 0);
-    EXPECT_EQ(slurp(child.err_file), "Tessary 10.1.0\n");
+    EXPECT_EQ(engine::read_whole(child.err_file), "Tessary 10.1.0\n");
     EXPECT_FALSE(fs::exists(home.path / ".config"));
 }
 
 TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
     if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    TempHome home;
+    engine::TempFolder home;
     const fs::path book = home.path / "book.json";
     write_workbook(book);
     const fs::path config = home.path / "config";
@@ -192,9 +174,9 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
     const fs::path log = config / "Tessary" / "logs" / "calvix.log";
     // Started: the log file is open and the first frames are drawn.
     ASSERT_TRUE(wait_for([&] { return fs::exists(log) && fs::exists(pid_file); }, 60s))
-        << slurp(child.err_file);
+        << engine::read_whole(child.err_file);
     std::this_thread::sleep_for(1500ms);
-    const pid_t program = static_cast<pid_t>(std::stol(slurp(pid_file)));
+    const pid_t program = static_cast<pid_t>(std::stol(engine::read_whole(pid_file)));
 
     // Idle, the event loop sleeps: a busy loop would use a whole core.
     const double cpu_before = cpu_seconds(program);
@@ -204,10 +186,10 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
     EXPECT_LT(idle_share, 0.5);
 
     ASSERT_EQ(::kill(program, SIGTERM), 0);
-    EXPECT_EQ(wait_exit(child.pid, 60s), 0) << slurp(child.err_file);
+    EXPECT_EQ(wait_exit(child.pid, 60s), 0) << engine::read_whole(child.err_file);
 
-    const std::string ui = slurp(config / "Tessary" / "ui.json");
-    ASSERT_FALSE(ui.empty()) << slurp(child.err_file);
+    const std::string ui = engine::read_whole(config / "Tessary" / "ui.json");
+    ASSERT_FALSE(ui.empty()) << engine::read_whole(child.err_file);
     const auto state = nlohmann::json::parse(ui);
     ASSERT_TRUE(state["recent"].is_array());
     ASSERT_FALSE(state["recent"].empty()) << ui;
@@ -216,7 +198,7 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
     struct stat st {};
     ASSERT_EQ(::stat((config / "Tessary").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    const std::string log_text = slurp(log);
+    const std::string log_text = engine::read_whole(log);
     EXPECT_NE(log_text.find("INFO  [main] Tessary: Tessary 10.1.0, log file "), std::string::npos)
         << log_text;
     EXPECT_NE(log_text.find("SIGTERM"), std::string::npos) << log_text;
@@ -226,7 +208,7 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
 // the 3.3 core context then fails to start, as on an old driver.
 TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
     if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    TempHome home;
+    engine::TempFolder home;
     const fs::path config = home.path / "config";
     const fs::path log = config / "Tessary" / "logs" / "calvix.log";
     const fs::path pid_file = home.path / "pid";
@@ -244,9 +226,9 @@ TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(wait_for([&] { return fs::exists(log) && fs::exists(pid_file); }, 60s));
     std::this_thread::sleep_for(1500ms);
-    ::kill(static_cast<pid_t>(std::stol(slurp(pid_file))), SIGTERM);
-    EXPECT_EQ(wait_exit(child.pid, 60s), 0) << slurp(child.err_file);
-    const std::string retried = slurp(child.err_file);
+    ::kill(static_cast<pid_t>(std::stol(engine::read_whole(pid_file))), SIGTERM);
+    EXPECT_EQ(wait_exit(child.pid, 60s), 0) << engine::read_whole(child.err_file);
+    const std::string retried = engine::read_whole(child.err_file);
     if (retried.find("trying OpenGL 2.1") == std::string::npos)
         GTEST_SKIP() << "this OpenGL driver started 3.3 core anyway";
     EXPECT_NE(retried.find("graphics: the renderer didn't start on OpenGL 3.3 core ("),
@@ -261,7 +243,7 @@ TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
                   environment_with(env), home.path / "out2.txt");
     ASSERT_GT(child.pid, 0);
     EXPECT_EQ(wait_exit(child.pid, 60s), 1);
-    const std::string forced = slurp(child.err_file);
+    const std::string forced = engine::read_whole(child.err_file);
     EXPECT_NE(forced.find("Error: the OpenGL context did not start"), std::string::npos) << forced;
     EXPECT_EQ(forced.find("trying"), std::string::npos) << forced;
 }

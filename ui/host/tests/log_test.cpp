@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/files/tests/temp_folder.h"
+
 namespace calvix::ui {
 namespace {
 
@@ -17,25 +19,6 @@ namespace fs = std::filesystem;
 
 std::optional<std::int64_t> fixed_clock() {
     return 1797369172047;  // 2026-12-15T21:12:52.047Z
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char pattern[] = "/tmp/calvix-log-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -123,7 +106,7 @@ TEST(LogFilterTest, MaxLevelIsTheMostVerboseOfAll) {
 }
 
 TEST(LogSinkTest, HeldLinesGoToTheFileThenTheDroppedCount) {
-    TempDir dir;
+    engine::TempFolder dir;
     const auto owned = quiet_logger();
     Logger& logger = *owned;
     for (int i = 0; i < 600; ++i)
@@ -132,7 +115,7 @@ TEST(LogSinkTest, HeldLinesGoToTheFileThenTheDroppedCount) {
     ASSERT_TRUE(path) << path.error();
     EXPECT_EQ(*path, dir.path / "logs" / "calvix.log");
     log_record(logger, LogLevel::Info, "t", "after");
-    const auto lines = lines_of(slurp(*path));
+    const auto lines = lines_of(engine::read_whole(*path));
     ASSERT_EQ(lines.size(), 514u);
     EXPECT_TRUE(lines[0].ends_with("t: line 0"));
     EXPECT_TRUE(lines[511].ends_with("t: line 511"));
@@ -144,7 +127,7 @@ TEST(LogSinkTest, HeldLinesGoToTheFileThenTheDroppedCount) {
 }
 
 TEST(LogSinkTest, RotationKeepsThreeGenerations) {
-    TempDir dir;
+    engine::TempFolder dir;
     const fs::path logs = dir.path / "logs";
     {
         // No calvix.1.log yet: rotation goes on.
@@ -153,7 +136,7 @@ TEST(LogSinkTest, RotationKeepsThreeGenerations) {
         fs::create_directories(logs);
         std::ofstream(logs / "calvix.log") << "run A\n";
         ASSERT_TRUE(open_log_file(logger, logs));
-        EXPECT_EQ(slurp(logs / "calvix.1.log"), "run A\n");
+        EXPECT_EQ(engine::read_whole(logs / "calvix.1.log"), "run A\n");
         EXPECT_FALSE(fs::exists(logs / "calvix.2.log"));
     }
     std::ofstream(logs / "calvix.log") << "run B\n";
@@ -161,13 +144,13 @@ TEST(LogSinkTest, RotationKeepsThreeGenerations) {
     const auto owned = quiet_logger();
     Logger& logger = *owned;
     ASSERT_TRUE(open_log_file(logger, logs));
-    EXPECT_EQ(slurp(logs / "calvix.2.log"), "run A\n");
-    EXPECT_EQ(slurp(logs / "calvix.1.log"), "run B\n");
-    EXPECT_EQ(slurp(logs / "calvix.log"), "");
+    EXPECT_EQ(engine::read_whole(logs / "calvix.2.log"), "run A\n");
+    EXPECT_EQ(engine::read_whole(logs / "calvix.1.log"), "run B\n");
+    EXPECT_EQ(engine::read_whole(logs / "calvix.log"), "");
 }
 
 TEST(LogSinkTest, SizeCapWritesTheNoticeAndNothingAfter) {
-    TempDir dir;
+    engine::TempFolder dir;
     const auto owned = quiet_logger();
     Logger& logger = *owned;
     logger.sink.limit = 100;
@@ -177,7 +160,7 @@ TEST(LogSinkTest, SizeCapWritesTheNoticeAndNothingAfter) {
     log_record(logger, LogLevel::Info, "t", "second");  // 95 bytes so far
     log_record(logger, LogLevel::Info, "t", "third");   // would pass 100
     log_record(logger, LogLevel::Info, "t", "x");
-    const auto lines = lines_of(slurp(*path));
+    const auto lines = lines_of(engine::read_whole(*path));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[1].ends_with("second"));
     EXPECT_EQ(lines[2], "log file reached 100 bytes; later records go to standard error only");
@@ -185,7 +168,7 @@ TEST(LogSinkTest, SizeCapWritesTheNoticeAndNothingAfter) {
 }
 
 TEST(LogSinkTest, FailedOpenNamesTheFolderAndStopsHolding) {
-    TempDir dir;
+    engine::TempFolder dir;
     std::ofstream(dir.path / "plain") << "a file, not a folder";
     const auto owned = quiet_logger();
     Logger& logger = *owned;

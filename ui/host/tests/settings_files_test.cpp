@@ -9,34 +9,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/files/tests/temp_folder.h"
+
 namespace calvix::ui {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char pattern[] = "/tmp/calvix-settings-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-void put(const fs::path& p, std::string_view text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 constexpr LanguageIndex kGerman = 8;
 constexpr LanguageIndex kPortuguese = 7;
@@ -217,8 +195,8 @@ TEST(LoadSettings, StartUpStateFromUiJson) {
          true, false, kFrench},
     };
     for (const LoadCase& c : cases) {
-        TempDir dir;
-        if (c.ui_json) put(dir.path / "ui.json", *c.ui_json);
+        engine::TempFolder dir;
+        if (c.ui_json) engine::write_whole(dir.path / "ui.json", *c.ui_json);
         SettingsPlace place{false, dir.path, kFrench};
         UiState state;
         engine::Prefs prefs;
@@ -231,9 +209,9 @@ TEST(LoadSettings, StartUpStateFromUiJson) {
 }
 
 TEST(LoadSettings, RibbonAlwaysStartsOnHomeAndPrefsLoadEvenWhenUiJsonFails) {
-    TempDir dir;
-    put(dir.path / "ui.json", "{\"ribbonTab\": \"Data\", \"dark\": true}");
-    put(dir.path / "prefs.json", "{\"r1c1\": true}");
+    engine::TempFolder dir;
+    engine::write_whole(dir.path / "ui.json", "{\"ribbonTab\": \"Data\", \"dark\": true}");
+    engine::write_whole(dir.path / "prefs.json", "{\"r1c1\": true}");
     UiState state;
     engine::Prefs prefs;
     load_settings(state, prefs, {false, dir.path, kEnglish});
@@ -241,7 +219,7 @@ TEST(LoadSettings, RibbonAlwaysStartsOnHomeAndPrefsLoadEvenWhenUiJsonFails) {
     EXPECT_TRUE(state.dark);
     EXPECT_TRUE(prefs.r1c1);
 
-    put(dir.path / "ui.json", "{\"dark\": null}");
+    engine::write_whole(dir.path / "ui.json", "{\"dark\": null}");
     UiState state2;
     engine::Prefs prefs2;
     load_settings(state2, prefs2, {false, dir.path, kEnglish});
@@ -251,9 +229,9 @@ TEST(LoadSettings, RibbonAlwaysStartsOnHomeAndPrefsLoadEvenWhenUiJsonFails) {
 }
 
 TEST(LoadSettings, DisabledOrNoFolderKeepsTheDefaults) {
-    TempDir dir;
-    put(dir.path / "ui.json", "{\"dark\": true}");
-    put(dir.path / "prefs.json", "{\"r1c1\": true}");
+    engine::TempFolder dir;
+    engine::write_whole(dir.path / "ui.json", "{\"dark\": true}");
+    engine::write_whole(dir.path / "prefs.json", "{\"r1c1\": true}");
     UiState state;
     engine::Prefs prefs;
     load_settings(state, prefs, {true, dir.path, kGerman});
@@ -267,7 +245,7 @@ TEST(LoadSettings, DisabledOrNoFolderKeepsTheDefaults) {
 }
 
 TEST(SaveSettings, WritesBothFilesIntoAPrivateFolderAndReplacesOldOnes) {
-    TempDir dir;
+    engine::TempFolder dir;
     const fs::path folder = dir.path / "config" / "Tessary";
     UiState state;
     state.dark = true;
@@ -277,12 +255,12 @@ TEST(SaveSettings, WritesBothFilesIntoAPrivateFolderAndReplacesOldOnes) {
     struct stat st {};
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(slurp(folder / "ui.json"), write_ui_state(state));
-    EXPECT_EQ(slurp(folder / "prefs.json"), write_prefs(prefs));
+    EXPECT_EQ(engine::read_whole(folder / "ui.json"), write_ui_state(state));
+    EXPECT_EQ(engine::read_whole(folder / "prefs.json"), write_prefs(prefs));
 
     state.dark = false;
     EXPECT_EQ(save_settings(state, prefs, {false, folder, kEnglish}), "");
-    EXPECT_EQ(slurp(folder / "ui.json"), write_ui_state(state));
+    EXPECT_EQ(engine::read_whole(folder / "ui.json"), write_ui_state(state));
     // Nothing but the two files is left behind.
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
@@ -290,20 +268,20 @@ TEST(SaveSettings, WritesBothFilesIntoAPrivateFolderAndReplacesOldOnes) {
 }
 
 TEST(SaveSettings, AFailedWriteLeavesTheOldFileAndStillWritesTheOther) {
-    TempDir dir;
-    put(dir.path / "prefs.json", "old prefs");
+    engine::TempFolder dir;
+    engine::write_whole(dir.path / "prefs.json", "old prefs");
     fs::create_directories(dir.path / "ui.json");  // a folder where the file should be
     const std::string failed =
         save_settings(UiState{}, engine::Prefs{}, {false, dir.path, kEnglish});
     EXPECT_NE(failed.find("ui.json"), std::string::npos) << failed;
-    EXPECT_EQ(slurp(dir.path / "prefs.json"), write_prefs(engine::Prefs{}));
+    EXPECT_EQ(engine::read_whole(dir.path / "prefs.json"), write_prefs(engine::Prefs{}));
 }
 
 TEST(SaveSettings, DisabledWritesNothing) {
-    TempDir dir;
-    put(dir.path / "ui.json", "keep");
+    engine::TempFolder dir;
+    engine::write_whole(dir.path / "ui.json", "keep");
     EXPECT_EQ(save_settings(UiState{}, engine::Prefs{}, {true, dir.path, kEnglish}), "");
-    EXPECT_EQ(slurp(dir.path / "ui.json"), "keep");
+    EXPECT_EQ(engine::read_whole(dir.path / "ui.json"), "keep");
     EXPECT_FALSE(fs::exists(dir.path / "prefs.json"));
 }
 
