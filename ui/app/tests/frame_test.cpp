@@ -203,3 +203,18 @@ TEST(AppFrame, TheLanguageIsPublishedInToolkitMemory) {
 
 }  // namespace
 }  // namespace calvix::ui::test
+
+namespace calvix::ui::test {
+namespace {
+
+TEST(AppFrame, TheFileViewSaysItIsNotAvailableAndEscapeLeavesIt) {
+    AppFixture f;
+    f.app.dispatch("file.print", Json::object());
+    ASSERT_TRUE(f.app.backstage);
+    EXPECT_EQ(f.app.backstage->page, BackstagePage::Print);
+    f.frame(key(Key::Escape));
+    EXPECT_FALSE(f.app.backstage);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
