@@ -5,6 +5,7 @@
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/toolkit_state.h"
+#include "ui/app/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
@@ -13,8 +14,8 @@ namespace calvix::ui {
 namespace {
 
 // The main window's background panel. The regions that fill it (ribbon,
-// formula bar, grid, sheet tabs, status bar, File view) are drawn by later
-// versions; until then the panel shows the notice bar only.
+// formula bar, grid, sheet tabs, status bar, the File view's pages) come
+// with later versions; until then the panel shows the notice bar.
 void main_panel(App& app, toolkit::Context& context, const theme::Palette& palette) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->Pos);
@@ -26,7 +27,18 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
     ImGui::Begin("calvix.main", nullptr, kFlags);
-    if (!app.backstage) draw_notice_bar(app, context, palette);
+    if (app.backstage) {
+        // The File view replaces the sheet while it is open; its pages come
+        // with a later version, so it says so and offers the way back.
+        ImGui::TextUnformatted(std::string(tr("The File view is not available in this version yet.",
+                                              app.ui_state.language))
+                                   .c_str());
+        if (ImGui::Button(std::string(tr("Back", app.ui_state.language)).c_str()) ||
+            context.consume_key(toolkit::Key::Escape))
+            app.close_backstage();
+    } else {
+        draw_notice_bar(app, context, palette);
+    }
     ImGui::End();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor();

@@ -4,6 +4,8 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -37,7 +39,10 @@ namespace {
 // The desktop's setting is not read on this platform: the watcher reports
 // "unknown" once and the toolkit's own report of the system theme decides.
 void desktop_theme_watcher(ThemeSender sender) {
-    pthread_setname_np(pthread_self(), "calvix-desktop-theme");
+    // Thread names are at most 15 bytes here: the name is cut to fit.
+    constexpr std::string_view kName = "calvix-desktop-theme";
+    const std::string name(kName.substr(0, 15));
+    pthread_setname_np(pthread_self(), name.c_str());
     if (!sender.send(DesktopTheme::Unknown)) return;
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(4));
 }
