@@ -3,6 +3,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <utility>
+
 #include "core/unicode.h"
 #include "ui/toolkit/keys.h"
 
@@ -40,9 +42,8 @@ void GlfwInput::attach(GLFWwindow* window) {
             b = tk::PointerButton::Middle;
         else if (button != GLFW_MOUSE_BUTTON_LEFT)
             return;
-        self.events_.push_back(tk::PointerButtonEvent{self.pointer_x_, self.pointer_y_, b,
-                                                      action == GLFW_PRESS,
-                                                      modifiers_from_glfw(mods)});
+        self.events_.push_back(tk::PointerButtonEvent{
+            self.pointer_x_, self.pointer_y_, b, action == GLFW_PRESS, modifiers_from_glfw(mods)});
     });
     glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int mods) {
         const auto physical = tk::key_from_code(key);
@@ -52,8 +53,7 @@ void GlfwInput::attach(GLFWwindow* window) {
         if (const char* name = glfwGetKeyName(key, scancode); name && name[0] && !name[1]) {
             char c = name[0];
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-                logical = tk::key_from_code(c);
+            if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) logical = tk::key_from_code(c);
         }
         tk::KeyEvent e;
         e.key = logical.value_or(*physical);
@@ -69,8 +69,7 @@ void GlfwInput::attach(GLFWwindow* window) {
         of(w).events_.push_back(tk::TextEvent{std::move(text)});
     });
     glfwSetScrollCallback(window, [](GLFWwindow* w, double dx, double dy) {
-        of(w).events_.push_back(
-            tk::WheelEvent{static_cast<float>(dx), static_cast<float>(dy), {}});
+        of(w).events_.push_back(tk::WheelEvent{static_cast<float>(dx), static_cast<float>(dy), {}});
     });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
         of(w).events_.push_back(tk::FocusEvent{focused == GLFW_TRUE});
@@ -84,9 +83,8 @@ void GlfwInput::attach(GLFWwindow* window) {
         glfwSetWindowShouldClose(w, GLFW_FALSE);
         of(w).close_pending = true;
     });
-    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) {
-        of(w).refresh_pending = true;
-    });
+    glfwSetFramebufferSizeCallback(window,
+                                   [](GLFWwindow* w, int, int) { of(w).refresh_pending = true; });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { of(w).refresh_pending = true; });
 }
 

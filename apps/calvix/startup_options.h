@@ -16,7 +16,7 @@ inline constexpr const char* kControlPortEnvVar = "CALVIX_CONTROL_PORT";
 inline constexpr const char* kControlTokenEnvVar = "CALVIX_CONTROL_TOKEN";
 
 struct StartupOptions {
-    std::optional<std::string> sample;         // a built-in sample to create first
+    std::optional<std::string> sample;          // a built-in sample to create first
     std::optional<std::uint16_t> control_port;  // the agent channel's port
     std::optional<std::string> control_token;
     std::vector<std::string> files;  // to open, in command-line order

@@ -18,14 +18,23 @@ void App::swap_window_state(WindowUiState& other) noexcept {
 }
 
 void App::sync_window_state() {
+    const auto drop_closed = [this] {
+        std::erase_if(saved_window_states,
+                      [this](const auto& entry) { return !engine->window_by_id(entry.first); });
+    };
     const std::optional<std::uint64_t> active = engine->active_window;
-    if (active && window_state_bound && window_state_owner == *active) return;
+    // Unchanged binding: only the states of windows closed meanwhile go.
+    if ((active && window_state_bound && window_state_owner == *active) ||
+        (!active && !window_state_bound)) {
+        drop_closed();
+        return;
+    }
     if (active && !window_state_bound) {
         window_state_bound = true;
         window_state_owner = *active;
+        drop_closed();
         return;
     }
-    if (!active && !window_state_bound) return;
 
     WindowUiState old;
     swap_window_state(old);
@@ -39,8 +48,7 @@ void App::sync_window_state() {
     }
     window_state_bound = active.has_value();
     window_state_owner = active.value_or(0);
-    std::erase_if(saved_window_states,
-                  [this](const auto& entry) { return !engine->window_by_id(entry.first); });
+    drop_closed();
 }
 
 void App::set_window_dialog(std::optional<std::uint64_t> window, Dialog new_dialog) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/log_facade.h"
 #include "core/unicode.h"
 #include "ui/host/data_dir.h"
 
@@ -296,6 +297,10 @@ Logger* init_logging() {
         return nullptr;
     }
     g_max_level.store(static_cast<std::uint8_t>(logger->filter.max_level()));
+    // Every layer's records come here from now on.
+    set_log_handler([](LogSeverity severity, std::string_view target, std::string_view message) {
+        log_message(static_cast<LogLevel>(severity), target, message);
+    });
     return logger;
 }
 

@@ -11,10 +11,14 @@ TEST(ParsePort, PlainUnsignedDecimalUpTo65535) {
         std::string_view text;
         std::optional<std::uint16_t> port;
     };
-    const Case cases[] = {{"8080", 8080}, {"+8080", 8080}, {"0", 0},       {"65535", 65535},
-                          {"65536", {}},  {"", {}},        {"+", {}},      {"-", {}},
-                          {"-1", {}},     {" 80", {}},     {"80 ", {}},    {"8o", {}},
-                          {"0000080", 80}, {"99999999999999999999", {}}, {"++1", {}}};
+    const Case cases[] = {{"8080", 8080},  {"+8080", 8080},
+                          {"0", 0},        {"65535", 65535},
+                          {"65536", {}},   {"", {}},
+                          {"+", {}},       {"-", {}},
+                          {"-1", {}},      {" 80", {}},
+                          {"80 ", {}},     {"8o", {}},
+                          {"0000080", 80}, {"99999999999999999999", {}},
+                          {"++1", {}}};
     for (const Case& c : cases) EXPECT_EQ(parse_port(c.text), c.port) << c.text;
 }
 
@@ -28,9 +32,16 @@ TEST(StartupOptionsTest, ArgumentsAndEnvironment) {
         StartupOptions expected;
     };
     const Case cases[] = {
-        {"files in order", {"a.json", "b.xlsx"}, nullptr, nullptr, {{}, {}, {}, {"a.json", "b.xlsx"}}},
+        {"files in order",
+         {"a.json", "b.xlsx"},
+         nullptr,
+         nullptr,
+         {{}, {}, {}, {"a.json", "b.xlsx"}}},
         {"sample last", {"--sample"}, nullptr, nullptr, {"sales", {}, {}, {}}},
-        {"sample eats the next", {"--sample", "--control", "5000"}, nullptr, nullptr,
+        {"sample eats the next",
+         {"--sample", "--control", "5000"},
+         nullptr,
+         nullptr,
          {"--control", {}, {}, {"5000"}}},
         {"sample empty", {"--sample", ""}, nullptr, nullptr, {"", {}, {}, {}}},
         {"bad port clears env", {"--control", "abc"}, "4000", nullptr, {{}, {}, {}, {}}},
@@ -44,8 +55,11 @@ TEST(StartupOptionsTest, ArgumentsAndEnvironment) {
         {"env token", {}, nullptr, "tok", {{}, {}, "tok", {}}},
         {"env token not utf8", {}, nullptr, "\xFF", {{}, {}, {}, {}}},
         {"later wins", {"--control", "1", "--control", "2"}, nullptr, nullptr, {{}, 2, {}, {}}},
-        {"psn and friends", {"-psn_0_123", "-psn", "--foo", "", "--SAMPLE", "--control=1"}, nullptr,
-         nullptr, {{}, {}, {}, {"-psn", "--foo", "", "--SAMPLE", "--control=1"}}},
+        {"psn and friends",
+         {"-psn_0_123", "-psn", "--foo", "", "--SAMPLE", "--control=1"},
+         nullptr,
+         nullptr,
+         {{}, {}, {}, {"-psn", "--foo", "", "--SAMPLE", "--control=1"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse_startup_options(c.args, c.env_port, c.env_token), c.expected) << c.name;

@@ -1,0 +1,226 @@
+// Tests of the real program: it starts under a virtual display, opens the
+// workbook named on its command line, closes on SIGTERM and saves its
+// settings; without a display it says how to run it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+
+extern char** environ;
+
+namespace calvix::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct TempHome {
+    fs::path path;
+    TempHome() {
+        char pattern[] = "/tmp/calvix-program-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempHome() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// The process's environment with these changes: a value sets, nullopt
+// removes.
+std::vector<std::string> environment_with(
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& changes) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool changed = false;
+        for (const auto& [name, value] : changes)
+            changed = changed || entry.starts_with(name + "=");
+        if (!changed) env.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (value) env.push_back(name + "=" + *value);
+    return env;
+}
+
+struct Child {
+    pid_t pid = -1;
+    fs::path err_file;
+};
+
+Child spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& out_file) {
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    Child child;
+    child.err_file = out_file;
+    if (::posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// The exit status, or -1 when it did not end in time (it is killed then).
+int wait_exit(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(50ms);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+bool wait_for(const std::function<bool()>& ready, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// CPU seconds (user + system) the process has used.
+double cpu_seconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) fields >> skip;  // state … cmajflt
+    double utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// A small workbook saved by the engine itself.
+void write_workbook(const fs::path& path) {
+    engine::Engine e;
+    engine::new_blank_workbook(e);
+    ASSERT_TRUE(engine::run_command(e, "cell.set", {{"cell", "A1"}, {"value", "hello"}}));
+    const auto saved = engine::run_command(e, "file.save", {{"path", path.string()}});
+    ASSERT_TRUE(saved) << saved.error().text();
+}
+
+TEST(Program, WithoutADisplayItSaysHowToRunIt) {
+    TempHome home;
+    const auto env = environment_with({{"DISPLAY", std::nullopt},
+                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                       {"HOME", home.path.string()},
+                                       {"XDG_CONFIG_HOME", std::nullopt}});
+    Child child = spawn({CALVIX_PROGRAM}, env, home.path / "out.txt");
+    ASSERT_GT(child.pid, 0);
+    const int status = wait_exit(child.pid, 30s);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1);
+    const std::string out = slurp(child.err_file);
+    EXPECT_NE(out.find("Error: "), std::string::npos) << out;
+    EXPECT_NE(out.find("xvfb-run"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(home.path / ".config" / "Tessary" / "ui.json"));
+}
+
+TEST(Program, VersionPrintsAndTouchesNothing) {
+    TempHome home;
+    const auto env =
+        environment_with({{"HOME", home.path.string()}, {"XDG_CONFIG_HOME", std::nullopt}});
+    Child child = spawn({CALVIX_PROGRAM, "book.json", "-V"}, env, home.path / "out.txt");
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_exit(child.pid, 30s), 0);
+    EXPECT_EQ(slurp(child.err_file), "Tessary 10.1.0\n");
+    EXPECT_FALSE(fs::exists(home.path / ".config"));
+}
+
+TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    TempHome home;
+    const fs::path book = home.path / "book.json";
+    write_workbook(book);
+    const fs::path config = home.path / "config";
+    const fs::path pid_file = home.path / "pid";
+    const auto env = environment_with({{"HOME", home.path.string()},
+                                       {"XDG_CONFIG_HOME", config.string()},
+                                       {"CALVIX_LOG", std::string("info")},
+                                       {"CALVIX_NO_PREFS", std::nullopt}});
+    // The shell writes the program's own process id, then becomes it.
+    Child child =
+        spawn({"xvfb-run", "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
+               "echo $$ > \"$0\"; exec \"$@\"", pid_file.string(), CALVIX_PROGRAM, book.string()},
+              env, home.path / "out.txt");
+    ASSERT_GT(child.pid, 0);
+    const fs::path log = config / "Tessary" / "logs" / "calvix.log";
+    // Started: the log file is open and the first frames are drawn.
+    ASSERT_TRUE(wait_for([&] { return fs::exists(log) && fs::exists(pid_file); }, 60s))
+        << slurp(child.err_file);
+    std::this_thread::sleep_for(1500ms);
+    const pid_t program = static_cast<pid_t>(std::stol(slurp(pid_file)));
+
+    // Idle, the event loop sleeps: a busy loop would use a whole core.
+    const double cpu_before = cpu_seconds(program);
+    std::this_thread::sleep_for(2s);
+    const double idle_share = (cpu_seconds(program) - cpu_before) / 2.0;
+    RecordProperty("idle_cpu_percent", std::to_string(idle_share * 100));
+    EXPECT_LT(idle_share, 0.5);
+
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    EXPECT_EQ(wait_exit(child.pid, 60s), 0) << slurp(child.err_file);
+
+    const std::string ui = slurp(config / "Tessary" / "ui.json");
+    ASSERT_FALSE(ui.empty()) << slurp(child.err_file);
+    const auto state = nlohmann::json::parse(ui);
+    ASSERT_TRUE(state["recent"].is_array());
+    ASSERT_FALSE(state["recent"].empty()) << ui;
+    EXPECT_EQ(fs::path(state["recent"][0].get<std::string>()).filename(), "book.json");
+    EXPECT_TRUE(fs::exists(config / "Tessary" / "prefs.json"));
+    struct stat st {};
+    ASSERT_EQ(::stat((config / "Tessary").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const std::string log_text = slurp(log);
+    EXPECT_NE(log_text.find("INFO  [main] Tessary: Tessary 10.1.0, log file "), std::string::npos)
+        << log_text;
+    EXPECT_NE(log_text.find("SIGTERM"), std::string::npos) << log_text;
+}
+
+}  // namespace
+}  // namespace calvix::app
