@@ -11,6 +11,7 @@
 #include "apps/calvix/window_wrapper.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "mcp/control_auth.h"
 #include "ui/app/app.h"
 #include "ui/app/theme_channel.h"
 #include "ui/host/data_dir.h"
@@ -50,16 +51,6 @@ std::unique_ptr<engine::Engine> start_engine(const StartupOptions& options) {
     return engine;
 }
 
-// Reads the control token from the environment and takes it out, so that
-// no program started later can see it.
-const char* take_env_token(std::string& storage) {
-    const char* token = std::getenv(kControlTokenEnvVar);
-    if (!token) return nullptr;
-    storage = token;
-    ::unsetenv(kControlTokenEnvVar);
-    return storage.c_str();
-}
-
 }  // namespace
 
 int run_app(std::span<const std::string> args) {
@@ -72,9 +63,11 @@ int run_app(std::span<const std::string> args) {
     // Before any other thread starts: they inherit the blocked signals.
     watch_close_signals(&request_window_close);
 
-    std::string env_token;
-    const char* token = take_env_token(env_token);
-    StartupOptions options = parse_startup_options(args, std::getenv(kControlPortEnvVar), token);
+    StartupOptions options = parse_startup_options(args, std::getenv(kControlPortEnvVar), nullptr);
+    // The variable's token wins over the command line's (which any user can
+    // read in the process list) and leaves the environment, so no program
+    // started later sees it.
+    options.control_token = mcp::choose_control_token(std::move(options.control_token));
 
     const ui::SettingsPlace place = ui::SettingsPlace::from_environment();
     open_log(place);

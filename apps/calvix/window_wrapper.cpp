@@ -43,6 +43,7 @@ void on_glfw_error(int code, const char* text) {
 // A close request from another thread: remembered, and the loop woken when
 // GLFW is up. The mutex keeps the wake-up away from glfwTerminate.
 std::atomic<bool> g_close_request{false};
+std::atomic<bool> g_repaint_request{false};
 std::mutex g_glfw_mutex;
 bool g_glfw_ready = false;
 
@@ -182,8 +183,8 @@ class WindowRun {
             glfwPollEvents();
             if (g_close_request.exchange(false)) input.close_pending = true;
             const double now = tk::monotonic_ms();
-            const bool due = first || input.has_pending() || input.close_pending ||
-                             input.refresh_pending || !carried.empty() ||
+            const bool due = first || g_repaint_request.exchange(false) || input.has_pending() ||
+                             input.close_pending || input.refresh_pending || !carried.empty() ||
                              context_.repaint().take_due(now);
             if (!due) {
                 // Sleep until input, a repaint request or the next deadline.
@@ -267,6 +268,11 @@ class WindowRun {
 
 void request_window_close() {
     g_close_request = true;
+    wake_loop();
+}
+
+void request_window_repaint() {
+    g_repaint_request = true;
     wake_loop();
 }
 

@@ -60,5 +60,8 @@ std::expected<void, RunFailure> run_window(ui::GraphicsBackend backend, CreatorC
 // Asks the running window (from any thread) to close as its close button
 // would; remembered when no window runs yet.
 void request_window_close();
+// Asks for a frame from any thread, also while no window runs (then it is
+// remembered for the next run).
+void request_window_repaint();
 
 }  // namespace calvix::app
