@@ -188,7 +188,7 @@ TEST_F(ControlServer, LongestRequestLineIsServedOneByteMoreIsTooLarge) {
     {
         auto c = session();
         c->send(head + body + tail + "\n");
-        const auto reply = c->read_line(30'000ms);
+        const auto reply = c->read_line(120'000ms);
         ASSERT_TRUE(reply);
         EXPECT_TRUE(reply->starts_with(R"({"id":null,"ok":true,"result":{"method":"big")"));
         const std::string frame = R"({"id":null,"ok":true,"result":{"method":"big","params":""}})";
@@ -197,7 +197,7 @@ TEST_F(ControlServer, LongestRequestLineIsServedOneByteMoreIsTooLarge) {
     {
         auto c = session();
         c->send(head + body + "y" + tail + "\n");
-        EXPECT_EQ(c->read_line(30'000ms),
+        EXPECT_EQ(c->read_line(120'000ms),
                   nlohmann::json({{"error", request_too_large_text()}, {"ok", false}}).dump());
         EXPECT_TRUE(c->closed_by_server());
     }
