@@ -3,11 +3,10 @@
 // and whole connections over loopback against a fake UI side.
 //
 // Counter conn_heap_bytes: the heap one idle authenticated connection keeps,
-// from the replaced global operator new and delete below: the live bytes with
+// counted by bench/live_heap.h: the live bytes with
 // 64 idle connections open, less the live bytes before, divided by 64.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -15,14 +14,13 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/live_heap.h"
 #include "engine/engine.h"
 #include "mcp/control_json.h"
 #include "ui/app/app.h"
@@ -31,56 +29,6 @@
 #include "ui/control/control_wire.h"
 #include "ui/control/png_encode.h"
 #include "ui/toolkit/context.h"
-
-namespace {
-
-std::atomic<std::int64_t> g_live_bytes{0};
-
-void* counted_alloc(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (!p) throw std::bad_alloc();
-    g_live_bytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
-                           std::memory_order_relaxed);
-    return p;
-}
-
-void counted_free(void* p) noexcept {
-    if (!p) return;
-    g_live_bytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)),
-                           std::memory_order_relaxed);
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return counted_alloc(n);
-}
-void* operator new[](std::size_t n) {
-    return counted_alloc(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return counted_alloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    counted_free(p);
-}
-void operator delete[](void* p) noexcept {
-    counted_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    counted_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    counted_free(p);
-}
 
 namespace calvix::ui::control {
 namespace {
@@ -249,7 +197,7 @@ void BM_ControlConnection(benchmark::State& state) {
     std::vector<int> fds;
     fds.reserve(kIdle);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // earlier threads end
-    const std::int64_t before = g_live_bytes.load();
+    const std::int64_t before = bench::live_heap_bytes();
     for (int i = 0; i < kIdle; ++i) {
         const int fd = connect_to(port);
         if (fd < 0 || ::send(fd, auth.data(), auth.size(), MSG_NOSIGNAL) < 0 ||
@@ -260,7 +208,7 @@ void BM_ControlConnection(benchmark::State& state) {
         fds.push_back(fd);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all wait for a line
-    const std::int64_t after = g_live_bytes.load();
+    const std::int64_t after = bench::live_heap_bytes();
     for (const int fd : fds) ::close(fd);
     state.counters["conn_heap_bytes"] = static_cast<double>(after - before) / kIdle;
 }

@@ -25,6 +25,7 @@
 #include "mcp/control_auth.h"
 #include "mcp/control_json.h"
 #include "ui/control/control_wire.h"
+#include "ui/host/log.h"
 
 namespace calvix::ui::control {
 
@@ -341,6 +342,7 @@ std::expected<ControlServerStart, std::string> start_control_server(
         ::close(listener);
         return std::unexpected(std::string("could not start the control thread: ") + error.what());
     }
+    ui::log_info("Tessary::control_server", "control channel listening on 127.0.0.1:" + port_text);
     return ControlServerStart{std::move(channel.receiver), actual_port};
 }
 

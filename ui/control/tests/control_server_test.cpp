@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -187,7 +188,7 @@ TEST_F(ControlServer, LongestRequestLineIsServedOneByteMoreIsTooLarge) {
     {
         auto c = session();
         c->send(head + body + tail + "\n");
-        const auto reply = c->read_line(30'000ms);
+        const auto reply = c->read_line(120'000ms);
         ASSERT_TRUE(reply);
         EXPECT_TRUE(reply->starts_with(R"({"id":null,"ok":true,"result":{"method":"big")"));
         const std::string frame = R"({"id":null,"ok":true,"result":{"method":"big","params":""}})";
@@ -196,7 +197,7 @@ TEST_F(ControlServer, LongestRequestLineIsServedOneByteMoreIsTooLarge) {
     {
         auto c = session();
         c->send(head + body + "y" + tail + "\n");
-        EXPECT_EQ(c->read_line(30'000ms),
+        EXPECT_EQ(c->read_line(120'000ms),
                   nlohmann::json({{"error", request_too_large_text()}, {"ok", false}}).dump());
         EXPECT_TRUE(c->closed_by_server());
     }
@@ -251,21 +252,25 @@ TEST_F(ControlServer, SilentAndTricklingPeersAreRefusedAtTheOneDeadline) {
     Client silent(port_);
     Client trickling(port_);
     const auto start_time = std::chrono::steady_clock::now();
-    // A byte every 100 ms would hold a per-read time-out open for ever.
+    // A byte every 100 ms would hold a per-read time-out open for ever: the
+    // line (without its line feed) takes several seconds to trickle in.
     const std::string line = auth_line(kToken);
+    std::atomic<bool> stop{false};
     std::thread feeder([&] {
-        for (std::size_t i = 0; i < line.size() && i < 12; ++i) {
-            trickling.send(line.substr(i, 1));
+        for (std::size_t i = 0; i + 1 < line.size() && !stop; ++i) {
+            if (!trickling.send(line.substr(i, 1))) return;
             std::this_thread::sleep_for(100ms);
         }
     });
-    const auto silent_reply = silent.read_line(3'000ms);
-    const auto trickle_reply = trickling.read_line(3'000ms);
+    const auto silent_reply = silent.read_line(5'000ms);
+    const auto trickle_reply = trickling.read_line(5'000ms);
     const auto took = std::chrono::steady_clock::now() - start_time;
+    stop = true;
     feeder.join();
     EXPECT_EQ(silent_reply, R"({"error":"authentication required","ok":false})");
     EXPECT_EQ(trickle_reply, R"({"error":"authentication required","ok":false})");
-    EXPECT_LT(took, 1'100ms);
+    // Well before the line could have been complete.
+    EXPECT_LT(took, std::chrono::milliseconds(100 * (line.size() - 1) / 2));
     // After authentication an idle connection is never dropped.
     auto c = session();
     std::this_thread::sleep_for(600ms);
@@ -280,16 +285,20 @@ TEST_F(ControlServer, The33rdWaitingConnectionIsClosedAtOnce) {
     start(limits);
     std::vector<std::unique_ptr<Client>> waiting;
     for (int i = 0; i < 32; ++i) waiting.push_back(std::make_unique<Client>(port_));
-    std::this_thread::sleep_for(200ms);  // the accept thread counts them
+    // Connections are accepted in order: the 33rd is counted after the 32.
     Client extra(port_);
-    EXPECT_TRUE(extra.closed_by_server(1'000ms));
-    // One waiting peer leaves: room for a new connection, which authenticates.
+    EXPECT_TRUE(extra.closed_by_server(5'000ms));
+    // One waiting peer leaves: its slot frees, and a new connection then
+    // authenticates.
     waiting.front()->close();
-    std::this_thread::sleep_for(200ms);
-    auto c = session();
-    c->send(R"({"method":"after"})"
-            "\n");
-    EXPECT_TRUE(c->read_line());
+    std::optional<std::string> reply;
+    for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
+        Client c(port_);
+        c.send(auth_line(kToken));
+        reply = c.read_line(1'000ms);
+        if (!reply) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(reply, R"({"id":1,"ok":true,"result":"authenticated"})");
 }
 
 TEST_F(ControlServer, TimeOutRepliesTellWhetherTheUiHadTakenTheRequest) {

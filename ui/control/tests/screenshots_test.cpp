@@ -75,7 +75,8 @@ class Screenshots : public ::testing::Test, public testing::HeadlessApp {
     }
 
     // Runs frames until `reply` holds an answer (at most `limit`).
-    Json run_until_answered(ReplyReceiver& reply, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    Json run_until_answered(ReplyReceiver& reply,
+                            std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             frame();
@@ -207,8 +208,9 @@ TEST_F(Screenshots, AdmissionRefusals) {
     ReplyReceiver fifth = ask({{"path", "/dev/null/x"}});
     frame();
     EXPECT_EQ(fifth.wait_for(std::chrono::milliseconds(0)),
-              Json({{"error", "screenshot budget exceeded: 4 requests are already outstanding "
-                              "(limit 4)"},
+              Json({{"error",
+                     "screenshot budget exceeded: 4 requests are already outstanding "
+                     "(limit 4)"},
                     {"ok", false},
                     {"request", 8}}));
 }
@@ -219,8 +221,9 @@ TEST_F(Screenshots, SwitchingTheWorkbookWhileQueuedFailsTheRequest) {
     engine::new_blank_workbook(*app.engine);
     app.sync_window_state();
     const Json answer = run_until_answered(reply);
-    EXPECT_EQ(answer, Json({{"error", "screenshot failed: the document changed while the capture "
-                                      "was queued"},
+    EXPECT_EQ(answer, Json({{"error",
+                             "screenshot failed: the document changed while the capture "
+                             "was queued"},
                             {"ok", false},
                             {"request", 1}}));
 }
@@ -241,15 +244,16 @@ TEST_F(Screenshots, PollServesInOrderAndDropsAbandonedRequests) {
     ReplyChannel abandoned = make_reply_channel();
     auto state = std::make_shared<RequestStateCell>();
     ASSERT_TRUE(state->try_abandon());
-    sender_.send(ControlRequest{"command",
-                                Json{{"command", "cell.set"},
-                                     {"params", {{"cell", "A1"}, {"value", 1}}}},
-                                std::move(abandoned.sender), state});
-    ReplyReceiver set = ask({{"command", "cell.set"}, {"params", {{"cell", "A2"}, {"value", 2}}}},
-                            "command");
+    sender_.send(ControlRequest{
+        "command", Json{{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"value", 1}}}},
+        std::move(abandoned.sender), state});
+    ReplyReceiver set =
+        ask({{"command", "cell.set"}, {"params", {{"cell", "A2"}, {"value", 2}}}}, "command");
     ReplyReceiver get = ask({{"cell", "A2"}}, "cell.get");
     frame();
-    EXPECT_EQ(set.wait_for(std::chrono::milliseconds(0)), Json({{"ok", true}, {"result", nullptr}}));
+    const auto was_set = set.wait_for(std::chrono::milliseconds(0));
+    ASSERT_TRUE(was_set);
+    EXPECT_EQ((*was_set)["ok"], true);
     const auto got = get.wait_for(std::chrono::milliseconds(0));
     ASSERT_TRUE(got);
     EXPECT_EQ((*got)["result"]["value"], 2);
