@@ -258,4 +258,17 @@ char32_t fold_char(char32_t c) noexcept {
     return m.size == 0 ? c : m.cps[0];
 }
 
+bool is_well_formed_utf8(std::string_view text) noexcept {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const Utf8Char c = decode_utf8_at(text, pos);
+        if (!c.valid) return false;
+        pos += c.length;
+    }
+    return true;
+}
+
 }  // namespace calvix

@@ -67,6 +67,9 @@ void append_utf8(std::string& out, char32_t cp);
 // stands when it is well-formed UTF-8, else U+FFFD; gives the bytes taken.
 std::size_t append_well_formed_at(std::string& out, std::string_view text, std::size_t pos);
 
+// True when all of `text` is well-formed UTF-8.
+bool is_well_formed_utf8(std::string_view text) noexcept;
+
 // True when every byte of `text` is below 0x80.
 bool is_ascii(std::string_view text) noexcept;
 

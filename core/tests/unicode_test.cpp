@@ -252,3 +252,19 @@ TEST(TrimTest, TrimsUnicodeWhiteSpaceAtBothEnds) {
 
 }  // namespace
 }  // namespace calvix
+
+namespace calvix {
+namespace {
+
+TEST(WellFormedUtf8, AcceptsUtf8AndRefusesStrayBytes) {
+    EXPECT_TRUE(is_well_formed_utf8(""));
+    EXPECT_TRUE(is_well_formed_utf8("plain"));
+    EXPECT_TRUE(is_well_formed_utf8("na\xC3\xAFve \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(is_well_formed_utf8("\xFF"));
+    EXPECT_FALSE(is_well_formed_utf8("a\xC3"));         // cut short
+    EXPECT_FALSE(is_well_formed_utf8("\xED\xA0\x80"));  // a surrogate
+    EXPECT_FALSE(is_well_formed_utf8("\xC0\xAF"));      // overlong
+}
+
+}  // namespace
+}  // namespace calvix

@@ -1,18 +1,17 @@
 // engine/sample/sample_steps.cpp — running and logging sample steps.
 #include "engine/sample/sample_steps.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/log_facade.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {
 
 void log_sample_warning(std::string_view message) {
-    std::fprintf(stderr, "WARN  calvix_engine::sample: %.*s\n", static_cast<int>(message.size()),
-                 message.data());
+    log_event(LogSeverity::Warn, "calvix_engine::sample", message);
 }
 
 bool run_sample_step(Engine& engine, std::string_view id, nlohmann::json params,

@@ -1,0 +1,111 @@
+// apps/calvix/run_app.cpp — start-up in its fixed order.
+#include "apps/calvix/run_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "apps/calvix/close_signals.h"
+#include "apps/calvix/startup_options.h"
+#include "apps/calvix/window_wrapper.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "mcp/control_auth.h"
+#include "ui/app/app.h"
+#include "ui/app/theme_channel.h"
+#include "ui/host/data_dir.h"
+#include "ui/host/graphics_choice.h"
+#include "ui/host/host_hooks.h"
+#include "ui/host/log.h"
+#include "ui/host/panic_hook.h"
+#include "ui/host/settings_files.h"
+
+namespace calvix::app {
+
+namespace {
+
+void open_log(const ui::SettingsPlace& place) {
+    ui::Logger* logger = ui::installed_logger();
+    if (!logger) return;
+    if (!place.folder || place.disabled) {
+        ui::discard_pending_lines(*logger);
+        return;
+    }
+    auto opened = ui::open_log_file(*logger, *place.folder / "logs");
+    if (opened) {
+        ui::log_info("Tessary", std::string(kVersionLine) + ", log file " + opened->string());
+    } else {
+        ui::log_warn("Tessary", "no log file: " + opened.error());
+    }
+}
+
+std::unique_ptr<engine::Engine> start_engine(const StartupOptions& options) {
+    auto engine = std::make_unique<engine::Engine>();
+    if (options.sample) {
+        auto made = engine::run_command(*engine, "file.new", {{"sample", *options.sample}});
+        if (!made)
+            ui::log_warn("Tessary", "sample " + *options.sample + ": " + made.error().text());
+    }
+    if (engine->documents.empty()) engine::new_blank_workbook(*engine);
+    return engine;
+}
+
+}  // namespace
+
+int run_app(std::span<const std::string> args) {
+    ui::init_logging();
+    ui::install_panic_hook();
+    if (asks_for_version(args)) {
+        std::cout << kVersionLine << '\n' << std::flush;
+        return 0;
+    }
+    // Before any other thread starts: they inherit the blocked signals.
+    watch_close_signals(&request_window_close);
+
+    StartupOptions options = parse_startup_options(args, std::getenv(kControlPortEnvVar), nullptr);
+    // The variable's token wins over the command line's (which any user can
+    // read in the process list) and leaves the environment, so no program
+    // started later sees it.
+    options.control_token = mcp::choose_control_token(std::move(options.control_token));
+
+    const ui::SettingsPlace place = ui::SettingsPlace::from_environment();
+    open_log(place);
+
+    auto app = std::make_unique<ui::App>(start_engine(options), ui::desktop_host_hooks());
+    app->desktop_theme.reset();
+    app->desktop_theme = ui::spawn_desktop_theme_watcher();
+    app->drain_ui_requests();
+
+    ui::load_settings(app->ui_state, app->engine->prefs, place);
+    for (const std::string& file : options.files) app->open_file(file);
+
+    CreatorCaptures captures;
+    captures.app = &app;
+    captures.control_port = options.control_port;
+    captures.control_token = std::move(options.control_token);
+    captures.place = place;
+
+    const ui::GraphicsChoice choice =
+        ui::choose_backends(ui::parse_graphics_override(std::getenv(ui::kGraphicsEnvVar)));
+    auto result = run_window(choice.backend, captures);
+    if (!result) {
+        const RunFailure& failure = result.error();
+        const auto retry = ui::retry_backend(
+            choice, {failure.kind == RunFailureKind::Renderer, failure.app_created || !app});
+        if (retry) {
+            ui::log_error("Tessary", "graphics: the renderer didn't start on " +
+                                         std::string(ui::backend_description(choice.backend)) +
+                                         " (" + failure.text + "); trying " +
+                                         std::string(ui::backend_description(*retry)));
+            result = run_window(*retry, captures);
+        }
+    }
+    if (!result) {
+        std::cerr << "Error: " << result.error().text << '\n' << std::flush;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace calvix::app

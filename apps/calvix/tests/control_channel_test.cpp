@@ -1,0 +1,358 @@
+// apps/calvix/tests/control_channel_test.cpp — an agent's view of the real
+// program: started under a virtual display with --control 0 and a temporary
+// HOME, it writes a private token file, authenticates a client, runs
+// commands, edits a cell, describes its state, answers screenshots by Base64
+// and by path, refuses each kind of bad request, and quits on request.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "core/base64.h"
+
+extern char** environ;
+
+namespace calvix::app {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+unsigned mode_of(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// A line-oriented client of the channel.
+class Agent {
+  public:
+    explicit Agent(std::uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) close();
+    }
+    ~Agent() { close(); }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    bool send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    std::optional<std::string> line(std::chrono::milliseconds limit = 30s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::size_t scanned = 0;
+        while (true) {
+            const std::size_t lf = pending_.find('\n', scanned);
+            if (lf != std::string::npos) {
+                std::string out = pending_.substr(0, lf);
+                pending_.erase(0, lf + 1);
+                return out;
+            }
+            scanned = pending_.size();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            pollfd p{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            char buf[65536];
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return std::nullopt;
+            pending_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    Json request(const std::string& method, Json params = Json::object()) {
+        send(Json{{"id", ++id_}, {"method", method}, {"params", std::move(params)}}.dump() + "\n");
+        const auto reply = line();
+        return reply ? Json::parse(*reply) : Json("no reply");
+    }
+    bool closed_by_peer() {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) return false;
+        char c;
+        return ::recv(fd_, &c, 1, 0) == 0;
+    }
+
+  private:
+    int fd_ = -1;
+    int id_ = 0;
+    std::string pending_;
+};
+
+struct Image {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    // The share of pixels with exactly this colour.
+    double share_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
+        std::size_t hits = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            hits += rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b;
+        return rgba.empty() ? 0 : static_cast<double>(hits) / (rgba.size() / 4);
+    }
+};
+
+Image decode_png(const std::vector<std::uint8_t>& bytes, png_uint_32* format_out = nullptr) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Image out;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+    if (format_out) *format_out = image.format;
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
+    out.width = image.width;
+    out.height = image.height;
+    return out;
+}
+
+class ControlChannelProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        char pattern[] = "/tmp/calvix-agent-XXXXXX";
+        home_ = ::mkdtemp(pattern);
+        config_ = home_ / "config";
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.starts_with("HOME=") || entry.starts_with("XDG_CONFIG_HOME=") ||
+                entry.starts_with("CALVIX_CONTROL_TOKEN=") ||
+                entry.starts_with("CALVIX_NO_PREFS=") || entry.starts_with("CALVIX_CONTROL_PORT="))
+                continue;
+            env.push_back(entry);
+        }
+        env.push_back("HOME=" + home_.string());
+        env.push_back("XDG_CONFIG_HOME=" + config_.string());
+        const std::vector<std::string> args = {"xvfb-run",
+                                               "-a",
+                                               "-s",
+                                               "-screen 0 1440x900x24",
+                                               "sh",
+                                               "-c",
+                                               "echo $$ > \"$0\"; exec \"$@\"",
+                                               (home_ / "pid").string(),
+                                               CALVIX_PROGRAM,
+                                               "--control",
+                                               "0"};
+        std::vector<char*> argv, envp;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        out_ = home_ / "out.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        ASSERT_EQ(::posix_spawnp(&child_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    void TearDown() override {
+        if (child_ > 0 && !exited_) {
+            ::kill(child_, SIGTERM);
+            if (wait_exit(10s) == -1) {
+                ::kill(child_, SIGKILL);
+                ::waitpid(child_, nullptr, 0);
+            }
+        }
+        std::error_code ec;
+        if (!home_.empty()) fs::remove_all(home_, ec);
+    }
+    int wait_exit(std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(child_, &status, WNOHANG) == child_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+    // The port and token file from the start line on standard error.
+    bool read_start_line(std::uint16_t& port, fs::path& token_file) {
+        const std::regex start(
+            R"(calvix: control channel on 127\.0\.0\.1:(\d+); its token is in (\S+) \(calvix-cli reads it\))");
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string out = slurp(out_);
+            std::smatch m;
+            if (std::regex_search(out, m, start)) {
+                port = static_cast<std::uint16_t>(std::stoul(m[1]));
+                token_file = m[2].str();
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    Json screenshot_base64(Agent& agent, Image& image) {
+        const Json reply = agent.request("ui.screenshot");
+        if (reply.value("ok", false)) {
+            const auto bytes = base64_decode_bytes(reply["result"]["base64"].get<std::string>());
+            png_uint_32 format = 0;
+            if (bytes) image = decode_png(*bytes, &format);
+            EXPECT_EQ(format, static_cast<png_uint_32>(PNG_FORMAT_RGBA));
+        }
+        return reply;
+    }
+
+    fs::path home_, config_, out_;
+    pid_t child_ = -1;
+    bool exited_ = false;
+};
+
+TEST_F(ControlChannelProgram, AnAgentDrivesTheProgramEndToEnd) {
+    std::uint16_t port = 0;
+    fs::path token_file;
+    ASSERT_TRUE(read_start_line(port, token_file)) << slurp(out_);
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(token_file, home_ / ".calvix" / ("control-" + std::to_string(port) + ".token"));
+    EXPECT_EQ(mode_of(token_file), 0600u);
+    EXPECT_EQ(mode_of(token_file.parent_path()), 0700u);
+    const std::string file_text = slurp(token_file);
+    ASSERT_EQ(file_text.size(), 65u);
+    const std::string token = file_text.substr(0, 64);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    // The token never reaches the log or standard error.
+    EXPECT_EQ(slurp(out_).find(token), std::string::npos);
+
+    // A wrong token is refused and the connection closed.
+    {
+        Agent intruder(port);
+        intruder.send(R"({"method":"auth","params":{"token":")" + std::string(64, '0') + "\"}}\n");
+        EXPECT_EQ(intruder.line(), R"({"error":"authentication required","ok":false})");
+        EXPECT_TRUE(intruder.closed_by_peer());
+    }
+
+    Agent agent(port);
+    agent.send(R"({"method":"auth","params":{"token":")" + token +
+               R"("},"id":"a"})"
+               "\n");
+    ASSERT_EQ(agent.line(), R"({"id":"a","ok":true,"result":"authenticated"})");
+
+    // Commands, queries and the cell editor.
+    EXPECT_EQ(agent.request("command", {{"command", "cell.set"},
+                                        {"params", {{"cell", "B2"}, {"value", 21}}}})["ok"],
+              true);
+    EXPECT_EQ(agent.request("cell.get", {{"cell", "B2"}})["result"]["value"], 21);
+    EXPECT_EQ(agent.request("ui.edit.begin", {{"text", "=B2*2"}})["ok"], true);
+    Json state = agent.request("ui.inspect")["result"];
+    EXPECT_EQ(state["editor"]["text"], "=B2*2");
+    EXPECT_EQ(state["mode"], "Enter");
+    EXPECT_EQ(agent.request("ui.edit.commit", {{"move", "none"}})["ok"], true);
+    EXPECT_EQ(agent.request("cell.get", {{"cell", "A1"}})["result"]["value"], 42);
+    state = agent.request("ui.inspect")["result"];
+    EXPECT_EQ(state["editor"], nullptr);
+    EXPECT_EQ(state["window"], Json::array({1440, 900}));
+    EXPECT_EQ(state["documents"][0]["dirty"], true);
+    EXPECT_EQ(agent.request("nothing.here")["error"], "unknown method `nothing.here`");
+
+    // Screenshots: Base64 and by path, light then dark.
+    Image light;
+    Json reply = screenshot_base64(agent, light);
+    ASSERT_EQ(reply["ok"], true) << reply.dump().substr(0, 300);
+    EXPECT_EQ(reply["result"]["width"], 1440);
+    EXPECT_EQ(reply["result"]["height"], 900);
+    EXPECT_EQ(light.width, 1440u);
+    EXPECT_EQ(light.height, 900u);
+    EXPECT_GT(light.share_of(0xF3, 0xF3, 0xF3), 0.3);
+    const fs::path shot = home_ / "shot.png";
+    reply = agent.request("ui.screenshot", {{"path", shot.string()}});
+    EXPECT_EQ(reply["result"], Json({{"height", 900}, {"path", shot.string()}, {"width", 1440}}));
+    std::ifstream in(shot, std::ios::binary);
+    EXPECT_EQ(decode_png(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {})).width,
+              1440u);
+    EXPECT_EQ(
+        agent.request("command", {{"command", "view.theme"}, {"params", {{"mode", "dark"}}}})["ok"],
+        true);
+    Image dark;
+    ASSERT_EQ(screenshot_base64(agent, dark)["ok"], true);
+    EXPECT_GT(dark.share_of(0x29, 0x29, 0x29), 0.3);
+    EXPECT_LT(dark.share_of(0xF3, 0xF3, 0xF3), 0.05);
+
+    // Each bad request gets its text and closes its connection.
+    struct Bad {
+        std::string line;
+        std::string error_start;
+    };
+    const std::vector<Bad> bad = {
+        {"this is not json", "invalid JSON ("},
+        {"GET / HTTP/1.1",
+         "HTTP is not served here: this port takes JSON lines; closing the connection"},
+        {R"({"method":7})",
+         "not a control request (missing string `method`); closing the connection"},
+        {std::string(67'108'865, ' '),
+         "request too large (over 67108864 bytes); closing the connection"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.error_start);
+        Agent other(port);
+        other.send(R"({"method":"auth","params":{"token":")" + token + "\"}}\n");
+        ASSERT_TRUE(other.line());
+        other.send(b.line + "\n");
+        const auto line = other.line(60s);
+        ASSERT_TRUE(line);
+        const Json error = Json::parse(*line);
+        EXPECT_TRUE(error["error"].get<std::string>().starts_with(b.error_start)) << *line;
+        EXPECT_FALSE(error.contains("id"));
+        EXPECT_TRUE(other.closed_by_peer());
+    }
+    // The first agent was not disturbed by any of them.
+    EXPECT_EQ(agent.request("cell.get", {{"cell", "B2"}})["result"]["value"], 21);
+
+    // Quit: at once, without the save prompt, settings written.
+    const Json quit = agent.request("app.quit");
+    EXPECT_EQ(quit["ok"], true);
+    EXPECT_EQ(quit["result"], nullptr);
+    EXPECT_EQ(wait_exit(30s), 0) << slurp(out_);
+    EXPECT_TRUE(fs::exists(config_ / "Tessary" / "ui.json"));
+    EXPECT_EQ(Json::parse(slurp(config_ / "Tessary" / "ui.json"))["dark"], true);
+}
+
+}  // namespace
+}  // namespace calvix::app

@@ -1,0 +1,220 @@
+// bench/ui_control_bench.cpp — the agent control channel: one "cell.get"
+// request served on a headless App, a full-window screenshot encoded as PNG,
+// and whole connections over loopback against a fake UI side.
+//
+// Counter conn_heap_bytes: the heap one idle authenticated connection keeps,
+// counted by bench/live_heap.h: the live bytes with
+// 64 idle connections open, less the live bytes before, divided by 64.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/live_heap.h"
+#include "engine/engine.h"
+#include "mcp/control_json.h"
+#include "ui/app/app.h"
+#include "ui/control/control_dispatch.h"
+#include "ui/control/control_server.h"
+#include "ui/control/control_wire.h"
+#include "ui/control/png_encode.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::control {
+namespace {
+
+using Json = nlohmann::json;
+
+void BM_ControlRequest(benchmark::State& state) {
+    toolkit::Context context;
+    App app(std::make_unique<engine::Engine>(), HostHooks{});
+    engine::new_blank_workbook(*app.engine);
+    (void)app.try_command("cell.set", Json{{"cell", "A1"}, {"value", 42}});
+    const std::string line = R"({"id":17,"method":"cell.get","params":{"cell":"A1"}})";
+    for (auto _ : state) {
+        LineOutcome outcome = read_request_line(line);
+        auto& request = std::get<ParsedRequest>(outcome);
+        ControlOutcome served =
+            handle_control_request(app, request.method, request.params, context);
+        Json& reply = std::get<Json>(served);
+        reply["id"] = std::move(request.id);
+        std::string text = mcp::serialise_reply(reply);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ControlRequest);
+
+// A picture like the interface's: a light background, grid lines, and rows
+// of short dark runs standing in for text.
+std::vector<std::uint8_t> interface_like_image(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> rgba(std::size_t{w} * h * 4, 0xF3);
+    std::uint32_t seed = 12345;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            std::uint8_t* px = &rgba[(std::size_t{y} * w + x) * 4];
+            px[3] = 0xFF;
+            if (y % 20 == 0 || x % 64 == 0) {
+                px[0] = px[1] = px[2] = 0xD4;
+            } else if (y % 20 > 5 && y % 20 < 15 && x % 64 > 4 && x % 64 < 40) {
+                seed = seed * 1103515245u + 12345u;
+                if ((seed >> 16) % 3 == 0) px[0] = px[1] = px[2] = 0x29;
+            }
+        }
+    }
+    return rgba;
+}
+
+void BM_ScreenshotEncode(benchmark::State& state) {
+    const std::uint32_t w = 1440, h = 900;
+    const auto rgba = interface_like_image(w, h);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto png = encode_png_rgba(rgba, w, h);
+        if (!png) {
+            state.SkipWithError(png.error().c_str());
+            return;
+        }
+        bytes = png->size();
+        benchmark::DoNotOptimize(png);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{w} * h);
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ScreenshotEncode)->Unit(benchmark::kMillisecond);
+
+// The UI side of the connection benchmark: answers every request at once.
+class FakeUi {
+  public:
+    std::function<void()> waker() {
+        return [this] {
+            std::lock_guard lock(mutex_);
+            woken_ = true;
+            wake_.notify_one();
+        };
+    }
+    void start(RequestReceiver receiver) {
+        thread_ = std::thread([this, r = std::move(receiver)]() mutable {
+            while (true) {
+                {
+                    std::unique_lock lock(mutex_);
+                    wake_.wait(lock, [&] { return woken_ || stop_; });
+                    if (stop_) return;
+                    woken_ = false;
+                }
+                while (auto request = r.try_receive()) {
+                    if (request->state->try_start()) {
+                        request->reply.send(Json{{"ok", true}, {"result", 1}});
+                    }
+                }
+            }
+        });
+    }
+    ~FakeUi() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            wake_.notify_one();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool woken_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+const std::string kToken = "0123456789abcdef0123456789abcdef";
+
+int connect_to(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+// Reads until `lines` line feeds have arrived; false on end of stream.
+bool read_lines(int fd, int lines) {
+    char buf[512];
+    while (lines > 0) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return false;
+        for (ssize_t i = 0; i < n; ++i) lines -= buf[i] == '\n';
+    }
+    return true;
+}
+
+void BM_ControlConnection(benchmark::State& state) {
+    FakeUi ui;
+    auto started = start_control_server(0, kToken, ui.waker());
+    if (!started) {
+        state.SkipWithError(started.error().c_str());
+        return;
+    }
+    ui.start(std::move(started->requests));
+    const std::uint16_t port = started->port;
+    const std::string auth = R"({"method":"auth","params":{"token":")" + kToken +
+                             R"("},"id":1})"
+                             "\n";
+    const std::string request = R"({"method":"cell.get","params":{"cell":"A1"},"id":2})"
+                                "\n";
+    const std::string both = auth + request;
+    for (auto _ : state) {
+        const int fd = connect_to(port);
+        if (fd < 0 || ::send(fd, both.data(), both.size(), MSG_NOSIGNAL) < 0 ||
+            !read_lines(fd, 2)) {
+            state.SkipWithError("a connection failed");
+            if (fd >= 0) ::close(fd);
+            return;
+        }
+        ::close(fd);
+    }
+    state.SetItemsProcessed(state.iterations());
+
+    // The heap an idle authenticated connection holds.
+    constexpr int kIdle = 64;
+    std::vector<int> fds;
+    fds.reserve(kIdle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // earlier threads end
+    const std::int64_t before = bench::live_heap_bytes();
+    for (int i = 0; i < kIdle; ++i) {
+        const int fd = connect_to(port);
+        if (fd < 0 || ::send(fd, auth.data(), auth.size(), MSG_NOSIGNAL) < 0 ||
+            !read_lines(fd, 1)) {
+            state.SkipWithError("an idle connection failed");
+            return;
+        }
+        fds.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all wait for a line
+    const std::int64_t after = bench::live_heap_bytes();
+    for (const int fd : fds) ::close(fd);
+    state.counters["conn_heap_bytes"] = static_cast<double>(after - before) / kIdle;
+}
+BENCHMARK(BM_ControlConnection)->UseRealTime();
+
+}  // namespace
+}  // namespace calvix::ui::control
+
+BENCHMARK_MAIN();

@@ -1,0 +1,232 @@
+// mcp/control_auth.cpp — the token file, token text and the first-line check.
+#include "mcp/control_auth.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+#include "core/unicode.h"
+#include "mcp/control_json.h"
+
+namespace calvix::mcp {
+
+namespace {
+
+constexpr const char* kTokenFolder = ".calvix";
+
+std::string system_text(int error) {
+    return std::system_category().message(error);
+}
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd) noexcept : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const noexcept { return fd_; }
+    int release() noexcept { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+std::optional<std::string> home_folder() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return std::nullopt;
+    return std::string(home);
+}
+
+// Creates `path` (mode 0700) and the parents it lacks; gives whether `path`
+// itself was created here.
+std::expected<bool, std::string> make_folders(const std::string& path) {
+    std::size_t pos = 0;
+    bool created_last = false;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        const std::string part = path.substr(0, pos);
+        if (part.empty()) continue;
+        if (::mkdir(part.c_str(), 0700) == 0) {
+            created_last = (pos == std::string::npos);
+        } else if (errno != EEXIST) {
+            return std::unexpected("could not create the folder " + part + ": " +
+                                   system_text(errno));
+        } else {
+            created_last = false;
+        }
+    }
+    return created_last;
+}
+
+// Opens the token folder and checks that it can hold a secret: a real
+// directory (not a link to one), owned by this user, readable by nobody else.
+std::expected<int, std::string> open_token_folder(const std::string& folder, bool created) {
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ELOOP || errno == ENOTDIR) {
+            return std::unexpected("the token folder " + folder + " is not a real directory");
+        }
+        return std::unexpected("could not open the token folder " + folder + ": " +
+                               system_text(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return std::unexpected("could not read the token folder " + folder + ": " +
+                               system_text(errno));
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return std::unexpected("the token folder " + folder + " is not a real directory");
+    }
+    if (st.st_uid != ::geteuid()) {
+        return std::unexpected("the token folder " + folder + " belongs to another user");
+    }
+    // A folder made here may have lost bits to the umask; make it exact.
+    if (created && (st.st_mode & 07777) != 0700 && ::fchmod(fd.get(), 0700) == 0) {
+        st.st_mode = (st.st_mode & ~07777u) | 0700;
+    }
+    if ((st.st_mode & 07777) != 0700) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        return std::unexpected("the token folder " + folder + " has mode " + mode +
+                               "; it must be 0700");
+    }
+    return fd.release();
+}
+
+}  // namespace
+
+std::optional<std::string> token_file_path(std::uint16_t port) {
+    auto home = home_folder();
+    if (!home) return std::nullopt;
+    while (home->size() > 1 && home->back() == '/') home->pop_back();
+    if (*home == "/") home->clear();
+    return *home + "/" + kTokenFolder + "/control-" + std::to_string(port) + ".token";
+}
+
+std::expected<std::string, std::string> write_token_file(std::uint16_t port,
+                                                         std::string_view token) {
+    const auto path = token_file_path(port);
+    if (!path) return std::unexpected("no user folder for the control token");
+    const std::size_t slash = path->rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return std::unexpected("token path has no folder");
+    }
+    const std::string folder = path->substr(0, slash);
+    const std::string name = path->substr(slash + 1);
+
+    const auto created = make_folders(folder);
+    if (!created) return std::unexpected(created.error());
+    const auto dir_fd = open_token_folder(folder, *created);
+    if (!dir_fd) return std::unexpected(dir_fd.error());
+    Fd dir(*dir_fd);
+
+    // The old file goes first: the new one is created exclusively, so a file
+    // (or link) planted under the name is never written through.
+    if (::unlinkat(dir.get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+        return std::unexpected("could not remove the old token file " + *path + ": " +
+                               system_text(errno));
+    }
+    Fd file(::openat(dir.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     0600));
+    if (file.get() < 0) {
+        return std::unexpected("could not create the token file " + *path + ": " +
+                               system_text(errno));
+    }
+    ::fchmod(file.get(), 0600);  // exact, whatever the umask took away
+
+    std::string content(token);
+    content.push_back('\n');
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(file.get(), content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::unlinkat(dir.get(), name.c_str(), 0);  // a partial token helps nobody
+            return std::unexpected("could not write the token file " + *path + ": " +
+                                   system_text(error));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(file.release()) != 0) {
+        const int error = errno;
+        ::unlinkat(dir.get(), name.c_str(), 0);
+        return std::unexpected("could not write the token file " + *path + ": " +
+                               system_text(error));
+    }
+    return *path;
+}
+
+std::string hex_lower(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const std::uint8_t b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 0x0F]);
+    }
+    return out;
+}
+
+bool tokens_match(std::string_view given, std::string_view expected) noexcept {
+    if (given.size() != expected.size()) return false;
+    // Every byte is looked at; the compiler may not stop early on a volatile
+    // accumulator.
+    volatile unsigned char diff = 0;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        diff = diff | static_cast<unsigned char>(given[i] ^ expected[i]);
+    }
+    return !given.empty() && diff == 0;
+}
+
+nlohmann::json auth_required_reply() {
+    return nlohmann::json{{"error", "authentication required"}, {"ok", false}};
+}
+
+AuthCheck check_auth_request(std::string_view line, std::string_view token) {
+    auto parsed = parse_control_json(trim_white_space(line));
+    if (!parsed || !parsed->is_object()) return {false, auth_required_reply()};
+    const nlohmann::json& request = *parsed;
+    const auto method = request.find("method");
+    if (method == request.end() || !method->is_string() ||
+        method->get_ref<const std::string&>() != "auth") {
+        return {false, auth_required_reply()};
+    }
+    std::string_view given;
+    const auto params = request.find("params");
+    if (params != request.end() && params->is_object()) {
+        const auto t = params->find("token");
+        if (t != params->end() && t->is_string()) given = t->get_ref<const std::string&>();
+    }
+    if (!tokens_match(given, token)) return {false, auth_required_reply()};
+    const auto id = request.find("id");
+    return {true, nlohmann::json{{"id", id == request.end() ? nlohmann::json() : *id},
+                                 {"ok", true},
+                                 {"result", "authenticated"}}};
+}
+
+std::optional<std::string> take_env_control_token() {
+    const char* value = std::getenv(kControlTokenVariable);
+    if (value == nullptr) return std::nullopt;
+    std::string token(value);
+    ::unsetenv(kControlTokenVariable);
+    return token;
+}
+
+std::optional<std::string> choose_control_token(std::optional<std::string> from_command_line) {
+    auto from_env = take_env_control_token();
+    // A blank variable gives no token, so it does not hide the command line's.
+    if (from_env && !trim_white_space(*from_env).empty()) return from_env;
+    return from_command_line;
+}
+
+}  // namespace calvix::mcp

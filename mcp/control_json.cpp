@@ -1,0 +1,114 @@
+// mcp/control_json.cpp — guarded JSON reading and reply writing of the
+// control channel.
+#include "mcp/control_json.h"
+
+#include <cstdint>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "core/unicode.h"
+
+namespace calvix::mcp {
+
+namespace {
+
+// A syntax message may quote what it read last; a line of megabytes must not
+// come back as a reply of megabytes.
+constexpr std::size_t kMaxErrorText = 240;
+
+std::string describe_parse_error(const nlohmann::json::parse_error& error) {
+    std::string_view text = error.what();
+    // The library prefixes its own category ("[json.exception.parse_error.101] ").
+    if (!text.empty() && text.front() == '[') {
+        const std::size_t close = text.find("] ");
+        if (close != std::string_view::npos) text.remove_prefix(close + 2);
+    }
+    if (text.size() > kMaxErrorText) {
+        std::size_t cut = kMaxErrorText;
+        // Never end inside a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        return std::string(text.substr(0, cut)) + "…";
+    }
+    return std::string(text);
+}
+
+}  // namespace
+
+std::size_t json_nesting_depth(std::string_view text, std::size_t limit) noexcept {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;  // the escaped character cannot end the string
+            } else if (c == '"') {
+                in_string = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                in_string = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > deepest) {
+                    deepest = depth;
+                    if (deepest > limit) return limit + 1;
+                }
+                break;
+            case ']':
+            case '}':
+                if (depth > 0) --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return deepest;
+}
+
+std::expected<nlohmann::json, std::string> parse_control_json(std::string_view text) {
+    if (json_nesting_depth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+        return std::unexpected("arrays and objects nest deeper than " +
+                               std::to_string(kMaxJsonDepth) + " levels");
+    }
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        return std::unexpected(describe_parse_error(error));
+    }
+}
+
+bool is_valid_utf8(std::string_view text) noexcept {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        // Eight ASCII bytes at a time: request lines are mostly ASCII.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const Utf8Char c = decode_utf8_at(text, i);
+        if (!c.valid) return false;
+        i += c.length;
+    }
+    return true;
+}
+
+std::string serialise_reply(const nlohmann::json& reply) {
+    std::string out = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out.push_back('\n');
+    return out;
+}
+
+}  // namespace calvix::mcp

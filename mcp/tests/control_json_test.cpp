@@ -1,0 +1,74 @@
+// mcp/tests/control_json_test.cpp — the channel's guarded JSON reading and its
+// reply form.
+#include "mcp/control_json.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace calvix::mcp {
+namespace {
+
+std::string nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(ControlJson, NestingAtTheLimitParsesOneDeeperIsRefused) {
+    EXPECT_TRUE(parse_control_json(nested(kMaxJsonDepth)));
+    const auto deep = parse_control_json(nested(kMaxJsonDepth + 1));
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error(), "arrays and objects nest deeper than 128 levels");
+    // A hostile line of brackets is refused before anything is built.
+    EXPECT_FALSE(parse_control_json(std::string(1 << 20, '[')));
+}
+
+TEST(ControlJson, BracketsInsideStringsDoNotCount) {
+    const std::string text = R"({"method":")" + std::string(500, '[') + R"(\"]"})";
+    EXPECT_EQ(json_nesting_depth(text, kMaxJsonDepth), 1u);
+    EXPECT_TRUE(parse_control_json(text));
+}
+
+TEST(ControlJson, SyntaxErrorDescriptionIsShortAndHasNoLibraryPrefix) {
+    const auto bad = parse_control_json("{\"method\": nul}");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().find("[json.exception"), std::string::npos) << bad.error();
+    EXPECT_NE(bad.error().find("syntax error"), std::string::npos) << bad.error();
+    // An unterminated string of a megabyte is not echoed back whole.
+    const auto huge = parse_control_json("{\"method\": \"" + std::string(1 << 20, 'x'));
+    ASSERT_FALSE(huge);
+    EXPECT_LT(huge.error().size(), 400u);
+}
+
+TEST(ControlJson, Utf8Validity) {
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ascii text that is longer than eight bytes", true},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+        {"abcdefgh\xC3", false},        // truncated
+        {"\xC0\xAF", false},            // overlong
+        {"\xED\xA0\x80", false},        // surrogate
+        {"\xF4\x90\x80\x80", false},    // above U+10FFFF
+        {"12345678\x80 stray", false},  // stray continuation after a fast run
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
+    }
+}
+
+TEST(ControlJson, ReplyIsCompactSortedUtf8AndEndsWithALineFeed) {
+    nlohmann::json reply;
+    reply["result"] = "caf\xC3\xA9";
+    reply["ok"] = true;
+    reply["id"] = nlohmann::json::array({1, 2});
+    EXPECT_EQ(serialise_reply(reply), "{\"id\":[1,2],\"ok\":true,\"result\":\"caf\xC3\xA9\"}\n");
+    // Bytes that are not UTF-8 never stop a reply.
+    EXPECT_EQ(serialise_reply(nlohmann::json("a\xFF")), "\"a\xEF\xBF\xBD\"\n");
+}
+
+}  // namespace
+}  // namespace calvix::mcp

@@ -1,0 +1,92 @@
+// ui/app/app.cpp — the App's construction and its per-window state.
+#include "ui/app/app.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace calvix::ui {
+
+App::App(std::unique_ptr<engine::Engine> engine_in, HostHooks hooks_in)
+    : engine(std::move(engine_in)), hooks(std::move(hooks_in)) {
+    if (!engine) engine = std::make_unique<engine::Engine>();
+}
+
+App::~App() = default;
+
+void App::swap_window_state(WindowUiState& other) noexcept {
+    std::swap(static_cast<WindowUiState&>(*this), other);
+}
+
+void App::sync_window_state() {
+    const auto drop_closed = [this] {
+        std::erase_if(saved_window_states,
+                      [this](const auto& entry) { return !engine->window_by_id(entry.first); });
+    };
+    const std::optional<std::uint64_t> active = engine->active_window;
+    // Unchanged binding: only the states of windows closed meanwhile go.
+    if ((active && window_state_bound && window_state_owner == *active) ||
+        (!active && !window_state_bound)) {
+        drop_closed();
+        return;
+    }
+    if (active && !window_state_bound) {
+        window_state_bound = true;
+        window_state_owner = *active;
+        drop_closed();
+        return;
+    }
+
+    WindowUiState old;
+    swap_window_state(old);
+    if (engine->window_by_id(window_state_owner))
+        saved_window_states.insert_or_assign(window_state_owner, std::move(old));
+    if (active) {
+        if (auto it = saved_window_states.find(*active); it != saved_window_states.end()) {
+            swap_window_state(it->second);
+            saved_window_states.erase(it);
+        }
+    }
+    window_state_bound = active.has_value();
+    window_state_owner = active.value_or(0);
+    drop_closed();
+}
+
+void App::set_window_dialog(std::optional<std::uint64_t> window, Dialog new_dialog) {
+    if (window) {
+        if (window_state_bound && window_state_owner == *window) {
+            dialog = std::move(new_dialog);
+            return;
+        }
+        if (auto it = saved_window_states.find(*window);
+            it != saved_window_states.end() && !it->second.dialog)
+            it->second.dialog = std::move(new_dialog);
+        return;
+    }
+    if (!window_state_bound) dialog = std::move(new_dialog);
+}
+
+void App::set_status_mode(engine::InputMode mode) {
+    status_mode = mode;
+    engine->input_mode = mode;
+}
+
+std::uint64_t App::viewport_generation(const ViewportSnapshot& snapshot) {
+    if (last_snapshot && last_snapshot->same_as(snapshot)) return viewport_generation_counter;
+    last_snapshot = snapshot;
+    if (viewport_generation_counter != UINT64_MAX) ++viewport_generation_counter;
+    return viewport_generation_counter;
+}
+
+std::string strip_command_prefix(std::string_view text) {
+    const std::size_t at = text.find("`: ");
+    if (at == std::string_view::npos) return std::string(text);
+    // The first backtick followed by a colon and a blank ends the prefix.
+    return std::string(text.substr(at + 3));
+}
+
+double utc_now_ms() noexcept {
+    using namespace std::chrono;
+    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace calvix::ui

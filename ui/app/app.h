@@ -1,0 +1,183 @@
+// ui/app/app.h — App: the one object behind the interface. It owns the
+// Engine, the interface settings, the per-window interface state of the
+// engine's active window (swapped with a saved copy when the active window
+// changes), the host hooks and the queues the control channel fills. Only
+// the UI thread touches it.
+//
+// Each frame: feed_raw_input (before the toolkit's frame begins), then
+// logic, then ui for the main window (see run_frame in ui/app/frame.h).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "ui/app/theme_channel.h"
+#include "ui/app/viewport.h"
+#include "ui/app/window_state.h"
+#include "ui/host/host_hooks.h"
+#include "ui/host/ui_state.h"
+#include "ui/toolkit/input.h"
+
+namespace calvix::ui {
+
+namespace toolkit {
+class Context;
+}
+
+// A screenshot request of the control channel (its record is the channel's).
+struct PendingScreenshot;
+class App;
+
+// The control channel's steps in a frame; absent while there is no channel.
+struct ControlHooks {
+    // Advances the pending screenshots (start of the frame logic).
+    std::function<void(App&, toolkit::Context&)> take_screenshot;
+    // Serves the queued control requests.
+    std::function<void(App&, toolkit::Context&)> control_poll;
+    // Arms a capture of the main window after it is drawn.
+    std::function<void(App&, toolkit::Context&)> capture_screenshot;
+    // Whether a screenshot request is still open (keeps frames coming).
+    std::function<bool(const App&)> screenshot_open;
+};
+
+using CommandOutcome = std::expected<Json, std::string>;
+
+class App : public WindowUiState {
+  public:
+    // The App with every default; nothing is read from disk.
+    App(std::unique_ptr<engine::Engine> engine, HostHooks hooks);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    // -- Window state ---------------------------------------------------------
+
+    // Brings the per-window fields in line with the engine's active window.
+    void sync_window_state();
+    // Exchanges every per-window field with `other`.
+    void swap_window_state(WindowUiState& other) noexcept;
+    // Opens `dialog` for a window (control channel); see the rules in app.cpp.
+    void set_window_dialog(std::optional<std::uint64_t> window, Dialog dialog);
+
+    // -- Commands -------------------------------------------------------------
+
+    void dispatch(const std::string& id, Json params);
+    CommandOutcome try_command(const std::string& id, Json params);
+    CommandOutcome execute_command(const std::string& id, Json params);
+    void show_error(std::string text);
+    void drain_ui_requests();
+    std::optional<std::string> commit_edits();
+    void check_for_updates();
+
+    // -- Dialogs and the File view --------------------------------------------
+
+    void open_dialog_by_name(const std::string& name, Json params);
+    // The dialog to show for a name; a name this version does not draw puts
+    // up a message that says so and gives none.
+    std::optional<Dialog> open_dialog(const std::string& name, Json params);
+    void open_backstage(BackstagePage page);
+    void close_backstage();
+
+    // -- Files ----------------------------------------------------------------
+
+    void open_file(const std::string& path);
+    void after_open(const std::optional<std::string>& path, const Json& result);
+    void show_open_warnings(const Json& result);
+    void prompt_save_or_quit(toolkit::Context& context);
+    bool answer_save_changes(std::uint8_t answer, bool quit, toolkit::Context& context);
+
+    // -- Cell editing ---------------------------------------------------------
+
+    void begin_cell_edit(std::optional<std::string> text, bool in_formula_bar);
+    bool finish_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fill);
+    bool enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fill);
+    void move_after_edit(std::int64_t dr, std::int64_t dc);
+    // Drops the open edit without entering it (Escape).
+    void cancel_cell_edit();
+
+    // -- Text boxes -----------------------------------------------------------
+
+    bool begin_text_box_edit(std::uint32_t shape);
+    std::optional<std::string> commit_text_box_edit();
+
+    // -- Scroll offsets -------------------------------------------------------
+
+    std::pair<float, float> default_scroll_offset() const;
+    std::pair<float, float> scroll_offset() const;
+    std::pair<float, float>* scroll_offset_mut();
+    void store_view_state();
+
+    // -- Frames ---------------------------------------------------------------
+
+    void feed_raw_input(toolkit::Context& context, toolkit::RawInput& input);
+    void logic(toolkit::Context& context);
+    void ui(toolkit::Context& context);
+    // Records the snapshot; the counter goes up when anything in it changed.
+    std::uint64_t viewport_generation(const ViewportSnapshot& snapshot);
+
+    // -- Fields ---------------------------------------------------------------
+
+    std::unique_ptr<engine::Engine> engine;
+
+    bool window_state_bound = false;
+    std::uint64_t window_state_owner = 0;
+    std::map<std::uint64_t, WindowUiState> saved_window_states;
+
+    std::optional<ThemeReceiver> desktop_theme;
+    UiState ui_state;
+
+    std::deque<std::vector<toolkit::InputEvent>> queued_input;
+    bool queued_input_active = false;
+    std::optional<std::uint64_t> queued_input_frame;
+
+    std::vector<std::shared_ptr<PendingScreenshot>> pending_screenshots;
+    ControlHooks control;
+
+    std::optional<std::string> copy_mark;
+    std::optional<std::string> cut_mark;
+
+    std::optional<ViewportSnapshot> viewport_override;
+    bool viewport_from_input = false;
+    std::optional<ViewportSnapshot> last_snapshot;
+    std::uint64_t viewport_generation_counter = 0;
+
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> scroll_offsets;
+
+    HostHooks hooks;
+
+    double last_frame_ms = 0;
+    double last_grid_ms = 0;
+    double frame_rate = 0;
+    double last_frame_end_ms = 0;
+
+    bool fonts_installed = false;
+    bool fonts_pending = false;
+    std::optional<bool> fonts_lang_non_japanese;
+    bool dark_effective = false;
+    DesktopTheme desktop_dark = DesktopTheme::Unknown;
+    bool quitting = false;
+
+  private:
+    CommandOutcome run_ui_command(const std::string& id, const Json& params, bool& handled);
+    CommandOutcome engine_route(const std::string& id, Json params);
+    void set_status_mode(engine::InputMode mode);
+};
+
+// The text of an error without its leading command part (the word command,
+// the id in backticks, a colon and a blank).
+std::string strip_command_prefix(std::string_view text);
+
+// Milliseconds since 1970-01-01 UTC.
+double utc_now_ms() noexcept;
+
+}  // namespace calvix::ui

@@ -1,0 +1,99 @@
+// ui/app/dialogs.cpp — opening dialogs and the File view by name.
+#include <filesystem>
+
+#include "engine/commands/command_error.h"
+#include "ui/app/app.h"
+#include "ui/app/names.h"
+
+namespace calvix::ui {
+
+namespace {
+
+// The dialogs this version draws. Any other name is answered with a
+// message that it is not available yet.
+bool dialog_built(std::string_view name) noexcept {
+    return name == "saveChanges" || name == "openPassword";
+}
+
+}  // namespace
+
+std::optional<Dialog> App::open_dialog(const std::string& name, Json params) {
+    if (!dialog_built(name)) {
+        message_box = MessageBox{
+            "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
+        return std::nullopt;
+    }
+    Dialog d;
+    d.name = name;
+    d.fields = params.is_object() ? std::move(params) : Json::object();
+    return d;
+}
+
+void App::open_dialog_by_name(const std::string& name, Json params) {
+    if (auto error = commit_text_box_edit()) {
+        message_box = MessageBox{"Text Box", strip_command_prefix(*error)};
+        return;
+    }
+    std::string target = name;
+    if (target == "open") {
+        if (!hooks.pick_workbook_to_open) return;
+        if (auto path = hooks.pick_workbook_to_open()) open_file(*path);
+        return;
+    }
+    if (target == "saveAs") {
+        std::string suggested = "Book1";
+        if (auto doc = engine->active_document()) suggested = (*doc)->display_name();
+        if (!hooks.pick_save_path) return;
+        std::optional<std::string> path = hooks.pick_save_path(suggested);
+        if (!path) return;
+        if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
+        dispatch("file.save", Json{{"path", *path}});
+        return;
+    }
+    if (target == "options" || target == "backstage") {
+        BackstagePage page = BackstagePage::Options;
+        if (target == "backstage") {
+            page = BackstagePage::Home;
+            if (params.is_object())
+                if (auto it = params.find("page"); it != params.end() && it->is_string())
+                    page = parse_backstage_page(it->get<std::string>()).value_or(page);
+        }
+        open_backstage(page);
+        return;
+    }
+    const model::Sheet* sheet = nullptr;
+    if (auto doc = engine->active_document()) {
+        const model::Workbook& wb = (*doc)->workbook();
+        if ((*doc)->active_sheet() < wb.sheets.size()) sheet = &wb.sheet((*doc)->active_sheet());
+    }
+    const bool protected_sheet = sheet && sheet->protection->has_value();
+    if (target == "protectSheet" && protected_sheet) target = "unprotectSheet";
+    if (target == "unprotectSheet" && protected_sheet && !(*sheet->protection)->has_password()) {
+        dispatch("review.unprotectSheet", Json::object());
+        return;
+    }
+    if (dialog && dialog->name == "macroEditor") {
+        message_box = MessageBox{"Macro",
+                                 "Close the macro step editor first: it keeps its window until it "
+                                 "closes itself, so its steps and debug run are not lost."};
+        return;
+    }
+    std::optional<Dialog> opened = open_dialog(target, std::move(params));
+    if (!opened) return;
+    dialog.reset();
+    dialog = std::move(opened);
+}
+
+void App::open_backstage(BackstagePage page) {
+    if (!finish_cell_edit(0, 0, false, false)) return;
+    if (backstage)
+        backstage->page = page;
+    else
+        backstage = BackstageState{page, "xlsx"};
+}
+
+void App::close_backstage() {
+    backstage.reset();
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,115 @@
+// ui/app/draw.cpp — App::ui: the interface of the main window for one frame,
+// in a fixed order behind the fonts gate.
+#include <imgui.h>
+
+#include "ui/app/app.h"
+#include "ui/app/frame_widgets.h"
+#include "ui/app/toolkit_state.h"
+#include "ui/app/tr.h"
+#include "ui/theme/palette.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+// The main window's background panel. The regions that fill it (ribbon,
+// formula bar, grid, sheet tabs, status bar, the File view's pages) come
+// with later versions; until then the panel shows the notice bar.
+void main_panel(App& app, toolkit::Context& context, const theme::Palette& palette) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->Pos);
+    ImGui::SetNextWindowSize(viewport->Size);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, palette.background.packed());
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
+    ImGui::Begin("calvix.main", nullptr, kFlags);
+    if (app.backstage) {
+        // The File view replaces the sheet while it is open; its pages come
+        // with a later version, so it says so and offers the way back.
+        ImGui::TextUnformatted(std::string(tr("The File view is not available in this version yet.",
+                                              app.ui_state.language))
+                                   .c_str());
+        if (ImGui::Button(std::string(tr("Back", app.ui_state.language)).c_str()) ||
+            context.consume_key(toolkit::Key::Escape))
+            app.close_backstage();
+    } else {
+        draw_notice_bar(app, context, palette);
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+}
+
+}  // namespace
+
+void App::ui(toolkit::Context& context) {
+    // 1. Nothing is drawn until the fonts are in force.
+    if (!fonts_installed) {
+        context.repaint().request();
+        return;
+    }
+    const double start = utc_now_ms();
+
+    // 3.
+    sync_window_state();
+    cell_edit_keys(*this, context);
+
+    // 4. An edit of another document or window is entered first.
+    if (cell_edit) {
+        auto doc = engine->active_document();
+        const bool other_document = !doc || (*doc)->id != cell_edit->document;
+        const bool other_window =
+            cell_edit->window &&
+            (!engine->active_window || *engine->active_window != *cell_edit->window);
+        if (other_document || other_window) finish_cell_edit(0, 0, false, false);
+    }
+
+    // 5.
+    set_current_language(context, ui_state.language);
+    const theme::Palette palette = theme::palette(context);
+
+    // 7–8. Title bar and body.
+    main_panel(*this, context, palette);
+    last_grid_ms = 0;
+
+    // 9–11.
+    dialog_renderer(*this, context);
+    draw_message_box(*this, context);
+    draw_toast(*this, context);
+
+    // 12.
+    if (control.capture_screenshot) control.capture_screenshot(*this, context);
+
+    // 13. Frame statistics.
+    const double end = utc_now_ms();
+    last_frame_ms = end - start;
+    if (last_frame_end_ms > 0 && end - last_frame_end_ms > 0)
+        frame_rate = frame_rate * 0.9 + 100.0 / (end - last_frame_end_ms);
+    last_frame_end_ms = end;
+
+    // 14. The batch fed into this frame is done.
+    if (queued_input_active) {
+        if (!queued_input.empty()) queued_input.pop_front();
+        queued_input_active = false;
+        queued_input_frame.reset();
+    }
+}
+
+void App::feed_raw_input(toolkit::Context& context, toolkit::RawInput& input) {
+    viewport_override = viewport_snapshot_from_input(input, context);
+    viewport_generation(*viewport_override);
+    viewport_from_input = true;
+    // The toolkit numbers the frame this input starts as the next one.
+    const std::uint64_t frame = context.frame_number() + 1;
+    if (queued_input_active && (!queued_input_frame || frame <= *queued_input_frame)) return;
+    if (queued_input.empty()) return;
+    for (const toolkit::InputEvent& event : queued_input.front()) input.events.push_back(event);
+    queued_input_active = true;
+    queued_input_frame = frame;
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,110 @@
+// ui/app/files.cpp — what the user sees around opening, saving and closing
+// workbooks: the recent list, open warnings, the password prompt and the
+// save prompt that runs when the program quits.
+#include <algorithm>
+
+#include "core/name_compare.h"
+#include "ui/app/app.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+bool is_macro_warning(const std::string& text) {
+    return ascii_lowercase(text).find("macro") != std::string::npos ||
+           text.find("VBA") != std::string::npos;
+}
+
+}  // namespace
+
+void App::open_file(const std::string& path) {
+    CommandOutcome result = try_command("file.open", Json{{"path", path}});
+    if (result) {
+        after_open(path, *result);
+    } else if (result.error().find("is password-protected. Enter its password to open it.") !=
+               std::string::npos) {
+        open_dialog_by_name("openPassword", Json{{"path", path}});
+    } else {
+        message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
+    }
+    drain_ui_requests();
+}
+
+void App::after_open(const std::optional<std::string>& path, const Json& result) {
+    close_backstage();
+    if (path) {
+        add_recent(ui_state, *path);
+    }
+    show_open_warnings(result);
+}
+
+void App::show_open_warnings(const Json& result) {
+    sync_window_state();
+    std::vector<std::string> warnings;
+    if (result.is_object())
+        if (auto it = result.find("warnings"); it != result.end() && it->is_array())
+            for (const Json& w : *it)
+                if (w.is_string()) warnings.push_back(w.get<std::string>());
+    if (warnings.empty()) {
+        notice.reset();
+        return;
+    }
+    std::vector<const std::string*> macro;
+    for (const std::string& w : warnings)
+        if (is_macro_warning(w)) macro.push_back(&w);
+    if (!macro.empty()) {
+        const bool dropped = std::ranges::any_of(
+            macro, [](const std::string* w) { return w->find("dropped") != std::string::npos; });
+        notice = Notice{dropped ? "This workbook's VBA macros could not be loaded and were "
+                                  "dropped, so they will not be in the saved file. Keep the "
+                                  "original file."
+                                : "This workbook contains VBA macros. Tessary keeps them when "
+                                  "you save as .xlsm, but does not run them.",
+                        NoticeAction{"What this means", "macros"}, true};
+        return;
+    }
+    std::string text =
+        warnings.size() == 1
+            ? warnings.front()
+            : std::to_string(warnings.size()) +
+                  " items in this file were handled differently. First: " + warnings.front();
+    notice = Notice{std::move(text), std::nullopt, false};
+}
+
+void App::prompt_save_or_quit(toolkit::Context& context) {
+    const engine::Document* changed = nullptr;
+    for (const engine::Document& doc : engine->documents)
+        if (doc.edited()) {
+            changed = &doc;
+            break;
+        }
+    if (changed) {
+        if (auto at = engine::last_window_of(engine->windows, changed->id)) {
+            engine->activate_window(engine->windows[*at].id, true);
+            sync_window_state();
+            std::string title;
+            if (auto doc = engine->active_document()) title = (*doc)->display_name();
+            open_dialog_by_name("saveChanges", Json{{"title", title}, {"quit", true}});
+            return;
+        }
+    }
+    quitting = true;
+    context.commands().close = true;
+}
+
+bool App::answer_save_changes(std::uint8_t answer, bool quit, toolkit::Context& context) {
+    if (answer == 0) {
+        if (!finish_cell_edit(0, 0, false, false)) return false;
+        dispatch("file.save", Json::object());
+        auto doc = engine->active_document();
+        if (!doc || (*doc)->edited()) return true;
+    }
+    if (answer == 0 || answer == 1) {
+        dispatch("file.close", Json{{"force", true}, {"document", true}});
+        if (quit) prompt_save_or_quit(context);
+    }
+    return true;
+}
+
+}  // namespace calvix::ui

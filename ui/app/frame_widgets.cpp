@@ -1,0 +1,229 @@
+// ui/app/frame_widgets.cpp — message box, toast, notice bar, dialogs and the
+// keys of the open cell edit.
+#include "ui/app/frame_widgets.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "ui/app/app.h"
+#include "ui/app/tr.h"
+#include "ui/theme/palette.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+constexpr double kToastMs = 2500;
+constexpr double kToastRepaintMs = 200;
+
+constexpr ImGuiWindowFlags kBoxFlags = ImGuiWindowFlags_NoCollapse |
+                                       ImGuiWindowFlags_AlwaysAutoResize |
+                                       ImGuiWindowFlags_NoSavedSettings;
+
+// Starts a box centred on the main window; `id` keeps two boxes with the
+// same title apart.
+bool begin_centered(const std::string& title, std::string_view id) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowFocus();
+    const std::string label = title + "###" + std::string(id);
+    return ImGui::Begin(label.c_str(), nullptr, kBoxFlags);
+}
+
+bool pressed(toolkit::Context& context, toolkit::Key key, toolkit::Modifiers mods = {}) {
+    return context.consume_key(key, mods);
+}
+
+bool printable(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return !text.empty();
+}
+
+}  // namespace
+
+void draw_message_box(App& app, toolkit::Context& context) {
+    if (!app.message_box) return;
+    const std::uint8_t lang = app.ui_state.language;
+    bool dismissed = false;
+    if (begin_centered(std::string(tr(app.message_box->title, lang)), "calvix.message_box")) {
+        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
+        ImGui::TextUnformatted(app.message_box->text.c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::Spacing();
+        dismissed = ImGui::Button(std::string(tr("OK", lang)).c_str(), ImVec2(80, 0));
+    }
+    ImGui::End();
+    dismissed = dismissed || pressed(context, toolkit::Key::Enter) ||
+                pressed(context, toolkit::Key::Escape);
+    if (dismissed) app.message_box.reset();
+}
+
+void draw_toast(App& app, toolkit::Context& context) {
+    if (!app.toast) return;
+    if (utc_now_ms() - app.toast->posted_ms > kToastMs) {
+        app.toast.reset();
+        return;
+    }
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(
+        ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y - 48),
+        ImGuiCond_Always, ImVec2(0.5f, 1.0f));
+    ImGui::Begin("###calvix.toast", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
+    const std::string text = strip_command_prefix(app.toast->text);
+    ImGui::TextUnformatted(std::string(tr(text, app.ui_state.language)).c_str());
+    ImGui::End();
+    context.repaint().request_after(kToastRepaintMs);
+}
+
+void draw_notice_bar(App& app, toolkit::Context& context, const theme::Palette& palette) {
+    (void)context;
+    if (!app.notice) return;
+    const std::uint8_t lang = app.ui_state.language;
+    const Notice& notice = *app.notice;
+    const theme::Color fill = notice.warning ? palette.yellow_fill : palette.blue_fill;
+    const theme::Color line = notice.warning ? palette.yellow_line : palette.blue_line;
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, fill.packed());
+    ImGui::PushStyleColor(ImGuiCol_Border, line.packed());
+    ImGui::BeginChild("notice_bar", ImVec2(0, ImGui::GetFrameHeightWithSpacing() + 8), true,
+                      ImGuiWindowFlags_NoScrollbar);
+    ImGui::TextUnformatted(notice.warning ? "!" : "i");
+    ImGui::SameLine(0, 6);
+    ImGui::TextUnformatted(std::string(tr(notice.text, lang)).c_str());
+    std::optional<std::string> open;
+    if (notice.action) {
+        ImGui::SameLine();
+        ImGui::PushStyleColor(ImGuiCol_Text, palette.accent.packed());
+        if (ImGui::SmallButton(std::string(tr(notice.action->label, lang)).c_str()))
+            open = notice.action->dialog;
+        ImGui::PopStyleColor();
+    }
+    ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 20);
+    const bool dismissed = ImGui::SmallButton("x###notice.dismiss");
+    ImGui::EndChild();
+    ImGui::PopStyleColor(2);
+    if (open) app.open_dialog_by_name(*open, Json::object());
+    if (dismissed) app.notice.reset();
+}
+
+void dialog_renderer(App& app, toolkit::Context& context) {
+    if (!app.dialog) return;
+    const std::uint8_t lang = app.ui_state.language;
+    Dialog& dialog = *app.dialog;
+    if (dialog.name == "saveChanges") {
+        const std::string title = dialog.fields.value("title", std::string("this workbook"));
+        const bool quit = dialog.fields.value("quit", false);
+        int answer = -1;
+        if (begin_centered("Tessary", "calvix.saveChanges")) {
+            ImGui::Text("%s",
+                        ("Do you want to save the changes you made to " + title + "?").c_str());
+            ImGui::Spacing();
+            if (ImGui::Button(std::string(tr("Save", lang)).c_str())) answer = 0;
+            ImGui::SameLine();
+            if (ImGui::Button(std::string(tr("Don't Save", lang)).c_str())) answer = 1;
+            ImGui::SameLine();
+            if (ImGui::Button(std::string(tr("Cancel", lang)).c_str())) answer = 2;
+        }
+        ImGui::End();
+        if (answer < 0 && context.consume_key(toolkit::Key::Escape)) answer = 2;
+        if (answer >= 0) {
+            std::optional<Dialog> taken = std::move(app.dialog);
+            app.dialog.reset();
+            if (!app.answer_save_changes(static_cast<std::uint8_t>(answer), quit, context) &&
+                !app.dialog)
+                app.dialog = std::move(taken);
+        }
+        return;
+    }
+    if (dialog.name == "openPassword") {
+        const std::string path = dialog.fields.value("path", std::string());
+        std::string password = dialog.fields.value("password", std::string());
+        bool ok = false, cancel = false;
+        if (begin_centered(std::string(tr("Password", lang)), "calvix.openPassword")) {
+            ImGui::TextUnformatted(
+                ("'" + path + "' is password-protected. Enter its password to open it.").c_str());
+            if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+            ok = ImGui::InputText(
+                "##password", &password,
+                ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
+            ok = ImGui::Button(std::string(tr("OK", lang)).c_str()) || ok;
+            ImGui::SameLine();
+            cancel = ImGui::Button(std::string(tr("Cancel", lang)).c_str());
+        }
+        ImGui::End();
+        dialog.fields["password"] = password;
+        if (cancel || context.consume_key(toolkit::Key::Escape)) {
+            app.dialog.reset();
+            return;
+        }
+        if (!ok) return;
+        CommandOutcome result =
+            app.try_command("file.open", Json{{"path", path}, {"password", password}});
+        if (result) {
+            app.dialog.reset();
+            app.after_open(path, *result);
+        } else {
+            app.message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
+        }
+        app.drain_ui_requests();
+    }
+}
+
+void cell_edit_keys(App& app, toolkit::Context& context) {
+    if (app.dialog || app.message_box || app.text_box_edit || app.backstage) return;
+    if (ImGui::GetIO().WantTextInput) return;
+    auto& events = context.events();
+    for (std::size_t i = 0; i < events.size();) {
+        bool used = true;
+        if (const auto* text = std::get_if<toolkit::TextEvent>(&events[i])) {
+            if (!printable(text->text)) {
+                used = false;
+            } else if (app.cell_edit) {
+                app.cell_edit->insert_text(text->text);
+            } else {
+                app.begin_cell_edit(text->text, false);
+            }
+        } else if (const auto* paste = std::get_if<toolkit::PasteEvent>(&events[i])) {
+            if (app.cell_edit)
+                app.cell_edit->insert_text(paste->text);
+            else
+                used = false;
+        } else if (const auto* key = std::get_if<toolkit::KeyEvent>(&events[i]);
+                   key && key->pressed) {
+            const bool shift = key->modifiers.shift;
+            using toolkit::Key;
+            if (!app.cell_edit) {
+                used = key->key == Key::F2 && !shift;
+                if (used) app.begin_cell_edit(std::nullopt, false);
+            } else if (key->key == Key::Enter) {
+                app.finish_cell_edit(shift ? -1 : 1, 0, false, false);
+            } else if (key->key == Key::Tab) {
+                app.finish_cell_edit(0, shift ? -1 : 1, false, false);
+            } else if (key->key == Key::Escape) {
+                app.cancel_cell_edit();
+            } else if (key->key == Key::Backspace || key->key == Key::Delete) {
+                app.cell_edit->erase(key->key == Key::Delete);
+            } else if (key->key == Key::ArrowLeft || key->key == Key::ArrowRight) {
+                app.cell_edit->move_caret(key->key == Key::ArrowLeft ? -1 : 1, false);
+            } else if (key->key == Key::Home || key->key == Key::End) {
+                app.cell_edit->move_caret(key->key == Key::Home ? -1 : 1, true);
+            } else {
+                used = false;
+            }
+        } else {
+            used = false;
+        }
+        if (used)
+            events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+        // A failed entry puts up a message box: the remaining keys are its.
+        if (app.message_box) return;
+    }
+}
+
+}  // namespace calvix::ui

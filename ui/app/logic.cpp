@@ -1,0 +1,160 @@
+// ui/app/logic.cpp — the part of every frame that draws nothing: fonts,
+// theme and scale follow the settings, the control channel is served, the
+// close button is guarded by the save prompt, the active xlsx workbook saves
+// itself, the title stays current and a workbook is always open.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/commands/run_command.h"
+#include "ui/app/app.h"
+#include "ui/app/names.h"
+#include "ui/app/toolkit_state.h"
+#include "ui/app/visuals.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+constexpr double kAutosaveGapMs = 2000;
+
+bool autosave_candidate(const engine::Engine& engine) {
+    auto doc = engine.active_document();
+    if (!doc || !(*doc)->edited() || !(*doc)->path) return false;
+    return (*doc)->path->string().ends_with(".xlsx");
+}
+
+}  // namespace
+
+void App::logic(toolkit::Context& context) {
+    // 1. (The engine measures text with its own estimate in this version.)
+    ui_state.menu_to_open.reset();
+
+    // 2. Pictures of closed documents leave the shared cache.
+    {
+        std::vector<std::uint64_t> open;
+        open.reserve(engine->documents.size());
+        for (const engine::Document& doc : engine->documents) open.push_back(doc.id);
+        const std::shared_ptr<PictureCache> cache = floating_pictures(context);
+        std::lock_guard lock(cache->mutex);
+        cache->prune(open);
+    }
+
+    // 3. Fonts: installed in one frame, in force from the next.
+    const bool non_japanese = ui_state.language != kJapanese;
+    if (queued_input.empty() && !queued_input_active && fonts_lang_non_japanese &&
+        *fonts_lang_non_japanese != non_japanese) {
+        fonts_installed = false;
+        fonts_pending = false;
+    }
+    if (!fonts_installed) {
+        if (fonts_pending) {
+            fonts_installed = true;
+        } else {
+            context.install_default_fonts();
+            apply_interface_visuals(context, ui_state.dark);
+            fonts_pending = true;
+            fonts_lang_non_japanese = non_japanese;
+            context.repaint().request();
+        }
+    }
+
+    // 4. Theme.
+    if (const DesktopTheme reported = drain_theme_channel(desktop_theme);
+        reported != DesktopTheme::Unknown)
+        desktop_dark = reported;
+    const std::optional<toolkit::Theme> system = context.system_theme();
+    toolkit::ThemePreference preference;
+    if (!ui_state.system_theme || (!system && desktop_dark == DesktopTheme::Unknown)) {
+        preference = ui_state.system_theme ? toolkit::ThemePreference::System
+                     : ui_state.dark       ? toolkit::ThemePreference::Dark
+                                           : toolkit::ThemePreference::Light;
+    } else if (system) {
+        preference = *system == toolkit::Theme::Dark ? toolkit::ThemePreference::Dark
+                                                     : toolkit::ThemePreference::Light;
+    } else {
+        preference = desktop_dark == DesktopTheme::Dark ? toolkit::ThemePreference::Dark
+                                                        : toolkit::ThemePreference::Light;
+    }
+    if (context.theme_preference() != preference) {
+        context.set_theme_preference(preference);
+        context.repaint().request();
+    }
+    dark_effective = context.theme() == toolkit::Theme::Dark;
+
+    // 5. The program's own shortcuts handle zoom.
+    if (context.keyboard_zoom()) context.set_keyboard_zoom(false);
+
+    // 6. Interface scale.
+    const float zoom =
+        static_cast<float>(std::clamp<int>(ui_state.interface_scale, 75, 200)) / 100.0f;
+    if (std::fabs(context.zoom_factor() - zoom) > 0.001f) {
+        context.set_zoom_factor(zoom);
+        context.repaint().request();
+    }
+
+    // 7. Viewport.
+    const ViewportSnapshot snapshot =
+        viewport_from_input && viewport_override ? *viewport_override : viewport_snapshot(context);
+    viewport_generation(snapshot);
+
+    // 8. Control channel (printing from the interface comes later).
+    if (control.take_screenshot) control.take_screenshot(*this, context);
+    if (control.control_poll) control.control_poll(*this, context);
+
+    // 9. The main window's close button.
+    if (!quitting && context.close_requested()) {
+        if (!finish_cell_edit(0, 0, false, false)) {
+            context.commands().cancel_close = true;
+        } else if (dialog && dialog->name == "macroEditor") {
+            context.commands().cancel_close = true;
+        } else if (std::ranges::any_of(engine->documents,
+                                       [](const engine::Document& d) { return d.edited(); })) {
+            context.commands().cancel_close = true;
+            if (dialog && dialog->name == "saveChanges")
+                dialog->fields["quit"] = true;
+            else
+                prompt_save_or_quit(context);
+        }
+    }
+
+    // 10. (Update checks are disabled in this version.)
+
+    // 11. Automatic save.
+    const double now = toolkit::monotonic_ms();
+    if (ui_state.autosave && autosave_candidate(*engine)) {
+        if (!cell_edit && !text_box_edit && now - last_autosave_ms > kAutosaveGapMs) {
+            last_autosave_ms = now;
+            store_view_state();
+            (void)engine::run_command_text(*engine, "file.save", Json::object());
+        } else {
+            context.repaint().request_after(kAutosaveGapMs);
+        }
+    }
+
+    // 12. Window title.
+    if (auto doc = engine->active_document()) {
+        std::string title = (*doc)->display_name();
+        if ((*doc)->edited()) title += " \u2014 Edited";
+        if (window_title != title) {
+            context.commands().title = title;
+            window_title = std::move(title);
+        }
+    }
+
+    // 13. Keep frames coming while the control channel waits for them.
+    const bool screenshot_open =
+        control.screenshot_open ? control.screenshot_open(*this) : !pending_screenshots.empty();
+    if (screenshot_open || queued_input_active || !queued_input.empty()) {
+        context.commands().paint_while_hidden = true;
+        context.repaint().request();
+    }
+
+    // 14. Always a workbook.
+    if (!engine->has_active_document()) engine::new_blank_workbook(*engine);
+
+    // 15.
+    sync_window_state();
+}
+
+}  // namespace calvix::ui

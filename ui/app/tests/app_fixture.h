@@ -1,0 +1,87 @@
+// A headless App for tests: one blank workbook, a toolkit context without a
+// window, and frames run the way the window loop runs them.
+#pragma once
+
+#include <imgui.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "ui/app/app.h"
+#include "ui/app/frame.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::test {
+
+using toolkit::InputEvent;
+using toolkit::Key;
+using toolkit::KeyEvent;
+using toolkit::Modifiers;
+
+inline std::vector<InputEvent> key(Key k, Modifiers mods = {}) {
+    return {KeyEvent{k, std::nullopt, true, false, mods},
+            KeyEvent{k, std::nullopt, false, false, mods}};
+}
+
+inline std::vector<InputEvent> typed(const std::string& text) {
+    return {toolkit::TextEvent{text}};
+}
+
+struct AppFixture {
+    toolkit::Context context{1440, 900};
+    App app{std::make_unique<engine::Engine>(), HostHooks{}};
+    double time = 0;
+    ImDrawData* last_draw = nullptr;
+
+    AppFixture() {
+        engine::new_blank_workbook(*app.engine);
+        app.sync_window_state();
+        // Fonts are installed in the first frame and in force from the second.
+        frames(2);
+    }
+
+    void frame(std::vector<InputEvent> events = {}, bool close_requested = false) {
+        toolkit::RawInput input;
+        time += 1.0 / 60.0;
+        input.time = time;
+        input.events = std::move(events);
+        input.viewport.close_requested = close_requested;
+        last_draw = run_frame(app, context, std::move(input));
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    // Runs until no input waits in the toolkit or the App (at most 20 frames).
+    void settle() {
+        for (int i = 0; i < 20 && (context.pending_input() > 0 || !app.queued_input.empty() ||
+                                   app.queued_input_active);
+             ++i)
+            frame();
+        frame();
+    }
+
+    Json run(const std::string& id, Json params = Json::object()) {
+        auto r = engine::run_command_text(*app.engine, id, std::move(params));
+        return r ? *r : Json{{"error", r.error()}};
+    }
+
+    // The cell's value as "cell.get" reports it.
+    Json value(const std::string& cell) {
+        Json r = run("cell.get", Json{{"cell", cell}});
+        return r.contains("value") ? r["value"] : r;
+    }
+
+    std::string active_cell() {
+        auto doc = app.engine->active_document();
+        return (*doc)->selection.active.to_a1();
+    }
+
+    void select(const std::string& cell) { run("selection.set", Json{{"range", cell}}); }
+};
+
+}  // namespace calvix::ui::test

@@ -1,0 +1,204 @@
+// Opening, saving and quitting: recent files, open warnings, the save
+// prompt of the close button and its answers, dialogs by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app_fixture.h"
+
+namespace calvix::ui::test {
+namespace {
+
+TEST(AppFiles, TheRecentListKeepsTwentyDistinctPathsMostRecentFirst) {
+    AppFixture f;
+    for (int i = 0; i < 21; ++i) f.app.after_open("/tmp/book" + std::to_string(i), Json::object());
+    f.app.after_open("/tmp/book5", Json::object());
+    const auto& recent = f.app.ui_state.recent;
+    ASSERT_EQ(recent.size(), 20u);
+    EXPECT_EQ(recent[0], "/tmp/book5");
+    EXPECT_EQ(recent[1], "/tmp/book20");
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), "/tmp/book5"), 1);
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), "/tmp/book0"), recent.end());
+}
+
+TEST(AppFiles, OpenWarningsBecomeOneNotice) {
+    const std::string vba =
+        "This workbook contains VBA macros. Tessary keeps them when you save as .xlsm, but does "
+        "not run them.";
+    const std::string dropped =
+        "This workbook's VBA macros could not be loaded and were dropped, so they will not be in "
+        "the saved file. Keep the original file.";
+    struct Case {
+        Json warnings;
+        std::optional<std::string> text;
+        bool warning;
+    };
+    const std::vector<Case> cases = {
+        {Json::array({"Fonts were replaced.", "The VBA project was kept."}), vba, true},
+        {Json::array({"Fonts were replaced.", "VBA project dropped."}), dropped, true},
+        {Json::array({"A Macro sheet was read as a worksheet."}), vba, true},
+        {Json::array({"vba in lower case only"}), "vba in lower case only", false},
+        {Json::array({"One.", 7, "Two.", "Three."}),
+         "3 items in this file were handled differently. First: One.", false},
+        {Json::array(), std::nullopt, false},
+        {Json("not a list"), std::nullopt, false},
+    };
+    AppFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warnings.dump());
+        f.app.notice = Notice{"old", std::nullopt, false};
+        f.app.show_open_warnings(Json{{"warnings", c.warnings}});
+        if (!c.text) {
+            EXPECT_FALSE(f.app.notice);
+            continue;
+        }
+        ASSERT_TRUE(f.app.notice);
+        EXPECT_EQ(f.app.notice->text, *c.text);
+        EXPECT_EQ(f.app.notice->warning, c.warning);
+        EXPECT_EQ(f.app.notice->action.has_value(), c.warning);
+        if (c.warning) {
+            EXPECT_EQ(f.app.notice->action->label, "What this means");
+            EXPECT_EQ(f.app.notice->action->dialog, "macros");
+        }
+    }
+}
+
+TEST(AppFiles, TheCloseButtonAsksAboutEachChangedWorkbookThenCloses) {
+    AppFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+    engine::new_blank_workbook(*f.app.engine);
+    f.app.sync_window_state();
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "2"}});
+    const std::uint64_t first = f.app.engine->documents[0].id;
+
+    f.frame({}, /*close_requested=*/true);
+    EXPECT_TRUE(f.context.commands().cancel_close);
+    EXPECT_FALSE(f.app.quitting);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "saveChanges");
+    EXPECT_EQ(f.app.dialog->fields["quit"], true);
+    EXPECT_EQ((*f.app.engine->active_document())->id, first);
+    (void)f.context.take_commands();
+
+    // A second close request only marks the open prompt.
+    f.app.dialog->fields["quit"] = false;
+    f.frame({}, true);
+    EXPECT_EQ(f.app.dialog->fields["quit"], true);
+    (void)f.context.take_commands();
+
+    // Don't Save closes the first and asks about the second.
+    f.app.dialog.reset();
+    EXPECT_TRUE(f.app.answer_save_changes(1, true, f.context));
+    ASSERT_EQ(f.app.engine->documents.size(), 1u);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "saveChanges");
+    EXPECT_FALSE(f.context.commands().close);
+
+    f.app.dialog.reset();
+    EXPECT_TRUE(f.app.answer_save_changes(1, true, f.context));
+    EXPECT_TRUE(f.app.quitting);
+    EXPECT_TRUE(f.context.commands().close);
+}
+
+TEST(AppFiles, CancelKeepsEverythingAndAnUnchangedWorkbookClosesAtOnce) {
+    AppFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+    f.frame({}, true);
+    ASSERT_TRUE(f.app.dialog);
+    f.app.dialog.reset();
+    EXPECT_TRUE(f.app.answer_save_changes(2, true, f.context));
+    EXPECT_EQ(f.app.engine->documents.size(), 1u);
+    EXPECT_FALSE(f.app.quitting);
+
+    AppFixture clean;
+    clean.frame({}, true);
+    EXPECT_FALSE(clean.context.commands().cancel_close);
+    EXPECT_FALSE(clean.app.dialog);
+}
+
+TEST(AppFiles, CloseIsRefusedWhileTheEditCannotBeEntered) {
+    AppFixture f;
+    f.app.begin_cell_edit(std::string("=1+"), false);
+    f.frame({}, true);
+    EXPECT_TRUE(f.context.commands().cancel_close);
+    EXPECT_TRUE(f.app.cell_edit);
+    EXPECT_TRUE(f.app.message_box);
+    EXPECT_FALSE(f.app.dialog);
+}
+
+TEST(AppFiles, SaveAsAddsXlsxOnlyToAPathWithoutExtension) {
+    AppFixture f;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("calvix_app_files_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> suggested;
+    std::string answer;
+    f.app.hooks.pick_save_path = [&](const std::string& s) {
+        suggested.push_back(s);
+        return std::optional<std::string>(answer);
+    };
+    answer = (dir / "book.json").string();
+    f.app.open_dialog_by_name("saveAs", Json::object());
+    ASSERT_EQ(suggested.size(), 1u);
+    EXPECT_EQ(suggested[0].find('.'), std::string::npos);  // a title without extension
+    auto doc = f.app.engine->active_document();
+    ASSERT_TRUE((*doc)->path);
+    EXPECT_EQ((*doc)->path->filename(), "book.json");
+
+    answer = (dir / "other").string();
+    f.app.message_box.reset();
+    f.app.open_dialog_by_name("saveAs", Json::object());
+    EXPECT_EQ(suggested.back(), "book.json");
+    // The path got ".xlsx"; either the file is written or the error names it.
+    const bool written = std::filesystem::exists(dir / "other.xlsx");
+    EXPECT_TRUE(written || (f.app.message_box &&
+                            f.app.message_box->text.find("other.xlsx") != std::string::npos));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AppFiles, DialogsByName) {
+    AppFixture f;
+    f.app.open_dialog_by_name("formatCells", Json::object());
+    EXPECT_FALSE(f.app.dialog);
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->text,
+              "The dialog \"formatCells\" is not available in this version yet.");
+
+    f.app.message_box.reset();
+    f.app.open_dialog_by_name("openPassword", Json{{"path", "/tmp/x.xlsx"}});
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->fields["path"], "/tmp/x.xlsx");
+
+    f.app.dialog = Dialog{"macroEditor"};
+    f.app.open_dialog_by_name("saveChanges", Json::object());
+    EXPECT_EQ(f.app.dialog->name, "macroEditor");
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Macro");
+    // The File view is not a dialog: it opens over the step editor.
+    f.app.open_dialog_by_name("backstage", Json{{"page", "PRINT"}});
+    ASSERT_TRUE(f.app.backstage);
+    EXPECT_EQ(f.app.backstage->page, BackstagePage::Print);
+    f.app.open_dialog_by_name("backstage", Json{{"page", "nowhere"}});
+    EXPECT_EQ(f.app.backstage->page, BackstagePage::Home);
+}
+
+TEST(AppFiles, OptionsDoNotOpenOverAnEditThatCannotBeEntered) {
+    AppFixture f;
+    f.app.begin_cell_edit(std::string("=1+"), false);
+    f.app.open_dialog_by_name("options", Json::object());
+    EXPECT_FALSE(f.app.backstage);
+    EXPECT_TRUE(f.app.message_box);
+    EXPECT_TRUE(f.app.cell_edit);
+}
+
+TEST(AppFiles, AFailedOpenShowsTheErrorWithoutItsCommandPart) {
+    AppFixture f;
+    f.app.open_file("/nonexistent/folder/book.json");
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Tessary");
+    EXPECT_EQ(f.app.message_box->text.find("command `"), std::string::npos);
+    EXPECT_TRUE(f.app.ui_state.recent.empty());
+}
+
+}  // namespace
+}  // namespace calvix::ui::test

@@ -1,0 +1,141 @@
+// What commands leave for the interface, text-box edits and automatic saves.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+
+namespace calvix::ui::test {
+namespace {
+
+TEST(AppRequests, EngineRequestsAreCarriedOutInOrder) {
+    AppFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "=2*3"}});
+    std::vector<std::string> links;
+    f.app.hooks.open_link = [&](const std::string& l) { links.push_back(l); };
+    auto& requests = f.app.engine->ui_requests;
+    requests.push_back({"openPassword", JsonValue(Json{{"path", "/tmp/p.xlsx"}}), false});
+    requests.push_back(
+        {std::nullopt, JsonValue(Json{{"message", "command `x`: whole text"}}), false});
+    requests.push_back({std::nullopt, JsonValue(Json{{"request", "beginEdit"}}), false});
+    requests.push_back({std::nullopt, JsonValue(Json("https://example.com/")), true});
+    f.app.drain_ui_requests();
+    EXPECT_TRUE(f.app.engine->ui_requests.empty());
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "openPassword");
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->text, "command `x`: whole text");
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->text, "=2*3");
+    EXPECT_EQ(links, std::vector<std::string>{"https://example.com/"});
+}
+
+struct TextBoxFixture : AppFixture {
+    static constexpr std::uint32_t kShape = 41;
+    TextBoxFixture() {
+        model::Sheet& sheet = (*app.engine->active_document())->workbook_mut().sheet_mut(0);
+        model::Shape shape;
+        shape.id = kShape;
+        shape.kind = model::ShapeKind::TextBox;
+        sheet.shapes.write().push_back(shape);
+    }
+};
+
+TEST(AppTextBox, AProtectedSheetsTextBoxCannotBeEdited) {
+    TextBoxFixture f;
+    (*f.app.engine->active_document())
+        ->workbook_mut()
+        .sheet_mut(0)
+        .protection.set(model::SheetProtection{});
+    EXPECT_FALSE(f.app.begin_text_box_edit(TextBoxFixture::kShape));
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Text Box");
+    EXPECT_EQ(f.app.message_box->text,
+              "The cell or chart you're trying to change is on a protected sheet.");
+    EXPECT_FALSE(f.app.begin_text_box_edit(999));
+}
+
+TEST(AppTextBox, ACommitAfterLeavingTheSheetFailsAndKeepsTheEdit) {
+    TextBoxFixture f;
+    engine::Document& doc = **f.app.engine->active_document();
+    ASSERT_TRUE(doc.workbook_mut().add_sheet("Sheet2").has_value());
+    ASSERT_TRUE(f.app.begin_text_box_edit(TextBoxFixture::kShape));
+    f.app.text_box_edit->draft = "changed";
+    doc.set_active_sheet(1);
+    EXPECT_EQ(f.app.commit_text_box_edit(),
+              std::optional<std::string>("The text box's worksheet is no longer active."));
+    ASSERT_TRUE(f.app.text_box_edit);
+    EXPECT_EQ(f.app.text_box_edit->draft, "changed");
+    // The edit guards of commands report the same.
+    auto undo = f.app.try_command("edit.undo", Json::object());
+    ASSERT_FALSE(undo);
+    EXPECT_EQ(undo.error(), "The text box's worksheet is no longer active.");
+}
+
+TEST(AppTextBox, AnUnchangedTextRunsNoCommand) {
+    TextBoxFixture f;
+    ASSERT_TRUE(f.app.begin_text_box_edit(TextBoxFixture::kShape));
+    const std::size_t undo = (*f.app.engine->active_document())->undo.size();
+    EXPECT_FALSE(f.app.commit_text_box_edit());
+    EXPECT_FALSE(f.app.text_box_edit);
+    EXPECT_EQ((*f.app.engine->active_document())->undo.size(), undo);
+}
+
+TEST(AppAutosave, OnlyAnEditedXlsxPathIsSavedAndAtMostEveryTwoSeconds) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/tmp/calvix-autosave-test/Budget.xlsx", true},
+        {"/tmp/calvix-autosave-test/Budget.XLSX", false},
+        {"/tmp/calvix-autosave-test/Budget.xlsm", false},
+        {nullptr, false},
+    };
+    for (const auto& [path, saves] : cases) {
+        SCOPED_TRACE(path ? path : "(no path)");
+        AppFixture f;
+        f.app.ui_state.autosave = true;
+        // The process clock starts near 0: the last save was "long ago".
+        f.app.last_autosave_ms = -10000;
+        engine::Document& doc = **f.app.engine->active_document();
+        if (path) doc.path = path;
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+        f.frame();
+        EXPECT_EQ(f.app.last_autosave_ms > -10000, saves);
+        const double first = f.app.last_autosave_ms;
+        f.frame();
+        EXPECT_EQ(f.app.last_autosave_ms, first);
+        if (saves) {
+            // The next check is asked for instead of spinning.
+            EXPECT_TRUE(f.context.repaint().wait_timeout_ms(toolkit::monotonic_ms()).has_value());
+        }
+    }
+}
+
+TEST(AppAutosave, NothingIsSavedWhileACellIsEdited) {
+    AppFixture f;
+    f.app.ui_state.autosave = true;
+    f.app.last_autosave_ms = -10000;
+    (*f.app.engine->active_document())->path = "/tmp/calvix-autosave-test/Edit.xlsx";
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+    f.app.begin_cell_edit(std::string("2"), false);
+    f.frame();
+    EXPECT_EQ(f.app.last_autosave_ms, -10000);
+}
+
+TEST(AppWidgets, EnterDismissesTheMessageBox) {
+    AppFixture f;
+    f.app.message_box = MessageBox{"Tessary", "Hello"};
+    f.frame(key(Key::Enter));
+    EXPECT_FALSE(f.app.message_box);
+    // The key went to the box, not to the cell.
+    EXPECT_EQ(f.active_cell(), "A1");
+}
+
+TEST(AppWidgets, TheToastGoesAwayAfterItsTime) {
+    AppFixture f;
+    f.app.toast = Toast{"Paste is not available right now.", utc_now_ms()};
+    f.frame();
+    EXPECT_TRUE(f.app.toast);
+    f.app.toast->posted_ms -= 2600;
+    f.frame();
+    EXPECT_FALSE(f.app.toast);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test

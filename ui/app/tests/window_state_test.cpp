@@ -1,0 +1,69 @@
+// Per-window interface state follows the engine's active window.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+
+namespace calvix::ui::test {
+namespace {
+
+struct TwoWindows : AppFixture {
+    std::uint64_t a = 0, b = 0;
+    TwoWindows() {
+        a = *app.engine->active_window;
+        b = *app.engine->new_window();
+        app.engine->activate_window(a, true);
+        app.sync_window_state();
+    }
+    void activate(std::uint64_t w) {
+        app.engine->activate_window(w, true);
+        app.sync_window_state();
+    }
+};
+
+TEST(WindowState, SwitchingBackRestoresTheWindowsOwnState) {
+    TwoWindows f;
+    f.app.dialog = Dialog{"saveChanges", Json{{"title", "A"}}};
+    f.app.message_box = MessageBox{"Tessary", "about A"};
+    f.activate(f.b);
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.message_box);
+    f.app.message_box = MessageBox{"Tessary", "about B"};
+    f.activate(f.a);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->fields["title"], "A");
+    EXPECT_EQ(f.app.message_box->text, "about A");
+    f.activate(f.b);
+    EXPECT_EQ(f.app.message_box->text, "about B");
+}
+
+TEST(WindowState, AClosedWindowsStateIsDropped) {
+    TwoWindows f;
+    f.activate(f.b);
+    f.app.message_box = MessageBox{"Tessary", "about B"};
+    f.activate(f.a);
+    EXPECT_EQ(f.app.saved_window_states.count(f.b), 1u);
+    f.app.engine->close_window(f.b);
+    f.app.sync_window_state();
+    EXPECT_EQ(f.app.saved_window_states.count(f.b), 0u);
+}
+
+TEST(WindowState, DialogsForAnotherWindowGoToItsSavedState) {
+    TwoWindows f;
+    // B has no saved state yet: the dialog is dropped.
+    f.app.set_window_dialog(f.b, Dialog{"openPassword"});
+    EXPECT_EQ(f.app.saved_window_states.count(f.b), 0u);
+    f.activate(f.b);
+    f.app.message_box = MessageBox{"Tessary", "B"};
+    f.activate(f.a);
+    f.app.set_window_dialog(f.b, Dialog{"first"});
+    f.app.set_window_dialog(f.b, Dialog{"second"});
+    EXPECT_EQ(f.app.saved_window_states.at(f.b).dialog->name, "first");
+    f.app.set_window_dialog(f.a, Dialog{"mine"});
+    EXPECT_EQ(f.app.dialog->name, "mine");
+    // No window given while one is bound: dropped.
+    f.app.set_window_dialog(std::nullopt, Dialog{"nowhere"});
+    EXPECT_EQ(f.app.dialog->name, "mine");
+}
+
+}  // namespace
+}  // namespace calvix::ui::test

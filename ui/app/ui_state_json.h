@@ -1,0 +1,15 @@
+// ui/app/ui_state_json.h — the interface settings as the JSON object the
+// control channel reports (the keys of ui.json).
+#pragma once
+
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ui/host/ui_state.h"
+
+namespace calvix::ui {
+
+std::expected<nlohmann::json, std::string> ui_state_to_json(const UiState& state);
+
+}  // namespace calvix::ui

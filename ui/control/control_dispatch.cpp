@@ -1,0 +1,42 @@
+// ui/control/control_dispatch.cpp — the dispatch by method name and the
+// fallback to engine commands named directly.
+#include "ui/control/control_dispatch.h"
+
+#include "engine/commands/command_registry.h"
+#include "ui/app/app.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::control {
+
+namespace {
+
+const MethodRow* find_method(std::string_view method) {
+    for (const auto rows : {engine_method_rows(), interface_method_rows()}) {
+        for (const MethodRow& row : rows) {
+            if (row.name == method) return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Any other name: a registered command id, run through the App's command
+// road with the request's params.
+ControlOutcome fallback(MethodCall& call, std::string_view method) {
+    if (engine::find_command(method) == nullptr) {
+        return control_error_reply("unknown method `" + std::string(method) + "`");
+    }
+    return control_reply(run_control_method(call.app, method, call.params, MethodMode::Command));
+}
+
+}  // namespace
+
+ControlOutcome handle_control_request(App& app, std::string_view method, const Json& params,
+                                      toolkit::Context& context) {
+    MethodCall call{app, params, context};
+    const MethodRow* row = find_method(method);
+    ControlOutcome outcome = row ? row->run(call) : fallback(call, method);
+    if (call.repaint && std::holds_alternative<Json>(outcome)) context.repaint().request();
+    return outcome;
+}
+
+}  // namespace calvix::ui::control

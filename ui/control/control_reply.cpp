@@ -1,0 +1,97 @@
+// ui/control/control_reply.cpp — reply envelope and targeted command runs.
+#include "ui/control/control_reply.h"
+
+#include "engine/cmd/window/window_param.h"
+#include "engine/commands/run_command.h"
+#include "ui/app/app.h"
+
+namespace calvix::ui::control {
+
+namespace {
+
+// The engine's active window before a targeted run, and the window the run
+// was aimed at.
+struct Retarget {
+    std::optional<std::uint64_t> before;
+    std::uint64_t target = 0;
+};
+
+std::expected<std::optional<Retarget>, std::string> activate_target(App& app,
+                                                                    engine::WindowTarget target) {
+    if (target.kind == engine::WindowTarget::Kind::None) return std::nullopt;
+    engine::Engine& engine = *app.engine;
+    const auto resolved = engine.resolve_window(target);
+    if (!resolved) return std::unexpected(resolved.error().text());
+    Retarget r{engine.active_window, *resolved};
+    if (engine.active_window != r.target) {
+        engine.activate_window(r.target, true);
+        app.sync_window_state();
+    }
+    return r;
+}
+
+// Puts the window that was active before back, when the run left its target
+// active and that window still exists.
+void restore(App& app, const std::optional<Retarget>& r) {
+    if (!r || !r->before) return;
+    engine::Engine& engine = *app.engine;
+    if (!engine.active_window || r->target == *r->before || *engine.active_window != r->target ||
+        !engine.window_by_id(*r->before)) {
+        return;
+    }
+    engine.activate_window(*r->before, true);
+    app.sync_window_state();
+}
+
+bool moves_the_cursor(std::string_view id) {
+    return id == "edit.goTo" || id == "edit.goToSpecial" || id == "selection.set" ||
+           id == "selection.move";
+}
+
+}  // namespace
+
+Json control_ok_reply(Json value) {
+    return Json{{"ok", true}, {"result", std::move(value)}};
+}
+
+Json control_error_reply(std::string_view text) {
+    return Json{{"error", text}, {"ok", false}};
+}
+
+Json control_reply(MethodResult result) {
+    if (result) return control_ok_reply(std::move(*result));
+    return control_error_reply(result.error());
+}
+
+MethodResult run_control_method(App& app, std::string_view id, const Json& params,
+                                MethodMode mode) {
+    Json copy = params;
+    engine::WindowTarget target;
+    if (!engine::is_window_command(id)) {
+        const auto parsed = engine::parse_window_selector(copy);
+        if (!parsed) return std::unexpected(parsed.error().text());
+        target = *parsed;
+        if (copy.is_object()) {
+            copy.erase("window");
+            copy.erase("doc");
+        }
+    }
+    if (mode == MethodMode::Command) return run_control_command(app, target, id, std::move(copy));
+    const auto retarget = activate_target(app, target);
+    if (!retarget) return std::unexpected(retarget.error());
+    auto result = engine::run_command_text(*app.engine, id, std::move(copy));
+    restore(app, *retarget);
+    return result;
+}
+
+MethodResult run_control_command(App& app, engine::WindowTarget target, std::string_view id,
+                                 Json params) {
+    const auto retarget = activate_target(app, target);
+    if (!retarget) return std::unexpected(retarget.error());
+    auto result = app.try_command(std::string(id), std::move(params));
+    if (result && moves_the_cursor(id)) app.reveal_active_cell = true;
+    restore(app, *retarget);
+    return result;
+}
+
+}  // namespace calvix::ui::control

@@ -1,0 +1,54 @@
+// ui/control/control_reply.h — the reply envelope of every control method,
+// the outcome of a performed request, and running a command for a window or
+// workbook an agent names.
+//
+// Runs on the UI thread only, inside the frame in which control_poll serves
+// the request.
+#pragma once
+
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/engine.h"
+
+namespace calvix::ui {
+class App;
+}
+
+namespace calvix::ui::control {
+
+using Json = nlohmann::json;
+using MethodResult = std::expected<Json, std::string>;
+
+// A "ui.screenshot" request: answered later by the screenshot queue.
+struct ScreenshotAsk {
+    std::optional<std::string> path;
+};
+// What handle_control_request gives: a finished reply, or a screenshot ask.
+using ControlOutcome = std::variant<Json, ScreenshotAsk>;
+
+// {"ok": true, "result": value}
+Json control_ok_reply(Json value);
+// {"ok": false, "error": text}
+Json control_error_reply(std::string_view text);
+// The ok reply of a value or the error reply of a text.
+Json control_reply(MethodResult result);
+
+enum class MethodMode { Query, Command };
+
+// Runs engine command `id` as a control method. Query mode runs it straight
+// on the engine; command mode takes the App's command road. Outside window
+// commands, "window" or "doc" in `params` target a window or workbook and are
+// removed before the command sees the params.
+MethodResult run_control_method(App& app, std::string_view id, const Json& params, MethodMode mode);
+
+// Makes the target's window active, runs the command through the App's
+// command road and puts the previously active window back.
+MethodResult run_control_command(App& app, engine::WindowTarget target, std::string_view id,
+                                 Json params);
+
+}  // namespace calvix::ui::control

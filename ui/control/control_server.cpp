@@ -1,0 +1,349 @@
+// ui/control/control_server.cpp — start, accept loop and the connection
+// threads of the control server.
+#include "ui/control/control_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <variant>
+
+#include "core/unicode.h"
+#include "mcp/control_auth.h"
+#include "mcp/control_json.h"
+#include "ui/control/control_wire.h"
+#include "ui/host/log.h"
+
+namespace calvix::ui::control {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string system_text(int error) {
+    return std::system_category().message(error);
+}
+
+// What the accept thread and every connection thread share.
+struct ServerShared {
+    RequestSender requests;
+    std::function<void()> request_repaint;
+    std::string token;
+    ControlServerLimits limits;
+    std::atomic<std::size_t> waiting{0};
+};
+
+// Counts one connection as waiting to authenticate until released.
+class WaitingSlot {
+  public:
+    explicit WaitingSlot(std::atomic<std::size_t>& count) noexcept : count_(&count) {}
+    WaitingSlot(const WaitingSlot&) = delete;
+    WaitingSlot& operator=(const WaitingSlot&) = delete;
+    ~WaitingSlot() { release(); }
+    void release() noexcept {
+        if (count_) count_->fetch_sub(1, std::memory_order_acq_rel);
+        count_ = nullptr;
+    }
+
+  private:
+    std::atomic<std::size_t>* count_;
+};
+
+void name_this_thread(const char* name) noexcept {
+    ::pthread_setname_np(::pthread_self(), name);
+}
+
+bool write_all(int fd, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Reads lines from a socket through an 8,192-byte buffer. Bytes after a line
+// feed stay in the buffer for the next line.
+class LineReader {
+  public:
+    enum class Status { Line, End, TooLong, Failed, TimedOut };
+
+    explicit LineReader(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(kSize)) {}
+
+    // Appends to `out` the bytes up to and including the first line feed, at
+    // most `max` bytes. Line: a line feed ended it. End: the stream ended
+    // (`out` holds what came before). TooLong: `max` bytes without a line
+    // feed. Failed: a read error (`error` set). TimedOut: `deadline` passed.
+    Status read_line(std::string& out, std::size_t max,
+                     std::optional<Clock::time_point> deadline = std::nullopt) {
+        while (true) {
+            if (begin_ < end_) {
+                const std::size_t room = max - out.size();
+                const std::size_t avail = std::min(end_ - begin_, room);
+                const char* start = buffer_.get() + begin_;
+                const void* lf = std::memchr(start, '\n', avail);
+                const std::size_t take =
+                    lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1 : avail;
+                out.append(start, take);
+                begin_ += take;
+                if (lf) return Status::Line;
+                if (out.size() >= max) return Status::TooLong;
+            }
+            if (deadline) {
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+                if (left.count() <= 0) return Status::TimedOut;
+                pollfd p{fd_, POLLIN, 0};
+                const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+                if (r < 0 && errno == EINTR) continue;
+                if (r < 0) {
+                    error = errno;
+                    return Status::Failed;
+                }
+                if (r == 0) return Status::TimedOut;
+            }
+            const ssize_t n = ::recv(fd_, buffer_.get(), kSize, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = errno;
+                return Status::Failed;
+            }
+            if (n == 0) return Status::End;
+            begin_ = 0;
+            end_ = static_cast<std::size_t>(n);
+        }
+    }
+
+    int error = 0;
+
+  private:
+    static constexpr std::size_t kSize = 8'192;
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
+// The first line: the authentication request, under one deadline for the
+// whole line. Gives whether the connection may go on to requests.
+bool authenticate(int fd, LineReader& reader, ServerShared& shared) {
+    std::string line;
+    const auto deadline = Clock::now() + shared.limits.auth_deadline;
+    const auto status = reader.read_line(line, kMaxAuthLine, deadline);
+    mcp::AuthCheck check{false, mcp::auth_required_reply()};
+    if (status == LineReader::Status::Line && mcp::is_valid_utf8(line)) {
+        check = mcp::check_auth_request(line, shared.token);
+    }
+    if (!check.accepted) std::this_thread::sleep_for(shared.limits.refusal_delay);
+    write_all(fd, mcp::serialise_reply(check.reply));
+    return check.accepted;
+}
+
+// Sends one request to the UI thread and waits for its reply; none when the
+// UI has ended (the connection then closes without a reply).
+std::optional<nlohmann::json> perform(ServerShared& shared, ParsedRequest& request) {
+    ReplyChannel reply = make_reply_channel();
+    auto state = std::make_shared<RequestStateCell>();
+    if (!shared.requests.send(ControlRequest{std::move(request.method), std::move(request.params),
+                                             std::move(reply.sender), state})) {
+        return std::nullopt;
+    }
+    if (shared.request_repaint) shared.request_repaint();
+    if (auto answer = reply.receiver.wait_for(shared.limits.reply_wait)) return answer;
+    // No reply in time (or the UI dropped the request unanswered): whoever
+    // moves the state first decides which time-out text is true.
+    const bool never_taken =
+        state->try_abandon() || state->load() == ControlRequestState::Abandoned;
+    return nlohmann::json{{"error", never_taken ? kNeverTakenText : kTakenText}, {"ok", false}};
+}
+
+void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
+    std::string line;
+    while (true) {
+        // An idle connection keeps only its reader: a big line's buffer goes.
+        if (line.capacity() > 4'096) {
+            std::string().swap(line);
+        } else {
+            line.clear();
+        }
+        const auto status = reader.read_line(line, kMaxRequestLine + 1);
+        if (status == LineReader::Status::Failed) {
+            if (!line.empty())
+                write_all(fd, mcp::serialise_reply(closing_reply(system_text(reader.error))));
+            return;
+        }
+        if (status == LineReader::Status::End && line.empty()) return;
+        if (status == LineReader::Status::TooLong) {
+            write_all(fd, mcp::serialise_reply(closing_reply(request_too_large_text())));
+            return;
+        }
+        const bool last = status == LineReader::Status::End;
+        if (!last) line.pop_back();  // the line feed
+
+        LineOutcome outcome = read_request_line(line);
+        if (auto* closing = std::get_if<ClosingText>(&outcome)) {
+            write_all(fd, mcp::serialise_reply(closing_reply(closing->text)));
+            return;
+        }
+        if (std::holds_alternative<BlankLine>(outcome)) {
+            if (last) return;
+            continue;
+        }
+        auto& request = std::get<ParsedRequest>(outcome);
+        nlohmann::json id = std::move(request.id);
+        auto reply = perform(shared, request);
+        if (!reply) return;
+        if (reply->is_object()) (*reply)["id"] = std::move(id);
+        if (!write_all(fd, mcp::serialise_reply(*reply))) return;
+        if (last) return;
+    }
+}
+
+void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
+                              std::unique_ptr<WaitingSlot> waiting) {
+    name_this_thread("control-conn");
+    // No failure of one connection may leave its thread.
+    try {
+        LineReader reader(fd);
+        const bool accepted = authenticate(fd, reader, *shared);
+        waiting->release();
+        if (accepted) serve_requests(fd, reader, *shared);
+    } catch (...) {
+    }
+    ::close(fd);
+}
+
+void accept_control_connections(int listener, std::shared_ptr<ServerShared> shared) {
+    name_this_thread("control");
+    while (true) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno != EINTR && errno != ECONNABORTED) {
+                // Out of descriptors or memory: pause rather than spin.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            continue;
+        }
+        if (shared->waiting.fetch_add(1, std::memory_order_acq_rel) >= shared->limits.max_waiting) {
+            shared->waiting.fetch_sub(1, std::memory_order_acq_rel);
+            ::close(fd);
+            continue;
+        }
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        try {
+            auto slot = std::make_unique<WaitingSlot>(shared->waiting);
+            std::thread(serve_control_connection, fd, shared, std::move(slot)).detach();
+        } catch (...) {
+            ::close(fd);
+        }
+    }
+}
+
+std::expected<std::pair<int, std::uint16_t>, std::string> bind_listener(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::unexpected("could not open a socket: " + system_text(errno));
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return std::unexpected("could not listen on 127.0.0.1:" + std::to_string(port) + ": " +
+                               system_text(error));
+    }
+    socklen_t len = sizeof addr;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return std::unexpected("could not read the bound port: " + system_text(error));
+    }
+    return std::pair{fd, ntohs(addr.sin_port)};
+}
+
+std::expected<std::string, std::string> random_token() {
+    std::uint8_t bytes[32];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::unexpected(system_text(errno));
+        got += static_cast<std::size_t>(n);
+    }
+    return mcp::hex_lower(bytes);
+}
+
+void note(const std::string& line) {
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+std::expected<ControlServerStart, std::string> start_control_server(
+    std::uint16_t port, std::optional<std::string> token, std::function<void()> request_repaint,
+    const ControlServerLimits& limits) {
+    auto bound = bind_listener(port);
+    if (!bound) return std::unexpected(bound.error());
+    const auto [listener, actual_port] = *bound;
+    const std::string port_text = std::to_string(actual_port);
+
+    auto shared = std::make_shared<ServerShared>();
+    shared->request_repaint = std::move(request_repaint);
+    shared->limits = limits;
+    const std::string_view given = token ? trim_white_space(*token) : std::string_view();
+    if (!given.empty()) {
+        if (given.size() < kMinTokenBytes) {
+            ::close(listener);
+            return std::unexpected("the control token must have at least " +
+                                   std::to_string(kMinTokenBytes) + " characters");
+        }
+        shared->token = std::string(given);
+        note("calvix: control channel on 127.0.0.1:" + port_text +
+             " requires the token you set (clients: CALVIX_CONTROL_TOKEN)\n");
+    } else {
+        auto generated = random_token();
+        if (!generated) {
+            ::close(listener);
+            return std::unexpected("no random numbers for the control token: " + generated.error());
+        }
+        auto path = mcp::write_token_file(actual_port, *generated);
+        if (!path) {
+            ::close(listener);
+            return std::unexpected(path.error());
+        }
+        shared->token = std::move(*generated);
+        note("calvix: control channel on 127.0.0.1:" + port_text + "; its token is in " + *path +
+             " (calvix-cli reads it)\n");
+    }
+    RequestChannel channel = make_request_channel();
+    shared->requests = std::move(channel.sender);
+    try {
+        std::thread(accept_control_connections, listener, shared).detach();
+    } catch (const std::system_error& error) {
+        ::close(listener);
+        return std::unexpected(std::string("could not start the control thread: ") + error.what());
+    }
+    ui::log_info("Tessary::control_server", "control channel listening on 127.0.0.1:" + port_text);
+    return ControlServerStart{std::move(channel.receiver), actual_port};
+}
+
+}  // namespace calvix::ui::control

@@ -1,0 +1,53 @@
+// ui/control/control_server.h — the control server: a TCP listener on
+// 127.0.0.1 that authenticates each connection with the token, reads one JSON
+// request per line, hands each request to the UI thread through the request
+// channel, waits for its reply and writes it back as one line.
+//
+// The server never touches the App: the thread "control" accepts, one thread
+// "control-conn" per connection reads and writes, and the UI thread serves the
+// requests (control_poll). Limits that protect the program from a hostile or
+// broken local peer are checked before anything is buffered: one deadline for
+// the whole authentication line, a bounded number of connections waiting to
+// authenticate, a pause before each refusal, and the request line length.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/control/control_request.h"
+
+namespace calvix::ui::control {
+
+// The server's time and count limits. The defaults are the program's; tests
+// shorten the times.
+struct ControlServerLimits {
+    // The whole authentication line must arrive within this time.
+    std::chrono::milliseconds auth_deadline{10'000};
+    // How long a connection waits for the UI thread's reply to one request.
+    std::chrono::milliseconds reply_wait{60'000};
+    // A refused authentication is answered after this pause, so guessing
+    // tokens is slow.
+    std::chrono::milliseconds refusal_delay{100};
+    // Connections still authenticating at once; more are closed at once.
+    std::size_t max_waiting = 32;
+};
+
+struct ControlServerStart {
+    RequestReceiver requests;
+    std::uint16_t port = 0;  // the port bound (a free one when 0 was asked)
+};
+
+// Binds 127.0.0.1:`port` (0: a free port), settles the token (the given one
+// trimmed, at least 16 bytes, or a generated one written to the token file),
+// writes the start line to standard error and starts the accept thread.
+// `request_repaint` is called from connection threads to wake the UI thread.
+std::expected<ControlServerStart, std::string> start_control_server(
+    std::uint16_t port, std::optional<std::string> token, std::function<void()> request_repaint,
+    const ControlServerLimits& limits = {});
+
+}  // namespace calvix::ui::control

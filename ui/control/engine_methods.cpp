@@ -1,0 +1,213 @@
+// ui/control/engine_methods.cpp — the control methods that work on the
+// engine and on files: "command" and its aliases, the four engine queries,
+// the journal, the command catalogue, and opening, saving and quitting.
+#include <array>
+
+#include "engine/cmd/window/window_param.h"
+#include "engine/commands/command_infos.h"
+#include "engine/commands/command_registry.h"
+#include "ui/app/app.h"
+#include "ui/control/control_dispatch.h"
+#include "ui/control/method_params.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::control {
+
+namespace {
+
+// The interface language codes as a params text lists them.
+constexpr std::array<std::string_view, 19> kCatalogueLanguages = {
+    "en", "es", "el", "zh", "ja", "ko", "ru", "pt", "de", "cs",
+    "fr", "sr", "pl", "it", "uk", "vi", "nl", "ro", "tr"};
+
+std::string language_code_list(std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < kCatalogueLanguages.size(); ++i) {
+        if (i > 0) out += separator;
+        out += '"';
+        out += kCatalogueLanguages[i];
+        out += '"';
+    }
+    return out;
+}
+
+struct UiCommandEntry {
+    std::string_view id;
+    std::string_view label;
+    std::string_view params;
+};
+
+// The commands the App itself handles, in catalogue order. The language
+// entry's params text is built at each call.
+constexpr UiCommandEntry kUiCommands[] = {
+    {"ui.ribbonTab", "Ribbon Tab", ""},
+    {"app.checkForUpdates", "Check for Updates…", ""},
+    {"view.collapseRibbon", "Collapse Ribbon", ""},
+    {"view.expandFormulaBar", "Expand Formula Bar", "{on?: bool} (toggles without it) → {on}"},
+    {"view.darkMode", "Dark Mode", ""},
+    {"view.theme", "Display Theme", ""},
+    {"view.animations", "Animations", "{on?: bool} (toggles without it) → {on}"},
+    {"options.autoComplete", "Enable AutoComplete for cell values",
+     "{on?: bool} (toggles without it) → {on}"},
+    {"view.interfaceScale", "Interface Size", "{percent: 75–200 | \"auto\"} (100 = auto; clamped)"},
+    {"ui.dialog", "Open Dialog", ""},
+    {"ui.backstage", "File (Backstage view)",
+     "{page?: home|new|open|info|saveAs|print|export|options|account|close}"},
+    {"ui.printSettings", "Print Settings",
+     "{printer?: discovered name, copies?: 1..999, duplex?: "
+     "printerDefault|off|longEdge|shortEdge|null, grayscale?: bool, refresh?: bool} → "
+     "{printer,copies,duplex,grayscale,printers,ready,busy,discovering,status,detail}; {} "
+     "inspects without submitting"},
+    {"ui.printSubmit", "Submit Print Job",
+     "existing file.print sheet/pagination params → {printing,bytes,pending}; submits without "
+     "opening a dialog"},
+    {"app.language.set", "Interface Language", ""},
+    {"app.language.english", "Interface Language: English", ""},
+    {"app.language.japanese", "Interface Language: Japanese", ""},
+};
+
+Json ui_command_record(const UiCommandEntry& entry) {
+    const std::string params = entry.id == "app.language.set"
+                                   ? "{language: " + language_code_list("|") + "} (alias: code)"
+                                   : std::string(entry.params);
+    return Json{{"id", entry.id},
+                {"label", entry.label},
+                {"params", params},
+                {"enabled", true},
+                {"ui", true}};
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+bool record_matches(const Json& record, const std::string& needle) {
+    auto has = [&](const Json& text) {
+        return text.is_string() &&
+               ascii_lower(text.get_ref<const std::string&>()).find(needle) != std::string::npos;
+    };
+    if (has(record["id"]) || has(record["label"])) return true;
+    const auto menu = record.find("menu");
+    if (menu != record.end() && menu->is_array()) {
+        for (const Json& step : *menu) {
+            if (has(step)) return true;
+        }
+    }
+    return false;
+}
+
+ControlOutcome run_command_method(MethodCall& call) {
+    auto id = text_param(call.params, "command");
+    if (!id) id = text_param(call.params, "id");
+    if (!id) {
+        call.repaint = false;
+        return control_error_reply("missing `command`");
+    }
+    Json params = Json::object();
+    if (call.params.is_object()) {
+        const auto inner = call.params.find("params");
+        if (inner != call.params.end() && !inner->is_null()) params = *inner;
+    }
+    const auto target = engine::parse_window_selector(call.params);
+    if (!target) {
+        call.repaint = false;
+        return control_error_reply(target.error().text());
+    }
+    return control_reply(run_control_command(call.app, *target, *id, std::move(params)));
+}
+
+template <std::size_t N>
+struct QueryName {
+    char text[N];
+    constexpr QueryName(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+
+template <QueryName Name>
+ControlOutcome run_query(MethodCall& call) {
+    return control_reply(run_control_method(call.app, Name.text, call.params, MethodMode::Query));
+}
+
+ControlOutcome run_journal(MethodCall& call) {
+    Json out = Json::array();
+    for (const engine::JournalEntry& entry : call.app.engine->journal.entries) {
+        out.push_back(Json{{"command", entry.id}, {"params", entry.params.get()}});
+    }
+    return control_ok_reply(std::move(out));
+}
+
+ControlOutcome run_commands(MethodCall& call) {
+    Json records = Json::array();
+    const auto& registry = engine::command_registry();
+    for (const engine::CommandInfo& info :
+         engine::command_infos(registry.defs(), *call.app.engine)) {
+        records.push_back(engine::command_info_json(info));
+    }
+    for (const UiCommandEntry& entry : kUiCommands) records.push_back(ui_command_record(entry));
+    if (const auto search = text_param(call.params, "search")) {
+        const std::string needle = ascii_lower(*search);
+        Json kept = Json::array();
+        for (Json& record : records) {
+            if (record_matches(record, needle)) kept.push_back(std::move(record));
+        }
+        records = std::move(kept);
+    }
+    return control_ok_reply(std::move(records));
+}
+
+ControlOutcome run_open(MethodCall& call) {
+    const auto path = text_param(call.params, "path");
+    if (!path) {
+        call.repaint = false;
+        return control_error_reply("missing `path`");
+    }
+    const auto password = text_param(call.params, "password");
+    App& app = call.app;
+    auto result = app.try_command(
+        "file.open", Json{{"path", *path}, {"password", password ? Json(*password) : Json()}});
+    if (result) app.after_open(*path, *result);
+    app.drain_ui_requests();
+    const std::optional<MessageBox> message = std::exchange(app.message_box, std::nullopt);
+    if (!result) return control_error_reply(strip_command_prefix(result.error()));
+    if (message) return control_error_reply(message->text);
+    const auto doc = app.engine->active_document();
+    return control_ok_reply(Json{{"title", doc ? Json((*doc)->display_name()) : Json()}});
+}
+
+ControlOutcome run_save(MethodCall& call) {
+    const auto path = text_param(call.params, "path");
+    return control_reply(
+        call.app.try_command("file.save", Json{{"path", path ? Json(*path) : Json()}}));
+}
+
+ControlOutcome run_quit(MethodCall& call) {
+    call.app.quitting = true;
+    call.context.commands().close = true;
+    return control_ok_reply(Json());
+}
+
+constexpr MethodRow kRows[] = {
+    {"command", run_command_method},
+    {"engine.execute", run_command_method},
+    {"ui.menu.invoke", run_command_method},
+    {"cell.get", run_query<"cell.get">},
+    {"sheet.read", run_query<"sheet.read">},
+    {"selection.stats", run_query<"selection.stats">},
+    {"document.inspect", run_query<"document.inspect">},
+    {"engine.journal", run_journal},
+    {"engine.commands", run_commands},
+    {"app.open", run_open},
+    {"app.save", run_save},
+    {"app.quit", run_quit},
+};
+
+}  // namespace
+
+std::span<const MethodRow> engine_method_rows() {
+    return kRows;
+}
+
+}  // namespace calvix::ui::control

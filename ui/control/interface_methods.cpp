@@ -1,0 +1,297 @@
+// ui/control/interface_methods.cpp — the control methods that work the
+// interface as a user would: settings, the ribbon tab, the window, dialogs
+// and the message box, the cell editor, synthetic input and screenshots.
+// Each changes the App at once or queues input for later frames; none waits.
+#include <cmath>
+
+#include "core/cell_ref.h"
+#include "core/unicode.h"
+#include "ui/app/app.h"
+#include "ui/app/ui_state_json.h"
+#include "ui/control/control_dispatch.h"
+#include "ui/control/method_params.h"
+#include "ui/control/synthetic_input.h"
+#include "ui/control/ui_inspect.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::control {
+
+namespace {
+
+Json null_reply() {
+    return control_ok_reply(Json());
+}
+
+Json input_reply(const InputResult& result) {
+    return result ? null_reply() : control_error_reply(result.error());
+}
+
+// A coordinate as a JSON number; one that is not finite as null.
+Json coordinate(float v) {
+    return std::isfinite(v) ? Json(v) : Json();
+}
+
+// -- Settings and the window --------------------------------------------------
+
+ControlOutcome run_set(MethodCall& call) {
+    App& app = call.app;
+    if (const auto dark = bool_param(call.params, "dark")) {
+        app.ui_state.dark = *dark;
+        app.ui_state.system_theme = false;
+    }
+    if (const auto on = bool_param(call.params, "formulaBar")) {
+        (void)app.execute_command("view.formulaBar", Json{{"on", *on}});
+    }
+    if (const auto collapsed = bool_param(call.params, "ribbonCollapsed")) {
+        app.ui_state.ribbon_collapsed = *collapsed;
+    }
+    if (const auto animations = bool_param(call.params, "animations")) {
+        app.ui_state.animations = *animations;
+    }
+    Json state = ui_state_object(app);
+    if (state.is_object()) state["formulaBar"] = app.engine->prefs.formula_bar;
+    return control_ok_reply(std::move(state));
+}
+
+ControlOutcome run_ribbon(MethodCall& call) {
+    call.app.ui_state.ribbon_tab = text_param(call.params, "tab").value_or("Home");
+    call.app.ui_state.ribbon_collapsed = false;
+    return null_reply();
+}
+
+ControlOutcome run_focus(MethodCall& call) {
+    call.context.commands().focus = true;
+    return null_reply();
+}
+
+ControlOutcome run_resize(MethodCall& call) {
+    // A value that is not a number counts as below the minimum.
+    auto at_least = [](std::optional<float> v, float minimum) {
+        return v && *v >= minimum ? *v : minimum;
+    };
+    const float width = at_least(number_param(call.params, "width"), 400);
+    const float height = at_least(number_param(call.params, "height"), 300);
+    call.context.commands().inner_size = std::pair{width, height};
+    return null_reply();
+}
+
+// -- Dialogs and the message box ----------------------------------------------
+
+ControlOutcome run_dialog(MethodCall& call) {
+    call.app.open_dialog_by_name(text_param(call.params, "name").value_or(""), call.params);
+    return control_ok_reply(
+        Json{{"dialog", call.app.dialog ? Json(call.app.dialog->name) : Json()}});
+}
+
+ControlOutcome run_dialog_set(MethodCall& call) {
+    if (!call.app.dialog) return control_error_reply("no dialog is open");
+    const auto field = text_param(call.params, "field");
+    if (!field) {
+        call.repaint = false;
+        return control_error_reply("missing `field`");
+    }
+    Dialog& dialog = *call.app.dialog;
+    // "tab" and "search" name the dialog's tab and search text, never a
+    // field; the dialogs of this version have neither, so they change nothing.
+    if (*field != "tab" && *field != "search") {
+        Json value = Json();
+        if (call.params.is_object()) {
+            if (const auto it = call.params.find("value"); it != call.params.end()) value = *it;
+        }
+        dialog.fields[*field] = std::move(value);
+    }
+    return control_ok_reply(dialog.fields);
+}
+
+ControlOutcome run_dialog_confirm(MethodCall& call) {
+    if (!call.app.dialog) return control_error_reply("no dialog is open");
+    // The dialogs of this version are driven by their own buttons: none
+    // carries an OK command an agent could run.
+    return control_error_reply("this dialog has no OK command; drive it with its own commands");
+}
+
+ControlOutcome run_dialog_cancel(MethodCall& call) {
+    call.app.dialog.reset();
+    return null_reply();
+}
+
+ControlOutcome run_message_dismiss(MethodCall& call) {
+    call.app.message_box.reset();
+    return null_reply();
+}
+
+// -- The cell editor ------------------------------------------------------------
+
+ControlOutcome run_edit_begin(MethodCall& call) {
+    call.app.begin_cell_edit(text_param(call.params, "text"), false);
+    return null_reply();
+}
+
+ControlOutcome run_edit_text(MethodCall& call) {
+    if (!call.app.cell_edit) return control_error_reply("not editing");
+    CellEditor& editor = *call.app.cell_edit;
+    editor.text = text_param(call.params, "text").value_or("");
+    std::size_t chars = 0;
+    for (std::size_t pos = 0; pos < editor.text.size(); ++chars) next_code_point(editor.text, pos);
+    editor.caret = chars;
+    editor.anchor = chars;
+    return null_reply();
+}
+
+ControlOutcome run_edit_commit(MethodCall& call) {
+    const std::string move = text_param(call.params, "move").value_or("down");
+    std::int64_t dr = 1, dc = 0;
+    if (move == "up") {
+        dr = -1;
+    } else if (move == "left") {
+        dr = 0;
+        dc = -1;
+    } else if (move == "right") {
+        dr = 0;
+        dc = 1;
+    } else if (move == "none") {
+        dr = 0;
+    }
+    if (call.app.finish_cell_edit(dr, dc, false, false)) return null_reply();
+    if (call.app.message_box) return control_error_reply(call.app.message_box->text);
+    return control_error_reply("could not commit");
+}
+
+ControlOutcome run_edit_cancel(MethodCall& call) {
+    App& app = call.app;
+    app.cell_edit.reset();
+    app.status_mode = engine::InputMode::Ready;
+    app.engine->input_mode = engine::InputMode::Ready;
+    return null_reply();
+}
+
+// -- Synthetic input ------------------------------------------------------------
+
+toolkit::PointerButton button_of(const Json& params) {
+    return text_param(params, "button") == "right" ? toolkit::PointerButton::Secondary
+                                                   : toolkit::PointerButton::Primary;
+}
+
+ControlOutcome run_key(MethodCall& call) {
+    const auto name = text_param(call.params, "key");
+    const auto key = name ? key_from_name(*name) : std::nullopt;
+    if (!key) {
+        call.repaint = false;
+        return control_error_reply("unknown or missing `key`");
+    }
+    return input_reply(inject_key(call.app, *key, parse_modifiers(call.params)));
+}
+
+ControlOutcome run_text(MethodCall& call) {
+    std::string text = text_param(call.params, "text").value_or("");
+    if (text.size() > kMaxTextEvent) {
+        call.repaint = false;
+        return control_error_reply(text_too_long_message(text.size()));
+    }
+    return input_reply(inject_text(call.app, std::move(text)));
+}
+
+ControlOutcome run_move(MethodCall& call) {
+    return input_reply(inject_move(call.app, number_param(call.params, "x").value_or(0),
+                                   number_param(call.params, "y").value_or(0)));
+}
+
+ControlOutcome run_drag(MethodCall& call) {
+    const Json& p = call.params;
+    return input_reply(
+        inject_drag(call.app, number_param(p, "x").value_or(0), number_param(p, "y").value_or(0),
+                    number_param(p, "toX").value_or(0), number_param(p, "toY").value_or(0),
+                    count_param(p, "steps").value_or(8), parse_modifiers(p)));
+}
+
+ControlOutcome run_click(MethodCall& call) {
+    const Json& p = call.params;
+    return input_reply(inject_click(call.app, number_param(p, "x").value_or(0),
+                                    number_param(p, "y").value_or(0), button_of(p),
+                                    count_param(p, "count").value_or(1), parse_modifiers(p)));
+}
+
+std::optional<CellRef> cell_param(const Json& params, std::string_view key) {
+    const auto text = text_param(params, key);
+    return text ? parse_cell_ref(*text) : std::nullopt;
+}
+
+ControlOutcome run_cell_click(MethodCall& call) {
+    const auto cell = cell_param(call.params, "cell");
+    if (!cell) {
+        call.repaint = false;
+        return control_error_reply("missing `cell`");
+    }
+    const auto point = cell_center_point(call.app, cell->row, cell->col);
+    if (!point) {
+        call.repaint = false;
+        return control_error_reply("no grid yet");
+    }
+    const Json& p = call.params;
+    const auto queued = inject_click(call.app, point->first, point->second, button_of(p),
+                                     count_param(p, "count").value_or(1), parse_modifiers(p));
+    if (!queued) return control_error_reply(queued.error());
+    return control_ok_reply(
+        Json{{"x", coordinate(point->first)}, {"y", coordinate(point->second)}});
+}
+
+ControlOutcome run_cell_drag(MethodCall& call) {
+    const auto from = cell_param(call.params, "from");
+    const auto to = cell_param(call.params, "to");
+    if (!from || !to) {
+        call.repaint = false;
+        return control_error_reply("missing `from`/`to`");
+    }
+    const auto a = cell_center_point(call.app, from->row, from->col);
+    const auto b = cell_center_point(call.app, to->row, to->col);
+    if (!a || !b) {
+        call.repaint = false;
+        return control_error_reply("no grid yet");
+    }
+    return input_reply(inject_drag(call.app, a->first, a->second, b->first, b->second, 8,
+                                   parse_modifiers(call.params)));
+}
+
+// -- Screenshots and the state description --------------------------------------
+
+ControlOutcome run_screenshot(MethodCall& call) {
+    call.repaint = false;
+    return ScreenshotAsk{text_param(call.params, "path")};
+}
+
+ControlOutcome run_inspect(MethodCall& call) {
+    return control_ok_reply(inspect_ui_state(call.app, call.context));
+}
+
+constexpr MethodRow kRows[] = {
+    {"ui.set", run_set},
+    {"ui.ribbon", run_ribbon},
+    {"ui.focus", run_focus},
+    {"ui.resize", run_resize},
+    {"ui.dialog", run_dialog},
+    {"ui.dialog.set", run_dialog_set},
+    {"ui.dialog.confirm", run_dialog_confirm},
+    {"ui.dialog.cancel", run_dialog_cancel},
+    {"ui.message.dismiss", run_message_dismiss},
+    {"ui.edit.begin", run_edit_begin},
+    {"ui.edit.text", run_edit_text},
+    {"ui.edit.commit", run_edit_commit},
+    {"ui.edit.cancel", run_edit_cancel},
+    {"ui.key", run_key},
+    {"ui.text", run_text},
+    {"ui.move", run_move},
+    {"ui.drag", run_drag},
+    {"ui.click", run_click},
+    {"ui.cell.click", run_cell_click},
+    {"ui.cell.drag", run_cell_drag},
+    {"ui.screenshot", run_screenshot},
+    {"ui.inspect", run_inspect},
+};
+
+}  // namespace
+
+std::span<const MethodRow> interface_method_rows() {
+    return kRows;
+}
+
+}  // namespace calvix::ui::control

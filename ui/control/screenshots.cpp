@@ -1,0 +1,451 @@
+// ui/control/screenshots.cpp — admission, arming, collection and encoding of
+// agent screenshots.
+#include "ui/control/screenshots.h"
+
+#include <algorithm>
+#include <mutex>
+#include <variant>
+
+#include "core/base64.h"
+#include "ui/app/app.h"
+#include "ui/control/png_encode.h"
+#include "ui/control/screenshot_reply.h"
+#include "ui/toolkit/context.h"
+#include "ui/toolkit/repaint.h"
+
+namespace calvix::ui::control {
+
+// One capture of the window: pending until the toolkit's screenshot event
+// fills it with the image (or the reason it cannot be used), then taken once.
+// A capture cancelled before the image came drops it on arrival.
+struct CaptureSlot {
+    enum class State { Pending, Ready, Taken, Cancelled };
+    using Result = std::variant<std::shared_ptr<const toolkit::RgbaImage>, std::string>;
+
+    explicit CaptureSlot(std::uint64_t limit) : max_bytes(limit) {}
+
+    // Stores the image when still pending, checked against the byte limit.
+    bool deliver(const std::shared_ptr<const toolkit::RgbaImage>& image) {
+        Result result = check(image);
+        std::lock_guard lock(mutex);
+        if (state != State::Pending) return false;
+        this->result = std::move(result);
+        state = State::Ready;
+        return true;
+    }
+    bool pending() {
+        std::lock_guard lock(mutex);
+        return state == State::Pending;
+    }
+    std::optional<Result> try_take() {
+        std::lock_guard lock(mutex);
+        if (state != State::Ready) return std::nullopt;
+        state = State::Taken;
+        return std::move(result);
+    }
+    void cancel() {
+        std::lock_guard lock(mutex);
+        state = State::Cancelled;
+        result = std::string();
+    }
+
+    std::uint64_t max_bytes;
+    std::mutex mutex;
+    State state = State::Pending;
+    Result result;
+
+  private:
+    Result check(const std::shared_ptr<const toolkit::RgbaImage>& image) const {
+        const std::uint64_t w = image && image->width > 0 ? std::uint64_t(image->width) : 0;
+        const std::uint64_t h = image && image->height > 0 ? std::uint64_t(image->height) : 0;
+        const std::uint64_t n = image ? image->pixels.size() / 4 : 0;
+        auto mismatch = [&] {
+            return "screenshot has " + std::to_string(n) + " pixels for its " + std::to_string(w) +
+                   "×" + std::to_string(h) + " dimensions";
+        };
+        if (w == 0 || h == 0) return mismatch();
+        std::uint64_t cells;
+        if (__builtin_mul_overflow(w, h, &cells) || cells >= (std::uint64_t{1} << 62)) {
+            return "screenshot dimensions " + std::to_string(w) + "×" + std::to_string(h) +
+                   " overflow the checked pixel or byte count";
+        }
+        if (n != cells || image->pixels.size() % 4 != 0) return mismatch();
+        if (cells * 4 > max_bytes) {
+            return "screenshot uses " + std::to_string(cells * 4) + " bytes, over the " +
+                   std::to_string(max_bytes) + "-byte per-image limit";
+        }
+        return image;
+    }
+};
+
+namespace {
+
+constexpr double kRepaintAfterMs = 16;
+
+double now_ms() {
+    return toolkit::monotonic_ms();
+}
+
+ViewportSnapshot current_snapshot(const App& app, const toolkit::Context& context) {
+    if (app.viewport_from_input && app.viewport_override) return *app.viewport_override;
+    return viewport_snapshot(context);
+}
+
+std::optional<std::uint64_t> active_document_id(const App& app) {
+    const auto doc = app.engine->active_document();
+    if (!doc) return std::nullopt;
+    return (*doc)->id;
+}
+
+std::uint64_t current_viewport(const toolkit::Context& context) {
+    return context.frame_input().viewport.id;
+}
+
+bool same_tri(TriState a, TriState b) {
+    return a == b;
+}
+
+// The geometry of the snapshot a capture was armed with still holds.
+bool same_geometry(const ViewportSnapshot& a, const ViewportSnapshot& b) {
+    if (!(a.pixels_per_point == b.pixels_per_point) || !(a.zoom_factor == b.zoom_factor)) {
+        return false;
+    }
+    if (a.viewport != b.viewport || a.size_known != b.size_known) return false;
+    if (a.size_known &&
+        (!(a.width_points == b.width_points) || !(a.height_points == b.height_points)))
+        return false;
+    return a.max_texture_side == b.max_texture_side && same_tri(a.minimized, b.minimized) &&
+           same_tri(a.maximized, b.maximized) && same_tri(a.restored, b.restored);
+}
+
+void send_screenshot_error(ReplySender& reply, std::uint64_t serial, std::string_view text) {
+    reply.send(screenshot_error_reply(text, serial));
+}
+
+void cancel_capture(PendingScreenshot& entry) {
+    if (entry.capture) entry.capture->cancel();
+    entry.capture.reset();
+}
+
+// Removes the entry at `index` and answers it with `reply` (a failure or an
+// image reply), with its serial.
+void answer(App& app, std::size_t index, Json reply) {
+    auto entry = app.pending_screenshots[index];
+    app.pending_screenshots.erase(app.pending_screenshots.begin() +
+                                  static_cast<std::ptrdiff_t>(index));
+    cancel_capture(*entry);
+    entry->reply.send(with_request_id(std::move(reply), entry->serial));
+}
+
+void fail_screenshot(App& app, std::size_t index, std::string_view text) {
+    answer(app, index, Json{{"error", text}, {"ok", false}});
+}
+
+std::uint64_t others_reserved(const App& app, std::size_t index) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < app.pending_screenshots.size(); ++i) {
+        if (i != index) sum = saturating_add(sum, app.pending_screenshots[i]->reserved_bytes);
+    }
+    return sum;
+}
+
+// The document the entry was admitted for is still the active one.
+bool document_holds(const App& app, const PendingScreenshot& entry) {
+    return active_document_id(app) == entry.document;
+}
+
+// Hands this frame's screenshot events to the captures waiting for them.
+void deliver_captures(App& app, toolkit::Context& context) {
+    auto& events = context.events();
+    for (auto it = events.begin(); it != events.end();) {
+        const auto* shot = std::get_if<toolkit::ScreenshotEvent>(&*it);
+        if (!shot) {
+            ++it;
+            continue;
+        }
+        for (const auto& entry : app.pending_screenshots) {
+            if (entry->armed && entry->capture && entry->capture->pending()) {
+                entry->capture->deliver(shot->image);
+            }
+        }
+        it = events.erase(it);
+    }
+}
+
+enum class Verdict { Wait, Reply, Rearm };
+
+}  // namespace
+
+bool screenshot_needs_frames(const App& app) {
+    return std::any_of(app.pending_screenshots.begin(), app.pending_screenshots.end(),
+                       [](const auto& e) { return !e->armed && e->expected.has_value(); });
+}
+
+void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial, ReplySender reply,
+                      std::optional<std::string> path) {
+    serial = serial == UINT64_MAX ? 1 : serial + 1;
+    const std::uint64_t id = serial;
+    const bool base64 = !path;
+    const ViewportSnapshot snapshot = current_snapshot(app, context);
+    const auto expected = expected_pixel_size(snapshot);
+    std::uint64_t reservation = kUnknownSizeReservation;
+    if (expected) {
+        const auto [w, h] = *expected;
+        const auto reserved = image_reservation(w, h);
+        if (!reserved) {
+            return send_screenshot_error(
+                reply, id, "screenshot failed: the window size overflows the screenshot budget");
+        }
+        reservation = *reserved;
+        if (reservation > kPerImageLimit) {
+            return send_screenshot_error(reply, id, per_image_text(reservation, w, h));
+        }
+        if (auto ok = check_encoding_budget(w, h, base64); !ok) {
+            return send_screenshot_error(reply, id, ok.error());
+        }
+    }
+    const std::size_t queued = app.pending_screenshots.size();
+    if (queued >= kMaxQueuedScreenshots) {
+        return send_screenshot_error(reply, id,
+                                     "screenshot budget exceeded: " + std::to_string(queued) +
+                                         " requests are already outstanding (limit " +
+                                         std::to_string(kMaxQueuedScreenshots) + ")");
+    }
+    const std::uint64_t total = saturating_add(reservation, others_reserved(app, queued));
+    if (total > kAggregateLimit) {
+        return send_screenshot_error(reply, id,
+                                     "screenshot budget exceeded: " + std::to_string(total) +
+                                         " bytes reserved by outstanding requests, over the " +
+                                         std::to_string(kAggregateLimit) + "-byte aggregate limit");
+    }
+    if (expected) {
+        if (auto ok = check_peak_budget(total, expected->first, expected->second, base64); !ok) {
+            return send_screenshot_error(reply, id, ok.error());
+        }
+    }
+    const double now = now_ms();
+    auto entry = std::make_shared<PendingScreenshot>();
+    entry->reply = std::move(reply);
+    entry->serial = id;
+    entry->path = std::move(path);
+    entry->viewport = snapshot.viewport;
+    entry->document = active_document_id(app);
+    entry->deadline_ms = now + kScreenshotDeadlineMs;
+    entry->not_before_ms = now + kScreenshotSettleMs;
+    entry->expected = expected;
+    entry->reserved_bytes = reservation;
+    entry->snapshot = snapshot;
+    entry->generation = app.viewport_generation(snapshot);
+    app.pending_screenshots.push_back(std::move(entry));
+    context.repaint().request();
+}
+
+void arm_screenshots(App& app, toolkit::Context& context) {
+    if (app.pending_screenshots.empty()) return;
+    const double now = now_ms();
+    const std::uint64_t viewport = current_viewport(context);
+    const std::uint64_t frame = context.frame_number();
+    std::vector<std::pair<std::size_t, std::string>> failures;
+    for (std::size_t i = 0; i < app.pending_screenshots.size(); ++i) {
+        PendingScreenshot& entry = *app.pending_screenshots[i];
+        if (entry.armed) continue;
+        if (entry.last_frame == frame) continue;
+        entry.last_frame = frame;
+        if (entry.frames_seen != UINT32_MAX) ++entry.frames_seen;
+        if (entry.not_before_ms > now || entry.frames_seen < kSettleFrames) continue;
+        if (entry.viewport != viewport) {
+            failures.emplace_back(i, "screenshot failed: the capture belongs to another viewport");
+            continue;
+        }
+        if (!document_holds(app, entry)) {
+            failures.emplace_back(
+                i, "screenshot failed: the document changed while the capture was queued");
+            continue;
+        }
+        const ViewportSnapshot snapshot = current_snapshot(app, context);
+        const auto expected = expected_pixel_size(snapshot);
+        if (!expected) {
+            entry.expected.reset();
+            continue;
+        }
+        const auto reserved =
+            check_capture_budget(others_reserved(app, i), snapshot, expected, !entry.path);
+        if (!reserved) {
+            failures.emplace_back(i, reserved.error());
+            continue;
+        }
+        entry.snapshot = snapshot;
+        entry.expected = expected;
+        entry.reserved_bytes = *reserved;
+        entry.generation = app.viewport_generation(snapshot);
+        cancel_capture(entry);
+        entry.capture = std::make_shared<CaptureSlot>(*reserved);
+        context.commands().screenshot = true;
+        entry.armed = true;
+    }
+    for (auto it = failures.rbegin(); it != failures.rend(); ++it) {
+        fail_screenshot(app, it->first, it->second);
+    }
+    if (!app.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
+}
+
+namespace {
+
+// The first failing check of a captured image, or none.
+std::optional<std::string> image_fault(const toolkit::RgbaImage& image,
+                                       const std::optional<PixelSize>& expected) {
+    if (!expected) return "screenshot has no expected size";
+    const std::uint64_t w = static_cast<std::uint64_t>(std::max(image.width, 0));
+    const std::uint64_t h = static_cast<std::uint64_t>(std::max(image.height, 0));
+    const auto [ew, eh] = *expected;
+    std::uint64_t cells;
+    if (__builtin_mul_overflow(w, h, &cells)) return "screenshot dimensions overflow";
+    const std::uint64_t n = image.pixels.size() / 4;
+    if (n != cells) {
+        return "screenshot has " + std::to_string(n) + " pixels for its " + std::to_string(w) +
+               "×" + std::to_string(h) + " dimensions";
+    }
+    const auto sizes = std::to_string(w) + "×" + std::to_string(h) + " pixels, expected " +
+                       std::to_string(ew) + "×" + std::to_string(eh);
+    const auto off = [](std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; };
+    if (off(w, ew) > 1 || off(h, eh) > 1) {
+        return "screenshot is " + sizes + ": the window changed size while it was captured";
+    }
+    std::uint64_t a, b;
+    if (__builtin_mul_overflow(w, eh, &a) || __builtin_mul_overflow(h, ew, &b)) {
+        return "screenshot dimensions overflow the aspect check";
+    }
+    if (off(a, b) > std::max(ew, eh)) {
+        return "screenshot is " + sizes + ": the aspect ratio changed while it was captured";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void take_screenshot(App& app, toolkit::Context& context) {
+    if (app.pending_screenshots.empty()) return;
+    deliver_captures(app, context);
+    const double now = now_ms();
+    const ViewportSnapshot snapshot = current_snapshot(app, context);
+    const std::uint64_t generation = app.viewport_generation(snapshot);
+    const std::uint64_t viewport = current_viewport(context);
+
+    std::size_t i = 0;
+    while (i < app.pending_screenshots.size()) {
+        PendingScreenshot& entry = *app.pending_screenshots[i];
+        const bool late = now >= entry.deadline_ms;
+        Verdict verdict = Verdict::Wait;
+        Json reply;
+        std::string rearm_reason;
+        auto failure = [&](std::string_view text) {
+            verdict = Verdict::Reply;
+            reply = Json{{"error", text}, {"ok", false}};
+        };
+        if (entry.viewport != viewport) {
+            failure("screenshot failed: the capture belongs to another viewport");
+        } else if (!document_holds(app, entry)) {
+            failure("screenshot failed: the document changed while the capture was queued");
+        } else if (!entry.armed) {
+            if (late) {
+                failure(entry.expected ? "no frame was presented before the screenshot timeout"
+                                       : "screenshot timeout: the window never reported a "
+                                         "capturable size (it may be minimized or not laid out)");
+            }
+        } else if (!entry.capture || entry.capture->pending()) {
+            if (late) failure("no frame was presented before the screenshot timeout");
+        } else if (auto result = entry.capture->try_take(); !result) {
+            if (late) failure("no frame was presented before the screenshot timeout");
+        } else if (late) {
+            failure(
+                "screenshot timeout: the image completed after its deadline; no file was written");
+        } else if (const auto* error = std::get_if<std::string>(&*result)) {
+            if (entry.attempts < kMaxRearms) {
+                verdict = Verdict::Rearm;
+            } else {
+                failure(*error);
+            }
+        } else {
+            const auto& image = *std::get<std::shared_ptr<const toolkit::RgbaImage>>(*result);
+            if (auto fault = image_fault(image, entry.expected)) {
+                if (entry.attempts < kMaxRearms) {
+                    verdict = Verdict::Rearm;
+                } else {
+                    failure(*fault);
+                }
+            } else if (generation != entry.generation || !same_geometry(snapshot, entry.snapshot)) {
+                if (entry.attempts < kMaxRearms) {
+                    verdict = Verdict::Rearm;
+                } else {
+                    failure(
+                        "screenshot geometry changed while it was captured; no image was written");
+                }
+            } else {
+                verdict = Verdict::Reply;
+                reply = encode_screenshot_reply(image, entry.path);
+            }
+        }
+
+        if (verdict == Verdict::Wait) {
+            ++i;
+        } else if (verdict == Verdict::Reply) {
+            answer(app, i, std::move(reply));
+        } else {
+            const auto expected = expected_pixel_size(snapshot);
+            const auto reserved =
+                check_capture_budget(others_reserved(app, i), snapshot, expected, !entry.path);
+            if (!reserved) {
+                fail_screenshot(app, i, reserved.error());
+                continue;
+            }
+            if (entry.attempts != UINT32_MAX) ++entry.attempts;
+            entry.armed = false;
+            entry.frames_seen = kSettleFrames;
+            entry.last_frame.reset();
+            entry.not_before_ms = now;
+            entry.expected = expected;
+            entry.reserved_bytes = *reserved;
+            entry.snapshot = snapshot;
+            entry.generation = generation;
+            cancel_capture(entry);
+            ++i;
+        }
+    }
+    if (!app.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
+}
+
+Json encode_screenshot_reply(const toolkit::RgbaImage& image,
+                             const std::optional<std::string>& path) {
+    const std::uint64_t w = static_cast<std::uint64_t>(std::max(image.width, 0));
+    const std::uint64_t h = static_cast<std::uint64_t>(std::max(image.height, 0));
+    std::uint64_t cells;
+    if (__builtin_mul_overflow(w, h, &cells) || cells >= (std::uint64_t{1} << 62) ||
+        image.pixels.size() != cells * 4 || w >= (std::uint64_t{1} << 32) ||
+        h >= (std::uint64_t{1} << 32)) {
+        return Json{{"error", "bad image"}, {"ok", false}};
+    }
+    auto png =
+        encode_png_rgba(image.pixels, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    if (!png) return Json{{"error", png.error()}, {"ok", false}};
+    if (path) {
+        // Written beside the target and renamed over it: a failure leaves an
+        // existing file as it was.
+        if (auto written = write_file_replacing(*path, *png); !written) {
+            return Json{{"error", written.error()}, {"ok", false}};
+        }
+        return Json{{"ok", true}, {"result", {{"height", h}, {"path", *path}, {"width", w}}}};
+    }
+    if (png->size() > kMaxBase64Png) {
+        const std::uint64_t n = png->size();
+        return Json{{"error", "screenshot base64 budget exceeded: the " + std::to_string(w) + "×" +
+                                  std::to_string(h) + " reply would be " +
+                                  std::to_string(4 * (n / 3 + (n % 3 != 0))) + " bytes, over the " +
+                                  std::to_string(kBase64Limit) +
+                                  "-byte base64 limit; request a path instead"},
+                    {"ok", false}};
+    }
+    return Json{{"ok", true},
+                {"result", {{"base64", base64_encode_bytes(*png)}, {"height", h}, {"width", w}}}};
+}
+
+}  // namespace calvix::ui::control

@@ -1,0 +1,62 @@
+// ui/control/synthetic_input.h — agents' mouse and keyboard input: the
+// operations that turn a request into toolkit input events queued on the
+// App, one batch per frame, with the limits checked before anything is
+// queued; the key names and modifiers agents use.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ui/toolkit/input.h"
+
+namespace calvix::ui {
+class App;
+}
+
+namespace calvix::ui::control {
+
+// Events queued at once, their bytes, and the text of one event.
+inline constexpr std::uint64_t kMaxQueuedEvents = 10'000;
+inline constexpr std::uint64_t kMaxQueuedBytes = 8'388'608;
+inline constexpr std::uint64_t kMaxTextEvent = 1'048'576;
+// What one queued event costs against the byte limit (plus a text's bytes).
+inline constexpr std::uint64_t kEventCost = 72;
+
+using InputResult = std::expected<void, std::string>;
+
+struct QueueUsage {
+    std::uint64_t events = 0;
+    std::uint64_t bytes = 0;
+};
+// The events of every queued batch (the one in flight included) and their cost.
+QueueUsage synthetic_queue_usage(const App& app);
+
+// "text input is {} bytes, over the {}-byte limit for one event"
+std::string text_too_long_message(std::uint64_t length);
+
+InputResult inject_click(App& app, float x, float y, toolkit::PointerButton button,
+                         std::uint32_t count, toolkit::Modifiers modifiers);
+InputResult inject_move(App& app, float x, float y);
+InputResult inject_drag(App& app, float x, float y, float to_x, float to_y, std::uint32_t steps,
+                        toolkit::Modifiers modifiers);
+InputResult inject_key(App& app, toolkit::Key key, toolkit::Modifiers modifiers);
+InputResult inject_text(App& app, std::string text);
+
+// The toolkit's own key names first, then the aliases agents use ("esc",
+// "enter", "pageup" …) compared in ASCII lower case.
+std::optional<toolkit::Key> key_from_name(std::string_view name);
+// "alt", "ctrl", "shift" and "cmd" of the request's params (booleans only);
+// the command modifier follows "cmd" when true, else "ctrl".
+toolkit::Modifiers parse_modifiers(const nlohmann::json& params);
+
+// The centre of a cell of the active sheet in window points; none until the
+// grid has been laid out.
+std::optional<std::pair<float, float>> cell_center_point(const App& app, std::uint32_t row,
+                                                         std::uint32_t col);
+
+}  // namespace calvix::ui::control

@@ -1,0 +1,387 @@
+// ui/control/tests/control_server_test.cpp — the control server over loopback
+// with a fake UI side: authentication and its limits, the request loop, each
+// bad request with its exact closing reply, and the time-out replies.
+#include "ui/control/control_server.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+#include "ui/control/control_wire.h"
+#include "ui/control/tests/control_client.h"
+
+namespace calvix::ui::control {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Client;
+
+const std::string kToken = "0123456789abcdef-control-test";
+
+std::string auth_line(std::string_view token, std::string_view id = "1") {
+    return R"({"method":"auth","params":{"token":")" + std::string(token) + R"("},"id":)" +
+           std::string(id) + "}\n";
+}
+
+// The UI side: woken by the server's repaint request, it answers every request
+// with {"ok": true, "result": {"method", "params"}} — unless told to hold.
+class FakeUi {
+  public:
+    enum class Mode { Answer, Ignore, TakeAndHold };
+
+    FakeUi() = default;
+    ~FakeUi() { stop(); }
+
+    std::function<void()> waker() {
+        return [this] {
+            std::lock_guard lock(mutex_);
+            woken_ = true;
+            wake_.notify_one();
+        };
+    }
+    void run(RequestReceiver receiver) {
+        thread_ = std::thread([this, r = std::move(receiver)]() mutable { loop(r); });
+    }
+    void set_mode(Mode mode) { mode_.store(mode); }
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            wake_.notify_one();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+    std::vector<ControlRequest> held;
+
+  private:
+    void loop(RequestReceiver& receiver) {
+        while (true) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, 20ms, [&] { return woken_ || stopping_; });
+                if (stopping_) return;
+                woken_ = false;
+            }
+            if (mode_.load() == Mode::Ignore) continue;
+            while (auto request = receiver.try_receive()) {
+                if (!request->state->try_start()) continue;  // abandoned: dropped
+                if (mode_.load() == Mode::TakeAndHold) {
+                    held.push_back(std::move(*request));
+                    continue;
+                }
+                request->reply.send(nlohmann::json{
+                    {"ok", true},
+                    {"result", {{"method", request->method}, {"params", request->params}}},
+                    {"id", "the UI's own id is replaced"}});
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool woken_ = false;
+    bool stopping_ = false;
+    std::atomic<Mode> mode_{Mode::Answer};
+    std::thread thread_;
+};
+
+class ControlServer : public ::testing::Test {
+  protected:
+    void start(ControlServerLimits limits = {}) {
+        auto started = start_control_server(0, kToken, ui_.waker(), limits);
+        ASSERT_TRUE(started) << started.error();
+        port_ = started->port;
+        ui_.run(std::move(started->requests));
+    }
+    // A connection that has authenticated.
+    std::unique_ptr<Client> session() {
+        auto client = std::make_unique<Client>(port_);
+        EXPECT_TRUE(client->connected());
+        client->send(auth_line(kToken));
+        EXPECT_EQ(client->read_line(), R"({"id":1,"ok":true,"result":"authenticated"})");
+        return client;
+    }
+
+    FakeUi ui_;
+    std::uint16_t port_ = 0;
+};
+
+TEST_F(ControlServer, RequestsAreAnsweredInOrderWithTheirIds) {
+    start();
+    auto c = session();
+    // Three requests in one write, blank lines between them, a CR before a LF.
+    c->send(R"({"method":"cell.get","params":{"cell":"A1"},"id":"s"})"
+            "\n\n   \r\n"
+            R"({"method":"x"})"
+            "\r\n"
+            R"({"id":[1],"method":"y","params":null,"extra":true})"
+            "\n");
+    EXPECT_EQ(c->read_line(),
+              R"({"id":"s","ok":true,"result":{"method":"cell.get","params":{"cell":"A1"}}})");
+    EXPECT_EQ(c->read_line(), R"({"id":null,"ok":true,"result":{"method":"x","params":{}}})");
+    EXPECT_EQ(c->read_line(), R"({"id":[1],"ok":true,"result":{"method":"y","params":null}})");
+    // Nothing more: blank lines are not answered.
+    EXPECT_EQ(c->read_line(200ms), std::nullopt);
+}
+
+TEST_F(ControlServer, LastLineWithoutLineFeedIsServed) {
+    start();
+    auto c = session();
+    c->send(R"({"method":"z","id":2})");
+    c->shutdown_write();
+    EXPECT_EQ(c->read_line(), R"({"id":2,"ok":true,"result":{"method":"z","params":{}}})");
+    EXPECT_TRUE(c->closed_by_server());
+}
+
+TEST_F(ControlServer, BadRequestsGetTheirClosingText) {
+    start();
+    const std::string deep =
+        "{\"method\":\"m\",\"params\":" + std::string(128, '[') + std::string(128, ']') + "}";
+    struct Case {
+        std::string line;
+        std::string error;  // empty: compared by prefix below
+    };
+    const Case cases[] = {
+        {"GET / HTTP/1.1", std::string(kHttpText)},
+        {"PRI * HTTP/2.0", std::string(kHttpText)},
+        {R"({"method":"x","params":" HTTP/1.1"})", std::string(kHttpText)},
+        {"[1,2]", std::string(kNotObjectText)},
+        {R"({"method":5})", std::string(kNoMethodText)},
+        {R"({"params":{}})", std::string(kNoMethodText)},
+        {"{\"method\":\"caf\xC3\"}", std::string(kInvalidUtf8Text)},
+        {deep, invalid_json_text("arrays and objects nest deeper than 128 levels")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto client = session();
+        client->send(c.line + "\n");
+        const auto reply = client->read_line();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(*reply, nlohmann::json({{"error", c.error}, {"ok", false}}).dump());
+        EXPECT_TRUE(client->closed_by_server());
+    }
+    // Not JSON: the reader's description sits inside the fixed frame.
+    auto client = session();
+    client->send("{nope\n");
+    const auto reply = nlohmann::json::parse(client->read_line().value());
+    const std::string error = reply.at("error");
+    EXPECT_TRUE(error.starts_with("invalid JSON (")) << error;
+    EXPECT_TRUE(
+        error.ends_with("); expected one JSON request object per line; closing the connection"))
+        << error;
+    EXPECT_FALSE(reply.contains("id"));
+    EXPECT_TRUE(client->closed_by_server());
+}
+
+TEST_F(ControlServer, LongestRequestLineIsServedOneByteMoreIsTooLarge) {
+    start();
+    const std::string head = R"({"method":"big","params":")";
+    const std::string tail = R"("})";
+    const std::string body(kMaxRequestLine - head.size() - tail.size(), 'x');
+    {
+        auto c = session();
+        c->send(head + body + tail + "\n");
+        const auto reply = c->read_line(120'000ms);
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->starts_with(R"({"id":null,"ok":true,"result":{"method":"big")"));
+        const std::string frame = R"({"id":null,"ok":true,"result":{"method":"big","params":""}})";
+        EXPECT_EQ(reply->size(), frame.size() + body.size());
+    }
+    {
+        auto c = session();
+        c->send(head + body + "y" + tail + "\n");
+        EXPECT_EQ(c->read_line(120'000ms),
+                  nlohmann::json({{"error", request_too_large_text()}, {"ok", false}}).dump());
+        EXPECT_TRUE(c->closed_by_server());
+    }
+}
+
+TEST_F(ControlServer, AuthenticationRefusals) {
+    ControlServerLimits limits;
+    limits.refusal_delay = 100ms;
+    start(limits);
+    const std::string refused = R"({"error":"authentication required","ok":false})";
+    // Padding inside the JSON text brings the line to an exact length.
+    auto padded = [](std::size_t total) {
+        std::string line = auth_line(kToken);
+        line.insert(1, std::string(total - line.size(), ' '));
+        return line;
+    };
+    struct Case {
+        const char* name;
+        std::string line;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"wrong token", auth_line("0123456789abcdef-control-tesT"), false},
+        {"HTTP as the first line", "GET / HTTP/1.1\r\n", false},
+        {"not JSON", "hello\n", false},
+        {"invalid UTF-8", auth_line("\xFF"), false},
+        {"4,096 bytes", padded(4'096), true},
+        {"4,097 bytes", padded(4'097), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Client client(port_);
+        const auto start_time = std::chrono::steady_clock::now();
+        client.send(c.line);
+        const auto reply = client.read_line();
+        ASSERT_TRUE(reply);
+        if (c.accepted) {
+            EXPECT_EQ(*reply, R"({"id":1,"ok":true,"result":"authenticated"})");
+        } else {
+            EXPECT_EQ(*reply, refused);
+            EXPECT_GE(std::chrono::steady_clock::now() - start_time, 100ms);
+            EXPECT_TRUE(client.closed_by_server());
+        }
+    }
+}
+
+TEST_F(ControlServer, SilentAndTricklingPeersAreRefusedAtTheOneDeadline) {
+    ControlServerLimits limits;
+    limits.auth_deadline = 400ms;
+    limits.refusal_delay = 0ms;
+    start(limits);
+    Client silent(port_);
+    Client trickling(port_);
+    const auto start_time = std::chrono::steady_clock::now();
+    // A byte every 100 ms would hold a per-read time-out open for ever: the
+    // line (without its line feed) takes several seconds to trickle in.
+    const std::string line = auth_line(kToken);
+    std::atomic<bool> stop{false};
+    std::thread feeder([&] {
+        for (std::size_t i = 0; i + 1 < line.size() && !stop; ++i) {
+            if (!trickling.send(line.substr(i, 1))) return;
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    const auto silent_reply = silent.read_line(5'000ms);
+    const auto trickle_reply = trickling.read_line(5'000ms);
+    const auto took = std::chrono::steady_clock::now() - start_time;
+    stop = true;
+    feeder.join();
+    EXPECT_EQ(silent_reply, R"({"error":"authentication required","ok":false})");
+    EXPECT_EQ(trickle_reply, R"({"error":"authentication required","ok":false})");
+    // Well before the line could have been complete.
+    EXPECT_LT(took, std::chrono::milliseconds(100 * (line.size() - 1) / 2));
+    // After authentication an idle connection is never dropped.
+    auto c = session();
+    std::this_thread::sleep_for(600ms);
+    c->send(R"({"method":"still-here"})"
+            "\n");
+    EXPECT_TRUE(c->read_line());
+}
+
+TEST_F(ControlServer, The33rdWaitingConnectionIsClosedAtOnce) {
+    ControlServerLimits limits;
+    limits.refusal_delay = 0ms;
+    start(limits);
+    std::vector<std::unique_ptr<Client>> waiting;
+    for (int i = 0; i < 32; ++i) waiting.push_back(std::make_unique<Client>(port_));
+    // Connections are accepted in order: the 33rd is counted after the 32.
+    Client extra(port_);
+    EXPECT_TRUE(extra.closed_by_server(5'000ms));
+    // One waiting peer leaves: its slot frees, and a new connection then
+    // authenticates.
+    waiting.front()->close();
+    std::optional<std::string> reply;
+    for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
+        Client c(port_);
+        c.send(auth_line(kToken));
+        reply = c.read_line(1'000ms);
+        if (!reply) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(reply, R"({"id":1,"ok":true,"result":"authenticated"})");
+}
+
+TEST_F(ControlServer, TimeOutRepliesTellWhetherTheUiHadTakenTheRequest) {
+    ControlServerLimits limits;
+    limits.reply_wait = 300ms;
+    start(limits);
+    auto c = session();
+    ui_.set_mode(FakeUi::Mode::Ignore);
+    c->send(R"({"method":"slow","id":9})"
+            "\n");
+    EXPECT_EQ(c->read_line(),
+              nlohmann::json({{"error", kNeverTakenText}, {"id", 9}, {"ok", false}}).dump());
+    // The abandoned request is dropped unperformed once the UI looks again.
+    ui_.set_mode(FakeUi::Mode::TakeAndHold);
+    c->send(R"({"method":"held","id":10})"
+            "\n");
+    EXPECT_EQ(c->read_line(),
+              nlohmann::json({{"error", kTakenText}, {"id", 10}, {"ok", false}}).dump());
+    ui_.stop();
+    ASSERT_EQ(ui_.held.size(), 1u);
+    EXPECT_EQ(ui_.held[0].method, "held");
+    // The late reply goes nowhere.
+    EXPECT_FALSE(ui_.held[0].reply.send(nlohmann::json::object()));
+}
+
+TEST_F(ControlServer, TwoConnectionsAreServedSideBySide) {
+    start();
+    auto a = session();
+    auto b = session();
+    for (int i = 0; i < 20; ++i) {
+        a->send(R"({"method":"a","id":)" + std::to_string(i) + "}\n");
+        b->send(R"({"method":"b","id":)" + std::to_string(i) + "}\n");
+    }
+    for (int i = 0; i < 20; ++i) {
+        const auto ra = nlohmann::json::parse(a->read_line().value());
+        const auto rb = nlohmann::json::parse(b->read_line().value());
+        EXPECT_EQ(ra["id"], i);
+        EXPECT_EQ(ra["result"]["method"], "a");
+        EXPECT_EQ(rb["id"], i);
+        EXPECT_EQ(rb["result"]["method"], "b");
+    }
+}
+
+TEST(ControlServerStartup, GivenTokenNeedsSixteenBytesAfterTrimming) {
+    auto short_token = start_control_server(0, std::string("  0123456789abcde \n"), {});
+    ASSERT_FALSE(short_token);
+    EXPECT_EQ(short_token.error(), "the control token must have at least 16 characters");
+    EXPECT_TRUE(start_control_server(0, std::string(" 0123456789abcdef "), {}));
+}
+
+TEST(ControlServerStartup, BlankTokenMeansAGeneratedOneInTheTokenFile) {
+    char pattern[] = "/tmp/calvix-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string home = pattern;
+    const char* old = std::getenv("HOME");
+    const std::string old_home = old ? old : "";
+    ::setenv("HOME", home.c_str(), 1);
+    auto started = start_control_server(0, std::string(" \t "), {});
+    ::setenv("HOME", old_home.c_str(), 1);
+    ASSERT_TRUE(started) << started.error();
+    const std::string path = home + "/.calvix/control-" + std::to_string(started->port) + ".token";
+    std::string token(64, '\0');
+    {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        token.resize(std::fread(token.data(), 1, 100, f));
+        std::fclose(f);
+    }
+    ASSERT_EQ(token.size(), 65u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), 64u);
+    Client c(started->port);
+    c.send(auth_line(token.substr(0, 64)));
+    EXPECT_EQ(c.read_line(), R"({"id":1,"ok":true,"result":"authenticated"})");
+    std::filesystem::remove_all(home);
+}
+
+TEST(ControlServerStartup, PortInUseIsTheBindError) {
+    auto first = start_control_server(0, kToken, {});
+    ASSERT_TRUE(first);
+    auto second = start_control_server(first->port, kToken, {});
+    ASSERT_FALSE(second);
+    EXPECT_TRUE(second.error().starts_with("could not listen on 127.0.0.1:")) << second.error();
+}
+
+}  // namespace
+}  // namespace calvix::ui::control

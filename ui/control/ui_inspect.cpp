@@ -1,0 +1,116 @@
+// ui/control/ui_inspect.cpp — the interface state description for agents.
+#include "ui/control/ui_inspect.h"
+
+#include <imgui.h>
+
+#include <cmath>
+#include <string_view>
+
+#include "core/cell_ref.h"
+#include "core/unicode.h"
+#include "engine/window_json.h"
+#include "ui/app/app.h"
+#include "ui/app/names.h"
+#include "ui/app/ui_state_json.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::control {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A float as a JSON number; one that is not finite as null.
+Json number(double v) {
+    return std::isfinite(v) ? Json(v) : Json();
+}
+
+// Corners are reported on a grid of 1/32 point.
+float on_grid(float v) {
+    return std::round(v * 32.0f) / 32.0f;
+}
+
+Json window_size(const toolkit::Context& context) {
+    context.make_current();
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    const float x0 = on_grid(0), y0 = on_grid(0);
+    const float x1 = on_grid(size.x), y1 = on_grid(size.y);
+    return Json::array({number(x1 - x0), number(y1 - y0)});
+}
+
+Json editor_object(const App& app) {
+    if (!app.cell_edit) return Json();
+    const CellEditor& e = *app.cell_edit;
+    return Json{{"cell", column_letters(e.col) + std::to_string(std::uint64_t{e.row} + 1)},
+                {"text", e.text},
+                {"formulaBar", e.in_formula_bar},
+                {"point", accepts_reference(e, app.status_mode == engine::InputMode::Point)}};
+}
+
+Json dialog_object(const App& app) {
+    if (!app.dialog) return Json();
+    // The dialogs of this version have a title of their own name and no tabs.
+    return Json{{"name", app.dialog->name},
+                {"title", app.dialog->name},
+                {"values", app.dialog->fields},
+                {"tab", ""}};
+}
+
+Json documents_array(const engine::Engine& engine) {
+    Json out = Json::array();
+    for (const engine::Document& doc : engine.documents) {
+        out.push_back(Json{{"title", doc.display_name()}, {"dirty", doc.edited()}});
+    }
+    return out;
+}
+
+}  // namespace
+
+bool accepts_reference(const CellEditor& editor, bool pointing) {
+    if (!editor.is_formula()) return false;
+    const std::string_view text = editor.text;
+    // The byte offset of the caret, which counts characters.
+    std::size_t pos = 0;
+    for (std::size_t chars = 0; chars < editor.caret && pos < text.size(); ++chars) {
+        next_code_point(text, pos);
+    }
+    if (pointing && pos >= text.size()) return true;
+    if (pos == 0) return false;
+    static constexpr std::string_view kBefore = "&(*+,-/:;<=>^{";
+    return kBefore.find(text[pos - 1]) != std::string_view::npos;
+}
+
+Json ui_state_object(const App& app) {
+    auto state = ui_state_to_json(app.ui_state);
+    return state ? std::move(*state) : Json();
+}
+
+Json inspect_ui_state(const App& app, const toolkit::Context& context) {
+    const engine::Engine& engine = *app.engine;
+    const auto [scroll_x, scroll_y] = app.scroll_offset();
+    Json out = Json::object();
+    out["ui"] = ui_state_object(app);
+    out["window"] = window_size(context);
+    // No grid is drawn in this version, so it has no place on the screen.
+    out["grid"] = Json();
+    out["scroll"] = Json::array({number(scroll_x), number(scroll_y)});
+    out["editor"] = editor_object(app);
+    out["dialog"] = dialog_object(app);
+    out["backstage"] =
+        app.backstage ? Json(std::string(backstage_page_name(app.backstage->page))) : Json();
+    out["message"] = app.message_box
+                         ? Json{{"title", app.message_box->title}, {"text", app.message_box->text}}
+                         : Json();
+    out["selectedChart"] = app.selected_chart ? Json(*app.selected_chart) : Json();
+    out["mode"] = std::string(model::enum_text(app.status_mode));
+    out["documents"] = documents_array(engine);
+    out["activeDocument"] = engine.has_active_document() ? Json(engine.active_doc) : Json();
+    out["windows"] = Json(engine::window_list_json(engine));
+    out["activeWindow"] = engine.active_window ? Json(*engine.active_window) : Json();
+    out["perf"] = Json{{"frameMs", number(app.last_frame_ms)},
+                       {"gridMs", number(app.last_grid_ms)},
+                       {"fps", number(app.frame_rate)}};
+    return out;
+}
+
+}  // namespace calvix::ui::control

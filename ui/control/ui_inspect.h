@@ -1,0 +1,30 @@
+// ui/control/ui_inspect.h — "ui.inspect": one JSON object describing the
+// interface as it is now (window, grid and scroll, the cell edit, the open
+// dialog, the File view, the message box, the mode, documents, windows and
+// frame timings). Building it changes nothing and cannot fail.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace calvix::ui {
+class App;
+struct CellEditor;
+namespace toolkit {
+class Context;
+}
+}  // namespace calvix::ui
+
+namespace calvix::ui::control {
+
+nlohmann::json inspect_ui_state(const App& app, const toolkit::Context& context);
+
+// The interface settings as ui.json holds them; null when they cannot be
+// written.
+nlohmann::json ui_state_object(const App& app);
+
+// True when the edited text is a formula and the caret stands where pointing
+// at a cell would insert its reference: after an operator or separator, or
+// at the end while pointing.
+bool accepts_reference(const CellEditor& editor, bool pointing);
+
+}  // namespace calvix::ui::control

@@ -1,0 +1,96 @@
+// ui/host/file_pickers.cpp — dialog filters, the save dialog's proposal and
+// the zenity command lines.
+#include "ui/host/file_pickers.h"
+
+#include <array>
+#include <filesystem>
+
+#include "core/unicode.h"
+#include "ui/host/spawn_program.h"
+
+namespace calvix::ui {
+
+namespace {
+
+const std::array<FileFilter, 6> kOpenFilters = {{
+    {"Spreadsheets", {"xlsx", "xlsm", "xls", "xlsb", "ods", "csv", "tsv", "txt", "json"}},
+    {"Excel Workbook", {"xlsx", "xlsm"}},
+    {"Excel 97-2003 Workbook (import)", {"xls"}},
+    {"Excel Binary Workbook (data import)", {"xlsb"}},
+    {"OpenDocument Spreadsheet (data import)", {"ods"}},
+    {"CSV", {"csv"}},
+}};
+
+const std::array<FileFilter, 1> kPictureFilters = {
+    {{"Pictures (PNG, JPEG)", {"png", "jpg", "jpeg"}}}};
+
+const std::array<FileFilter, 4> kSaveFilters = {{
+    {"Excel Workbook (.xlsx)", {"xlsx"}},
+    {"CSV UTF-8 (.csv)", {"csv"}},
+    {"Web Page (.html)", {"html"}},
+    {"PDF (.pdf)", {"pdf"}},
+}};
+
+std::string filter_argument(const FileFilter& f) {
+    std::string arg = "--file-filter=" + std::string(f.label) + " |";
+    for (std::string_view ext : f.extensions) {
+        arg += " *.";
+        arg += ext;
+    }
+    return arg;
+}
+
+}  // namespace
+
+std::span<const FileFilter> workbook_open_filters() {
+    return kOpenFilters;
+}
+
+std::span<const FileFilter> picture_filters() {
+    return kPictureFilters;
+}
+
+SaveDialogSetup save_dialog_setup(std::string_view suggested) {
+    const std::filesystem::path path{std::string(suggested)};
+    std::string stem = "Book1";
+    if (path.has_filename()) {
+        const std::string s = path.stem().string();
+        if (is_well_formed_utf8(s)) stem = s;
+    }
+    std::string ext = path.has_filename() ? path.extension().string() : std::string();
+    if (!ext.empty()) ext.erase(0, 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (ext != "csv" && ext != "pdf" && ext != "xlsx" && ext != "html") ext = "xlsx";
+    SaveDialogSetup setup;
+    setup.file_name = stem + "." + ext;
+    for (const FileFilter& f : kSaveFilters)
+        if (f.extensions.front() == ext) setup.filters.push_back(f);
+    for (const FileFilter& f : kSaveFilters)
+        if (f.extensions.front() != ext) setup.filters.push_back(f);
+    return setup;
+}
+
+std::vector<std::string> zenity_open_arguments(std::span<const FileFilter> filters) {
+    std::vector<std::string> args = {"zenity", "--file-selection"};
+    for (const FileFilter& f : filters) args.push_back(filter_argument(f));
+    return args;
+}
+
+std::vector<std::string> zenity_save_arguments(const SaveDialogSetup& setup) {
+    std::vector<std::string> args = {"zenity", "--file-selection", "--save", "--confirm-overwrite",
+                                     "--filename=" + setup.file_name};
+    for (const FileFilter& f : setup.filters) args.push_back(filter_argument(f));
+    return args;
+}
+
+std::optional<std::string> run_file_dialog(const std::vector<std::string>& arguments) {
+    const auto result = run_and_capture(arguments);
+    if (!result || result->exit_status != 0) return std::nullopt;
+    std::string path = result->out;
+    if (path.ends_with('\n')) path.pop_back();
+    if (path.empty() || !is_well_formed_utf8(path)) return std::nullopt;
+    return path;
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,42 @@
+// ui/host/file_pickers.h — the file dialogs the host hooks open: which
+// filters each shows, the save dialog's file name, and the zenity command
+// line that shows them.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvix::ui {
+
+struct FileFilter {
+    std::string_view label;
+    std::vector<std::string_view> extensions;  // without the dot
+};
+
+// "Spreadsheets" first, then the single formats.
+std::span<const FileFilter> workbook_open_filters();
+// "Pictures (PNG, JPEG)".
+std::span<const FileFilter> picture_filters();
+
+// The save dialog for a suggested name: the file name it proposes (the
+// name's stem, "Book1" when it has none, with its extension when that is csv,
+// pdf, xlsx or html, else xlsx) and the four save filters, the chosen
+// extension's first.
+struct SaveDialogSetup {
+    std::string file_name;
+    std::vector<FileFilter> filters;
+};
+SaveDialogSetup save_dialog_setup(std::string_view suggested);
+
+// The arguments of a zenity file dialog (the program name first).
+std::vector<std::string> zenity_open_arguments(std::span<const FileFilter> filters);
+std::vector<std::string> zenity_save_arguments(const SaveDialogSetup& setup);
+
+// Runs a zenity dialog and gives the chosen path (its one output line), or
+// nothing when cancelled, failed, or the path is not valid UTF-8.
+std::optional<std::string> run_file_dialog(const std::vector<std::string>& arguments);
+
+}  // namespace calvix::ui

@@ -1,0 +1,42 @@
+// ui/host/host_hooks.h — HostHooks: the operating-system services the App
+// reaches only through callbacks the program hands it (file pickers, opening
+// links, the clipboard), so the App itself never talks to the desktop and
+// tests can give it hooks of their own.
+//
+// An empty callback means the service is not there; the App treats it like a
+// cancelled dialog or an empty clipboard. All hooks run on the UI thread.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace calvix::ui {
+
+struct HostHooks {
+    // The open-workbook dialog: the chosen path, or nothing (cancelled).
+    std::function<std::optional<std::string>()> pick_workbook_to_open;
+    // The save dialog for a suggested name (a title or a path).
+    std::function<std::optional<std::string>(const std::string& suggested)> pick_save_path;
+    // The picture dialog (PNG, JPEG).
+    std::function<std::optional<std::string>()> pick_picture;
+    // Opens an http, https or mailto link in the desktop's program; refuses
+    // (and logs) anything else.
+    std::function<void(const std::string& link)> open_link;
+    // Puts HTML with a plain-text alternative on the clipboard: nothing on
+    // success, else why not (the caller then copies the text alone).
+    std::function<std::optional<std::string>(const std::string& html, const std::string& text)>
+        clipboard_set_html;
+    // The clipboard's HTML or plain text, or nothing.
+    std::function<std::optional<std::string>()> clipboard_get_html;
+    std::function<std::optional<std::string>()> clipboard_get_text;
+};
+
+// The desktop's hooks: zenity pickers and xdg-open started without a shell,
+// and the text clipboard of the window system (GLFW; no HTML format, so
+// clipboard_set_html reports that and the App copies plain text). GLFW must
+// be initialised before a clipboard hook runs.
+HostHooks desktop_host_hooks();
+
+}  // namespace calvix::ui

@@ -1,0 +1,313 @@
+// ui/toolkit/context.cpp — the toolkit context and its input step.
+#include "ui/toolkit/context.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace calvix::ui::toolkit {
+
+namespace {
+
+constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+constexpr float kMinZoom = 0.2f, kMaxZoom = 5.0f;
+
+int key_index(Key key) noexcept {
+    const int k = static_cast<int>(key);
+    return k >= 0 && k < kKeyTableSize ? k : -1;
+}
+
+bool is_modifier_key(Key key) noexcept {
+    return key >= Key::LeftShift && key <= Key::RightSuper;
+}
+
+void map_keys(ImGuiIO& io) {
+    io.KeyMap[ImGuiKey_Tab] = static_cast<int>(Key::Tab);
+    io.KeyMap[ImGuiKey_LeftArrow] = static_cast<int>(Key::ArrowLeft);
+    io.KeyMap[ImGuiKey_RightArrow] = static_cast<int>(Key::ArrowRight);
+    io.KeyMap[ImGuiKey_UpArrow] = static_cast<int>(Key::ArrowUp);
+    io.KeyMap[ImGuiKey_DownArrow] = static_cast<int>(Key::ArrowDown);
+    io.KeyMap[ImGuiKey_PageUp] = static_cast<int>(Key::PageUp);
+    io.KeyMap[ImGuiKey_PageDown] = static_cast<int>(Key::PageDown);
+    io.KeyMap[ImGuiKey_Home] = static_cast<int>(Key::Home);
+    io.KeyMap[ImGuiKey_End] = static_cast<int>(Key::End);
+    io.KeyMap[ImGuiKey_Insert] = static_cast<int>(Key::Insert);
+    io.KeyMap[ImGuiKey_Delete] = static_cast<int>(Key::Delete);
+    io.KeyMap[ImGuiKey_Backspace] = static_cast<int>(Key::Backspace);
+    io.KeyMap[ImGuiKey_Space] = static_cast<int>(Key::Space);
+    io.KeyMap[ImGuiKey_Enter] = static_cast<int>(Key::Enter);
+    io.KeyMap[ImGuiKey_Escape] = static_cast<int>(Key::Escape);
+    io.KeyMap[ImGuiKey_KeyPadEnter] = static_cast<int>(Key::KeypadEnter);
+    io.KeyMap[ImGuiKey_A] = static_cast<int>(Key::A);
+    io.KeyMap[ImGuiKey_C] = static_cast<int>(Key::C);
+    io.KeyMap[ImGuiKey_V] = static_cast<int>(Key::V);
+    io.KeyMap[ImGuiKey_X] = static_cast<int>(Key::X);
+    io.KeyMap[ImGuiKey_Y] = static_cast<int>(Key::Y);
+    io.KeyMap[ImGuiKey_Z] = static_cast<int>(Key::Z);
+}
+
+int button_index(PointerButton b) noexcept {
+    switch (b) {
+        case PointerButton::Primary:
+            return 0;
+        case PointerButton::Secondary:
+            return 1;
+        case PointerButton::Middle:
+            return 2;
+    }
+    return 0;
+}
+
+void set_modifiers(ImGuiIO& io, const Modifiers& m) {
+    io.KeyCtrl = m.ctrl;
+    io.KeyShift = m.shift;
+    io.KeyAlt = m.alt;
+    io.KeySuper = m.mac_cmd;
+}
+
+}  // namespace
+
+Context::Context(float width, float height)
+    : default_screen_{0, 0, width, height},
+      light_(Visuals::stock(Theme::Light)),
+      dark_(Visuals::stock(Theme::Dark)) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    imgui_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    // Window positions and sizes are never written to a file.
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.DisplaySize = ImVec2(width, height);
+    map_keys(io);
+    io.ClipboardUserData = this;
+    io.GetClipboardTextFn = [](void* user) -> const char* {
+        auto* self = static_cast<Context*>(user);
+        self->clipboard_buffer_ = self->clipboard_text().value_or(std::string());
+        return self->clipboard_buffer_.c_str();
+    };
+    io.SetClipboardTextFn = [](void* user, const char* text) {
+        static_cast<Context*>(user)->set_clipboard_text(text ? text : "");
+    };
+    install_default_fonts();
+    if (previous) ImGui::SetCurrentContext(previous);
+}
+
+Context::~Context() {
+    if (imgui_) ImGui::DestroyContext(imgui_);
+}
+
+void Context::make_current() const {
+    ImGui::SetCurrentContext(imgui_);
+}
+
+void Context::install_default_fonts() {
+    // The atlas is locked while a frame runs: the new fonts are built when
+    // the next frame begins, as the toolkit's fonts always come into force.
+    if (in_frame_) {
+        fonts_requested_ = true;
+        return;
+    }
+    fonts_requested_ = false;
+    make_current();
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    io.Fonts->AddFontDefault();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    fonts_changed_ = true;
+}
+
+bool Context::is_transition(const InputEvent& event) const {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (const auto* b = std::get_if<PointerButtonEvent>(&event))
+        return io.MouseDown[button_index(b->button)] != b->pressed;
+    if (const auto* k = std::get_if<KeyEvent>(&event)) {
+        const int i = key_index(k->key);
+        return i >= 0 && io.KeysDown[i] != k->pressed;
+    }
+    return false;
+}
+
+void Context::apply(const InputEvent& event) {
+    ImGuiIO& io = ImGui::GetIO();
+    events_.push_back(event);
+    if (const auto* m = std::get_if<PointerMoved>(&event)) {
+        io.MousePos = ImVec2(m->x, m->y);
+    } else if (const auto* b = std::get_if<PointerButtonEvent>(&event)) {
+        io.MousePos = ImVec2(b->x, b->y);
+        io.MouseDown[button_index(b->button)] = b->pressed;
+        modifiers_ = b->modifiers;
+        set_modifiers(io, modifiers_);
+    } else if (const auto* k = std::get_if<KeyEvent>(&event)) {
+        Modifiers mods = k->modifiers;
+        if (k->key == Key::LeftControl || k->key == Key::RightControl)
+            mods.ctrl = mods.command = k->pressed;
+        if (k->key == Key::LeftShift || k->key == Key::RightShift) mods.shift = k->pressed;
+        if (k->key == Key::LeftAlt || k->key == Key::RightAlt) mods.alt = k->pressed;
+        modifiers_ = mods;
+        set_modifiers(io, modifiers_);
+        if (const int i = key_index(k->key); i >= 0) io.KeysDown[i] = k->pressed;
+        const bool shortcut = k->pressed && !is_modifier_key(k->key) &&
+                              (mods.ctrl || mods.command) && !mods.alt && !mods.shift;
+        if (shortcut && k->key == Key::C) events_.push_back(CopyEvent{});
+        if (shortcut && k->key == Key::X) events_.push_back(CutEvent{});
+        if (shortcut && k->key == Key::V)
+            events_.push_back(PasteEvent{clipboard_text().value_or(std::string())});
+    } else if (const auto* t = std::get_if<TextEvent>(&event)) {
+        io.AddInputCharactersUTF8(t->text.c_str());
+    } else if (const auto* w = std::get_if<WheelEvent>(&event)) {
+        io.MouseWheel += w->dy;
+        io.MouseWheelH += w->dx;
+    } else if (const auto* f = std::get_if<FocusEvent>(&event)) {
+        io.AddFocusEvent(f->focused);
+    }
+}
+
+void Context::begin_frame(RawInput input) {
+    make_current();
+    if (in_frame_) end_frame();
+    ImGuiIO& io = ImGui::GetIO();
+
+    Rect screen = default_screen_;
+    if (input.screen_rect && input.screen_rect->width > 0 && input.screen_rect->height > 0)
+        screen = *input.screen_rect;
+    else if (input.viewport.inner_rect && input.viewport.inner_rect->width > 0 &&
+             input.viewport.inner_rect->height > 0)
+        screen = *input.viewport.inner_rect;
+    io.DisplaySize = ImVec2(screen.width, screen.height);
+    const float ppp = pixels_per_point();
+    io.DisplayFramebufferScale = ImVec2(ppp, ppp);
+
+    double dt = kFirstFrameSeconds;
+    const double now = input.time ? *input.time : monotonic_ms() / 1000.0;
+    if (last_time_ && now > *last_time_) dt = now - *last_time_;
+    last_time_ = now;
+    io.DeltaTime = static_cast<float>(std::max(dt, 1e-4));
+
+    for (InputEvent& e : input.events) pending_.push_back(std::move(e));
+    input.events.clear();
+    frame_input_ = std::move(input);
+    events_.clear();
+
+    // One button or key transition per frame; a pointer move after it waits
+    // too, so that the press registers where it happened.
+    bool transitioned = false;
+    while (!pending_.empty()) {
+        const InputEvent& next = pending_.front();
+        const bool transition = is_transition(next);
+        if (transitioned && (transition || std::holds_alternative<PointerMoved>(next))) break;
+        apply(next);
+        pending_.pop_front();
+        transitioned = transitioned || transition;
+    }
+    if (keyboard_zoom_) apply_keyboard_zoom();
+
+    if (fonts_requested_) install_default_fonts();
+    ImGui::GetStyle() = current_visuals().style;
+    ++frame_number_;
+    ImGui::NewFrame();
+    in_frame_ = true;
+    if (!pending_.empty()) repaint_.request();
+}
+
+ImDrawData* Context::end_frame() {
+    make_current();
+    if (!in_frame_) return ImGui::GetDrawData();
+    ImGui::Render();
+    in_frame_ = false;
+    return ImGui::GetDrawData();
+}
+
+void Context::apply_keyboard_zoom() {
+    for (auto it = events_.begin(); it != events_.end(); ++it) {
+        const auto* k = std::get_if<KeyEvent>(&*it);
+        if (!k || !k->pressed || !(k->modifiers.ctrl || k->modifiers.command)) continue;
+        float zoom = zoom_;
+        if (k->key == Key::Equals)
+            zoom = zoom_ * 1.1f;
+        else if (k->key == Key::Minus)
+            zoom = zoom_ / 1.1f;
+        else if (k->key == Key::Num0)
+            zoom = 1.0f;
+        else
+            continue;
+        set_zoom_factor(zoom);
+        events_.erase(it);
+        repaint_.request();
+        return;
+    }
+}
+
+bool Context::consume_key(Key key, Modifiers modifiers) {
+    for (auto it = events_.begin(); it != events_.end(); ++it) {
+        const auto* k = std::get_if<KeyEvent>(&*it);
+        if (!k || !k->pressed || k->key != key) continue;
+        Modifiers a = k->modifiers, b = modifiers;
+        a.command = b.command = false;
+        if (!(a == b)) continue;
+        events_.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void Context::set_visuals(Theme theme, Visuals visuals) {
+    (theme == Theme::Dark ? dark_ : light_) = std::move(visuals);
+}
+
+const Visuals& Context::visuals(Theme theme) const noexcept {
+    return theme == Theme::Dark ? dark_ : light_;
+}
+
+Theme Context::theme() const noexcept {
+    switch (preference_) {
+        case ThemePreference::Light:
+            return Theme::Light;
+        case ThemePreference::Dark:
+            return Theme::Dark;
+        case ThemePreference::System:
+            return system_theme_.value_or(fallback_theme_);
+    }
+    return Theme::Light;
+}
+
+void Context::set_zoom_factor(float zoom) {
+    if (!std::isfinite(zoom)) return;
+    zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+}
+
+float Context::pixels_per_point() const noexcept {
+    float native = 1.0f;
+    if (const auto& n = frame_input_.viewport.native_pixels_per_point;
+        n && std::isfinite(*n) && *n > 0)
+        native = *n;
+    return native * zoom_;
+}
+
+ViewportCommands Context::take_commands() {
+    return std::exchange(commands_, ViewportCommands{});
+}
+
+bool Context::close_requested() const noexcept {
+    return frame_input_.viewport.close_requested && !commands_.cancel_close;
+}
+
+void Context::set_clipboard(std::function<std::optional<std::string>()> get,
+                            std::function<void(const std::string&)> set) {
+    clipboard_get_ = std::move(get);
+    clipboard_set_ = std::move(set);
+}
+
+std::optional<std::string> Context::clipboard_text() const {
+    if (!clipboard_get_) return std::nullopt;
+    return clipboard_get_();
+}
+
+void Context::set_clipboard_text(const std::string& text) const {
+    if (clipboard_set_) clipboard_set_(text);
+}
+
+}  // namespace calvix::ui::toolkit

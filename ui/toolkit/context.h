@@ -1,0 +1,165 @@
+// ui/toolkit/context.h — Context: the toolkit as the interface sees it. It
+// owns an ImGui context and adds what the interface needs beyond it: typed
+// memory, repaint requests, an input step that feeds button and key
+// transitions one per frame (ImGui keeps input as state, so a press and a
+// release in one frame would never be seen), the frame's event list that
+// widgets consume, the light and dark visuals with a theme preference, a
+// zoom factor, and the commands a frame leaves for its window.
+//
+// A Context needs no window and no graphics: a headless one draws frames
+// into draw lists that nobody renders (tests, the control channel's
+// replies). Coordinates are points: physical pixels divided by
+// `pixels_per_point()`.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/toolkit/input.h"
+#include "ui/toolkit/memory.h"
+#include "ui/toolkit/repaint.h"
+#include "ui/toolkit/visuals.h"
+
+struct ImGuiContext;
+struct ImDrawData;
+
+namespace calvix::ui::toolkit {
+
+// What a frame asks of its window; the window layer carries it out after
+// the frame and clears it (`take_commands`).
+struct ViewportCommands {
+    std::optional<std::string> title;
+    // Close the window through the same road as the user's close button.
+    bool close = false;
+    // This frame's close request is refused.
+    bool cancel_close = false;
+    bool focus = false;
+    std::optional<std::pair<float, float>> inner_size;
+    // Keep drawing while the window is hidden or minimised.
+    bool paint_while_hidden = false;
+    // Capture the drawn frame; answered by a ScreenshotEvent next frame.
+    bool screenshot = false;
+};
+
+class Context {
+  public:
+    // A context whose screen is `width` × `height` points until a frame's
+    // input says otherwise. No window, no graphics.
+    explicit Context(float width = 1440, float height = 900);
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    ~Context();
+
+    ImGuiContext* imgui() const noexcept { return imgui_; }
+    // Makes this the toolkit's current context (every call below does).
+    void make_current() const;
+
+    Memory& memory() noexcept { return memory_; }
+    const Memory& memory() const noexcept { return memory_; }
+    Repaint& repaint() noexcept { return repaint_; }
+
+    // -- Frames ---------------------------------------------------------------
+
+    // Starts a frame: takes the input's events behind those still waiting,
+    // applies them up to the second button or key transition (which waits
+    // for the next frame), and begins the ImGui frame.
+    void begin_frame(RawInput input);
+    // Ends the frame; the draw data lives until the next begin_frame.
+    ImDrawData* end_frame();
+    bool in_frame() const noexcept { return in_frame_; }
+    // Frames begun so far (the current frame's number while one runs).
+    std::uint64_t frame_number() const noexcept { return frame_number_; }
+    // This frame's raw input as delivered (viewport state; its events list
+    // holds what was delivered, not what was applied).
+    const RawInput& frame_input() const noexcept { return frame_input_; }
+    // Events applied in this frame, in order, with copy, cut and paste
+    // events after the shortcut keys that made them. Widgets remove what
+    // they handle.
+    std::vector<InputEvent>& events() noexcept { return events_; }
+    // Removes the first press of `key` with exactly these modifiers (the
+    // command flag is ignored); true when there was one.
+    bool consume_key(Key key, Modifiers modifiers = {});
+    // Input events waiting for a later frame.
+    std::size_t pending_input() const noexcept { return pending_.size(); }
+
+    // -- Theme ----------------------------------------------------------------
+
+    void set_visuals(Theme theme, Visuals visuals);
+    const Visuals& visuals(Theme theme) const noexcept;
+    ThemePreference theme_preference() const noexcept { return preference_; }
+    void set_theme_preference(ThemePreference preference) noexcept { preference_ = preference; }
+    // The system's theme as the window layer reports it; none when unknown.
+    std::optional<Theme> system_theme() const noexcept { return system_theme_; }
+    void set_system_theme(std::optional<Theme> theme) noexcept { system_theme_ = theme; }
+    Theme fallback_theme() const noexcept { return fallback_theme_; }
+    void set_fallback_theme(Theme theme) noexcept { fallback_theme_ = theme; }
+    // The theme in force: the preference, or for System the system's theme
+    // and without one the fallback.
+    Theme theme() const noexcept;
+    const Visuals& current_visuals() const noexcept { return visuals(theme()); }
+
+    // -- Scale ----------------------------------------------------------------
+
+    float zoom_factor() const noexcept { return zoom_; }
+    void set_zoom_factor(float zoom);
+    // Ctrl+Plus, Ctrl+Minus and Ctrl+0 change the zoom factor while on.
+    bool keyboard_zoom() const noexcept { return keyboard_zoom_; }
+    void set_keyboard_zoom(bool on) noexcept { keyboard_zoom_ = on; }
+    // Physical pixels per point: the window's native value times the zoom.
+    float pixels_per_point() const noexcept;
+
+    // -- Window ---------------------------------------------------------------
+
+    ViewportCommands& commands() noexcept { return commands_; }
+    ViewportCommands take_commands();
+    // The window was asked to close in this frame and no one refused.
+    bool close_requested() const noexcept;
+
+    // -- Clipboard and fonts --------------------------------------------------
+
+    void set_clipboard(std::function<std::optional<std::string>()> get,
+                       std::function<void(const std::string&)> set);
+    std::optional<std::string> clipboard_text() const;
+    void set_clipboard_text(const std::string& text) const;
+    // Installs the toolkit's default font and builds the atlas (during a
+    // frame: when the next frame begins); the renderer uploads it again
+    // when `take_fonts_changed` says so.
+    void install_default_fonts();
+    bool take_fonts_changed() noexcept { return std::exchange(fonts_changed_, false); }
+
+  private:
+    void apply(const InputEvent& event);
+    bool is_transition(const InputEvent& event) const;
+    void apply_keyboard_zoom();
+
+    ImGuiContext* imgui_ = nullptr;
+    Memory memory_;
+    Repaint repaint_;
+    RawInput frame_input_;
+    Rect default_screen_;
+    std::deque<InputEvent> pending_;
+    std::vector<InputEvent> events_;
+    std::uint64_t frame_number_ = 0;
+    bool in_frame_ = false;
+    std::optional<double> last_time_;
+    Visuals light_, dark_;
+    ThemePreference preference_ = ThemePreference::Light;
+    std::optional<Theme> system_theme_;
+    Theme fallback_theme_ = Theme::Light;
+    float zoom_ = 1.0f;
+    bool keyboard_zoom_ = true;
+    ViewportCommands commands_;
+    Modifiers modifiers_;
+    std::function<std::optional<std::string>()> clipboard_get_;
+    std::function<void(const std::string&)> clipboard_set_;
+    std::string clipboard_buffer_;
+    bool fonts_changed_ = false;
+    bool fonts_requested_ = false;
+};
+
+}  // namespace calvix::ui::toolkit

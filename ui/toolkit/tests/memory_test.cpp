@@ -1,0 +1,64 @@
+// Typed toolkit memory: values are found by id and type together.
+#include "ui/toolkit/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace calvix::ui::toolkit {
+namespace {
+
+TEST(ToolkitMemory, SameIdDifferentTypesAreSeparateValues) {
+    Memory memory;
+    const Id id = id_of("calvix.language");
+    memory.insert<std::uint8_t>(id, 4);
+    memory.insert<std::string>(id, "text");
+    EXPECT_EQ(memory.get<std::uint8_t>(id), std::optional<std::uint8_t>(4));
+    EXPECT_EQ(memory.get<std::string>(id), std::optional<std::string>("text"));
+    EXPECT_FALSE(memory.get<int>(id).has_value());
+    EXPECT_FALSE(memory.get<std::uint8_t>(id_of("calvix.other")).has_value());
+
+    EXPECT_TRUE(memory.remove<std::string>(id));
+    EXPECT_FALSE(memory.remove<std::string>(id));
+    EXPECT_EQ(memory.get<std::uint8_t>(id), std::optional<std::uint8_t>(4));
+}
+
+TEST(ToolkitMemory, InsertReplacesAndReadersGetCopies) {
+    Memory memory;
+    const Id id = id_of("calvix.recent_colors");
+    memory.insert(id, std::vector<std::string>{"#FF0000"});
+    auto copy = memory.get<std::vector<std::string>>(id);
+    ASSERT_TRUE(copy);
+    copy->push_back("#00FF00");
+    EXPECT_EQ(memory.get<std::vector<std::string>>(id)->size(), 1u);
+    memory.insert(id, std::vector<std::string>{"#0000FF", "#FFFFFF"});
+    EXPECT_EQ(memory.get<std::vector<std::string>>(id)->front(), "#0000FF");
+}
+
+TEST(ToolkitMemory, SharedEntriesAreCreatedOnceForAllCallers) {
+    Memory memory;
+    const Id id = id_of("calvix.floating_pictures");
+    int made = 0;
+    const auto make = [&] {
+        ++made;
+        return std::make_shared<int>(7);
+    };
+    std::shared_ptr<int> a, b;
+    std::thread t([&] { a = memory.get_or_insert_shared<int>(id, make); });
+    b = memory.get_or_insert_shared<int>(id, make);
+    t.join();
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(made, 1);
+}
+
+TEST(ToolkitMemory, IdsDependOnTextAndSalt) {
+    EXPECT_EQ(id_of("me_steps"), id_of("me_steps"));
+    EXPECT_NE(id_of("me_steps"), id_of("me_op"));
+    EXPECT_NE(id_with(id_of("field"), "draft"), id_of("field"));
+    EXPECT_NE(id_with(id_of("a"), "main"), id_with(id_of("a"), "arrow"));
+}
+
+}  // namespace
+}  // namespace calvix::ui::toolkit

@@ -1,0 +1,40 @@
+// ui/toolkit/visuals.h — Visuals: the look of one theme (light or dark): the
+// toolkit's style plus the few colours the program draws itself that the
+// style has no slot for.
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+
+namespace calvix::ui::toolkit {
+
+enum class Theme : std::uint8_t { Light, Dark };
+// What the interface asks for: a fixed theme or the system's.
+enum class ThemePreference : std::uint8_t { Light, Dark, System };
+
+struct Shadow {
+    ImU32 color = 0;
+    float offset_x = 0, offset_y = 0, blur = 0, spread = 0;
+};
+
+struct Visuals {
+    ImGuiStyle style;
+    bool dark = false;
+    ImU32 selection_fill = 0;
+    ImU32 selection_stroke = 0;
+    float selection_stroke_width = 1;
+    ImU32 hyperlink = 0;
+    // Fill of the main window's panels (the style's window colour is that of
+    // floating windows and dialogs).
+    ImU32 panel_fill = 0;
+    // Background of text fields and other recessed areas.
+    ImU32 extreme_background = 0;
+    float hovered_rounding = 0;
+    Shadow popup_shadow;
+
+    // The toolkit's stock visuals of a theme.
+    static Visuals stock(Theme theme);
+};
+
+}  // namespace calvix::ui::toolkit
