@@ -12,13 +12,13 @@ namespace {
 
 constexpr std::size_t kSheetNameChars = 31;
 
-std::string_view first_chars(std::string_view text, std::size_t count) {
+}  // namespace
+
+std::string_view first_chars(std::string_view text, std::size_t count) noexcept {
     std::size_t pos = 0;
     for (std::size_t n = 0; n < count && pos < text.size(); ++n) (void)next_code_point(text, pos);
     return text.substr(0, pos);
 }
-
-}  // namespace
 
 bool sheet_name_matches(std::span<const std::string> sheet_names, std::string_view name) {
     const std::string key = ascii_lower(first_chars(name, kSheetNameChars));

@@ -15,6 +15,10 @@
 
 namespace calvix::xlsx {
 
+// The first `count` characters of `text` (Unicode scalar values; a byte that
+// is not well-formed UTF-8 counts as one).
+std::string_view first_chars(std::string_view text, std::size_t count) noexcept;
+
 // True when a sheet of the list bears `name`: both cut to their first 31
 // characters and compared ignoring ASCII case.
 bool sheet_name_matches(std::span<const std::string> sheet_names, std::string_view name);

@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -12,15 +13,9 @@ namespace {
 constexpr std::string_view kMainNamespace =
     "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
-void push_element(std::string& out, std::string_view name, std::string_view text) {
-    if (text.empty()) return;
-    out += '<';
-    out += name;
-    out += '>';
-    out += escape_xml_text(text);
-    out += "</";
-    out += name;
-    out += '>';
+// An element for a property that is set; an empty property writes none.
+void push_property(std::string& out, std::string_view name, std::string_view text) {
+    if (!text.empty()) push_text_element(out, name, escape_xml_text(text));
 }
 
 }  // namespace
@@ -33,11 +28,11 @@ std::string core_properties_xml(const model::DocProps& props) {
         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
         "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
-    push_element(out, "dc:title", props.title);
-    push_element(out, "dc:subject", props.subject);
-    push_element(out, "dc:creator", props.author);
-    push_element(out, "cp:keywords", props.keywords);
-    push_element(out, "dc:description", props.description);
+    push_property(out, "dc:title", props.title);
+    push_property(out, "dc:subject", props.subject);
+    push_property(out, "dc:creator", props.author);
+    push_property(out, "cp:keywords", props.keywords);
+    push_property(out, "dc:description", props.description);
     out += "</cp:coreProperties>";
     return out;
 }
@@ -49,7 +44,7 @@ std::string app_properties_xml(const model::DocProps& props) {
         "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
         "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
         "<Application>Tessary</Application>";
-    push_element(out, "Company", props.company);
+    push_property(out, "Company", props.company);
     out += "</Properties>";
     return out;
 }

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "core/unicode.h"
+#include "xlsx/name_matching.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -28,12 +28,6 @@ std::uint32_t SheetIds::assign(std::uint32_t read_id) {
     const std::uint32_t id = counter_;
     given_.insert(id);
     return id;
-}
-
-std::string_view first_chars(std::string_view text, std::size_t count) noexcept {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n) (void)next_code_point(text, pos);
-    return text.substr(0, pos);
 }
 
 std::string_view sheet_state_attr(model::SheetVisibility visibility) {

@@ -41,10 +41,6 @@ class SheetIds {
     std::uint32_t counter_ = 1;
 };
 
-// The first `count` characters of `text` (Unicode scalar values; a byte that
-// is not well-formed UTF-8 counts as one).
-std::string_view first_chars(std::string_view text, std::size_t count) noexcept;
-
 // The ` state="…"` attribute of a sheet entry ("" for a visible sheet).
 std::string_view sheet_state_attr(model::SheetVisibility visibility);
 
