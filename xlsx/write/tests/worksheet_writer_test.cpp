@@ -249,8 +249,8 @@ TEST(WorksheetWriter, SpillsAndTableHeadersFillEmptyPositions) {
                     "_xlfn.SEQUENCE(1,3)</f><v>1</v></c><c r=\"B10\"><v>2</v></c>"
                     "<c r=\"C10\" t=\"s\"><v>2</v></c></row>"));
     ASSERT_EQ(package.shared_strings.texts().size(), 3u);
-    EXPECT_EQ(*package.shared_strings.texts()[0], "Qty");  // not the stored "other"
-    EXPECT_EQ(*package.shared_strings.texts()[1], "Column2");
+    EXPECT_EQ(package.shared_strings.texts()[0], "Qty");  // not the stored "other"
+    EXPECT_EQ(package.shared_strings.texts()[1], "Column2");
     EXPECT_TRUE(has(xml, "<tableParts count=\"1\">"));
 }
 
