@@ -122,6 +122,50 @@ bool apply_zip64_extra(std::string_view extra, ZipEntry& e, std::uint64_t& local
 
 }  // namespace
 
+std::optional<OversizedEntry> find_oversized_zip_entry(std::string_view b) {
+    constexpr std::uint64_t kOversized = 512 * 1024 * 1024;
+    constexpr std::uint64_t kVisited = 200000;
+    const auto end = find_end_record(b);
+    if (!end || !fits(end->cd_offset, end->cd_size, end->position)) return std::nullopt;
+    // The directory must read whole, as it must for the archive to open.
+    struct Record {
+        std::uint64_t at;
+        std::uint64_t local;
+        std::uint64_t size;
+    };
+    std::vector<Record> visited;
+    const std::uint64_t cd_end = end->cd_offset + end->cd_size;
+    std::uint64_t at = end->cd_offset;
+    for (std::uint64_t n = 0; n < end->entries; ++n) {
+        if (!fits(at, kCentralSize, cd_end) || u32(b, at) != kCentralSignature) return std::nullopt;
+        const std::size_t name_len = u16(b, at + 28);
+        const std::size_t extra_len = u16(b, at + 30);
+        const std::size_t comment_len = u16(b, at + 32);
+        if (!fits(at + kCentralSize, name_len + extra_len + comment_len, cd_end))
+            return std::nullopt;
+        if (n < kVisited) {
+            ZipEntry e;
+            e.compressed_size = u32(b, at + 20);
+            e.uncompressed_size = u32(b, at + 24);
+            std::uint64_t local = u32(b, at + 42);
+            const std::string_view extra = b.substr(at + kCentralSize + name_len, extra_len);
+            if (!apply_zip64_extra(extra, e, local, e.uncompressed_size == 0xFFFFFFFF,
+                                   e.compressed_size == 0xFFFFFFFF, local == 0xFFFFFFFF))
+                return std::nullopt;
+            visited.push_back({at, local, e.uncompressed_size});
+        }
+        at += kCentralSize + name_len + extra_len + comment_len;
+    }
+    for (const Record& r : visited) {
+        // An entry without a readable local header is passed over.
+        if (!fits(r.local, kLocalSize, b.size()) || u32(b, r.local) != kLocalSignature) continue;
+        if (r.size > kOversized)
+            return OversizedEntry{std::string(b.substr(r.at + kCentralSize, u16(b, r.at + 28))),
+                                  r.size};
+    }
+    return std::nullopt;
+}
+
 bool is_safe_part_name(std::string_view name) {
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);

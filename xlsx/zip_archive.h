@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,6 +83,19 @@ class ZipArchive {
     std::string_view bytes_;
     std::vector<ZipEntry> entries_;
 };
+
+// An entry whose declared uncompressed size is above 512 MiB, among the first
+// 200,000 entries in central-directory order, for the message that explains
+// why a package was refused; entries whose local header is missing or bad
+// are passed over, and archives that do not open give none. Reads only the
+// central directory and the local headers.
+struct OversizedEntry {
+    std::string name;
+    std::uint64_t size = 0;
+
+    friend bool operator==(const OversizedEntry&, const OversizedEntry&) = default;
+};
+std::optional<OversizedEntry> find_oversized_zip_entry(std::string_view bytes);
 
 // None when `name` is a plain relative part name, else why it is refused: a
 // "." or ".." segment, a drive letter, a control character.

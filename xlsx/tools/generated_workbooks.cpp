@@ -121,7 +121,7 @@ model::Workbook styles_book() {
     for (model::VertAlign v : {model::VertAlign::Superscript, model::VertAlign::Subscript}) {
         model::Style st;
         st.font.vert = v;
-        st.font.color = model::Color::theme(4, 4000);
+        st.font.color = model::Color::theme(4, 400);
         styled(st);
     }
     for (int p = 1; p < 19; ++p) {
@@ -235,9 +235,6 @@ model::Workbook formulas_book() {
     // A legacy array formula over two cells.
     const RangeRef block{{0, 2}, {1, 2}};
     put_formula(s, 0, 2, "A1:A2*10", Value::number(10), block);
-    model::Cell follower;
-    follower.value = Value::number(20);
-    check(s.set_cell(1, 2, std::move(follower)));
     put_formula(s, 6, 1, "AND(A1=1,A2=2)", Value::boolean(true));
     put_formula(s, 7, 1, "Sheet2!A1&\"!\"", Value::text_from_str("x!"));
     if (auto added = book.add_sheet("Sheet2"); added)
@@ -256,6 +253,28 @@ model::Workbook new_functions_book() {
     put_formula(s, 3, 2, "LAMBDA(y,y+1)(4)", Value::number(5));
     add_name(book, "AddOne", std::nullopt, "LAMBDA(v,v+1)");
     put_formula(s, 4, 2, "AddOne(1)", Value::number(2));
+    // Calls of a LAMBDA name keep the name's spelling, as after a read.
+    book.respell_lambda_calls();
+    return book;
+}
+
+// Pictures in cells: one PNG placed in two cells (one picture part), and a
+// plain value beside them.
+model::Workbook pictures_book() {
+    static constexpr unsigned char kPng[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+        0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
+        0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    model::Workbook book;
+    model::Sheet& s = book.sheet_mut(0);
+    const auto picture = model::CellPicturePtr::make(
+        model::CellPicture{model::SharedBytes(std::span<const std::uint8_t>(kPng, sizeof kPng)),
+                           "image/png", "a dot"});
+    check(s.set_cell_picture(1, 1, picture));
+    check(s.set_cell_picture(2, 1, picture));
+    put(s, 0, 0, Value::text_from_str("pictures"));
     return book;
 }
 
@@ -270,6 +289,7 @@ std::vector<GeneratedWorkbook> generated_workbooks() {
     set.push_back({"formulas.xlsx", true, formulas_book()});
     set.push_back({"new_functions.xlsx", false, new_functions_book()});
     set.push_back({"newer_values.xlsx", false, newer_values_book()});
+    set.push_back({"pictures.xlsx", false, pictures_book()});
     return set;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/unicode.h"
 #include "xlsx/part_name.h"
+#include "xlsx/write/cell_pictures_writer.h"
 #include "xlsx/write/doc_parts_xml.h"
 #include "xlsx/write/kept_part_names.h"
 #include "xlsx/write/number_format_ids.h"
@@ -194,9 +195,8 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
     add_relationship(workbook_rels, "sharedStrings", "sharedStrings.xml");
 
     if (!package.cell_picture_list.empty()) {
-        // The writer of the rich-value parts is not merged on this branch.
-        return std::unexpected(XlsxError::invalid(
-            "pictures in cells cannot be saved to xlsx files in this version yet"));
+        if (auto written = write_cell_pictures(package, workbook_rels); !written)
+            return std::unexpected(std::move(written.error()));
     } else if (package.dynamic_array_metadata_flag) {
         package.add(
             "xl/metadata.xml", dynamic_array_metadata_xml(),
