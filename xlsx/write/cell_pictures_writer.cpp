@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "xlsx/cell_image_kind.h"
+#include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -58,13 +59,11 @@ std::expected<std::vector<ImageKind>, XlsxError> check_pictures(
 
 std::string metadata_xml(std::size_t count, bool dynamic) {
     std::string out(kDeclaration);
-    out += "<metadata xmlns=\"";
-    out += kMainNs;
-    out += "\" xmlns:rv=\"";
-    out += kRichDataNs;
-    out += "\" xmlns:xda=\"";
-    out += kDynamicArrayNs;
-    out += "\"><metadataTypes count=\"";
+    out += "<metadata";
+    push_attr(out, "xmlns", kMainNs);
+    push_attr(out, "xmlns:rv", kRichDataNs);
+    push_attr(out, "xmlns:xda", kDynamicArrayNs);
+    out += "><metadataTypes count=\"";
     out += dynamic ? '2' : '1';
     out += "\">";
     if (dynamic) {
@@ -115,17 +114,15 @@ std::expected<void, XlsxError> write_cell_pictures(PackageParts& package,
 
     RelationshipList image_rels;
     std::string values(kDeclaration);
-    values += "<rvData xmlns=\"";
-    values += kRichDataNs;
-    values += "\" count=\"";
-    push_decimal(values, n);
-    values += "\">";
+    values += "<rvData";
+    push_attr(values, "xmlns", kRichDataNs);
+    push_attr(values, "count", std::to_string(n));
+    values += '>';
     std::string refs(kDeclaration);
-    refs += "<richValueRels xmlns=\"";
-    refs += kRichValueRelNs;
-    refs += "\" xmlns:r=\"";
-    refs += kRelationshipsNs;
-    refs += "\">";
+    refs += "<richValueRels";
+    push_attr(refs, "xmlns", kRichValueRelNs);
+    push_attr(refs, "xmlns:r", kRelationshipsNs);
+    refs += '>';
     for (std::size_t k = 0; k < n; ++k) {
         const ImageKind& kind = (*kinds)[k];
         std::string media = "cellImage" + std::to_string(k + 1) + ".";
@@ -141,10 +138,10 @@ std::expected<void, XlsxError> write_cell_pictures(PackageParts& package,
     values += "</rvData>";
     refs += "</richValueRels>";
     std::string structures(kDeclaration);
-    structures += "<rvStructures xmlns=\"";
-    structures += kRichDataNs;
+    structures += "<rvStructures";
+    push_attr(structures, "xmlns", kRichDataNs);
     structures +=
-        "\" count=\"1\"><s t=\"_localImage\"><k n=\"_rvRel:LocalImageIdentifier\" t=\"i\"/>"
+        " count=\"1\"><s t=\"_localImage\"><k n=\"_rvRel:LocalImageIdentifier\" t=\"i\"/>"
         "<k n=\"CalcOrigin\" t=\"i\"/><k n=\"Text\" t=\"s\"/></s></rvStructures>";
 
     struct RichPart {

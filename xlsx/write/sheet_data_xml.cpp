@@ -188,19 +188,19 @@ class SheetDataWriter {
         if (!extras_) {  // the common case: the stored cell alone decides
             Value scratch;
             const Value* value = written_value(p.cell->value, true, scratch);
-            if (!p.cell->formula && plain_cell(text, value)) return;
+            if (!p.cell->formula) {
+                plain_cell(text, value);
+                return;
+            }
             text.flush(out_);
-            if (p.cell->formula)
-                formula_cell(at, *p.cell->formula, value);
-            else
-                plain_text_cell(*value);
+            formula_cell(at, *p.cell->formula, value);
             return;
         }
-        text.flush(out_);
         if (const auto pic = sheet_.cell_pictures->find(at); pic != sheet_.cell_pictures->end()) {
-            out_ += " t=\"e\" vm=\"";
-            push_decimal(out_, package_.cell_picture_list.intern(pic->second));
-            out_ += "\"><v>#VALUE!</v></c>";
+            text.put(" t=\"e\" vm=\"");
+            text.decimal(package_.cell_picture_list.intern(pic->second));
+            text.put("\"><v>#VALUE!</v></c>");
+            text.flush(out_);
             return;
         }
         Value scratch;
@@ -221,52 +221,44 @@ class SheetDataWriter {
                 value = written_value(spilled->second, false, scratch);
             }
         }
-        if (formula)
+        if (formula) {
+            text.flush(out_);
             formula_cell(at, *formula, value);
-        else
-            plain_cell(value);
+        } else {
+            plain_cell(text, value);
+        }
     }
 
-    // Writes a cell of no value, a number, a Boolean or an error within
-    // `text`; false leaves a text value to plain_text_cell.
-    bool plain_cell(CellText& text, const Value* value) {
+    // Ends a cell without a formula: its value, if any, and the closing tag.
+    void plain_cell(CellText& text, const Value* value) {
         if (!value) {
             text.put("/>");
-        } else {
-            switch (value->kind()) {
-                case ValueKind::Number:
-                    text.put("><v>");
-                    text.put(format_xml_number(value->as_number()));
-                    break;
-                case ValueKind::Bool:
-                    text.put(value->as_bool() ? " t=\"b\"><v>1" : " t=\"b\"><v>0");
-                    break;
-                case ValueKind::Error:
-                    text.put(" t=\"e\"><v>");
-                    text.put(error_literal(value->as_error()));
-                    break;
-                case ValueKind::Text:
-                    return false;
-                default:
-                    text.put("/>");
-                    text.flush(out_);
-                    return true;
-            }
-            text.put("</v></c>");
+            text.flush(out_);
+            return;
         }
+        switch (value->kind()) {
+            case ValueKind::Number:
+                text.put("><v>");
+                text.put(format_xml_number(value->as_number()));
+                break;
+            case ValueKind::Text:
+                text.put(" t=\"s\"><v>");
+                text.decimal(package_.intern_shared_string(value->as_text()));
+                break;
+            case ValueKind::Bool:
+                text.put(value->as_bool() ? " t=\"b\"><v>1" : " t=\"b\"><v>0");
+                break;
+            case ValueKind::Error:
+                text.put(" t=\"e\"><v>");
+                text.put(error_literal(value->as_error()));
+                break;
+            default:
+                text.put("/>");
+                text.flush(out_);
+                return;
+        }
+        text.put("</v></c>");
         text.flush(out_);
-        return true;
-    }
-
-    void plain_text_cell(const Value& value) {
-        out_ += " t=\"s\"><v>";
-        push_decimal(out_, package_.intern_shared_string(value.as_text()));
-        out_ += "</v></c>";
-    }
-
-    void plain_cell(const Value* value) {
-        CellText text;
-        if (!plain_cell(text, value)) plain_text_cell(*value);
     }
 
     void formula_cell(const CellRef& at, const model::Formula& formula, const Value* value) {

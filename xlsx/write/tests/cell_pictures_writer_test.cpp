@@ -36,9 +36,11 @@ TEST(CellPicturesWriter, TwoPicturesWithoutDynamicArrays) {
     ASSERT_EQ(rels.size(), 4u);
     EXPECT_EQ(rels.items[3].target, "metadata.xml");
     const auto parts = parts_of(std::move(package));
-    for (const auto& [name, text] : parts)
-        if (name.ends_with(".xml") || name.ends_with(".rels"))
+    for (const auto& [name, text] : parts) {
+        if (name.ends_with(".xml") || name.ends_with(".rels")) {
             EXPECT_FALSE(testing::xml_wellformedness_error(text).has_value()) << name;
+        }
+    }
     ASSERT_TRUE(parts.contains("xl/media/cellImage1.png"));
     ASSERT_TRUE(parts.contains("xl/media/cellImage2.jpeg"));
     const std::string& meta = parts.at("xl/metadata.xml");
