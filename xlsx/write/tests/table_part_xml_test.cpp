@@ -147,9 +147,10 @@ TEST(TablePartXml, CustomTotalsFormulaLosesItsEqualsSign) {
     t.columns[0].totals_label = "=SUBTOTAL(109,[Sales])";
     DxfList dxfs;
     const std::string part = write_table_part(t, table_column_names(t), "T", 1, dxfs);
-    EXPECT_NE(part.find(R"(<tableColumn id="1" name="Sales" totalsRowFunction="custom">)"
-                        R"(<totalsRowFormula>SUBTOTAL(109,[Sales])</totalsRowFormula></tableColumn>)"),
-              std::string::npos)
+    EXPECT_NE(
+        part.find(R"(<tableColumn id="1" name="Sales" totalsRowFunction="custom">)"
+                  R"(<totalsRowFormula>SUBTOTAL(109,[Sales])</totalsRowFormula></tableColumn>)"),
+        std::string::npos)
         << part;
 }
 
