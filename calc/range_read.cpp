@@ -11,12 +11,9 @@
 #include <optional>
 #include <vector>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include "calc/limits.h"
 #include "calc/spill.h"
+#include "core/huge_pages.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -63,24 +60,6 @@ std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows,
     return RangeRef{
         {std::max(extent.start.row, range.start.row), std::max(extent.start.col, range.start.col)},
         {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
-}
-
-// Asks the kernel to back the untouched interior of a large new buffer
-// with huge pages where it offers them on request: a million-cell read
-// otherwise spends most of its time faulting in 4 KiB pages one by one.
-// Only advice: nothing changes when the kernel declines.
-void advise_huge_pages(const void* data, std::size_t bytes) noexcept {
-#ifdef __linux__
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    if (bytes < 2 * kHuge) return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/huge_pages.h"
 #include "engine/files/file_access_block.h"
 
 namespace calvix::engine {
@@ -42,6 +43,7 @@ std::expected<std::string, std::string> read_file_checked(std::string_view path,
     // Growing leaves the new bytes unset: the reads fill them.
     const auto grow = [&bytes](std::size_t size) {
         bytes.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
+        advise_huge_pages(bytes.data(), bytes.size());
     };
     grow(std::min(cap, std::max<std::size_t>(claimed, 4096) + 1));
     std::size_t filled = 0;

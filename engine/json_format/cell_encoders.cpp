@@ -15,6 +15,7 @@
 
 #include "engine/json_format/json_number.h"
 #include "engine/json_format/value_records.h"
+#include "engine/json_format/worker_threads.h"
 #include "model/enum_text.h"
 
 namespace calvix::engine {
@@ -402,45 +403,27 @@ void write_band_cells(JsonWriter& writer, const model::CellStore& store) {
     struct Group {
         std::vector<std::string> pieces;
         bool not_finite = false;
-        std::exception_ptr error;
     };
     std::vector<Group> results(groups);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t g; (g = next.fetch_add(1)) < groups;) {
-            Group& group = results[g];
-            try {
-                const std::size_t first = bands.size() * g / groups;
-                const std::size_t last = bands.size() * (g + 1) / groups - 1;
-                std::string text;
-                reserve_text_chunk(text);
-                BandText band_text(group.pieces, sorted, text, depth);
-                if (sorted) {
-                    band_text.write_bands_sorted(store,
-                                                 std::span(bands).subspan(first, last + 1 - first));
-                } else {
-                    band_text.write_rows(
-                        store, model::Band::first_row(bands[first]),
-                        model::Band::first_row(bands[last]) + model::Band::kRowMask, true);
-                }
-                if (!text.empty()) move_text_piece(group.pieces, text);
-                group.not_finite = band_text.met_not_finite();
-            } catch (...) {
-                group.error = std::current_exception();
-            }
+    run_indexed_work(groups, threads, [&](std::size_t g) {
+        Group& group = results[g];
+        const std::size_t first = bands.size() * g / groups;
+        const std::size_t last = bands.size() * (g + 1) / groups - 1;
+        std::string text;
+        reserve_text_chunk(text);
+        BandText band_text(group.pieces, sorted, text, depth);
+        if (sorted) {
+            band_text.write_bands_sorted(store, std::span(bands).subspan(first, last + 1 - first));
+        } else {
+            band_text.write_rows(store, model::Band::first_row(bands[first]),
+                                 model::Band::first_row(bands[last]) + model::Band::kRowMask, true);
         }
-    };
-    {
-        std::vector<std::jthread> workers;
-        const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, groups)) - 1;
-        workers.reserve(helpers);
-        for (unsigned t = 0; t < helpers; ++t) workers.emplace_back(work);
-        work();
-    }
+        if (!text.empty()) move_text_piece(group.pieces, text);
+        group.not_finite = band_text.met_not_finite();
+    });
     out.push_back('{');
     bool any = false;
     for (Group& group : results) {
-        if (group.error) std::rethrow_exception(group.error);
         if (group.not_finite) writer.not_finite(kCellRecord);
         if (group.pieces.empty()) continue;
         if (any) out.push_back(',');

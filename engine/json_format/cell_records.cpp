@@ -3,15 +3,14 @@
 #include "engine/json_format/cell_records.h"
 
 #include <array>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "core/base64.h"
+#include "engine/json_format/cell_bands.h"
 #include "engine/json_format/cell_encoders.h"
 #include "engine/json_format/formula_trees.h"
-#include "engine/json_format/index_map.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/value_records.h"
@@ -20,26 +19,9 @@ namespace calvix::engine {
 
 namespace {
 
-JsonError style_past_table(const JsonReader& reader, std::uint32_t style, std::uint64_t count) {
-    return reader.error(
-        invalid_value(describe_unsigned(style), "a style index below " + std::to_string(count)));
-}
-
-constexpr std::uint32_t kAnyIndex = std::numeric_limits<std::uint32_t>::max();
-
 constexpr std::array<RecordKey, 2> kStoreKeys{
     {{"bands", KeyRule::Required}, {"len", KeyRule::Required}}};
 constexpr RecordShape kStore{"CellStore", kStoreKeys};
-
-constexpr std::array<RecordKey, 1> kBandKeys{{{"rows", KeyRule::Required}}};
-constexpr RecordShape kBand{"Band", kBandKeys};
-
-constexpr std::array<RecordKey, 3> kCellKeys{{
-    {"value", KeyRule::Required},
-    {"formula", KeyRule::Optional},
-    {"style", KeyRule::Required},
-}};
-constexpr RecordShape kCell{"Cell", kCellKeys};
 
 constexpr std::array<RecordKey, 3> kPictureKeys{{
     {"data", KeyRule::Required},
@@ -47,103 +29,6 @@ constexpr std::array<RecordKey, 3> kPictureKeys{{
     {"alt", KeyRule::Required},
 }};
 constexpr RecordShape kPicture{"CellPicture", kPictureKeys};
-
-// Reads the bands straight into one store. A key given twice replaces what
-// the earlier one held: as every row is filed under the band of its number,
-// a band (or a row) that already holds cells when its key comes up was given
-// before, and its cells are dropped first.
-class StoreReader {
-  public:
-    StoreReader(JsonReader& reader, const SheetReadContext& context)
-        : reader_(reader), context_(context) {}
-
-    JsonStatus read_bands() {
-        return read_index_map(reader_, [&](std::uint32_t band) { return read_band(band); });
-    }
-
-    model::CellStore take() { return std::move(store_); }
-
-  private:
-    JsonStatus read_band(std::uint32_t band) {
-        if (store_.band(band) != nullptr) {
-            const std::uint32_t first = model::Band::first_row(band);
-            (void)store_.take_range(
-                RangeRef{{first, 0}, {first + model::Band::kRowMask, kAnyIndex}});
-        }
-        band_ = band;
-        last_row_.reset();
-        return read_record(reader_, kBand, [&](std::size_t) {
-            return read_index_map(reader_, [&](std::uint32_t row) { return read_row(row); });
-        });
-    }
-
-    JsonStatus read_row(std::uint32_t row) {
-        if (model::Band::number_of(row) != band_) {
-            return std::unexpected(reader_.error(invalid_value(
-                describe_unsigned(row),
-                "a row of band " + std::to_string(band_) + " (rows " +
-                    std::to_string(model::Band::first_row(band_)) + " to " +
-                    std::to_string(model::Band::first_row(band_) + model::Band::kRowMask) + ")")));
-        }
-        // Rows in ascending order (as written) cannot have been seen before.
-        if (last_row_ && row <= *last_row_) {
-            auto held = store_.row_range(row, 0, kAnyIndex);
-            if (held.begin() != held.end())
-                (void)store_.take_range(RangeRef{{row, 0}, {row, kAnyIndex}});
-        }
-        if (!last_row_ || row > *last_row_) last_row_ = row;
-        return read_index_map(reader_, [&](std::uint32_t col) -> JsonStatus {
-            auto cell = read_cell();
-            if (!cell) return std::unexpected(std::move(cell.error()));
-            store_.set(row, col, std::move(*cell));
-            return {};
-        });
-    }
-
-    JsonResult<model::Cell> read_cell() {
-        model::Cell cell;
-        auto status = read_record(reader_, kCell, [&](std::size_t field) -> JsonStatus {
-            switch (field) {
-                case 0:
-                    return assign(cell.value, read_cell_value(reader_));
-                case 1:
-                    return read_formula(cell.formula);
-                default: {
-                    auto style = reader_.read_u32();
-                    if (!style) return std::unexpected(std::move(style.error()));
-                    if (context_.pending_styles != nullptr) {
-                        context_.pending_styles->note(*style, reader_.position());
-                    } else if (*style >= context_.style_count) {
-                        return std::unexpected(
-                            style_past_table(reader_, *style, context_.style_count));
-                    }
-                    cell.style = *style;
-                    return {};
-                }
-            }
-        });
-        return finish_record(std::move(status), std::move(cell));
-    }
-
-    JsonStatus read_formula(model::FormulaPtr& out) {
-        auto null = reader_.take_null();
-        if (!null) return std::unexpected(std::move(null.error()));
-        if (*null) {
-            out = {};
-            return {};
-        }
-        auto formula = read_formula_record(reader_);
-        if (!formula) return std::unexpected(std::move(formula.error()));
-        out = model::FormulaPtr::make(std::move(*formula));
-        return {};
-    }
-
-    JsonReader& reader_;
-    const SheetReadContext& context_;
-    model::CellStore store_;
-    std::uint32_t band_ = 0;
-    std::optional<std::uint32_t> last_row_;
-};
 
 template <class Writer>
 void write_cell(Writer& writer, const model::Cell& cell) {
@@ -200,17 +85,17 @@ void write_picture(Writer& writer, const model::CellPicture& picture) {
 }  // namespace
 
 JsonResult<model::CellStore> read_cell_store(JsonReader& reader, const SheetReadContext& context) {
-    StoreReader cells(reader, context);
+    model::CellStore store;
+    bool trees_built = false;
     auto status = read_record(reader, kStore, [&](std::size_t field) -> JsonStatus {
-        if (field == 0) return cells.read_bands();
+        if (field == 0) return read_cell_bands(reader, context, store, trees_built);
         // The count is the store's own: it is recounted from the cells kept.
         auto len = reader.read_index();
         if (!len) return std::unexpected(std::move(len.error()));
         return {};
     });
     if (!status) return std::unexpected(std::move(status.error()));
-    model::CellStore store = cells.take();
-    if (context.build_formula_trees) build_formula_trees(store);
+    if (context.build_formula_trees && !trees_built) build_formula_trees(store);
     return store;
 }
 
@@ -303,15 +188,6 @@ void write_pictures(Writer& writer, const model::CellPictureMap& pictures) {
 }
 
 }  // namespace
-
-JsonStatus PendingStyleIndexes::check(JsonReader& reader, std::uint64_t count) const {
-    for (const Step& step : steps_) {
-        if (step.index < count) continue;
-        reader.seek(step.position);
-        return std::unexpected(style_past_table(reader, step.index, count));
-    }
-    return {};
-}
 
 void write_cell_store(JsonWriter& writer, const model::CellStore& store) {
     writer.begin_object_in_key_order();

@@ -37,6 +37,10 @@ class PendingStyleIndexes {
     void note(std::uint32_t index, std::size_t position) {
         if (steps_.empty() || index > steps_.back().index) steps_.push_back({index, position});
     }
+    // Notes what `later` noted, as if its cells came after these.
+    void append(const PendingStyleIndexes& later) {
+        for (const Step& step : later.steps_) note(step.index, step.position);
+    }
     // Fails at the first cell noted whose index is `count` or more, with
     // the message a cell read after the table gives.
     JsonStatus check(JsonReader& reader, std::uint64_t count) const;
@@ -61,6 +65,14 @@ struct SheetReadContext {
     // formula_trees.h) once the store is read. A loader that builds them
     // itself turns this off; the formula text is kept as written either way.
     bool build_formula_trees = true;
+    // A large store's bands are read on worker threads (cell_bands.h) when
+    // this many bytes or more follow the store's start: the pieces of input
+    // they take start at `first_piece_bytes` and double up to 2 MiB.
+    // `threads` 0 picks the number of hardware threads. Tests make all
+    // three small.
+    std::size_t parallel_from_bytes = std::size_t{1} << 20;
+    std::size_t first_piece_bytes = std::size_t{64} << 10;
+    unsigned threads = 0;
 };
 
 JsonResult<model::CellStore> read_cell_store(JsonReader& reader, const SheetReadContext& context);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "core/unicode.h"
 
@@ -92,6 +93,30 @@ JsonError JsonReader::fault_at(JsonFault fault, std::size_t byte) const {
 JsonError JsonReader::error(std::string message) const {
     const JsonPosition where = json_position(input_, pos_);
     return JsonError{std::move(message), where.line, where.column};
+}
+
+// Most of a file's bytes are the indentation after its line feeds: runs of
+// spaces are passed eight at a time.
+int JsonReader::peek_past_space() noexcept {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    const char* data = input_.data();
+    const std::size_t size = input_.size();
+    while (pos_ < size) {
+        const auto c = static_cast<unsigned char>(data[pos_]);
+        if (c == ' ') {
+            std::uint64_t word;
+            while (pos_ + sizeof word <= size) {
+                std::memcpy(&word, data + pos_, sizeof word);
+                if (word != kSpaces) break;
+                pos_ += sizeof word;
+            }
+            while (pos_ < size && data[pos_] == ' ') ++pos_;
+            continue;
+        }
+        if (c != '\n' && c != '\r' && c != '\t') return c;
+        ++pos_;
+    }
+    return -1;
 }
 
 // --- structure ----------------------------------------------------------------

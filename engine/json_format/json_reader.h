@@ -70,15 +70,24 @@ class JsonReader {
     // once the reader knows how, then reading goes on where it stood.
     void seek(std::size_t position) noexcept { pos_ = position; }
 
+    // A reader of the same input at `position` with the nesting budget this
+    // one has left: a worker thread reads a value there exactly as this
+    // reader would.
+    JsonReader fork_at(std::size_t position) const noexcept {
+        JsonReader other(input_);
+        other.pos_ = position;
+        other.budget_ = budget_;
+        return other;
+    }
+
     // Skips white space and gives the next byte without taking it, or -1 at
     // the end of the input.
     int peek() noexcept {
-        while (pos_ < input_.size()) {
+        if (pos_ < input_.size()) {
             const auto c = static_cast<unsigned char>(input_[pos_]);
-            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return c;
-            ++pos_;
+            if (c > ' ') return c;
         }
-        return -1;
+        return peek_past_space();
     }
 
     // Takes `byte` when it is the next one after white space.
@@ -164,6 +173,7 @@ class JsonReader {
         return static_cast<T>(*value);
     }
 
+    int peek_past_space() noexcept;
     JsonResult<bool> member_start(bool first);
     JsonResult<std::string_view> string_with_escapes(std::size_t start);
     JsonStatus escape();

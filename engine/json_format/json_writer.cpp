@@ -1,13 +1,12 @@
 // engine/json_format/json_writer.cpp — the indented text writer.
 #include "engine/json_format/json_writer.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "core/huge_pages.h"
 #include "core/unicode.h"
 #include "engine/json_format/json_number.h"
 
@@ -46,11 +45,7 @@ constexpr std::string_view kLineIndent =
 // per 4 KiB.
 void reserve_text_chunk(std::string& out) {
     out.reserve(kChunkRoom);
-    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
-    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
-    const std::uintptr_t last = (begin + out.capacity()) & ~(kLarge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    advise_huge_pages(out.data(), out.capacity());
 }
 
 void move_text_piece(std::vector<std::string>& pieces, std::string& text) {

@@ -295,6 +295,26 @@ void CellStore::erase_band(std::uint32_t number) {
     if (index.empty()) index_ = {};
 }
 
+void CellStore::adopt_bands(CellStore&& other) {
+    if (!other.index_) return;
+    if (!index_) {
+        *this = std::move(other);
+        other = CellStore();
+        return;
+    }
+    detail::BandIndex& pages = other.index_.make_mut();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        detail::BandPage& page = pages.items[p].make_mut();
+        for (std::size_t b = 0; b < page.size(); ++b) {
+            Band& slot = own_band(page.keys[b]);
+            len_ -= slot.size();
+            slot = std::move(page.items[b].make_mut());
+            len_ += slot.size();
+        }
+    }
+    other = CellStore();
+}
+
 Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
     if (!get(row, col)) return nullptr;
     return own_band(Band::number_of(row)).find_mut(row & Band::kRowMask, col);

@@ -289,6 +289,11 @@ class CellStore {
     // Takes out every cell inside `range`, returned with its position in
     // row-major order.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
+    // Moves every band of `other` into this store, each replacing the band of
+    // its number here if there is one; `other` is left empty. Lets stores
+    // built apart (on worker threads, say) be joined a band at a time instead
+    // of a cell at a time.
+    void adopt_bands(CellStore&& other);
     // Rebuilds the store without the cells whose row is past the grid's last
     // row or whose column is past its last column (and without blank cells);
     // answers how many were dropped.

@@ -45,6 +45,38 @@ CellStore banded_store(std::uint32_t bands) {
     return store;
 }
 
+TEST(CellStoreTest, AdoptedBandsJoinOrReplaceTheirNumbers) {
+    // Bands before, between and after the store's own (past a page of 64
+    // bands too), and one number both hold: the adopted band replaces it.
+    CellStore store;
+    for (std::uint32_t b = 10; b < 80; b += 2) store.set(b * 64, 0, num(b));
+    CellStore other;
+    for (const std::uint32_t b : {0u, 11u, 40u, 99u, 200u}) {
+        other.set(b * 64 + 1, 3, num(1000 + b));
+        other.set(b * 64 + 63, 7, num(2000 + b));
+    }
+    CellStore expected = store;
+    expected.set(40 * 64, 0, Cell{});
+    for (const std::uint32_t b : {0u, 11u, 40u, 99u, 200u}) {
+        expected.set(b * 64 + 1, 3, num(1000 + b));
+        expected.set(b * 64 + 63, 7, num(2000 + b));
+    }
+    const CellStore kept = store;  // a version sharing the bands
+    store.adopt_bands(std::move(other));
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(store.len(), expected.len());
+    EXPECT_EQ(store.band_numbers(), expected.band_numbers());
+    const RangeRef all{{0, 0}, {300 * 64, 10}};
+    EXPECT_EQ(walk(store, all), walk(expected, all));
+    EXPECT_EQ(kept.get(40 * 64, 0)->value.as_number(), 40);
+    // Into an empty store, and from an empty one.
+    CellStore empty;
+    empty.adopt_bands(CellStore(kept));
+    EXPECT_EQ(walk(empty, all), walk(kept, all));
+    empty.adopt_bands(CellStore());
+    EXPECT_EQ(empty.len(), kept.len());
+}
+
 TEST(CellStoreTest, BlankCellOnEmptyPositionCreatesNothing) {
     CellStore store;
     store.set(5, 5, Cell{});
