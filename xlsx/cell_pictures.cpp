@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/unicode.h"
+#include "xlsx/cell_image_kind.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/part_name.h"
 #include "xlsx/xml/xml_tree.h"
@@ -11,58 +12,6 @@
 namespace calvix::xlsx {
 
 namespace {
-
-std::uint32_t be32(std::string_view b, std::size_t at) {
-    const auto u = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i]));
-    };
-    return (u(at) << 24) | (u(at + 1) << 16) | (u(at + 2) << 8) | u(at + 3);
-}
-
-std::uint32_t be16(std::string_view b, std::size_t at) {
-    const auto u = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i]));
-    };
-    return (u(at) << 8) | u(at + 1);
-}
-
-struct Size {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
-
-std::optional<Size> png_size(std::string_view b) {
-    static constexpr std::string_view kSignature = "\x89PNG\r\n\x1A\n";
-    if (b.size() <= 32 || !b.starts_with(kSignature)) return std::nullopt;
-    if (be32(b, 8) != 13 || b.substr(12, 4) != "IHDR") return std::nullopt;
-    return Size{be32(b, 16), be32(b, 20)};
-}
-
-bool is_frame_header(unsigned marker) {
-    return (marker >= 0xC0 && marker <= 0xC3) || (marker >= 0xC5 && marker <= 0xC7) ||
-           (marker >= 0xC9 && marker <= 0xCB) || (marker >= 0xCD && marker <= 0xCF);
-}
-
-std::optional<Size> jpeg_size(std::string_view b) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
-    if (b.size() < 3 || byte(0) != 0xFF || byte(1) != 0xD8) return std::nullopt;
-    std::size_t at = 2;
-    while (true) {
-        if (at >= b.size() || byte(at) != 0xFF) return std::nullopt;
-        while (at < b.size() && byte(at) == 0xFF) ++at;  // fill bytes
-        if (at >= b.size()) return std::nullopt;
-        const unsigned marker = byte(at++);
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;
-        if (at + 2 > b.size()) return std::nullopt;
-        const std::uint32_t length = be16(b, at);
-        if (length < 2 || at + length > b.size()) return std::nullopt;
-        if (is_frame_header(marker) && length >= 8) {
-            return Size{be16(b, at + 5), be16(b, at + 3)};
-        }
-        at += length;
-    }
-}
 
 // An unsigned decimal number with an optional leading plus sign, after
 // trimming.
@@ -73,24 +22,6 @@ std::optional<std::uint64_t> plus_number(std::string_view text) {
 }
 
 }  // namespace
-
-std::optional<ImageKind> sniff_cell_image(std::string_view bytes) {
-    std::optional<ImageKind> kind;
-    std::optional<Size> size = png_size(bytes);
-    if (size) {
-        kind = ImageKind{"image/png", "png"};
-    } else if ((size = jpeg_size(bytes))) {
-        kind = ImageKind{"image/jpeg", "jpeg"};
-    } else {
-        return std::nullopt;
-    }
-    if (size->width < 1 || size->width > kMaxCellPictureSide || size->height < 1 ||
-        size->height > kMaxCellPictureSide ||
-        std::uint64_t{size->width} * size->height > kMaxCellPicturePixels) {
-        return std::nullopt;
-    }
-    return kind;
-}
 
 std::optional<std::string> find_related_part(XlsxReadContext& ctx,
                                              std::span<const PartRelationship> rels,

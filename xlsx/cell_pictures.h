@@ -26,22 +26,9 @@
 
 namespace calvix::xlsx {
 
-inline constexpr std::uint32_t kMaxCellPictureSide = 8192;
-inline constexpr std::uint64_t kMaxCellPicturePixels = 16000000;
 inline constexpr std::uint64_t kMaxCellPicturePartBytes = 16 * kMiB;
 inline constexpr std::uint64_t kMaxCellPictureBytes = 128 * kMiB;
 inline constexpr std::size_t kMaxCellPictureRecords = 100000;
-
-struct ImageKind {
-    std::string_view mime;       // "image/png" or "image/jpeg"
-    std::string_view extension;  // "png" or "jpeg"
-
-    friend bool operator==(const ImageKind&, const ImageKind&) = default;
-};
-
-// The kind of a PNG or JPEG image whose sides are 1..8192 pixels and whose
-// area is at most 16,000,000 pixels; none for anything else.
-std::optional<ImageKind> sniff_cell_image(std::string_view bytes);
 
 // The target of the one internal relationship of that kind; none (with a
 // note) when one is external or two name different parts, none (silently)

@@ -30,6 +30,8 @@ TEST(CellImageKind, SniffsPngAndJpegWithinTheLimits) {
         {jpeg(0, 480), std::nullopt},
         {jpeg(640, 480).substr(0, 12), std::nullopt},  // cut inside the frame segment
         {std::string("\xFF\xD8\xFF\xD9", 4), std::nullopt},
+        // a scan before any frame header
+        {std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) + jpeg(640, 480).substr(2), std::nullopt},
         {std::string("\xFF\xD8\xFF\xE0\x00\x01", 6), std::nullopt},  // length below 2
         {"GIF89a", std::nullopt},
         {"", std::nullopt},

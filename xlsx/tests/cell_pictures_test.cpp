@@ -1,4 +1,4 @@
-// Pictures in cells: image sniffing, and the rich-value chain from a cell's
+// Pictures in cells: the rich-value chain from a cell's
 // vm attribute to its picture, with the notes of each broken link.
 #include "xlsx/cell_pictures.h"
 
@@ -9,71 +9,17 @@
 #include <vector>
 
 #include "xlsx/read_package.h"
+#include "xlsx/tests/image_bytes.h"
 #include "xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {
 
+using testing::jpeg;
 using testing::kMainNs;
 using testing::kPkgRelNs;
 using testing::kRelNs;
-
-std::string be32(std::uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-            static_cast<char>(v)};
-}
-
-std::string png(std::uint32_t width, std::uint32_t height) {
-    std::string b = "\x89PNG\r\n\x1A\n";
-    b += be32(13) + "IHDR" + be32(width) + be32(height);
-    b += std::string("\x08\x06\0\0\0", 5) + be32(0) + std::string(8, '\0');
-    return b;
-}
-
-std::string segment(unsigned marker, const std::string& body) {
-    const std::size_t length = body.size() + 2;
-    return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
-                       static_cast<char>(length & 0xFF)} +
-           body;
-}
-
-std::string jpeg_frame(std::uint16_t width, std::uint16_t height) {
-    // precision, height, width, one component
-    return segment(0xC0, std::string{'\x08', static_cast<char>(height >> 8),
-                                     static_cast<char>(height), static_cast<char>(width >> 8),
-                                     static_cast<char>(width), '\x01', '\x01', '\x11', '\x00'});
-}
-
-TEST(CellPictures, SniffsPngAndJpegWithinTheSizeLimits) {
-    const std::string soi = "\xFF\xD8";
-    const std::string app0 = segment(0xE0, "JFIF\0\x01\x01");
-    const std::string sos = segment(0xDA, "\x01\x01\x00\x00\x3F\x00");
-    struct Case {
-        std::string what;
-        std::string bytes;
-        std::optional<std::string_view> mime;
-    };
-    const std::vector<Case> cases = {
-        {"png 1x1", png(1, 1), "image/png"},
-        {"png 4000x4000", png(4000, 4000), "image/png"},
-        {"png 8193 wide", png(8193, 1), std::nullopt},
-        {"png 20 million pixels", png(5000, 4000), std::nullopt},
-        {"png without height", png(5, 0), std::nullopt},
-        {"png cut short", png(1, 1).substr(0, 32), std::nullopt},
-        {"jpeg after an application segment", soi + app0 + jpeg_frame(640, 480), "image/jpeg"},
-        {"jpeg with fill bytes", soi + "\xFF\xFF" + jpeg_frame(2, 2).substr(1), "image/jpeg"},
-        {"jpeg scan before any frame", soi + app0 + sos + jpeg_frame(2, 2), std::nullopt},
-        {"jpeg too large", soi + jpeg_frame(8192, 8192), std::nullopt},
-        {"jpeg segment past the end", soi + segment(0xE0, "abc").substr(0, 5), std::nullopt},
-        {"jpeg signature only", soi, std::nullopt},
-        {"gif", "GIF89a\x01\x00\x01\x00", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const auto kind = sniff_cell_image(c.bytes);
-        EXPECT_EQ(kind ? std::optional<std::string_view>(kind->mime) : std::nullopt, c.mime)
-            << c.what;
-    }
-}
+using testing::png;
 
 // A package whose Sheet1 A1..D1 carry vm 1..4, with the rich-value chain
 // built from the pieces below.
@@ -154,7 +100,7 @@ struct ChainPackage {
             "xl/richData/_rels/richValueRel.xml.rels",
             "<Relationships xmlns='" + kPkgRelNs + "'>" + image_rels + "</Relationships>");
         def.extra.emplace_back("xl/media/image1.png", image1);
-        def.extra.emplace_back("xl/media/image2.jpg", "\xFF\xD8" + jpeg_frame(8, 6) + "\xFF\xD9");
+        def.extra.emplace_back("xl/media/image2.jpg", jpeg(8, 6));
         return testing::build_package(def);
     }
 };
