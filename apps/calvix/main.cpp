@@ -3,9 +3,13 @@
 #include <vector>
 
 #include "apps/calvix/run_app.h"
+#include "xlsx/write/register_xlsx_files.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    // Saving as .xlsx, .xlsm, .xltx and .xltm goes through the package
+    // writer, which sits above the engine.
+    calvix::xlsx::register_xlsx_files();
     return calvix::app::run_app(args);
 }
