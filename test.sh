@@ -20,6 +20,9 @@ install_deps
 # Let ccache share hits between checkouts in different folders (CI builds a
 # fresh clone): paths below the repository are hashed relative to it.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+# The four builds (plain, sanitizers, threads, fuzzing) outgrow ccache's
+# default 5 GB: below this, each build evicts the others and nothing hits.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
 
 jobs=${JOBS:-$(nproc)}
 passed=0

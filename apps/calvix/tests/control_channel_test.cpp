@@ -25,6 +25,7 @@
 #include <sstream>
 #include <thread>
 
+#include "apps/calvix/tests/program_env.h"
 #include "core/base64.h"
 
 extern char** environ;
@@ -34,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using testing::on_path;
 using namespace std::chrono_literals;
 
 std::string slurp(const fs::path& p) {
@@ -41,14 +43,6 @@ std::string slurp(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-bool on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
 }
 
 unsigned mode_of(const fs::path& p) {
@@ -153,17 +147,12 @@ class ControlChannelProgram : public ::testing::Test {
         char pattern[] = "/tmp/calvix-agent-XXXXXX";
         home_ = ::mkdtemp(pattern);
         config_ = home_ / "config";
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.starts_with("HOME=") || entry.starts_with("XDG_CONFIG_HOME=") ||
-                entry.starts_with("CALVIX_CONTROL_TOKEN=") ||
-                entry.starts_with("CALVIX_NO_PREFS=") || entry.starts_with("CALVIX_CONTROL_PORT="))
-                continue;
-            env.push_back(entry);
-        }
-        env.push_back("HOME=" + home_.string());
-        env.push_back("XDG_CONFIG_HOME=" + config_.string());
+        const std::vector<std::string> env =
+            testing::environment_with({{"HOME", home_.string()},
+                                       {"XDG_CONFIG_HOME", config_.string()},
+                                       {"CALVIX_CONTROL_TOKEN", std::nullopt},
+                                       {"CALVIX_NO_PREFS", std::nullopt},
+                                       {"CALVIX_CONTROL_PORT", std::nullopt}});
         const std::vector<std::string> args = {"xvfb-run",
                                                "-a",
                                                "-s",

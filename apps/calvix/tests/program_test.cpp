@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "apps/calvix/tests/program_env.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/tests/temp_folder.h"
@@ -27,37 +28,9 @@ namespace calvix::app {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::environment_with;
+using testing::on_path;
 using namespace std::chrono_literals;
-
-bool on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-// The process's environment with these changes: a value sets, nullopt
-// removes.
-std::vector<std::string> environment_with(
-    const std::vector<std::pair<std::string, std::optional<std::string>>>& changes) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool changed = false;
-        for (const auto& [name, value] : changes)
-            changed = changed || entry.starts_with(name + "=");
-        if (!changed) env.push_back(entry);
-    }
-    for (const auto& [name, value] : changes)
-        if (value) env.push_back(name + "=" + *value);
-    // Under the sanitizer build, the window system's and the GL driver's own
-    // allocations still held at exit are not the program's leaks.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                  "detect_leaks=0");
-    return env;
-}
 
 struct Child {
     pid_t pid = -1;
