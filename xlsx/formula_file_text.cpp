@@ -1,6 +1,8 @@
 // xlsx/formula_file_text.cpp — reading formula text from files.
 #include "xlsx/formula_file_text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "formula/expr_builder.h"
@@ -37,9 +39,26 @@ bool mentions_xlpm(std::string_view text) {
     return false;
 }
 
+// A C0 control other than tab, line feed and carriage return: XML cannot
+// carry one, so a writer drops it.
+bool is_xml_control(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
 }  // namespace
 
+std::string_view without_xml_controls(std::string_view text, std::string& scratch) {
+    if (std::none_of(text.begin(), text.end(), is_xml_control)) return text;
+    scratch.clear();
+    std::copy_if(text.begin(), text.end(), std::back_inserter(scratch),
+                 [](char c) { return !is_xml_control(c); });
+    return scratch;
+}
+
 std::optional<formula::Expr> formula_tree_from_file(std::string_view text) {
+    std::string scratch;
+    text = without_xml_controls(text, scratch);
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     auto parsed = formula::parse_formula(text);
     if (!parsed) return std::nullopt;
@@ -70,6 +89,8 @@ std::optional<formula::Expr> formula_tree_from_file(std::string_view text) {
 
 std::string formula_from_file(std::string_view text) {
     if (auto tree = formula_tree_from_file(text)) return formula::formula_text(*tree);
+    std::string scratch;
+    text = without_xml_controls(text, scratch);
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     return std::string(text);
 }

@@ -16,6 +16,12 @@ namespace calvix::xlsx {
 // The name without a leading "_xlpm." (any ASCII case); unchanged otherwise.
 std::string_view strip_xlpm_prefix(std::string_view name);
 
+// The text without the C0 controls XML cannot carry (all but tab, line feed
+// and carriage return), in `scratch` when any had to go. A formula holding
+// them is read as a writer will store it, so a saved copy reads back as the
+// same formula.
+std::string_view without_xml_controls(std::string_view text, std::string& scratch);
+
 // A formula read from a part: its tree in the program's form, when the text
 // parses. A caller that builds a cell formula takes the tree as it is, so the
 // text is parsed once.

@@ -167,7 +167,8 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state, con
     const bool dynamic = c.attr("cm").has_value();
     const std::string_view kind = f.attr("t").value_or("normal");
     // The file text parsed once: its tree becomes the formula.
-    std::string_view raw = trim_white_space(f.text);
+    std::string scratch;
+    std::string_view raw = trim_white_space(without_xml_controls(f.text, scratch));
     std::optional<formula::Expr> tree = formula_tree_from_file(raw);
     if (!tree && !raw.empty() && raw.front() == '=') raw.remove_prefix(1);
     const bool empty = !tree && raw.empty();

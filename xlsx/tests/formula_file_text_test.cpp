@@ -54,5 +54,15 @@ TEST(FormulaFromFile, TreeBecomesTheFormulaUnchanged) {
     EXPECT_FALSE(formula_tree_from_file("=SUM(").has_value());
 }
 
+TEST(FormulaFromFile, ControlsXmlCannotCarryAreReadAsAWriterStoresThem) {
+    // A saved copy drops them, so the formula read is the one that copy holds.
+    using namespace std::string_literals;
+    EXPECT_EQ(formula_from_file("1+\0 2"s), "1+2");
+    EXPECT_EQ(formula_from_file("\x01=SUM(A1,\x1F\tB2)"s), formula_from_file("=SUM(A1,\tB2)"));
+    EXPECT_EQ(formula_from_file("SUM(\x02"s), "SUM(");
+    std::string scratch;
+    EXPECT_EQ(without_xml_controls("a\tb\r\nc", scratch), "a\tb\r\nc");
+}
+
 }  // namespace
 }  // namespace calvix::xlsx
