@@ -67,6 +67,15 @@ void note_unwritten_objects(std::vector<std::string>& left_out, const model::She
     note_count(left_out, sheet, sheet.sparklines->size(), "sparkline was", "sparklines were");
     note_count(left_out, sheet, sheet.slicers->size(), "slicer was", "slicers were");
     note_count(left_out, sheet, sheet.pivots->size(), "PivotTable was", "PivotTables were");
+    // The program's own 64-bit password hash has no form in a package: the
+    // sheet is saved protected, without its password.
+    if (const auto& protection = *sheet.protection;
+        protection && !protection->password && protection->password_hash) {
+        left_out.push_back("sheet \"" + sheet.name +
+                           "\": its protection password was not saved; this version cannot "
+                           "write its form to xlsx files, so the sheet is saved protected "
+                           "without a password");
+    }
 }
 
 std::string sheet_number_name(std::string_view head, std::size_t n, std::string_view tail) {

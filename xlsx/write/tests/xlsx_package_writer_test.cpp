@@ -278,6 +278,18 @@ TEST(XlsxPackage, LeftOutNamesAndObjectsAreListed) {
                   "a defined name without a name was not saved"}));
 }
 
+TEST(XlsxPackage, AProtectionPasswordWithoutAnXlsxFormIsListed) {
+    model::Workbook book = rich_book();
+    model::SheetProtection own_hash;
+    own_hash.password_hash = 0x1234;
+    book.sheet_mut(0).protection.write() = own_hash;
+    const XlsxPackage package = write_ok(book);
+    ASSERT_FALSE(package.left_out.empty());
+    EXPECT_EQ(package.left_out.front(),
+              "sheet \"Data\": its protection password was not saved; this version cannot write "
+              "its form to xlsx files, so the sheet is saved protected without a password");
+}
+
 TEST(XlsxPackage, SavingTwiceAndWithAnyThreadCountGivesTheSameBytes) {
     model::Workbook book = rich_book();
     model::Sheet& sheet = book.sheet_mut(0);
