@@ -23,8 +23,6 @@ TEST(GeneratedSet, WellFormedReadsBackAndRewritesTheSameBytes) {
             if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
             EXPECT_EQ(testing::xml_wellformedness_error(text), std::nullopt) << name;
         }
-        // The reader does not read pictures in cells back yet.
-        if (g.file_name == "pictures.xlsx") continue;
         auto read = read_xlsx_package(first->bytes);
         ASSERT_TRUE(read) << read.error().display();
         auto second = write_xlsx_package(read->workbook, WorkbookFlavor::Xlsx, g.file_name);
