@@ -27,6 +27,8 @@
 
 #include "apps/calvix/tests/program_env.h"
 #include "core/base64.h"
+#include "ui/control/tests/control_client.h"
+#include "ui/control/tests/png_decode.h"
 
 extern char** environ;
 
@@ -51,94 +53,25 @@ unsigned mode_of(const fs::path& p) {
 }
 
 // A line-oriented client of the channel.
-class Agent {
+class Agent : public ui::control::testing::Client {
   public:
-    explicit Agent(std::uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) close();
-    }
-    ~Agent() { close(); }
-    void close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    bool send(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
+    using Client::Client;
     std::optional<std::string> line(std::chrono::milliseconds limit = 30s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        std::size_t scanned = 0;
-        while (true) {
-            const std::size_t lf = pending_.find('\n', scanned);
-            if (lf != std::string::npos) {
-                std::string out = pending_.substr(0, lf);
-                pending_.erase(0, lf + 1);
-                return out;
-            }
-            scanned = pending_.size();
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-                return std::nullopt;
-            char buf[65536];
-            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) return std::nullopt;
-            pending_.append(buf, static_cast<std::size_t>(n));
-        }
+        return read_line(limit);
     }
     Json request(const std::string& method, Json params = Json::object()) {
         send(Json{{"id", ++id_}, {"method", method}, {"params", std::move(params)}}.dump() + "\n");
         const auto reply = line();
         return reply ? Json::parse(*reply) : Json("no reply");
     }
-    bool closed_by_peer() {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) return false;
-        char c;
-        return ::recv(fd_, &c, 1, 0) == 0;
-    }
+    bool closed_by_peer() { return closed_by_server(); }
 
   private:
-    int fd_ = -1;
     int id_ = 0;
-    std::string pending_;
 };
 
-struct Image {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    // The share of pixels with exactly this colour.
-    double share_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
-        std::size_t hits = 0;
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-            hits += rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b;
-        return rgba.empty() ? 0 : static_cast<double>(hits) / (rgba.size() / 4);
-    }
-};
-
-Image decode_png(const std::vector<std::uint8_t>& bytes, png_uint_32* format_out = nullptr) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Image out;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
-    if (format_out) *format_out = image.format;
-    image.format = PNG_FORMAT_RGBA;
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
-    out.width = image.width;
-    out.height = image.height;
-    return out;
-}
+using Image = ui::control::testing::DecodedPng;
+using ui::control::testing::decode_png;
 
 class ControlChannelProgram : public ::testing::Test {
   protected:

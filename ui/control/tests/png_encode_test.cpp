@@ -11,29 +11,15 @@
 #include <sstream>
 
 #include "ui/control/screenshot_reply.h"
+#include "ui/control/tests/png_decode.h"
 
 namespace calvix::ui::control {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Decoded {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-Decoded decode(const std::vector<std::uint8_t>& png_bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Decoded out;
-    if (!png_image_begin_read_from_memory(&image, png_bytes.data(), png_bytes.size())) return out;
-    image.format = PNG_FORMAT_RGBA;
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
-    out.width = image.width;
-    out.height = image.height;
-    return out;
-}
+using Decoded = testing::DecodedPng;
+using testing::decode_png;
 
 TEST(PngEncode, RoundTripKeepsEveryPixelIncludingAlpha) {
     const std::uint32_t w = 37, h = 11;
@@ -42,7 +28,7 @@ TEST(PngEncode, RoundTripKeepsEveryPixelIncludingAlpha) {
         rgba[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
     const auto png = encode_png_rgba(rgba, w, h);
     ASSERT_TRUE(png) << png.error();
-    const Decoded back = decode(*png);
+    const Decoded back = decode_png(*png);
     EXPECT_EQ(back.width, w);
     EXPECT_EQ(back.height, h);
     EXPECT_EQ(back.rgba, rgba);

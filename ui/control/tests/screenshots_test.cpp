@@ -17,6 +17,7 @@
 #include "core/base64.h"
 #include "ui/control/control_poll.h"
 #include "ui/control/tests/headless_app.h"
+#include "ui/control/tests/png_decode.h"
 
 namespace calvix::ui::control {
 namespace {
@@ -94,23 +95,8 @@ class Screenshots : public ::testing::Test, public testing::HeadlessApp {
     std::function<std::shared_ptr<const toolkit::RgbaImage>(int, int)> shoot_ = flat_image;
 };
 
-struct Png {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-Png decode_png(const std::vector<std::uint8_t>& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Png out;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
-    image.format = PNG_FORMAT_RGBA;
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return {};
-    out.width = image.width;
-    out.height = image.height;
-    return out;
-}
+using Png = testing::DecodedPng;
+using testing::decode_png;
 
 TEST_F(Screenshots, Base64ReplyHoldsTheWindowAsPng) {
     ReplyReceiver reply = ask();
