@@ -6,68 +6,15 @@
 // one-cell edit, measured by counting allocations: the live bytes with the
 // newest entry, less the live bytes once it is dropped.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "bench/engine_workbooks.h"
+#include "bench/live_heap.h"
 #include "engine/commands/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
-
-namespace {
-
-std::atomic<std::int64_t> g_live_bytes{0};
-
-void* counted_alloc(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (!p) throw std::bad_alloc();
-    g_live_bytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
-                           std::memory_order_relaxed);
-    return p;
-}
-
-void counted_free(void* p) noexcept {
-    if (!p) return;
-    g_live_bytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)),
-                           std::memory_order_relaxed);
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return counted_alloc(n);
-}
-void* operator new[](std::size_t n) {
-    return counted_alloc(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return counted_alloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    counted_free(p);
-}
-void operator delete[](void* p) noexcept {
-    counted_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    counted_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    counted_free(p);
-}
 
 namespace calvix::engine {
 namespace {
@@ -114,9 +61,9 @@ void BM_RunCommandCommit(benchmark::State& state) {
     // The heap one undo entry keeps alive after a one-cell edit.
     Document& doc = engine.documents[0];
     (void)run_command(engine, "bench.setNumber", Json{{"row", rows / 2}, {"x", -1.0}}, registry);
-    const std::int64_t with_entry = g_live_bytes.load();
+    const std::int64_t with_entry = bench::live_heap_bytes();
     doc.undo.truncate(doc.undo.size() - 1);
-    const std::int64_t without = g_live_bytes.load();
+    const std::int64_t without = bench::live_heap_bytes();
     state.counters["undo_entry_bytes"] = static_cast<double>(with_entry - without);
     state.counters["undo_entries"] = static_cast<double>(doc.undo.size());
 }
