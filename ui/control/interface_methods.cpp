@@ -11,7 +11,7 @@
 #include "ui/control/control_dispatch.h"
 #include "ui/control/method_params.h"
 #include "ui/control/synthetic_input.h"
-#include "ui/control/ui_inspect.h"
+#include "ui/control/interface_state.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {

@@ -7,7 +7,7 @@
 
 #include "ui/control/synthetic_input.h"
 #include "ui/control/tests/headless_app.h"
-#include "ui/control/ui_inspect.h"
+#include "ui/control/interface_state.h"
 
 namespace calvix::ui::control {
 namespace {

@@ -1,5 +1,5 @@
-// ui/control/ui_inspect.cpp — the interface state description for agents.
-#include "ui/control/ui_inspect.h"
+// ui/control/interface_state.cpp — the interface state description for agents.
+#include "ui/control/interface_state.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-// ui/control/ui_inspect.h — "ui.inspect": one JSON object describing the
+// ui/control/interface_state.h — "ui.inspect": one JSON object describing the
 // interface as it is now (window, grid and scroll, the cell edit, the open
 // dialog, the File view, the message box, the mode, documents, windows and
 // frame timings). Building it changes nothing and cannot fail.
