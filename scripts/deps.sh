@@ -1,16 +1,21 @@
-# Debian packages the build needs, and the function that installs the missing
-# ones (as root, or through sudo). Sourced by test.sh and run.sh.
+# Debian packages the build and the tests need, and the function that
+# installs the missing ones (as root, or through sudo), with any extra
+# packages given. Sourced by test.sh and run.sh.
 CALVIX_PACKAGES=(
     g++ cmake pkgconf ninja-build ccache clang-format
     libicu-dev libre2-dev libssl-dev nlohmann-json3-dev zlib1g-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-19 libclang-rt-19-dev
     libimgui-dev libglfw3-dev libgl-dev libpng-dev libfreetype-dev xvfb xauth
+    python3
 )
+# What the running program calls on the desktop: the file pickers and the
+# opener of links.
+CALVIX_RUN_PACKAGES=(zenity xdg-utils)
 
 install_deps() {
     local missing=() pkg
-    for pkg in "${CALVIX_PACKAGES[@]}"; do
+    for pkg in "${CALVIX_PACKAGES[@]}" "$@"; do
         dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
     done
     [[ ${#missing[@]} -eq 0 ]] && return 0
