@@ -8,15 +8,14 @@
 #include <cstring>
 #include <limits>
 
+#include "xlsx/zip_format.h"
+
 namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kEnd64Signature = 0x06064b50;
-constexpr std::uint32_t kEnd64LocatorSignature = 0x07064b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
+using namespace zip;
+
 constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLocalSize = 30;
@@ -102,7 +101,7 @@ bool apply_zip64_extra(std::string_view extra, ZipEntry& e, std::uint64_t& local
         const std::uint16_t id = u16(extra, i);
         const std::uint16_t len = u16(extra, i + 2);
         if (i + 4 + len > extra.size()) return false;
-        if (id == 0x0001) {
+        if (id == zip::kZip64ExtraId) {
             std::size_t at = i + 4;
             const std::size_t end = at + len;
             const auto take = [&](bool need, std::uint64_t& field) {
@@ -283,7 +282,7 @@ std::expected<ZipEntryStream, std::string> ZipArchive::stream(std::size_t index)
                                std::to_string(e.method));
     }
     ZipEntryStream s(e, bytes_.substr(e.data_offset, e.compressed_size));
-    if (e.method == 8) {
+    if (e.method == zip::kMethodDeflate) {
         s.inflater_ = std::make_unique<ZipEntryStream::Inflater>();
         if (inflateInit2(&s.inflater_->z, -MAX_WBITS) != Z_OK) {
             return std::unexpected("cannot start the inflater");

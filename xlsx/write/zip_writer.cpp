@@ -2,21 +2,18 @@
 // records of the written archive.
 #include "xlsx/write/zip_writer.h"
 
+#include "xlsx/zip_format.h"
+
 namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kEnd64Signature = 0x06064b50;
-constexpr std::uint32_t kEnd64LocatorSignature = 0x07064b50;
-constexpr std::uint16_t kMethodDeflate = 8;
+using namespace zip;
+
 constexpr std::uint16_t kDosDate1980 = 0x0021;  // 1980-01-01
 constexpr std::uint16_t kVersionPlain = 20;
 constexpr std::uint16_t kVersionZip64 = 45;
 constexpr std::uint16_t kFlagUtf8Name = 0x0800;
-constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::uint32_t kAllOnes32 = 0xFFFFFFFFu;
 constexpr std::uint16_t kAllOnes16 = 0xFFFFu;
 
