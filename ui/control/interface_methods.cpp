@@ -9,9 +9,9 @@
 #include "ui/app/app.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/control/control_dispatch.h"
+#include "ui/control/interface_state.h"
 #include "ui/control/method_params.h"
 #include "ui/control/synthetic_input.h"
-#include "ui/control/interface_state.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "ui/control/interface_state.h"
 #include "ui/control/synthetic_input.h"
 #include "ui/control/tests/headless_app.h"
-#include "ui/control/interface_state.h"
 
 namespace calvix::ui::control {
 namespace {
