@@ -50,6 +50,19 @@ struct ControlHooks {
     std::function<bool(const App&)> screenshot_open;
 };
 
+// The panels of the main window that the layers above the App draw (the
+// grid view with its sheet tabs and status bar, the formula bar). Each is
+// installed by the program at start-up; an absent one leaves its place empty.
+// They are called in the main window's fixed order, below the ribbon and the
+// notice bar.
+struct MainPanels {
+    using Draw = std::function<void(App&, toolkit::Context&)>;
+    Draw formula_bar_panel;
+    Draw status_bar;
+    Draw sheet_tabs_panel;
+    Draw grid_view;
+};
+
 using CommandOutcome = std::expected<Json, std::string>;
 
 class App : public WindowUiState {
@@ -142,6 +155,7 @@ class App : public WindowUiState {
 
     std::vector<std::shared_ptr<PendingScreenshot>> pending_screenshots;
     ControlHooks control;
+    MainPanels panels;
 
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;

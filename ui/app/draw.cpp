@@ -38,6 +38,16 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
             app.close_backstage();
     } else {
         draw_notice_bar(app, context, palette);
+        // The formula bar shows while the engine's option is on.
+        if (app.panels.formula_bar_panel && app.engine->prefs.formula_bar)
+            app.panels.formula_bar_panel(app, context);
+        if (app.panels.status_bar && app.ui_state.status_bar) app.panels.status_bar(app, context);
+        if (app.panels.sheet_tabs_panel) app.panels.sheet_tabs_panel(app, context);
+        if (app.panels.grid_view) {
+            const double grid_start = utc_now_ms();
+            app.panels.grid_view(app, context);
+            app.last_grid_ms = utc_now_ms() - grid_start;
+        }
     }
     ImGui::End();
     ImGui::PopStyleVar(2);
@@ -73,8 +83,8 @@ void App::ui(toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
 
     // 7–8. Title bar and body.
-    main_panel(*this, context, palette);
     last_grid_ms = 0;
+    main_panel(*this, context, palette);
 
     // 9–11.
     dialog_renderer(*this, context);
