@@ -8,6 +8,7 @@
 #include "core/sheet_name.h"
 #include "engine/files/file_format.h"
 #include "engine/files/sniff.h"
+#include "engine/files/xlsx_package_hook.h"
 #include "engine/json_format/workbook_loader.h"
 #include "engine/macros/macro_storage.h"
 #include "engine/row_heights/row_auto_height.h"
@@ -26,6 +27,25 @@ std::string not_available(std::string_view source, std::string_view what) {
            " is not available in this version yet";
 }
 
+// The file's macro list (and any stored in hidden names) become the
+// workbook's macros; what could not be opened is told after the reader's
+// notes.
+void restore_macros(LoadedWorkbook& loaded) {
+    for (std::string& note : load_macros_from_names(loaded.workbook))
+        loaded.notes.push_back(std::move(note));
+}
+
+std::expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
+                                                     std::string_view bytes) {
+    const XlsxPackageReader reader = xlsx_package_reader();
+    if (!reader) return std::unexpected(not_available(source, "opening xlsx packages"));
+    auto read = reader(source, bytes);
+    if (!read) return std::unexpected(std::move(read.error()));
+    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    restore_macros(loaded);
+    return loaded;
+}
+
 std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
                                                      std::string_view bytes) {
     auto book = load_json_workbook(bytes);
@@ -42,10 +62,7 @@ std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
     if (dropped > 0)
         loaded.notes.push_back(std::string(source) + ": " + std::to_string(dropped) +
                                " cells outside the 1,048,576 \u00D7 16,384 grid were dropped");
-    // The file's macro list (and any stored in hidden names) become the
-    // workbook's macros; what could not be opened is told in the notes.
-    for (std::string& note : load_macros_from_names(loaded.workbook))
-        loaded.notes.push_back(std::move(note));
+    restore_macros(loaded);
     return loaded;
 }
 
@@ -59,7 +76,7 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
     const SniffedFormat kind = sniff_file_format(bytes);
     switch (kind) {
         case SniffedFormat::Xlsx:
-            return std::unexpected(not_available(source, "opening xlsx packages"));
+            return load_xlsx(source, bytes);
         case SniffedFormat::Xlsb:
             return std::unexpected(not_available(source, "importing XLSB workbooks"));
         case SniffedFormat::Ods:
@@ -83,8 +100,9 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
         case FileFormat::Json:
             return load_json(source, bytes);
         case FileFormat::Xlsx:
-            if (kind != SniffedFormat::Text)
-                return std::unexpected(not_available(source, "opening xlsx packages"));
+            // Bytes that are no package fail with the package reader's own
+            // error; text named .xlsx is read as delimited text.
+            if (kind != SniffedFormat::Text) return load_xlsx(source, bytes);
             break;
         case FileFormat::Tsv:
             return std::unexpected(not_available(source, "importing tab-separated text"));

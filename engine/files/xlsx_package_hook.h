@@ -1,10 +1,10 @@
 // engine/files/xlsx_package_hook.h — the seam through which the xlsx package
-// writer reaches the engine's save.
+// reader and writer reach the engine's open and save.
 //
-// The writer lives in the xlsx layer, which builds on the engine, so the
-// engine cannot call it directly: the program (and any test that saves
-// packages) registers it once at start-up. Until it is registered, saving an
-// xlsx package is refused as not available.
+// Both live in the xlsx layer, which builds on the engine, so the engine
+// cannot call them directly: the program (and any test that opens or saves
+// packages) registers them once at start-up. Until they are registered,
+// opening or saving an xlsx package is refused as not available.
 #pragma once
 
 #include <expected>
@@ -33,5 +33,21 @@ using XlsxPackageWriter = std::expected<WrittenPackage, std::string> (*)(
 void set_xlsx_package_writer(XlsxPackageWriter writer) noexcept;
 // The registered writer, or null.
 XlsxPackageWriter xlsx_package_writer() noexcept;
+
+struct ReadPackage {
+    model::Workbook workbook;
+    // The reader's import notes, in order.
+    std::vector<std::string> notes;
+};
+
+// `source`: the name the user knows the file by, for the messages. Errors are
+// whole sentences for the user ("We can't open '…': …").
+using XlsxPackageReader = std::expected<ReadPackage, std::string> (*)(std::string_view source,
+                                                                      std::string_view bytes);
+
+// Registers the reader (null withdraws it), like the writer.
+void set_xlsx_package_reader(XlsxPackageReader reader) noexcept;
+// The registered reader, or null.
+XlsxPackageReader xlsx_package_reader() noexcept;
 
 }  // namespace calvix::engine

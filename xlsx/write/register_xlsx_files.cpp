@@ -1,8 +1,11 @@
-// xlsx/write/register_xlsx_files.cpp — the engine's view of the package writer.
+// xlsx/write/register_xlsx_files.cpp — the engine's view of the package
+// reader and writer.
 #include "xlsx/write/register_xlsx_files.h"
 
 #include "engine/files/xlsx_package_hook.h"
+#include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/zip_archive.h"
 
 namespace calvix::xlsx {
 
@@ -16,10 +19,43 @@ std::expected<engine::WrittenPackage, std::string> write_for_engine(const model:
     return engine::WrittenPackage{std::move(written->bytes), std::move(written->left_out)};
 }
 
+// A package refused as too large names the part that is over the limit and
+// what the user can do, when the part can be found.
+std::string too_large_message(std::string_view source, std::string_view bytes,
+                              const XlsxError& error) {
+    const std::optional<OversizedEntry> part = find_oversized_zip_entry(bytes);
+    if (!part) return "We can't open '" + std::string(source) + "': " + error.display();
+    constexpr std::uint64_t kLimitMb = 512;
+    const std::uint64_t mb = part->size >> 20;
+    const std::string size = mb == kLimitMb ? "more than " + std::to_string(kLimitMb) + " MB"
+                                            : std::to_string(mb) + " MB";
+    const std::string_view advice =
+        part->name.find("worksheets/") != std::string::npos
+            ? "To open it, split the data across several sheets, since the limit applies to each "
+              "part, or save the sheet as CSV, which keeps only its values."
+            : "To open it, save the data as CSV, which keeps only its values.";
+    return "We can't open '" + std::string(source) + "': its part " + part->name + " unpacks to " +
+           size + ", over Tessary's limit of " + std::to_string(kLimitMb) +
+           " MB for one part (a guard against damaged or malicious files). " + std::string(advice);
+}
+
+std::expected<engine::ReadPackage, std::string> read_for_engine(std::string_view source,
+                                                                std::string_view bytes) {
+    auto read = read_xlsx_package(bytes);
+    if (!read) {
+        if (read.error().kind == XlsxError::Kind::TooLarge)
+            return std::unexpected(too_large_message(source, bytes, read.error()));
+        return std::unexpected("We can't open '" + std::string(source) +
+                               "': " + read.error().display());
+    }
+    return engine::ReadPackage{std::move(read->workbook), std::move(read->notes)};
+}
+
 }  // namespace
 
 void register_xlsx_files() noexcept {
     engine::set_xlsx_package_writer(&write_for_engine);
+    engine::set_xlsx_package_reader(&read_for_engine);
 }
 
 }  // namespace calvix::xlsx

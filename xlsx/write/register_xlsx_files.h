@@ -1,6 +1,7 @@
-// xlsx/write/register_xlsx_files.h — makes the xlsx package writer the
-// engine's writer of .xlsx, .xlsm, .xltx and .xltm saves. The program calls it
-// once at start-up; so does any test that saves packages through the engine.
+// xlsx/write/register_xlsx_files.h — makes the xlsx package reader and writer
+// the engine's reader of packages (whatever their name) and writer of .xlsx,
+// .xlsm, .xltx and .xltm saves. The program calls it once at start-up; so does
+// any test that opens or saves packages through the engine.
 #pragma once
 
 namespace calvix::xlsx {

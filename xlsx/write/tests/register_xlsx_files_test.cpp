@@ -1,6 +1,8 @@
-// xlsx/write/tests/register_xlsx_files_test.cpp — "file.save" to an xlsx
-// target once the package writer is registered: the file reads back, and a
-// workbook the format cannot hold is refused with the writer's message.
+// xlsx/write/tests/register_xlsx_files_test.cpp — "file.save" and
+// "file.open" of xlsx packages once the reader and writer are registered: the
+// file reads back, whatever its name; a workbook the format cannot hold is
+// refused with the writer's message; a package that does not open is refused
+// with the reader's, naming the part that is too large when there is one.
 #include "xlsx/write/register_xlsx_files.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +11,21 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/files/base64_text.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "xlsx/read_package.h"
+#include "xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {
 
 struct Registered {
     Registered() { register_xlsx_files(); }
-    ~Registered() { engine::set_xlsx_package_writer(nullptr); }
+    ~Registered() {
+        engine::set_xlsx_package_writer(nullptr);
+        engine::set_xlsx_package_reader(nullptr);
+    }
 };
 
 void open(engine::Engine& engine, model::Workbook book) {
@@ -54,6 +61,60 @@ TEST(RegisterXlsxFiles, InvalidWorkbookIsRefusedWithTheWritersMessage) {
     EXPECT_EQ(r.error().text(),
               "the file is not a valid spreadsheet: sheet name \"a?b\" contains one of : \\ / ? * "
               "[ ]; rename the sheet before saving as XLSX");
+}
+
+// "file.open" of in-memory bytes under a given name: the reply, or the error.
+std::expected<nlohmann::json, std::string> open_bytes(engine::Engine& engine, std::string_view name,
+                                                      std::string_view bytes) {
+    auto r = engine::run_command(engine, "file.open",
+                                 {{"name", name}, {"base64", engine::base64_encode(bytes)}});
+    if (!r) return std::unexpected(r.error().text());
+    return *r;
+}
+
+TEST(RegisterXlsxFiles, FileOpenReadsAPackageWhateverItsName) {
+    Registered registered;
+    engine::TempFolder dir;
+    model::Workbook book;
+    ASSERT_TRUE(book.sheet_mut(0).set_value(1, 2, Value::number(42)));
+    engine::Engine engine;
+    open(engine, std::move(book));
+    const std::string target = dir.file("saved.xlsx");
+    ASSERT_TRUE(engine::run_command(engine, "file.save", {{"path", target}}));
+    const std::string bytes = engine::read_whole(target);
+    for (const std::string_view name : {"again.xlsx", "data.dat"}) {
+        engine::Engine reader;
+        auto r = open_bytes(reader, name, bytes);
+        ASSERT_TRUE(r) << name << ": " << r.error();
+        ASSERT_EQ(reader.documents.size(), 1u) << name;
+        EXPECT_EQ((*reader.active_document())->workbook().sheet(0).value_at(1, 2).as_number(), 42.0)
+            << name;
+    }
+}
+
+TEST(RegisterXlsxFiles, FileOpenRefusalsCarryTheReadersMessage) {
+    Registered registered;
+    engine::Engine engine;
+    // Not a zip at all, under an xlsx name: the reader's own zip error.
+    auto empty = open_bytes(engine, "x.xlsx", "");
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(
+        empty.error().rfind("We can't open 'x.xlsx': the file is not a valid zip package: ", 0), 0u)
+        << empty.error();
+    // A package whose worksheet declares 600 MiB unpacked.
+    constexpr std::uint32_t k600MiB = 600u << 20;
+    testing::PackageParts parts;
+    parts.sheets.emplace_back("Sheet1", "");
+    parts.extra.emplace_back("xl/worksheets/sheet1.xml", "x", false, k600MiB);
+    const std::string big = testing::build_package(parts);
+    auto refused = open_bytes(engine, "big.xlsx", big);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              "We can't open 'big.xlsx': its part xl/worksheets/sheet1.xml unpacks to 600 MB, over "
+              "Tessary's limit of 512 MB for one part (a guard against damaged or malicious "
+              "files). To open it, split the data across several sheets, since the limit applies "
+              "to each part, or save the sheet as CSV, which keeps only its values.");
+    EXPECT_TRUE(engine.documents.empty());
 }
 
 }  // namespace
