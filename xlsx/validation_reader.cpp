@@ -1,35 +1,18 @@
 // xlsx/validation_reader.cpp — data-validation rules of a worksheet.
 #include "xlsx/validation_reader.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
 #include "core/unicode.h"
 #include "xlsx/formula_file_text.h"
+#include "xlsx/rule_names.h"
 
 namespace calvix::xlsx {
 
 namespace {
 
 using model::ValidationKind;
-
-ValidationKind validation_kind(std::optional<std::string_view> type) {
-    static constexpr std::array<std::pair<std::string_view, ValidationKind>, 7> kKinds{{
-        {"whole", ValidationKind::Whole},
-        {"decimal", ValidationKind::Decimal},
-        {"list", ValidationKind::List},
-        {"date", ValidationKind::Date},
-        {"time", ValidationKind::Time},
-        {"textLength", ValidationKind::TextLength},
-        {"custom", ValidationKind::Custom},
-    }};
-    if (type) {
-        for (const auto& [name, kind] : kKinds)
-            if (name == *type) return kind;
-    }
-    return ValidationKind::Any;
-}
 
 model::ErrorStyle error_style(std::optional<std::string_view> style) {
     if (style == "warning") return model::ErrorStyle::Warning;
@@ -81,21 +64,8 @@ std::vector<RangeRef> parse_sqref(std::string_view text) {
 }
 
 model::RuleOperator compare_operator_from_name(std::optional<std::string_view> name) {
-    using model::RuleOperator;
-    static constexpr std::array<std::pair<std::string_view, RuleOperator>, 7> kOperators{{
-        {"notBetween", RuleOperator::NotBetween},
-        {"equal", RuleOperator::Equal},
-        {"notEqual", RuleOperator::NotEqual},
-        {"greaterThan", RuleOperator::Greater},
-        {"lessThan", RuleOperator::Less},
-        {"greaterThanOrEqual", RuleOperator::GreaterOrEqual},
-        {"lessThanOrEqual", RuleOperator::LessOrEqual},
-    }};
-    if (name) {
-        for (const auto& [text, op] : kOperators)
-            if (text == *name) return op;
-    }
-    return RuleOperator::Between;
+    const auto op = name ? rule_operator_named(*name) : std::nullopt;
+    return op.value_or(model::RuleOperator::Between);
 }
 
 std::optional<model::Validation> read_data_validations(const XmlElement& element) {
@@ -108,7 +78,8 @@ std::optional<model::Validation> read_data_validations(const XmlElement& element
     model::Validation v;
     v.ranges = parse_sqref(ranges_text);
     if (v.ranges.empty()) return std::nullopt;
-    v.kind = validation_kind(element.attr("type"));
+    const auto type = element.attr("type");
+    v.kind = (type ? validation_kind_named(*type) : std::nullopt).value_or(ValidationKind::Any);
     if (const auto f1 = formula_text(element, "formula1")) {
         if (f1->starts_with('"')) {
             v.f1 = std::string(*f1);  // a literal list keeps its quotes
