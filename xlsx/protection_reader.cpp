@@ -70,8 +70,9 @@ std::optional<model::PasswordHash> read_password_hash(const XmlElement& element,
     if (const auto legacy = parse_hex16(trim_white_space(*password))) {
         return model::PasswordHash(model::PasswordHash::Legacy{*legacy});
     }
-    // A password attribute that does not read still marks the element as
-    // protected by a password: an empty hash that matches nothing.
+    // A password attribute that does not read still keeps the element behind
+    // a password: an empty hash, which the model reports as damaged when a
+    // password is checked against it.
     return model::PasswordHash(model::PasswordHash::Iterated{});
 }
 
