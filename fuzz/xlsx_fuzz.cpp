@@ -1,6 +1,7 @@
 // fuzz/xlsx_fuzz.cpp — the xlsx reader on arbitrary bytes. The first byte
 // picks what the rest is: a whole package, or the worksheet, shared-strings,
-// styles or workbook part of a fixed package built in memory. Every input
+// styles, workbook or feature property bags part of a fixed package built in
+// memory. Every input
 // must give a workbook or one error, never a crash, a hang or unbounded
 // memory; a workbook that is read must hold at least one sheet. A workbook
 // that is read is then written: writing it twice gives the same bytes, and
@@ -42,6 +43,17 @@ std::string package_with(std::uint8_t which, std::string_view part) {
         case 3:
             def.styles = std::string(part);
             break;
+        case 5:
+            // The bags decide whether the second cell format is a checkbox.
+            def.styles =
+                "<styleSheet><fonts><font/></fonts><cellXfs><xf/><xf><extLst><ext "
+                "uri='{C7286773-470A-42A8-94C5-96B5CB345126}'><xfComplement i='0'/></ext>"
+                "</extLst></xf></cellXfs></styleSheet>";
+            def.workbook_rels =
+                "<Relationship Id='rIdF' Type='http://schemas.microsoft.com/office/2022/11/"
+                "relationships/FeaturePropertyBag' Target='bags.xml'/>";
+            def.extra.emplace_back("xl/bags.xml", std::string(part), false);
+            break;
         default:
             def.workbook_inner = std::string(part);
             break;
@@ -70,7 +82,7 @@ std::optional<std::string> write_back(const calvix::model::Workbook& workbook) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::uint8_t which = data[0] % 5;
+    const std::uint8_t which = data[0] % 6;
     // Small limits keep each run quick; the rules are the same as with the
     // real ones.
     const PackageLimits limits{.max_entries = 1000,

@@ -44,6 +44,16 @@ bool starts_like_identifier(std::string_view text) {
     return c > 0xA9 && is_alphabetic(c);
 }
 
+bool has_non_name_char(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = next_code_point(text, pos);
+        if (c == U'.' || c == U'_') continue;
+        if (!is_alphanumeric(c)) return true;
+    }
+    return false;
+}
+
 std::vector<bool> names_missing_from(std::span<const std::string> names,
                                      std::span<const std::string> texts) {
     std::unordered_set<std::string> lowered;

@@ -33,6 +33,12 @@ bool names_refer_to_sheets(std::span<const std::string> texts,
 // letter above U+00A9.
 bool starts_like_identifier(std::string_view text);
 
+// True when some character of `text` (UTF-8) is not a name character: an
+// ASCII letter or digit, a Unicode alphabetic or numeric (Nd, Nl, No)
+// character, '.' or '_'. False for an empty text. The pivot writer names a
+// table as a cache source only when this gives false.
+bool has_non_name_char(std::string_view text);
+
 // One flag per name: true when no text equals it after both are lower-cased
 // by Unicode rules.
 std::vector<bool> names_missing_from(std::span<const std::string> names,

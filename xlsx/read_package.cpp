@@ -3,6 +3,7 @@
 
 #include "xlsx/cell_pictures.h"
 #include "xlsx/doc_parts.h"
+#include "xlsx/feature_property_bags.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
@@ -42,8 +43,20 @@ std::expected<WorkbookPart, XlsxError> locate_workbook_part(
     return WorkbookPart{std::move(name), std::move(**root)};
 }
 
+// The checkbox flags of the feature property bags part; empty without one.
+std::expected<CheckboxFlags, XlsxError> read_checkbox_flags(
+    XlsxReadContext& ctx, std::span<const PartRelationship> rels) {
+    const PartRelationship* rel = find_relationship(rels, "FeaturePropertyBag");
+    if (!rel) return CheckboxFlags{};
+    auto root = read_optional_xml_part(ctx, rel->target);
+    if (!root) return std::unexpected(std::move(root.error()));
+    if (!*root) return CheckboxFlags{};
+    return read_feature_property_bags(**root);
+}
+
 std::expected<void, XlsxError> read_styles(XlsxReadContext& ctx, model::Workbook& workbook,
-                                           std::span<const PartRelationship> rels) {
+                                           std::span<const PartRelationship> rels,
+                                           const CheckboxFlags& checkbox_flags) {
     const PartRelationship* rel = find_relationship(rels, "styles");
     if (!rel) {
         ctx.note("no styles part");
@@ -52,7 +65,7 @@ std::expected<void, XlsxError> read_styles(XlsxReadContext& ctx, model::Workbook
     auto root = read_optional_xml_part(ctx, rel->target);
     if (!root) return std::unexpected(std::move(root.error()));
     if (!*root) return {};
-    StylesPart styles = read_styles_part(**root, {}, workbook.theme->minor_font);
+    StylesPart styles = read_styles_part(**root, checkbox_flags, workbook.theme->minor_font);
     if (!styles.cell_formats.empty()) {
         ctx.styles = model::StyleTable::with_style(styles.cell_formats[0]);
         ctx.style_map.assign(1, 0);
@@ -152,7 +165,9 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
     if (!rels) return std::unexpected(std::move(rels.error()));
 
     model::Workbook workbook = model::Workbook::without_sheets();
-    if (auto r = read_styles(ctx, workbook, *rels); !r)
+    auto checkbox_flags = read_checkbox_flags(ctx, *rels);
+    if (!checkbox_flags) return std::unexpected(std::move(checkbox_flags.error()));
+    if (auto r = read_styles(ctx, workbook, *rels, *checkbox_flags); !r)
         return std::unexpected(std::move(r.error()));
     if (auto r = read_shared_strings(ctx, *rels); !r) return std::unexpected(std::move(r.error()));
     read_persons(ctx, *rels);

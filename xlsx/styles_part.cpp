@@ -6,6 +6,7 @@
 
 #include "core/name_compare.h"
 #include "xlsx/builtin_number_format.h"
+#include "xlsx/feature_property_bags.h"
 #include "xlsx/read_color.h"
 
 namespace calvix::xlsx {
@@ -233,23 +234,7 @@ std::string number_format_for_id(const std::map<std::uint32_t, std::string>& cus
     return "General";
 }
 
-bool xf_has_checkbox(const XmlElement& xf, std::span<const bool> flags) {
-    static constexpr std::string_view kUri = "{C7286773-470A-42A8-94C5-96B5CB345126}";
-    const XmlElement* ext_list = xf.child("extLst");
-    if (!ext_list) return false;
-    for (const XmlElement& ext : ext_list->children) {
-        if (ext.name != "ext") continue;
-        const auto uri = ext.attr("uri");
-        if (!uri || !eq_ignore_ascii_case(*uri, kUri)) continue;
-        const XmlElement* comp = ext.child("xfComplement");
-        if (!comp) continue;
-        const auto i = comp->attr_u32("i");
-        if (i && *i < flags.size() && flags[*i]) return true;
-    }
-    return false;
-}
-
-Style read_xf(const XmlElement& xf, const Lists& lists, std::span<const bool> flags) {
+Style read_xf(const XmlElement& xf, const Lists& lists, const CheckboxFlags& flags) {
     Style style;
     const auto font = xf.attr_u32("fontId");
     if (font && *font < lists.fonts.size()) {
@@ -326,7 +311,7 @@ std::vector<const XmlElement*> items(const XmlElement& root, std::string_view li
 
 }  // namespace
 
-StylesPart read_styles_part(const XmlElement& root, std::span<const bool> checkbox_flags,
+StylesPart read_styles_part(const XmlElement& root, const CheckboxFlags& checkbox_flags,
                             std::string_view minor_font) {
     StylesPart out;
     out.palette = default_indexed_palette();

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "model/styles/style.h"
+#include "xlsx/feature_property_bags.h"
 #include "xlsx/read_context.h"
 #include "xlsx/xml/xml_element.h"
 
@@ -26,9 +26,9 @@ struct StylesPart {
     std::map<std::uint32_t, std::string> number_formats;
 };
 
-// `checkbox_flags`: per feature-property-bag index, whether it describes a
-// checkbox. `minor_font`: the theme's body font name.
-StylesPart read_styles_part(const XmlElement& root, std::span<const bool> checkbox_flags,
+// `checkbox_flags`: per complement of the feature property bags, whether it
+// makes a cell a checkbox. `minor_font`: the theme's body font name.
+StylesPart read_styles_part(const XmlElement& root, const CheckboxFlags& checkbox_flags,
                             std::string_view minor_font);
 
 }  // namespace calvix::xlsx

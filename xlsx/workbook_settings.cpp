@@ -10,6 +10,7 @@
 #include "xlsx/formula_file_text.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/part_name.h"
+#include "xlsx/protection_reader.h"
 
 namespace calvix::xlsx {
 
@@ -42,9 +43,10 @@ void read_workbook_settings(XlsxReadContext& ctx, model::Workbook& workbook,
     }
     if (const XmlElement* prot = root.child("workbookProtection")) {
         workbook.protected_structure = prot->attr_bool("lockStructure").value_or(false);
-        // The structure password's hash is read with the sheet protection
-        // readers, which this reader does not have yet: none is kept.
         workbook.structure_password.reset();
+        if (workbook.protected_structure) {
+            workbook.structure_password = read_password_hash(*prot, "workbook");
+        }
     }
 }
 

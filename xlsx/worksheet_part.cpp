@@ -1,9 +1,13 @@
 // xlsx/worksheet_part.cpp — the worksheet part reader.
 #include "xlsx/worksheet_part.h"
 
+#include "xlsx/cond_format_reader.h"
+#include "xlsx/protection_reader.h"
 #include "xlsx/relationships.h"
 #include "xlsx/sheet_cells.h"
+#include "xlsx/sheet_extensions.h"
 #include "xlsx/sheet_layout.h"
+#include "xlsx/validation_reader.h"
 #include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
@@ -57,10 +61,19 @@ std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
                 read_merge_cells(e, sheet);
             } else if (e.name == "sheetFormatPr") {
                 read_sheet_format_pr(e, sheet);
+            } else if (e.name == "sheetProtection") {
+                read_sheet_protection(e, sheet);
+            } else if (e.name == "protectedRanges") {
+                read_protected_ranges(e, sheet);
+            } else if (e.name == "dataValidations") {
+                append_data_validations(e, sheet);
+            } else if (e.name == "conditionalFormatting") {
+                read_conditional_formats(ctx, e, sheet);
+            } else if (e.name == "extLst") {
+                read_sheet_extensions(ctx, e, sheet);
             }
-            // Drawings, tables, filters, hyperlinks, validations, protection,
-            // conditional formats, page setup and extensions have readers of
-            // their own that this reader does not call yet.
+            // Drawings, tables, filters, hyperlinks and page setup have
+            // readers of their own that this reader does not call yet.
         }
     }
     return sheet;

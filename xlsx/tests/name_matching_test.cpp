@@ -33,6 +33,20 @@ TEST(StartsLikeIdentifier, LettersUnderscoreAndLettersAboveCopyright) {
         EXPECT_FALSE(starts_like_identifier(no)) << no;
 }
 
+TEST(HasNonNameChar, LettersDigitsNumbersDotAndUnderscoreOnly) {
+    // Umsätze, Summe², Ausgabe¼: alphabetic and No-category characters count.
+    for (const char* name : {"", "Sales_2024.Q1", "_Data.1", "Ums\xC3\xA4tze", "Summe\xC2\xB2",
+                             "Ausgabe\xC2\xBC", "\xE6\x97\xA5\xE6\x9C\xAC", "\xE2\x85\xA2"})
+        EXPECT_FALSE(has_non_name_char(name)) << name;
+    // A blank, hyphen, dollar, middle dot, a bare combining acute accent,
+    // an apostrophe, a bracket and a text that is not UTF-8.
+    for (const char* name : {"Table 1", "A-B", "Cost$",
+                             "a\xC2\xB7"
+                             "b",
+                             "e\xCC\x81", "O'Neil", "T[1]", "bad\xFF"})
+        EXPECT_TRUE(has_non_name_char(name)) << name;
+}
+
 TEST(NamesMissingFrom, UnicodeLowerCasedComparison) {
     const std::vector<std::string> names = {"\xC3\x84pfel", "Birne", "Kiwi"};
     const std::vector<std::string> texts = {"\xC3\xA4PFEL", "kiwi"};

@@ -11,9 +11,7 @@ namespace {
 StylesPart read(std::string_view xml, std::vector<bool> flags = {}) {
     auto root = parse_xml_tree(xml);
     EXPECT_TRUE(root.has_value());
-    bool buf[8] = {};
-    for (std::size_t i = 0; i < flags.size() && i < 8; ++i) buf[i] = flags[i];
-    return read_styles_part(*root, std::span<const bool>(buf, flags.size()), "Calibri");
+    return read_styles_part(*root, flags, "Calibri");
 }
 
 TEST(StylesPart, FontsAndFontIds) {

@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "xlsx/rule_names.h"
 #include "xlsx/write/file_formula.h"
 #include "xlsx/write/range_list_text.h"
-#include "xlsx/write/rule_operator_name.h"
 #include "xlsx/write/style_elements.h"
 #include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"

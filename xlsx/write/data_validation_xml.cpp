@@ -1,25 +1,18 @@
 // xlsx/write/data_validation_xml.cpp — data-validation rules.
 #include "xlsx/write/data_validation_xml.h"
 
-#include <array>
 #include <utility>
 
 #include "core/unicode.h"
+#include "xlsx/rule_names.h"
 #include "xlsx/write/file_formula.h"
 #include "xlsx/write/range_list_text.h"
-#include "xlsx/write/rule_operator_name.h"
 #include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-std::string_view kind_name(model::ValidationKind kind) {
-    static constexpr std::array<std::string_view, 8> kNames{
-        "none", "whole", "decimal", "list", "date", "time", "textLength", "custom"};
-    return kNames[static_cast<std::size_t>(kind) % kNames.size()];
-}
 
 bool takes_operator(model::ValidationKind kind) {
     return kind != model::ValidationKind::Any && kind != model::ValidationKind::List &&
@@ -44,7 +37,7 @@ std::string dv_formula_text(std::string_view text) {
 
 void write_data_validation(std::string& out, const model::Validation& v) {
     out += "<dataValidation type=\"";
-    out += kind_name(v.kind);
+    out += validation_kind_name(v.kind);
     out += '"';
     if (v.error_style == model::ErrorStyle::Warning) out += R"( errorStyle="warning")";
     if (v.error_style == model::ErrorStyle::Information) out += R"( errorStyle="information")";

@@ -5,27 +5,18 @@
 #include <array>
 #include <utility>
 
+#include "xlsx/protection_reader.h"
 #include "xlsx/write/range_list_text.h"
 #include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
-std::string prefixed_attr_name(std::string_view prefix, std::string_view name) {
-    if (prefix.empty() || name.empty()) return std::string(prefix) + std::string(name);
-    std::string out(prefix);
-    char first = name.front();
-    if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
-    out += first;
-    out += name.substr(1);
-    return out;
-}
-
 namespace {
 
 void push_prefixed_attr(std::string& out, std::string_view prefix, std::string_view name,
                         std::string_view escaped_value) {
-    push_attr(out, prefixed_attr_name(prefix, name), escaped_value);
+    push_attr(out, protection_attr_name(prefix, name), escaped_value);
 }
 
 std::string hex4(std::uint16_t value) {

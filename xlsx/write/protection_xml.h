@@ -14,11 +14,6 @@
 
 namespace calvix::xlsx {
 
-// The attribute name under a prefix: the name itself for an empty prefix,
-// else the prefix followed by the name with its first letter in upper case
-// ("workbook" and "algorithmName" give "workbookAlgorithmName").
-std::string prefixed_attr_name(std::string_view prefix, std::string_view name);
-
 // Appends the attributes of the hash, each with a leading blank: `password`
 // as four upper-case hexadecimal digits for a legacy hash; `algorithmName`,
 // `hashValue`, `saltValue`, `spinCount` for an iterated one (names under

@@ -43,8 +43,6 @@ TEST(PasswordHashAttrs, LegacyAndIteratedUnderBothPrefixes) {
         password_hash_attrs(out, c.hash, c.prefix);
         EXPECT_EQ(out, c.attrs);
     }
-    EXPECT_EQ(prefixed_attr_name("workbook", "algorithmName"), "workbookAlgorithmName");
-    EXPECT_EQ(prefixed_attr_name("", "spinCount"), "spinCount");
 }
 
 TEST(SheetProtectionXml, AllowedActionsAreWrittenAsTurnedOff) {

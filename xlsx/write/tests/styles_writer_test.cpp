@@ -210,7 +210,7 @@ TEST(StylesWriter, CheckboxStyleCarriesTheFeatureBag) {
                     "<extLst><ext uri=\"{C7286773-470A-42A8-94C5-96B5CB345126}\""));
     const auto root = parse_xml_tree(xml);
     ASSERT_TRUE(root.has_value());
-    const bool flags[] = {true};
+    const CheckboxFlags flags = {true};
     const StylesPart read = read_styles_part(*root, flags, "Calibri");
     ASSERT_EQ(read.cell_formats.size(), 2u);
     EXPECT_EQ(read.cell_formats[1].num_fmt.view(), "checkbox");

@@ -1,0 +1,27 @@
+// xlsx/cond_format_reader.h — a worksheet's conditionalFormatting elements:
+// one CondFormat per readable cfRule, each with its own copy of the
+// element's ranges. Rules that carry an extension id are listed in the
+// context so that the worksheet's extension list can refine them.
+#pragma once
+
+#include <cstdint>
+
+#include "model/rules/conditional_format.h"
+#include "model/sheet.h"
+#include "xlsx/read_context.h"
+#include "xlsx/xml/xml_element.h"
+
+namespace calvix::xlsx {
+
+// The most cells the ranges of one element may cover times the number of
+// formats the sheet holds with the new one; rules past it are dropped.
+inline constexpr std::uint64_t kMaxCondFormatRangeCells = 4000000;
+
+// One cfvo threshold; the extension form's f child stands in for a missing
+// val attribute.
+model::CfValueKind read_cfvo(const XmlElement& element);
+
+// Appends the rules of one conditionalFormatting element to the sheet.
+void read_conditional_formats(XlsxReadContext& ctx, const XmlElement& element, model::Sheet& sheet);
+
+}  // namespace calvix::xlsx
