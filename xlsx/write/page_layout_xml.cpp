@@ -10,45 +10,13 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "xlsx/paper_sizes.h"
 #include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-struct PaperSize {
-    std::uint16_t code;
-    std::string_view name;
-};
-
-// The paper sizes the program names, with the format's codes; tried in this
-// order.
-constexpr std::array<PaperSize, 23> kPaperSizes{{
-    {1, "Letter"},
-    {3, "Tabloid"},
-    {4, "Ledger"},
-    {5, "Legal"},
-    {6, "Statement"},
-    {7, "Executive"},
-    {8, "A3"},
-    {9, "A4"},
-    {11, "A5"},
-    {12, "B4"},
-    {13, "B5"},
-    {20, "Envelope #10"},
-    {27, "Envelope DL"},
-    {34, "Envelope B5"},
-    {42, "B4 (ISO)"},
-    {43, "Japanese Postcard"},
-    {69, "Japanese Double Postcard"},
-    {70, "A6"},
-    {71, "Japanese Envelope Kaku #2"},
-    {72, "Japanese Envelope Kaku #3"},
-    {73, "Japanese Envelope #3"},
-    {74, "Japanese Envelope #4"},
-    {88, "B6"},
-}};
 
 // Other spellings of the same sizes, already normalised.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kPaperAliases{{
@@ -114,7 +82,7 @@ std::optional<std::uint16_t> paper_size_code(std::string_view name) {
             break;
         }
     }
-    for (const PaperSize& size : kPaperSizes) {
+    for (const PaperSize& size : paper_sizes()) {
         if (normalize_paper_name(size.name) == key) return size.code;
     }
     return std::nullopt;
