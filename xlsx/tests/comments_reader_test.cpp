@@ -274,3 +274,62 @@ TEST(CommentsReader, DeepVmlIsWalkedToItsDepthLimit) {
 
 }  // namespace
 }  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+std::string rel(const std::string& id, const std::string& kind, const std::string& target) {
+    return "<Relationship Id='" + id + "' Type='" + testing::kRelNs + "/" + kind + "' Target='" +
+           target + "'/>";
+}
+
+std::string rels_of(const std::string& inner) {
+    return "<Relationships xmlns='" + testing::kPkgRelNs + "'>" + inner + "</Relationships>";
+}
+
+TEST(SheetComments, PartsNamedByTheRelationshipsInTheirOrder) {
+    XlsxReadContext ctx = testing::context_of({
+        // A damaged worksheet still has its comments read.
+        {"xl/worksheets/sheet1.xml", testing::worksheet_xml("<row r='1'>") + "<broken"},
+        {"xl/worksheets/_rels/sheet1.xml.rels",
+         rels_of(rel("v", "vmlDrawing", "../drawings/bad.vml") +
+                 rel("v2", "vmlDrawing", "../drawings/vmlDrawing1.vml") +
+                 rel("t", "threadedComment", "../threadedComments/threadedComment1.xml") +
+                 rel("c", "comments", "../comments1.xml") + rel("m", "comments", "../gone.xml"))},
+        {"xl/comments1.xml",
+         note_part("<comment ref='A1' authorId='0'><text><t>Ann:\nnote</t></text></comment>"
+                   "<comment ref='B2' authorId='1'><text><t>replaced</t></text></comment>")},
+        {"xl/threadedComments/threadedComment1.xml",
+         "<ThreadedComments><threadedComment ref='B2' id='1'><text>thread</text>"
+         "</threadedComment></ThreadedComments>"},
+        {"xl/drawings/bad.vml", "<xml><v:shape>"},
+        {"xl/drawings/vmlDrawing1.vml",
+         vml(note_shape("<x:Row>0</x:Row><x:Column>0</x:Column><x:Visible/>"))},
+    });
+    auto sheet = read_worksheet_part(ctx, "xl/worksheets/sheet1.xml", "S");
+    ASSERT_TRUE(sheet.has_value()) << sheet.error().display();
+    ASSERT_EQ(sheet->comments->size(), 2u);
+    const model::Comment& note = sheet->comments->at(CellRef{0, 0});
+    EXPECT_EQ(note.text.view(), "note");
+    EXPECT_TRUE(note.visible);
+    EXPECT_TRUE(sheet->comments->at(CellRef{1, 1}).threaded);
+    ASSERT_EQ(ctx.notes.size(), 2u);
+    EXPECT_TRUE(ctx.notes[0].starts_with("sheet \"S\" is damaged")) << ctx.notes[0];
+    EXPECT_EQ(ctx.notes[1], "missing part xl/gone.xml");
+}
+
+TEST(SheetComments, AnOversizedCommentsPartFailsTheSheet) {
+    XlsxReadContext ctx = testing::context_of(
+        {
+            {"s.xml", testing::worksheet_xml("")},
+            {"_rels/s.xml.rels", rels_of(rel("c", "comments", "c.xml"))},
+            {"c.xml", note_part(std::string(4000, ' '))},
+        },
+        PackageLimits{.max_part_bytes = 2000});
+    auto sheet = read_worksheet_part(ctx, "s.xml", "S");
+    ASSERT_FALSE(sheet.has_value());
+    EXPECT_EQ(sheet.error().kind, XlsxError::Kind::TooLarge);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
