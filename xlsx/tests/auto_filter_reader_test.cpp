@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/zip_builder.h"
+#include "xlsx/tests/package_builder.h"
+#include "xlsx/worksheet_part.h"
 #include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
@@ -138,6 +139,20 @@ TEST(AutoFilterReader, RangeMustRead) {
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->range, (RangeRef{{1, 0}, {9, 1}}));
     EXPECT_TRUE(plain->criteria.empty());
+}
+
+TEST(AutoFilterReader, ALaterSheetFilterReplacesOrClearsTheEarlier) {
+    const auto filter_of = [](const std::string& elements) {
+        XlsxReadContext ctx =
+            testing::context_of({{"s.xml", testing::worksheet_xml("", elements)}});
+        auto sheet = read_worksheet_part(ctx, "s.xml", "S");
+        EXPECT_TRUE(sheet.has_value());
+        return sheet ? *sheet->autofilter : std::nullopt;
+    };
+    const auto second = filter_of("<autoFilter ref='A1:B5'/><autoFilter ref='C1:D5'/>");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->range, (RangeRef{{0, 2}, {4, 3}}));
+    EXPECT_FALSE(filter_of("<autoFilter ref='A1:B5'/><autoFilter ref='bad'/>").has_value());
 }
 
 }  // namespace

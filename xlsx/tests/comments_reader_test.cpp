@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xlsx/read_package.h"
 #include "xlsx/style_length.h"
 #include "xlsx/tests/package_builder.h"
 #include "xlsx/worksheet_part.h"
@@ -329,6 +330,31 @@ TEST(SheetComments, AnOversizedCommentsPartFailsTheSheet) {
     auto sheet = read_worksheet_part(ctx, "s.xml", "S");
     ASSERT_FALSE(sheet.has_value());
     EXPECT_EQ(sheet.error().kind, XlsxError::Kind::TooLarge);
+}
+
+TEST(SheetComments, ThreadAuthorsComeFromTheWorkbooksPersons) {
+    testing::PackageParts def;
+    def.sheets.emplace_back("Notes", testing::worksheet_xml(""));
+    def.workbook_rels = rel("rIdP", "person", "persons/person.xml");
+    def.extra = {
+        {"xl/worksheets/_rels/sheet1.xml.rels",
+         rels_of(rel("t", "threadedComment", "../threadedComments/tc1.xml"))},
+        {"xl/persons/person.xml",
+         "<personList><person displayName='Ann Lee' id='{A}'/></personList>"},
+        {"xl/threadedComments/tc1.xml",
+         "<ThreadedComments><threadedComment ref='C2' id='{1}' personId='{A}' "
+         "dT='2025-03-04T05:06:07.00'><text>Looks right</text></threadedComment>"
+         "<threadedComment ref='C2' id='{2}' parentId='{1}' personId='{A}'><text>Done</text>"
+         "</threadedComment></ThreadedComments>"},
+    };
+    auto read = read_xlsx_package(testing::hold_bytes(testing::build_package(def)));
+    ASSERT_TRUE(read.has_value()) << read.error().display();
+    const model::Comment& c = read->workbook.sheet(0).comments->at(CellRef{1, 2});
+    EXPECT_EQ(c.author, "Ann Lee");
+    EXPECT_EQ(c.text.view(), "Looks right");
+    ASSERT_EQ(c.replies.size(), 1u);
+    EXPECT_EQ(c.replies[0].first, "Ann Lee");
+    EXPECT_EQ(c.dates, (std::vector<std::string>{"2025-03-04T05:06:07.00"}));
 }
 
 }  // namespace
