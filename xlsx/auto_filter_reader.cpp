@@ -15,13 +15,9 @@ namespace {
 
 using model::FilterCriterion;
 
-bool explicitly_true(const XmlElement& e, std::string_view name) {
-    return e.attr_bool(name) == true;
-}
-
 FilterCriterion::Values read_values(const XmlElement& filters) {
     FilterCriterion::Values out;
-    out.blanks = explicitly_true(filters, "blank");
+    out.blanks = filters.attr_bool("blank").value_or(false);
     for (const XmlElement& f : filters.children) {
         if (f.name != "filter") continue;  // date groups add nothing
         if (const auto val = f.attr("val")) out.values.emplace_back(*val);
@@ -35,14 +31,14 @@ std::optional<FilterCriterion::Custom> read_custom(const XmlElement& custom) {
     FilterCriterion::Custom out;
     out.a = read_custom_filter(*conditions[0]);
     if (conditions.size() > 1) out.b = read_custom_filter(*conditions[1]);
-    out.and_ = explicitly_true(custom, "and");
+    out.and_ = custom.attr_bool("and").value_or(false);
     return out;
 }
 
 FilterCriterion::Top10 read_top10(const XmlElement& top10) {
     FilterCriterion::Top10 out;
     out.bottom = top10.attr_bool("top") == false;
-    out.percent = explicitly_true(top10, "percent");
+    out.percent = top10.attr_bool("percent").value_or(false);
     const double count = std::clamp(top10.attr_number("val").value_or(10.0), 0.0, 1e9);
     out.count = static_cast<std::uint32_t>(std::trunc(count));
     return out;

@@ -20,13 +20,9 @@ namespace {
 constexpr std::size_t kMaxHeaderFooterChars = 255;
 constexpr std::uint32_t kMaxFitPages = 32767;
 
-bool explicitly_true(const XmlElement& e, std::string_view name) {
-    return e.attr_bool(name) == true;
-}
-
 bool fit_to_page(const XmlElement& root) {
     const XmlElement* pr = root.child_at_path({"sheetPr", "pageSetUpPr"});
-    return pr && explicitly_true(*pr, "fitToPage");
+    return pr && pr->attr_bool("fitToPage").value_or(false);
 }
 
 std::uint16_t fit_pages(const XmlElement& setup, std::string_view name) {
@@ -89,10 +85,10 @@ void read_page_setup(const XmlElement& root, const XmlElement& element,
 }
 
 void read_print_options(const XmlElement& element, model::PrintSettings& print) {
-    print.gridlines = explicitly_true(element, "gridLines");
-    print.headings = explicitly_true(element, "headings");
-    print.center_h = explicitly_true(element, "horizontalCentered");
-    print.center_v = explicitly_true(element, "verticalCentered");
+    print.gridlines = element.attr_bool("gridLines").value_or(false);
+    print.headings = element.attr_bool("headings").value_or(false);
+    print.center_h = element.attr_bool("horizontalCentered").value_or(false);
+    print.center_v = element.attr_bool("verticalCentered").value_or(false);
 }
 
 void read_header_footer(const XmlElement& element, model::PrintSettings& print) {
@@ -109,8 +105,8 @@ void read_header_footer(const XmlElement& element, model::PrintSettings& print) 
         *field =
             child ? std::string(first_chars(child->text, kMaxHeaderFooterChars)) : std::string();
     }
-    print.different_first = explicitly_true(element, "differentFirst");
-    print.different_odd_even = explicitly_true(element, "differentOddEven");
+    print.different_first = element.attr_bool("differentFirst").value_or(false);
+    print.different_odd_even = element.attr_bool("differentOddEven").value_or(false);
     print.hf_scale_with_doc = element.attr_bool("scaleWithDoc") != false;
     print.hf_align_with_margins = element.attr_bool("alignWithMargins") != false;
 }

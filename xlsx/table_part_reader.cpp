@@ -20,10 +20,6 @@ namespace {
 
 using model::TotalsFunction;
 
-bool explicitly_true(const XmlElement& e, std::string_view name) {
-    return e.attr_bool(name) == true;
-}
-
 TotalsFunction totals_function(std::optional<std::string_view> name) {
     static constexpr std::array<std::pair<std::string_view, TotalsFunction>, 9> kFunctions{{
         {"average", TotalsFunction::Average},
@@ -61,7 +57,7 @@ std::optional<model::XmlColumnPr> read_xml_column(const XmlElement& column) {
     out.map_id = *map_id;
     out.xpath = std::string(*xpath);
     out.data_type = std::string(pr->attr("xmlDataType").value_or("string"));
-    out.denormalized = explicitly_true(*pr, "denormalized");
+    out.denormalized = pr->attr_bool("denormalized").value_or(false);
     return out;
 }
 
@@ -99,10 +95,10 @@ std::optional<model::Table> read_table_part(XlsxReadContext& ctx, const XmlEleme
     }
     if (const XmlElement* style = table.child("tableStyleInfo")) {
         out.style = std::string(style->attr("name").value_or(""));
-        out.banded_rows = explicitly_true(*style, "showRowStripes");
-        out.banded_cols = explicitly_true(*style, "showColumnStripes");
-        out.first_col = explicitly_true(*style, "showFirstColumn");
-        out.last_col = explicitly_true(*style, "showLastColumn");
+        out.banded_rows = style->attr_bool("showRowStripes").value_or(false);
+        out.banded_cols = style->attr_bool("showColumnStripes").value_or(false);
+        out.first_col = style->attr_bool("showFirstColumn").value_or(false);
+        out.last_col = style->attr_bool("showLastColumn").value_or(false);
     }
     const bool xml_table = table.attr("tableType") == "xml";
     if (xml_table) out.table_type = "xml";
