@@ -10,7 +10,7 @@
 
 #include "core/limits.h"
 #include "xlsx/name_matching.h"
-#include "xlsx/paper_sizes.h"
+#include "xlsx/page_setup_names.h"
 
 namespace calvix::xlsx {
 
@@ -92,17 +92,9 @@ void read_print_options(const XmlElement& element, model::PrintSettings& print) 
 }
 
 void read_header_footer(const XmlElement& element, model::PrintSettings& print) {
-    const std::array<std::pair<std::string_view, std::string*>, 6> texts{{
-        {"oddHeader", &print.header},
-        {"oddFooter", &print.footer},
-        {"evenHeader", &print.even_header},
-        {"evenFooter", &print.even_footer},
-        {"firstHeader", &print.first_header},
-        {"firstFooter", &print.first_footer},
-    }};
-    for (const auto& [name, field] : texts) {
-        const XmlElement* child = element.child(name);
-        *field =
+    for (const HeaderFooterText& text : kHeaderFooterTexts) {
+        const XmlElement* child = element.child(text.element);
+        print.*text.field =
             child ? std::string(first_chars(child->text, kMaxHeaderFooterChars)) : std::string();
     }
     print.different_first = element.attr_bool("differentFirst").value_or(false);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "xlsx/tests/package_builder.h"
+#include "xlsx/tests/xml_fixture.h"
 #include "xlsx/worksheet_part.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -14,11 +14,7 @@ namespace {
 using model::Color;
 using model::FilterCriterion;
 
-XmlElement tree(std::string_view xml) {
-    auto r = parse_xml_tree(xml);
-    EXPECT_TRUE(r.has_value()) << xml;
-    return r ? std::move(*r) : XmlElement{};
-}
+using testing::tree;
 
 XlsxReadContext context_with_dxfs() {
     XlsxReadContext ctx = testing::context_of({});

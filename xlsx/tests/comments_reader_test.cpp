@@ -8,17 +8,13 @@
 #include "xlsx/read_package.h"
 #include "xlsx/style_length.h"
 #include "xlsx/tests/package_builder.h"
+#include "xlsx/tests/xml_fixture.h"
 #include "xlsx/worksheet_part.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {
 
-XmlElement tree(std::string_view xml) {
-    auto r = parse_xml_tree(xml);
-    EXPECT_TRUE(r.has_value()) << xml;
-    return r ? std::move(*r) : XmlElement{};
-}
+using testing::tree;
 
 std::string note_part(const std::string& comments) {
     return "<comments><authors><author>Ann</author><author>Bob</author></authors><commentList>" +

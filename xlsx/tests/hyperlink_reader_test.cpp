@@ -4,17 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "xlsx/tests/xml_fixture.h"
 #include "xlsx/tests/zip_builder.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {
 
-XmlElement tree(std::string_view xml) {
-    auto r = parse_xml_tree(xml);
-    EXPECT_TRUE(r.has_value()) << xml;
-    return r ? std::move(*r) : XmlElement{};
-}
+using testing::tree;
 
 const std::vector<PartRelationship> kRels = {
     {"rId1", "hyperlink", "https://example.com/a b", true, "https://example.com/a b"},

@@ -4,17 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "xlsx/paper_sizes.h"
-#include "xlsx/xml/xml_tree.h"
+#include "xlsx/page_setup_names.h"
+#include "xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {
 
-XmlElement tree(std::string_view xml) {
-    auto r = parse_xml_tree(xml);
-    EXPECT_TRUE(r.has_value()) << xml;
-    return r ? std::move(*r) : XmlElement{};
-}
+using testing::tree;
 
 // The print settings of a worksheet holding `children`, read in order.
 model::PrintSettings print_of(const std::string& children) {

@@ -6,19 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "xlsx/tests/package_builder.h"
+#include "xlsx/tests/xml_fixture.h"
 #include "xlsx/worksheet_part.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {
 
 using model::TotalsFunction;
 
-XmlElement tree(std::string_view xml) {
-    auto r = parse_xml_tree(xml);
-    EXPECT_TRUE(r.has_value()) << xml;
-    return r ? std::move(*r) : XmlElement{};
-}
+using testing::tree;
 
 std::optional<model::Table> table_of(XlsxReadContext& ctx, const std::string& xml) {
     return read_table_part(ctx, tree(xml));

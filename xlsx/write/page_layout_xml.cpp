@@ -10,7 +10,7 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "xlsx/paper_sizes.h"
+#include "xlsx/page_setup_names.h"
 #include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -131,16 +131,10 @@ void write_page_setup(std::string& out, const model::PrintSettings& print,
 }
 
 void write_header_footer(std::string& out, const model::PrintSettings& print) {
-    const std::array<std::pair<std::string_view, const std::string*>, 6> texts{{
-        {"oddHeader", &print.header},
-        {"oddFooter", &print.footer},
-        {"evenHeader", &print.even_header},
-        {"evenFooter", &print.even_footer},
-        {"firstHeader", &print.first_header},
-        {"firstFooter", &print.first_footer},
-    }};
     bool any_text = false;
-    for (const auto& [name, text] : texts) any_text = any_text || !text->empty();
+    for (const HeaderFooterText& text : kHeaderFooterTexts) {
+        any_text = any_text || !(print.*text.field).empty();
+    }
     if (!any_text && !print.different_first && !print.different_odd_even &&
         print.hf_scale_with_doc && print.hf_align_with_margins) {
         return;
@@ -157,8 +151,9 @@ void write_header_footer(std::string& out, const model::PrintSettings& print) {
         if (value != fallback) push_attr(out, name, value ? "1" : "0");
     }
     out += '>';
-    for (const auto& [name, text] : texts) {
-        if (!text->empty()) push_text_element(out, name, escape_xml_text(*text));
+    for (const HeaderFooterText& text : kHeaderFooterTexts) {
+        const std::string& value = print.*text.field;
+        if (!value.empty()) push_text_element(out, text.element, escape_xml_text(value));
     }
     out += "</headerFooter>";
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/paper_sizes.h"
+#include "xlsx/page_setup_names.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
 

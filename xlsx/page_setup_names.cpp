@@ -1,5 +1,5 @@
-// xlsx/paper_sizes.cpp — the paper-size table.
-#include "xlsx/paper_sizes.h"
+// xlsx/page_setup_names.cpp — the paper-size table.
+#include "xlsx/page_setup_names.h"
 
 #include <array>
 
