@@ -16,6 +16,14 @@ const PartRelationship* find_relationship(std::span<const PartRelationship> rels
     return nullptr;
 }
 
+const PartRelationship* find_relationship_by_id(std::span<const PartRelationship> rels,
+                                                std::string_view id) {
+    for (const PartRelationship& r : rels) {
+        if (r.id == id) return &r;
+    }
+    return nullptr;
+}
+
 std::expected<std::optional<XmlElement>, XlsxError> read_optional_xml_part(XlsxReadContext& ctx,
                                                                            std::string_view name) {
     auto root = ctx.package.read_xml_part(name);

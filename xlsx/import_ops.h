@@ -23,6 +23,10 @@ namespace calvix::xlsx {
 const PartRelationship* find_relationship(std::span<const PartRelationship> rels,
                                           std::string_view kind);
 
+// The first relationship with exactly that Id, or none.
+const PartRelationship* find_relationship_by_id(std::span<const PartRelationship> rels,
+                                                std::string_view id);
+
 // The part's root; none with a note when the part is absent ("missing part
 // {}") or unreadable ("skipped {}: {}"); a size error is passed up.
 std::expected<std::optional<XmlElement>, XlsxError> read_optional_xml_part(XlsxReadContext& ctx,

@@ -105,15 +105,7 @@ std::expected<SheetPositionMap, XlsxError> read_sheets(XlsxReadContext& ctx,
         positions.emplace_back();
         const std::string given(e.attr("name").value_or(""));
         const auto id = relationship_id(e);
-        const PartRelationship* rel = nullptr;
-        if (id) {
-            for (const PartRelationship& r : rels) {
-                if (r.id == *id) {
-                    rel = &r;
-                    break;
-                }
-            }
-        }
+        const PartRelationship* rel = id ? find_relationship_by_id(rels, *id) : nullptr;
         if (!rel) {
             ctx.note("sheet \"" + given + "\" has no part; skipped");
             continue;

@@ -55,6 +55,7 @@ std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(Package
         r.kind = std::string(slash == std::string_view::npos ? type : type.substr(slash + 1));
         r.external = external_mode(rel);
         r.target = target_of(*target, r.external, folder);
+        r.written_target = std::string(*target);
         out.push_back(std::move(r));
     }
     return out;

@@ -18,6 +18,9 @@ struct PartRelationship {
     std::string kind;    // the last segment of the type URI: worksheet, styles, ...
     std::string target;  // resolved part name, or the target as written when external
     bool external = false;
+    // The Target attribute as written, whatever the mode: a hyperlink's
+    // address is taken from here even when the file forgot TargetMode.
+    std::string written_target;
 
     friend bool operator==(const PartRelationship&, const PartRelationship&) = default;
 };

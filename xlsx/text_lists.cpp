@@ -47,6 +47,10 @@ constexpr std::array<char16_t, 128> kWindows1256 = {
 
 }  // namespace
 
+std::optional<std::uint32_t> parse_u32_text(std::string_view text) {
+    return parse_u32(text);
+}
+
 std::optional<std::vector<std::uint32_t>> parse_u32_list(std::string_view text, char separator) {
     std::vector<std::uint32_t> out;
     std::size_t start = 0;

@@ -13,6 +13,10 @@
 
 namespace calvix::xlsx {
 
+// One number: the text trimmed of Unicode white space, an optional "+", then
+// decimal digits up to 4294967295; none otherwise.
+std::optional<std::uint32_t> parse_u32_text(std::string_view text);
+
 // The numbers of `text` split at `separator`, each piece trimmed of Unicode
 // white space and read as decimal digits with an optional "+", at most
 // 4294967295; none when any piece fails (an empty text is one empty piece).

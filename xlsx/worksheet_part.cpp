@@ -1,12 +1,17 @@
 // xlsx/worksheet_part.cpp — the worksheet part reader.
 #include "xlsx/worksheet_part.h"
 
+#include "xlsx/auto_filter_reader.h"
+#include "xlsx/comments_reader.h"
 #include "xlsx/cond_format_reader.h"
+#include "xlsx/hyperlink_reader.h"
+#include "xlsx/page_setup_reader.h"
 #include "xlsx/protection_reader.h"
 #include "xlsx/relationships.h"
 #include "xlsx/sheet_cells.h"
 #include "xlsx/sheet_extensions.h"
 #include "xlsx/sheet_layout.h"
+#include "xlsx/table_part_reader.h"
 #include "xlsx/validation_reader.h"
 #include "xlsx/xml/xml_tree.h"
 
@@ -48,6 +53,7 @@ std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
     ctx.extension_ids.clear();
     if (root) {
         std::uint64_t column_budget = kMaxColumnAssignments;
+        HyperlinkBudget link_budget;
         for (const XmlElement& e : root->children) {
             if (e.name == "cols") {
                 if (auto r = read_cols(ctx, e, sheet, column_budget); !r) {
@@ -71,10 +77,23 @@ std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
                 read_conditional_formats(ctx, e, sheet);
             } else if (e.name == "extLst") {
                 read_sheet_extensions(ctx, e, sheet);
+            } else if (e.name == "autoFilter") {
+                sheet.autofilter.write() = read_auto_filter(ctx, e);
+            } else if (e.name == "hyperlinks") {
+                read_hyperlinks(ctx, sheet_name, e, *rels, sheet, link_budget);
+            } else if (is_print_element(e.name)) {
+                read_print_element(*root, e, sheet);
+            } else if (e.name == "tableParts") {
+                if (auto r = read_table_parts(ctx, e, *rels, sheet); !r) {
+                    return std::unexpected(std::move(r.error()));
+                }
             }
-            // Drawings, tables, filters, hyperlinks and page setup have
-            // readers of their own that this reader does not call yet.
+            // Drawings have a reader of their own that this reader does not
+            // call yet.
         }
+    }
+    if (auto r = read_sheet_comments(ctx, *rels, sheet); !r) {
+        return std::unexpected(std::move(r.error()));
     }
     return sheet;
 }

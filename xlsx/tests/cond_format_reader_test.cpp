@@ -14,7 +14,7 @@ using model::CfRule;
 using model::CfValueKind;
 using model::Color;
 using model::Style;
-using testing::xml;
+using testing::tree;
 
 Style bold() {
     Style s;
@@ -29,7 +29,7 @@ struct Fixture {
 
     Fixture() { ctx.dxfs = {bold()}; }
 
-    void read(std::string_view text) { read_conditional_formats(ctx, xml(text), sheet); }
+    void read(std::string_view text) { read_conditional_formats(ctx, tree(text), sheet); }
     const std::vector<model::CondFormat>& formats() const { return *sheet.cond_formats; }
 };
 
@@ -134,7 +134,7 @@ TEST(CondFormatReader, ThresholdKinds) {
         {"<cfvo type='num'><f>Sheet2!$A$1</f></cfvo>", formula("Sheet2!$A$1")},
         {"<cfvo type='num' val='1'><f>4</f></cfvo>", num(1)},
     };
-    for (const Case& c : cases) EXPECT_EQ(read_cfvo(xml(c.xml)), c.value) << c.xml;
+    for (const Case& c : cases) EXPECT_EQ(read_cfvo(tree(c.xml)), c.value) << c.xml;
 }
 
 TEST(CondFormatReader, RecordsShareRangesAndKeepPriorityAndStop) {

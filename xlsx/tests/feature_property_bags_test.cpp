@@ -12,7 +12,7 @@
 namespace calvix::xlsx {
 namespace {
 
-using testing::xml;
+using testing::tree;
 
 // Bag 0 Checkbox; bag 1 XFControls -> 0; bag 2 XFComplement -> 1; bag 3 the
 // complements array with the given bagId children.
@@ -25,14 +25,14 @@ std::string bags_xml(std::string_view complements, std::string_view checkbox_typ
 }
 
 std::vector<bool> flags_of(std::string_view text) {
-    return read_feature_property_bags(xml(text));
+    return read_feature_property_bags(tree(text));
 }
 
 TEST(FeaturePropertyBags, TheFourBagChainGivesOneCheckbox) {
     const std::vector<bool> flags = flags_of(bags_xml("<bagId>2</bagId>"));
     EXPECT_EQ(flags, std::vector<bool>{true});
     const auto xf = [](std::string_view uri, std::string_view i) {
-        return xml("<xf><extLst><ext uri='{0}'/><ext uri='" + std::string(uri) +
+        return tree("<xf><extLst><ext uri='{0}'/><ext uri='" + std::string(uri) +
                    "'><xfpb:xfComplement xmlns:xfpb='urn:x' i='" + std::string(i) +
                    "'/></ext></extLst></xf>");
     };
@@ -41,7 +41,7 @@ TEST(FeaturePropertyBags, TheFourBagChainGivesOneCheckbox) {
     EXPECT_FALSE(xf_has_checkbox(xf("{C7286773-470A-42A8-94C5-96B5CB345126}", "1"), flags));
     EXPECT_FALSE(xf_has_checkbox(xf("{C7286773-470A-42A8-94C5-96B5CB345127}", "0"), flags));
     EXPECT_FALSE(xf_has_checkbox(xf("{C7286773-470A-42A8-94C5-96B5CB345126}", "-1"), flags));
-    EXPECT_FALSE(xf_has_checkbox(xml("<xf/>"), flags));
+    EXPECT_FALSE(xf_has_checkbox(tree("<xf/>"), flags));
     EXPECT_FALSE(xf_has_checkbox(xf("{C7286773-470A-42A8-94C5-96B5CB345126}", "0"), {}));
 }
 

@@ -290,11 +290,12 @@ TEST(Relationships, BothViews) {
     Package p = open_ok(build_zip({{"xl/drawings/_rels/drawing1.xml.rels", rels_xml(body)}}));
     auto rels = relationships_of(p, "xl/drawings/drawing1.xml");
     ASSERT_TRUE(rels.has_value());
-    EXPECT_EQ(*rels, (std::vector<PartRelationship>{
-                         {"rId1", "image", "xl/media/image1.png", false},
-                         {"rId2", "hyperlink", "http://example.com/a b", true},
-                         {"rId5", "", "xl/abs.xml", false},
-                     }));
+    EXPECT_EQ(*rels,
+              (std::vector<PartRelationship>{
+                  {"rId1", "image", "xl/media/image1.png", false, "../media/image1.png"},
+                  {"rId2", "hyperlink", "http://example.com/a b", true, "http://example.com/a b"},
+                  {"rId5", "", "xl/abs.xml", false, "/xl/abs.xml"},
+              }));
     auto kept = read_kept_relationships(p, "/xl/drawings/drawing1.xml");
     ASSERT_TRUE(kept.has_value());
     ASSERT_EQ(kept->size(), 3u);

@@ -12,7 +12,7 @@ namespace calvix::xlsx {
 namespace {
 
 using model::PasswordHash;
-using testing::xml;
+using testing::tree;
 
 TEST(ProtectionAttrName, PrefixRaisesAnAsciiLowerCaseFirstLetter) {
     struct Case {
@@ -33,7 +33,7 @@ TEST(ProtectionAttrName, PrefixRaisesAnAsciiLowerCaseFirstLetter) {
 }
 
 std::optional<PasswordHash> hash_of(std::string_view attrs, std::string_view prefix = {}) {
-    return read_password_hash(xml("<e " + std::string(attrs) + "/>"), prefix);
+    return read_password_hash(tree("<e " + std::string(attrs) + "/>"), prefix);
 }
 
 const PasswordHash kEmptyIterated{PasswordHash::Iterated{}};
@@ -80,7 +80,7 @@ TEST(ReadPasswordHash, IteratedFormTakesItsTextsAsWritten) {
 
 std::optional<model::SheetProtection> protection_of(std::string_view attrs) {
     model::Sheet sheet("S");
-    read_sheet_protection(xml("<sheetProtection " + std::string(attrs) + "/>"), sheet);
+    read_sheet_protection(tree("<sheetProtection " + std::string(attrs) + "/>"), sheet);
     return *sheet.protection;
 }
 
@@ -137,22 +137,22 @@ TEST(SheetProtectionReader, EachPermissionFlag) {
 
 TEST(SheetProtectionReader, PasswordAndLaterElementReplaces) {
     model::Sheet sheet("S");
-    read_sheet_protection(xml("<p sheet='1' password='CC1A' sort='0'/>"), sheet);
+    read_sheet_protection(tree("<p sheet='1' password='CC1A' sort='0'/>"), sheet);
     ASSERT_TRUE(*sheet.protection);
     EXPECT_EQ((*sheet.protection)->password, PasswordHash::Legacy{0xCC1A});
     EXPECT_FALSE((*sheet.protection)->password_hash);
-    read_sheet_protection(xml("<p sheet='1' algorithmName='SHA-512' hashValue='h'/>"), sheet);
+    read_sheet_protection(tree("<p sheet='1' algorithmName='SHA-512' hashValue='h'/>"), sheet);
     EXPECT_EQ((*sheet.protection)->password, (PasswordHash::Iterated{"SHA-512", "h", "", 0}));
     EXPECT_FALSE((*sheet.protection)->sort);
     // An element that does not protect leaves the earlier result.
-    read_sheet_protection(xml("<p sheet='0'/>"), sheet);
+    read_sheet_protection(tree("<p sheet='0'/>"), sheet);
     EXPECT_TRUE(*sheet.protection);
 }
 
 TEST(ProtectedRangesReader, RangesTitlesPasswordsAndDroppedEntries) {
     model::Sheet sheet("S");
     read_protected_ranges(
-        xml("<protectedRanges>"
+        tree("<protectedRanges>"
             "<protectedRange name='Two parts' sqref='A1:B2 D4' password='83AF'/>"
             "<protectedRange name='bad' sqref='nothing here'/>"
             "<protectedRange name='empty' sqref=''/>"

@@ -11,7 +11,7 @@ namespace {
 
 using model::RuleOperator;
 using model::ValidationKind;
-using testing::xml;
+using testing::tree;
 
 RangeRef r(std::string_view text) {
     return *parse_range_ref(text);
@@ -60,7 +60,7 @@ TEST(CompareOperatorFromName, ExactNamesElseBetween) {
 }
 
 std::optional<model::Validation> read(std::string_view text) {
-    return read_data_validations(xml(text));
+    return read_data_validations(tree(text));
 }
 
 TEST(DataValidationReader, EveryFieldOfAPlainRule) {
@@ -185,7 +185,7 @@ TEST(DataValidationReader, RuleWithoutReadableRangesIsDropped) {
 TEST(DataValidationReader, ListAppendsInOrderAndSkipsDroppedRules) {
     model::Sheet sheet("S");
     append_data_validations(
-        xml("<dataValidations count='3'><dataValidation sqref='A1' type='whole'/>"
+        tree("<dataValidations count='3'><dataValidation sqref='A1' type='whole'/>"
             "<dataValidation sqref='nope'/><other sqref='A1'/>"
             "<dataValidation sqref='B1' type='date'/></dataValidations>"),
         sheet);

@@ -1,4 +1,5 @@
-// xlsx/tests/xml_fixture.h — an element tree from XML text written in a test.
+// xlsx/tests/xml_fixture.h — the element tree of a small XML text, for tests
+// that hand elements to a reader directly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +10,12 @@
 
 namespace calvix::xlsx::testing {
 
-inline XmlElement xml(std::string_view text) {
-    auto parsed = parse_xml_tree(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    return parsed ? std::move(*parsed) : XmlElement{};
+// The tree of `xml`; an empty element (and a test failure) when it does not
+// parse.
+inline XmlElement tree(std::string_view xml) {
+    auto r = parse_xml_tree(xml);
+    EXPECT_TRUE(r.has_value()) << xml;
+    return r ? std::move(*r) : XmlElement{};
 }
 
 }  // namespace calvix::xlsx::testing

@@ -10,45 +10,13 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "xlsx/page_setup_names.h"
 #include "xlsx/write/xml_pieces.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-struct PaperSize {
-    std::uint16_t code;
-    std::string_view name;
-};
-
-// The paper sizes the program names, with the format's codes; tried in this
-// order.
-constexpr std::array<PaperSize, 23> kPaperSizes{{
-    {1, "Letter"},
-    {3, "Tabloid"},
-    {4, "Ledger"},
-    {5, "Legal"},
-    {6, "Statement"},
-    {7, "Executive"},
-    {8, "A3"},
-    {9, "A4"},
-    {11, "A5"},
-    {12, "B4"},
-    {13, "B5"},
-    {20, "Envelope #10"},
-    {27, "Envelope DL"},
-    {34, "Envelope B5"},
-    {42, "B4 (ISO)"},
-    {43, "Japanese Postcard"},
-    {69, "Japanese Double Postcard"},
-    {70, "A6"},
-    {71, "Japanese Envelope Kaku #2"},
-    {72, "Japanese Envelope Kaku #3"},
-    {73, "Japanese Envelope #3"},
-    {74, "Japanese Envelope #4"},
-    {88, "B6"},
-}};
 
 // Other spellings of the same sizes, already normalised.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kPaperAliases{{
@@ -114,7 +82,7 @@ std::optional<std::uint16_t> paper_size_code(std::string_view name) {
             break;
         }
     }
-    for (const PaperSize& size : kPaperSizes) {
+    for (const PaperSize& size : paper_sizes()) {
         if (normalize_paper_name(size.name) == key) return size.code;
     }
     return std::nullopt;
@@ -163,16 +131,10 @@ void write_page_setup(std::string& out, const model::PrintSettings& print,
 }
 
 void write_header_footer(std::string& out, const model::PrintSettings& print) {
-    const std::array<std::pair<std::string_view, const std::string*>, 6> texts{{
-        {"oddHeader", &print.header},
-        {"oddFooter", &print.footer},
-        {"evenHeader", &print.even_header},
-        {"evenFooter", &print.even_footer},
-        {"firstHeader", &print.first_header},
-        {"firstFooter", &print.first_footer},
-    }};
     bool any_text = false;
-    for (const auto& [name, text] : texts) any_text = any_text || !text->empty();
+    for (const HeaderFooterText& text : kHeaderFooterTexts) {
+        any_text = any_text || !(print.*text.field).empty();
+    }
     if (!any_text && !print.different_first && !print.different_odd_even &&
         print.hf_scale_with_doc && print.hf_align_with_margins) {
         return;
@@ -189,8 +151,9 @@ void write_header_footer(std::string& out, const model::PrintSettings& print) {
         if (value != fallback) push_attr(out, name, value ? "1" : "0");
     }
     out += '>';
-    for (const auto& [name, text] : texts) {
-        if (!text->empty()) push_text_element(out, name, escape_xml_text(*text));
+    for (const HeaderFooterText& text : kHeaderFooterTexts) {
+        const std::string& value = print.*text.field;
+        if (!value.empty()) push_text_element(out, text.element, escape_xml_text(value));
     }
     out += "</headerFooter>";
 }
