@@ -24,19 +24,14 @@ bool is_utf8(std::string_view text) {
 }  // namespace
 
 void SheetChildScan::decide(bool final) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(head_[i]); };
-    if (head_.size() < 4 && !final) return;
-    const bool bom8 = head_.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF;
-    const bool bom16 =
-        head_.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF));
-    const bool bare16 = head_.size() > 3 && ((b(0) != 0 && b(1) == 0 && b(3) == 0) ||
-                                             (b(0) == 0 && b(1) != 0 && b(2) == 0));
-    if (!bom8 && (bom16 || bare16)) {
+    const PartEncoding encoding = sniff_part_encoding(head_, final);
+    if (encoding == PartEncoding::Undecided) return;
+    if (encoding == PartEncoding::Utf16) {
         mode_ = Mode::Utf16;
         utf16_ = std::move(head_);
     } else {
         mode_ = Mode::Utf8;
-        pending_ = bom8 ? head_.substr(3) : std::move(head_);
+        pending_ = encoding == PartEncoding::Utf8Bom ? head_.substr(3) : std::move(head_);
     }
     head_.clear();
 }

@@ -47,11 +47,14 @@ struct SheetFixture {
     std::vector<testing::TestEntry> parts;
 };
 
-XlsxReadResult read_sheet(const SheetFixture& f) {
+// `root_attrs` go on the worksheet element.
+XlsxReadResult read_sheet(const SheetFixture& f, const std::string& root_attrs = "") {
     PackageParts def;
     def.content_types = kTypes;
-    def.sheets = {
-        {"S", testing::worksheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", f.body)}};
+    std::string sheet =
+        testing::worksheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", f.body);
+    sheet.insert(sheet.find('>'), root_attrs);
+    def.sheets = {{"S", sheet}};
     std::string rels = "<Relationships xmlns=\"" + kPkgRelNs + "\">";
     for (const auto& [id, kind, target] : f.rels)
         rels += "<Relationship Id=\"" + id + "\" Type=\"" + kRelNs + "/" + kind + "\" Target=\"" +
@@ -187,21 +190,9 @@ TEST(SheetPassthrough, AlternateContentAndFirstOfAName) {
         "<mc:AlternateContent><mc:Choice Requires=\"x14\"><drawing r:id=\"rId3\"/></mc:Choice>"
         "</mc:AlternateContent>";
     f.body = "<legacyDrawing r:id=\"rId1\"/>" + drawing_choice + alternate + controls("rId9");
-    PackageParts def;
-    def.content_types = kTypes;
-    std::string sheet = testing::worksheet_xml("", f.body);
-    sheet.insert(sheet.find('>'),
-                 " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"");
-    def.sheets = {{"S", sheet}};
-    std::string rels = "<Relationships xmlns=\"" + kPkgRelNs + "\">";
-    for (const auto& [id, kind, target] : f.rels)
-        rels += "<Relationship Id=\"" + id + "\" Type=\"" + kRelNs + "/" + kind + "\" Target=\"" +
-                target + "\"/>";
-    def.extra = f.parts;
-    def.extra.push_back({"xl/worksheets/_rels/sheet1.xml.rels", rels + "</Relationships>"});
-    auto r = read_xlsx_package(build_package(def));
-    ASSERT_TRUE(r);
-    const KeptContent* k = kept_content_of(r->workbook.sheet(0).kept_parts);
+    const XlsxReadResult r =
+        read_sheet(f, " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"");
+    const KeptContent* k = kept_of(r);
     ASSERT_NE(k, nullptr);
     ASSERT_EQ(element_names(*k), (std::vector<std::string>{"controls"}));
     EXPECT_EQ(k->elements[0].xml,
