@@ -137,6 +137,31 @@ TEST(CopyReferences, FailuresNameTheirCause) {
     EXPECT_TRUE(f.record.parts.empty());
 }
 
+TEST(CopyReferences, BudgetsHoldAtTheirEdges) {
+    struct Case {
+        std::uint64_t bytes_left;
+        std::uint32_t parts_left;
+        std::optional<std::string> error;
+    } cases[] = {
+        {3, 1, std::nullopt},  // exactly the part's three bytes and one part
+        {2, 1, "it is too large"},
+        {3, 0, "it has too many parts"},
+    };
+    for (const Case& c : cases) {
+        Fixture f(std::vector<TestEntry>{{"xl/media/a.png", "PNG"}});
+        f.types.kept_bytes_left = c.bytes_left;
+        f.types.kept_parts_left = c.parts_left;
+        const auto result = f.copy({rel("rId1", "image", "xl/media/a.png")});
+        if (c.error) {
+            EXPECT_EQ(result.error(), *c.error) << c.bytes_left << " " << c.parts_left;
+        } else {
+            ASSERT_TRUE(result);
+            EXPECT_EQ(f.types.kept_bytes_left, 0u);
+            EXPECT_EQ(f.types.kept_parts_left, 0u);
+        }
+    }
+}
+
 TEST(CopyReferences, AFailureKeepsEarlierChargesButNotTheRecord) {
     Fixture f(std::vector<TestEntry>{{"xl/media/a.png", "PNG"}});
     const auto result = f.copy(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "xlsx/passthrough/relationship_kinds.h"
+#include "xlsx/passthrough/vml_text.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
 
@@ -152,6 +153,8 @@ TEST(SheetPassthrough, DroppedControlsAndTheirReasons) {
     SheetFixture damaged = controls_sheet();
     damaged.body =
         "<legacyDrawing r:id=\"rId1\"/><controls><control r:id=\"rId3\" a=1/></controls>";
+    SheetFixture big_drawing = controls_sheet();
+    big_drawing.parts[0].declared_size = kMaxKeptVmlBytes + 1;
     SheetFixture not_utf8 = controls_sheet();
     not_utf8.parts[0].data = "<xml>\xff</xml>";
     Case cases[] = {
@@ -164,6 +167,10 @@ TEST(SheetPassthrough, DroppedControlsAndTheirReasons) {
          "sheet \"S\": controls were dropped: it refers to a missing relationship",
          {}},
         {"damaged", damaged, "sheet \"S\": controls were dropped: its XML is damaged", {}},
+        {"drawing over 16 MiB",
+         big_drawing,
+         "sheet \"S\": controls and embedded objects were dropped: it is too large",
+         {}},
         {"not utf-8",
          not_utf8,
          "sheet \"S\": controls and embedded objects were dropped: the VML drawing is not UTF-8",
