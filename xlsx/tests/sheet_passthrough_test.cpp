@@ -239,6 +239,21 @@ TEST(SheetPassthrough, PrinterSettingsAndHeaderPictures) {
     EXPECT_EQ(element_names(*kept_of(same)), (std::vector<std::string>{"pageSetup"}));
 }
 
+TEST(SheetPassthrough, ElementSpanningManyPiecesIsKeptWhole) {
+    // The part inflates piece by piece; the element is gathered across them.
+    SheetFixture f = controls_sheet();
+    const std::string long_control = "<controls><control r:id=\"rId3\" name=\"" +
+                                     std::string(kMaxKeptElementBytes / 2, 'y') +
+                                     "\"/><!-- a comment --></controls>";
+    f.body = "<legacyDrawing r:id=\"rId1\"/>" + long_control;
+    const XlsxReadResult r = read_sheet(f);
+    const KeptContent* k = kept_of(r);
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(element_names(*k), (std::vector<std::string>{"controls"}));
+    EXPECT_EQ(k->elements[0].xml, "<controls xmlns:r=\"" + kRelNs + "\"" +
+                                      long_control.substr(std::string("<controls").size()));
+}
+
 TEST(SheetPassthrough, OversizedElementIsPassedOverSilently) {
     SheetFixture f = controls_sheet();
     std::string big = "<controls><control r:id=\"rId3\" name=\"";
