@@ -16,8 +16,36 @@ namespace {
 
 using namespace calvix::xlsx;
 
+// Printer settings and a form control with its drawing after the cells: the
+// sheet pass-through reads the whole worksheet a second time.
+void add_kept_content(testing::PackageParts& def, std::string& after) {
+    const std::string rel_ns = testing::kRelNs;
+    after =
+        "<pageSetup r:id=\"rId1\"/><legacyDrawing r:id=\"rId2\"/>"
+        "<controls><control shapeId=\"1025\" r:id=\"rId3\" name=\"Button 1\"/></controls>";
+    def.content_types =
+        "<Default Extension=\"bin\" ContentType=\"application/vnd.openxmlformats-officedocument."
+        "spreadsheetml.printerSettings\"/>";
+    const auto rel = [&](const char* id, const char* kind, const char* target) {
+        return std::string("<Relationship Id=\"") + id + "\" Type=\"" + rel_ns + "/" + kind +
+               "\" Target=\"" + target + "\"/>";
+    };
+    def.extra = {
+        {"xl/worksheets/_rels/sheet1.xml.rels",
+         "<Relationships xmlns=\"" + testing::kPkgRelNs + "\">" +
+             rel("rId1", "printerSettings", "../printerSettings/printerSettings1.bin") +
+             rel("rId2", "vmlDrawing", "../drawings/vmlDrawing1.vml") +
+             rel("rId3", "ctrlProp", "../ctrlProps/ctrlProp1.xml") + "</Relationships>"},
+        {"xl/printerSettings/printerSettings1.bin", std::string(4096, '\x01')},
+        {"xl/drawings/vmlDrawing1.vml",
+         "<xml><v:shape id=\"_x0000_s1025\"><x:ClientData ObjectType=\"Button\"/></v:shape></xml>"},
+        {"xl/ctrlProps/ctrlProp1.xml", "<formControlPr objectType=\"Button\"/>"},
+    };
+}
+
 // Rows of `cols` cells: even columns numbers, odd columns shared strings.
-std::string values_package(std::uint32_t rows, std::uint32_t cols, std::uint32_t distinct) {
+std::string values_package(std::uint32_t rows, std::uint32_t cols, std::uint32_t distinct,
+                           bool kept = false) {
     testing::PackageParts def;
     std::string sst = "<sst>";
     for (std::uint32_t i = 0; i < distinct; ++i)
@@ -37,7 +65,9 @@ std::string values_package(std::uint32_t rows, std::uint32_t cols, std::uint32_t
         }
         data += "</row>";
     }
-    def.sheets = {{"Values", testing::worksheet_xml(data)}};
+    std::string after;
+    if (kept) add_kept_content(def, after);
+    def.sheets = {{"Values", testing::worksheet_xml(data, after)}};
     return testing::build_package(def);
 }
 
@@ -69,6 +99,22 @@ void BM_XlsxReadValues(benchmark::State& state) {
     state.counters["package_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_XlsxReadValues)->Unit(benchmark::kMillisecond);
+
+// The same package with content kept for the next save.
+void BM_XlsxReadKept(benchmark::State& state) {
+    static const std::string bytes = values_package(100000, 10, 10000, true);
+    for (auto _ : state) {
+        auto result = read_xlsx_package(bytes);
+        if (!result || !result->workbook.sheet(0).kept_parts) {
+            state.SkipWithError("the kept content was not read");
+            return;
+        }
+        benchmark::DoNotOptimize(result->workbook.sheets.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000000);
+    state.counters["package_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_XlsxReadKept)->Unit(benchmark::kMillisecond);
 
 void BM_XlsxReadFormulas(benchmark::State& state) {
     static const std::string bytes = formulas_package(1000000);

@@ -1,7 +1,8 @@
 // fuzz/xlsx_fuzz.cpp — the xlsx reader on arbitrary bytes. The first byte
 // picks what the rest is: a whole package, or the worksheet, shared-strings,
 // styles, workbook or feature property bags part of a fixed package built in
-// memory. Every input
+// memory; or the text of a kept VML drawing, or kept markup whose
+// relationship ids are rewritten. Every input
 // must give a workbook or one error, never a crash, a hang or unbounded
 // memory; a workbook that is read must hold at least one sheet. A workbook
 // that is read is then written: writing it twice gives the same bytes, and
@@ -13,10 +14,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "xlsx/passthrough/relationship_ids.h"
+#include "xlsx/passthrough/vml_text.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
 #include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/xml/xml_text.h"
 
 namespace {
 
@@ -77,12 +82,60 @@ std::optional<std::string> write_back(const calvix::model::Workbook& workbook) {
     return std::move(written->bytes);
 }
 
+// The VML text operations: spans lie in order inside the text, stripping
+// never adds, and merging into a kept drawing keeps all of the kept text
+// outside its o:idmap list.
+void fuzz_vml_text(std::string_view vml) {
+    std::size_t last = 0;
+    for (const auto& [start, end] : vml_shape_spans(vml)) {
+        if (start < last || end <= start || end > vml.size())
+            fail("VML shape spans out of order", "");
+        last = end;
+    }
+    if (strip_note_shapes(vml).size() > vml.size()) fail("stripping notes grew the drawing", "");
+    (void)max_vml_shape_block(vml);
+    const std::string kept =
+        "<xml><o:shapelayout><o:idmap data=\"1\"/></o:shapelayout>"
+        "<v:shape id=\"_x0000_s1025\"/></xml>";
+    if (merge_note_shapes(kept, vml).size() < kept.size()) fail("merging lost kept text", "");
+    (void)merge_note_shapes(vml, vml);
+}
+
+// Rewriting with a recording mapping gives plain ids back unchanged: a
+// second pass over the result records the same ids and gives the same text.
+void fuzz_kept_markup(std::string_view markup) {
+    std::vector<std::string> ids;
+    const auto record = [&](std::string_view id) -> std::optional<std::string> {
+        ids.emplace_back(id);
+        return std::string(id);
+    };
+    const std::optional<std::string> once = rewrite_relationship_ids(markup, record);
+    if (!once) return;
+    // An id that escaping changes is written escaped, so it reads back
+    // differently; only plain ids come back unchanged.
+    for (const std::string& id : ids)
+        if (escape_xml_attr(id) != id) return;
+    const std::vector<std::string> first = std::move(ids);
+    ids.clear();
+    const std::optional<std::string> twice = rewrite_relationship_ids(*once, record);
+    if (!twice || *twice != *once || ids != first)
+        fail("rewriting kept markup with unchanged ids is not stable", *once);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::uint8_t which = data[0] % 6;
+    const std::uint8_t which = data[0] % 8;
+    if (which == 6) {
+        fuzz_vml_text(rest);
+        return 0;
+    }
+    if (which == 7) {
+        fuzz_kept_markup(rest);
+        return 0;
+    }
     // Small limits keep each run quick; the rules are the same as with the
     // real ones.
     const PackageLimits limits{.max_entries = 1000,

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <expected>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +63,8 @@
 #include "model/styles/color.h"
 
 namespace calvix::model {
+
+class KeptParts;
 
 enum class SheetVisibility : std::uint8_t { Visible, Hidden, VeryHidden };
 constexpr EnumNames<3> enum_names(SheetVisibility) noexcept {
@@ -146,6 +149,10 @@ struct Sheet {
     // The sheetId the sheet had in the package it was read from (0 when it
     // was not read from one); the next save keeps it where it can.
     std::uint32_t read_sheet_id = 0;
+    // Package content of this sheet that the model does not represent
+    // (controls, embedded objects, printer settings …), carried from the
+    // file reader to the file writer and shared by every version.
+    std::shared_ptr<const KeptParts> kept_parts;
     // Who this sheet is while the program runs: every new sheet gets a
     // number of its own (never 0, never reused in the process), and every
     // version of it keeps that number, so a command can find "the same

@@ -2,9 +2,12 @@
 #include "xlsx/read_package.h"
 
 #include "xlsx/cell_pictures.h"
+#include "xlsx/content_types.h"
 #include "xlsx/doc_parts.h"
 #include "xlsx/feature_property_bags.h"
 #include "xlsx/import_ops.h"
+#include "xlsx/passthrough/sheet_passthrough.h"
+#include "xlsx/passthrough/workbook_passthrough.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
 #include "xlsx/shared_strings.h"
@@ -91,7 +94,7 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
     return e.attr("id");
 }
 
-std::expected<SheetPositionMap, XlsxError> read_sheets(XlsxReadContext& ctx,
+std::expected<SheetPositionMap, XlsxError> read_sheets(XlsxReadContext& ctx, ContentTypes& types,
                                                        model::Workbook& workbook,
                                                        const XmlElement& root,
                                                        std::span<const PartRelationship> rels) {
@@ -124,6 +127,7 @@ std::expected<SheetPositionMap, XlsxError> read_sheets(XlsxReadContext& ctx,
             ctx.note("sheet \"" + name + "\" could not be read: " + sheet.error().display());
             sheet = model::Sheet(name);
         }
+        sheet->kept_parts = read_sheet_extras(types, ctx, rel->target, name);
         sheet->read_sheet_id = e.attr_u32("sheetId").value_or(0);
         sheet->visibility = visibility(e.attr("state"));
         auto added = workbook.add_sheet(model::SheetPtr::make(std::move(*sheet)));
@@ -155,6 +159,7 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
     }
     auto rels = relationships_of(ctx.package, part->name);
     if (!rels) return std::unexpected(std::move(rels.error()));
+    ContentTypes types = read_content_types(ctx.package);
 
     model::Workbook workbook = model::Workbook::without_sheets();
     auto checkbox_flags = read_checkbox_flags(ctx, *rels);
@@ -172,7 +177,7 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
         active_tab = view->attr_u32("activeTab").value_or(0);
     }
 
-    auto positions = read_sheets(ctx, workbook, root, *rels);
+    auto positions = read_sheets(ctx, types, workbook, root, *rels);
     if (!positions) return std::unexpected(std::move(positions.error()));
     if (workbook.sheets.size() == 0) {
         ctx.note("the workbook has no worksheets; added an empty sheet");
@@ -188,6 +193,7 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
     if (auto r = read_vba_project(ctx, *rels, workbook); !r) {
         return std::unexpected(std::move(r.error()));
     }
+    workbook.kept_parts = read_workbook_extras(types, ctx, part->name, root, *positions);
     workbook.styles.write() = std::move(ctx.styles);
     workbook.phonetics.write() = std::move(ctx.phonetics);
     workbook.respell_lambda_calls();

@@ -34,6 +34,8 @@ struct PackageParts {
     std::string styles;          // the styles part, when not empty
     std::string workbook_inner;  // more children of the workbook element
     std::string workbook_rels;   // more Relationship elements of the workbook part
+    std::string content_types;   // more Default and Override elements
+    std::string package_rels;    // more Relationship elements of _rels/.rels
     std::vector<TestEntry> extra;
     bool deflate = true;
 };
@@ -50,10 +52,12 @@ inline std::string build_package(const PackageParts& def) {
     };
     add("[Content_Types].xml",
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
+            def.content_types + "</Types>");
     add("_rels/.rels", "<Relationships xmlns=\"" + kPkgRelNs +
                            "\"><Relationship Id=\"rId1\" Type=\"" + kRelNs +
-                           "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+                           "/officeDocument\" Target=\"xl/workbook.xml\"/>" + def.package_rels +
+                           "</Relationships>");
     std::string sheets;
     std::string rels;
     int id = 1;

@@ -14,18 +14,9 @@
 
 #include "model/sheet.h"
 #include "model/workbook.h"
+#include "xlsx/passthrough/kept_content.h"
 
 namespace calvix::xlsx {
-
-// A sheet of the opened package that the model does not hold (a chartsheet),
-// written back in front of the model sheet at `position`.
-struct KeptSheet {
-    std::string name;
-    std::string relationship_id;  // already in the workbook's relationships
-    std::size_t position = 0;     // at or beyond the sheet count: after the last sheet
-    std::uint32_t sheet_id = 0;   // as read; 0 when none
-    model::SheetVisibility visibility = model::SheetVisibility::Visible;
-};
 
 class SheetIds {
   public:

@@ -7,10 +7,12 @@
 #include <limits>
 
 #include "xlsx/write/conditional_format_xml.h"
+#include "xlsx/write/kept_sheet_content.h"
 #include "xlsx/write/sheet_data_xml.h"
 #include "xlsx/write/sheet_head_xml.h"
 #include "xlsx/write/sheet_rules_xml.h"
 #include "xlsx/write/table_part_xml.h"
+#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
@@ -23,6 +25,8 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     const auto style_count = static_cast<std::uint32_t>(
         std::min<std::size_t>(styles, std::numeric_limits<std::uint32_t>::max()));
 
+    // Kept parts and relationships come first, so they keep the lowest ids.
+    const SheetKeptState kept = sheet_kept_state(*sheet, result.relationships, package);
     const SheetDataPrep prep = prepare_sheet_data(*sheet);
     std::string& out = result.bytes;
     out +=
@@ -37,7 +41,13 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     write_sheet_data(out, *sheet, prep, style_count, package);
     const std::vector<std::uint32_t> priorities = written_cf_priorities(*sheet->cond_formats);
     write_sheet_rules(out, *sheet, SheetRulesTarget{priorities, package, result.relationships});
-    write_sheet_page_layout(out, *sheet);
+    write_sheet_page_layout(out, *sheet, kept_page_setup_rel_id(kept));
+    if (const auto drawing = write_kept_vml_drawing(kept, result.relationships, package)) {
+        out += "<legacyDrawing r:id=\"";
+        out += escape_xml_attr(*drawing);
+        out += "\"/>";
+    }
+    out += kept_sheet_elements_xml(kept);
     write_table_parts(out, prep.tables, package, result.relationships);
     // Solid data bars keep their look through an extension entry.
     if (has_solid_data_bars(*sheet)) {

@@ -8,6 +8,7 @@
 #include "xlsx/write/cell_pictures_writer.h"
 #include "xlsx/write/doc_parts_xml.h"
 #include "xlsx/write/kept_part_names.h"
+#include "xlsx/write/kept_parts_writer.h"
 #include "xlsx/write/number_format_ids.h"
 #include "xlsx/write/package_archive.h"
 #include "xlsx/write/package_parts.h"
@@ -144,10 +145,12 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
     for (std::size_t i = 0; i < workbook.sheets.size(); ++i)
         if (is_visible(workbook.sheet(i))) all_hidden = false;
 
-    // The reader keeps no package content yet, so there are no kept parts,
-    // kept sheets or kept workbook elements to write back.
+    max_kept_vml_shape_block(workbook, package.part_names);
+    // Kept workbook-level parts come first, so their relationships take the
+    // lowest ids of the workbook part.
     RelationshipList workbook_rels;
-    const std::vector<KeptSheet> kept_sheets;
+    const KeptWorkbookParts kept = write_kept_parts(workbook, workbook_rels, package);
+    const std::vector<KeptSheet>& kept_sheets = kept.sheets;
     SheetIds ids(workbook, kept_sheets);
 
     std::string sheet_list;
@@ -176,6 +179,11 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
     input.sheet_list = sheet_list;
     input.active_tab = written_sheet_index(active_tab, kept_sheets);
     input.kept_sheets = kept_sheets;
+    const std::string kept_file_version = kept_workbook_xml(workbook, "fileVersion");
+    const std::string kept_ext = kept_workbook_xml(workbook, "ext");
+    input.kept_file_version = kept_file_version;
+    input.kept_ext = kept_ext;
+    input.external_references = kept.external_references;
     input.chart_name_formulas = package.chart_name_formulas;
     input.full_calc_on_load = package.full_calc_on_load_flag;
     std::string workbook_text = workbook_xml(workbook, input, result.left_out);

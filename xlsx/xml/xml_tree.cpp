@@ -41,6 +41,18 @@ PreparedXml decode_part_text(std::string_view bytes) {
     return out;
 }
 
+PartEncoding sniff_part_encoding(std::string_view head, bool final) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+    if (head.size() < 4 && !final) return PartEncoding::Undecided;
+    const bool bom8 = head.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF;
+    const bool bom16 =
+        head.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF));
+    const bool bare16 = head.size() > 3 && ((b(0) != 0 && b(1) == 0 && b(3) == 0) ||
+                                            (b(0) == 0 && b(1) != 0 && b(2) == 0));
+    if (bom8) return PartEncoding::Utf8Bom;
+    return bom16 || bare16 ? PartEncoding::Utf16 : PartEncoding::Utf8;
+}
+
 namespace {
 
 std::string_view local_name(std::string_view name) {
@@ -363,19 +375,14 @@ struct XmlStreamParser::Impl {
     }
 
     void decide(bool final) {
-        const auto b = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
-        if (head.size() < 4 && !final) return;
-        const bool bom8 = head.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF;
-        const bool bom16 =
-            head.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF));
-        const bool bare16 = head.size() > 3 && ((b(0) != 0 && b(1) == 0 && b(3) == 0) ||
-                                                (b(0) == 0 && b(1) != 0 && b(2) == 0));
-        if (!bom8 && (bom16 || bare16)) {
+        const PartEncoding encoding = sniff_part_encoding(head, final);
+        if (encoding == PartEncoding::Undecided) return;
+        if (encoding == PartEncoding::Utf16) {
             mode = Mode::Utf16;
             utf16 = std::move(head);
         } else {
             mode = Mode::Utf8;
-            pending = bom8 ? head.substr(3) : std::move(head);
+            pending = encoding == PartEncoding::Utf8Bom ? head.substr(3) : std::move(head);
         }
         head.clear();
     }

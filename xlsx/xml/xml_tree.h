@@ -44,6 +44,12 @@ struct PreparedXml {
 };
 PreparedXml decode_part_text(std::string_view bytes);
 
+// What the first bytes of a part arriving in pieces tell of its encoding:
+// Undecided while fewer than four bytes are there and more may follow;
+// Utf16 for a UTF-16 mark or a bare UTF-16 start; Utf8Bom or Utf8 otherwise.
+enum class PartEncoding { Undecided, Utf8, Utf8Bom, Utf16 };
+PartEncoding sniff_part_encoding(std::string_view head, bool final);
+
 // The root element, or XlsxError::Xml (a sink's error passes unchanged).
 std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
                                                     std::span<const std::string_view> stream_names,

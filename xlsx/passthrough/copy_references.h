@@ -1,0 +1,35 @@
+// xlsx/passthrough/copy_references.h — copying kept parts together with
+// every part they refer to, under the package's budgets of kept content.
+#pragma once
+
+#include <expected>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "xlsx/content_types.h"
+#include "xlsx/package.h"
+#include "xlsx/passthrough/kept_content.h"
+
+namespace calvix::xlsx {
+
+// The most one kept part may take, and how far below a start part the
+// parts it refers to are followed.
+inline constexpr std::uint64_t kMaxKeptPartBytes = 64 * kMiB;
+inline constexpr std::size_t kMaxKeptNesting = 16;
+
+// The part reached by each start relationship and, breadth first, every part
+// it refers to, appended to `record.parts` (each part key at most once per
+// record, `claimed` tracking them), and the start relationships appended to
+// `record.relationships` unless their id is already there. External
+// relationships are carried, never followed. A relationship to a part kind
+// the reader models itself fails unless its kind is in `allowed` (ASCII case
+// ignored). All or nothing for the record and `claimed`; the budgets in
+// `types` stay charged for the start relationships whose walk finished.
+// The message says why nothing was kept.
+std::expected<void, std::string> copy_with_references(
+    ContentTypes& types, Package& package, KeptContent& record, std::span<const Relationship> start,
+    ClaimedParts& claimed, std::initializer_list<std::string_view> allowed = {});
+
+}  // namespace calvix::xlsx

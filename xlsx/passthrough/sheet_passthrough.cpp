@@ -1,0 +1,267 @@
+// xlsx/passthrough/sheet_passthrough.cpp — keeping a worksheet's unmodelled
+// content.
+#include "xlsx/passthrough/sheet_passthrough.h"
+
+#include <algorithm>
+
+#include "core/unicode.h"
+#include "xlsx/passthrough/copy_references.h"
+#include "xlsx/passthrough/relationship_ids.h"
+#include "xlsx/passthrough/relationship_kinds.h"
+#include "xlsx/passthrough/sheet_child_scan.h"
+#include "xlsx/passthrough/vml_text.h"
+#include "xlsx/xml/xml_text.h"
+#include "xlsx/xml/xml_tree.h"
+#include "xlsx/xml/xml_utf8.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+constexpr std::string_view kVmlContentType =
+    "application/vnd.openxmlformats-officedocument.vmlDrawing";
+constexpr std::uint64_t kMaxWorksheetBytes = 512 * kMiB;
+
+std::string sheet_note(std::string_view sheet, std::string_view rest) {
+    std::string text = "sheet \"";
+    text += sheet;
+    text += "\": ";
+    text += rest;
+    return text;
+}
+
+const Relationship* find_by_id(std::span<const Relationship> rels, std::string_view id,
+                               std::initializer_list<std::string_view> kinds = {}) {
+    for (const Relationship& r : rels) {
+        if (r.id != id) continue;
+        if (kinds.size() == 0 || has_type(r, kinds)) return &r;
+    }
+    return nullptr;
+}
+
+// The sheet's VML drawing kept for its controls and objects, into `record`;
+// the reason when it cannot be kept.
+std::optional<std::string> keep_vml_drawing(ContentTypes& types, XlsxReadContext& ctx,
+                                            std::span<const Relationship> rels,
+                                            const std::optional<std::string>& drawing_id,
+                                            KeptContent& record, ClaimedParts& claimed) {
+    const Relationship* drawing = nullptr;
+    if (drawing_id) {
+        for (const Relationship& r : rels) {
+            if (r.id == *drawing_id && !r.external) {
+                drawing = &r;
+                break;
+            }
+        }
+    }
+    if (!drawing) return "the sheet has no VML drawing";
+    if (types.kept_bytes_left == 0) return "it is too large";
+    auto data = ctx.package.read_part(
+        drawing->target, std::min<std::uint64_t>(types.kept_bytes_left, kMaxKeptVmlBytes));
+    if (!data) {
+        if (data.error().kind == XlsxError::Kind::TooLarge) return "it is too large";
+        return data.error().display();
+    }
+    if (!*data) return drawing->target + " is missing";
+    types.kept_bytes_left -= std::min<std::uint64_t>(types.kept_bytes_left, (*data)->size());
+    if (find_invalid_utf8(**data)) return "the VML drawing is not UTF-8";
+    std::string stripped = strip_note_shapes(**data);
+    auto own = read_kept_relationships(ctx.package, drawing->target);
+    if (!own) return std::move(own.error());
+    KeptContent scratch;
+    const std::vector<Relationship> internal = internal_relationships(*own);
+    if (auto copied = copy_with_references(types, ctx.package, scratch, internal, claimed); !copied)
+        return std::move(copied.error());
+    record.vml_drawing = KeptPart{drawing->target, std::string(kVmlContentType), std::move(*own),
+                                  std::make_shared<const std::string>(std::move(stripped))};
+    for (KeptPart& p : scratch.parts) record.parts.push_back(std::move(p));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> element_relationship_id(std::span<const XmlRawAttribute> attributes) {
+    const auto id = find_prefixed_id_attribute(attributes);
+    if (!id || find_invalid_utf8(id->value)) return std::nullopt;
+    return std::string(id->value);
+}
+
+void keep_sheet_element(KeptCandidates& candidates, std::string_view markup,
+                        std::string_view local_name, const NamespaceDeclarations& declarations) {
+    std::size_t name_end = 1;
+    while (name_end < markup.size()) {
+        const char c = markup[name_end];
+        if (c == '/' || c == '>') break;
+        const Utf8Char ch = decode_utf8_at(markup, name_end);
+        if (is_white_space(ch.cp)) break;
+        name_end += ch.length;
+    }
+    const std::size_t tag_end = std::min(markup.find('>'), markup.size());
+    const std::string_view start_tag = markup.substr(0, tag_end);
+    std::string insertion;
+    for (const auto& [prefix, ns] : declarations) {
+        const std::string declared = "xmlns:" + prefix + "=";
+        if (start_tag.find(declared) != std::string_view::npos) continue;
+        insertion += " xmlns:" + prefix + "=\"" + ns + "\"";
+    }
+    std::string completed(markup.substr(0, name_end));
+    completed += insertion;
+    completed.append(markup.substr(std::min(name_end, markup.size())));
+
+    std::string name(local_name);
+    if (local_name == "AlternateContent") {
+        auto tree = parse_xml_tree(completed);
+        if (!tree) return;
+        const XmlElement* choice = tree->child("Choice");
+        if (!choice || choice->children.empty()) return;
+        name = choice->children.front().name;
+    }
+    if (name != "picture" && name != "controls" && name != "oleObjects" &&
+        name != "legacyDrawingHF")
+        return;
+    if (std::ranges::any_of(candidates, [&](const auto& c) { return c.first == name; })) return;
+    candidates.emplace_back(std::move(name), std::move(completed));
+}
+
+std::optional<std::vector<Relationship>> relationships_for_ids(
+    std::span<const Relationship> relationships, std::span<const std::string> ids) {
+    std::vector<Relationship> out;
+    out.reserve(ids.size());
+    for (const std::string& id : ids) {
+        const Relationship* r = find_by_id(relationships, id);
+        if (!r) return std::nullopt;
+        out.push_back(*r);
+    }
+    return out;
+}
+
+std::vector<Relationship> internal_relationships(std::span<const Relationship> relationships) {
+    std::vector<Relationship> out;
+    for (const Relationship& r : relationships)
+        if (!r.external) out.push_back(r);
+    return out;
+}
+
+void read_sheet_passthrough(ContentTypes& types, XlsxReadContext& ctx, std::string_view part_name,
+                            std::string_view sheet_name, std::span<const Relationship> rels,
+                            KeptContent& record, ClaimedParts& claimed) {
+    SheetChildScan scan;
+    auto streamed = ctx.package.stream_part(
+        part_name, kMaxWorksheetBytes, [&](std::string_view piece) { return scan.feed(piece); });
+    std::optional<SheetChildScanResult> found;
+    if (streamed && *streamed) found = scan.finish();
+    if (!found) {
+        ctx.note(sheet_note(sheet_name,
+                            "controls and embedded objects could not be read and were dropped"));
+        return;
+    }
+    KeptCandidates& candidates = found->candidates;
+
+    if (found->printer_settings_id) {
+        if (const Relationship* r =
+                find_by_id(rels, *found->printer_settings_id, {"printerSettings"})) {
+            if (auto copied = copy_with_references(types, ctx.package, record, {r, 1}, claimed))
+                record.elements.push_back({"pageSetup", r->id});
+            else
+                ctx.note(
+                    sheet_note(sheet_name, "printer settings were dropped: " + copied.error()));
+        }
+    }
+
+    if (found->header_footer_id && found->header_footer_id != found->drawing_id) {
+        if (const Relationship* r = find_by_id(rels, *found->header_footer_id, {"vmlDrawing"})) {
+            if (auto copied = copy_with_references(types, ctx.package, record, {r, 1}, claimed,
+                                                   {"vmlDrawing"})) {
+                std::string xml = "<legacyDrawingHF xmlns:r=\"";
+                xml += kRelationshipsNs;
+                xml += "\" r:id=\"" + escape_xml_attr(r->id) + "\"/>";
+                record.elements.push_back({"legacyDrawingHF", std::move(xml)});
+                ctx.note(sheet_note(
+                    sheet_name,
+                    "pictures in the header and footer are not shown; they are kept for saving"));
+            } else {
+                ctx.note(sheet_note(sheet_name,
+                                    "header and footer pictures were dropped: " + copied.error()));
+            }
+        }
+    }
+
+    const bool needs_drawing =
+        std::ranges::any_of(candidates, [](const auto& c) { return c.first != "picture"; });
+    if (needs_drawing) {
+        if (auto reason = keep_vml_drawing(types, ctx, rels, found->drawing_id, record, claimed)) {
+            ctx.note(
+                sheet_note(sheet_name, "controls and embedded objects were dropped: " + *reason));
+            std::erase_if(candidates, [](const auto& c) { return c.first != "picture"; });
+        }
+    }
+
+    for (auto& [name, markup] : candidates) {
+        std::vector<std::string> ids;
+        const auto record_id = [&](std::string_view id) -> std::optional<std::string> {
+            ids.emplace_back(id);
+            return std::string(id);
+        };
+        std::optional<std::string> reason;
+        if (!rewrite_relationship_ids(markup, record_id)) {
+            reason = "its XML is damaged";
+        } else if (auto needed = relationships_for_ids(rels, ids); !needed) {
+            reason = "it refers to a missing relationship";
+        } else if (auto copied = copy_with_references(types, ctx.package, record, *needed, claimed);
+                   !copied) {
+            reason = std::move(copied.error());
+        }
+        if (reason) {
+            ctx.note(sheet_note(sheet_name, name + " were dropped: " + *reason));
+            continue;
+        }
+        record.elements.push_back({name, std::move(markup)});
+    }
+
+    const bool objects_kept = std::ranges::any_of(record.elements, [](const KeptElement& e) {
+        return e.name == "controls" || e.name == "oleObjects";
+    });
+    if (objects_kept) {
+        ctx.note(sheet_note(sheet_name,
+                            "embedded objects and form controls are not shown; they are kept for "
+                            "saving"));
+    } else {
+        record.vml_drawing.reset();
+    }
+}
+
+std::shared_ptr<const KeptContent> read_sheet_extras(ContentTypes& types, XlsxReadContext& ctx,
+                                                     std::string_view part_name,
+                                                     std::string_view sheet_name) {
+    if (!types.keep_parts) return nullptr;
+    auto rels = read_kept_relationships(ctx.package, part_name);
+    if (!rels) {
+        ctx.note(sheet_note(sheet_name, "relationships could not be read (" + rels.error() +
+                                            "); unmodelled content was dropped"));
+        return nullptr;
+    }
+    auto record = std::make_shared<KeptContent>();
+    ClaimedParts claimed;
+    std::size_t drawings = 0;
+    std::size_t comments = 0;
+    bool objects = false;
+    for (const Relationship& r : *rels) {
+        if (has_type(r, {"queryTable", "tableSingleCells"})) {
+            if (auto copied = copy_with_references(types, ctx.package, *record, {&r, 1}, claimed);
+                !copied) {
+                ctx.note(sheet_note(sheet_name, std::string(relationship_kind(r)) +
+                                                    " was dropped: " + copied.error()));
+            }
+        }
+        drawings += has_type(r, {"vmlDrawing"});
+        comments += has_type(r, {"comments"});
+        objects = objects || has_type(r, {"oleObject", "ctrlProp", "control", "image", "package",
+                                          "printerSettings"});
+    }
+    if (drawings > comments || objects)
+        read_sheet_passthrough(types, ctx, part_name, sheet_name, *rels, *record, claimed);
+    if (record->empty()) return nullptr;
+    return record;
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,137 @@
+// xlsx/write/kept_parts_writer.cpp — writing kept parts back.
+#include "xlsx/write/kept_parts_writer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "xlsx/part_name.h"
+#include "xlsx/passthrough/relationship_ids.h"
+#include "xlsx/passthrough/vml_text.h"
+#include "xlsx/write/kept_part_names.h"
+#include "xlsx/xml/xml_text.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+constexpr std::string_view kVmlType = "application/vnd.openxmlformats-officedocument.vmlDrawing";
+
+std::optional<std::string> mapped_id(const KeptRelationshipIds& ids, std::string_view id) {
+    const auto it = ids.find(std::string(id));
+    if (it == ids.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+KeptPartNames copy_kept_parts(PackageParts& package, std::span<const KeptPart> parts) {
+    KeptPartNames names;
+    for (const KeptPart& p : parts) {
+        const std::string key = part_key(p.name);
+        if (!names.contains(key)) names.emplace(key, claim_part_name(package.part_names, p.name));
+    }
+    std::unordered_set<std::string> written;
+    for (const KeptPart& p : parts) {
+        const std::string key = part_key(p.name);
+        if (!written.insert(key).second) continue;
+        const std::string& name = names.at(key);
+        package.add(name, std::string(p.bytes()),
+                    p.content_type.empty() ? std::nullopt
+                                           : std::optional<std::string_view>(p.content_type));
+        if (!p.relationships.empty())
+            package.add(rels_part_name(name), kept_relationships_xml(p.relationships, names));
+    }
+    return names;
+}
+
+std::optional<std::string> kept_target(const Relationship& r, const KeptPartNames& names) {
+    if (r.external) return r.target;
+    const auto it = names.find(part_key(r.target));
+    if (it == names.end()) return std::nullopt;
+    return "/" + it->second;
+}
+
+std::string kept_relationships_xml(std::span<const Relationship> relationships,
+                                   const KeptPartNames& names) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (const Relationship& r : relationships) {
+        const auto target = kept_target(r, names);
+        if (!target) continue;
+        out += "<Relationship Id=\"" + escape_xml_attr(r.id) + "\" Type=\"" +
+               escape_xml_attr(r.type) + "\" Target=\"" + escape_xml_attr(*target) + "\"";
+        if (r.external) out += " TargetMode=\"External\"";
+        out += "/>";
+    }
+    out += "</Relationships>";
+    return out;
+}
+
+KeptRelationshipIds readd_kept_relationships(RelationshipList& list,
+                                             std::span<const Relationship> relationships,
+                                             const KeptPartNames& names) {
+    KeptRelationshipIds ids;
+    for (const Relationship& r : relationships) {
+        const auto target = kept_target(r, names);
+        if (!target) continue;
+        ids[r.id] = add_kept_relationship(list, r.type, *target, r.external);
+    }
+    return ids;
+}
+
+KeptWorkbookParts write_kept_parts(const model::Workbook& workbook, RelationshipList& workbook_rels,
+                                   PackageParts& package) {
+    KeptWorkbookParts out;
+    const KeptContent* kept = kept_content_of(workbook.kept_parts);
+    if (!kept) return out;
+    const KeptPartNames names = copy_kept_parts(package, kept->parts);
+    const KeptRelationshipIds ids =
+        readd_kept_relationships(workbook_rels, kept->relationships, names);
+    for (const Relationship& r : kept->package_relationships) {
+        if (auto target = kept_target(r, names))
+            package.kept_root_relationships.push_back(
+                {r.id, r.type, std::move(*target), r.external});
+    }
+    const auto map = [&](std::string_view id) { return mapped_id(ids, id); };
+    for (const KeptElement& e : kept->elements) {
+        if (e.name != "externalReferences") continue;
+        if (auto xml = rewrite_relationship_ids(e.xml, map)) out.external_references += *xml;
+    }
+    for (const KeptSheet& s : kept->sheets) {
+        const auto id = mapped_id(ids, s.relationship_id);
+        if (!id) continue;
+        KeptSheet copy = s;
+        copy.relationship_id = *id;
+        out.sheets.push_back(std::move(copy));
+    }
+    return out;
+}
+
+std::string kept_workbook_xml(const model::Workbook& workbook, std::string_view name) {
+    std::string out;
+    if (const KeptContent* kept = kept_content_of(workbook.kept_parts)) {
+        for (const KeptElement& e : kept->elements)
+            if (e.name == name) out += e.xml;
+    }
+    return out;
+}
+
+std::uint32_t max_kept_vml_shape_block(const model::Workbook& workbook, PartNames& names) {
+    std::uint64_t best = 0;
+    const auto consider = [&](const KeptPart& p) {
+        if (p.content_type == kVmlType) best = std::max(best, max_vml_shape_block(p.bytes()));
+    };
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
+        const KeptContent* kept = kept_content_of(workbook.sheet(i).kept_parts);
+        if (!kept) continue;
+        for (const KeptPart& p : kept->parts) consider(p);
+        if (kept->vml_drawing) consider(*kept->vml_drawing);
+    }
+    const auto block = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(best, std::numeric_limits<std::uint32_t>::max()));
+    names.max_vml_block = block;
+    return block;
+}
+
+}  // namespace calvix::xlsx

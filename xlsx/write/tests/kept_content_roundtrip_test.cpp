@@ -1,0 +1,350 @@
+// Tests of kept package content written back: a package with form controls
+// and their VML drawing, printer settings, a header picture, custom XML, a
+// connection, an external link and a chart sheet between two worksheets is
+// read and saved; every kept part comes back byte for byte under its new
+// name, every kept reference follows the new ids, and the chart sheet keeps
+// its place.
+#include <gtest/gtest.h>
+
+#include "xlsx/package.h"
+#include "xlsx/passthrough/kept_content.h"
+#include "xlsx/read_package.h"
+#include "xlsx/relationships.h"
+#include "xlsx/tests/package_builder.h"
+#include "xlsx/write/kept_sheet_content.h"
+#include "xlsx/write/tests/write_test_support.h"
+#include "xlsx/write/xlsx_package_writer.h"
+
+namespace calvix::xlsx {
+namespace {
+
+using testing::kMainNs;
+using testing::kPkgRelNs;
+using testing::kRelNs;
+
+std::string rels(const std::vector<std::tuple<std::string, std::string, std::string>>& items,
+                 bool external_last = false) {
+    std::string out = "<Relationships xmlns=\"" + kPkgRelNs + "\">";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& [id, kind, target] = items[i];
+        out += "<Relationship Id=\"" + id + "\" Type=\"" + kRelNs + "/" + kind + "\" Target=\"" +
+               target + "\"";
+        if (external_last && i + 1 == items.size()) out += " TargetMode=\"External\"";
+        out += "/>";
+    }
+    return out + "</Relationships>";
+}
+
+const std::string kControlShape =
+    "<v:shape id=\"_x0000_s1025\" type=\"#_x0000_t201\"><x:ClientData "
+    "ObjectType=\"Button\"/></v:shape>";
+const std::string kNoteShape =
+    "<v:shape id=\"_x0000_s1026\" type=\"#_x0000_t202\"><x:ClientData "
+    "ObjectType=\"Note\"/></v:shape>";
+const std::string kVmlHead =
+    "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\"><o:shapelayout><o:idmap data=\"1\"/>"
+    "</o:shapelayout>";
+
+const std::string kPrinter("\0\1\2printer settings", 19);
+const std::string kCtrlProp = "<formControlPr objectType=\"Button\" r:id=\"rId1\"/>";
+const std::string kChartSheet = "<chartsheet><drawing r:id=\"rId1\"/></chartsheet>";
+const std::string kExternalLink = "<externalLink><externalBook r:id=\"rId1\"/></externalLink>";
+
+std::string kept_package() {
+    testing::PackageParts def;
+    def.content_types =
+        "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+        "<Default Extension=\"bin\" ContentType=\"application/vnd.openxmlformats-officedocument."
+        "spreadsheetml.printerSettings\"/>"
+        "<Default Extension=\"vml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+        "vmlDrawing\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml\"/>";
+    const std::string sheet_a = testing::worksheet_xml(
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+        "<pageSetup orientation=\"landscape\" r:id=\"rId4\"/><legacyDrawing r:id=\"rId1\"/>"
+        "<legacyDrawingHF r:id=\"rId5\"/>"
+        "<controls><control shapeId=\"1025\" r:id=\"rId3\" name=\"Button 1\"/></controls>");
+    def.sheets = {{"A", sheet_a},
+                  {"C", kChartSheet, "chartsheet", " state=\"hidden\""},
+                  {"B", testing::worksheet_xml("")}};
+    def.workbook_inner =
+        "<fileVersion appName=\"xl\" lastEdited=\"7\" foreign=\"x\"/>"
+        "<externalReferences><externalReference r:id=\"rIdL\"/>"
+        "</externalReferences>";
+    def.workbook_rels =
+        "<Relationship Id=\"rIdX\" Type=\"" + kRelNs +
+        "/customXml\" Target=\"../customXml/item1.xml\"/><Relationship Id=\"rIdN\" Type=\"" +
+        kRelNs + "/connections\" Target=\"connections.xml\"/><Relationship Id=\"rIdL\" Type=\"" +
+        kRelNs + "/externalLink\" Target=\"externalLinks/externalLink1.xml\"/>";
+    def.extra = {
+        {"xl/worksheets/_rels/sheet1.xml.rels",
+         rels({{"rId1", "vmlDrawing", "../drawings/vmlDrawing1.vml"},
+               {"rId2", "comments", "../comments1.xml"},
+               {"rId3", "ctrlProp", "../ctrlProps/ctrlProp1.xml"},
+               {"rId4", "printerSettings", "../printerSettings/printerSettings1.bin"},
+               {"rId5", "vmlDrawing", "../drawings/vmlDrawingHF.vml"}})},
+        {"xl/drawings/vmlDrawing1.vml", kVmlHead + kNoteShape + kControlShape + "</xml>"},
+        {"xl/comments1.xml", "<comments xmlns=\"" + kMainNs +
+                                 "\"><authors><author>a</author></authors><commentList>"
+                                 "<comment ref=\"A1\" authorId=\"0\"><text><t>hi</t></text>"
+                                 "</comment></commentList></comments>"},
+        {"xl/ctrlProps/ctrlProp1.xml", kCtrlProp},
+        {"xl/ctrlProps/_rels/ctrlProp1.xml.rels", rels({{"rId1", "image", "../media/button.png"}})},
+        {"xl/media/button.png", "BUTTON-PNG"},
+        {"xl/printerSettings/printerSettings1.bin", kPrinter},
+        {"xl/drawings/vmlDrawingHF.vml", kVmlHead + "</xml>"},
+        {"xl/drawings/_rels/vmlDrawingHF.vml.rels", rels({{"rId1", "image", "../media/hf.png"}})},
+        {"xl/media/hf.png", "HEADER-PNG"},
+        {"xl/worksheets/_rels/sheet2.xml.rels",
+         rels({{"rId1", "drawing", "../drawings/drawing1.xml"}})},
+        {"xl/drawings/drawing1.xml", "<wsDr/>"},
+        {"xl/drawings/_rels/drawing1.xml.rels", rels({{"rId1", "chart", "../charts/chart1.xml"}})},
+        {"xl/charts/chart1.xml", "<chartSpace/>"},
+        {"customXml/item1.xml", "<data>custom</data>"},
+        {"customXml/_rels/item1.xml.rels", rels({{"rId1", "customXmlProps", "itemProps1.xml"}})},
+        {"customXml/itemProps1.xml", "<props/>"},
+        {"xl/connections.xml", "<connections><connection id=\"1\"/></connections>"},
+        {"xl/externalLinks/externalLink1.xml", kExternalLink},
+        {"xl/externalLinks/_rels/externalLink1.xml.rels",
+         rels({{"rId1", "externalLinkPath", "file:///C:/other/book.xlsx"}}, true)},
+    };
+    return testing::build_package(def);
+}
+
+struct Written {
+    std::map<std::string, std::string> parts;
+    std::optional<Package> package;
+
+    const std::string& part(const std::string& name) const {
+        static const std::string none;
+        const auto it = parts.find(name);
+        return it == parts.end() ? none : it->second;
+    }
+    // The relationship of `source` with that id.
+    std::optional<Relationship> rel(std::string_view source, std::string_view id) {
+        auto list = read_kept_relationships(*package, source);
+        if (!list) return std::nullopt;
+        for (const Relationship& r : *list)
+            if (r.id == id) return r;
+        return std::nullopt;
+    }
+};
+
+std::string attr_after(const std::string& text, const std::string& marker) {
+    const std::size_t at = text.find(marker);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + marker.size();
+    return text.substr(start, text.find('"', start) - start);
+}
+
+class KeptContentRoundTrip : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto read = read_xlsx_package(source_);
+        ASSERT_TRUE(read) << read.error().display();
+        read_ = std::move(*read);
+        auto saved = write_xlsx_package(read_.workbook, WorkbookFlavor::Xlsx, "kept.xlsx", {1});
+        ASSERT_TRUE(saved) << saved.error().display();
+        bytes_ = testing::hold_bytes(std::move(saved->bytes));
+        auto parts = testing::read_all_parts(std::string(bytes_));
+        ASSERT_TRUE(parts) << parts.error();
+        out_.parts = std::move(*parts);
+        out_.package.emplace(*Package::open(bytes_));
+    }
+
+    std::string source_ = kept_package();
+    XlsxReadResult read_{model::Workbook::without_sheets(), {}};
+    std::string_view bytes_;
+    Written out_;
+};
+
+TEST_F(KeptContentRoundTrip, ReaderKeepsAndNotes) {
+    for (const char* note :
+         {"sheet \"A\": embedded objects and form controls are not shown; they are kept for saving",
+          "sheet \"A\": pictures in the header and footer are not shown; they are kept for saving",
+          "links to external workbooks were kept; they are not followed or refreshed"}) {
+        EXPECT_NE(std::ranges::find(read_.notes, note), read_.notes.end()) << note;
+    }
+    ASSERT_EQ(read_.workbook.sheets.size(), 2u);
+    const KeptContent* book = kept_content_of(read_.workbook.kept_parts);
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->sheets.size(), 1u);
+    EXPECT_EQ(book->sheets[0].name, "C");
+    EXPECT_EQ(book->sheets[0].position, 1u);
+    EXPECT_EQ(book->sheets[0].sheet_id, 2u);
+    EXPECT_EQ(book->sheets[0].visibility, model::SheetVisibility::Hidden);
+}
+
+TEST_F(KeptContentRoundTrip, KeptPartsComeBackByteForByte) {
+    // (what, content kept) — names may change, bytes may not.
+    const std::pair<std::string, std::string> kept[] = {
+        {"printer settings", kPrinter},
+        {"control properties", kCtrlProp},
+        {"control image", "BUTTON-PNG"},
+        {"header picture", "HEADER-PNG"},
+        {"chart sheet", kChartSheet},
+        {"chart sheet drawing", "<wsDr/>"},
+        {"chart", "<chartSpace/>"},
+        {"custom XML", "<data>custom</data>"},
+        {"custom XML properties", "<props/>"},
+        {"connections", "<connections><connection id=\"1\"/></connections>"},
+        {"external link", kExternalLink},
+    };
+    for (const auto& [what, bytes] : kept) {
+        const bool found =
+            std::ranges::any_of(out_.parts, [&](const auto& p) { return p.second == bytes; });
+        EXPECT_TRUE(found) << what;
+    }
+    // Parts of the named folders keep their names.
+    EXPECT_EQ(out_.part("xl/printerSettings/printerSettings1.bin"), kPrinter);
+    EXPECT_EQ(out_.part("customXml/item1.xml"), "<data>custom</data>");
+    EXPECT_EQ(out_.part("xl/connections.xml"), "<connections><connection id=\"1\"/></connections>");
+    EXPECT_EQ(out_.part("xl/externalLinks/externalLink1.xml"), kExternalLink);
+    // The external link's own target is carried as written, never resolved.
+    const auto link_target = out_.rel("xl/externalLinks/externalLink1.xml", "rId1");
+    ASSERT_TRUE(link_target);
+    EXPECT_TRUE(link_target->external);
+    EXPECT_EQ(link_target->target, "file:///C:/other/book.xlsx");
+    // What the writer built around the kept content is well-formed.
+    for (const auto& [name, text] : out_.parts) {
+        if (name.ends_with(".rels") || name == "xl/workbook.xml" ||
+            name.starts_with("xl/worksheets/sheet")) {
+            EXPECT_EQ(testing::xml_wellformedness_error(text), std::nullopt) << name;
+        }
+    }
+}
+
+TEST_F(KeptContentRoundTrip, WorksheetReferencesFollowTheNewIds) {
+    const std::string& sheet = out_.part("xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(sheet.empty());
+    const std::string ps_id = attr_after(sheet.substr(sheet.find("<pageSetup")), "r:id=\"");
+    const auto printer = out_.rel("xl/worksheets/sheet1.xml", ps_id);
+    ASSERT_TRUE(printer) << ps_id;
+    EXPECT_EQ(out_.part(printer->target), kPrinter);
+
+    const std::string control_id = attr_after(sheet.substr(sheet.find("<control ")), "r:id=\"");
+    const auto control = out_.rel("xl/worksheets/sheet1.xml", control_id);
+    ASSERT_TRUE(control) << control_id;
+    EXPECT_EQ(out_.part(control->target), kCtrlProp);
+    // The control's own relationship still reaches its image.
+    const auto image = out_.rel(control->target, "rId1");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(out_.part(image->target), "BUTTON-PNG");
+
+    const std::string drawing_id =
+        attr_after(sheet.substr(sheet.find("<legacyDrawing ")), "r:id=\"");
+    const auto drawing = out_.rel("xl/worksheets/sheet1.xml", drawing_id);
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(out_.part(drawing->target), kVmlHead + kControlShape + "</xml>");
+
+    const std::string hf_id = attr_after(sheet.substr(sheet.find("<legacyDrawingHF")), "r:id=\"");
+    const auto hf = out_.rel("xl/worksheets/sheet1.xml", hf_id);
+    ASSERT_TRUE(hf);
+    EXPECT_EQ(out_.part(hf->target), kVmlHead + "</xml>");
+    const auto hf_image = out_.rel(hf->target, "rId1");
+    ASSERT_TRUE(hf_image);
+    EXPECT_EQ(out_.part(hf_image->target), "HEADER-PNG");
+    // Element order of the worksheet.
+    EXPECT_LT(sheet.find("<pageSetup"), sheet.find("<legacyDrawing "));
+    EXPECT_LT(sheet.find("<legacyDrawing "), sheet.find("<legacyDrawingHF"));
+    EXPECT_LT(sheet.find("<legacyDrawingHF"), sheet.find("<controls"));
+}
+
+TEST_F(KeptContentRoundTrip, ChartSheetKeepsItsPlaceAndLinksTheirIds) {
+    const std::string& book = out_.part("xl/workbook.xml");
+    const std::size_t a = book.find("<sheet name=\"A\"");
+    const std::size_t c = book.find("<sheet name=\"C\"");
+    const std::size_t b = book.find("<sheet name=\"B\"");
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, c);
+    EXPECT_LT(c, b);
+    EXPECT_NE(book.find("<fileVersion appName=\"xl\" lastEdited=\"7\"/>"), std::string::npos);
+    const std::string chart_id = attr_after(book.substr(c), "r:id=\"");
+    EXPECT_NE(book.substr(c, book.find("/>", c) - c).find("state=\"hidden\""), std::string::npos);
+    const auto chart = out_.rel("xl/workbook.xml", chart_id);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(out_.part(chart->target), kChartSheet);
+    const auto chart_drawing = out_.rel(chart->target, "rId1");
+    ASSERT_TRUE(chart_drawing);
+    EXPECT_EQ(out_.part(chart_drawing->target), "<wsDr/>");
+    // Kept workbook relationships take the lowest ids.
+    EXPECT_LT(chart_id, attr_after(book.substr(a), "r:id=\""));
+
+    const std::string link_id =
+        attr_after(book.substr(book.find("<externalReference ")), "r:id=\"");
+    const auto link = out_.rel("xl/workbook.xml", link_id);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(out_.part(link->target), kExternalLink);
+    EXPECT_LT(book.find("</sheets>"), book.find("<externalReferences"));
+}
+
+TEST_F(KeptContentRoundTrip, SavedPackageReadsBackWithTheSameKeptContent) {
+    auto again = read_xlsx_package(bytes_);
+    ASSERT_TRUE(again) << again.error().display();
+    const KeptContent* sheet = kept_content_of(again->workbook.sheet(0).kept_parts);
+    ASSERT_NE(sheet, nullptr);
+    std::vector<std::string> names;
+    for (const KeptElement& e : sheet->elements) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"pageSetup", "legacyDrawingHF", "controls"}));
+    ASSERT_TRUE(sheet->vml_drawing);
+    EXPECT_EQ(sheet->vml_drawing->bytes(), kVmlHead + kControlShape + "</xml>");
+    const KeptContent* book = kept_content_of(again->workbook.kept_parts);
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->sheets.size(), 1u);
+    EXPECT_EQ(book->sheets[0].position, 1u);
+    // Saving again gives the same package.
+    auto second = write_xlsx_package(again->workbook, WorkbookFlavor::Xlsx, "kept.xlsx", {1});
+    ASSERT_TRUE(second);
+    auto third = read_xlsx_package(second->bytes);
+    ASSERT_TRUE(third);
+    auto fourth = write_xlsx_package(third->workbook, WorkbookFlavor::Xlsx, "kept.xlsx", {1});
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(second->bytes, fourth->bytes);
+}
+
+TEST(KeptSheetContent, NotesMergeIntoTheKeptDrawing) {
+    auto read = read_xlsx_package(kept_package());
+    ASSERT_TRUE(read);
+    PackageParts package(1);
+    RelationshipList sheet_rels;
+    const SheetKeptState state = sheet_kept_state(read->workbook.sheet(0), sheet_rels, package);
+    const std::string generated =
+        kVmlHead +
+        "<v:shapetype id=\"_x0000_t202\"><v:path/></v:shapetype>"
+        "<v:shape id=\"_x0000_s1025\" type=\"#_x0000_t202\"><x:ClientData ObjectType=\"Note\"/>"
+        "</v:shape></xml>";
+    const std::string merged =
+        merge_kept_vml(state, generated, "xl/drawings/vmlDrawing1.vml", package);
+    EXPECT_EQ(merged,
+              "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\"><o:shapelayout><o:idmap "
+              "data=\"1,2\"/></o:shapelayout>" +
+                  kControlShape +
+                  "<v:shapetype id=\"_x0000_t202\"><v:path/></v:shapetype>"
+                  "<v:shape id=\"_x0000_s2049\" type=\"#_x0000_t202\"><x:ClientData "
+                  "ObjectType=\"Note\"/></v:shape></xml>");
+    // Without kept content the generated drawing is written as it is.
+    EXPECT_EQ(merge_kept_vml(SheetKeptState{}, generated, "x.vml", package), generated);
+    EXPECT_EQ(kept_page_setup_rel_id(SheetKeptState{}), std::nullopt);
+    EXPECT_EQ(kept_sheet_elements_xml(SheetKeptState{}), "");
+    // The printer settings relationship was added again under a new id.
+    const auto id = kept_page_setup_rel_id(state);
+    ASSERT_TRUE(id);
+    const auto it =
+        std::ranges::find_if(sheet_rels.items, [&](const auto& r) { return r.id == *id; });
+    ASSERT_NE(it, sheet_rels.items.end());
+    EXPECT_EQ(it->target, "/xl/printerSettings/printerSettings1.bin");
+}
+
+TEST(KeptSheetContent, AbsolutePathParts) {
+    using Parts = std::pair<std::string, std::vector<std::string>>;
+    EXPECT_EQ(absolute_path_parts("C:\\a\\.\\b\\..\\c"), (Parts{"C:\\", {"a", "c"}}));
+    EXPECT_EQ(absolute_path_parts("\\\\server\\share\\x\\..\\..\\y"),
+              (Parts{"\\\\server\\share\\", {"y"}}));
+    EXPECT_EQ(absolute_path_parts("\\a\\b"), std::nullopt);
+    EXPECT_EQ(absolute_path_parts("C:a"), std::nullopt);
+    EXPECT_EQ(absolute_path_parts("a\\b"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
