@@ -10,9 +10,6 @@
 
 namespace calvix::ui::grid {
 
-// The number of icons of a set, from the digit its name begins with (3 for
-// 0 to 3 and anything else, 4, 5 for 5 to 9).
-std::size_t icon_set_count(std::string_view name) noexcept;
 // The band colour of icon `index` of a set of `count` icons.
 ScreenColor icon_set_color(std::size_t count, std::size_t index) noexcept;
 
