@@ -111,6 +111,8 @@ struct CellTextPlan {
     std::optional<ScreenRect> spill_left, spill_right;
     WrappedText rows;    // the wrapped path and wrapped 90° text
     float anchor_x = 0;  // the wrapped path's alignment anchor
+    // The unturned top-left the underline and strike lines start from.
+    ImVec2 underline_origin;
     model::Underline underline = model::Underline::None;
     bool strike = false;
 };
