@@ -250,10 +250,12 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
 
     CellText t = grid_cell_text(frame.workbook, sheet, cell.row, cell.col, value, style,
                                 zoom * (w / std::max(zoom, 0.1f)), digit);
-    if (frame.localize_formula && sheet.show_formulas) {
+    bool formula_text = false;
+    if (sheet.show_formulas) {
         const model::Cell* stored = sheet.cells.get(cell.row, cell.col);
-        if (stored && stored->has_formula() &&
-            !engine::formula_hidden(frame.workbook, sheet, cell.row, cell.col))
+        formula_text = stored && stored->has_formula() &&
+                       !engine::formula_hidden(frame.workbook, sheet, cell.row, cell.col);
+        if (formula_text && frame.localize_formula)
             t.text = frame.localize_formula(t.text, frame.workbook, frame.sheet_index);
     }
     if (t.text.empty()) return std::nullopt;
@@ -312,7 +314,9 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
         fill_pos = t.fill_pos - static_cast<std::size_t>(breaks);
     }
     ImVec2 size = measure_line(frame.fonts, plan.font, s);
-    const bool numeric = t.numeric || value.is_number();
+    // A formula shown in place of its number is text: it is never turned
+    // into "#" characters.
+    const bool numeric = t.numeric || (value.is_number() && !formula_text);
     if (!shrunk && numeric && a != HAlign::Fill && size.x > w - 2 * p) {
         const float hash = std::max(measure_line(frame.fonts, plan.font, "#").x, 1.0f);
         const float count = std::floor((w - 2 * p) / hash);

@@ -255,6 +255,7 @@ TEST(CellTextLayout, FormulaViewShowsTheFormula) {
     LayoutFixture f;
     f.put_formula(0, 0, "=1+2", Value::number(3));
     f.put(1, 0, Value::number(7));
+    f.put_formula(2, 0, "=1+2+3+4+5+6+7+8+9+10+11+12+13+14+15", Value::number(120));
     f.sheet().show_formulas = true;
     auto p = f.plan(0, 0);
     ASSERT_TRUE(p);
@@ -262,6 +263,9 @@ TEST(CellTextLayout, FormulaViewShowsTheFormula) {
     p = f.plan(1, 0);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->text, "7");
+    p = f.plan(2, 0);  // a formula wider than its column stays a formula
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->text, "=1+2+3+4+5+6+7+8+9+10+11+12+13+14+15");
 }
 
 TEST(CellTextLayout, WrappedTextBreaksAtWordsAndIsNeverCutShort) {
