@@ -2,9 +2,9 @@
 // headers, with short and foreign bytes refused.
 #include "core/image_header.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace calvix {
 namespace {
@@ -25,9 +25,10 @@ TEST(ImageHeader, ReadsPngAndJpegSizes) {
     EXPECT_EQ(p->height, 200u);
 
     // An APP0 segment, fill bytes, then a progressive frame header: 640 × 480.
-    const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\xAB\xCD\xFF\xFF\xC2\x00\x0B\x08\x01\xE0\x02\x80"
-                           "\x01\x01\x11\x00",
-                           22);
+    const std::string jpeg(
+        "\xFF\xD8\xFF\xE0\x00\x04\xAB\xCD\xFF\xFF\xC2\x00\x0B\x08\x01\xE0\x02\x80"
+        "\x01\x01\x11\x00",
+        22);
     const auto j = read_image_header(jpeg);
     ASSERT_TRUE(j);
     EXPECT_EQ(j->format, ImageFormat::Jpeg);
@@ -39,7 +40,7 @@ TEST(ImageHeader, RefusesShortAndForeignBytes) {
     const std::string full = png(1, 1);
     const std::string cases[] = {
         "",
-        full.substr(0, 32),                          // IHDR cut short
+        full.substr(0, 32),  // IHDR cut short
         std::string("GIF89a\x01\x00\x01\x00", 10),
         std::string("\xFF\xD8\xFF\xE0\x00\x40", 6),  // a segment longer than the data
         std::string("\xFF\xD8\xFF\xDA\x00\x02", 6),  // scan before any frame header

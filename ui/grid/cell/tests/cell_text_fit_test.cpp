@@ -73,10 +73,18 @@ TEST(RotatedTextOrigin, PlacesTheTurnedBlockAsAligned) {
     for (const auto& c : cases) {
         const ImVec2 o = rotated_text_origin(cell, w, h, c.angle, c.h, c.v, inset, c.indent);
         const ScreenRect b = turned_box(o, w, h, c.angle);
-        if (!std::isnan(c.x0)) EXPECT_NEAR(b.x0, c.x0, 1e-3) << c.angle;
-        if (!std::isnan(c.x1)) EXPECT_NEAR(b.x1, c.x1, 1e-3) << c.angle;
-        if (!std::isnan(c.y0)) EXPECT_NEAR(b.y0, c.y0, 1e-3) << c.angle;
-        if (!std::isnan(c.y1)) EXPECT_NEAR(b.y1, c.y1, 1e-3) << c.angle;
+        if (!std::isnan(c.x0)) {
+            EXPECT_NEAR(b.x0, c.x0, 1e-3) << c.angle;
+        }
+        if (!std::isnan(c.x1)) {
+            EXPECT_NEAR(b.x1, c.x1, 1e-3) << c.angle;
+        }
+        if (!std::isnan(c.y0)) {
+            EXPECT_NEAR(b.y0, c.y0, 1e-3) << c.angle;
+        }
+        if (!std::isnan(c.y1)) {
+            EXPECT_NEAR(b.y1, c.y1, 1e-3) << c.angle;
+        }
     }
     for (const HAlign centred : {HAlign::Center, HAlign::CenterAcross, HAlign::Distributed}) {
         const ImVec2 o =
