@@ -18,6 +18,7 @@
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
 #include "ui/app/visuals.h"
+#include "ui/grid/cell/texture.h"
 #include "ui/host/log.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/screenshot.h"
@@ -151,6 +152,8 @@ class WindowRun {
                 RunFailure{RunFailureKind::AppCreation, "the app was already created", false});
         app_ = std::move(*captures_.app);
         ui::apply_interface_visuals(context_, app_->ui_state.dark);
+        // Pictures on the grid become textures of this window's GL context.
+        ui::grid::install_texture_loader(context_, ui::grid::gl_texture_loader());
         context_.repaint().set_wake(&wake_loop);
         context_.set_clipboard(
             [this]() -> std::optional<std::string> {

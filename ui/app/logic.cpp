@@ -10,6 +10,7 @@
 #include "ui/app/names.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/app/visuals.h"
+#include "ui/grid/cell/picture_texture.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -35,9 +36,7 @@ void App::logic(toolkit::Context& context) {
         std::vector<std::uint64_t> open;
         open.reserve(engine->documents.size());
         for (const engine::Document& doc : engine->documents) open.push_back(doc.id);
-        const std::shared_ptr<PictureCache> cache = floating_pictures(context);
-        std::lock_guard lock(cache->mutex);
-        cache->prune(open);
+        grid::prune_picture_cache(context, open);
     }
 
     // 3. Fonts: installed in one frame, in force from the next.

@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 #include "ui/app/toolkit_state.h"
+#include "ui/grid/cell/picture_texture.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::test {
@@ -197,8 +198,15 @@ TEST(AppFrame, TheLanguageIsPublishedInToolkitMemory) {
     EXPECT_EQ(current_language(f.context), 0);
     f.frame();
     EXPECT_EQ(current_language(f.context), 4);
-    EXPECT_EQ(floating_pictures(f.context).get(), floating_pictures(f.context).get());
-    EXPECT_NE(floating_pictures(f.context).get(), cell_pictures(f.context).get());
+}
+
+TEST(AppFrame, ThePictureCacheFollowsTheOpenDocuments) {
+    AppFixture f;
+    f.frame();
+    std::vector<std::uint64_t> open;
+    for (const engine::Document& doc : f.app.engine->documents) open.push_back(doc.id);
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(grid::picture_texture_cache(f.context)->documents, open);
 }
 
 }  // namespace
