@@ -1,0 +1,43 @@
+// ui/grid/quadrant.h — paint_quadrant: the cells of one rectangular block of
+// the sheet (one frozen-pane quadrant), in fixed layers: gridlines, fills,
+// content (text, checkboxes, pictures, conditional-format bars and icons),
+// borders and corner markers. The painter handed in is clipped to the
+// quadrant; selection and the active cell are drawn by the frame after it.
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+
+#include "ui/grid/geometry.h"
+
+namespace calvix::model {
+struct Sheet;
+struct Workbook;
+}  // namespace calvix::model
+namespace calvix::ui::theme {
+struct Palette;
+}
+
+namespace calvix::ui::grid {
+
+struct QuadrantPaint {
+    ImDrawList& painter;
+    const GridGeometry& geometry;
+    const model::Workbook& workbook;
+    const model::Sheet& sheet;
+    const theme::Palette& palette;
+    std::size_t sheet_index = 0;
+    std::uint32_t first_row = 0;
+    std::uint32_t last_row = 0;
+    std::uint32_t first_col = 0;
+    std::uint32_t last_col = 0;
+};
+
+// Columns scanned on each side of a block for merges and for text that
+// spills into it.
+inline constexpr std::uint32_t kSpillMargin = 20;
+
+void paint_quadrant(const QuadrantPaint& q);
+
+}  // namespace calvix::ui::grid

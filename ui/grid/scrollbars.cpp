@@ -1,0 +1,190 @@
+// ui/grid/scrollbars.cpp — the vertical and horizontal scrollbars.
+#include "ui/grid/scrollbars.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <variant>
+
+#include "core/limits.h"
+#include "model/sheet.h"
+#include "ui/app/app.h"
+#include "ui/grid/scrolling.h"
+#include "ui/grid/view_state.h"
+#include "ui/theme/palette.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+
+namespace {
+
+// The wheel turned while the pointer is over `bar` this frame (notches);
+// the events are taken so that nothing else scrolls with them.
+ImVec2 take_wheel(toolkit::Context& context, const ScreenRect& bar) {
+    ImVec2 sum(0, 0);
+    if (!bar.contains(ImGui::GetIO().MousePos)) return sum;
+    auto& events = context.events();
+    std::erase_if(events, [&](const toolkit::InputEvent& e) {
+        const auto* w = std::get_if<toolkit::WheelEvent>(&e);
+        if (!w) return false;
+        sum.x += w->dx;
+        sum.y += w->dy;
+        return true;
+    });
+    return sum;
+}
+
+// One bar's interaction and thumb. `along` picks the axis (0: x, 1: y).
+struct BarInput {
+    const char* id;
+    ScreenRect bar;   // the track
+    ScreenRect thumb_band;  // the cross extent of the thumb
+    bool vertical;
+    float offset;
+    float extent;
+    float visible;
+    bool reversed;  // right-to-left horizontal bar
+};
+
+// Runs the bar for one frame; the new offset (not yet clamped).
+float run_bar(toolkit::Context& context, ImDrawList& painter, const BarInput& in,
+              const theme::Palette& palette, float wheel_points, float zoom) {
+    ImGuiIO& io = ImGui::GetIO();
+    const float track = in.vertical ? in.bar.height() : in.bar.width();
+    ImGui::SetCursorScreenPos(in.bar.min);
+    const ImGuiID id = ImGui::GetID(in.id);
+    ImGui::InvisibleButton(in.id, ImVec2(std::max(in.bar.width(), 1.0f), std::max(in.bar.height(), 1.0f)));
+    const toolkit::Id extent_id = toolkit::id_with(id, "extent");
+    const toolkit::Id thumb_id = toolkit::id_with(id, "thumb");
+    float extent = in.extent;
+    if (ImGui::IsItemActivated()) context.memory().insert(extent_id, extent);
+    const bool active = ImGui::IsItemActive();
+    if (active) extent = context.memory().get<float>(extent_id).value_or(extent);
+
+    const Thumb t = scroll_thumb(track, in.visible, extent, in.offset);
+    const float free = track - t.length;
+    ScreenRect thumb;
+    if (in.vertical) {
+        thumb = ScreenRect{ImVec2(in.thumb_band.min.x + 3, in.bar.min.y + t.position),
+                           ImVec2(in.thumb_band.min.x + 3 + std::max(0.0f, in.thumb_band.width() - 6),
+                                  in.bar.min.y + t.position + t.length)};
+    } else {
+        const float x = in.reversed ? in.bar.max.x - t.length - t.position : in.bar.min.x + t.position;
+        thumb = ScreenRect{ImVec2(x, in.thumb_band.min.y + 3),
+                           ImVec2(x + t.length,
+                                  in.thumb_band.min.y + 3 + std::max(0.0f, in.thumb_band.height() - 6))};
+    }
+
+    float offset = in.offset;
+    const float pointer = in.vertical ? io.MousePos.y : io.MousePos.x;
+    const float direction = in.reversed ? -1.0f : 1.0f;
+    if (ImGui::IsItemActivated() && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        const bool on_thumb = in.vertical ? pointer >= thumb.min.y && pointer < thumb.max.y
+                                          : pointer >= thumb.min.x && pointer < thumb.max.x;
+        context.memory().insert(thumb_id, on_thumb);
+        if (!on_thumb) {
+            const bool before = in.vertical ? pointer < thumb.min.y : pointer < thumb.min.x;
+            // Before the thumb means back, except on a reversed bar.
+            offset += (before != in.reversed) ? -in.visible : in.visible;
+        }
+    }
+    const bool dragging = active && context.memory().get<bool>(thumb_id).value_or(false);
+    if (dragging && free > 0) {
+        const float moved = in.vertical ? io.MouseDelta.y : io.MouseDelta.x;
+        offset += extent * (moved * direction / free);
+    }
+    if (wheel_points != 0 && zoom > 0) offset -= wheel_points / zoom;
+
+    const bool hot = dragging || thumb.contains(io.MousePos);
+    painter.AddRectFilled(thumb.min, thumb.max,
+                          (hot ? palette.text_secondary : palette.text_faint).packed(), 4.0f);
+    return offset;
+}
+
+}  // namespace
+
+Thumb scroll_thumb(float track, float visible, float extent, float offset) noexcept {
+    Thumb t;
+    if (!(track > 0)) return t;
+    const float length = track * visible / std::max(visible + extent, 1.0f);
+    t.length = std::clamp(std::isfinite(length) ? length : track, std::min(24.0f, track), track);
+    const float free = track - t.length;
+    t.position = extent > 0 ? free * std::clamp(offset / extent, 0.0f, 1.0f) : 0.0f;
+    return t;
+}
+
+float vertical_extent(const GridGeometry& g, const model::Sheet& sheet, float visible,
+                      float offset, float maximum) {
+    std::uint32_t last = 100;
+    if (const auto used = sheet.used_range())
+        last = std::clamp<std::uint32_t>(std::min(used->end.row, kLastRow - 10) + 10, 100, kLastRow);
+    const double content = g.row_offset(last) - g.row_offset(g.frozen_rows);
+    const float extent = std::max(static_cast<float>(content) - visible, offset);
+    return std::clamp(extent, 0.0f, std::max(maximum, 0.0f));
+}
+
+float horizontal_extent(const GridGeometry& g, const model::Sheet& sheet, float visible,
+                        float offset) {
+    std::uint32_t last = 26;
+    if (const auto used = sheet.used_range())
+        last = std::clamp<std::uint32_t>(std::min(used->end.col, kLastCol - 10) + 10, 26, kLastCol);
+    const double content = g.col_offset(last) - g.col_offset(g.frozen_cols);
+    return std::max({static_cast<float>(content) - visible, offset, 0.0f});
+}
+
+void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter,
+                        ScreenRect strip, const GridGeometry& g, const model::Sheet& sheet,
+                        float maximum, const theme::Palette& palette) {
+    painter.AddRectFilled(strip.min, strip.max, palette.background.packed());
+    const ScreenRect track{ImVec2(strip.min.x, g.cells.min.y + g.frozen_height),
+                           ImVec2(strip.max.x, g.cells.max.y)};
+    if (!(track.height() > 0) || !(strip.width() > 0)) return;
+    const float z = g.zoom;
+    const float visible = track.height() / z;
+    const float offset = g.scroll.y;
+    const float extent = vertical_extent(g, sheet, visible, offset, maximum);
+    const ImVec2 wheel = take_wheel(context, track);
+    const BarInput in{"vscroll", track, strip, true, offset, extent, visible, false};
+    float next = run_bar(context, painter, in, palette, wheel.y * kWheelNotchPoints, z);
+    next = std::clamp(std::isnan(next) ? 0.0f : next, 0.0f, std::max(maximum, 0.0f));
+    if (next != offset)
+        if (auto* stored = app.scroll_offset_mut()) {
+            stored->second = next;
+            context.repaint().request();
+        }
+}
+
+void show_hscroll(App& app, toolkit::Context& context, ScreenRect r,
+                  const theme::Palette& palette) {
+    GridViewState& state = grid_view_state(context);
+    state.hscroll_rect = r;
+    if (!(r.width() > 0) || !(r.height() > 0) || !state.geometry) return;
+    auto doc = app.engine->active_document();
+    if (!doc) return;
+    const model::Workbook& wb = (*doc)->workbook();
+    const std::uint64_t index = (*doc)->active_sheet();
+    if (index >= wb.sheets.size()) return;
+    const model::Sheet& sheet = wb.sheet(index);
+    const GridGeometry& g = *state.geometry;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+
+    const float z = g.zoom;
+    const float visible = std::max(0.0f, (g.cells.width() - g.frozen_width) / z);
+    const float offset = app.scroll_offset().first;
+    const float extent = horizontal_extent(g, sheet, visible, offset);
+    painter.AddRectFilled(r.min, r.max, palette.background.packed());
+    ImVec2 wheel = take_wheel(context, r);
+    // A plain wheel over the bar scrolls it sideways.
+    float turn = wheel.x != 0 ? wheel.x : wheel.y;
+    if (sheet.right_to_left && wheel.x != 0) turn = -turn;
+    const BarInput in{"hscroll", r, r, false, offset, extent, visible, sheet.right_to_left};
+    float next = run_bar(context, painter, in, palette, turn * kWheelNotchPoints, z);
+    next = std::max(std::isnan(next) ? 0.0f : next, 0.0f);
+    if (next != offset)
+        if (auto* stored = app.scroll_offset_mut()) {
+            stored->first = next;
+            context.repaint().request();
+        }
+}
+
+}  // namespace calvix::ui::grid

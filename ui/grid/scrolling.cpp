@@ -1,0 +1,58 @@
+// ui/grid/scrolling.cpp — scroll bounds, wheel scrolling, scroll into view.
+#include "ui/grid/scrolling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/sheet.h"
+
+namespace calvix::ui::grid {
+
+ImVec2 max_scroll(const GridGeometry& g) noexcept {
+    // Measured from the frozen edge, so the top-left limit holds whatever
+    // is frozen.
+    const double x = g.col_offset(kLastLeftCol) - g.col_offset(g.frozen_cols);
+    const double y = g.row_offset(kLastTopRow) - g.row_offset(g.frozen_rows);
+    return ImVec2(static_cast<float>(std::max(x, 0.0)), static_cast<float>(std::max(y, 0.0)));
+}
+
+ImVec2 clamp_scroll(ImVec2 scroll, const GridGeometry& g) noexcept {
+    const ImVec2 hi = max_scroll(g);
+    const auto fix = [](float v, float top) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, top); };
+    return ImVec2(fix(scroll.x, hi.x), fix(scroll.y, hi.y));
+}
+
+ImVec2 wheel_scroll(ImVec2 scroll, ImVec2 delta, bool shift, bool right_to_left,
+                    float zoom) noexcept {
+    if (delta.x == 0 && shift) delta = ImVec2(delta.y, 0);
+    if (right_to_left) delta.x = -delta.x;
+    if (!(zoom > 0)) return scroll;
+    return ImVec2(std::max(0.0f, scroll.x - delta.x / zoom), std::max(0.0f, scroll.y - delta.y / zoom));
+}
+
+ImVec2 scroll_into_view(const GridGeometry& g, const model::Sheet& sheet, CellRef target,
+                        std::optional<CellRef> previous_active) noexcept {
+    ImVec2 s = g.scroll;
+    const ScreenRect r = cell_screen_rect(g, sheet, target.row, target.col);
+    const float left = g.cells.min.x + g.frozen_width;
+    const float top = g.cells.min.y + g.frozen_height;
+    if (target.row >= g.frozen_rows) {
+        if (top > r.min.y)
+            s.y -= (top - r.min.y) / g.zoom;
+        else if (r.max.y > g.cells.max.y - 2)
+            s.y += (r.max.y - g.cells.max.y + 2) / g.zoom;
+    } else if (previous_active && previous_active->row >= g.frozen_rows) {
+        s.y = 0;
+    }
+    if (target.col >= g.frozen_cols) {
+        if (left > r.min.x)
+            s.x -= (left - r.min.x) / g.zoom;
+        else if (r.max.x > g.cells.max.x - 2)
+            s.x += std::min((r.max.x - g.cells.max.x + 2) / g.zoom, (r.min.x - left) / g.zoom);
+    } else if (previous_active && previous_active->col >= g.frozen_cols) {
+        s.x = 0;
+    }
+    return ImVec2(std::max(s.x, 0.0f), std::max(s.y, 0.0f));
+}
+
+}  // namespace calvix::ui::grid
