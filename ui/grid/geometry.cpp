@@ -43,7 +43,8 @@ std::uint32_t axis_index(const model::AxisOffsets& axis, float screen, std::uint
         if (a <= 0) return 0;
         return axis.index_at(a);
     }
-    const double pos = static_cast<double>(a - f) + (static_cast<double>(scroll) + axis.offset_of(frozen));
+    const double pos =
+        static_cast<double>(a - f) + (static_cast<double>(scroll) + axis.offset_of(frozen));
     if (!(pos > 0)) return 0;
     return axis.index_at(pos);
 }
@@ -179,7 +180,8 @@ std::vector<ScreenRect> GridGeometry::pane_clips(const RangeRef& range) const {
     out.reserve(static_cast<std::size_t>(nc * nr));
     for (int r = 0; r < nr; ++r)
         for (int c = 0; c < nc; ++c)
-            out.push_back(ScreenRect{ImVec2(cols[c].lo, rows[r].lo), ImVec2(cols[c].hi, rows[r].hi)});
+            out.push_back(
+                ScreenRect{ImVec2(cols[c].lo, rows[r].lo), ImVec2(cols[c].hi, rows[r].hi)});
     return out;
 }
 

@@ -37,8 +37,7 @@ struct ScreenRect {
         return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
     }
     friend bool operator==(const ScreenRect& a, const ScreenRect& b) noexcept {
-        return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x &&
-               a.max.y == b.max.y;
+        return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
     }
 };
 
@@ -68,8 +67,8 @@ struct GridGeometry {
     std::shared_ptr<const OutlineLevels> col_outline;
     std::shared_ptr<const model::AxisOffsets> row_axis;
     std::shared_ptr<const model::AxisOffsets> col_axis;
-    ScreenRect rect;   // gutters, headings and cells
-    ScreenRect cells;  // the cell area
+    ScreenRect rect;      // gutters, headings and cells
+    ScreenRect cells;     // the cell area
     ImVec2 scroll{0, 0};  // sheet pixels
     float zoom = 0.8f;    // points per sheet pixel
     float row_header_width = 0;

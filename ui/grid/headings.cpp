@@ -102,12 +102,16 @@ void column_headings(ImDrawList& painter, const GridGeometry& g, const model::Sh
             painter.AddLine(ImVec2(x1 - 0.5f, top - h + 3), ImVec2(x1 - 0.5f, top),
                             colors.separator, 1.0f);
             if (c > 0 && sheet.col_width(c - 1) == 0) {
-                painter.AddLine(ImVec2(x0 - 1.5f, top - h + 3), ImVec2(x0 - 1.5f, top), colors.hidden);
-                painter.AddLine(ImVec2(x0 + 1.5f, top - h + 3), ImVec2(x0 + 1.5f, top), colors.hidden);
+                painter.AddLine(ImVec2(x0 - 1.5f, top - h + 3), ImVec2(x0 - 1.5f, top),
+                                colors.hidden);
+                painter.AddLine(ImVec2(x0 + 1.5f, top - h + 3), ImVec2(x0 + 1.5f, top),
+                                colors.hidden);
             }
             if (c < kLastCol && sheet.col_width(c + 1) == 0) {
-                painter.AddLine(ImVec2(x1 - 1.5f, top - h + 3), ImVec2(x1 - 1.5f, top), colors.hidden);
-                painter.AddLine(ImVec2(x1 + 1.5f, top - h + 3), ImVec2(x1 + 1.5f, top), colors.hidden);
+                painter.AddLine(ImVec2(x1 - 1.5f, top - h + 3), ImVec2(x1 - 1.5f, top),
+                                colors.hidden);
+                painter.AddLine(ImVec2(x1 + 1.5f, top - h + 3), ImVec2(x1 + 1.5f, top),
+                                colors.hidden);
             }
             centred_text(painter, font_size, ImVec2(x0, top - h), ImVec2(x1, top),
                          touch != Touch::None ? colors.selected_label : colors.label,
@@ -144,12 +148,16 @@ void row_headings(ImDrawList& painter, const GridGeometry& g, const model::Sheet
             painter.AddLine(ImVec2(left - w + 3, y1 - 0.5f), ImVec2(left, y1 - 0.5f),
                             colors.separator, 1.0f);
             if (r > 0 && sheet.row_height(r - 1) == 0) {
-                painter.AddLine(ImVec2(left - w + 3, y0 - 1.5f), ImVec2(left, y0 - 1.5f), colors.hidden);
-                painter.AddLine(ImVec2(left - w + 3, y0 + 1.5f), ImVec2(left, y0 + 1.5f), colors.hidden);
+                painter.AddLine(ImVec2(left - w + 3, y0 - 1.5f), ImVec2(left, y0 - 1.5f),
+                                colors.hidden);
+                painter.AddLine(ImVec2(left - w + 3, y0 + 1.5f), ImVec2(left, y0 + 1.5f),
+                                colors.hidden);
             }
             if (r < kLastRow && sheet.row_height(r + 1) == 0) {
-                painter.AddLine(ImVec2(left - w + 3, y1 - 1.5f), ImVec2(left, y1 - 1.5f), colors.hidden);
-                painter.AddLine(ImVec2(left - w + 3, y1 + 1.5f), ImVec2(left, y1 + 1.5f), colors.hidden);
+                painter.AddLine(ImVec2(left - w + 3, y1 - 1.5f), ImVec2(left, y1 - 1.5f),
+                                colors.hidden);
+                painter.AddLine(ImVec2(left - w + 3, y1 + 1.5f), ImVec2(left, y1 + 1.5f),
+                                colors.hidden);
             }
             const auto end = std::to_chars(digits, digits + sizeof digits, r + 1).ptr;
             centred_text(painter, font_size, ImVec2(left - w, y0), ImVec2(left, y1),

@@ -28,10 +28,18 @@ bool any_button_down() {
 void set_cursor(GridViewState& state, GridCursor cursor) {
     state.cursor = cursor;
     switch (cursor) {
-        case GridCursor::Move: ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll); break;
-        case GridCursor::ResizeColumn: ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW); break;
-        case GridCursor::ResizeRow: ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNS); break;
-        default: ImGui::SetMouseCursor(ImGuiMouseCursor_Arrow); break;
+        case GridCursor::Move:
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
+            break;
+        case GridCursor::ResizeColumn:
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+            break;
+        case GridCursor::ResizeRow:
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNS);
+            break;
+        default:
+            ImGui::SetMouseCursor(ImGuiMouseCursor_Arrow);
+            break;
     }
 }
 
@@ -56,10 +64,10 @@ bool on_selection_border(const GridGeometry& g, const model::Sheet& sheet,
                          const engine::Selection& selection, ImVec2 p) {
     if (selection.ranges.empty()) return false;
     const ScreenRect r = g.range_rect(sheet, selection.ranges.back());
-    const bool inside_outer = p.x >= r.min.x - 3 && p.x <= r.max.x + 3 && p.y >= r.min.y - 3 &&
-                              p.y <= r.max.y + 3;
-    const bool inside_inner = p.x > r.min.x + 3 && p.x < r.max.x - 3 && p.y > r.min.y + 3 &&
-                              p.y < r.max.y - 3;
+    const bool inside_outer =
+        p.x >= r.min.x - 3 && p.x <= r.max.x + 3 && p.y >= r.min.y - 3 && p.y <= r.max.y + 3;
+    const bool inside_inner =
+        p.x > r.min.x + 3 && p.x < r.max.x - 3 && p.y > r.min.y + 3 && p.y < r.max.y - 3;
     return inside_outer && !inside_inner;
 }
 
@@ -92,9 +100,9 @@ void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
         if (idle) tip(tr(kFreezeRowsTip, language));
         return;
     }
-    if (const auto corner = fill_handle(g, sheet, selection);
-        corner && !app.cell_edit && std::abs(p.x - corner->x) <= 4.5f &&
-        std::abs(p.y - corner->y) <= 4.5f) {
+    if (const auto corner = fill_handle(g, sheet, selection); corner && !app.cell_edit &&
+                                                              std::abs(p.x - corner->x) <= 4.5f &&
+                                                              std::abs(p.y - corner->y) <= 4.5f) {
         set_cursor(state, GridCursor::Crosshair);
         if (idle) tip(kFillHandleTip);
         return;
@@ -105,8 +113,8 @@ void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
                               : GridCursor::Cell);
         return;
     }
-    const bool in_col_band = p.y >= g.cells.min.y - g.col_header_height && p.y < g.cells.min.y &&
-                             p.x >= g.cells.min.x;
+    const bool in_col_band =
+        p.y >= g.cells.min.y - g.col_header_height && p.y < g.cells.min.y && p.x >= g.cells.min.x;
     if (in_col_band && selection.ranges.size() == 1) {
         const RangeRef& r = selection.ranges.front();
         const std::uint32_t c = g.col_at(p.x);

@@ -28,8 +28,7 @@ namespace calvix::ui::grid {
 
 void paint_selection_overlay(ImDrawList& painter, const GridGeometry& geometry,
                              const model::Sheet& sheet, const engine::Selection& selection,
-                             const theme::Palette& palette, App& app,
-                             const GridQuadrant& quadrant);
+                             const theme::Palette& palette, App& app, const GridQuadrant& quadrant);
 
 void interact_grid(App& app, toolkit::Context& context, const GridGeometry& geometry,
                    const model::Sheet& sheet);

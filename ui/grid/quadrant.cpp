@@ -57,8 +57,8 @@ void paint_gridlines(const QuadrantPaint& q) {
 // within the margin beside the block, on the same side of the frozen
 // column boundary as the block.
 std::optional<std::uint32_t> overflow_source(const QuadrantPaint& q,
-                                             const std::vector<RangeRef>& merges,
-                                             std::uint32_t row, bool left) {
+                                             const std::vector<RangeRef>& merges, std::uint32_t row,
+                                             bool left) {
     const model::Sheet& sheet = q.sheet;
     const std::uint32_t frozen = q.geometry.frozen_cols;
     std::optional<std::uint32_t> found;
@@ -115,8 +115,9 @@ void paint_quadrant(const QuadrantPaint& q) {
     const model::Sheet& sheet = q.sheet;
 
     // 1. Merged ranges near the block.
-    const RangeRef near{CellRef{q.first_row, q.first_col > kSpillMargin ? q.first_col - kSpillMargin : 0},
-                        CellRef{q.last_row, std::min(q.last_col + kSpillMargin, kLastCol)}};
+    const RangeRef near{
+        CellRef{q.first_row, q.first_col > kSpillMargin ? q.first_col - kSpillMargin : 0},
+        CellRef{q.last_row, std::min(q.last_col + kSpillMargin, kLastCol)}};
     const std::vector<RangeRef> merges = engine::ranges_intersecting(*sheet.merges, near);
 
     // 2. Gridlines.
@@ -124,8 +125,8 @@ void paint_quadrant(const QuadrantPaint& q) {
 
     // 3–4. Visible cells: records and fills.
     std::vector<CellRecord> records;
-    const std::uint64_t cells = std::uint64_t(q.last_row - q.first_row + 1) *
-                                std::uint64_t(q.last_col - q.first_col + 1);
+    const std::uint64_t cells =
+        std::uint64_t(q.last_row - q.first_row + 1) * std::uint64_t(q.last_col - q.first_col + 1);
     records.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cells, 20000)));
     for (std::uint32_t row = q.first_row; row <= q.last_row; ++row) {
         if (sheet.row_height(row) <= 0) continue;

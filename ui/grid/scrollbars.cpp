@@ -37,7 +37,7 @@ ImVec2 take_wheel(toolkit::Context& context, const ScreenRect& bar) {
 // One bar's interaction and thumb. `along` picks the axis (0: x, 1: y).
 struct BarInput {
     const char* id;
-    ScreenRect bar;   // the track
+    ScreenRect bar;         // the track
     ScreenRect thumb_band;  // the cross extent of the thumb
     bool vertical;
     float offset;
@@ -53,7 +53,8 @@ float run_bar(toolkit::Context& context, ImDrawList& painter, const BarInput& in
     const float track = in.vertical ? in.bar.height() : in.bar.width();
     ImGui::SetCursorScreenPos(in.bar.min);
     const ImGuiID id = ImGui::GetID(in.id);
-    ImGui::InvisibleButton(in.id, ImVec2(std::max(in.bar.width(), 1.0f), std::max(in.bar.height(), 1.0f)));
+    ImGui::InvisibleButton(in.id,
+                           ImVec2(std::max(in.bar.width(), 1.0f), std::max(in.bar.height(), 1.0f)));
     const toolkit::Id extent_id = toolkit::id_with(id, "extent");
     const toolkit::Id thumb_id = toolkit::id_with(id, "thumb");
     float extent = in.extent;
@@ -65,14 +66,16 @@ float run_bar(toolkit::Context& context, ImDrawList& painter, const BarInput& in
     const float free = track - t.length;
     ScreenRect thumb;
     if (in.vertical) {
-        thumb = ScreenRect{ImVec2(in.thumb_band.min.x + 3, in.bar.min.y + t.position),
-                           ImVec2(in.thumb_band.min.x + 3 + std::max(0.0f, in.thumb_band.width() - 6),
-                                  in.bar.min.y + t.position + t.length)};
+        thumb =
+            ScreenRect{ImVec2(in.thumb_band.min.x + 3, in.bar.min.y + t.position),
+                       ImVec2(in.thumb_band.min.x + 3 + std::max(0.0f, in.thumb_band.width() - 6),
+                              in.bar.min.y + t.position + t.length)};
     } else {
-        const float x = in.reversed ? in.bar.max.x - t.length - t.position : in.bar.min.x + t.position;
+        const float x =
+            in.reversed ? in.bar.max.x - t.length - t.position : in.bar.min.x + t.position;
         thumb = ScreenRect{ImVec2(x, in.thumb_band.min.y + 3),
-                           ImVec2(x + t.length,
-                                  in.thumb_band.min.y + 3 + std::max(0.0f, in.thumb_band.height() - 6))};
+                           ImVec2(x + t.length, in.thumb_band.min.y + 3 +
+                                                    std::max(0.0f, in.thumb_band.height() - 6))};
     }
 
     float offset = in.offset;
@@ -113,11 +116,12 @@ Thumb scroll_thumb(float track, float visible, float extent, float offset) noexc
     return t;
 }
 
-float vertical_extent(const GridGeometry& g, const model::Sheet& sheet, float visible,
-                      float offset, float maximum) {
+float vertical_extent(const GridGeometry& g, const model::Sheet& sheet, float visible, float offset,
+                      float maximum) {
     std::uint32_t last = 100;
     if (const auto used = sheet.used_range())
-        last = std::clamp<std::uint32_t>(std::min(used->end.row, kLastRow - 10) + 10, 100, kLastRow);
+        last =
+            std::clamp<std::uint32_t>(std::min(used->end.row, kLastRow - 10) + 10, 100, kLastRow);
     const double content = g.row_offset(last) - g.row_offset(g.frozen_rows);
     const float extent = std::max(static_cast<float>(content) - visible, offset);
     return std::clamp(extent, 0.0f, std::max(maximum, 0.0f));
@@ -132,9 +136,9 @@ float horizontal_extent(const GridGeometry& g, const model::Sheet& sheet, float 
     return std::max({static_cast<float>(content) - visible, offset, 0.0f});
 }
 
-void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter,
-                        ScreenRect strip, const GridGeometry& g, const model::Sheet& sheet,
-                        float maximum, const theme::Palette& palette) {
+void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
+                        const GridGeometry& g, const model::Sheet& sheet, float maximum,
+                        const theme::Palette& palette) {
     painter.AddRectFilled(strip.min, strip.max, palette.background.packed());
     const ScreenRect track{ImVec2(strip.min.x, g.cells.min.y + g.frozen_height),
                            ImVec2(strip.max.x, g.cells.max.y)};

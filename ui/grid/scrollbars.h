@@ -45,9 +45,9 @@ float horizontal_extent(const GridGeometry& geometry, const model::Sheet& sheet,
                         float offset);
 
 // The vertical scrollbar in `strip`; stores a changed offset in the App.
-void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter,
-                        ScreenRect strip, const GridGeometry& geometry, const model::Sheet& sheet,
-                        float maximum, const theme::Palette& palette);
+void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
+                        const GridGeometry& geometry, const model::Sheet& sheet, float maximum,
+                        const theme::Palette& palette);
 
 // The horizontal scrollbar in `rect`, for the sheet tab row; uses the last
 // drawn grid frame's geometry.

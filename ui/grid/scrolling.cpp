@@ -18,7 +18,9 @@ ImVec2 max_scroll(const GridGeometry& g) noexcept {
 
 ImVec2 clamp_scroll(ImVec2 scroll, const GridGeometry& g) noexcept {
     const ImVec2 hi = max_scroll(g);
-    const auto fix = [](float v, float top) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, top); };
+    const auto fix = [](float v, float top) {
+        return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, top);
+    };
     return ImVec2(fix(scroll.x, hi.x), fix(scroll.y, hi.y));
 }
 
@@ -27,7 +29,8 @@ ImVec2 wheel_scroll(ImVec2 scroll, ImVec2 delta, bool shift, bool right_to_left,
     if (delta.x == 0 && shift) delta = ImVec2(delta.y, 0);
     if (right_to_left) delta.x = -delta.x;
     if (!(zoom > 0)) return scroll;
-    return ImVec2(std::max(0.0f, scroll.x - delta.x / zoom), std::max(0.0f, scroll.y - delta.y / zoom));
+    return ImVec2(std::max(0.0f, scroll.x - delta.x / zoom),
+                  std::max(0.0f, scroll.y - delta.y / zoom));
 }
 
 ImVec2 scroll_into_view(const GridGeometry& g, const model::Sheet& sheet, CellRef target,

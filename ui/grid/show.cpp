@@ -87,8 +87,8 @@ void show_grid(App& app, toolkit::Context& context) {
     // 1. Area: the scrollbar strip at the trailing edge, the grid beside it.
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
-    const ScreenRect area{origin, ImVec2(origin.x + std::max(avail.x, 0.0f),
-                                         origin.y + std::max(avail.y, 0.0f))};
+    const ScreenRect area{
+        origin, ImVec2(origin.x + std::max(avail.x, 0.0f), origin.y + std::max(avail.y, 0.0f))};
     const float strip_width = std::min(14.0f, area.width());
     const bool rtl = active.sheet && active.sheet->right_to_left;
     ScreenRect strip = area, grid_rect = area;
@@ -100,9 +100,10 @@ void show_grid(App& app, toolkit::Context& context) {
         grid_rect.max.x = strip.min.x;
     }
     ImGui::SetCursorScreenPos(grid_rect.min);
-    ImGui::InvisibleButton("calvix.grid",
-                           ImVec2(std::max(grid_rect.width(), 1.0f), std::max(grid_rect.height(), 1.0f)),
-                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    ImGui::InvisibleButton(
+        "calvix.grid",
+        ImVec2(std::max(grid_rect.width(), 1.0f), std::max(grid_rect.height(), 1.0f)),
+        ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
                          grid_rect.contains(io.MousePos);
     state.grid_rect = grid_rect;
@@ -117,7 +118,8 @@ void show_grid(App& app, toolkit::Context& context) {
     const bool zooming = wheel.ctrl && wheel.notches.y != 0;
     const double now = context.frame_input().time.value_or(ImGui::GetTime());
     if (zooming)
-        add_zoom_notches(state.zoom, doc_id, active.index, active.sheet->zoom, wheel.notches.y, now);
+        add_zoom_notches(state.zoom, doc_id, active.index, active.sheet->zoom, wheel.notches.y,
+                         now);
 
     // 4. The zoom animation sends one zoom per frame until it arrives.
     const bool screenshot = app.control.screenshot_open && app.control.screenshot_open(app);
@@ -136,14 +138,15 @@ void show_grid(App& app, toolkit::Context& context) {
 
     // 5. Wheel scrolling.
     if (!zooming && (wheel.notches.x != 0 || wheel.notches.y != 0))
-        scroll = wheel_scroll(scroll,
-                              ImVec2(wheel.notches.x * kWheelNotchPoints,
-                                     wheel.notches.y * kWheelNotchPoints),
-                              io.KeyShift, rtl, 0.8f * zoom_factor(sheet.zoom));
+        scroll = wheel_scroll(
+            scroll,
+            ImVec2(wheel.notches.x * kWheelNotchPoints, wheel.notches.y * kWheelNotchPoints),
+            io.KeyShift, rtl, 0.8f * zoom_factor(sheet.zoom));
 
     // 7. Bounds.
     const bool page_view = sheet.view == model::SheetView::PageLayout;
-    GridGeometry g = GridGeometry::build(page_view, sheet, grid_rect, grid_rect, scroll.x, scroll.y);
+    GridGeometry g =
+        GridGeometry::build(page_view, sheet, grid_rect, grid_rect, scroll.x, scroll.y);
     scroll = clamp_scroll(scroll, g);
 
     // 8. Scroll into view on request.

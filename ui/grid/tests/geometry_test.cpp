@@ -1,11 +1,12 @@
 // Grid geometry: positions, lookups, headings and frozen panes.
+#include "ui/grid/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/limits.h"
 #include "model/sheet.h"
-#include "ui/grid/geometry.h"
 
 namespace calvix::ui::grid {
 namespace {
@@ -81,7 +82,7 @@ TEST(GridGeometryTest, HiddenColumnTakesNoSpace) {
 TEST(GridGeometryTest, FrozenColumnsAndRows) {
     model::Sheet s = sheet_with();
     s.freeze = std::pair<std::uint32_t, std::uint32_t>{3, 2};  // 3 rows, 2 columns
-    const float scroll_x = 64 * 10 + 20;  // into column 12 by 20 pixels
+    const float scroll_x = 64 * 10 + 20;                       // into column 12 by 20 pixels
     const GridGeometry g = GridGeometry::for_sheet(s, kRect, scroll_x, 0);
     EXPECT_FLOAT_EQ(g.frozen_width, 2 * 51.2f);
     EXPECT_FLOAT_EQ(g.frozen_height, 3 * 16.0f);
