@@ -6,7 +6,7 @@ CALVIX_PACKAGES=(
     libicu-dev libre2-dev libssl-dev nlohmann-json3-dev zlib1g-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-19 libclang-rt-19-dev
-    libimgui-dev libglfw3-dev libgl-dev libpng-dev libfreetype-dev xvfb xauth
+    libimgui-dev libglfw3-dev libgl-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev xvfb xauth
     python3
 )
 # What the running program calls on the desktop: the file pickers and the

@@ -75,7 +75,7 @@ GridGeometry GridGeometry::for_sheet(const model::Sheet& sheet, ScreenRect rect,
 
     // The row headings are as wide as the last visible row's number needs,
     // looking 200 sheet pixels ahead.
-    const double look = static_cast<double>(rect.max.y - rect.min.y) / g.zoom + scroll_y + 200.0;
+    const double look = static_cast<double>(rect.y1 - rect.y0) / g.zoom + scroll_y + 200.0;
     const std::uint32_t last = look <= 0 ? 0 : g.row_axis->index_at(look);
     const float digits = std::floor(std::log10(static_cast<float>(last) + 1.0f)) + 1.0f;
     g.row_header_width =
@@ -102,9 +102,8 @@ GridGeometry GridGeometry::for_sheet(const model::Sheet& sheet, ScreenRect rect,
     }
 
     g.rect = rect;
-    g.cells.min = ImVec2(rect.min.x + g.row_gutter_width + g.row_header_width,
-                         rect.min.y + g.col_gutter_height + g.col_header_height);
-    g.cells.max = rect.max;
+    g.cells = ScreenRect{rect.x0 + g.row_gutter_width + g.row_header_width,
+                         rect.y0 + g.col_gutter_height + g.col_header_height, rect.x1, rect.y1};
     g.scroll = ImVec2(scroll_x, scroll_y);
     g.frozen_width = static_cast<float>(g.col_axis->offset_of(g.frozen_cols)) * g.zoom;
     g.frozen_height = static_cast<float>(g.row_axis->offset_of(g.frozen_rows)) * g.zoom;
@@ -129,39 +128,38 @@ double GridGeometry::row_offset(std::uint32_t row) const noexcept {
 }
 
 float GridGeometry::col_x(std::uint32_t col) const noexcept {
-    if (!col_axis) return cells.min.x;
-    return axis_position(*col_axis, col, frozen_cols, frozen_width, scroll.x, cells.min.x, zoom);
+    if (!col_axis) return cells.x0;
+    return axis_position(*col_axis, col, frozen_cols, frozen_width, scroll.x, cells.x0, zoom);
 }
 
 float GridGeometry::row_y(std::uint32_t row) const noexcept {
-    if (!row_axis) return cells.min.y;
-    return axis_position(*row_axis, row, frozen_rows, frozen_height, scroll.y, cells.min.y, zoom);
+    if (!row_axis) return cells.y0;
+    return axis_position(*row_axis, row, frozen_rows, frozen_height, scroll.y, cells.y0, zoom);
 }
 
 std::uint32_t GridGeometry::col_at(float x) const noexcept {
     if (!col_axis) return 0;
-    return axis_index(*col_axis, x, frozen_cols, frozen_width, scroll.x, cells.min.x, zoom);
+    return axis_index(*col_axis, x, frozen_cols, frozen_width, scroll.x, cells.x0, zoom);
 }
 
 std::uint32_t GridGeometry::row_at(float y) const noexcept {
     if (!row_axis) return 0;
-    return axis_index(*row_axis, y, frozen_rows, frozen_height, scroll.y, cells.min.y, zoom);
+    return axis_index(*row_axis, y, frozen_rows, frozen_height, scroll.y, cells.y0, zoom);
 }
 
 ScreenRect cell_screen_rect(const GridGeometry& geometry, const model::Sheet& sheet,
                             std::uint32_t row, std::uint32_t col) noexcept {
-    ScreenRect r;
-    r.min = ImVec2(geometry.col_x(col), geometry.row_y(row));
-    r.max = ImVec2(r.min.x + sheet.col_width(col) * geometry.zoom,
-                   r.min.y + sheet.row_height(row) * geometry.zoom);
-    return r;
+    const float x = geometry.col_x(col);
+    const float y = geometry.row_y(row);
+    return ScreenRect{x, y, x + sheet.col_width(col) * geometry.zoom,
+                      y + sheet.row_height(row) * geometry.zoom};
 }
 
 ScreenRect GridGeometry::range_rect(const model::Sheet& sheet,
                                     const RangeRef& range) const noexcept {
     const ScreenRect a = cell_screen_rect(*this, sheet, range.start.row, range.start.col);
     const ScreenRect b = cell_screen_rect(*this, sheet, range.end.row, range.end.col);
-    return ScreenRect{a.min, b.max};
+    return rect_of(rect_min(a), rect_max(b));
 }
 
 std::vector<ScreenRect> GridGeometry::pane_clips(const RangeRef& range) const {
@@ -170,26 +168,25 @@ std::vector<ScreenRect> GridGeometry::pane_clips(const RangeRef& range) const {
     };
     Span cols[2], rows[2];
     int nc = 0, nr = 0;
-    const float split_x = cells.min.x + frozen_width;
-    const float split_y = cells.min.y + frozen_height;
-    if (range.start.col < frozen_cols) cols[nc++] = {cells.min.x, split_x};
-    if (range.end.col >= frozen_cols) cols[nc++] = {split_x, cells.max.x};
-    if (range.start.row < frozen_rows) rows[nr++] = {cells.min.y, split_y};
-    if (range.end.row >= frozen_rows) rows[nr++] = {split_y, cells.max.y};
+    const float split_x = cells.x0 + frozen_width;
+    const float split_y = cells.y0 + frozen_height;
+    if (range.start.col < frozen_cols) cols[nc++] = {cells.x0, split_x};
+    if (range.end.col >= frozen_cols) cols[nc++] = {split_x, cells.x1};
+    if (range.start.row < frozen_rows) rows[nr++] = {cells.y0, split_y};
+    if (range.end.row >= frozen_rows) rows[nr++] = {split_y, cells.y1};
     std::vector<ScreenRect> out;
     out.reserve(static_cast<std::size_t>(nc * nr));
     for (int r = 0; r < nr; ++r)
         for (int c = 0; c < nc; ++c)
-            out.push_back(
-                ScreenRect{ImVec2(cols[c].lo, rows[r].lo), ImVec2(cols[c].hi, rows[r].hi)});
+            out.push_back(rect_of(ImVec2(cols[c].lo, rows[r].lo), ImVec2(cols[c].hi, rows[r].hi)));
     return out;
 }
 
 bool GridGeometry::hidden_by_frozen_panes(const model::Sheet& sheet, std::uint32_t row,
                                           std::uint32_t col) const noexcept {
     const ScreenRect r = cell_screen_rect(*this, sheet, row, col);
-    if (frozen_cols > 0 && col >= frozen_cols && cells.min.x + frozen_width >= r.max.x) return true;
-    if (frozen_rows > 0 && row >= frozen_rows) return cells.min.y + frozen_height >= r.max.y;
+    if (frozen_cols > 0 && col >= frozen_cols && cells.x0 + frozen_width >= r.x1) return true;
+    if (frozen_rows > 0 && row >= frozen_rows) return cells.y0 + frozen_height >= r.y1;
     return false;
 }
 

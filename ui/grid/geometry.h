@@ -19,6 +19,7 @@
 #include "core/cell_ref.h"
 #include "engine/helpers/outline_groups.h"
 #include "model/geometry.h"
+#include "ui/grid/cell/cell_painter.h"
 
 namespace calvix::model {
 struct Sheet;
@@ -26,20 +27,19 @@ struct Sheet;
 
 namespace calvix::ui::grid {
 
-// A screen rectangle in points.
-struct ScreenRect {
-    ImVec2 min{0, 0};
-    ImVec2 max{0, 0};
-
-    float width() const noexcept { return max.x - min.x; }
-    float height() const noexcept { return max.y - min.y; }
-    bool contains(ImVec2 p) const noexcept {
-        return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
-    }
-    friend bool operator==(const ScreenRect& a, const ScreenRect& b) noexcept {
-        return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-    }
-};
+// Corners of a screen rectangle as toolkit points, and back.
+inline ImVec2 rect_min(const ScreenRect& r) noexcept {
+    return ImVec2(r.x0, r.y0);
+}
+inline ImVec2 rect_max(const ScreenRect& r) noexcept {
+    return ImVec2(r.x1, r.y1);
+}
+inline ScreenRect rect_of(ImVec2 min, ImVec2 max) noexcept {
+    return ScreenRect{min.x, min.y, max.x, max.y};
+}
+inline bool rect_contains(const ScreenRect& r, ImVec2 p) noexcept {
+    return p.x >= r.x0 && p.x < r.x1 && p.y >= r.y0 && p.y < r.y1;
+}
 
 // The outline groups of one axis and the deepest level present (0 to 7).
 struct OutlineLevels {

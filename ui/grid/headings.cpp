@@ -78,15 +78,15 @@ void centred_text(ImDrawList& painter, float size, ImVec2 min, ImVec2 max, ImU32
 void column_headings(ImDrawList& painter, const GridGeometry& g, const model::Sheet& sheet,
                      const engine::Selection& selection, std::span<const GridQuadrant> quadrants,
                      const HeadingColors& colors, float font_size) {
-    const float top = g.cells.min.y;
+    const float top = g.cells.y0;
     const float h = g.col_header_height;
     std::vector<std::pair<std::uint32_t, float>> labelled;
     for (const GridQuadrant& q : quadrants) {
         if (q.empty()) continue;
         // A heading scrolled under the frozen columns stays under them.
-        painter.PushClipRect(ImVec2(q.rect.min.x, top - h), ImVec2(q.rect.max.x, top), true);
+        painter.PushClipRect(ImVec2(q.rect.x0, top - h), ImVec2(q.rect.x1, top), true);
         for (std::uint32_t c = q.first_col; c <= q.last_col; ++c) {
-            const auto key = std::make_pair(c, q.rect.min.x);
+            const auto key = std::make_pair(c, q.rect.x0);
             if (std::find(labelled.begin(), labelled.end(), key) != labelled.end()) continue;
             const float width = sheet.col_width(c) * g.zoom;
             if (!(width > 0)) continue;
@@ -124,15 +124,15 @@ void column_headings(ImDrawList& painter, const GridGeometry& g, const model::Sh
 void row_headings(ImDrawList& painter, const GridGeometry& g, const model::Sheet& sheet,
                   const engine::Selection& selection, std::span<const GridQuadrant> quadrants,
                   const HeadingColors& colors, float font_size) {
-    const float left = g.cells.min.x;
+    const float left = g.cells.x0;
     const float w = g.row_header_width;
     std::vector<std::pair<std::uint32_t, float>> labelled;
     char digits[16];
     for (const GridQuadrant& q : quadrants) {
         if (q.empty()) continue;
-        painter.PushClipRect(ImVec2(left - w, q.rect.min.y), ImVec2(left, q.rect.max.y), true);
+        painter.PushClipRect(ImVec2(left - w, q.rect.y0), ImVec2(left, q.rect.y1), true);
         for (std::uint32_t r = q.first_row; r <= q.last_row; ++r) {
-            const auto key = std::make_pair(r, q.rect.min.y);
+            const auto key = std::make_pair(r, q.rect.y0);
             if (std::find(labelled.begin(), labelled.end(), key) != labelled.end()) continue;
             const float height = sheet.row_height(r) * g.zoom;
             if (!(height > 0)) continue;
@@ -175,28 +175,28 @@ float heading_font_size(const GridGeometry& g) noexcept {
 }
 
 ScreenRect column_freeze_handle(const GridGeometry& g) noexcept {
-    const float b = g.cells.min.x + g.frozen_width;
-    const float top = g.cells.min.y - g.col_header_height;
-    return ScreenRect{ImVec2(b - 1.5f, top), ImVec2(b + 1.5f, top + g.col_header_height * 0.4f)};
+    const float b = g.cells.x0 + g.frozen_width;
+    const float top = g.cells.y0 - g.col_header_height;
+    return rect_of(ImVec2(b - 1.5f, top), ImVec2(b + 1.5f, top + g.col_header_height * 0.4f));
 }
 
 ScreenRect column_freeze_zone(const GridGeometry& g) noexcept {
     ScreenRect r = column_freeze_handle(g);
-    r.min.x -= 1.5f;
-    r.max.x += 1.5f;
+    r.x0 -= 1.5f;
+    r.x1 += 1.5f;
     return r;
 }
 
 ScreenRect row_freeze_handle(const GridGeometry& g) noexcept {
-    const float c = g.cells.min.y + g.frozen_height;
-    const float left = g.cells.min.x - g.row_header_width;
-    return ScreenRect{ImVec2(left, c - 1.5f), ImVec2(left + g.row_header_width * 0.4f, c + 1.5f)};
+    const float c = g.cells.y0 + g.frozen_height;
+    const float left = g.cells.x0 - g.row_header_width;
+    return rect_of(ImVec2(left, c - 1.5f), ImVec2(left + g.row_header_width * 0.4f, c + 1.5f));
 }
 
 ScreenRect row_freeze_zone(const GridGeometry& g) noexcept {
     ScreenRect r = row_freeze_handle(g);
-    r.min.y -= 1.5f;
-    r.max.y += 1.5f;
+    r.y0 -= 1.5f;
+    r.y1 += 1.5f;
     return r;
 }
 
@@ -205,14 +205,14 @@ void paint_headings(ImDrawList& painter, const GridGeometry& g, const model::She
                     const theme::Palette& palette) {
     if (!sheet.show_headings) return;
     const HeadingColors colors(palette);
-    const float left = g.cells.min.x;
-    const float top = g.cells.min.y;
+    const float left = g.cells.x0;
+    const float top = g.cells.y0;
     const float w = g.row_header_width;
     const float h = g.col_header_height;
     const float font_size = heading_font_size(g);
 
-    painter.AddRectFilled(ImVec2(left, top - h), ImVec2(g.rect.max.x, top), colors.band);
-    painter.AddRectFilled(ImVec2(left - w, top), ImVec2(left, g.rect.max.y), colors.band);
+    painter.AddRectFilled(ImVec2(left, top - h), ImVec2(g.rect.x1, top), colors.band);
+    painter.AddRectFilled(ImVec2(left - w, top), ImVec2(left, g.rect.y1), colors.band);
 
     column_headings(painter, g, sheet, selection, quadrants, colors, font_size);
     row_headings(painter, g, sheet, selection, quadrants, colors, font_size);
@@ -220,15 +220,15 @@ void paint_headings(ImDrawList& painter, const GridGeometry& g, const model::She
     painter.AddRectFilled(ImVec2(left - w, top - h), ImVec2(left, top), colors.band);
     painter.AddTriangleFilled(ImVec2(left - 3, top - h + 5), ImVec2(left - 3, top - 3),
                               ImVec2(left - w + 7, top - 3), IM_COL32(0xBE, 0xBE, 0xBE, 0xFF));
-    painter.AddLine(ImVec2(left - w, top - 0.5f), ImVec2(g.rect.max.x, top - 0.5f),
-                    colors.separator, 1.0f);
-    painter.AddLine(ImVec2(left - 0.5f, top - h), ImVec2(left - 0.5f, g.rect.max.y),
-                    colors.separator, 1.0f);
+    painter.AddLine(ImVec2(left - w, top - 0.5f), ImVec2(g.rect.x1, top - 0.5f), colors.separator,
+                    1.0f);
+    painter.AddLine(ImVec2(left - 0.5f, top - h), ImVec2(left - 0.5f, g.rect.y1), colors.separator,
+                    1.0f);
 
     const ScreenRect ch = column_freeze_handle(g);
-    painter.AddRectFilled(ch.min, ch.max, kFreezeColor, 1.0f);
+    painter.AddRectFilled(rect_min(ch), rect_max(ch), kFreezeColor, 1.0f);
     const ScreenRect rh = row_freeze_handle(g);
-    painter.AddRectFilled(rh.min, rh.max, kFreezeColor, 1.0f);
+    painter.AddRectFilled(rect_min(rh), rect_max(rh), kFreezeColor, 1.0f);
 }
 
 }  // namespace calvix::ui::grid

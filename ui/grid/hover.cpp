@@ -55,8 +55,8 @@ std::optional<ImVec2> fill_handle(const GridGeometry& g, const model::Sheet& she
     if (selection.ranges.empty()) return std::nullopt;
     const RangeRef& last = selection.ranges.back();
     const ScreenRect r = cell_screen_rect(g, sheet, last.end.row, last.end.col);
-    if (!g.cells.contains(ImVec2(r.max.x - 0.01f, r.max.y - 0.01f))) return std::nullopt;
-    return r.max;
+    if (!rect_contains(g.cells, ImVec2(r.x1 - 0.01f, r.y1 - 0.01f))) return std::nullopt;
+    return rect_max(r);
 }
 
 // Within 3 points of the last range's outline.
@@ -65,9 +65,8 @@ bool on_selection_border(const GridGeometry& g, const model::Sheet& sheet,
     if (selection.ranges.empty()) return false;
     const ScreenRect r = g.range_rect(sheet, selection.ranges.back());
     const bool inside_outer =
-        p.x >= r.min.x - 3 && p.x <= r.max.x + 3 && p.y >= r.min.y - 3 && p.y <= r.max.y + 3;
-    const bool inside_inner =
-        p.x > r.min.x + 3 && p.x < r.max.x - 3 && p.y > r.min.y + 3 && p.y < r.max.y - 3;
+        p.x >= r.x0 - 3 && p.x <= r.x1 + 3 && p.y >= r.y0 - 3 && p.y <= r.y1 + 3;
+    const bool inside_inner = p.x > r.x0 + 3 && p.x < r.x1 - 3 && p.y > r.y0 + 3 && p.y < r.y1 - 3;
     return inside_outer && !inside_inner;
 }
 
@@ -79,15 +78,16 @@ void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
     const ImVec2 p = ImGui::GetIO().MousePos;
     const std::uint8_t language = app.ui_state.language;
     const bool headings = sheet.show_headings;
-    const bool in_col_zone = headings && column_freeze_zone(g).contains(p);
-    const bool in_row_zone = headings && row_freeze_zone(g).contains(p);
+    const bool in_col_zone = headings && rect_contains(column_freeze_zone(g), p);
+    const bool in_row_zone = headings && rect_contains(row_freeze_zone(g), p);
 
     if (!hovered) {
         state.hovered.reset();
         return;
     }
     state.hovered.reset();
-    if (!in_col_zone && !in_row_zone && g.cells.contains(p)) state.hovered = g.cell_at(p.x, p.y);
+    if (!in_col_zone && !in_row_zone && rect_contains(g.cells, p))
+        state.hovered = g.cell_at(p.x, p.y);
 
     const bool idle = !any_button_down();
     if (in_col_zone) {
@@ -107,14 +107,14 @@ void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
         if (idle) tip(kFillHandleTip);
         return;
     }
-    if (g.cells.contains(p)) {
+    if (rect_contains(g.cells, p)) {
         set_cursor(state, !app.cell_edit && on_selection_border(g, sheet, selection, p)
                               ? GridCursor::Move
                               : GridCursor::Cell);
         return;
     }
     const bool in_col_band =
-        p.y >= g.cells.min.y - g.col_header_height && p.y < g.cells.min.y && p.x >= g.cells.min.x;
+        p.y >= g.cells.y0 - g.col_header_height && p.y < g.cells.y0 && p.x >= g.cells.x0;
     if (in_col_band && selection.ranges.size() == 1) {
         const RangeRef& r = selection.ranges.front();
         const std::uint32_t c = g.col_at(p.x);

@@ -10,6 +10,7 @@
 #include "engine/helpers/sheet_walks.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
+#include "ui/grid/cell/cell_text_layout.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::grid {
@@ -64,7 +65,8 @@ std::optional<std::uint32_t> overflow_source(const QuadrantPaint& q,
     std::optional<std::uint32_t> found;
     if (left) {
         if (q.first_col == 0) return std::nullopt;
-        const std::uint32_t stop = q.first_col > kSpillMargin ? q.first_col - kSpillMargin : 0;
+        const std::uint32_t stop =
+            q.first_col > kSpillMarginColumns ? q.first_col - kSpillMarginColumns : 0;
         for (std::uint32_t c = q.first_col - 1;; --c) {
             if (sheet.value_ref_at(row, c) || merge_holding(merges, row, c)) {
                 found = c;
@@ -73,7 +75,7 @@ std::optional<std::uint32_t> overflow_source(const QuadrantPaint& q,
             if (c == stop) break;
         }
     } else {
-        const std::uint32_t stop = std::min(q.last_col + kSpillMargin, kLastCol);
+        const std::uint32_t stop = std::min(q.last_col + kSpillMarginColumns, kLastCol);
         for (std::uint32_t c = q.last_col + 1; c <= stop; ++c)
             if (sheet.value_ref_at(row, c) || merge_holding(merges, row, c)) {
                 found = c;
@@ -95,15 +97,15 @@ void paint_markers(const QuadrantPaint& q, const CellRecord& rec) {
     if (comment != q.sheet.comments->end()) {
         const ImU32 color = comment->second.threaded ? IM_COL32(0x88, 0x55, 0xC8, 0xFF)
                                                      : IM_COL32(0xD0, 0x2E, 0x2E, 0xFF);
-        q.painter.AddTriangleFilled(ImVec2(r.max.x, r.min.y), ImVec2(r.max.x, r.min.y + m),
-                                    ImVec2(r.max.x - m, r.min.y), color);
+        q.painter.AddTriangleFilled(ImVec2(r.x1, r.y0), ImVec2(r.x1, r.y0 + m),
+                                    ImVec2(r.x1 - m, r.y0), color);
     }
     if (!q.sheet.show_formulas) {
         const model::Cell* cell = q.sheet.cells.get(rec.row, rec.col);
         if (cell && !cell->formula && cell->value.is_text() &&
             parse_plain_number(cell->value.as_text()))
-            q.painter.AddTriangleFilled(ImVec2(r.min.x, r.min.y), ImVec2(r.min.x + m, r.min.y),
-                                        ImVec2(r.min.x, r.min.y + m), q.palette.green.packed());
+            q.painter.AddTriangleFilled(ImVec2(r.x0, r.y0), ImVec2(r.x0 + m, r.y0),
+                                        ImVec2(r.x0, r.y0 + m), q.palette.green.packed());
     }
 }
 
@@ -116,8 +118,9 @@ void paint_quadrant(const QuadrantPaint& q) {
 
     // 1. Merged ranges near the block.
     const RangeRef near{
-        CellRef{q.first_row, q.first_col > kSpillMargin ? q.first_col - kSpillMargin : 0},
-        CellRef{q.last_row, std::min(q.last_col + kSpillMargin, kLastCol)}};
+        CellRef{q.first_row,
+                q.first_col > kSpillMarginColumns ? q.first_col - kSpillMarginColumns : 0},
+        CellRef{q.last_row, std::min(q.last_col + kSpillMarginColumns, kLastCol)}};
     const std::vector<RangeRef> merges = engine::ranges_intersecting(*sheet.merges, near);
 
     // 2. Gridlines.
@@ -140,8 +143,8 @@ void paint_quadrant(const QuadrantPaint& q) {
                 if (!top_left && !first_here) continue;
                 rec = CellRecord{m->start.row, m->start.col, g.range_rect(sheet, *m), true};
                 // Without a fill of its own a merge hides the gridlines inside it.
-                q.painter.AddRectFilled(ImVec2(rec.rect.min.x + 0.5f, rec.rect.min.y + 0.5f),
-                                        ImVec2(rec.rect.max.x - 0.5f, rec.rect.max.y - 0.5f),
+                q.painter.AddRectFilled(ImVec2(rec.rect.x0 + 0.5f, rec.rect.y0 + 0.5f),
+                                        ImVec2(rec.rect.x1 - 0.5f, rec.rect.y1 - 0.5f),
                                         IM_COL32_WHITE);
             } else {
                 rec.rect = cell_screen_rect(g, sheet, row, col);

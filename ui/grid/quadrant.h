@@ -34,10 +34,6 @@ struct QuadrantPaint {
     std::uint32_t last_col = 0;
 };
 
-// Columns scanned on each side of a block for merges and for text that
-// spills into it.
-inline constexpr std::uint32_t kSpillMargin = 20;
-
 void paint_quadrant(const QuadrantPaint& q);
 
 }  // namespace calvix::ui::grid

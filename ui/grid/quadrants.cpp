@@ -36,19 +36,19 @@ std::vector<GridQuadrant> grid_quadrants(const GridGeometry& g) {
     const auto [c0, c1] = scrolled_cols(g);
     const std::uint32_t f = g.frozen_rows;
     const std::uint32_t c = g.frozen_cols;
-    const float split_x = g.cells.min.x + g.frozen_width;
-    const float split_y = g.cells.min.y + g.frozen_height;
+    const float split_x = g.cells.x0 + g.frozen_width;
+    const float split_y = g.cells.y0 + g.frozen_height;
     std::vector<GridQuadrant> out;
     out.reserve(4);
-    out.push_back({r0, r1, c0, c1, ScreenRect{ImVec2(split_x, split_y), g.cells.max}});
+    out.push_back({r0, r1, c0, c1, rect_of(ImVec2(split_x, split_y), rect_max(g.cells))});
     if (f > 0)
-        out.push_back({0, f - 1, c0, c1,
-                       ScreenRect{ImVec2(split_x, g.cells.min.y), ImVec2(g.cells.max.x, split_y)}});
+        out.push_back(
+            {0, f - 1, c0, c1, rect_of(ImVec2(split_x, g.cells.y0), ImVec2(g.cells.x1, split_y))});
     if (c > 0)
-        out.push_back({r0, r1, 0, c - 1,
-                       ScreenRect{ImVec2(g.cells.min.x, split_y), ImVec2(split_x, g.cells.max.y)}});
+        out.push_back(
+            {r0, r1, 0, c - 1, rect_of(ImVec2(g.cells.x0, split_y), ImVec2(split_x, g.cells.y1))});
     if (f > 0 && c > 0)
-        out.push_back({0, f - 1, 0, c - 1, ScreenRect{g.cells.min, ImVec2(split_x, split_y)}});
+        out.push_back({0, f - 1, 0, c - 1, rect_of(rect_min(g.cells), ImVec2(split_x, split_y))});
     return out;
 }
 

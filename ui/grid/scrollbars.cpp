@@ -22,7 +22,7 @@ namespace {
 // the events are taken so that nothing else scrolls with them.
 ImVec2 take_wheel(toolkit::Context& context, const ScreenRect& bar) {
     ImVec2 sum(0, 0);
-    if (!bar.contains(ImGui::GetIO().MousePos)) return sum;
+    if (!rect_contains(bar, ImGui::GetIO().MousePos)) return sum;
     auto& events = context.events();
     std::erase_if(events, [&](const toolkit::InputEvent& e) {
         const auto* w = std::get_if<toolkit::WheelEvent>(&e);
@@ -51,7 +51,7 @@ float run_bar(toolkit::Context& context, ImDrawList& painter, const BarInput& in
               const theme::Palette& palette, float wheel_points, float zoom) {
     ImGuiIO& io = ImGui::GetIO();
     const float track = in.vertical ? in.bar.height() : in.bar.width();
-    ImGui::SetCursorScreenPos(in.bar.min);
+    ImGui::SetCursorScreenPos(rect_min(in.bar));
     const ImGuiID id = ImGui::GetID(in.id);
     ImGui::InvisibleButton(in.id,
                            ImVec2(std::max(in.bar.width(), 1.0f), std::max(in.bar.height(), 1.0f)));
@@ -66,27 +66,25 @@ float run_bar(toolkit::Context& context, ImDrawList& painter, const BarInput& in
     const float free = track - t.length;
     ScreenRect thumb;
     if (in.vertical) {
-        thumb =
-            ScreenRect{ImVec2(in.thumb_band.min.x + 3, in.bar.min.y + t.position),
-                       ImVec2(in.thumb_band.min.x + 3 + std::max(0.0f, in.thumb_band.width() - 6),
-                              in.bar.min.y + t.position + t.length)};
+        thumb = rect_of(ImVec2(in.thumb_band.x0 + 3, in.bar.y0 + t.position),
+                        ImVec2(in.thumb_band.x0 + 3 + std::max(0.0f, in.thumb_band.width() - 6),
+                               in.bar.y0 + t.position + t.length));
     } else {
-        const float x =
-            in.reversed ? in.bar.max.x - t.length - t.position : in.bar.min.x + t.position;
-        thumb = ScreenRect{ImVec2(x, in.thumb_band.min.y + 3),
-                           ImVec2(x + t.length, in.thumb_band.min.y + 3 +
-                                                    std::max(0.0f, in.thumb_band.height() - 6))};
+        const float x = in.reversed ? in.bar.x1 - t.length - t.position : in.bar.x0 + t.position;
+        thumb = rect_of(ImVec2(x, in.thumb_band.y0 + 3),
+                        ImVec2(x + t.length,
+                               in.thumb_band.y0 + 3 + std::max(0.0f, in.thumb_band.height() - 6)));
     }
 
     float offset = in.offset;
     const float pointer = in.vertical ? io.MousePos.y : io.MousePos.x;
     const float direction = in.reversed ? -1.0f : 1.0f;
     if (ImGui::IsItemActivated() && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
-        const bool on_thumb = in.vertical ? pointer >= thumb.min.y && pointer < thumb.max.y
-                                          : pointer >= thumb.min.x && pointer < thumb.max.x;
+        const bool on_thumb = in.vertical ? pointer >= thumb.y0 && pointer < thumb.y1
+                                          : pointer >= thumb.x0 && pointer < thumb.x1;
         context.memory().insert(thumb_id, on_thumb);
         if (!on_thumb) {
-            const bool before = in.vertical ? pointer < thumb.min.y : pointer < thumb.min.x;
+            const bool before = in.vertical ? pointer < thumb.y0 : pointer < thumb.x0;
             // Before the thumb means back, except on a reversed bar.
             offset += (before != in.reversed) ? -in.visible : in.visible;
         }
@@ -98,8 +96,8 @@ float run_bar(toolkit::Context& context, ImDrawList& painter, const BarInput& in
     }
     if (wheel_points != 0 && zoom > 0) offset -= wheel_points / zoom;
 
-    const bool hot = dragging || thumb.contains(io.MousePos);
-    painter.AddRectFilled(thumb.min, thumb.max,
+    const bool hot = dragging || rect_contains(thumb, io.MousePos);
+    painter.AddRectFilled(rect_min(thumb), rect_max(thumb),
                           (hot ? palette.text_secondary : palette.text_faint).packed(), 4.0f);
     return offset;
 }
@@ -139,9 +137,8 @@ float horizontal_extent(const GridGeometry& g, const model::Sheet& sheet, float 
 void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
                         const GridGeometry& g, const model::Sheet& sheet, float maximum,
                         const theme::Palette& palette) {
-    painter.AddRectFilled(strip.min, strip.max, palette.background.packed());
-    const ScreenRect track{ImVec2(strip.min.x, g.cells.min.y + g.frozen_height),
-                           ImVec2(strip.max.x, g.cells.max.y)};
+    painter.AddRectFilled(rect_min(strip), rect_max(strip), palette.background.packed());
+    const ScreenRect track{strip.x0, g.cells.y0 + g.frozen_height, strip.x1, g.cells.y1};
     if (!(track.height() > 0) || !(strip.width() > 0)) return;
     const float z = g.zoom;
     const float visible = track.height() / z;
@@ -176,7 +173,7 @@ void show_hscroll(App& app, toolkit::Context& context, ScreenRect r,
     const float visible = std::max(0.0f, (g.cells.width() - g.frozen_width) / z);
     const float offset = app.scroll_offset().first;
     const float extent = horizontal_extent(g, sheet, visible, offset);
-    painter.AddRectFilled(r.min, r.max, palette.background.packed());
+    painter.AddRectFilled(rect_min(r), rect_max(r), palette.background.packed());
     ImVec2 wheel = take_wheel(context, r);
     // A plain wheel over the bar scrolls it sideways.
     float turn = wheel.x != 0 ? wheel.x : wheel.y;

@@ -37,21 +37,21 @@ ImVec2 scroll_into_view(const GridGeometry& g, const model::Sheet& sheet, CellRe
                         std::optional<CellRef> previous_active) noexcept {
     ImVec2 s = g.scroll;
     const ScreenRect r = cell_screen_rect(g, sheet, target.row, target.col);
-    const float left = g.cells.min.x + g.frozen_width;
-    const float top = g.cells.min.y + g.frozen_height;
+    const float left = g.cells.x0 + g.frozen_width;
+    const float top = g.cells.y0 + g.frozen_height;
     if (target.row >= g.frozen_rows) {
-        if (top > r.min.y)
-            s.y -= (top - r.min.y) / g.zoom;
-        else if (r.max.y > g.cells.max.y - 2)
-            s.y += (r.max.y - g.cells.max.y + 2) / g.zoom;
+        if (top > r.y0)
+            s.y -= (top - r.y0) / g.zoom;
+        else if (r.y1 > g.cells.y1 - 2)
+            s.y += (r.y1 - g.cells.y1 + 2) / g.zoom;
     } else if (previous_active && previous_active->row >= g.frozen_rows) {
         s.y = 0;
     }
     if (target.col >= g.frozen_cols) {
-        if (left > r.min.x)
-            s.x -= (left - r.min.x) / g.zoom;
-        else if (r.max.x > g.cells.max.x - 2)
-            s.x += std::min((r.max.x - g.cells.max.x + 2) / g.zoom, (r.min.x - left) / g.zoom);
+        if (left > r.x0)
+            s.x -= (left - r.x0) / g.zoom;
+        else if (r.x1 > g.cells.x1 - 2)
+            s.x += std::min((r.x1 - g.cells.x1 + 2) / g.zoom, (r.x0 - left) / g.zoom);
     } else if (previous_active && previous_active->col >= g.frozen_cols) {
         s.x = 0;
     }

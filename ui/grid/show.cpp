@@ -87,25 +87,25 @@ void show_grid(App& app, toolkit::Context& context) {
     // 1. Area: the scrollbar strip at the trailing edge, the grid beside it.
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
-    const ScreenRect area{
-        origin, ImVec2(origin.x + std::max(avail.x, 0.0f), origin.y + std::max(avail.y, 0.0f))};
+    const ScreenRect area{origin.x, origin.y, origin.x + std::max(avail.x, 0.0f),
+                          origin.y + std::max(avail.y, 0.0f)};
     const float strip_width = std::min(14.0f, area.width());
     const bool rtl = active.sheet && active.sheet->right_to_left;
     ScreenRect strip = area, grid_rect = area;
     if (rtl) {
-        strip.max.x = area.min.x + strip_width;
-        grid_rect.min.x = strip.max.x;
+        strip.x1 = area.x0 + strip_width;
+        grid_rect.x0 = strip.x1;
     } else {
-        strip.min.x = area.max.x - strip_width;
-        grid_rect.max.x = strip.min.x;
+        strip.x0 = area.x1 - strip_width;
+        grid_rect.x1 = strip.x0;
     }
-    ImGui::SetCursorScreenPos(grid_rect.min);
+    ImGui::SetCursorScreenPos(rect_min(grid_rect));
     ImGui::InvisibleButton(
         "calvix.grid",
         ImVec2(std::max(grid_rect.width(), 1.0f), std::max(grid_rect.height(), 1.0f)),
         ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
-                         grid_rect.contains(io.MousePos);
+                         rect_contains(grid_rect, io.MousePos);
     state.grid_rect = grid_rect;
 
     // 2.
@@ -164,33 +164,33 @@ void show_grid(App& app, toolkit::Context& context) {
     // 9. Publish.
     ScreenRect cells = g.cells;
     if (rtl) {
-        const float axis = g.rect.min.x + g.rect.max.x;
-        cells = ScreenRect{ImVec2(axis - g.cells.max.x, g.cells.min.y),
-                           ImVec2(axis - g.cells.min.x, g.cells.max.y)};
+        const float axis = g.rect.x0 + g.rect.x1;
+        cells =
+            rect_of(ImVec2(axis - g.cells.x1, g.cells.y0), ImVec2(axis - g.cells.x0, g.cells.y1));
     }
     state.cell_rect = cells;
     state.geometry = g;
 
     // 10. Painting.
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    painter.PushClipRect(grid_rect.min, grid_rect.max, true);
-    painter.AddRectFilled(grid_rect.min, grid_rect.max, palette.white.packed());
+    painter.PushClipRect(rect_min(grid_rect), rect_max(grid_rect), true);
+    painter.AddRectFilled(rect_min(grid_rect), rect_max(grid_rect), palette.white.packed());
     const std::vector<GridQuadrant> quadrants = grid_quadrants(g);
     for (const GridQuadrant& q : quadrants) {
         if (q.empty()) continue;
-        painter.PushClipRect(q.rect.min, q.rect.max, true);
+        painter.PushClipRect(rect_min(q.rect), rect_max(q.rect), true);
         paint_quadrant(QuadrantPaint{painter, g, *active.workbook, sheet, palette, active.index,
                                      q.first_row, q.last_row, q.first_col, q.last_col});
         paint_selection_overlay(painter, g, sheet, selection, palette, app, q);
         painter.PopClipRect();
     }
     if (g.frozen_rows > 0) {
-        const float y = g.cells.min.y + g.frozen_height;
-        painter.AddLine(ImVec2(g.cells.min.x, y), ImVec2(g.cells.max.x, y), kFreezeColor, 1.0f);
+        const float y = g.cells.y0 + g.frozen_height;
+        painter.AddLine(ImVec2(g.cells.x0, y), ImVec2(g.cells.x1, y), kFreezeColor, 1.0f);
     }
     if (g.frozen_cols > 0) {
-        const float x = g.cells.min.x + g.frozen_width;
-        painter.AddLine(ImVec2(x, g.cells.min.y), ImVec2(x, g.cells.max.y), kFreezeColor, 1.0f);
+        const float x = g.cells.x0 + g.frozen_width;
+        painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
     }
     paint_headings(painter, g, sheet, selection, quadrants, palette);
     painter.PopClipRect();

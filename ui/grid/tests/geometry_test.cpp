@@ -11,7 +11,7 @@
 namespace calvix::ui::grid {
 namespace {
 
-const ScreenRect kRect{ImVec2(0, 0), ImVec2(1000, 800)};
+const ScreenRect kRect{0, 0, 1000, 800};
 
 model::Sheet sheet_with(std::uint16_t zoom = 100) {
     model::Sheet s("Sheet1");
@@ -28,12 +28,12 @@ TEST(GridGeometryTest, NewSheetAtActualSize) {
     const ScreenRect a1 = cell_screen_rect(g, s, 0, 0);
     EXPECT_FLOAT_EQ(a1.width(), 51.2f);
     EXPECT_FLOAT_EQ(a1.height(), 16.0f);
-    EXPECT_FLOAT_EQ(a1.min.x, 28.0f);
-    EXPECT_FLOAT_EQ(a1.min.y, 21.0f);
+    EXPECT_FLOAT_EQ(a1.x0, 28.0f);
+    EXPECT_FLOAT_EQ(a1.y0, 21.0f);
     // Without stored properties an offset is index × default size, and the
     // middle of the fourth column maps to column 3.
     EXPECT_DOUBLE_EQ(g.col_axis->offset_of(7), 7 * 64.0);
-    EXPECT_EQ(g.col_at(g.cells.min.x + 3.5f * 64.0f * g.zoom), 3u);
+    EXPECT_EQ(g.col_at(g.cells.x0 + 3.5f * 64.0f * g.zoom), 3u);
     // Outside the cells: column 0 left of them, the last row far below.
     EXPECT_EQ(g.col_at(5.0f), 0u);
     EXPECT_EQ(g.row_at(1e12f), kLastRow);
@@ -63,7 +63,7 @@ TEST(GridGeometryTest, HeadingSizes) {
     };
     for (const Case& c : cases) {
         const model::Sheet s = sheet_with(c.zoom);
-        const ScreenRect rect{ImVec2(0, 0), ImVec2(1000, 600)};
+        const ScreenRect rect{0, 0, 1000, 600};
         const GridGeometry g = GridGeometry::for_sheet(s, rect, 0, c.scroll_y);
         EXPECT_FLOAT_EQ(g.row_header_width, c.row_header) << c.zoom << " " << c.scroll_y;
         EXPECT_FLOAT_EQ(g.col_header_height, c.col_header) << c.zoom;
@@ -76,7 +76,7 @@ TEST(GridGeometryTest, HiddenColumnTakesNoSpace) {
     s.cols.write()[2].hidden = true;
     const GridGeometry g = GridGeometry::for_sheet(s, kRect, 0, 0);
     EXPECT_FLOAT_EQ(g.col_x(3), g.col_x(2));
-    for (float x = g.cells.min.x; x < g.col_x(6); x += 0.25f) EXPECT_NE(g.col_at(x), 2u) << x;
+    for (float x = g.cells.x0; x < g.col_x(6); x += 0.25f) EXPECT_NE(g.col_at(x), 2u) << x;
 }
 
 TEST(GridGeometryTest, FrozenColumnsAndRows) {
@@ -86,10 +86,10 @@ TEST(GridGeometryTest, FrozenColumnsAndRows) {
     const GridGeometry g = GridGeometry::for_sheet(s, kRect, scroll_x, 0);
     EXPECT_FLOAT_EQ(g.frozen_width, 2 * 51.2f);
     EXPECT_FLOAT_EQ(g.frozen_height, 3 * 16.0f);
-    const float split = g.cells.min.x + g.frozen_width;
+    const float split = g.cells.x0 + g.frozen_width;
     // Over the frozen part nothing scrolls.
-    EXPECT_EQ(g.col_at(g.cells.min.x + 60), 1u);
-    EXPECT_FLOAT_EQ(g.col_x(1), g.cells.min.x + 51.2f);
+    EXPECT_EQ(g.col_at(g.cells.x0 + 60), 1u);
+    EXPECT_FLOAT_EQ(g.col_x(1), g.cells.x0 + 51.2f);
     // Just right of the split: the first scrolled column at the offset.
     EXPECT_EQ(g.col_at(split + 0.5f), 12u);
     // Column 12 starts 20 pixels under the frozen part, yet is not hidden
@@ -101,11 +101,11 @@ TEST(GridGeometryTest, FrozenColumnsAndRows) {
 
     const std::vector<ScreenRect> clips = g.pane_clips(RangeRef{{0, 0}, {10, 10}});
     ASSERT_EQ(clips.size(), 4u);
-    const float split_y = g.cells.min.y + g.frozen_height;
-    EXPECT_EQ(clips[0], (ScreenRect{g.cells.min, ImVec2(split, split_y)}));
-    EXPECT_EQ(clips[1], (ScreenRect{ImVec2(split, g.cells.min.y), ImVec2(g.cells.max.x, split_y)}));
-    EXPECT_EQ(clips[2], (ScreenRect{ImVec2(g.cells.min.x, split_y), ImVec2(split, g.cells.max.y)}));
-    EXPECT_EQ(clips[3], (ScreenRect{ImVec2(split, split_y), g.cells.max}));
+    const float split_y = g.cells.y0 + g.frozen_height;
+    EXPECT_EQ(clips[0], (rect_of(rect_min(g.cells), ImVec2(split, split_y))));
+    EXPECT_EQ(clips[1], (rect_of(ImVec2(split, g.cells.y0), ImVec2(g.cells.x1, split_y))));
+    EXPECT_EQ(clips[2], (rect_of(ImVec2(g.cells.x0, split_y), ImVec2(split, g.cells.y1))));
+    EXPECT_EQ(clips[3], (rect_of(ImVec2(split, split_y), rect_max(g.cells))));
     EXPECT_EQ(g.pane_clips(RangeRef{{5, 5}, {6, 6}}).size(), 1u);
 }
 
@@ -139,7 +139,7 @@ TEST(GridGeometryTest, OutlineGutters) {
         const GridGeometry g = GridGeometry::for_sheet(s, kRect, 0, 0);
         EXPECT_FLOAT_EQ(g.col_gutter_height, c.col_gutter) << int(c.row_level);
         EXPECT_FLOAT_EQ(g.row_gutter_width, c.row_gutter) << int(c.row_level);
-        EXPECT_FLOAT_EQ(g.cells.min.x, c.row_gutter + g.row_header_width);
+        EXPECT_FLOAT_EQ(g.cells.x0, c.row_gutter + g.row_header_width);
     }
 }
 
@@ -148,8 +148,8 @@ TEST(GridGeometryTest, DeepRowsStayExact) {
     s.rows.write()[1000].size = 40.0f;
     const double top = s.row_top(1000000);
     const GridGeometry g = GridGeometry::for_sheet(s, kRect, 0, static_cast<float>(top));
-    EXPECT_EQ(g.row_at(g.cells.min.y + 1), 1000000u);
-    EXPECT_NEAR(g.row_y(1000000), g.cells.min.y, 1.0);
+    EXPECT_EQ(g.row_at(g.cells.y0 + 1), 1000000u);
+    EXPECT_NEAR(g.row_y(1000000), g.cells.y0, 1.0);
     EXPECT_EQ(g.row_at(g.row_y(1000001) + 1), 1000001u);
 }
 

@@ -44,7 +44,7 @@ struct GridFixture : AppFixture {
     }
     ImVec2 cells_centre() {
         const ScreenRect& c = geometry().cells;
-        return ImVec2((c.min.x + c.max.x) / 2, (c.min.y + c.max.y) / 2);
+        return ImVec2((c.x0 + c.x1) / 2, (c.y0 + c.y1) / 2);
     }
     // A wheel turn at `at` (notches; positive dy turns up).
     void wheel(ImVec2 at, float dx, float dy, toolkit::Modifiers mods = {}) {

@@ -31,8 +31,8 @@ TEST(GridFrame, WheelScrollsByNotchesAndStopsAtTheLastTopLeft) {
     f.wheel(f.cells_centre(), -5e5f, -5e5f);
     f.frame();
     const GridGeometry& g = f.geometry();
-    EXPECT_EQ(g.row_at(g.cells.min.y + 0.5f), 1048536u);
-    EXPECT_EQ(g.col_at(g.cells.min.x + 0.5f), 16364u);
+    EXPECT_EQ(g.row_at(g.cells.y0 + 0.5f), 1048536u);
+    EXPECT_EQ(g.col_at(g.cells.x0 + 0.5f), 16364u);
     EXPECT_FLOAT_EQ(f.scroll().y, static_cast<float>(f.sheet().row_top(1048536)));
 }
 
@@ -109,7 +109,7 @@ TEST(GridFrame, RevealScrollsJustFarEnough) {
     f.frame();
     const GridGeometry& g = f.geometry();
     const ScreenRect r = cell_screen_rect(g, f.sheet(), 99, 2);
-    EXPECT_NEAR(r.max.y, g.cells.max.y - 2, 0.05);
+    EXPECT_NEAR(r.y1, g.cells.y1 - 2, 0.05);
     EXPECT_FALSE(f.app.reveal_active_cell);
     // Back up to row 1: the cell's top at the pane's top.
     f.select("A1");
@@ -157,8 +157,7 @@ TEST(GridFrame, QuadrantsFollowTheFrozenPanes) {
 ScreenRect vertical_track(GridFixture& f) {
     const GridGeometry& g = f.geometry();
     const ScreenRect grid = *f.state().grid_rect;
-    return ScreenRect{ImVec2(grid.max.x, g.cells.min.y + g.frozen_height),
-                      ImVec2(grid.max.x + 14, g.cells.max.y)};
+    return rect_of(ImVec2(grid.x1, g.cells.y0 + g.frozen_height), ImVec2(grid.x1 + 14, g.cells.y1));
 }
 
 TEST(GridFrame, DraggingTheVerticalThumbScrollsByTheExtent) {
@@ -169,7 +168,7 @@ TEST(GridFrame, DraggingTheVerticalThumbScrollsByTheExtent) {
     const float extent = static_cast<float>(f.sheet().row_top(100)) - visible;
     const Thumb t = scroll_thumb(track.height(), visible, extent, 0);
     const float free = track.height() - t.length;
-    const ImVec2 grip(track.min.x + 7, track.min.y + t.length / 2);
+    const ImVec2 grip(track.x0 + 7, track.y0 + t.length / 2);
     f.drag(grip, ImVec2(grip.x, grip.y + 40));
     EXPECT_NEAR(f.scroll().y, extent * 40 / free, 0.01);
 }
@@ -178,11 +177,11 @@ TEST(GridFrame, ClickingTheTrackPagesAndTheWheelOverTheBarScrolls) {
     GridFixture f;
     const ScreenRect track = vertical_track(f);
     const float visible = track.height() / 0.8f;
-    f.click(ImVec2(track.min.x + 7, track.max.y - 3));
+    f.click(ImVec2(track.x0 + 7, track.y1 - 3));
     EXPECT_NEAR(f.scroll().y, visible, 0.01);
-    f.click(ImVec2(track.min.x + 7, track.min.y + 2));
+    f.click(ImVec2(track.x0 + 7, track.y0 + 2));
     EXPECT_NEAR(f.scroll().y, 0, 0.01);
-    f.wheel(ImVec2(track.min.x + 7, track.min.y + 100), 0, -1);
+    f.wheel(ImVec2(track.x0 + 7, track.y0 + 100), 0, -1);
     EXPECT_NEAR(f.scroll().y, kWheelNotchPoints / 0.8f, 0.01);
 }
 

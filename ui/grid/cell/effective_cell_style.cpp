@@ -1,0 +1,89 @@
+// ui/grid/cell/effective_cell_style.cpp — base style, conditional overlay
+// and screen colours of a cell.
+#include "ui/grid/cell/effective_cell_style.h"
+
+namespace calvix::ui::grid {
+
+namespace {
+
+constexpr ScreenColor kBlack = opaque_rgb(0, 0, 0);
+constexpr ScreenColor kWhite = opaque_rgb(255, 255, 255);
+
+ScreenColor from_rgb(model::Rgb c) noexcept {
+    return opaque_rgb(c.r, c.g, c.b);
+}
+
+std::uint8_t channel(ScreenColor c, int shift) noexcept {
+    return static_cast<std::uint8_t>((c >> shift) & 0xFF);
+}
+
+void merge_line(model::BorderLine& into, const model::BorderLine& from) {
+    if (from.style != model::BorderStyle::None) into = from;
+}
+
+}  // namespace
+
+ScreenColor screen_color(const model::Color& color, const model::Workbook& workbook,
+                         ScreenColor automatic) noexcept {
+    const std::optional<model::Rgb> rgb = color.to_rgb(*workbook.theme);
+    return rgb ? from_rgb(*rgb) : automatic;
+}
+
+std::optional<ScreenColor> fill_color(const model::Fill& fill,
+                                      const model::Workbook& workbook) noexcept {
+    switch (fill.pattern) {
+        case model::PatternType::None:
+            return std::nullopt;
+        case model::PatternType::Solid:
+            if (fill.fg.is_auto()) return std::nullopt;
+            return screen_color(fill.fg, workbook, kBlack);
+        default: {
+            // One colour stands for the pattern: a quarter foreground.
+            const ScreenColor fg = screen_color(fill.fg, workbook, kBlack);
+            const ScreenColor bg = screen_color(fill.bg, workbook, kWhite);
+            const auto mix = [&](int shift) {
+                return static_cast<std::uint8_t>(
+                    (unsigned(channel(fg, shift)) + 3u * channel(bg, shift)) / 4u);
+            };
+            return opaque_rgb(mix(0), mix(8), mix(16));
+        }
+    }
+}
+
+void merge_differential_style(model::Style& style, const model::Style& dxf) {
+    if (dxf.fill.pattern != model::PatternType::None) style.fill = dxf.fill;
+    if (!dxf.font.color.is_auto()) style.font.color = dxf.font.color;
+    style.font.bold = style.font.bold || dxf.font.bold;
+    style.font.italic = style.font.italic || dxf.font.italic;
+    style.font.strike = style.font.strike || dxf.font.strike;
+    if (dxf.font.underline != model::Underline::None) style.font.underline = dxf.font.underline;
+    if (dxf.num_fmt.view() != "General") style.num_fmt = dxf.num_fmt;
+    merge_line(style.borders.left, dxf.borders.left);
+    merge_line(style.borders.right, dxf.borders.right);
+    merge_line(style.borders.top, dxf.borders.top);
+    merge_line(style.borders.bottom, dxf.borders.bottom);
+}
+
+EffectiveStyle effective_cell_style(const model::Workbook& workbook, std::uint64_t sheet_index,
+                                    const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                                    engine::CfStatsCache& cache) {
+    EffectiveStyle out;
+    out.style = workbook.styles->get(sheet.style_at(row, col));
+    // Table styles overlay the cell once table style resolution exists in
+    // the engine; until then a table's cells keep their own style.
+    out.cond = engine::cond_format_style(cache, workbook, sheet_index, row, col);
+    if (out.cond && out.cond->style) merge_differential_style(out.style, *out.cond->style);
+
+    if (const std::optional<ScreenColor> fill = fill_color(out.style.fill, workbook)) {
+        out.has_fill = true;
+        out.fill = *fill;
+    }
+    if (out.cond && out.cond->color_scale) {
+        out.has_fill = true;
+        out.fill = from_rgb(*out.cond->color_scale);
+    }
+    out.font_color = screen_color(out.style.font.color, workbook, kBlack);
+    return out;
+}
+
+}  // namespace calvix::ui::grid
