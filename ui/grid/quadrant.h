@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/cond_format/cond_format_style.h"
 #include "ui/grid/geometry.h"
 
 namespace calvix::model {
@@ -18,6 +19,9 @@ struct Workbook;
 namespace calvix::ui::theme {
 struct Palette;
 }
+namespace calvix::ui::toolkit {
+class Context;
+}
 
 namespace calvix::ui::grid {
 
@@ -26,7 +30,11 @@ struct QuadrantPaint {
     const GridGeometry& geometry;
     const model::Workbook& workbook;
     const model::Sheet& sheet;
+    // The frame's conditional-format figures, shared by its quadrants.
+    engine::CfStatsCache& cf_cache;
     const theme::Palette& palette;
+    // For the picture caches; none draws pictures as their placeholder.
+    toolkit::Context* context = nullptr;
     std::size_t sheet_index = 0;
     std::uint32_t first_row = 0;
     std::uint32_t last_row = 0;
