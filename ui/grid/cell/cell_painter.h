@@ -2,9 +2,11 @@
 // draw list with a clip rectangle and the toolkit context), and the colour
 // form it draws with.
 //
-// The grid's quadrant painter makes one per quadrant and hands it to every
-// routine of this folder; a routine that needs a tighter clip makes a copy
-// with the clip cut down (`clipped_to`) and never widens it.
+// The grid's quadrant painter makes one per quadrant, pushes its clip on the
+// draw list, and hands it to every routine of this folder; routines that
+// draw within that clip (borders, icons) add shapes as they are, and one
+// that needs a tighter clip pushes a copy with the clip cut down
+// (`clipped_to`, `ClipScope`) and never widens it.
 #pragma once
 
 #include <imgui.h>
