@@ -67,8 +67,8 @@ void paint_gridlines(const QuadrantPaint& q) {
 
 // Whether a cell beside the block can be a source of text spilling in: it
 // holds a value (a spilled one only without a formula) or lies in a merge.
-bool spill_candidate(const model::Sheet& sheet, std::span<const RangeRef> merges,
-                     std::uint32_t row, std::uint32_t col) {
+bool spill_candidate(const model::Sheet& sheet, std::span<const RangeRef> merges, std::uint32_t row,
+                     std::uint32_t col) {
     if (merge_holding(merges, row, col)) return true;
     const model::Cell* cell = sheet.cells.get(row, col);
     if (cell && !cell->value.is_empty()) return true;
@@ -145,9 +145,10 @@ void paint_checkbox(const QuadrantPaint& q, const CellPainter& cp, const ScreenR
         return;
     }
     // Without the icon painter: a plain tick as the placeholder mark.
-    const ImVec2 tick[3] = {ImVec2(mark.x0 + mark.width() * 0.15f, mark.y0 + mark.height() * 0.55f),
-                            ImVec2(mark.x0 + mark.width() * 0.40f, mark.y0 + mark.height() * 0.80f),
-                            ImVec2(mark.x0 + mark.width() * 0.85f, mark.y0 + mark.height() * 0.25f)};
+    const ImVec2 tick[3] = {
+        ImVec2(mark.x0 + mark.width() * 0.15f, mark.y0 + mark.height() * 0.55f),
+        ImVec2(mark.x0 + mark.width() * 0.40f, mark.y0 + mark.height() * 0.80f),
+        ImVec2(mark.x0 + mark.width() * 0.85f, mark.y0 + mark.height() * 0.25f)};
     q.painter.AddPolyline(tick, 3, IM_COL32_WHITE, 0, 1.5f);
 }
 
@@ -164,7 +165,8 @@ void paint_content(const QuadrantPaint& q, const CellPainter& cp, const CellText
     if (icon) {
         const float mid = (rec.rect.y0 + rec.rect.y1) / 2;
         const float z = q.geometry.zoom;
-        const ScreenRect square{rec.rect.x0 + 2, mid - 6 * z, rec.rect.x0 + 2 + 12 * z, mid + 6 * z};
+        const ScreenRect square{rec.rect.x0 + 2, mid - 6 * z, rec.rect.x0 + 2 + 12 * z,
+                                mid + 6 * z};
         paint_icon_set_icon(cp, square, cond->icon->first, cond->icon->second);
     }
     const Value value = sheet.value_at(rec.row, rec.col);
@@ -173,8 +175,9 @@ void paint_content(const QuadrantPaint& q, const CellPainter& cp, const CellText
         return;
     }
     if (value.is_empty() || (cond && cond->hide_value)) return;
-    paint_cell_text(cp, frame,
-                    CellTextCell{rec.row, rec.col, rec.rect, &rec.style, icon, rec.merge != nullptr});
+    paint_cell_text(
+        cp, frame,
+        CellTextCell{rec.row, rec.col, rec.rect, &rec.style, icon, rec.merge != nullptr});
 }
 
 void paint_borders(const QuadrantPaint& q, const CellPainter& cp, const CellRecord& rec,
@@ -233,7 +236,8 @@ void paint_quadrant(const QuadrantPaint& q) {
                             ? ImVec4(q.painter.GetClipRectMin().x, q.painter.GetClipRectMin().y,
                                      q.painter.GetClipRectMax().x, q.painter.GetClipRectMax().y)
                             : ImVec4(g.cells.x0, g.cells.y0, g.cells.x1, g.cells.y1);
-    const CellPainter cp{&q.painter, ScreenRect{clip.x, clip.y, clip.z, clip.w}, q.context, nullptr};
+    const CellPainter cp{&q.painter, ScreenRect{clip.x, clip.y, clip.z, clip.w}, q.context,
+                         nullptr};
 
     // 1. Merged ranges near the block.
     const RangeRef near{
@@ -247,8 +251,8 @@ void paint_quadrant(const QuadrantPaint& q) {
 
     // 3–4. Visible cells: records and fills.
     std::vector<CellRecord> records;
-    const std::uint64_t cells = std::uint64_t(q.last_row - q.first_row + 1) *
-                                std::uint64_t(q.last_col - q.first_col + 1);
+    const std::uint64_t cells =
+        std::uint64_t(q.last_row - q.first_row + 1) * std::uint64_t(q.last_col - q.first_col + 1);
     records.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cells, kMaxRecordsReserved)));
     for (std::uint32_t row = q.first_row; row <= q.last_row; ++row) {
         if (sheet.row_height(row) <= 0) continue;
@@ -269,8 +273,8 @@ void paint_quadrant(const QuadrantPaint& q) {
             } else {
                 rec.rect = cell_screen_rect(g, sheet, row, col);
             }
-            rec.style =
-                effective_cell_style(q.workbook, q.sheet_index, sheet, rec.row, rec.col, q.cf_cache);
+            rec.style = effective_cell_style(q.workbook, q.sheet_index, sheet, rec.row, rec.col,
+                                             q.cf_cache);
             const ScreenRect& r = rec.rect;
             if (rec.style.has_fill) {
                 q.painter.AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), rec.style.fill);
@@ -302,18 +306,10 @@ void paint_quadrant(const QuadrantPaint& q) {
     // 6. Content.
     const auto col_x = [&g](std::uint32_t c) { return g.col_x(c); };
     const auto row_y = [&g](std::uint32_t r) { return g.row_y(r); };
-    const CellTextFrame frame{q.workbook,
-                              sheet,
-                              q.sheet_index,
-                              g.zoom,
-                              static_cast<float>(sheet.zoom),
-                              g.right_to_left,
-                              q.first_col,
-                              q.last_col,
-                              col_x,
-                              merges,
-                              CellFonts{},
-                              nullptr};
+    const CellTextFrame frame{
+        q.workbook,      sheet,       q.sheet_index, g.zoom, static_cast<float>(sheet.zoom),
+        g.right_to_left, q.first_col, q.last_col,    col_x,  merges,
+        CellFonts{},     nullptr};
     for (const CellRecord& rec : records) paint_content(q, cp, frame, rec);
     for (const CellRecord& rec : sources) paint_content(q, cp, frame, rec);
 

@@ -180,8 +180,9 @@ void show_grid(App& app, toolkit::Context& context) {
     for (const GridQuadrant& q : quadrants) {
         if (q.empty()) continue;
         painter.PushClipRect(rect_min(q.rect), rect_max(q.rect), true);
-        paint_quadrant(QuadrantPaint{painter, g, *active.workbook, sheet, cf_cache, palette, &context, active.index,
-                                     q.first_row, q.last_row, q.first_col, q.last_col});
+        paint_quadrant(QuadrantPaint{painter, g, *active.workbook, sheet, cf_cache, palette,
+                                     &context, active.index, q.first_row, q.last_row, q.first_col,
+                                     q.last_col});
         paint_selection_overlay(painter, g, sheet, selection, palette, app, q);
         painter.PopClipRect();
     }
