@@ -123,7 +123,7 @@ TEST(GridPaint, HeadingsMarkTheSelection) {
         const float band_top = g.cells.y0 - g.col_header_height;
         EXPECT_EQ(f.at(ImVec2(c1.x0 + 3, band_top + 2)), c.fill) << c.range;
         // The accent edge along the band's inner edge.
-        EXPECT_EQ(f.at(ImVec2(c1.x0 + 3, g.cells.y0 - 1.5f)), 0x107C41u) << c.range;
+        EXPECT_EQ(f.at(ImVec2(c1.x0 + 3, g.cells.y0 - 2.5f)), 0x107C41u) << c.range;
         // Column E is not selected.
         EXPECT_EQ(f.at(ImVec2(f.cell("E1").x0 + 3, band_top + 2)), 0xF8F8F8u) << c.range;
     }
