@@ -114,10 +114,10 @@ Thumb scroll_thumb(float track, float visible, float extent, float offset) noexc
     return t;
 }
 
-float vertical_extent(const GridGeometry& g, const model::Sheet& sheet, float visible, float offset,
-                      float maximum) {
+float vertical_extent(const GridGeometry& g, std::optional<RangeRef> used, float visible,
+                      float offset, float maximum) {
     std::uint32_t last = 100;
-    if (const auto used = sheet.used_range())
+    if (used)
         last =
             std::clamp<std::uint32_t>(std::min(used->end.row, kLastRow - 10) + 10, 100, kLastRow);
     const double content = g.row_offset(last) - g.row_offset(g.frozen_rows);
@@ -125,17 +125,17 @@ float vertical_extent(const GridGeometry& g, const model::Sheet& sheet, float vi
     return std::clamp(extent, 0.0f, std::max(maximum, 0.0f));
 }
 
-float horizontal_extent(const GridGeometry& g, const model::Sheet& sheet, float visible,
+float horizontal_extent(const GridGeometry& g, std::optional<RangeRef> used, float visible,
                         float offset) {
     std::uint32_t last = 26;
-    if (const auto used = sheet.used_range())
+    if (used)
         last = std::clamp<std::uint32_t>(std::min(used->end.col, kLastCol - 10) + 10, 26, kLastCol);
     const double content = g.col_offset(last) - g.col_offset(g.frozen_cols);
     return std::max({static_cast<float>(content) - visible, offset, 0.0f});
 }
 
 void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
-                        const GridGeometry& g, const model::Sheet& sheet, float maximum,
+                        const GridGeometry& g, const model::SheetPtr& sheet, float maximum,
                         const theme::Palette& palette) {
     painter.AddRectFilled(rect_min(strip), rect_max(strip), palette.background.packed());
     const ScreenRect track{strip.x0, g.cells.y0 + g.frozen_height, strip.x1, g.cells.y1};
@@ -143,7 +143,8 @@ void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter
     const float z = g.zoom;
     const float visible = track.height() / z;
     const float offset = g.scroll.y;
-    const float extent = vertical_extent(g, sheet, visible, offset, maximum);
+    const float extent =
+        vertical_extent(g, used_range_of(grid_view_state(context), sheet), visible, offset, maximum);
     const ImVec2 wheel = take_wheel(context, track);
     const BarInput in{"vscroll", track, strip, true, offset, extent, visible, false};
     float next = run_bar(context, painter, in, palette, wheel.y * kWheelNotchPoints, z);
@@ -165,14 +166,15 @@ void show_hscroll(App& app, toolkit::Context& context, ScreenRect r,
     const model::Workbook& wb = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
     if (index >= wb.sheets.size()) return;
-    const model::Sheet& sheet = wb.sheet(index);
+    const model::SheetPtr& sheet_ptr = wb.sheets[index];
+    const model::Sheet& sheet = *sheet_ptr;
     const GridGeometry& g = *state.geometry;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
 
     const float z = g.zoom;
     const float visible = std::max(0.0f, (g.cells.width() - g.frozen_width) / z);
     const float offset = app.scroll_offset().first;
-    const float extent = horizontal_extent(g, sheet, visible, offset);
+    const float extent = horizontal_extent(g, used_range_of(state, sheet_ptr), visible, offset);
     painter.AddRectFilled(rect_min(r), rect_max(r), palette.background.packed());
     ImVec2 wheel = take_wheel(context, r);
     // A plain wheel over the bar scrolls it sideways.

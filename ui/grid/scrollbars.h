@@ -8,6 +8,10 @@
 
 #include <imgui.h>
 
+#include <optional>
+
+#include "model/sheet.h"
+
 #include "ui/grid/geometry.h"
 
 namespace calvix::model {
@@ -38,15 +42,15 @@ Thumb scroll_thumb(float track, float visible, float extent, float offset) noexc
 // The vertical extent: the rows of the used range plus 10 (at least 100)
 // beyond the frozen rows, less the visible height, at least the offset, and
 // within 0 … `maximum`.
-float vertical_extent(const GridGeometry& geometry, const model::Sheet& sheet, float visible,
+float vertical_extent(const GridGeometry& geometry, std::optional<RangeRef> used, float visible,
                       float offset, float maximum);
 // The horizontal extent likewise with the columns (at least 26).
-float horizontal_extent(const GridGeometry& geometry, const model::Sheet& sheet, float visible,
-                        float offset);
+float horizontal_extent(const GridGeometry& geometry, std::optional<RangeRef> used,
+                        float visible, float offset);
 
 // The vertical scrollbar in `strip`; stores a changed offset in the App.
 void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
-                        const GridGeometry& geometry, const model::Sheet& sheet, float maximum,
+                        const GridGeometry& geometry, const model::SheetPtr& sheet, float maximum,
                         const theme::Palette& palette);
 
 // The horizontal scrollbar in `rect`, for the sheet tab row; uses the last

@@ -5,6 +5,14 @@
 
 namespace calvix::ui::grid {
 
+std::optional<RangeRef> used_range_of(GridViewState& state, const model::SheetPtr& sheet) {
+    if (!state.extent_sheet.same(sheet)) {
+        state.extent_sheet = sheet;
+        state.extent = sheet->used_range();
+    }
+    return state.extent;
+}
+
 GridViewState& grid_view_state(toolkit::Context& context) {
     // The memory keeps the state alive for the context's life; the handle
     // is the stored one, so changes need no write-back.

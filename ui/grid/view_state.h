@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/cell_ref.h"
+#include "model/sheet.h"
 #include "ui/grid/geometry.h"
 
 namespace calvix::ui::toolkit {
@@ -54,8 +55,16 @@ struct GridViewState {
     // Where the sheet tab row placed the horizontal scrollbar.
     std::optional<ScreenRect> hscroll_rect;
     GridCursor cursor = GridCursor::Default;
+    // The used range of the sheet version held here. Holding the version
+    // keeps it shared, so any change to the sheet makes a new version and
+    // the range is found again; finding it walks every stored cell.
+    model::SheetPtr extent_sheet;
+    std::optional<RangeRef> extent;
     float marquee_phase = 0;
 };
+
+// The used range of `sheet`, found once per sheet version.
+std::optional<RangeRef> used_range_of(GridViewState& state, const model::SheetPtr& sheet);
 
 // The grid view's state in `context`'s memory (made on first use).
 GridViewState& grid_view_state(toolkit::Context& context);
