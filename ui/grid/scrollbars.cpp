@@ -143,8 +143,8 @@ void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter
     const float z = g.zoom;
     const float visible = track.height() / z;
     const float offset = g.scroll.y;
-    const float extent =
-        vertical_extent(g, used_range_of(grid_view_state(context), sheet), visible, offset, maximum);
+    const float extent = vertical_extent(g, used_range_of(grid_view_state(context), sheet), visible,
+                                         offset, maximum);
     const ImVec2 wheel = take_wheel(context, track);
     const BarInput in{"vscroll", track, strip, true, offset, extent, visible, false};
     float next = run_bar(context, painter, in, palette, wheel.y * kWheelNotchPoints, z);

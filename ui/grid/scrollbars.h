@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "model/sheet.h"
-
 #include "ui/grid/geometry.h"
 
 namespace calvix::model {
@@ -45,8 +44,8 @@ Thumb scroll_thumb(float track, float visible, float extent, float offset) noexc
 float vertical_extent(const GridGeometry& geometry, std::optional<RangeRef> used, float visible,
                       float offset, float maximum);
 // The horizontal extent likewise with the columns (at least 26).
-float horizontal_extent(const GridGeometry& geometry, std::optional<RangeRef> used,
-                        float visible, float offset);
+float horizontal_extent(const GridGeometry& geometry, std::optional<RangeRef> used, float visible,
+                        float offset);
 
 // The vertical scrollbar in `strip`; stores a changed offset in the App.
 void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter, ScreenRect strip,
