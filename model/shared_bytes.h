@@ -31,6 +31,10 @@ class SharedBytes {
     }
     std::size_t size() const noexcept { return rep_ ? rep_->size() : 0; }
     bool empty() const noexcept { return !rep_; }
+    // The shared storage as an identity that does not keep it alive (empty
+    // for no bytes): a cache keyed by the storage's address checks it to
+    // tell a storage that died from a new one at the same address.
+    std::weak_ptr<const void> identity() const noexcept { return rep_; }
     // True when both share one storage (or both are empty).
     bool same(const SharedBytes& other) const noexcept { return rep_ == other.rep_; }
     bool eq(const SharedBytes& other) const noexcept {
