@@ -12,6 +12,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/grid/cell/border_line.h"
+#include "ui/grid/cell/cell_picture.h"
 #include "ui/grid/cell/cell_text_layout.h"
 #include "ui/grid/cell/effective_cell_style.h"
 #include "ui/grid/cell/icon_set_icon.h"
@@ -156,9 +157,10 @@ void paint_content(const QuadrantPaint& q, const CellPainter& cp, const CellText
                    const CellRecord& rec) {
     const model::Sheet& sheet = q.sheet;
     const auto picture = sheet.cell_pictures->find(CellRef{rec.row, rec.col});
-    // A picture in the cell replaces its content; the picture painter
-    // draws it once it is part of the cell layer.
-    if (picture != sheet.cell_pictures->end() && picture->second) return;
+    if (picture != sheet.cell_pictures->end() && picture->second) {
+        paint_cell_picture(cp, rec.rect, *picture->second);
+        return;
+    }
     const std::optional<engine::CfOutcome>& cond = rec.style.cond;
     if (cond && cond->data_bar) paint_data_bar(q, rec.rect, *cond->data_bar);
     const bool icon = cond && cond->icon;
