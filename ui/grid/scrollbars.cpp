@@ -18,23 +18,13 @@ namespace calvix::ui::grid {
 
 namespace {
 
-// The wheel turned while the pointer is over `bar` this frame (notches);
-// the events are taken so that nothing else scrolls with them.
-ImVec2 take_wheel(toolkit::Context& context, const ScreenRect& bar) {
-    ImVec2 sum(0, 0);
-    if (!rect_contains(bar, ImGui::GetIO().MousePos)) return sum;
-    auto& events = context.events();
-    std::erase_if(events, [&](const toolkit::InputEvent& e) {
-        const auto* w = std::get_if<toolkit::WheelEvent>(&e);
-        if (!w) return false;
-        sum.x += w->dx;
-        sum.y += w->dy;
-        return true;
-    });
-    return sum;
+// The wheel turned while the pointer is over `bar` (notches).
+ImVec2 wheel_over(toolkit::Context& context, const ScreenRect& bar) {
+    if (!rect_contains(bar, ImGui::GetIO().MousePos)) return ImVec2(0, 0);
+    return take_wheel(context).notches;
 }
 
-// One bar's interaction and thumb. `along` picks the axis (0: x, 1: y).
+// One bar's interaction and thumb.
 struct BarInput {
     const char* id;
     ScreenRect bar;         // the track
@@ -145,7 +135,7 @@ void vertical_scrollbar(App& app, toolkit::Context& context, ImDrawList& painter
     const float offset = g.scroll.y;
     const float extent = vertical_extent(g, used_range_of(grid_view_state(context), sheet), visible,
                                          offset, maximum);
-    const ImVec2 wheel = take_wheel(context, track);
+    const ImVec2 wheel = wheel_over(context, track);
     const BarInput in{"vscroll", track, strip, true, offset, extent, visible, false};
     float next = run_bar(context, painter, in, palette, wheel.y * kWheelNotchPoints, z);
     next = std::clamp(std::isnan(next) ? 0.0f : next, 0.0f, std::max(maximum, 0.0f));
@@ -176,7 +166,7 @@ void show_hscroll(App& app, toolkit::Context& context, ScreenRect r,
     const float offset = app.scroll_offset().first;
     const float extent = horizontal_extent(g, used_range_of(state, sheet_ptr), visible, offset);
     painter.AddRectFilled(rect_min(r), rect_max(r), palette.background.packed());
-    ImVec2 wheel = take_wheel(context, r);
+    ImVec2 wheel = wheel_over(context, r);
     // A plain wheel over the bar scrolls it sideways.
     float turn = wheel.x != 0 ? wheel.x : wheel.y;
     if (sheet.right_to_left && wheel.x != 0) turn = -turn;

@@ -3,10 +3,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "model/sheet.h"
+#include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
+
+WheelTurn take_wheel(toolkit::Context& context) {
+    WheelTurn w;
+    w.ctrl = ImGui::GetIO().KeyCtrl;
+    std::erase_if(context.events(), [&](const toolkit::InputEvent& e) {
+        const auto* ev = std::get_if<toolkit::WheelEvent>(&e);
+        if (!ev) return false;
+        w.notches.x += ev->dx;
+        w.notches.y += ev->dy;
+        w.ctrl = w.ctrl || ev->modifiers.ctrl || ev->modifiers.command;
+        return true;
+    });
+    return w;
+}
 
 ImVec2 max_scroll(const GridGeometry& g) noexcept {
     // Measured from the frozen edge, so the top-left limit holds whatever

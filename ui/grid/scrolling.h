@@ -11,6 +11,9 @@
 namespace calvix::model {
 struct Sheet;
 }
+namespace calvix::ui::toolkit {
+class Context;
+}
 
 namespace calvix::ui::grid {
 
@@ -20,6 +23,15 @@ inline constexpr std::uint32_t kLastTopRow = 1048536;
 inline constexpr std::uint32_t kLastLeftCol = 16364;
 // Screen points one wheel notch scrolls.
 inline constexpr float kWheelNotchPoints = 50.0f;
+
+// The wheel turned in this frame, in notches, and whether Ctrl was held
+// with it; the frame's wheel events are taken, so nothing else scrolls with
+// them.
+struct WheelTurn {
+    ImVec2 notches{0, 0};
+    bool ctrl = false;
+};
+WheelTurn take_wheel(toolkit::Context& context);
 
 // The greatest offset on each axis for the geometry's frozen panes.
 ImVec2 max_scroll(const GridGeometry& geometry) noexcept;

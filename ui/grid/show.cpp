@@ -26,27 +26,6 @@ namespace calvix::ui::grid {
 
 namespace {
 
-// The wheel turned over the grid this frame, in notches, and whether Ctrl
-// was held for any of it; the events are taken.
-struct Wheel {
-    ImVec2 notches{0, 0};
-    bool ctrl = false;
-};
-
-Wheel take_wheel(toolkit::Context& context) {
-    Wheel w;
-    w.ctrl = ImGui::GetIO().KeyCtrl;
-    std::erase_if(context.events(), [&](const toolkit::InputEvent& e) {
-        const auto* ev = std::get_if<toolkit::WheelEvent>(&e);
-        if (!ev) return false;
-        w.notches.x += ev->dx;
-        w.notches.y += ev->dy;
-        w.ctrl = w.ctrl || ev->modifiers.ctrl || ev->modifiers.command;
-        return true;
-    });
-    return w;
-}
-
 // The active document's frame data: the workbook version (held for the
 // frame), the active sheet and its index.
 struct ActiveSheet {
@@ -114,7 +93,7 @@ void show_grid(App& app, toolkit::Context& context) {
     const std::uint64_t doc_id = active.document->id;
 
     // 3. Zoom gestures: Ctrl with the wheel, one notch one preset.
-    const Wheel wheel = hovered ? take_wheel(context) : Wheel{};
+    const WheelTurn wheel = hovered ? take_wheel(context) : WheelTurn{};
     const bool zooming = wheel.ctrl && wheel.notches.y != 0;
     const double now = context.frame_input().time.value_or(ImGui::GetTime());
     if (zooming)
