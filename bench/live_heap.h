@@ -16,12 +16,15 @@
 namespace calvix::bench {
 
 inline std::atomic<std::int64_t> g_live_bytes{0};
+// Every byte allocated so far (frees do not subtract).
+inline std::atomic<std::int64_t> g_allocated_bytes{0};
 
 inline void* counted_alloc(std::size_t n) {
     void* p = std::malloc(n == 0 ? 1 : n);
     if (!p) throw std::bad_alloc();
-    g_live_bytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)),
-                           std::memory_order_relaxed);
+    const auto size = static_cast<std::int64_t>(malloc_usable_size(p));
+    g_live_bytes.fetch_add(size, std::memory_order_relaxed);
+    g_allocated_bytes.fetch_add(size, std::memory_order_relaxed);
     return p;
 }
 
@@ -35,6 +38,11 @@ inline void counted_free(void* p) noexcept {
 // Live heap bytes now.
 inline std::int64_t live_heap_bytes() noexcept {
     return g_live_bytes.load();
+}
+
+// Bytes allocated since the program started.
+inline std::int64_t allocated_heap_bytes() noexcept {
+    return g_allocated_bytes.load();
 }
 
 }  // namespace calvix::bench

@@ -222,7 +222,10 @@ TEST_F(ControlChannelProgram, AnAgentDrivesTheProgramEndToEnd) {
     EXPECT_EQ(reply["result"]["height"], 900);
     EXPECT_EQ(light.width, 1440u);
     EXPECT_EQ(light.height, 900u);
-    EXPECT_GT(light.share_of(0xF3, 0xF3, 0xF3), 0.3);
+    // The grid fills most of the window with its white cells; the chrome
+    // around it has the theme's background.
+    EXPECT_GT(light.share_of(0xFF, 0xFF, 0xFF), 0.3);
+    EXPECT_GT(light.share_of(0xF3, 0xF3, 0xF3), 0.01);
     const fs::path shot = home_ / "shot.png";
     reply = agent.request("ui.screenshot", {{"path", shot.string()}});
     EXPECT_EQ(reply["result"], Json({{"height", 900}, {"path", shot.string()}, {"width", 1440}}));
@@ -234,8 +237,10 @@ TEST_F(ControlChannelProgram, AnAgentDrivesTheProgramEndToEnd) {
         true);
     Image dark;
     ASSERT_EQ(screenshot_base64(agent, dark)["ok"], true);
-    EXPECT_GT(dark.share_of(0x29, 0x29, 0x29), 0.3);
-    EXPECT_LT(dark.share_of(0xF3, 0xF3, 0xF3), 0.05);
+    // The sheet stays light in the dark theme; the chrome turns dark.
+    EXPECT_GT(dark.share_of(0xFF, 0xFF, 0xFF), 0.3);
+    EXPECT_GT(dark.share_of(0x29, 0x29, 0x29), 0.01);
+    EXPECT_LT(dark.share_of(0xF3, 0xF3, 0xF3), 0.01);
 
     // Each bad request gets its text and closes its connection.
     struct Bad {

@@ -1,0 +1,103 @@
+// bench/ui_grid_bench.cpp — one frame of the grid view in a toolkit context
+// without a window or renderer (begin the frame, the grid, end the frame
+// into draw lists), on a sheet of 1,000,000 rows × 20 columns of numbers
+// under "#,##0.00", "0.0%", "d-mmm-yy" and General, with the grid area
+// 1,100 × 1,000 points at 100 % (62 rows × 21 columns). Variants: the top
+// of the sheet and row 1,000,000.
+//
+// Counter frame_heap_bytes: the bytes allocated through operator new during
+// one frame (bench/live_heap.h), averaged over the frames.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include <memory>
+#include <string_view>
+
+#include "bench/live_heap.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/app/frame.h"
+#include "ui/grid/show.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+namespace {
+
+constexpr std::uint32_t kRows = 1000000;
+constexpr std::uint32_t kCols = 20;
+constexpr float kGridWidth = 1100;
+constexpr float kGridHeight = 1000;
+constexpr float kScrollbar = 14;
+
+// The App with the big sheet, made once for both variants.
+struct Fixture {
+    toolkit::Context context{kGridWidth + kScrollbar + 40, kGridHeight + 40};
+    App app{std::make_unique<engine::Engine>(), HostHooks{}};
+
+    Fixture() {
+        engine::new_blank_workbook(*app.engine);
+        // Two frames put the program's fonts in force.
+        run_frame(app, context, {});
+        run_frame(app, context, {});
+        auto doc = app.engine->active_document();
+        model::Workbook& wb = (*doc)->workbook_mut();
+        constexpr std::string_view kFormats[] = {"#,##0.00", "0.0%", "d-mmm-yy", "General"};
+        std::uint32_t styles[4];
+        for (int i = 0; i < 4; ++i) styles[i] = wb.styles.write().with_num_fmt_text(0, kFormats[i]);
+        model::Sheet& sheet = wb.sheet_mut((*doc)->active_sheet());
+        for (std::uint32_t c = 0; c < kCols; ++c) sheet.cols.write()[c].style = styles[c % 4];
+        for (std::uint32_t r = 0; r < kRows; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c)
+                (void)sheet.set_value(r, c, Value::number(r * 0.37 + c * 1000.25 + 40000));
+    }
+
+    void frame() {
+        toolkit::RawInput input;
+        context.begin_frame(std::move(input));
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(kGridWidth + kScrollbar, kGridHeight));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::Begin("bench.grid", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        show_grid(app, context);
+        ImGui::End();
+        ImGui::PopStyleVar();
+        benchmark::DoNotOptimize(context.end_frame());
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void run(benchmark::State& state, std::uint32_t top_row) {
+    Fixture& f = fixture();
+    auto doc = f.app.engine->active_document();
+    const model::Sheet& sheet = (*doc)->workbook().sheet((*doc)->active_sheet());
+    *f.app.scroll_offset_mut() = {0.0f, static_cast<float>(sheet.row_top(top_row))};
+    f.frame();  // warm the caches the frame keeps
+    const std::int64_t before = bench::allocated_heap_bytes();
+    for (auto _ : state) f.frame();
+    const std::int64_t bytes = bench::allocated_heap_bytes() - before;
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frame_heap_bytes"] =
+        benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
+}
+
+void BM_GridFrame_top(benchmark::State& state) {
+    run(state, 0);
+}
+void BM_GridFrame_row1000000(benchmark::State& state) {
+    run(state, kRows - 1);
+}
+BENCHMARK(BM_GridFrame_top)->Name("BM_GridFrame/top");
+BENCHMARK(BM_GridFrame_row1000000)->Name("BM_GridFrame/row1000000");
+
+}  // namespace
+}  // namespace calvix::ui::grid
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+// ui/grid/scrolling.cpp — scroll bounds, wheel scrolling, scroll into view.
+#include "ui/grid/scrolling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "model/sheet.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+
+WheelTurn take_wheel(toolkit::Context& context) {
+    WheelTurn w;
+    w.ctrl = ImGui::GetIO().KeyCtrl;
+    std::erase_if(context.events(), [&](const toolkit::InputEvent& e) {
+        const auto* ev = std::get_if<toolkit::WheelEvent>(&e);
+        if (!ev) return false;
+        w.notches.x += ev->dx;
+        w.notches.y += ev->dy;
+        w.ctrl = w.ctrl || ev->modifiers.ctrl || ev->modifiers.command;
+        return true;
+    });
+    return w;
+}
+
+ImVec2 max_scroll(const GridGeometry& g) noexcept {
+    // Measured from the frozen edge, so the top-left limit holds whatever
+    // is frozen.
+    const double x = g.col_offset(kLastLeftCol) - g.col_offset(g.frozen_cols);
+    const double y = g.row_offset(kLastTopRow) - g.row_offset(g.frozen_rows);
+    return ImVec2(static_cast<float>(std::max(x, 0.0)), static_cast<float>(std::max(y, 0.0)));
+}
+
+ImVec2 clamp_scroll(ImVec2 scroll, const GridGeometry& g) noexcept {
+    const ImVec2 hi = max_scroll(g);
+    const auto fix = [](float v, float top) {
+        return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, top);
+    };
+    return ImVec2(fix(scroll.x, hi.x), fix(scroll.y, hi.y));
+}
+
+ImVec2 wheel_scroll(ImVec2 scroll, ImVec2 delta, bool shift, bool right_to_left,
+                    float zoom) noexcept {
+    if (delta.x == 0 && shift) delta = ImVec2(delta.y, 0);
+    if (right_to_left) delta.x = -delta.x;
+    if (!(zoom > 0)) return scroll;
+    return ImVec2(std::max(0.0f, scroll.x - delta.x / zoom),
+                  std::max(0.0f, scroll.y - delta.y / zoom));
+}
+
+ImVec2 scroll_into_view(const GridGeometry& g, const model::Sheet& sheet, CellRef target,
+                        std::optional<CellRef> previous_active) noexcept {
+    ImVec2 s = g.scroll;
+    const ScreenRect r = cell_screen_rect(g, sheet, target.row, target.col);
+    const float left = g.cells.x0 + g.frozen_width;
+    const float top = g.cells.y0 + g.frozen_height;
+    if (target.row >= g.frozen_rows) {
+        if (top > r.y0)
+            s.y -= (top - r.y0) / g.zoom;
+        else if (r.y1 > g.cells.y1 - 2)
+            s.y += (r.y1 - g.cells.y1 + 2) / g.zoom;
+    } else if (previous_active && previous_active->row >= g.frozen_rows) {
+        s.y = 0;
+    }
+    if (target.col >= g.frozen_cols) {
+        if (left > r.x0)
+            s.x -= (left - r.x0) / g.zoom;
+        else if (r.x1 > g.cells.x1 - 2)
+            s.x += std::min((r.x1 - g.cells.x1 + 2) / g.zoom, (r.x0 - left) / g.zoom);
+    } else if (previous_active && previous_active->col >= g.frozen_cols) {
+        s.x = 0;
+    }
+    return ImVec2(std::max(s.x, 0.0f), std::max(s.y, 0.0f));
+}
+
+}  // namespace calvix::ui::grid

@@ -1,0 +1,54 @@
+// ui/grid/scrolling.h — the grid's scroll offset: its bounds, wheel
+// scrolling and scrolling a cell into view. Offsets are sheet pixels from
+// the frozen panes' edge, never negative.
+#pragma once
+
+#include <optional>
+
+#include "core/cell_ref.h"
+#include "ui/grid/geometry.h"
+
+namespace calvix::model {
+struct Sheet;
+}
+namespace calvix::ui::toolkit {
+class Context;
+}
+
+namespace calvix::ui::grid {
+
+// The top-left cell of the scrolling pane never goes past row 1,048,536
+// and column 16,364.
+inline constexpr std::uint32_t kLastTopRow = 1048536;
+inline constexpr std::uint32_t kLastLeftCol = 16364;
+// Screen points one wheel notch scrolls.
+inline constexpr float kWheelNotchPoints = 50.0f;
+
+// The wheel turned in this frame, in notches, and whether Ctrl was held
+// with it; the frame's wheel events are taken, so nothing else scrolls with
+// them.
+struct WheelTurn {
+    ImVec2 notches{0, 0};
+    bool ctrl = false;
+};
+WheelTurn take_wheel(toolkit::Context& context);
+
+// The greatest offset on each axis for the geometry's frozen panes.
+ImVec2 max_scroll(const GridGeometry& geometry) noexcept;
+// The offset kept inside 0 … max_scroll.
+ImVec2 clamp_scroll(ImVec2 scroll, const GridGeometry& geometry) noexcept;
+
+// The offset after a wheel turn of (dx, dy) points: Shift turns a purely
+// vertical turn horizontal, a right-to-left sheet reverses the horizontal
+// direction. Not clamped above.
+ImVec2 wheel_scroll(ImVec2 scroll, ImVec2 delta, bool shift, bool right_to_left,
+                    float zoom) noexcept;
+
+// The offset that shows `target`: just far enough that the cell lies inside
+// the scrolling pane (2 points from its far edges), its left edge first
+// when it is wider than the pane; a target in the frozen rows (columns)
+// takes the offset back to 0 when the previous active cell lay beyond them.
+ImVec2 scroll_into_view(const GridGeometry& geometry, const model::Sheet& sheet, CellRef target,
+                        std::optional<CellRef> previous_active) noexcept;
+
+}  // namespace calvix::ui::grid

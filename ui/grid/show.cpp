@@ -1,0 +1,191 @@
+// ui/grid/show.cpp — the grid view frame.
+#include "ui/grid/show.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/grid/headings.h"
+#include "ui/grid/hover.h"
+#include "ui/grid/interaction_points.h"
+#include "ui/grid/quadrant.h"
+#include "ui/grid/quadrants.h"
+#include "ui/grid/scrollbars.h"
+#include "ui/grid/scrolling.h"
+#include "ui/grid/view_state.h"
+#include "ui/grid/zoom_gesture.h"
+#include "ui/theme/palette.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+
+namespace {
+
+// The active document's frame data: the workbook version (held for the
+// frame), the active sheet and its index.
+struct ActiveSheet {
+    engine::Document* document = nullptr;
+    engine::WorkbookPtr workbook;
+    std::uint64_t index = 0;
+    const model::Sheet* sheet = nullptr;
+};
+
+ActiveSheet active_sheet(App& app) {
+    ActiveSheet a;
+    auto doc = app.engine->active_document();
+    if (!doc) return a;
+    a.document = *doc;
+    a.workbook = a.document->workbook_ptr();
+    a.index = a.document->active_sheet();
+    if (a.index < a.workbook->sheets.size()) a.sheet = &a.workbook->sheet(a.index);
+    return a;
+}
+
+// The cell the scroll-into-view request aims at: the cell edited in the
+// grid, else the active cell.
+CellRef reveal_target(const App& app, const ActiveSheet& a) {
+    if (app.cell_edit && !app.cell_edit->in_formula_bar &&
+        app.cell_edit->document == a.document->id && app.cell_edit->sheet == a.index)
+        return CellRef{app.cell_edit->row, app.cell_edit->col};
+    return a.document->selection.active;
+}
+
+}  // namespace
+
+void show_grid(App& app, toolkit::Context& context) {
+    GridViewState& state = grid_view_state(context);
+    const theme::Palette palette = theme::palette(context);
+    ActiveSheet active = active_sheet(app);
+    ImGuiIO& io = ImGui::GetIO();
+
+    // 1. Area: the scrollbar strip at the trailing edge, the grid beside it.
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const ScreenRect area{origin.x, origin.y, origin.x + std::max(avail.x, 0.0f),
+                          origin.y + std::max(avail.y, 0.0f)};
+    const float strip_width = std::min(14.0f, area.width());
+    const bool rtl = active.sheet && active.sheet->right_to_left;
+    ScreenRect strip = area, grid_rect = area;
+    if (rtl) {
+        strip.x1 = area.x0 + strip_width;
+        grid_rect.x0 = strip.x1;
+    } else {
+        strip.x0 = area.x1 - strip_width;
+        grid_rect.x1 = strip.x0;
+    }
+    ImGui::SetCursorScreenPos(rect_min(grid_rect));
+    ImGui::InvisibleButton(
+        "calvix.grid",
+        ImVec2(std::max(grid_rect.width(), 1.0f), std::max(grid_rect.height(), 1.0f)),
+        ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+                         rect_contains(grid_rect, io.MousePos);
+    state.grid_rect = grid_rect;
+
+    // 2.
+    if (!active.sheet) return;
+    const engine::Selection selection = active.document->selection;
+    const std::uint64_t doc_id = active.document->id;
+
+    // 3. Zoom gestures: Ctrl with the wheel, one notch one preset.
+    const WheelTurn wheel = hovered ? take_wheel(context) : WheelTurn{};
+    const bool zooming = wheel.ctrl && wheel.notches.y != 0;
+    const double now = context.frame_input().time.value_or(ImGui::GetTime());
+    if (zooming)
+        add_zoom_notches(state.zoom, doc_id, active.index, active.sheet->zoom, wheel.notches.y,
+                         now);
+
+    // 4. The zoom animation sends one zoom per frame until it arrives.
+    const bool screenshot = app.control.screenshot_open && app.control.screenshot_open(app);
+    const bool instant = !app.ui_state.animations || screenshot;
+    if (const auto next = zoom_animation_step(state.zoom, doc_id, active.index, active.sheet->zoom,
+                                              instant, io.DeltaTime)) {
+        (void)app.execute_command("view.zoom", Json{{"percent", *next}});
+        context.repaint().request();
+        active = active_sheet(app);
+        if (!active.sheet) return;
+    }
+    const model::Sheet& sheet = *active.sheet;
+
+    std::pair<float, float> offset = app.scroll_offset();
+    ImVec2 scroll(offset.first, offset.second);
+
+    // 5. Wheel scrolling.
+    if (!zooming && (wheel.notches.x != 0 || wheel.notches.y != 0))
+        scroll = wheel_scroll(
+            scroll,
+            ImVec2(wheel.notches.x * kWheelNotchPoints, wheel.notches.y * kWheelNotchPoints),
+            io.KeyShift, rtl, 0.8f * zoom_factor(sheet.zoom));
+
+    // 7. Bounds.
+    const bool page_view = sheet.view == model::SheetView::PageLayout;
+    GridGeometry g =
+        GridGeometry::build(page_view, sheet, grid_rect, grid_rect, scroll.x, scroll.y);
+    scroll = clamp_scroll(scroll, g);
+
+    // 8. Scroll into view on request.
+    if (app.reveal_active_cell) {
+        g = GridGeometry::build(page_view, sheet, grid_rect, grid_rect, scroll.x, scroll.y);
+        scroll = clamp_scroll(
+            scroll_into_view(g, sheet, reveal_target(app, active), state.previous_active), g);
+    }
+    app.reveal_active_cell = false;
+    state.previous_active.reset();
+    if (scroll.x != offset.first || scroll.y != offset.second)
+        if (auto* stored = app.scroll_offset_mut()) *stored = {scroll.x, scroll.y};
+    g = GridGeometry::build(page_view, sheet, grid_rect, grid_rect, scroll.x, scroll.y);
+
+    // 9. Publish.
+    ScreenRect cells = g.cells;
+    if (rtl) {
+        const float axis = g.rect.x0 + g.rect.x1;
+        cells =
+            rect_of(ImVec2(axis - g.cells.x1, g.cells.y0), ImVec2(axis - g.cells.x0, g.cells.y1));
+    }
+    state.cell_rect = cells;
+    state.geometry = g;
+
+    // 10. Painting.
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    painter.PushClipRect(rect_min(grid_rect), rect_max(grid_rect), true);
+    painter.AddRectFilled(rect_min(grid_rect), rect_max(grid_rect), palette.white.packed());
+    const std::vector<GridQuadrant> quadrants = grid_quadrants(g);
+    engine::CfStatsCache cf_cache;
+    for (const GridQuadrant& q : quadrants) {
+        if (q.empty()) continue;
+        painter.PushClipRect(rect_min(q.rect), rect_max(q.rect), true);
+        paint_quadrant(QuadrantPaint{painter, g, *active.workbook, sheet, cf_cache, palette,
+                                     &context, active.index, q.first_row, q.last_row, q.first_col,
+                                     q.last_col});
+        paint_selection_overlay(painter, g, sheet, selection, palette, app, q);
+        painter.PopClipRect();
+    }
+    if (g.frozen_rows > 0) {
+        const float y = g.cells.y0 + g.frozen_height;
+        painter.AddLine(ImVec2(g.cells.x0, y), ImVec2(g.cells.x1, y), kFreezeColor, 1.0f);
+    }
+    if (g.frozen_cols > 0) {
+        const float x = g.cells.x0 + g.frozen_width;
+        painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
+    }
+    paint_headings(painter, g, sheet, selection, quadrants, palette);
+    painter.PopClipRect();
+
+    // 12. Pointer input, then hover and cursors.
+    interact_grid(app, context, g, sheet);
+    if (!app.text_box_edit) grid_hover(app, context, g, sheet, selection, hovered);
+
+    // 13. The grid's editors and popups.
+    grid_popups(app, context);
+
+    // 14. The vertical scrollbar.
+    vertical_scrollbar(app, context, painter, strip, g, active.workbook->sheets[active.index],
+                       max_scroll(g).y, palette);
+}
+
+}  // namespace calvix::ui::grid

@@ -1,0 +1,157 @@
+// Grid geometry: positions, lookups, headings and frozen panes.
+#include "ui/grid/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/limits.h"
+#include "model/sheet.h"
+
+namespace calvix::ui::grid {
+namespace {
+
+const ScreenRect kRect{0, 0, 1000, 800};
+
+model::Sheet sheet_with(std::uint16_t zoom = 100) {
+    model::Sheet s("Sheet1");
+    s.zoom = zoom;
+    return s;
+}
+
+TEST(GridGeometryTest, NewSheetAtActualSize) {
+    const model::Sheet s = sheet_with();
+    const GridGeometry g = GridGeometry::for_sheet(s, kRect, 0, 0);
+    EXPECT_FLOAT_EQ(g.zoom, 0.8f);
+    EXPECT_FLOAT_EQ(g.col_header_height, 21.0f);
+    EXPECT_FLOAT_EQ(g.row_header_width, 28.0f);
+    const ScreenRect a1 = cell_screen_rect(g, s, 0, 0);
+    EXPECT_FLOAT_EQ(a1.width(), 51.2f);
+    EXPECT_FLOAT_EQ(a1.height(), 16.0f);
+    EXPECT_FLOAT_EQ(a1.x0, 28.0f);
+    EXPECT_FLOAT_EQ(a1.y0, 21.0f);
+    // Without stored properties an offset is index × default size, and the
+    // middle of the fourth column maps to column 3.
+    EXPECT_DOUBLE_EQ(g.col_axis->offset_of(7), 7 * 64.0);
+    EXPECT_EQ(g.col_at(g.cells.x0 + 3.5f * 64.0f * g.zoom), 3u);
+    // Outside the cells: column 0 left of them, the last row far below.
+    EXPECT_EQ(g.col_at(5.0f), 0u);
+    EXPECT_EQ(g.row_at(1e12f), kLastRow);
+    EXPECT_EQ(g.col_at(1e12f), kLastCol);
+}
+
+// Heading sizes by zoom and by the last visible row's digits.
+TEST(GridGeometryTest, HeadingSizes) {
+    struct Case {
+        std::uint16_t zoom;
+        float scroll_y;
+        float row_header;
+        float col_header;
+        float zoom_factor;
+    };
+    const std::vector<Case> cases{
+        {100, 0, 28, 21, 0.8f},
+        // The last visible row (with the look-ahead) is row 12,345 or so:
+        // five digits.
+        {100, 12300 * 20.0f, 49, 21, 0.8f},
+        {50, 0, 21, 16, 0.4f},
+        {50, 12300 * 20.0f, 37, 16, 0.4f},
+        // 5 % behaves as 10 %: 7,700 pixels show, reaching row 385.
+        {5, 0, 26, 16, 0.08f},
+        {400, 0, 112, 84, 3.2f},
+        {1000, 0, 112, 84, 3.2f},
+    };
+    for (const Case& c : cases) {
+        const model::Sheet s = sheet_with(c.zoom);
+        const ScreenRect rect{0, 0, 1000, 600};
+        const GridGeometry g = GridGeometry::for_sheet(s, rect, 0, c.scroll_y);
+        EXPECT_FLOAT_EQ(g.row_header_width, c.row_header) << c.zoom << " " << c.scroll_y;
+        EXPECT_FLOAT_EQ(g.col_header_height, c.col_header) << c.zoom;
+        EXPECT_FLOAT_EQ(g.zoom, c.zoom_factor) << c.zoom;
+    }
+}
+
+TEST(GridGeometryTest, HiddenColumnTakesNoSpace) {
+    model::Sheet s = sheet_with();
+    s.cols.write()[2].hidden = true;
+    const GridGeometry g = GridGeometry::for_sheet(s, kRect, 0, 0);
+    EXPECT_FLOAT_EQ(g.col_x(3), g.col_x(2));
+    for (float x = g.cells.x0; x < g.col_x(6); x += 0.25f) EXPECT_NE(g.col_at(x), 2u) << x;
+}
+
+TEST(GridGeometryTest, FrozenColumnsAndRows) {
+    model::Sheet s = sheet_with();
+    s.freeze = std::pair<std::uint32_t, std::uint32_t>{3, 2};  // 3 rows, 2 columns
+    const float scroll_x = 64 * 10 + 20;                       // into column 12 by 20 pixels
+    const GridGeometry g = GridGeometry::for_sheet(s, kRect, scroll_x, 0);
+    EXPECT_FLOAT_EQ(g.frozen_width, 2 * 51.2f);
+    EXPECT_FLOAT_EQ(g.frozen_height, 3 * 16.0f);
+    const float split = g.cells.x0 + g.frozen_width;
+    // Over the frozen part nothing scrolls.
+    EXPECT_EQ(g.col_at(g.cells.x0 + 60), 1u);
+    EXPECT_FLOAT_EQ(g.col_x(1), g.cells.x0 + 51.2f);
+    // Just right of the split: the first scrolled column at the offset.
+    EXPECT_EQ(g.col_at(split + 0.5f), 12u);
+    // Column 12 starts 20 pixels under the frozen part, yet is not hidden
+    // by it; column 11 ends at the split and is.
+    EXPECT_LT(g.col_x(12), split);
+    EXPECT_FALSE(g.hidden_by_frozen_panes(s, 5, 12));
+    EXPECT_TRUE(g.hidden_by_frozen_panes(s, 5, 11));
+    EXPECT_FALSE(g.hidden_by_frozen_panes(s, 5, 1));
+
+    const std::vector<ScreenRect> clips = g.pane_clips(RangeRef{{0, 0}, {10, 10}});
+    ASSERT_EQ(clips.size(), 4u);
+    const float split_y = g.cells.y0 + g.frozen_height;
+    EXPECT_EQ(clips[0], (rect_of(rect_min(g.cells), ImVec2(split, split_y))));
+    EXPECT_EQ(clips[1], (rect_of(ImVec2(split, g.cells.y0), ImVec2(g.cells.x1, split_y))));
+    EXPECT_EQ(clips[2], (rect_of(ImVec2(g.cells.x0, split_y), ImVec2(split, g.cells.y1))));
+    EXPECT_EQ(clips[3], (rect_of(ImVec2(split, split_y), rect_max(g.cells))));
+    EXPECT_EQ(g.pane_clips(RangeRef{{5, 5}, {6, 6}}).size(), 1u);
+}
+
+TEST(GridGeometryTest, NoFrozenPanesGiveOneClip) {
+    const model::Sheet s = sheet_with();
+    const GridGeometry g = GridGeometry::for_sheet(s, kRect, 0, 0);
+    const auto clips = g.pane_clips(RangeRef{{0, 0}, {3, 3}});
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0], g.cells);
+}
+
+TEST(GridGeometryTest, OutlineGutters) {
+    struct Case {
+        bool headings;
+        std::uint8_t row_level;
+        float col_gutter;
+        float row_gutter;
+    };
+    // u = 15 at 100 %; a gutter is u × (levels + 1) + 3.
+    const std::vector<Case> cases{
+        {true, 0, 0, 0},
+        {true, 2, 0, 48},
+        // Headings hidden and rows grouped: the column gutter still holds
+        // the level buttons.
+        {false, 1, 18, 33},
+    };
+    for (const Case& c : cases) {
+        model::Sheet s = sheet_with();
+        s.show_headings = c.headings;
+        if (c.row_level > 0) s.rows.write()[4].outline = c.row_level;
+        const GridGeometry g = GridGeometry::for_sheet(s, kRect, 0, 0);
+        EXPECT_FLOAT_EQ(g.col_gutter_height, c.col_gutter) << int(c.row_level);
+        EXPECT_FLOAT_EQ(g.row_gutter_width, c.row_gutter) << int(c.row_level);
+        EXPECT_FLOAT_EQ(g.cells.x0, c.row_gutter + g.row_header_width);
+    }
+}
+
+TEST(GridGeometryTest, DeepRowsStayExact) {
+    model::Sheet s = sheet_with();
+    s.rows.write()[1000].size = 40.0f;
+    const double top = s.row_top(1000000);
+    const GridGeometry g = GridGeometry::for_sheet(s, kRect, 0, static_cast<float>(top));
+    EXPECT_EQ(g.row_at(g.cells.y0 + 1), 1000000u);
+    EXPECT_NEAR(g.row_y(1000000), g.cells.y0, 1.0);
+    EXPECT_EQ(g.row_at(g.row_y(1000001) + 1), 1000001u);
+}
+
+}  // namespace
+}  // namespace calvix::ui::grid

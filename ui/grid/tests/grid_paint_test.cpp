@@ -1,0 +1,157 @@
+// What the grid frame paints, read back from its draw data at known cells.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "draw_probe.h"
+#include "grid_fixture.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+
+namespace calvix::ui::grid::test {
+namespace {
+
+struct PaintFixture : GridFixture {
+    const ScreenRect cell(const char* a1) {
+        const auto ref = parse_cell_ref(a1);
+        EXPECT_TRUE(ref.has_value()) << a1;
+        return cell_screen_rect(geometry(), sheet(), ref->row, ref->col);
+    }
+    static ImVec2 centre(const ScreenRect& r) {
+        return ImVec2((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+    }
+    unsigned at(ImVec2 p) { return rgb_at(last_draw, p); }
+    // Whether any probe across the cell's inside (left to right, middle
+    // height) sees a colour other than `background`.
+    bool has_ink(const ScreenRect& r, unsigned background = 0xFFFFFF) {
+        for (float x = r.x0 + 2; x < r.x1 - 2; x += 0.5f)
+            for (float y = r.y0 + 3; y < r.y1 - 3; y += 1.0f)
+                if (at(ImVec2(x, y)) != background) return true;
+        return false;
+    }
+    void set(const char* a1, const char* input) {
+        run("cell.set", Json{{"cell", a1}, {"input", input}});
+        frame();
+    }
+    std::uint32_t add_style(model::Style style) {
+        auto doc = app.engine->active_document();
+        return (*doc)->workbook_mut().styles.write().intern(std::move(style));
+    }
+};
+
+TEST(GridPaint, EmptyCellsAreWhiteWithLightGridlines) {
+    PaintFixture f;
+    const ScreenRect a1 = f.cell("A1");
+    const ScreenRect b1 = f.cell("B1");
+    EXPECT_EQ(f.at(PaintFixture::centre(a1)), 0xFFFFFFu);
+    const float x = std::round(b1.x0) - 0.5f;
+    EXPECT_EQ(f.at(ImVec2(x, (a1.y0 + a1.y1) / 2)), 0xE1E1E1u);
+    const float y = std::round(a1.y1) - 0.5f;
+    EXPECT_EQ(f.at(ImVec2((a1.x0 + a1.x1) / 2, y)), 0xE1E1E1u);
+}
+
+TEST(GridPaint, FilledCellAndFrozenSplit) {
+    PaintFixture f;
+    model::Style fill;
+    fill.fill.pattern = model::PatternType::Solid;
+    fill.fill.fg = model::Color::rgb(0xFFC000);
+    const std::uint32_t style = f.add_style(fill);
+    ASSERT_TRUE(f.sheet_mut().set_cell_style(1, 1, style));
+    f.freeze(3, 2);
+    f.frame();
+    EXPECT_EQ(f.at(PaintFixture::centre(f.cell("B2"))), 0xFFC000u);
+    EXPECT_EQ(f.at(PaintFixture::centre(f.cell("A2"))), 0xFFFFFFu);
+    const GridGeometry& g = f.geometry();
+    const float split_y = g.cells.y0 + g.frozen_height;
+    const float split_x = g.cells.x0 + g.frozen_width;
+    EXPECT_EQ(f.at(ImVec2(g.cells.x0 + 300, split_y)), 0x969696u);
+    EXPECT_EQ(f.at(ImVec2(split_x, g.cells.y0 + 200)), 0x969696u);
+}
+
+TEST(GridPaint, NumbersShowInkAndEmptyNeighboursNone) {
+    PaintFixture f;
+    f.set("B2", "1234.5");
+    EXPECT_TRUE(f.has_ink(f.cell("B2")));
+    EXPECT_FALSE(f.has_ink(f.cell("C2")));
+    EXPECT_FALSE(f.has_ink(f.cell("A2")));
+}
+
+TEST(GridPaint, LongTextSpillsUntilTheNeighbourHoldsAValue) {
+    PaintFixture f;
+    f.set("A1", "A rather long text that runs on");
+    EXPECT_TRUE(f.has_ink(f.cell("B1")));
+    f.set("B1", "x");
+    // B1 now shows only its own short text at its left; A1's text is cut at
+    // A1's right border, so B1's right part stays clean.
+    const ScreenRect b1 = f.cell("B1");
+    EXPECT_FALSE(f.has_ink(ScreenRect{(b1.x0 + b1.x1) / 2, b1.y0, b1.x1, b1.y1}));
+}
+
+TEST(GridPaint, NumberTooWideFillsWithHashes) {
+    PaintFixture f;
+    f.sheet_mut().cols.write()[2].size = 14.0f;
+    f.set("C3", "123456789");
+    // The hashes fill the narrow cell; the number never spills into D3.
+    EXPECT_TRUE(f.has_ink(f.cell("C3")));
+    EXPECT_FALSE(f.has_ink(f.cell("D3")));
+}
+
+TEST(GridPaint, DarkThemeDarkensTheHeadingsNotTheCells) {
+    PaintFixture f;
+    f.app.dispatch("view.theme", Json{{"mode", "dark"}});
+    f.frames(2);
+    const GridGeometry& g = f.geometry();
+    EXPECT_EQ(f.at(PaintFixture::centre(f.cell("D4"))), 0xFFFFFFu);
+    const float x = std::round(f.cell("D4").x0) - 0.5f;
+    EXPECT_EQ(f.at(ImVec2(x, PaintFixture::centre(f.cell("D4")).y)), 0xE1E1E1u);
+    // The column band, away from labels and separators.
+    const ScreenRect d4 = f.cell("D4");
+    EXPECT_EQ(f.at(ImVec2(d4.x0 + 3, g.cells.y0 - g.col_header_height + 2)), 0x303030u);
+}
+
+TEST(GridPaint, HeadingsMarkTheSelection) {
+    struct Case {
+        const char* range;
+        unsigned fill;
+    };
+    for (const Case& c : {Case{"C:C", 0xC8E6D3u}, Case{"C1:C5", 0xE1E1E1u}}) {
+        PaintFixture f;
+        f.run("selection.set", Json{{"range", c.range}});
+        f.frame();
+        const GridGeometry& g = f.geometry();
+        const ScreenRect c1 = f.cell("C1");
+        const float band_top = g.cells.y0 - g.col_header_height;
+        EXPECT_EQ(f.at(ImVec2(c1.x0 + 3, band_top + 2)), c.fill) << c.range;
+        // The accent edge along the band's inner edge.
+        EXPECT_EQ(f.at(ImVec2(c1.x0 + 3, g.cells.y0 - 2.5f)), 0x107C41u) << c.range;
+        // Column E is not selected.
+        EXPECT_EQ(f.at(ImVec2(f.cell("E1").x0 + 3, band_top + 2)), 0xF8F8F8u) << c.range;
+    }
+}
+
+TEST(GridPaint, HiddenColumnMarksBothNeighbours) {
+    PaintFixture f;
+    f.sheet_mut().cols.write()[3].hidden = true;
+    f.frame();
+    const GridGeometry& g = f.geometry();
+    const float y = g.cells.y0 - g.col_header_height / 2;
+    const float edge = f.cell("E1").x0;  // C's right edge is D's (zero-width) and E's left
+    // 60 % of the label colour over the band background.
+    const unsigned left = f.at(ImVec2(edge - 1.5f, y));
+    const unsigned right = f.at(ImVec2(edge + 1.5f, y));
+    EXPECT_EQ(left, 0x424242u);
+    EXPECT_EQ(right, 0x424242u);
+}
+
+TEST(GridPaint, HeadingsOffDrawNoBands) {
+    PaintFixture f;
+    f.sheet_mut().show_headings = false;
+    f.frame();
+    const GridGeometry& g = f.geometry();
+    EXPECT_FLOAT_EQ(g.col_header_height, 0);
+    EXPECT_FLOAT_EQ(g.row_header_width, 0);
+    EXPECT_EQ(f.at(ImVec2(g.cells.x0 + 3, g.cells.y0 + 3)), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace calvix::ui::grid::test

@@ -1,0 +1,23 @@
+// ui/grid/view_state.cpp — the grid view's state in the toolkit's memory.
+#include "ui/grid/view_state.h"
+
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+
+std::optional<RangeRef> used_range_of(GridViewState& state, const model::SheetPtr& sheet) {
+    if (!state.extent_sheet.same(sheet)) {
+        state.extent_sheet = sheet;
+        state.extent = sheet->used_range();
+    }
+    return state.extent;
+}
+
+GridViewState& grid_view_state(toolkit::Context& context) {
+    // The memory keeps the state alive for the context's life; the handle
+    // is the stored one, so changes need no write-back.
+    return *context.memory().get_or_insert_shared<GridViewState>(
+        toolkit::id_of("calvix.grid_view"), [] { return std::make_shared<GridViewState>(); });
+}
+
+}  // namespace calvix::ui::grid
