@@ -7,6 +7,7 @@
 
 #include "core/function_names.h"
 #include "core/name_compare.h"
+#include "core/small_vector.h"
 #include "core/unicode.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "formula/expr_builder.h"
@@ -87,20 +88,19 @@ class TreeConverter {
     }
 
     std::expected<NodeId, std::string> walk_children(Node n, std::size_t depth) {
-        std::vector<NodeId> children;
-        children.reserve(n.child_count());
+        SmallVector<NodeId, 8> children(n.child_count());
         for (std::uint32_t i = 0; i < n.child_count(); ++i) {
             auto child = walk(n.child(i), depth + 1);
             if (!child) return child;
-            children.push_back(*child);
+            children.data()[i] = *child;
         }
-        return builder_.rebuild(n, children);
+        return builder_.rebuild(n, children.span());
     }
 
     std::expected<NodeId, std::string> walk_call(Node n, std::size_t depth) {
         const std::string_view name = n.name();
         const std::uint32_t argc = n.arg_count();
-        std::vector<NodeId> args(argc);
+        SmallVector<NodeId, 8> args(argc);
         const std::size_t mark = scope_.size();
         const auto walk_arg = [&](std::uint32_t i) -> bool {
             auto id = walk(n.arg(i), depth + 1);
@@ -108,10 +108,10 @@ class TreeConverter {
                 failure_ = std::move(id.error());
                 return false;
             }
-            args[i] = *id;
+            args.data()[i] = *id;
             return true;
         };
-        const auto keep_arg = [&](std::uint32_t i) { args[i] = builder_.copy(n.arg(i)); };
+        const auto keep_arg = [&](std::uint32_t i) { args.data()[i] = builder_.copy(n.arg(i)); };
         const auto bind = [&](std::uint32_t i) {
             if (n.arg(i).is(ExprKind::Name)) scope_.emplace_back(n.arg(i).name());
         };
@@ -145,7 +145,7 @@ class TreeConverter {
         // The name may view the tree's own characters: copy it before the
         // builder grows.
         const std::string held(new_name);
-        return builder_.func(held, args);
+        return builder_.func(held, args.span());
     }
 
     const model::Workbook& workbook_;

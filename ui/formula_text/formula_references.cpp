@@ -2,6 +2,7 @@
 // formula text from its tokens.
 #include "ui/formula_text/formula_references.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -48,10 +49,13 @@ std::optional<std::string> range_end_text(const Token& token) {
 std::vector<FormulaReference> formula_references(std::string_view text) {
     const std::size_t offset = (text.starts_with('=') || text.starts_with('+')) ? 1 : 0;
     const std::string_view body = text.substr(offset);
-    const auto lexed = formula::lex_formula(body, false);
+    // The scan runs on every change of an edited text: the tokens' storage
+    // is kept per thread rather than allocated again each time.
+    thread_local std::vector<Token> tokens;
     std::vector<FormulaReference> found;
-    if (!lexed) return found;
-    const std::vector<Token>& tokens = *lexed;
+    if (formula::lex_formula_into(body, false, tokens)) return found;
+    found.reserve(static_cast<std::size_t>(
+        std::ranges::count_if(tokens, [](const Token& t) { return t.kind == TokenKind::Word; })));
 
     std::vector<std::string> keys;
     const Token* sheet = nullptr;

@@ -102,9 +102,10 @@ TEST(CtrlShortcut, CommandsAndDialogs) {
         EXPECT_FALSE(f.app.dialog);
     }
 
+    // Printing is not built yet: said so as a passing notice.
     ctrl_shortcut(f.app, Key::P, with_shift(false));
-    ASSERT_TRUE(f.app.message_box);
-    EXPECT_NE(f.app.message_box->text.find("not available"), std::string::npos);
+    ASSERT_TRUE(f.app.toast);
+    EXPECT_NE(f.app.toast->text.find("not available"), std::string::npos);
 }
 
 }  // namespace
