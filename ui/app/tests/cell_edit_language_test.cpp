@@ -104,5 +104,22 @@ TEST(CellEditEntry, AnEmptyEditOfAnEmptyCellRunsNoCommandUnlessAnArrayIsAsked) {
     EXPECT_TRUE(f.undo_steps() > steps || f.app.message_box);
 }
 
+TEST(CellEditEntry, AHiddenFormulaOnAProtectedSheetStartsAnEmptyEdit) {
+    AppFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "=1+2"}});
+    model::Workbook& book = (*f.app.engine->active_document())->workbook_mut();
+    model::Style hidden = book.styles->get(0);
+    hidden.protection.hidden = true;
+    const std::uint32_t style = book.styles.write().intern(hidden);
+    model::Sheet& sheet = book.sheet_mut(0);
+    sheet.cells.get_mut(0, 0)->style = style;
+    sheet.protection.write() = model::SheetProtection{};
+    f.app.begin_cell_edit(std::nullopt, false);
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->text, "");
+    EXPECT_TRUE(f.app.finish_cell_edit(0, 0, false, false));
+    EXPECT_EQ(f.value("A1"), Json(3));
+}
+
 }  // namespace
 }  // namespace calvix::ui::test
