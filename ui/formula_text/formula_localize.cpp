@@ -56,6 +56,11 @@ class TreeConverter {
                workbook_.find_table(word).has_value();
     }
 
+    // A node taken over unchanged (leaves without the deep copy's stack).
+    NodeId keep(Node n) {
+        return n.child_count() == 0 ? builder_.rebuild(n, {}) : builder_.copy(n);
+    }
+
     std::expected<NodeId, std::string> walk(Node n, std::size_t depth) {
         if (depth > kLocalizeDepthMax) return std::unexpected(std::string(kNestedTooDeeply));
         switch (n.kind()) {
@@ -64,18 +69,18 @@ class TreeConverter {
                     const std::string_view word = n.boolean() ? "VERDADERO" : "FALSO";
                     if (!taken(word)) return builder_.name(word);
                 }
-                return builder_.copy(n);
+                return keep(n);
             case ExprKind::Name:
                 if (!to_spanish_ && !taken(n.name()))
                     if (const auto truth = local_bool_word(n.name()))
                         return builder_.boolean(*truth);
-                return builder_.copy(n);
+                return keep(n);
             case ExprKind::Func:
                 return walk_call(n, depth);
             case ExprKind::Array:
                 // The Spanish parser reads VERDADERO and FALSO inside braces
                 // itself, so only the shown form needs its elements walked.
-                if (!to_spanish_) return builder_.copy(n);
+                if (!to_spanish_) return keep(n);
                 return walk_children(n, depth);
             case ExprKind::Unary:
             case ExprKind::Binary:
@@ -83,7 +88,7 @@ class TreeConverter {
             case ExprKind::Paren:
                 return walk_children(n, depth);
             default:
-                return builder_.copy(n);
+                return keep(n);
         }
     }
 
@@ -111,7 +116,7 @@ class TreeConverter {
             args.data()[i] = *id;
             return true;
         };
-        const auto keep_arg = [&](std::uint32_t i) { args.data()[i] = builder_.copy(n.arg(i)); };
+        const auto keep_arg = [&](std::uint32_t i) { args.data()[i] = keep(n.arg(i)); };
         const auto bind = [&](std::uint32_t i) {
             if (n.arg(i).is(ExprKind::Name)) scope_.emplace_back(n.arg(i).name());
         };
