@@ -609,9 +609,21 @@ namespace detail {
 
 Token RawTokens::to_token(const RawToken& r) const {
     Token t;
+    assign_token(r, t);
+    return t;
+}
+
+void RawTokens::assign_token(const RawToken& r, Token& t) const {
     t.kind = r.kind;
     t.start = r.start;
     t.end = r.end;
+    t.boolean = false;
+    t.has_last = false;
+    t.error = ErrorKind::Null;
+    t.trim = TrimKind::Leading;
+    t.number = 0;
+    t.text.clear();
+    t.last.clear();
     switch (r.kind) {
         case TokenKind::Number:
             t.number = r.number;
@@ -640,7 +652,6 @@ Token RawTokens::to_token(const RawToken& r) const {
         default:
             break;
     }
-    return t;
 }
 
 std::optional<ParseError> lex_raw(std::string_view text, bool localized, bool filter_spaces,
@@ -650,6 +661,15 @@ std::optional<ParseError> lex_raw(std::string_view text, bool localized, bool fi
 }
 
 }  // namespace detail
+
+std::optional<ParseError> lex_formula_into(std::string_view text, bool localized,
+                                           std::vector<Token>& out) {
+    thread_local detail::RawTokens raw;
+    if (auto error = detail::lex_raw(text, localized, false, raw)) return error;
+    out.resize(raw.tokens.size());
+    for (std::size_t i = 0; i < raw.tokens.size(); ++i) raw.assign_token(raw.tokens[i], out[i]);
+    return std::nullopt;
+}
 
 std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text, bool localized) {
     detail::RawTokens raw;

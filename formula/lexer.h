@@ -10,6 +10,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,12 @@ namespace calvix::formula {
 // The tokens of `text` (UTF-8, without its leading "="), ending with one Eof
 // token at the text's length; or the first error, with its byte position.
 std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text, bool localized);
+
+// The same tokens written over `out` (resized to fit, its storage reused),
+// for callers that lex text after text, such as an editor rescanning its
+// text on every change; on an error `out` is left as it was.
+std::optional<ParseError> lex_formula_into(std::string_view text, bool localized,
+                                           std::vector<Token>& out);
 
 // Whether a word has the shape of one piece of an A1 reference, ASCII letter
 // case ignored: an optional "$", then a column (one to three letters), a cell

@@ -60,6 +60,8 @@ struct RawTokens {
     std::string_view text(const RawToken& t) const noexcept { return view(t.text); }
     std::string_view last(const RawToken& t) const noexcept { return view(t.last); }
     Token to_token(const RawToken& t) const;
+    // The same written over `out`, whose strings keep their storage.
+    void assign_token(const RawToken& t, Token& out) const;
     std::string describe(const RawToken& t) const { return token_description(to_token(t)); }
 };
 

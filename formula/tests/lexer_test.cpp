@@ -235,5 +235,20 @@ TEST(LexerTest, LooksLikeRefPart) {
     }
 }
 
+TEST(LexFormulaInto, GivesTheSameTokensOverAReusedList) {
+    std::vector<Token> tokens;
+    for (const std::string_view text :
+         {"SUM('My Data'!A1:B2,{1;2},\"x\")", "1", "Jan:Mar!C3+#REF!+TRUE", "A1 B1"}) {
+        ASSERT_FALSE(lex_formula_into(text, false, tokens)) << text;
+        EXPECT_EQ(tokens, lex_formula(text, false).value()) << text;
+    }
+    // An error leaves the list as it was.
+    const std::vector<Token> before = tokens;
+    const auto error = lex_formula_into("\"open", false, tokens);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, lex_formula("\"open", false).error());
+    EXPECT_EQ(tokens, before);
+}
+
 }  // namespace
 }  // namespace calvix::formula

@@ -7,17 +7,12 @@
 #include "engine/display/cell_text.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
+#include "ui/editor/autocomplete.h"
+#include "ui/formula_text/formula_localize.h"
 
 namespace calvix::ui {
 
 namespace {
-
-std::size_t char_count(std::string_view text) noexcept {
-    std::size_t n = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // A cell with neither a formula nor a value.
 bool cell_empty(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
@@ -44,16 +39,18 @@ void App::begin_cell_edit(std::optional<std::string> text, bool in_formula_bar) 
     if (in_formula_bar && sheet.spill_anchor(target.row, target.col)) return;
     if (!text && sheet.cell_pictures->contains(target)) return;
 
+    const bool spanish = ui_state.language == kSpanish;
     CellEditor editor;
-    editor.localized_formulas = ui_state.language == kSpanish;
     std::optional<std::string> content;
     if (!text) {
         const model::Cell* cell = sheet.cells.get(target.row, target.col);
-        // Function names are not localised in this version, so the formula
-        // text is the same in every interface language.
-        content = cell && cell->has_formula()
-                      ? cell->input_text()
-                      : engine::cell_edit_text(workbook, sheet, target.row, target.col);
+        if (cell && cell->has_formula())
+            content =
+                engine::formula_hidden(workbook, sheet, target.row, target.col)
+                    ? std::string()
+                    : localize_formula_text(cell->input_text(), spanish, workbook, sheet_index);
+        else
+            content = engine::cell_edit_text(workbook, sheet, target.row, target.col);
     }
     editor.window = engine->active_window;
     editor.document = document.id;
@@ -62,9 +59,14 @@ void App::begin_cell_edit(std::optional<std::string> text, bool in_formula_bar) 
     editor.col = target.col;
     editor.text = text ? *text : *content;
     editor.caret = editor.anchor = char_count(editor.text);
-    editor.original = text ? std::nullopt : content;
-    editor.started_by_typing = text.has_value();
+    editor.start_text = text ? std::nullopt : content;
+    editor.semicolon_lists = spanish;
+    editor.typed = text.has_value();
     editor.in_formula_bar = in_formula_bar;
+    editor.focus_requested = true;
+    editor.caret_moved = true;
+    if (text && ui_state.autocomplete && !editor.is_formula())
+        editor.suggestion = autocomplete_value(sheet, target.row, target.col, editor.text);
     cell_edit = std::move(editor);
     set_status_mode(text ? engine::InputMode::Enter : engine::InputMode::Edit);
 }
@@ -114,7 +116,7 @@ bool App::enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fil
     if (edit.suggestion &&
         ascii_lowercase(*edit.suggestion).starts_with(ascii_lowercase(edit.text)))
         text = *edit.suggestion;
-    if (!array && !fill && edit.original && text == *edit.original) {
+    if (!array && !fill && edit.start_text && text == *edit.start_text) {
         if (dr != 0 || dc != 0) move_after_edit(dr, dc);
         return true;
     }
@@ -127,6 +129,10 @@ bool App::enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fil
 
     auto doc = engine->active_document();
     if (doc) {
+        auto converted = delocalize_formula_text(text, edit.semicolon_lists, (*doc)->workbook(),
+                                                 edit.sheet, edit.row, edit.col);
+        if (!converted) return keep_open("Tessary", std::move(converted.error()));
+        text = std::move(*converted);
         if ((*doc)->active_sheet() != edit.sheet) {
             auto activated =
                 engine::run_command_text(*engine, "sheet.activate", Json{{"sheet", edit.sheet}});

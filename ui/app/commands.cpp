@@ -10,6 +10,7 @@
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
+#include "ui/formula_text/formula_localize.h"
 
 namespace calvix::ui {
 
@@ -317,8 +318,9 @@ void App::drain_ui_requests() {
         std::optional<std::string> given;
         if (text && text->is_string()) given = text->get<std::string>();
         if (*kind == "beginEdit") {
-            // Function names are not localised in this version: the text is
-            // entered as the engine gave it.
+            if (auto doc = engine->active_document(); doc && given)
+                given = localize_function_call_text(*given, ui_state.language == kSpanish,
+                                                    (*doc)->workbook(), (*doc)->active_sheet());
             begin_cell_edit(std::move(given), false);
         } else if (*kind == "insertText" && given) {
             if (cell_edit)

@@ -9,39 +9,12 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "ui/editor/cell_editor.h"
+#include "ui/editor/reference_pick.h"
 
 namespace calvix::ui {
 
 using Json = nlohmann::json;
-
-// The edit of one cell's content, in the cell or in the formula bar.
-struct CellEditor {
-    std::optional<std::uint64_t> window;
-    std::uint64_t document = 0;
-    std::uint64_t sheet = 0;
-    std::uint32_t row = 0;
-    std::uint32_t col = 0;
-    std::string text;
-    // Caret and selection anchor, in characters.
-    std::size_t caret = 0;
-    std::size_t anchor = 0;
-    // The cell's content when the edit started from it (tells an unchanged
-    // edit).
-    std::optional<std::string> original;
-    std::optional<std::string> suggestion;
-    bool started_by_typing = false;
-    bool in_formula_bar = false;
-    bool localized_formulas = false;
-
-    // True when the text is a formula: "=" first, or a sign with more text.
-    bool is_formula() const noexcept;
-    // Replaces the selection with `text` and puts the caret after it.
-    void insert_text(std::string_view text);
-    // Deletes the selection, else the character before (or after) the caret.
-    void erase(bool forward);
-    // Moves the caret by characters (negative: left), dropping the selection.
-    void move_caret(long delta, bool to_edge);
-};
 
 // An open dialog: its name and its fields.
 struct Dialog {
@@ -116,6 +89,8 @@ struct WindowUiState {
     double last_autosave_ms = 0;
     std::optional<CellEditor> cell_edit;
     std::optional<Dialog> dialog;
+    // A field of the open dialog collecting a range by pointing at cells.
+    std::optional<ReferencePick> reference_pick;
     std::optional<TextBoxEdit> text_box_edit;
     std::optional<BackstageState> backstage;
     std::optional<MessageBox> message_box;

@@ -41,6 +41,7 @@ constexpr std::array kNamed = {
     Named{Key::PageDown, "PageDown"},
     Named{Key::Home, "Home"},
     Named{Key::End, "End"},
+    Named{Key::Plus, "Plus"},
 };
 
 constexpr std::array<std::string_view, 26> kLetters = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
@@ -90,6 +91,11 @@ std::optional<Key> key_from_name(std::string_view name) noexcept {
 
 std::optional<Key> key_from_code(int code) noexcept {
     if (code == static_cast<int>(Key::KeypadEnter)) return Key::Enter;
+    if (code >= static_cast<int>(Key::Keypad0) && code <= static_cast<int>(Key::Keypad9))
+        return static_cast<Key>(static_cast<int>(Key::Num0) + code -
+                                static_cast<int>(Key::Keypad0));
+    if (code == static_cast<int>(Key::KeypadSubtract)) return Key::Minus;
+    if (code == static_cast<int>(Key::KeypadEqual)) return Key::Equals;
     if (code >= static_cast<int>(Key::LeftShift) && code <= static_cast<int>(Key::RightSuper))
         return static_cast<Key>(code);
     if (!named_code(code)) return std::nullopt;

@@ -76,7 +76,14 @@ enum class Key : std::uint16_t {
     F2 = 291,
     F12 = 301,
     F20 = 309,
+    // The keypad's digits, minus and equals arrive as the main keys; its
+    // plus (or a layout's own plus key) as Plus.
+    Keypad0 = 320,
+    Keypad9 = 329,
+    KeypadSubtract = 333,
+    Plus = 334,
     KeypadEnter = 335,
+    KeypadEqual = 336,
     LeftShift = 340,
     LeftControl = 341,
     LeftAlt = 342,

@@ -63,12 +63,18 @@ std::uint32_t wrapping_style(model::Workbook& workbook, std::uint32_t style) {
 }
 
 std::expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text) {
-    auto first = formula::parse_formula(text);
+    return parse_entered_formula(text,
+                                 [](std::string_view t) { return formula::parse_formula(t); });
+}
+
+std::expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text,
+                                                                 FormulaReader read) {
+    auto first = read(text);
     if (first) return std::move(*first);
     std::string padded(text);
     for (int i = 0; i < kAddedParenthesesMax; ++i) {
         padded += ')';
-        if (auto again = formula::parse_formula(padded)) return std::move(*again);
+        if (auto again = read(padded)) return std::move(*again);
     }
     return std::unexpected(
         CommandError::message("There's a problem with this formula: " + first.error().message));

@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "formula/expr.h"
+#include "formula/parse_error.h"
 #include "model/cells/cell.h"
 
 namespace calvix::model {
@@ -43,6 +45,13 @@ std::string json_to_cell_text(const nlohmann::json& value);
 // The formula's tree (text without its "="), closing parentheses added when
 // that makes it parse.
 std::expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text);
+
+// The same with another reader of formula text (the interface's localized
+// form), whose first error is the one reported.
+using FormulaReader =
+    FunctionRef<std::expected<formula::Expr, formula::ParseError>(std::string_view)>;
+std::expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text,
+                                                                 FormulaReader read);
 
 // None, or the message for the first call of a catalogue function with too
 // few or too many arguments.

@@ -12,7 +12,7 @@ TEST(CellEdit, TypingBeginsAnEditAndEnterEntersItAndMovesDown) {
     f.frame(typed("4"));
     ASSERT_TRUE(f.app.cell_edit);
     EXPECT_EQ(f.app.status_mode, engine::InputMode::Enter);
-    EXPECT_TRUE(f.app.cell_edit->started_by_typing);
+    EXPECT_TRUE(f.app.cell_edit->typed);
     f.frame(typed("2"));
     f.frame(key(Key::Enter));
     f.settle();
@@ -64,7 +64,7 @@ TEST(CellEdit, F2EditsTheContentAndAnUnchangedEntryOnlyMoves) {
     f.frame(key(Key::F2));
     ASSERT_TRUE(f.app.cell_edit);
     EXPECT_EQ(f.app.cell_edit->text, "=1+2");
-    EXPECT_EQ(f.app.cell_edit->original, std::optional<std::string>("=1+2"));
+    EXPECT_EQ(f.app.cell_edit->start_text, std::optional<std::string>("=1+2"));
     EXPECT_EQ(f.app.status_mode, engine::InputMode::Edit);
     const std::size_t undo = (*f.app.engine->active_document())->undo.size();
     f.frame(key(Key::Enter));
@@ -152,12 +152,15 @@ TEST(CellEdit, TextOperationsCountCharactersNotBytes) {
     e.erase(true);
     EXPECT_EQ(e.text, "h\xE2\x82\xACllo");
     e.anchor = 0;
+    e.caret_moved = false;  // the host has taken the caret: the selection counts
     e.insert_text("=");
     EXPECT_EQ(e.text, "=");
     EXPECT_TRUE(e.is_formula());
     e.text = "-";
     EXPECT_FALSE(e.is_formula());
     e.text = "-5";
+    EXPECT_FALSE(e.is_formula());  // a negative number being typed
+    e.text = "-A1";
     EXPECT_TRUE(e.is_formula());
 }
 

@@ -167,6 +167,12 @@ TEST(ToolkitInput, KeyNamesRoundTrip) {
     EXPECT_FALSE(key_from_name("enter").has_value());
     EXPECT_FALSE(key_from_name("").has_value());
     EXPECT_EQ(key_from_code(335), Key::Enter);
+    // The keypad's keys arrive as the main row's, its plus as Plus.
+    EXPECT_EQ(key_from_code(321), Key::Num1);
+    EXPECT_EQ(key_from_code(333), Key::Minus);
+    EXPECT_EQ(key_from_code(336), Key::Equals);
+    EXPECT_EQ(key_from_code(334), Key::Plus);
+    EXPECT_EQ(key_from_name("Plus"), Key::Plus);
     EXPECT_FALSE(key_from_code(-1).has_value());
     EXPECT_FALSE(key_from_code(100000).has_value());
 }

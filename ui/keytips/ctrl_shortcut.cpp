@@ -1,0 +1,158 @@
+// ui/keytips/ctrl_shortcut.cpp — the Ctrl+key table and the selection rules
+// of its insert and delete keys.
+#include "ui/keytips/ctrl_shortcut.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/limits.h"
+#include "core/value.h"
+#include "engine/commands/command_error.h"
+#include "engine/display/cell_text.h"
+#include "engine/selection.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+
+namespace calvix::ui::keytips {
+
+namespace {
+
+using toolkit::Key;
+
+constexpr double kMillisPerDay = 86'400'000.0;
+constexpr double kUnixEpochSerial = 25'569.0;
+constexpr double k1904Offset = 1'462.0;
+// The moment used when the clock cannot be read.
+constexpr double kFallbackSerial = 46'302.5;
+
+// The local moment as a serial of the workbook's date system.
+double now_serial(const Clock& clock, const model::Workbook& workbook) {
+    const std::optional<double> millis = clock.now_millis();
+    double serial = millis ? *millis / kMillisPerDay + kUnixEpochSerial : kFallbackSerial;
+    if (workbook.date_system == model::DateSystem::D1904) serial -= k1904Offset;
+    return serial;
+}
+
+bool whole_sheet(const RangeRef& r) noexcept {
+    return r.start.row == 0 && r.end.row == kLastRow && r.start.col == 0 && r.end.col == kLastCol;
+}
+bool whole_rows(const RangeRef& r) noexcept {
+    return r.start.col == 0 && r.end.col == kLastCol && !whole_sheet(r);
+}
+bool whole_columns(const RangeRef& r) noexcept {
+    return r.start.row == 0 && r.end.row == kLastRow && !whole_sheet(r);
+}
+
+struct Row {
+    Key key;
+    // Without and with Shift: a command id or a dialog name (empty: none).
+    std::string_view plain;
+    bool plain_dialog;
+    std::string_view shifted;
+    bool shifted_dialog;
+};
+
+constexpr Row kRows[] = {
+    {Key::Backtick, "formulas.showFormulas", false, "formulas.showFormulas", false},
+    {Key::Num0, "home.hideColumns", false, "home.unhideColumns", false},
+    {Key::Num1, "formatCells", true, "formatCells", true},
+    {Key::Num9, "home.hideRows", false, "home.unhideRows", false},
+    {Key::A, "edit.selectAll", false, "edit.selectAll", false},
+    {Key::B, "home.bold", false, "home.bold", false},
+    {Key::D, "edit.fillDown", false, "edit.fillDown", false},
+    {Key::E, "edit.flashFill", false, "edit.flashFill", false},
+    {Key::F, "find", true, "data.filter", false},
+    {Key::G, "goTo", true, "goTo", true},
+    {Key::I, "home.italic", false, "home.italic", false},
+    {Key::K, "insertLink", true, "insertLink", true},
+    {Key::N, "file.new", false, "file.new", false},
+    {Key::O, "file.open", false, "file.open", false},
+    {Key::R, "edit.fillRight", false, "edit.fillRight", false},
+    {Key::S, "file.save", false, "file.saveAs", false},
+    {Key::T, "insert.table", false, "formulas.autoSum", false},
+    {Key::U, "home.underline", false, "home.underline", false},
+    {Key::W, "file.close", false, "file.close", false},
+    {Key::Y, "edit.redo", false, "edit.redo", false},
+    {Key::Z, "edit.undo", false, "edit.redo", false},
+};
+
+void run_target(App& app, std::string_view id, bool dialog, nlohmann::json params) {
+    if (dialog) {
+        app.open_dialog_by_name(std::string(id), std::move(params));
+        return;
+    }
+    app.dispatch(std::string(id), std::move(params));
+    app.reveal_active_cell = true;
+}
+
+}  // namespace
+
+CellsTarget cells_shortcut_target(const engine::Selection* selection, bool insert) {
+    const std::string_view dialog = insert ? "insertCells" : "deleteCells";
+    if (!selection) return {true, dialog};
+    const auto& ranges = selection->ranges;
+    if (insert) {
+        if (ranges.size() == 1 && whole_rows(ranges[0])) return {false, "home.insertRows"};
+        if (ranges.size() == 1 && whole_columns(ranges[0])) return {false, "home.insertColumns"};
+        return {true, dialog};
+    }
+    if (std::ranges::all_of(ranges, whole_rows)) return {false, "home.deleteRows"};
+    if (std::ranges::all_of(ranges, whole_columns)) return {false, "home.deleteColumns"};
+    return {true, dialog};
+}
+
+std::string today_entry_text(const Clock& clock, const model::Workbook& workbook) {
+    const double day = std::floor(now_serial(clock, workbook));
+    return engine::format_value_text(workbook, Value::number(day), "m/d/yyyy");
+}
+
+std::string time_entry_text(const Clock& clock, const model::Workbook& workbook) {
+    const double serial = now_serial(clock, workbook);
+    return engine::format_value_text(workbook, Value::number(serial - std::floor(serial)),
+                                     "h:mm AM/PM");
+}
+
+void ctrl_shortcut(App& app, Key key, const toolkit::Modifiers& modifiers, const Clock& clock) {
+    const bool shift = modifiers.shift;
+    auto doc = app.engine->active_document();
+    const bool window = app.engine->active_window.has_value() && doc.has_value();
+    switch (key) {
+        case Key::Minus:
+        case Key::Plus:
+        case Key::Equals: {
+            const bool insert = key != Key::Minus;
+            if (insert && !shift) return;
+            const CellsTarget target =
+                cells_shortcut_target(window ? &(*doc)->selection : nullptr, insert);
+            run_target(app, target.id, target.dialog, nlohmann::json::object());
+            return;
+        }
+        case Key::Semicolon: {
+            const model::Workbook fallback;
+            const model::Workbook& workbook = doc ? (*doc)->workbook() : fallback;
+            app.begin_cell_edit(today_entry_text(clock, workbook), false);
+            return;
+        }
+        case Key::H:
+            app.open_dialog_by_name("find", nlohmann::json{{"replace", true}});
+            return;
+        case Key::P:
+            app.show_error(
+                engine::CommandError::not_available(
+                    "file.print", "submitting a print job is not available in this version yet")
+                    .text());
+            return;
+        default:
+            break;
+    }
+    for (const Row& row : kRows) {
+        if (row.key != key) continue;
+        if (shift)
+            run_target(app, row.shifted, row.shifted_dialog, nlohmann::json::object());
+        else
+            run_target(app, row.plain, row.plain_dialog, nlohmann::json::object());
+        return;
+    }
+}
+
+}  // namespace calvix::ui::keytips

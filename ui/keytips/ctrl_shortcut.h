@@ -1,0 +1,44 @@
+// ui/keytips/ctrl_shortcut.h — the Ctrl+key shortcuts the grid passes on:
+// the same command ids and dialogs the ribbon uses. No state of its own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/clock.h"
+#include "ui/toolkit/input.h"
+
+namespace calvix::engine {
+struct Selection;
+}
+namespace calvix::model {
+struct Workbook;
+}
+
+namespace calvix::ui {
+class App;
+}
+
+namespace calvix::ui::keytips {
+
+// Runs the shortcut of Ctrl+`key` (Shift as `modifiers` says; Ctrl is
+// implied). Keys without one are ignored. Today's date comes from `clock`.
+void ctrl_shortcut(App& app, toolkit::Key key, const toolkit::Modifiers& modifiers,
+                   const Clock& clock = system_clock());
+
+// What Ctrl+Minus (insert false) or Ctrl+Shift+Plus (insert true) does for a
+// selection (none: no active window): a command id, or a dialog name.
+struct CellsTarget {
+    bool dialog = false;
+    std::string_view id;
+    friend bool operator==(const CellsTarget&, const CellsTarget&) = default;
+};
+CellsTarget cells_shortcut_target(const engine::Selection* selection, bool insert);
+
+// Today's local date as "m/d/yyyy", and the local time of day as
+// "h:mm AM/PM", rendered in the workbook's date system (an unreadable clock
+// gives a fixed moment).
+std::string today_entry_text(const Clock& clock, const model::Workbook& workbook);
+std::string time_entry_text(const Clock& clock, const model::Workbook& workbook);
+
+}  // namespace calvix::ui::keytips

@@ -1,0 +1,112 @@
+#include "ui/keytips/ctrl_shortcut.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/selection.h"
+#include "model/workbook.h"
+#include "ui/app/tests/app_fixture.h"
+
+namespace calvix::ui::keytips {
+namespace {
+
+using toolkit::Key;
+using toolkit::Modifiers;
+
+// 2026-12-18 23:30 local time, as the local clock counts it.
+constexpr double kLateEvening = 1'797'636'600'000.0;
+
+Modifiers with_shift(bool shift) {
+    Modifiers m;
+    m.ctrl = m.command = true;
+    m.shift = shift;
+    return m;
+}
+
+RangeRef rows(std::uint32_t first, std::uint32_t last) {
+    return {{first, 0}, {last, kLastCol}};
+}
+RangeRef columns(std::uint32_t first, std::uint32_t last) {
+    return {{0, first}, {kLastRow, last}};
+}
+
+TEST(CtrlShortcut, InsertAndDeleteFollowTheSelection) {
+    const auto selection = [](std::vector<RangeRef> ranges) {
+        engine::Selection s;
+        s.ranges = std::move(ranges);
+        return s;
+    };
+    const RangeRef sheet{{0, 0}, {kLastRow, kLastCol}};
+    const RangeRef cells{{1, 1}, {2, 2}};
+    struct Case {
+        std::vector<RangeRef> ranges;
+        CellsTarget remove, insert;
+    };
+    const Case cases[] = {
+        {{rows(2, 4)}, {false, "home.deleteRows"}, {false, "home.insertRows"}},
+        {{rows(2, 4), rows(7, 7)}, {false, "home.deleteRows"}, {true, "insertCells"}},
+        {{columns(1, 2)}, {false, "home.deleteColumns"}, {false, "home.insertColumns"}},
+        {{sheet}, {true, "deleteCells"}, {true, "insertCells"}},
+        {{cells}, {true, "deleteCells"}, {true, "insertCells"}},
+        {{rows(1, 1), columns(1, 1)}, {true, "deleteCells"}, {true, "insertCells"}},
+        {{}, {false, "home.deleteRows"}, {true, "insertCells"}},
+    };
+    for (const Case& c : cases) {
+        const engine::Selection s = selection(c.ranges);
+        EXPECT_EQ(cells_shortcut_target(&s, false), c.remove) << c.ranges.size();
+        EXPECT_EQ(cells_shortcut_target(&s, true), c.insert) << c.ranges.size();
+    }
+    EXPECT_EQ(cells_shortcut_target(nullptr, false), (CellsTarget{true, "deleteCells"}));
+}
+
+TEST(CtrlShortcut, TodayAndNowComeFromTheLocalClock) {
+    const FixedClock clock(kLateEvening);
+    model::Workbook book1900;
+    model::Workbook book1904;
+    book1904.date_system = model::DateSystem::D1904;
+    EXPECT_EQ(today_entry_text(clock, book1900), "12/18/2026");
+    EXPECT_EQ(today_entry_text(clock, book1904), "12/18/2026");
+    EXPECT_EQ(time_entry_text(clock, book1900), "11:30 PM");
+    const FixedClock unreadable(std::nullopt);
+    EXPECT_EQ(today_entry_text(unreadable, book1900), "10/7/2026");
+}
+
+TEST(CtrlShortcut, SemicolonStartsAnEditWithTodaysDate) {
+    test::AppFixture f;
+    const FixedClock clock(kLateEvening);
+    ctrl_shortcut(f.app, Key::Semicolon, with_shift(false), clock);
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->text, "12/18/2026");
+    EXPECT_TRUE(f.app.cell_edit->typed);
+    EXPECT_TRUE(f.app.finish_cell_edit(0, 0, false, false));
+    EXPECT_EQ(f.value("A1"), 46374);
+}
+
+TEST(CtrlShortcut, CommandsAndDialogs) {
+    test::AppFixture f;
+    f.run("cell.set", {{"cell", "A1"}, {"input", "5"}});
+    ctrl_shortcut(f.app, Key::Z, with_shift(false));
+    EXPECT_EQ(f.value("A1"), nlohmann::json());
+    EXPECT_TRUE(f.app.reveal_active_cell);
+    ctrl_shortcut(f.app, Key::Z, with_shift(true));
+    EXPECT_EQ(f.value("A1"), 5);
+    ctrl_shortcut(f.app, Key::Z, with_shift(false));
+    ctrl_shortcut(f.app, Key::Y, with_shift(false));
+    EXPECT_EQ(f.value("A1"), 5);
+
+    // Keys without a shortcut and Ctrl+Plus without Shift do nothing.
+    for (const Key key : {Key::Q, Key::Plus, Key::Equals, Key::Num5}) {
+        f.app.reveal_active_cell = false;
+        ctrl_shortcut(f.app, key, with_shift(false));
+        EXPECT_FALSE(f.app.reveal_active_cell);
+        EXPECT_FALSE(f.app.message_box);
+        EXPECT_FALSE(f.app.dialog);
+    }
+
+    // Printing is not built yet: said so as a passing notice.
+    ctrl_shortcut(f.app, Key::P, with_shift(false));
+    ASSERT_TRUE(f.app.toast);
+    EXPECT_NE(f.app.toast->text.find("not available"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace calvix::ui::keytips
