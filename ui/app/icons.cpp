@@ -94,13 +94,18 @@ Response icon_button(toolkit::Context& context, std::uint8_t code, theme::Color 
     return r;
 }
 
+float small_button_width(toolkit::Context& context, std::string_view label, bool arrow) {
+    const std::string_view shown = tr(label, current_language(context));
+    const float label_width = shown.empty() ? 0.0f : text_size(family_font("ui", 12.5f), shown).x;
+    return (shown.empty() ? 24.0f : label_width + 30.0f) + (arrow ? 12.0f : 0.0f);
+}
+
 Response small_button(toolkit::Context& context, std::uint8_t code, std::string_view label,
                       std::string_view tooltip, bool arrow) {
     const theme::Palette palette = theme::palette(context);
     const std::string_view shown = tr(label, current_language(context));
     const TextFont font = family_font("ui", 12.5f);
-    const float label_width = shown.empty() ? 0.0f : text_size(font, shown).x;
-    const float width = (shown.empty() ? 24.0f : label_width + 30.0f) + (arrow ? 12.0f : 0.0f);
+    const float width = small_button_width(context, label, arrow);
     ImGui::PushID(code);
     const Response r = interact(label.empty() ? tooltip : label, ImVec2(width, 23));
     ImGui::PopID();

@@ -57,6 +57,9 @@ Response icon_button(toolkit::Context& context, std::uint8_t code, theme::Color 
 Response small_button(toolkit::Context& context, std::uint8_t code, std::string_view label,
                       std::string_view tooltip, bool arrow);
 
+// The width small_button takes for this label and arrow.
+float small_button_width(toolkit::Context& context, std::string_view label, bool arrow);
+
 // Shows `text` (translated) as the hovered widget's tooltip.
 void show_tooltip(toolkit::Context& context, std::string_view text);
 

@@ -43,7 +43,17 @@ Response sense_rect(ImGuiID id, const ImRect& bb, Sense sense) {
         else if (!was_dragging)
             r.clicked = true;
     }
-    r.double_clicked = hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+    // A double click is reported with the click that ends it (the release of
+    // its second press), so a widget sees the click first and then the
+    // double click in the same frame.
+    const ImGuiID double_key = id ^ 0x2545f491u;
+    if (hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
+        window->StateStorage.SetBool(double_key, true);
+    if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+        window->StateStorage.GetBool(double_key, false)) {
+        r.double_clicked = r.clicked;
+        window->StateStorage.SetBool(double_key, false);
+    }
     return r;
 }
 
@@ -52,6 +62,20 @@ ImGuiID make_id(std::string_view text) {
 }
 
 }  // namespace
+
+void toggle_popup(const Response& button, std::string_view popup) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiID popup_id = make_id(popup);
+    const ImGuiID key = button.id ^ 0x7f4a7c15u;
+    // The popup's state before the press: a press outside an open popup
+    // closes it, and the click's release must not open it again.
+    if (!button.held && !button.clicked)
+        window->StateStorage.SetBool(key, ImGui::IsPopupOpen(popup_id, ImGuiPopupFlags_None));
+    if (button.clicked) {
+        if (!window->StateStorage.GetBool(key, false)) ImGui::OpenPopup(popup_id);
+        window->StateStorage.SetBool(key, false);
+    }
+}
 
 Response interact(std::string_view id_text, ImVec2 size, Sense sense) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();

@@ -21,6 +21,7 @@ struct Response {
     // the end of a drag), or the keyboard activation of the focused widget.
     bool clicked = false;
     bool secondary_clicked = false;
+    // Set together with `clicked` on the release that ends a double click.
     bool double_clicked = false;
     bool drag_started = false;
     bool dragging = false;
@@ -38,5 +39,10 @@ Response interact(std::string_view id, ImVec2 size, Sense sense = Sense::Click);
 
 // Senses a rectangle without taking layout space.
 Response interact_rect(std::string_view id, ImVec2 min, ImVec2 max, Sense sense = Sense::Click);
+
+// Opens the popup `popup` (an id in the current window) when `button` was
+// clicked while it was closed, and leaves it closed when the click's press
+// closed it: a click on its button toggles the popup.
+void toggle_popup(const Response& button, std::string_view popup);
 
 }  // namespace calvix::ui

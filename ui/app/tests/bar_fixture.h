@@ -6,6 +6,7 @@
 #pragma once
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,12 @@ struct BarFixture {
         context.end_frame();
     }
 
+    // Lets time pass, so the next click is no double click.
+    void frames_apart() {
+        time += 1.0;
+        frame();
+    }
+
     // Runs frames until the toolkit has applied every waiting event.
     void settle(std::vector<InputEvent> events) {
         frame(std::move(events));
@@ -99,6 +106,19 @@ struct BarFixture {
     Json run(const std::string& id, Json params = Json::object()) {
         auto r = engine::run_command_text(*app.engine, id, std::move(params));
         return r ? *r : Json{{"error", r.error()}};
+    }
+
+    // The popup window open on top, or none.
+    static ImGuiWindow* open_popup() {
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        return g.OpenPopupStack.empty() ? nullptr : g.OpenPopupStack.back().Window;
+    }
+    // The centre of the `index`-th row of plain items in a popup window.
+    static ImVec2 popup_row(const ImGuiWindow& popup, int index) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float row = ImGui::GetFontSize() + style.ItemSpacing.y;
+        return ImVec2(popup.Pos.x + popup.Size.x / 2,
+                      popup.Pos.y + style.WindowPadding.y + row * index + ImGui::GetFontSize() / 2);
     }
 
     std::size_t journal_size() const { return app.engine->journal.entries.size(); }

@@ -43,6 +43,48 @@ TEST(IconButton, ClicksCountOnlyOnItsOwnRectangleAndOnlyWithThePrimaryButton) {
     EXPECT_EQ(clicks_a, 1);
 }
 
+TEST(Interact, ADoubleClickIsReportedWithTheClickThatEndsIt) {
+    BarFixture f;
+    Response r;
+    int clicks = 0, doubles = 0, doubles_without_click = 0;
+    f.draw = [&] {
+        r = interact("target", ImVec2(40, 20));
+        clicks += r.clicked;
+        doubles += r.double_clicked;
+        doubles_without_click += r.double_clicked && !r.clicked;
+    };
+    f.frame();
+    f.double_click(r.center());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(doubles, 1);
+    f.frames_apart();
+    f.click(r);
+    f.frames_apart();
+    f.click(r);
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(doubles_without_click, 0);
+}
+
+TEST(Interact, ADragReportsItsStartAndStopAndNoClick) {
+    BarFixture f;
+    Response r;
+    int clicks = 0, starts = 0, stops = 0;
+    f.draw = [&] {
+        r = interact("target", ImVec2(40, 20), Sense::ClickAndDrag);
+        clicks += r.clicked;
+        starts += r.drag_started;
+        stops += r.drag_stopped;
+    };
+    f.frame();
+    const ImVec2 c = r.center();
+    f.drag(c, ImVec2(c.x + 5, c.y));
+    f.drag(c, ImVec2(c.x + 60, c.y));
+    EXPECT_EQ(clicks, 1);  // the 5-px move stays under the drag threshold
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(stops, 1);
+}
+
 TEST(SmallButton, WidthFollowsLabelAndArrow) {
     BarFixture f;
     Response bare, arrow_only, labelled, labelled_arrow;
