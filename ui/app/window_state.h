@@ -43,6 +43,11 @@ struct CellEditor {
     void move_caret(long delta, bool to_edge);
 };
 
+// True when the edited text is a formula and the caret stands where pointing
+// at a cell would insert its reference: after an operator or separator, or
+// at the end while pointing.
+bool accepts_reference(const CellEditor& editor, bool pointing);
+
 // An open dialog: its name and its fields.
 struct Dialog {
     std::string name;

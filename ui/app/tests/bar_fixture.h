@@ -58,6 +58,10 @@ struct BarFixture {
         context.end_frame();
     }
 
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
     // Lets time pass, so the next click is no double click.
     void frames_apart() {
         time += 1.0;
