@@ -136,7 +136,8 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     const bool has_window = doc && app.engine->active_window;
     std::vector<ListEntry> entries;
     std::string current;
-    if (has_window) {
+    // The entries are built only while the navigator is open or opening.
+    if (has_window && (all.clicked || ImGui::IsPopupOpen("sheet_navigator"))) {
         entries = sheet_navigator_entries(**doc);
         current = std::to_string((*doc)->active_sheet());
     }

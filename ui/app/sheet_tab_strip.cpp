@@ -72,11 +72,14 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
     const ImVec2 a_min = r.min, a_max = r.max;
     const float r_top = a_min.y + 1, r_bottom = a_max.y - 1;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
+    if (tab.active && reveal)
+        ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ImRect(a_min, a_max),
+                            ImGuiScrollFlags_KeepVisibleEdgeX);
+    // Tabs scrolled out of the strip paint nothing (a workbook may have
+    // thousands); they still answer a drag that began on them.
+    const bool visible = ImGui::IsRectVisible(a_min, a_max);
 
-    if (tab.active) {
-        if (reveal)
-            ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ImRect(a_min, a_max),
-                                ImGuiScrollFlags_KeepVisibleEdgeX);
+    if (visible && tab.active) {
         painter.AddRectFilled(ImVec2(a_min.x, a_min.y - 1), ImVec2(a_max.x, r_bottom),
                               colours.surface_2.packed(), 4);
         painter.AddRect(ImVec2(a_min.x, a_min.y - 1), ImVec2(a_max.x, r_bottom),
@@ -86,11 +89,11 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
             painter.AddRectFilled(ImVec2(cx - half, r_bottom - 4.25f),
                                   ImVec2(cx + half, r_bottom - 1.75f), colours.accent.packed(), 1);
         }
-    } else if (r.hovered) {
+    } else if (visible && r.hovered) {
         painter.AddRectFilled(ImVec2(a_min.x, r_top), ImVec2(a_max.x, r_bottom),
                               colours.hover.packed(), 4);
     }
-    if (tab.has_color) {
+    if (visible && tab.has_color) {
         const theme::Color stripe{tab.color[0], tab.color[1], tab.color[2], 255};
         painter.AddRectFilled(ImVec2(a_min.x + 6, r_bottom - 4), ImVec2(a_max.x - 6, r_bottom - 1),
                               stripe.packed(), 1);
@@ -98,7 +101,7 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
 
     if (app.sheet_rename && *app.sheet_rename == tab.index) {
         rename_field(context, app, tab, a_min, a_max);
-    } else {
+    } else if (visible) {
         paint_text_centred(painter, font, ImVec2(a_min.x, r_top), ImVec2(a_max.x, r_bottom),
                            tab.active ? colours.accent : colours.text, tab.name);
     }
