@@ -29,6 +29,12 @@ bool enter_pressed(toolkit::Context& context) {
     return false;
 }
 
+bool escape_pressed(toolkit::Context& context) {
+    for (const toolkit::InputEvent& event : context.events())
+        if (const auto* key = press(event); key && key->key == Key::Escape) return true;
+    return false;
+}
+
 bool consume_enter(toolkit::Context& context) {
     const auto removed = std::erase_if(context.events(), [](const toolkit::InputEvent& event) {
         const auto* key = press(event);

@@ -21,6 +21,8 @@ struct NavigationKeys {
 // Whether this frame holds a press (a repeat too) of Enter, whatever the
 // modifiers; nothing is removed.
 bool enter_pressed(toolkit::Context& context);
+// Whether this frame holds a press of Escape; nothing is removed.
+bool escape_pressed(toolkit::Context& context);
 // Removes every press of Enter held without Ctrl and without Command; true
 // when one was removed.
 bool consume_enter(toolkit::Context& context);

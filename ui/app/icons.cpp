@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "ui/app/bar_text.h"
@@ -21,6 +22,36 @@ ImVec2 at(ImVec2 min, float side, float fx, float fy) {
     return ImVec2(min.x + side * fx, min.y + side * fy);
 }
 
+// A line of a mark, in fractions of the icon square.
+struct Stroke {
+    float x0, y0, x1, y1;
+};
+
+// The stroked marks: up to two lines each.
+struct Mark {
+    std::uint8_t code;
+    std::uint8_t count;
+    std::array<Stroke, 2> strokes;
+};
+
+constexpr Mark kMarks[] = {
+    {icon::kClose, 2, {{{.25f, .25f, .75f, .75f}, {.75f, .25f, .25f, .75f}}}},
+    {icon::kEnter, 2, {{{.2f, .55f, .42f, .75f}, {.42f, .75f, .8f, .28f}}}},
+    {icon::kPlus, 2, {{{.5f, .2f, .5f, .8f}, {.2f, .5f, .8f, .5f}}}},
+    {icon::kMinus, 1, {{{.2f, .5f, .8f, .5f}, {}}}},
+    {icon::kChevronLeft, 2, {{{.62f, .22f, .35f, .5f}, {.35f, .5f, .62f, .78f}}}},
+    {icon::kChevronRight, 2, {{{.38f, .22f, .65f, .5f}, {.65f, .5f, .38f, .78f}}}},
+};
+
+// The pressed fill while the button is held, else the hover fill.
+void paint_button_background(ImDrawList& painter, const Response& r,
+                             const theme::Palette& palette) {
+    if (r.held)
+        painter.AddRectFilled(r.min, r.max, palette.pressed.packed(), 4);
+    else if (r.hovered)
+        painter.AddRectFilled(r.min, r.max, palette.hover.packed(), 4);
+}
+
 }  // namespace
 
 void paint_icon(ImDrawList& painter, ImVec2 min, ImVec2 max, std::uint8_t code, theme::Color color,
@@ -32,42 +63,24 @@ void paint_icon(ImDrawList& painter, ImVec2 min, ImVec2 max, std::uint8_t code, 
     const ImVec2 o((min.x + max.x - side) * 0.5f, (min.y + max.y - side) * 0.5f);
     const ImU32 c = color.packed();
     const float w = std::max(1.0f, side / 12.0f);
-    switch (code) {
-        case icon::kClose:
-            painter.AddLine(at(o, side, .25f, .25f), at(o, side, .75f, .75f), c, w);
-            painter.AddLine(at(o, side, .75f, .25f), at(o, side, .25f, .75f), c, w);
-            return;
-        case icon::kEnter:
-            painter.AddLine(at(o, side, .2f, .55f), at(o, side, .42f, .75f), c, w);
-            painter.AddLine(at(o, side, .42f, .75f), at(o, side, .8f, .28f), c, w);
-            return;
-        case icon::kPlus:
-            painter.AddLine(at(o, side, .5f, .2f), at(o, side, .5f, .8f), c, w);
-            [[fallthrough]];
-        case icon::kMinus:
-            painter.AddLine(at(o, side, .2f, .5f), at(o, side, .8f, .5f), c, w);
-            return;
-        case icon::kChevronLeft:
-            painter.AddLine(at(o, side, .62f, .22f), at(o, side, .35f, .5f), c, w);
-            painter.AddLine(at(o, side, .35f, .5f), at(o, side, .62f, .78f), c, w);
-            return;
-        case icon::kChevronRight:
-            painter.AddLine(at(o, side, .38f, .22f), at(o, side, .65f, .5f), c, w);
-            painter.AddLine(at(o, side, .65f, .5f), at(o, side, .38f, .78f), c, w);
-            return;
-        case icon::kDropDown:
-            painter.AddTriangleFilled(at(o, side, .25f, .38f), at(o, side, .75f, .38f),
-                                      at(o, side, .5f, .66f), c);
-            return;
-        case icon::kCollapse:
-            painter.AddTriangleFilled(at(o, side, .25f, .62f), at(o, side, .75f, .62f),
-                                      at(o, side, .5f, .34f), c);
-            return;
-        default:
-            // Any other code: a plain outlined square.
-            painter.AddRect(at(o, side, .2f, .2f), at(o, side, .8f, .8f), c, side * 0.1f, 0, w);
-            return;
+    for (const Mark& mark : kMarks) {
+        if (mark.code != code) continue;
+        for (std::uint8_t k = 0; k < mark.count; ++k) {
+            const Stroke& st = mark.strokes[k];
+            painter.AddLine(at(o, side, st.x0, st.y0), at(o, side, st.x1, st.y1), c, w);
+        }
+        return;
     }
+    if (code == icon::kDropDown || code == icon::kCollapse) {
+        // A small triangle pointing down (drop-down) or up (collapse).
+        const bool down = code == icon::kDropDown;
+        const float base = down ? .38f : .62f, tip = down ? .66f : .34f;
+        painter.AddTriangleFilled(at(o, side, .25f, base), at(o, side, .75f, base),
+                                  at(o, side, .5f, tip), c);
+        return;
+    }
+    // Any other code: a plain outlined square.
+    painter.AddRect(at(o, side, .2f, .2f), at(o, side, .8f, .8f), c, side * 0.1f, 0, w);
 }
 
 void show_tooltip(toolkit::Context& context, std::string_view text) {
@@ -83,10 +96,7 @@ Response icon_button(toolkit::Context& context, std::uint8_t code, theme::Color 
     const Response r = interact(tooltip, ImVec2(width, height));
     ImGui::PopID();
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    if (r.held)
-        painter.AddRectFilled(r.min, r.max, palette.pressed.packed(), 4);
-    else if (r.hovered)
-        painter.AddRectFilled(r.min, r.max, palette.hover.packed(), 4);
+    paint_button_background(painter, r, palette);
     const ImVec2 c = r.center();
     const float h = kIconSide * 0.5f;
     paint_icon(painter, ImVec2(c.x - h, c.y - h), ImVec2(c.x + h, c.y + h), code, color, palette);
@@ -110,10 +120,7 @@ Response small_button(toolkit::Context& context, std::uint8_t code, std::string_
     const Response r = interact(label.empty() ? tooltip : label, ImVec2(width, 23));
     ImGui::PopID();
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    if (r.held)
-        painter.AddRectFilled(r.min, r.max, palette.pressed.packed(), 4);
-    else if (r.hovered)
-        painter.AddRectFilled(r.min, r.max, palette.hover.packed(), 4);
+    paint_button_background(painter, r, palette);
     const float cy = r.center().y;
     const float h = kIconSide * 0.5f;
     paint_icon(painter, ImVec2(r.min.x + 12 - h, cy - h), ImVec2(r.min.x + 12 + h, cy + h), code,

@@ -29,14 +29,6 @@ bool text_button(RightToLeft& layout, std::string_view label, const TextFont* fo
     return clicked;
 }
 
-bool escape_pressed(toolkit::Context& context) {
-    for (const toolkit::InputEvent& event : context.events())
-        if (const auto* key = std::get_if<toolkit::KeyEvent>(&event);
-            key && key->pressed && key->key == toolkit::Key::Escape)
-            return true;
-    return false;
-}
-
 void prompt_buttons(toolkit::Context& context, RightToLeft& layout, std::uint8_t& answer,
                     std::string_view keep, std::string_view drop) {
     // Checked in this order; when several apply in one frame the last wins.

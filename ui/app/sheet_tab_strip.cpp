@@ -11,6 +11,7 @@
 
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/frame_keys.h"
 #include "ui/app/sheet_tab_services.h"
 #include "ui/app/tr.h"
 #include "ui/app/widget_response.h"
@@ -33,14 +34,6 @@ std::int64_t saturating_round(double x) {
     return static_cast<std::int64_t>(r);
 }
 
-bool escape_pressed(toolkit::Context& context) {
-    for (const toolkit::InputEvent& event : context.events())
-        if (const auto* key = std::get_if<toolkit::KeyEvent>(&event);
-            key && key->pressed && key->key == toolkit::Key::Escape)
-            return true;
-    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-}
-
 // The in-place rename field over the tab's rectangle.
 void rename_field(toolkit::Context& context, App& app, const SheetTab& tab, ImVec2 a_min,
                   ImVec2 a_max) {
@@ -55,7 +48,9 @@ void rename_field(toolkit::Context& context, App& app, const SheetTab& tab, ImVe
     const bool lost = ImGui::IsItemDeactivated();
     if (!ImGui::IsItemActive() && !lost) ImGui::SetKeyboardFocusHere(-1);
     if (!lost) return;
-    if (!escape_pressed(context) && app.sheet_rename_text != tab.name)
+    const bool escape =
+        escape_pressed(context) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    if (!escape && app.sheet_rename_text != tab.name)
         app.dispatch("sheet.rename", Json{{"sheet", tab.index}, {"name", app.sheet_rename_text}});
     app.sheet_rename.reset();
 }
