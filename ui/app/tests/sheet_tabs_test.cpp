@@ -238,6 +238,39 @@ TEST(SheetTabs, TheNavigatorActivatesThePickedSheetByItsKey) {
     EXPECT_EQ(f.take(), Json::parse(R"([["sheet.activate",{"sheet":2}]])"));
 }
 
+ImGuiWindow* strip_window() {
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(w->Name).find("worksheet_tabs_horizontal") != std::string_view::npos)
+            return w;
+    return nullptr;
+}
+
+TEST(SheetTabs, AChangeOfTheActiveSheetRevealsItsTabOnceAndTheWheelScrollsSideways) {
+    std::vector<std::string> names;
+    for (int i = 2; i <= 40; ++i) names.push_back("Sheet" + std::to_string(i));
+    TabsFixture f(names);
+    ImGuiWindow* strip = strip_window();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->Scroll.x, 0);
+    f.document().set_active_sheet(39);
+    f.frames(3);
+    const float revealed = strip->Scroll.x;
+    EXPECT_GT(revealed, 0);
+
+    // A vertical wheel over the strip scrolls it left; the tab is not
+    // revealed again.
+    const ImVec2 over(strip->Pos.x + 50, strip->Pos.y + 15);
+    f.frame({PointerMoved{over.x, over.y}});
+    f.frame({toolkit::WheelEvent{0, 2, {}}});
+    f.frames(3);
+    EXPECT_LT(strip->Scroll.x, revealed);
+    // A mostly horizontal wheel scrolls by its x.
+    const float before = strip->Scroll.x;
+    f.frame({toolkit::WheelEvent{-1, 0.5f, {}}});
+    f.frames(3);
+    EXPECT_GT(strip->Scroll.x, before);
+}
+
 TEST(SelectSheet, AnEditIsEnteredFirstUnlessItIsPickingAReference) {
     TabsFixture f;
     f.app.begin_cell_edit("5", false);
