@@ -238,6 +238,22 @@ TEST(SheetTabs, TheNavigatorActivatesThePickedSheetByItsKey) {
     EXPECT_EQ(f.take(), Json::parse(R"([["sheet.activate",{"sheet":2}]])"));
 }
 
+TEST(SheetTabs, DraggingTheSplitHandleStoresTheDocumentsRatio) {
+    TabsFixture f;
+    const float row_x = 8 + 8 + 72 + 8, row_w = 1440 - 8 - row_x;
+    const float handle = row_x + sheet_strip_width(std::nullopt, row_w) + 6 + 26;
+    const ImVec2 from(handle + 4, 8 + 15);
+    f.drag(from, ImVec2(from.x - 200, from.y));
+    const auto it = f.app.tab_split_ratios.find(f.document().id);
+    ASSERT_NE(it, f.app.tab_split_ratios.end());
+    EXPECT_NEAR(it->second, (handle - 200 - row_x) / row_w, 0.01);
+    // Dragged far right, the handle stops 108 px before the row's end.
+    f.frames_apart();
+    const float now = row_x + row_w * it->second;
+    f.drag(ImVec2(now + 4, from.y), ImVec2(5000, from.y));
+    EXPECT_NEAR(row_x + row_w * f.app.tab_split_ratios[f.document().id], 1432 - 108, 1.0);
+}
+
 ImGuiWindow* strip_window() {
     for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
         if (std::string_view(w->Name).find("worksheet_tabs_horizontal") != std::string_view::npos)
