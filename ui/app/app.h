@@ -169,6 +169,17 @@ class App : public WindowUiState {
 
     HostHooks hooks;
 
+    // The bars of the main window: the sheet tab being renamed in place (its
+    // sheet index) with the text typed so far, the per-document share of the
+    // sheet tab bar given to the tabs, and the grid area the grid view drew
+    // in this frame (none until it draws).
+    std::optional<std::uint64_t> sheet_rename;
+    std::string sheet_rename_text;
+    std::map<std::uint64_t, float> tab_split_ratios;
+    std::optional<toolkit::Rect> grid_rect;
+    // Sees every command the interface dispatches, before it runs.
+    std::function<void(const std::string& id, const Json& params)> dispatch_observer;
+
     double last_frame_ms = 0;
     double last_grid_ms = 0;
     double frame_rate = 0;

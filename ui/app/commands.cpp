@@ -79,6 +79,7 @@ std::string printing_not_available(std::string_view id) {
 }  // namespace
 
 void App::dispatch(const std::string& id, Json params) {
+    if (dispatch_observer) dispatch_observer(id, params);
     if (id == "file.print") {
         if (finish_cell_edit(0, 0, false, false)) open_backstage(BackstagePage::Print);
         return;

@@ -4,6 +4,8 @@
 
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
+#include "ui/app/ribbon_tabs.h"
+#include "ui/app/title_bar.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/app/tr.h"
 #include "ui/theme/palette.h"
@@ -13,9 +15,8 @@ namespace calvix::ui {
 
 namespace {
 
-// The main window's background panel. The regions that fill it (ribbon,
-// formula bar, grid, sheet tabs, status bar, the File view's pages) come
-// with later versions; until then the panel shows the notice bar.
+// The main window's background panel: the title bar, then the File view or
+// the ribbon, the notice bar and the panels the layers above install.
 void main_panel(App& app, toolkit::Context& context, const theme::Palette& palette) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->Pos);
@@ -27,6 +28,7 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
     ImGui::Begin("calvix.main", nullptr, kFlags);
+    title_bar(app, context, palette);
     if (app.backstage) {
         // The File view replaces the sheet while it is open; its pages come
         // with a later version, so it says so and offers the way back.
@@ -37,6 +39,7 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
             context.consume_key(toolkit::Key::Escape))
             app.close_backstage();
     } else {
+        ribbon_panel(app, context, palette);
         draw_notice_bar(app, context, palette);
         // The formula bar shows while the engine's option is on.
         if (app.panels.formula_bar_panel && app.engine->prefs.formula_bar)

@@ -6,6 +6,10 @@
 #include <imgui_stdlib.h>
 
 #include "ui/app/app.h"
+#include "ui/app/bar_layout.h"
+#include "ui/app/bar_text.h"
+#include "ui/app/icons.h"
+#include "ui/app/message_rows.h"
 #include "ui/app/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -46,10 +50,20 @@ bool printable(std::string_view text) {
 void draw_message_box(App& app, toolkit::Context& context) {
     if (!app.message_box) return;
     const std::uint8_t lang = app.ui_state.language;
+    const theme::Palette palette = theme::palette(context);
     bool dismissed = false;
     if (begin_centered(std::string(tr(app.message_box->title, lang)), "calvix.message_box")) {
-        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
-        ImGui::TextUnformatted(app.message_box->text.c_str());
+        // The badge: "!" in a circle, beside the text column.
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        const ImVec2 centre(at.x + 18, at.y + 18);
+        painter.AddCircleFilled(centre, 16, palette.accent.packed());
+        paint_text_centred(painter, family_font("ui-bold", 20), ImVec2(at.x, at.y),
+                           ImVec2(at.x + 36, at.y + 36), palette.white, "!");
+        ImGui::Dummy(ImVec2(36, 36));
+        ImGui::SameLine();
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGui::GetFontSize() * 30.0f);
+        message_box_text(app.message_box->title, app.message_box->text);
         ImGui::PopTextWrapPos();
         ImGui::Spacing();
         dismissed = ImGui::Button(std::string(tr("OK", lang)).c_str(), ImVec2(80, 0));
@@ -81,7 +95,6 @@ void draw_toast(App& app, toolkit::Context& context) {
 }
 
 void draw_notice_bar(App& app, toolkit::Context& context, const theme::Palette& palette) {
-    (void)context;
     if (!app.notice) return;
     const std::uint8_t lang = app.ui_state.language;
     const Notice& notice = *app.notice;
@@ -89,24 +102,23 @@ void draw_notice_bar(App& app, toolkit::Context& context, const theme::Palette& 
     const theme::Color line = notice.warning ? palette.yellow_line : palette.blue_line;
     ImGui::PushStyleColor(ImGuiCol_ChildBg, fill.packed());
     ImGui::PushStyleColor(ImGuiCol_Border, line.packed());
-    ImGui::BeginChild("notice_bar", ImVec2(0, ImGui::GetFrameHeightWithSpacing() + 8), true,
-                      ImGuiWindowFlags_NoScrollbar);
-    ImGui::TextUnformatted(notice.warning ? "!" : "i");
-    ImGui::SameLine(0, 6);
-    ImGui::TextUnformatted(std::string(tr(notice.text, lang)).c_str());
-    std::optional<std::string> open;
-    if (notice.action) {
-        ImGui::SameLine();
-        ImGui::PushStyleColor(ImGuiCol_Text, palette.accent.packed());
-        if (ImGui::SmallButton(std::string(tr(notice.action->label, lang)).c_str()))
-            open = notice.action->dialog;
-        ImGui::PopStyleColor();
-    }
-    ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 20);
-    const bool dismissed = ImGui::SmallButton("x###notice.dismiss");
+    ImGui::BeginChild("notice_bar", ImVec2(0, 32), true, ImGuiWindowFlags_NoScrollbar);
+    RightToLeft row = RightToLeft::in_window();
+    const ImVec2 start(ImGui::GetCursorScreenPos().x, row.top());
+    const float mid = row.top() + row.height() * 0.5f;
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    paint_icon(painter, ImVec2(start.x, mid - 8), ImVec2(start.x + 16, mid + 8),
+               notice.warning ? icon::kWarning : icon::kInformation, line, palette);
+    const TextFont font = family_font("ui", 12.5f);
+    const std::string_view text = tr(notice.text, lang);
+    paint_text(painter, font, ImVec2(start.x + 22, mid - text_size(font, text).y * 0.5f),
+               palette.text, text);
+    bool dismissed = false;
+    std::optional<NoticeAction> clicked;
+    notice_actions(context, row, palette.text, dismissed, notice.action, clicked);
     ImGui::EndChild();
     ImGui::PopStyleColor(2);
-    if (open) app.open_dialog_by_name(*open, Json::object());
+    if (clicked) app.open_dialog_by_name(clicked->dialog, Json::object());
     if (dismissed) app.notice.reset();
 }
 

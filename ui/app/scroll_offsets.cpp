@@ -3,19 +3,12 @@
 #include <algorithm>
 
 #include "model/geometry.h"
+#include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
 
 namespace calvix::ui {
 
 namespace {
-
-const model::Sheet* active_sheet(const engine::Engine& engine) {
-    auto doc = engine.active_document();
-    if (!doc) return nullptr;
-    const model::Workbook& wb = (*doc)->workbook();
-    const std::uint64_t i = (*doc)->active_sheet();
-    return i < wb.sheets.size() ? &wb.sheet(i) : nullptr;
-}
 
 std::pair<std::uint32_t, std::uint32_t> frozen(const model::Sheet& sheet) {
     return sheet.freeze.value_or(std::pair<std::uint32_t, std::uint32_t>{0, 0});

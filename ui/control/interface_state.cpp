@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "core/cell_ref.h"
-#include "core/unicode.h"
 #include "engine/window_json.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
@@ -65,20 +64,6 @@ Json documents_array(const engine::Engine& engine) {
 }
 
 }  // namespace
-
-bool accepts_reference(const CellEditor& editor, bool pointing) {
-    if (!editor.is_formula()) return false;
-    const std::string_view text = editor.text;
-    // The byte offset of the caret, which counts characters.
-    std::size_t pos = 0;
-    for (std::size_t chars = 0; chars < editor.caret && pos < text.size(); ++chars) {
-        next_code_point(text, pos);
-    }
-    if (pointing && pos >= text.size()) return true;
-    if (pos == 0) return false;
-    static constexpr std::string_view kBefore = "&(*+,-/:;<=>^{";
-    return kBefore.find(text[pos - 1]) != std::string_view::npos;
-}
 
 Json ui_state_object(const App& app) {
     auto state = ui_state_to_json(app.ui_state);

@@ -22,9 +22,4 @@ nlohmann::json inspect_ui_state(const App& app, const toolkit::Context& context)
 // written.
 nlohmann::json ui_state_object(const App& app);
 
-// True when the edited text is a formula and the caret stands where pointing
-// at a cell would insert its reference: after an operator or separator, or
-// at the end while pointing.
-bool accepts_reference(const CellEditor& editor, bool pointing);
-
 }  // namespace calvix::ui::control

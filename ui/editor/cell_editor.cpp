@@ -250,4 +250,14 @@ void CellEditor::move_caret(long delta, bool to_edge) {
     anchor = caret;
 }
 
+bool accepts_reference(const CellEditor& editor, bool pointing) {
+    if (!editor.is_formula()) return false;
+    const std::string_view text = editor.text;
+    const std::size_t pos = byte_offset_of(text, editor.caret);
+    if (pointing && pos >= text.size()) return true;
+    if (pos == 0) return false;
+    static constexpr std::string_view kBefore = "&(*+,-/:;<=>^{";
+    return kBefore.find(text[pos - 1]) != std::string_view::npos;
+}
+
 }  // namespace calvix::ui

@@ -106,4 +106,9 @@ std::size_t byte_offset_of(std::string_view text, std::size_t index) noexcept;
 // The number of characters of a UTF-8 text.
 std::size_t char_count(std::string_view text) noexcept;
 
+// The interface state's "point" flag: the edited text is a formula and the
+// caret stands where pointing at a cell would insert its reference, after an
+// operator or separator, or at the end while the edit is pointing.
+bool accepts_reference(const CellEditor& editor, bool pointing);
+
 }  // namespace calvix::ui

@@ -1,0 +1,55 @@
+// ui/app/ribbon_tabs.h — the ribbon's tab row (the File button, the nine
+// standard tabs and the contextual ones), which selects a tab and collapses
+// or expands the ribbon, and the choice of the body drawn for the selected
+// tab. The tab bodies (groups and controls) come with a later version: the
+// bodies draw nothing yet.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/theme/palette.h"
+
+namespace calvix::ui {
+
+class App;
+namespace toolkit {
+class Context;
+}
+
+struct RibbonTabColours {
+    theme::Color text, text_secondary, accent, hover;
+};
+
+// The standard tabs, in row order.
+std::span<const std::string_view> standard_ribbon_tabs() noexcept;
+
+// The contextual tabs shown in this frame ("Table Design", "Chart Design",
+// "Header & Footer" when they apply). None applies in this version: the
+// tables, charts and page layout view that bring them come later.
+std::vector<std::string> contextual_ribbon_tabs(const App& app);
+
+// The File button at the start of the row (46 × 30); a click opens the File
+// view.
+void file_tab_button(App& app, toolkit::Context& context);
+
+// Draws the tab row in the current horizontal layout; `collapsed_at_start`
+// is the ribbon's collapsed flag as the panel found it this frame.
+void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours& colours,
+                    bool collapsed_at_start);
+
+// The name of the body drawn for `tab`: the tab itself when it has a body,
+// else "Home".
+std::string_view ribbon_body_for(std::string_view tab) noexcept;
+
+// Runs the selected tab's body (item spacing 2 px).
+void ribbon_tab_body(toolkit::Context& context, App& app);
+
+// The ribbon panel ("ribbon"): 126 px high, 34 px while collapsed; a
+// contextual tab no longer listed is replaced by "Home"; the tab row, then
+// the body in a horizontal scroll area.
+void ribbon_panel(App& app, toolkit::Context& context, const theme::Palette& palette);
+
+}  // namespace calvix::ui

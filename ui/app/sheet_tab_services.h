@@ -1,0 +1,52 @@
+// ui/app/sheet_tab_services.h — what the sheet tabs ask of the grid view:
+// activating a sheet around an open cell edit, the parameters of a tab
+// drop, the handle between the tabs and the scrollbar, the grid's
+// horizontal scrollbar and a tab's context menu.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "ui/app/widget_response.h"
+#include "ui/theme/palette.h"
+
+namespace calvix::ui {
+
+class App;
+struct SheetTab;
+namespace toolkit {
+class Context;
+}
+
+// Activates sheet `index`: without an edit through "sheet.activate"; while
+// the edit accepts a reference it runs the command directly and keeps the
+// edit open (a reference to the other sheet may be picked); otherwise it
+// finishes the edit first and activates only when that succeeded.
+void select_sheet(App& app, std::uint64_t index);
+
+// The parameters of "sheet.move" for a tab dropped `offset` tab widths away:
+// none for 0; "to" is index + offset (at least 0), one more when copying to
+// the right; "copy": true only when copying.
+std::optional<nlohmann::json> sheet_move_params(std::uint64_t index, std::int64_t offset,
+                                                bool copy);
+
+// The 8-px handle between the tab strip and the scrollbar ("tab_split",
+// tooltip "Split tabs"); dragging it stores the document's split ratio, the
+// handle's place as a share of the row width `row_width` from `row_left`,
+// kept at most `right_limit`.
+void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 max, float row_left,
+                      float row_width, float right_limit, std::uint64_t document,
+                      const theme::Palette& palette);
+
+// A plain horizontal scrollbar ("hscroll") over the active sheet's column
+// offset: the thumb drags it, a click beside the thumb pages by its width.
+void sheet_hscrollbar(App& app, toolkit::Context& context, ImVec2 min, ImVec2 max,
+                      const theme::Palette& palette);
+
+// The content of a tab's context menu, drawn inside an open popup.
+void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t index,
+                            const SheetTab& tab);
+
+}  // namespace calvix::ui

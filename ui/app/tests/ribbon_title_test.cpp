@@ -1,0 +1,185 @@
+// The ribbon's tab row and the title bar's buttons, drawn headless and
+// clicked by their rectangles.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include "bar_fixture.h"
+#include "ui/app/bar_layout.h"
+#include "ui/app/bar_text.h"
+#include "ui/app/icons.h"
+#include "ui/app/ribbon_tabs.h"
+#include "ui/app/title_bar.h"
+#include "ui/app/tr.h"
+
+namespace calvix::ui::test {
+namespace {
+
+struct RibbonFixture : BarFixture {
+    ImVec2 origin;
+    bool collapsed_at_start = false;
+
+    RibbonFixture() {
+        draw = [this] {
+            origin = ImGui::GetCursorScreenPos();
+            collapsed_at_start = app.ui_state.ribbon_collapsed;
+            ribbon_tab_row(context, app, RibbonTabColours{}, collapsed_at_start);
+        };
+        frame();
+    }
+
+    // The centre of a standard tab: 8 px, the File button, then each tab
+    // (w + 22) wide, 2 px apart.
+    ImVec2 tab_centre(std::string_view name) {
+        float x = origin.x + 8 + 2 + 46 + 2;
+        for (const std::string_view tab : standard_ribbon_tabs()) {
+            const float w = text_size(family_font("ui", 13.5f), tr(tab, 0)).x + 22;
+            if (tab == name) return ImVec2(x + w / 2, origin.y + 15);
+            x += w + 2;
+        }
+        ADD_FAILURE() << name;
+        return origin;
+    }
+};
+
+TEST(RibbonTabRow, AClickSelectsAnotherTabAndExpandsTheRibbon) {
+    RibbonFixture f;
+    f.app.ui_state.ribbon_collapsed = true;
+    f.click(f.tab_centre("Formulas"));
+    EXPECT_EQ(f.app.ui_state.ribbon_tab, "Formulas");
+    EXPECT_FALSE(f.app.ui_state.ribbon_collapsed);
+    f.click(f.tab_centre("Automate"));
+    EXPECT_EQ(f.app.ui_state.ribbon_tab, "Automate");
+}
+
+TEST(RibbonTabRow, TwoClicksOnTheSelectedTabCollapseThenExpand) {
+    RibbonFixture f;
+    f.click(f.tab_centre("Home"));
+    EXPECT_TRUE(f.app.ui_state.ribbon_collapsed);
+    f.frames_apart();
+    f.click(f.tab_centre("Home"));
+    EXPECT_FALSE(f.app.ui_state.ribbon_collapsed);
+    EXPECT_EQ(f.app.ui_state.ribbon_tab, "Home");
+}
+
+TEST(RibbonTabRow, ADoubleClickOnAnotherTabSelectsItAndEndsCollapsed) {
+    RibbonFixture f;
+    f.double_click(f.tab_centre("Data"));
+    EXPECT_EQ(f.app.ui_state.ribbon_tab, "Data");
+    EXPECT_TRUE(f.app.ui_state.ribbon_collapsed);
+    // On the selected tab a double click ends as it began.
+    f.frames_apart();
+    f.double_click(f.tab_centre("Data"));
+    EXPECT_TRUE(f.app.ui_state.ribbon_collapsed);
+}
+
+TEST(RibbonTabRow, TheFileButtonOpensTheFileView) {
+    RibbonFixture f;
+    f.click(ImVec2(f.origin.x + 10 + 23, f.origin.y + 15));
+    ASSERT_TRUE(f.app.backstage);
+    EXPECT_EQ(f.app.backstage->page, BackstagePage::Home);
+}
+
+TEST(RibbonTabBody, TheSelectedNameChoosesTheBodyAndAnyOtherTextShowsHome) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Home", "Home"},
+        {"Page Layout", "Page Layout"},
+        {"Table Design", "Table Design"},
+        {"Header & Footer", "Header & Footer"},
+        {"home", "Home"},
+        {"Nonsense", "Home"},
+        {"", "Home"}};
+    for (const auto& [tab, body] : cases) EXPECT_EQ(ribbon_body_for(tab), body) << tab;
+}
+
+TEST(RibbonPanel, AContextualTabThatIsNotListedFallsBackToHome) {
+    BarFixture f;
+    f.app.ui_state.ribbon_tab = "Chart Design";
+    f.draw = [&] { ribbon_panel(f.app, f.context, theme::Palette::light()); };
+    f.frame();
+    EXPECT_EQ(f.app.ui_state.ribbon_tab, "Home");
+}
+
+struct TitleFixture : BarFixture {
+    float right = 0, left = 0;
+
+    TitleFixture() {
+        draw = [this] {
+            RightToLeft layout = RightToLeft::in_window();
+            right = layout.left();
+            ImGui::BeginGroup();
+            left = title_bar_buttons(context, layout, theme::Color{}, 26, app);
+            ImGui::EndGroup();
+        };
+        frame();
+    }
+    float y() const { return 8 + (900 - 16) / 2.0f; }
+    ImVec2 search() const { return ImVec2(right - 8 - 14, y()); }
+    float share_width() { return small_button_width(context, "Share", true); }
+    ImVec2 share() { return ImVec2(right - 36 - share_width() / 2, y()); }
+    ImVec2 comments() { return ImVec2(right - 36 - share_width() - 14, y()); }
+    ImVec2 dark() { return ImVec2(right - 36 - share_width() - 28 - 14, y()); }
+};
+
+TEST(TitleBarButtons, SearchAndCommentsOpenTheirDialogsByName) {
+    const std::pair<std::string, ImVec2 (TitleFixture::*)()> cases[] = {
+        {"commandSearch", nullptr}, {"comments", &TitleFixture::comments}};
+    for (const auto& [name, where] : cases) {
+        TitleFixture f;
+        f.click(where ? (f.*where)() : f.search());
+        ASSERT_TRUE(f.app.message_box) << name;
+        EXPECT_NE(f.app.message_box->text.find("\"" + name + "\""), std::string::npos)
+            << f.app.message_box->text;
+    }
+}
+
+TEST(TitleBarButtons, TheGroupsLeftEdgeIsThatOfTheDarkModeButton) {
+    TitleFixture f;
+    EXPECT_FLOAT_EQ(f.left, f.right - 8 - 28 - f.share_width() - 28 - 28);
+}
+
+TEST(TitleBarButtons, DarkModeTogglesOnAPrimaryClickAndItsMenuNeverToggles) {
+    TitleFixture f;
+    ASSERT_FALSE(f.app.ui_state.dark);
+    f.click(f.dark());
+    EXPECT_TRUE(f.app.ui_state.dark);
+    f.click(f.dark());
+    EXPECT_FALSE(f.app.ui_state.dark);
+
+    // A secondary click opens the theme menu only; choosing in it runs
+    // "view.theme".
+    f.click(f.dark(), PointerButton::Secondary);
+    EXPECT_FALSE(f.app.ui_state.dark);
+    ImGuiWindow* menu = f.open_popup();
+    ASSERT_NE(menu, nullptr);
+    f.frames_apart();
+    f.click(f.popup_row(*menu, 2));
+    EXPECT_TRUE(f.app.ui_state.dark);
+    EXPECT_FALSE(f.app.ui_state.system_theme);
+    EXPECT_EQ(f.open_popup(), nullptr);
+}
+
+TEST(TitleBarButtons, ShareTogglesItsMenuAndExportsThroughThePicker) {
+    TitleFixture f;
+    std::string suggested;
+    f.app.hooks.pick_save_path = [&](const std::string& s) -> std::optional<std::string> {
+        suggested = s;
+        return std::nullopt;
+    };
+    f.click(f.share());
+    ImGuiWindow* menu = f.open_popup();
+    ASSERT_NE(menu, nullptr);
+    f.frames_apart();
+    f.click(f.share());
+    EXPECT_EQ(f.open_popup(), nullptr);
+    f.frames_apart();
+    f.click(f.share());
+    menu = f.open_popup();
+    ASSERT_NE(menu, nullptr);
+    f.frames_apart();
+    f.click(f.popup_row(*menu, 2));
+    EXPECT_EQ(f.open_popup(), nullptr);
+    EXPECT_TRUE(suggested.ends_with(".csv")) << suggested;
+}
+
+}  // namespace
+}  // namespace calvix::ui::test

@@ -1,0 +1,82 @@
+// ui/app/title_bar_menus.cpp — the Share and theme menus.
+#include "ui/app/title_bar_menus.h"
+
+#include <imgui.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ui/app/app.h"
+#include "ui/app/tr.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+bool menu_item(const App& app, std::string_view english, bool selected = false) {
+    return ImGui::Selectable(std::string(tr(english, app.ui_state.language)).c_str(), selected);
+}
+
+// Asks for a path for a copy of the active workbook, offering its name with
+// `extension`; none when cancelled or when there is no picker.
+std::optional<std::string> pick_copy_path(App& app, std::string_view extension) {
+    if (!app.hooks.pick_save_path) return std::nullopt;
+    std::string stem = "Book1";
+    if (auto doc = app.engine->active_document()) {
+        const std::string s = std::filesystem::path((*doc)->display_name()).stem().string();
+        if (!s.empty()) stem = s;
+    }
+    std::optional<std::string> path = app.hooks.pick_save_path(stem + std::string(extension));
+    if (path) {
+        std::filesystem::path target(*path);
+        target.replace_extension(extension);
+        path = target.string();
+    }
+    return path;
+}
+
+void export_copy(App& app, const std::string& command, std::string_view extension) {
+    ImGui::CloseCurrentPopup();
+    if (!app.finish_cell_edit(0, 0, false, false)) return;
+    if (auto path = pick_copy_path(app, extension)) app.dispatch(command, Json{{"path", *path}});
+}
+
+}  // namespace
+
+void share_menu(App& app, toolkit::Context& context) {
+    (void)context;
+    if (menu_item(app, "Export as PDF\u2026")) {
+        ImGui::CloseCurrentPopup();
+        app.dispatch("file.exportPdf", Json::object());
+    }
+    if (menu_item(app, "Save a Copy as Excel Workbook (.xlsx)\u2026")) {
+        // Saving under another path would also move the workbook there, which
+        // a copy must not do; until the engine writes copies, say so.
+        ImGui::CloseCurrentPopup();
+        app.message_box = MessageBox{
+            "Tessary", "Saving a copy as an Excel workbook is not available in this version yet."};
+    }
+    if (menu_item(app, "Export as CSV\u2026")) export_copy(app, "file.exportCsv", ".csv");
+    if (menu_item(app, "Export as Web Page (.html)\u2026"))
+        export_copy(app, "file.exportHtml", ".html");
+}
+
+void theme_menu(App& app, toolkit::Context& context) {
+    struct Choice {
+        std::string_view label, mode;
+        toolkit::ThemePreference preference;
+    };
+    static constexpr Choice kChoices[] = {{"System", "system", toolkit::ThemePreference::System},
+                                          {"Light", "light", toolkit::ThemePreference::Light},
+                                          {"Dark", "dark", toolkit::ThemePreference::Dark}};
+    const toolkit::ThemePreference current = context.theme_preference();
+    for (const Choice& c : kChoices) {
+        if (menu_item(app, c.label, c.preference == current)) {
+            ImGui::CloseCurrentPopup();
+            app.dispatch("view.theme", Json{{"mode", std::string(c.mode)}});
+        }
+    }
+}
+
+}  // namespace calvix::ui
