@@ -10,6 +10,7 @@
 #include "ui/app/names.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/app/visuals.h"
+#include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -51,7 +52,7 @@ void App::logic(toolkit::Context& context) {
         if (fonts_pending) {
             fonts_installed = true;
         } else {
-            context.install_default_fonts();
+            context.install_fonts(theme::setup_fonts(ui_state.language));
             apply_interface_visuals(context, ui_state.dark);
             fonts_pending = true;
             fonts_lang_non_japanese = non_japanese;
