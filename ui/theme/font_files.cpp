@@ -8,9 +8,12 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,9 +28,19 @@ namespace {
 
 using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
+// A cached file: its bytes and what the readability test said of each face
+// index tried so far (the bytes never change, so neither does the answer).
+struct CachedFile {
+    Bytes bytes;
+    std::map<std::uint32_t, bool> readable;
+};
+
 struct FileCache {
     std::mutex mutex;
-    std::map<std::string, Bytes, std::less<>> files;
+    std::map<std::string, CachedFile, std::less<>> files;
+    // The cached files by the address of their bytes (stable: the cache
+    // keeps every file for the process).
+    std::map<const void*, CachedFile*> by_bytes;
 };
 
 FileCache& font_file_cache() {
@@ -40,14 +53,27 @@ std::atomic<std::uint64_t> g_file_reads{0};
 // Fonts larger than this are not font files the interface can use.
 constexpr std::uintmax_t kMaxFontFileBytes = 256u << 20;
 
+// The whole file, or none when it is missing, unreadable, not a regular file
+// (a folder, a pipe) or too large.
 std::optional<Bytes> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxFontFileBytes) return std::nullopt;
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), size)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) > kMaxFontFileBytes)
+        return std::nullopt;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes->size()) {
+        const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        done += static_cast<std::size_t>(n);
+    }
     g_file_reads.fetch_add(1, std::memory_order_relaxed);
     return Bytes(std::move(bytes));
 }
@@ -68,8 +94,11 @@ void log_font_warning(std::string_view message) {
     log_warn(kFontLogTarget, message);
 }
 
-bool font_is_unreadable(const toolkit::FontData& face) {
-    if (face.builtin()) return false;
+namespace {
+
+thread_local FolderScan* t_folder_scan = nullptr;
+
+bool parse_fails(const toolkit::FontData& face) {
     if (face.bytes->empty()) return true;
     // One library per thread: FreeType libraries are not shared across threads.
     thread_local FreeTypeLibrary ft;
@@ -87,29 +116,69 @@ bool font_is_unreadable(const toolkit::FontData& face) {
     return !parses;
 }
 
+// The test's answer for a cached file's face, remembered (cache locked).
+bool cached_face_fails(CachedFile& file, std::uint32_t index) {
+    const auto [it, fresh] = file.readable.try_emplace(index, false);
+    if (fresh) it->second = !parse_fails(toolkit::FontData{file.bytes, index});
+    return !it->second;
+}
+
+}  // namespace
+
+FolderScan::FolderScan() : outer_(t_folder_scan) {
+    t_folder_scan = this;
+}
+
+FolderScan::~FolderScan() {
+    t_folder_scan = outer_;
+}
+
+bool FolderScan::folder_exists(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return true;  // no folder part to look at
+    const std::string_view folder = path.substr(0, slash + 1);
+    if (const auto it = folders_.find(folder); it != folders_.end()) return it->second;
+    struct stat st {};
+    const std::string name(folder);
+    const bool exists = ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    folders_.emplace(name, exists);
+    return exists;
+}
+
+bool font_is_unreadable(const toolkit::FontData& face) {
+    if (face.builtin()) return false;
+    FileCache& cache = font_file_cache();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (const auto it = cache.by_bytes.find(face.bytes.get()); it != cache.by_bytes.end())
+            return cached_face_fails(*it->second, face.index);
+    }
+    return parse_fails(face);
+}
+
 std::optional<toolkit::FontData> load_first_font(std::span<const FontCandidate> candidates,
                                                  const FontWarning& warn) {
     FileCache& cache = font_file_cache();
     for (const FontCandidate& candidate : candidates) {
         std::lock_guard lock(cache.mutex);
-        bool fresh = false;
-        Bytes bytes;
         if (const auto it = cache.files.find(candidate.path); it != cache.files.end()) {
-            bytes = it->second;
-        } else {
-            std::optional<Bytes> read = read_file(candidate.path);
-            if (!read) continue;
-            bytes = std::move(*read);
-            fresh = true;
+            if (cached_face_fails(it->second, candidate.index)) continue;
+            return toolkit::FontData{it->second.bytes, candidate.index};
         }
-        toolkit::FontData face{bytes, candidate.index};
-        if (font_is_unreadable(face)) {
-            if (fresh && warn)
+        if (t_folder_scan && !t_folder_scan->folder_exists(candidate.path)) continue;
+        std::optional<Bytes> read = read_file(candidate.path);
+        if (!read) continue;
+        toolkit::FontData face{*read, candidate.index};
+        if (parse_fails(face)) {
+            if (warn)
                 warn("skipping font " + candidate.path + " (face " +
                      std::to_string(candidate.index) + "): not a font file Dear ImGui can read");
             continue;
         }
-        if (fresh) cache.files.emplace(candidate.path, bytes);
+        CachedFile& stored = cache.files[candidate.path];
+        stored.bytes = std::move(*read);
+        stored.readable[candidate.index] = true;
+        cache.by_bytes[stored.bytes.get()] = &stored;
         return face;
     }
     return std::nullopt;

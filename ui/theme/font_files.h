@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "ui/theme/font_candidates.h"
@@ -30,6 +32,23 @@ std::optional<toolkit::FontData> load_first_font(std::span<const FontCandidate> 
 // The readability test: the face at `index` parses, has a "cmap" table of at
 // least 4 bytes, and that table parses. The toolkit's built-in face passes.
 bool font_is_unreadable(const toolkit::FontData& face);
+
+// While one lives on a thread, load_first_font on that thread looks at each
+// folder once and skips the candidates of folders that do not exist (a font
+// set-up tries hundreds of candidates, most in folders this system lacks).
+class FolderScan {
+  public:
+    FolderScan();
+    ~FolderScan();
+    FolderScan(const FolderScan&) = delete;
+    FolderScan& operator=(const FolderScan&) = delete;
+    // Whether the folder holding `path` exists (asked once per folder).
+    bool folder_exists(std::string_view path);
+
+  private:
+    FolderScan* outer_;
+    std::map<std::string, bool, std::less<>> folders_;
+};
 
 // Files read from disk by load_first_font so far in this process.
 std::uint64_t font_file_reads() noexcept;

@@ -85,6 +85,7 @@ void splice_cell_face(std::vector<std::string>& list, const std::vector<std::str
 }  // namespace
 
 FontDefinitions setup_fonts(std::uint8_t language, const FontWarning& warn) {
+    FolderScan scan;
     const FontDefinitions defaults = FontDefinitions::toolkit_default();
     FontDefinitions fonts = defaults;
     const std::vector<std::string> fallbacks = load_script_groups(fonts, language, warn);
