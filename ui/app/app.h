@@ -92,6 +92,15 @@ class App : public WindowUiState {
     std::optional<std::string> commit_edits();
     void check_for_updates();
 
+    // -- Clipboard (clipboard.cpp) ---------------------------------------------
+
+    // Copy or cut ("edit.copy", "edit.cut") onto the system clipboard.
+    void copy_to_clipboard(toolkit::Context& context, const std::string& id);
+    // Paste: the program's own copy while the clipboard still holds it,
+    // else the clipboard's outside text.
+    void paste();
+    void paste_external(const std::string& text);
+
     // -- Dialogs and the File view --------------------------------------------
 
     void open_dialog_by_name(const std::string& name, Json params);
