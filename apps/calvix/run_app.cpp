@@ -20,6 +20,7 @@
 #include "ui/host/log.h"
 #include "ui/host/panic_hook.h"
 #include "ui/host/settings_files.h"
+#include "ui/printing/print_threads.h"
 
 namespace calvix::app {
 
@@ -73,6 +74,7 @@ int run_app(std::span<const std::string> args) {
     open_log(place);
 
     auto app = std::make_unique<ui::App>(start_engine(options), ui::desktop_host_hooks());
+    app->print_hooks = ui::printing::shell_print_hooks();
     app->desktop_theme.reset();
     app->desktop_theme = ui::spawn_desktop_theme_watcher();
     app->drain_ui_requests();

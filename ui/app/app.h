@@ -26,6 +26,7 @@
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
+#include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {
@@ -101,6 +102,13 @@ class App : public WindowUiState {
     void paste();
     void paste_external(const std::string& text);
 
+    // -- Printing (print.cpp) -------------------------------------------------
+
+    // Hands the active workbook's PDF to the printer chosen in File › Print.
+    CommandOutcome submit_print_job(Json params);
+    // Per frame: takes discovered printers and reports a finished job once.
+    void poll_print_status(toolkit::Context& context);
+
     // -- Dialogs and the File view --------------------------------------------
 
     void open_dialog_by_name(const std::string& name, Json params);
@@ -169,6 +177,11 @@ class App : public WindowUiState {
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;
 
+    printing::PrintDialog print_dialog;
+    std::optional<printing::PrintStatus> last_print_status;
+    // The shell's print threads; empty until the program installs them.
+    printing::PrintHooks print_hooks;
+
     std::optional<ViewportSnapshot> viewport_override;
     bool viewport_from_input = false;
     std::optional<ViewportSnapshot> last_snapshot;
@@ -199,6 +212,9 @@ class App : public WindowUiState {
 // The text of an error without its leading command part (the word command,
 // the id in backticks, a colon and a blank).
 std::string strip_command_prefix(std::string_view text);
+
+// The user's message for a submitted, failed or stopped print job.
+std::string print_status_message(const printing::PrintStatus& status, std::uint8_t language);
 
 // Milliseconds since 1970-01-01 UTC.
 double utc_now_ms() noexcept;

@@ -99,9 +99,10 @@ void App::logic(toolkit::Context& context) {
         viewport_from_input && viewport_override ? *viewport_override : viewport_snapshot(context);
     viewport_generation(snapshot);
 
-    // 8. Control channel (printing from the interface comes later).
+    // 8. Control channel and printing.
     if (control.take_screenshot) control.take_screenshot(*this, context);
     if (control.control_poll) control.control_poll(*this, context);
+    poll_print_status(context);
 
     // 9. The main window's close button.
     if (!quitting && context.close_requested()) {
