@@ -185,6 +185,9 @@ class Context {
     bool fonts_changed_ = false;
     bool fonts_requested_ = false;
     FontDefinitions fonts_ = FontDefinitions::toolkit_default();
+    // The definitions the atlas was built from: their bytes stay alive until
+    // the next build, even when other fonts were installed meanwhile.
+    FontDefinitions baked_fonts_;
     std::map<FontFamily, ImFont*> family_fonts_;
     // Characters baked beyond the base set, sorted.
     std::vector<char32_t> extra_glyphs_;

@@ -69,6 +69,7 @@ void Context::build_font_atlas() {
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas& atlas = *io.Fonts;
     atlas.Clear();
+    baked_fonts_ = fonts_;
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     family_fonts_.clear();
 
@@ -90,11 +91,11 @@ void Context::build_font_atlas() {
 
     const auto bake = [&](const std::vector<std::string>& names) -> ImFont* {
         ImFont* font = nullptr;
-        const FontData* first = names.empty() ? nullptr : fonts_.find(names.front());
+        const FontData* first = names.empty() ? nullptr : baked_fonts_.find(names.front());
         const float pixels = first && !first->builtin() ? kBakePixels : kBuiltinPixels;
         for (const std::string& name : names) {
-            const FontData* data = fonts_.find(name);
-            if (!data) continue;
+            const FontData* data = baked_fonts_.find(name);
+            if (!data || (!data->builtin() && data->bytes->empty())) continue;
             ImFontConfig config;
             config.MergeMode = font != nullptr;
             config.SizePixels = pixels;
@@ -128,9 +129,10 @@ void Context::build_font_atlas() {
         return it->second;
     };
     static const std::vector<std::string> kNone;
-    const std::vector<std::string>* prop_list = fonts_.family(proportional);
+    const std::vector<std::string>* prop_list = baked_fonts_.family(proportional);
     family_fonts_[proportional] = font_for(prop_list ? *prop_list : kNone);
-    for (const auto& [family, names] : fonts_.families) family_fonts_[family] = font_for(names);
+    for (const auto& [family, names] : baked_fonts_.families)
+        family_fonts_[family] = font_for(names);
 
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;

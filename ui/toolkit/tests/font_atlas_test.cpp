@@ -75,5 +75,18 @@ TEST(FontAtlas, FamiliesNotNamedDrawWithTheProportionalFont) {
     EXPECT_TRUE(context.has_glyph(FontFamily::named("cell"), U'A'));
 }
 
+TEST(FontAtlas, AFaceTheBuilderRefusesLeavesTheBuiltInFace) {
+    Context context;
+    FontDefinitions d = FontDefinitions::toolkit_default();
+    d.insert("junk", FontData{std::make_shared<const std::vector<std::uint8_t>>(4096, 0x5A), 0});
+    d.insert("empty", FontData{std::make_shared<const std::vector<std::uint8_t>>(), 0});
+    d.families[FontFamily{FamilyKind::Proportional, {}}] = {"empty", "junk"};
+    context.install_fonts(std::move(d));
+    ASSERT_NE(context.font(FontFamily{FamilyKind::Proportional, {}}), nullptr);
+    EXPECT_TRUE(context.has_glyph(FontFamily{FamilyKind::Proportional, {}}, U'A'));
+    run_frame(context);
+    EXPECT_GT(context.atlas_bytes(), 0u);
+}
+
 }  // namespace
 }  // namespace calvix::ui::toolkit
