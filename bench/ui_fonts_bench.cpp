@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/unicode.h"
@@ -33,8 +35,25 @@ std::string japanese_text() {
     return text;
 }
 
+// Machines without a CJK candidate font: a CJK face found elsewhere is
+// placed where the Japanese candidates look for Windows fonts (WINDIR points
+// at a scratch folder), so that the Japanese figure includes CJK glyphs.
+bool provide_cjk_face() {
+    namespace fs = std::filesystem;
+    const fs::path face = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+    if (!fs::exists(face)) return false;
+    const fs::path dir = fs::temp_directory_path() / "calvix-bench-fonts";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::copy_file(face, dir / "win\\Fonts\\YuGothR.ttc", fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    ::setenv("WINDIR", (dir / "win").c_str(), 1);
+    return true;
+}
+
 void BM_FontAtlas(benchmark::State& state) {
     const bool japanese = state.range(0) != 0;
+    if (japanese) state.counters["cjk_face_added"] = provide_cjk_face() ? 1 : 0;
     const std::string text = japanese ? japanese_text() : std::string("Sheet1 Total 12.50");
     std::size_t bytes = 0;
     for (auto _ : state) {
