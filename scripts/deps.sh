@@ -8,6 +8,8 @@ CALVIX_PACKAGES=(
     clang-19 libclang-rt-19-dev
     libimgui-dev libglfw3-dev libgl-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev xvfb xauth
     python3
+    # the fonts the interface tests expect to find, and xwininfo
+    fonts-dejavu-core fonts-crosextra-carlito fonts-liberation x11-utils
 )
 # What the running program calls on the desktop: the file pickers and the
 # opener of links.

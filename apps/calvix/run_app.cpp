@@ -21,6 +21,7 @@
 #include "ui/host/log.h"
 #include "ui/host/panic_hook.h"
 #include "ui/host/settings_files.h"
+#include "ui/printing/print_threads.h"
 
 namespace calvix::app {
 
@@ -75,6 +76,7 @@ int run_app(std::span<const std::string> args) {
 
     auto app = std::make_unique<ui::App>(start_engine(options), ui::desktop_host_hooks());
     app->panels.grid_view = ui::grid::show_grid;
+    app->print_hooks = ui::printing::shell_print_hooks();
     app->desktop_theme.reset();
     app->desktop_theme = ui::spawn_desktop_theme_watcher();
     app->drain_ui_requests();

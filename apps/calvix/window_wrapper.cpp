@@ -20,6 +20,7 @@
 #include "ui/app/visuals.h"
 #include "ui/grid/cell/texture.h"
 #include "ui/host/log.h"
+#include "ui/printing/print_threads.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/screenshot.h"
 
@@ -252,6 +253,9 @@ class WindowRun {
     }
 
     void save_on_exit() {
+        // A print job still being submitted finishes before the settings are
+        // written; a printer discovery still running is not waited for.
+        ui::printing::join_print_workers();
         const std::string failed =
             ui::save_settings(app_->ui_state, app_->engine->prefs, captures_.place);
         if (!failed.empty()) ui::log_debug("Tessary", "settings not saved: " + failed);

@@ -26,6 +26,7 @@
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
+#include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {
@@ -91,6 +92,22 @@ class App : public WindowUiState {
     void drain_ui_requests();
     std::optional<std::string> commit_edits();
     void check_for_updates();
+
+    // -- Clipboard (clipboard.cpp) ---------------------------------------------
+
+    // Copy or cut ("edit.copy", "edit.cut") onto the system clipboard.
+    void copy_to_clipboard(toolkit::Context& context, const std::string& id);
+    // Paste: the program's own copy while the clipboard still holds it,
+    // else the clipboard's outside text.
+    void paste();
+    void paste_external(const std::string& text);
+
+    // -- Printing (print.cpp) -------------------------------------------------
+
+    // Hands the active workbook's PDF to the printer chosen in File › Print.
+    CommandOutcome submit_print_job(Json params);
+    // Per frame: takes discovered printers and reports a finished job once.
+    void poll_print_status(toolkit::Context& context);
 
     // -- Dialogs and the File view --------------------------------------------
 
@@ -160,6 +177,11 @@ class App : public WindowUiState {
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;
 
+    printing::PrintDialog print_dialog;
+    std::optional<printing::PrintStatus> last_print_status;
+    // The shell's print threads; empty until the program installs them.
+    printing::PrintHooks print_hooks;
+
     std::optional<ViewportSnapshot> viewport_override;
     bool viewport_from_input = false;
     std::optional<ViewportSnapshot> last_snapshot;
@@ -201,6 +223,9 @@ class App : public WindowUiState {
 // The text of an error without its leading command part (the word command,
 // the id in backticks, a colon and a blank).
 std::string strip_command_prefix(std::string_view text);
+
+// The user's message for a submitted, failed or stopped print job.
+std::string print_status_message(const printing::PrintStatus& status, std::uint8_t language);
 
 // Milliseconds since 1970-01-01 UTC.
 double utc_now_ms() noexcept;

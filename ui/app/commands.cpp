@@ -11,6 +11,7 @@
 #include "ui/app/app.h"
 #include "ui/app/names.h"
 #include "ui/formula_text/formula_localize.h"
+#include "ui/printing/print_settings.h"
 
 namespace calvix::ui {
 
@@ -67,13 +68,6 @@ Json toggle(bool& setting, const Json& params) {
 
 std::string scale_error() {
     return "missing `percent` (75\u2013200, or \"auto\")";
-}
-
-// What the print commands answer until printing from the interface is built.
-std::string printing_not_available(std::string_view id) {
-    return engine::CommandError::not_available(
-               id, "printing from the interface is not available in this version yet")
-        .text();
 }
 
 }  // namespace
@@ -199,8 +193,10 @@ CommandOutcome App::run_ui_command(const std::string& id, const Json& params, bo
         return Json{
             {"page", backstage ? Json(std::string(backstage_page_name(backstage->page))) : Json()}};
     }
-    if (id == "ui.printSettings" || id == "ui.printSubmit")
-        return std::unexpected(printing_not_available(id));
+    if (id == "ui.printSettings")
+        return printing::apply_print_settings(print_dialog, params,
+                                              print_hooks.spawn_printer_discovery);
+    if (id == "ui.printSubmit") return submit_print_job(params);
     if (id == "view.darkMode") {
         const bool current = ui_state.system_theme ? dark_effective : ui_state.dark;
         ui_state.dark = on_param(params).value_or(!current);

@@ -200,10 +200,20 @@ void cell_edit_keys(App& app, toolkit::Context& context) {
                 app.begin_cell_edit(text->text, false);
             }
         } else if (const auto* paste = std::get_if<toolkit::PasteEvent>(&events[i])) {
+            // Outside an edit the keyboard's paste reaches the sheet.
             if (app.cell_edit)
                 app.cell_edit->insert_text(paste->text);
+            else if (paste->text.empty())
+                app.paste();
             else
-                used = false;
+                app.paste_external(std::string(paste->text));
+        } else if (std::holds_alternative<toolkit::CopyEvent>(events[i]) ||
+                   std::holds_alternative<toolkit::CutEvent>(events[i])) {
+            used = !app.cell_edit;
+            if (used)
+                app.copy_to_clipboard(context, std::holds_alternative<toolkit::CopyEvent>(events[i])
+                                                   ? "edit.copy"
+                                                   : "edit.cut");
         } else if (const auto* key = std::get_if<toolkit::KeyEvent>(&events[i]);
                    key && key->pressed) {
             const bool shift = key->modifiers.shift;

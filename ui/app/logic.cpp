@@ -11,6 +11,7 @@
 #include "ui/app/toolkit_state.h"
 #include "ui/app/visuals.h"
 #include "ui/grid/cell/picture_texture.h"
+#include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -50,7 +51,7 @@ void App::logic(toolkit::Context& context) {
         if (fonts_pending) {
             fonts_installed = true;
         } else {
-            context.install_default_fonts();
+            context.install_fonts(theme::setup_fonts(ui_state.language));
             apply_interface_visuals(context, ui_state.dark);
             fonts_pending = true;
             fonts_lang_non_japanese = non_japanese;
@@ -97,9 +98,10 @@ void App::logic(toolkit::Context& context) {
         viewport_from_input && viewport_override ? *viewport_override : viewport_snapshot(context);
     viewport_generation(snapshot);
 
-    // 8. Control channel (printing from the interface comes later).
+    // 8. Control channel and printing.
     if (control.take_screenshot) control.take_screenshot(*this, context);
     if (control.control_poll) control.control_poll(*this, context);
+    poll_print_status(context);
 
     // 9. The main window's close button.
     if (!quitting && context.close_requested()) {

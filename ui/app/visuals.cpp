@@ -2,6 +2,7 @@
 #include "ui/app/visuals.h"
 
 #include "ui/theme/palette.h"
+#include "ui/theme/text_styles.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -57,6 +58,7 @@ void apply_interface_visuals(toolkit::Context& context, bool dark) {
     context.set_fallback_theme(toolkit::Theme::Light);
     context.set_theme_preference(dark ? toolkit::ThemePreference::Dark
                                       : toolkit::ThemePreference::Light);
+    theme::apply_interface_style_all(context);
 }
 
 }  // namespace calvix::ui

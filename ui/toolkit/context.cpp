@@ -103,20 +103,20 @@ void Context::make_current() const {
 }
 
 void Context::install_default_fonts() {
+    install_fonts(FontDefinitions::toolkit_default());
+}
+
+void Context::install_fonts(FontDefinitions fonts) {
     // The atlas is locked while a frame runs: the new fonts are built when
     // the next frame begins, as the toolkit's fonts always come into force.
+    fonts_ = std::move(fonts);
     if (in_frame_) {
         fonts_requested_ = true;
         return;
     }
     fonts_requested_ = false;
     make_current();
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    io.Fonts->AddFontDefault();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    build_font_atlas();
     fonts_changed_ = true;
 }
 
@@ -154,9 +154,13 @@ void Context::apply(const InputEvent& event) {
                               (mods.ctrl || mods.command) && !mods.alt && !mods.shift;
         if (shortcut && k->key == Key::C) events_.push_back(CopyEvent{});
         if (shortcut && k->key == Key::X) events_.push_back(CutEvent{});
-        if (shortcut && k->key == Key::V)
-            events_.push_back(PasteEvent{clipboard_text().value_or(std::string())});
+        if (shortcut && k->key == Key::V) {
+            std::string pasted = clipboard_text().value_or(std::string());
+            need_glyphs(pasted);
+            events_.push_back(PasteEvent{std::move(pasted)});
+        }
     } else if (const auto* t = std::get_if<TextEvent>(&event)) {
+        need_glyphs(t->text);
         io.AddInputCharactersUTF8(t->text.c_str());
     } else if (const auto* w = std::get_if<WheelEvent>(&event)) {
         io.MouseWheel += w->dy;
@@ -205,7 +209,11 @@ void Context::begin_frame(RawInput input) {
     }
     if (keyboard_zoom_) apply_keyboard_zoom();
 
-    if (fonts_requested_) install_default_fonts();
+    if (fonts_requested_) {
+        fonts_requested_ = false;
+        build_font_atlas();
+        fonts_changed_ = true;
+    }
     ImGui::GetStyle() = current_visuals().style;
     ++frame_number_;
     ImGui::NewFrame();

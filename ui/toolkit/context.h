@@ -15,11 +15,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/memory.h"
 #include "ui/toolkit/repaint.h"
@@ -27,6 +30,7 @@
 
 struct ImGuiContext;
 struct ImDrawData;
+struct ImFont;
 
 namespace calvix::ui::toolkit {
 
@@ -130,7 +134,25 @@ class Context {
     // frame: when the next frame begins); the renderer uploads it again
     // when `take_fonts_changed` says so.
     void install_default_fonts();
+    // Installs `fonts` the same way; the context keeps them (and so the
+    // font bytes) while the atlas uses them.
+    void install_fonts(FontDefinitions fonts);
+    const FontDefinitions& fonts() const noexcept { return fonts_; }
     bool take_fonts_changed() noexcept { return std::exchange(fonts_changed_, false); }
+    // Adds the characters of `text` that the atlas was not built with to the
+    // characters to bake and rebuilds the atlas before the next frame (the
+    // text shows in full from then on). Cheap when nothing is missing.
+    void need_glyphs(std::string_view text);
+    // Whether the atlas was built with `c` (baked or asked for).
+    bool glyph_requested(char32_t c) const noexcept;
+    // The baked font of a family (the proportional one for a family the
+    // fonts do not name); null before the first atlas is built.
+    ImFont* font(const FontFamily& family) const noexcept;
+    // Whether the family's faces have a glyph for `c` in the current atlas.
+    bool has_glyph(const FontFamily& family, char32_t c) const noexcept;
+    // Bytes of the atlas texture as the renderer uploads it (RGBA, 8 bits a
+    // channel).
+    std::size_t atlas_bytes() const noexcept;
 
   private:
     void apply(const InputEvent& event);
@@ -158,8 +180,18 @@ class Context {
     std::function<std::optional<std::string>()> clipboard_get_;
     std::function<void(const std::string&)> clipboard_set_;
     std::string clipboard_buffer_;
+    void build_font_atlas();
+
     bool fonts_changed_ = false;
     bool fonts_requested_ = false;
+    FontDefinitions fonts_ = FontDefinitions::toolkit_default();
+    // The definitions the atlas was built from: their bytes stay alive until
+    // the next build, even when other fonts were installed meanwhile.
+    FontDefinitions baked_fonts_;
+    std::map<FontFamily, ImFont*> family_fonts_;
+    // Characters baked beyond the base set, sorted.
+    std::vector<char32_t> extra_glyphs_;
+    std::vector<std::uint16_t> glyph_ranges_;
 };
 
 }  // namespace calvix::ui::toolkit

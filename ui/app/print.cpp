@@ -1,0 +1,103 @@
+// ui/app/print.cpp — printing from the interface: the engine composes the
+// workbook as a PDF, the shell's print hook submits it on a thread of its
+// own, and each frame the outcome is taken and reported once (a toast for a
+// submitted job, a message box for a failed one). Nothing is reported as
+// printed that the print library did not confirm.
+#include "core/base64.h"
+#include "core/unicode.h"
+#include "ui/app/app.h"
+#include "ui/app/tr.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+using printing::PrintStatus;
+
+constexpr double kPrintPollMs = 100;
+
+std::string replaced(std::string_view text, std::string_view slot, std::string_view by) {
+    std::string out(text);
+    if (const std::size_t at = out.find(slot); at != std::string::npos)
+        out.replace(at, slot.size(), by);
+    return out;
+}
+
+}  // namespace
+
+std::string print_status_message(const PrintStatus& status, std::uint8_t language) {
+    switch (status.kind) {
+        case PrintStatus::Kind::FindingPrinters:
+            return std::string(tr("Finding printers\u2026", language));
+        case PrintStatus::Kind::NoPrinters:
+            return std::string(
+                tr("No printers found. Configure a system printer or export a PDF.", language));
+        case PrintStatus::Kind::DiscoveryFailed:
+            return std::string(tr("Printer discovery failed.", language));
+        case PrintStatus::Kind::Submitting:
+            return std::string(tr("Submitting print job\u2026", language));
+        case PrintStatus::Kind::Submitted:
+            if (trim_white_space(status.text).empty())
+                return std::string(tr("Print job submitted.", language));
+            return replaced(tr("Print job submitted: {receipt}", language), "{receipt}",
+                            status.text);
+        case PrintStatus::Kind::Failed:
+            return replaced(tr("Print failed: {error}", language), "{error}",
+                            strip_command_prefix(status.text));
+        case PrintStatus::Kind::WorkerStopped:
+            return std::string(tr("Print failed: the printing worker stopped.", language));
+    }
+    return {};
+}
+
+CommandOutcome App::submit_print_job(Json params) {
+    if (!print_dialog.ready())
+        return std::unexpected("Select an available printer in File > Print before submitting.");
+    CommandOutcome result = execute_command("file.print", std::move(params));
+    if (!result) return result;
+    const auto base64 = result->is_object() ? result->find("base64") : result->end();
+    if (!result->is_object() || base64 == result->end() || !base64->is_string())
+        return std::unexpected("The print command did not produce a PDF.");
+    std::optional<std::vector<std::uint8_t>> pdf =
+        base64_decode_bytes(base64->get_ref<const std::string&>());
+    if (!pdf) return std::unexpected("Couldn't decode the generated PDF.");
+    const std::size_t bytes = pdf->size();
+    // Without the shell's print thread nothing can be sent: say so rather
+    // than pretend the job went out.
+    if (!print_hooks.spawn_print_job)
+        return std::unexpected("Printing is not available in this version yet.");
+    printing::OneShotReceiver<printing::JobOutcome> answer =
+        print_hooks.spawn_print_job(print_dialog.job_request(), std::move(*pdf));
+    if (print_dialog.submission) return std::unexpected("A print job is already being submitted.");
+    print_dialog.submission = std::move(answer);
+    print_dialog.status = PrintStatus{PrintStatus::Kind::Submitting, {}};
+    last_print_status.reset();
+    return Json{{"printing", true}, {"bytes", bytes}, {"pending", true}};
+}
+
+void App::poll_print_status(toolkit::Context& context) {
+    print_dialog.poll_printers();
+    // The threads answer without an event: look again soon while they work.
+    if (print_dialog.discovery || print_dialog.submission)
+        context.repaint().request_after(kPrintPollMs);
+    const std::optional<PrintStatus>& status = print_dialog.status;
+    if (status == last_print_status) return;
+    last_print_status = status;
+    if (!status) return;
+    switch (status->kind) {
+        case PrintStatus::Kind::Submitted:
+            toast = Toast{print_status_message(*status, ui_state.language), utc_now_ms()};
+            context.repaint().request();
+            break;
+        case PrintStatus::Kind::Failed:
+        case PrintStatus::Kind::WorkerStopped:
+            show_error(print_status_message(*status, ui_state.language));
+            context.repaint().request();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace calvix::ui

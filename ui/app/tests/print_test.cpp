@@ -1,0 +1,137 @@
+// Printing from the interface: the submission's refusals, and reporting a
+// job's outcome once.
+#include <gtest/gtest.h>
+
+#include "ui/app/tests/app_fixture.h"
+
+namespace calvix::ui::test {
+namespace {
+
+using printing::JobOutcome;
+using printing::OneShotReceiver;
+using printing::PrinterList;
+using printing::PrintStatus;
+
+template <class T>
+OneShotReceiver<T> answered(T value) {
+    auto [sender, receiver] = printing::one_shot_channel<T>();
+    sender.send(std::move(value));
+    return receiver;
+}
+
+struct PrintApp : AppFixture {
+    int jobs_started = 0;
+
+    PrintApp() {
+        app.print_hooks.spawn_printer_discovery = [] {
+            return answered(PrinterList{{"Office", "", true}});
+        };
+        app.print_hooks.spawn_print_job = [this](printing::PrintJobRequest,
+                                                 std::vector<std::uint8_t>) {
+            ++jobs_started;
+            return answered(JobOutcome("Job 1"));
+        };
+    }
+
+    // A submission the shell's thread has answered with `outcome`.
+    void submitted(JobOutcome outcome) {
+        app.print_dialog.submission = answered(std::move(outcome));
+        app.print_dialog.status = PrintStatus{PrintStatus::Kind::Submitting, {}};
+        app.last_print_status.reset();
+    }
+};
+
+TEST(AppPrint, SubmittingNeedsADiscoveredPrinterChosenExactly) {
+    PrintApp f;
+    const std::string select = "Select an available printer in File > Print before submitting.";
+    // Still discovering, though a printer name is set.
+    f.app.print_dialog.printer = "Office";
+    ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
+    auto r = f.app.execute_command("ui.printSubmit", Json::object());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), select);
+    f.frame();  // the list arrives
+    f.app.print_dialog.printer = "OFFICE";
+    r = f.app.submit_print_job(Json::object());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), select);
+    EXPECT_EQ(f.jobs_started, 0);
+}
+
+TEST(AppPrint, AnEngineRefusalOfThePdfIsReturnedAndNothingIsSent) {
+    PrintApp f;
+    ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
+    f.frame();
+    ASSERT_TRUE(f.app.print_dialog.ready());
+    EXPECT_EQ(f.app.print_dialog.printer, "Office");
+    const auto r = f.app.submit_print_job(Json::object());
+    ASSERT_FALSE(r);
+    // This version's engine composes no print PDF yet; its refusal stands.
+    EXPECT_NE(r.error().find("file.print"), std::string::npos) << r.error();
+    EXPECT_EQ(f.jobs_started, 0);
+    EXPECT_FALSE(f.app.print_dialog.submission);
+    EXPECT_FALSE(f.app.toast);
+}
+
+TEST(AppPrint, ASubmittedJobIsToastedOnceAndEachNewJobAgain) {
+    PrintApp f;
+    f.submitted(JobOutcome("Job 12"));
+    f.frame();
+    ASSERT_TRUE(f.app.toast);
+    EXPECT_EQ(f.app.toast->text, "Print job submitted: Job 12");
+    f.app.toast.reset();
+    f.frame();
+    EXPECT_FALSE(f.app.toast);  // reported once
+    // A second job with the same receipt is a new report.
+    f.submitted(JobOutcome("Job 12"));
+    f.frame();
+    ASSERT_TRUE(f.app.toast);
+    EXPECT_EQ(f.app.toast->text, "Print job submitted: Job 12");
+    f.submitted(JobOutcome("   "));
+    f.frame();
+    EXPECT_EQ(f.app.toast->text, "Print job submitted.");
+}
+
+TEST(AppPrint, AFailedJobShowsItsErrorInAMessageBox) {
+    struct Case {
+        JobOutcome outcome;
+        std::string message;
+    };
+    const Case cases[] = {
+        {std::unexpected("printing is not available in this version yet"),
+         "Print failed: printing is not available in this version yet"},
+        {std::unexpected("command `file.print`: out of paper"), "Print failed: out of paper"},
+    };
+    for (const Case& c : cases) {
+        PrintApp f;
+        f.submitted(c.outcome);
+        f.frame();
+        ASSERT_TRUE(f.app.message_box);
+        EXPECT_EQ(f.app.message_box->title, "Tessary");
+        EXPECT_EQ(f.app.message_box->text, c.message);
+        EXPECT_FALSE(f.app.toast);
+    }
+    PrintApp stopped;
+    stopped.app.print_dialog.submission = printing::one_shot_channel<JobOutcome>().second;
+    stopped.frame();
+    ASSERT_TRUE(stopped.app.message_box);
+    EXPECT_EQ(stopped.app.message_box->text, "Print failed: the printing worker stopped.");
+}
+
+TEST(AppPrint, StatusMessagesFollowTheirTable) {
+    using K = PrintStatus::Kind;
+    const std::pair<PrintStatus, std::string> cases[] = {
+        {{K::FindingPrinters, {}}, "Finding printers\u2026"},
+        {{K::NoPrinters, {}}, "No printers found. Configure a system printer or export a PDF."},
+        {{K::DiscoveryFailed, {}}, "Printer discovery failed."},
+        {{K::Submitting, {}}, "Submitting print job\u2026"},
+        {{K::Submitted, " Job 12 "}, "Print job submitted:  Job 12 "},
+        {{K::Submitted, " \t"}, "Print job submitted."},
+        {{K::Failed, "command `file.print`: no PDF"}, "Print failed: no PDF"},
+        {{K::WorkerStopped, {}}, "Print failed: the printing worker stopped."},
+    };
+    for (const auto& [status, message] : cases) EXPECT_EQ(print_status_message(status, 0), message);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test

@@ -1,0 +1,175 @@
+// ui/toolkit/font_atlas.cpp — baking a Context's font definitions into the
+// toolkit's atlas through FreeType: one font per distinct family list, its
+// first face added and the later ones merged in (a merged face never
+// replaces a glyph an earlier face has). The atlas holds a small base set of
+// characters plus those texts asked for since.
+#include <imgui.h>
+#include <imgui_freetype.h>
+
+#include <algorithm>
+#include <array>
+
+#include "core/unicode.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::toolkit {
+
+namespace {
+
+// Pixel size file faces are baked at; text of other sizes is scaled.
+constexpr float kBakePixels = 16;
+// The built-in face is a bitmap design for this size.
+constexpr float kBuiltinPixels = 13;
+// Every font draws at this size unless a caller asks for another.
+constexpr float kDefaultPixels = 13;
+
+// What every atlas holds: Latin with its common extensions, and the
+// punctuation and marks the interface draws itself.
+constexpr std::array<std::pair<char32_t, char32_t>, 9> kBaseRanges{{
+    {0x0020, 0x017F},  // Basic Latin, Latin-1, Latin Extended-A
+    {0x2010, 0x2027},  // dashes, quotes, bullet, ellipsis
+    {0x2030, 0x203A},
+    {0x20AC, 0x20AC},  // euro sign
+    {0x2122, 0x2122},
+    {0x2190, 0x2193},  // arrows
+    {0x2303, 0x2303},  // up arrowhead
+    {0x2713, 0x2715},  // check marks, multiplication x
+    {0xFFFD, 0xFFFD},
+}};
+
+constexpr char32_t kLargestBakeable = 0xFFFF;  // the toolkit's characters are 16-bit
+
+bool in_base(char32_t c) noexcept {
+    return std::ranges::any_of(kBaseRanges,
+                               [c](const auto& r) { return c >= r.first && c <= r.second; });
+}
+
+}  // namespace
+
+void Context::need_glyphs(std::string_view text) {
+    bool added = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = next_code_point(text, pos);
+        if (c < 0x80 || c > kLargestBakeable || in_base(c)) continue;
+        const auto it = std::ranges::lower_bound(extra_glyphs_, c);
+        if (it != extra_glyphs_.end() && *it == c) continue;
+        extra_glyphs_.insert(it, c);
+        added = true;
+    }
+    if (!added) return;
+    fonts_requested_ = true;
+    repaint_.request();
+}
+
+bool Context::glyph_requested(char32_t c) const noexcept {
+    return in_base(c) || std::ranges::binary_search(extra_glyphs_, c);
+}
+
+void Context::build_font_atlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas& atlas = *io.Fonts;
+    atlas.Clear();
+    baked_fonts_ = fonts_;
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    family_fonts_.clear();
+
+    // Ranges: pairs of first and last character, zero-terminated.
+    glyph_ranges_.clear();
+    for (const auto& [first, last] : kBaseRanges) {
+        glyph_ranges_.push_back(static_cast<std::uint16_t>(first));
+        glyph_ranges_.push_back(static_cast<std::uint16_t>(last));
+    }
+    for (std::size_t i = 0; i < extra_glyphs_.size();) {
+        std::size_t j = i;
+        while (j + 1 < extra_glyphs_.size() && extra_glyphs_[j + 1] == extra_glyphs_[j] + 1) ++j;
+        glyph_ranges_.push_back(static_cast<std::uint16_t>(extra_glyphs_[i]));
+        glyph_ranges_.push_back(static_cast<std::uint16_t>(extra_glyphs_[j]));
+        i = j + 1;
+    }
+    glyph_ranges_.push_back(0);
+    const auto* ranges = reinterpret_cast<const ImWchar*>(glyph_ranges_.data());
+
+    const auto bake = [&](const std::vector<std::string>& names) -> ImFont* {
+        ImFont* font = nullptr;
+        const FontData* first = names.empty() ? nullptr : baked_fonts_.find(names.front());
+        const float pixels = first && !first->builtin() ? kBakePixels : kBuiltinPixels;
+        for (const std::string& name : names) {
+            const FontData* data = baked_fonts_.find(name);
+            if (!data || (!data->builtin() && data->bytes->empty())) continue;
+            ImFontConfig config;
+            config.MergeMode = font != nullptr;
+            config.SizePixels = pixels;
+            config.GlyphRanges = ranges;
+            ImFont* made = nullptr;
+            if (data->builtin()) {
+                made = atlas.AddFontDefault(&config);
+            } else {
+                config.FontDataOwnedByAtlas = false;
+                config.FontNo = static_cast<int>(data->index);
+                made = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(data->bytes->data()),
+                                                  static_cast<int>(data->bytes->size()), pixels,
+                                                  &config, ranges);
+            }
+            if (!font) font = made;
+        }
+        if (!font) {
+            ImFontConfig config;
+            config.SizePixels = kBuiltinPixels;
+            font = atlas.AddFontDefault(&config);
+        }
+        return font;
+    };
+
+    // The proportional family first: the toolkit's widgets draw with it.
+    const FontFamily proportional{FamilyKind::Proportional, {}};
+    std::map<std::vector<std::string>, ImFont*> by_list;
+    const auto font_for = [&](const std::vector<std::string>& names) {
+        auto [it, fresh] = by_list.try_emplace(names, nullptr);
+        if (fresh) it->second = bake(names);
+        return it->second;
+    };
+    static const std::vector<std::string> kNone;
+    const std::vector<std::string>* prop_list = baked_fonts_.family(proportional);
+    family_fonts_[proportional] = font_for(prop_list ? *prop_list : kNone);
+    for (const auto& [family, names] : baked_fonts_.families)
+        family_fonts_[family] = font_for(names);
+
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    if (!atlas.IsBuilt() || !pixels) {
+        // A face the builder refused: fall back to the built-in face alone so
+        // that the toolkit always has a font.
+        atlas.Clear();
+        family_fonts_.clear();
+        ImFontConfig config;
+        config.SizePixels = kBuiltinPixels;
+        ImFont* builtin = atlas.AddFontDefault(&config);
+        atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+        family_fonts_[proportional] = builtin;
+    }
+    for (ImFont* f : atlas.Fonts) f->Scale = kDefaultPixels / f->FontSize;
+    io.FontDefault = family_fonts_[proportional];
+}
+
+ImFont* Context::font(const FontFamily& family) const noexcept {
+    auto it = family_fonts_.find(family);
+    if (it == family_fonts_.end())
+        it = family_fonts_.find(FontFamily{FamilyKind::Proportional, {}});
+    return it == family_fonts_.end() ? nullptr : it->second;
+}
+
+bool Context::has_glyph(const FontFamily& family, char32_t c) const noexcept {
+    if (c > kLargestBakeable) return false;
+    const ImFont* f = font(family);
+    return f && const_cast<ImFont*>(f)->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+}
+
+std::size_t Context::atlas_bytes() const noexcept {
+    make_current();
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    return static_cast<std::size_t>(atlas->TexWidth) * static_cast<std::size_t>(atlas->TexHeight) *
+           4;
+}
+
+}  // namespace calvix::ui::toolkit

@@ -1,0 +1,92 @@
+// The atlas bakes the installed faces and grows when a text needs
+// characters it was not built with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::toolkit {
+namespace {
+
+const std::filesystem::path kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+FontDefinitions dejavu_fonts() {
+    std::ifstream in(kDejaVu, std::ios::binary);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    FontDefinitions d = FontDefinitions::toolkit_default();
+    d.insert("dv", FontData{bytes, 0});
+    d.families[FontFamily{FamilyKind::Proportional, {}}] = {"dv", std::string(kBuiltinFontName)};
+    d.families[FontFamily::named("ui")] = {"dv"};
+    return d;
+}
+
+void run_frame(Context& context) {
+    context.begin_frame(RawInput{});
+    context.end_frame();
+}
+
+TEST(FontAtlas, TextOutsideTheBaseSetIsBakedBeforeTheNextFrame) {
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    Context context;
+    context.install_fonts(dejavu_fonts());
+    ASSERT_TRUE(context.take_fonts_changed());
+    const FontFamily ui = FontFamily::named("ui");
+    EXPECT_TRUE(context.has_glyph(ui, U'\u2713'));
+    EXPECT_FALSE(context.has_glyph(ui, U'\u03B1'));  // Greek is not in the base set
+    const std::size_t before = context.atlas_bytes();
+
+    context.begin_frame(RawInput{});
+    context.need_glyphs("\u03B1\u03B2 abc");
+    EXPECT_FALSE(context.has_glyph(ui, U'\u03B1'));  // the atlas is locked during a frame
+    context.end_frame();
+    run_frame(context);
+    EXPECT_TRUE(context.take_fonts_changed());
+    EXPECT_TRUE(context.has_glyph(ui, U'\u03B1'));
+    EXPECT_TRUE(context.glyph_requested(U'\u03B2'));
+    EXPECT_GE(context.atlas_bytes(), before);
+
+    // Known characters (and those beyond 16 bits) ask for nothing more.
+    context.need_glyphs("\u03B1 plain \U0001F600");
+    run_frame(context);
+    EXPECT_FALSE(context.take_fonts_changed());
+}
+
+TEST(FontAtlas, TypedTextIsBakedInTheFrameThatReceivesIt) {
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    Context context;
+    context.install_fonts(dejavu_fonts());
+    RawInput input;
+    input.events.push_back(TextEvent{"\u05D0"});  // Hebrew alef
+    context.begin_frame(std::move(input));
+    EXPECT_TRUE(context.has_glyph(FontFamily::named("ui"), U'\u05D0'));
+    context.end_frame();
+}
+
+TEST(FontAtlas, FamiliesNotNamedDrawWithTheProportionalFont) {
+    Context context;  // the toolkit's defaults
+    ASSERT_NE(context.font(FontFamily::named("cell")), nullptr);
+    EXPECT_EQ(context.font(FontFamily::named("cell")),
+              context.font(FontFamily{FamilyKind::Proportional, {}}));
+    EXPECT_TRUE(context.has_glyph(FontFamily::named("cell"), U'A'));
+}
+
+TEST(FontAtlas, AFaceTheBuilderRefusesLeavesTheBuiltInFace) {
+    Context context;
+    FontDefinitions d = FontDefinitions::toolkit_default();
+    d.insert("junk", FontData{std::make_shared<const std::vector<std::uint8_t>>(4096, 0x5A), 0});
+    d.insert("empty", FontData{std::make_shared<const std::vector<std::uint8_t>>(), 0});
+    d.families[FontFamily{FamilyKind::Proportional, {}}] = {"empty", "junk"};
+    context.install_fonts(std::move(d));
+    ASSERT_NE(context.font(FontFamily{FamilyKind::Proportional, {}}), nullptr);
+    EXPECT_TRUE(context.has_glyph(FontFamily{FamilyKind::Proportional, {}}, U'A'));
+    run_frame(context);
+    EXPECT_GT(context.atlas_bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace calvix::ui::toolkit
