@@ -14,7 +14,7 @@
 #include "mcp/control_auth.h"
 #include "ui/app/app.h"
 #include "ui/app/theme_channel.h"
-#include "ui/grid/show.h"
+#include "ui/grid/main_area.h"
 #include "ui/host/data_dir.h"
 #include "ui/host/graphics_choice.h"
 #include "ui/host/host_hooks.h"
@@ -75,7 +75,7 @@ int run_app(std::span<const std::string> args) {
     open_log(place);
 
     auto app = std::make_unique<ui::App>(start_engine(options), ui::desktop_host_hooks());
-    app->panels.grid_view = ui::grid::show_grid;
+    ui::grid::install_main_panels(*app);
     app->print_hooks = ui::printing::shell_print_hooks();
     app->desktop_theme.reset();
     app->desktop_theme = ui::spawn_desktop_theme_watcher();

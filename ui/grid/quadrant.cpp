@@ -16,6 +16,7 @@
 #include "ui/grid/cell/cell_text_layout.h"
 #include "ui/grid/cell/effective_cell_style.h"
 #include "ui/grid/cell/icon_set_icon.h"
+#include "ui/theme/font_setup.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::grid {
@@ -308,10 +309,18 @@ void paint_quadrant(const QuadrantPaint& q) {
     // 6. Content.
     const auto col_x = [&g](std::uint32_t c) { return g.col_x(c); };
     const auto row_y = [&g](std::uint32_t r) { return g.row_y(r); };
-    const CellTextFrame frame{
-        q.workbook,      sheet,       q.sheet_index, g.zoom, static_cast<float>(sheet.zoom),
-        g.right_to_left, q.first_col, q.last_col,    col_x,  merges,
-        CellFonts{},     nullptr};
+    const CellTextFrame frame{q.workbook,
+                              sheet,
+                              q.sheet_index,
+                              g.zoom,
+                              static_cast<float>(sheet.zoom),
+                              g.right_to_left,
+                              q.first_col,
+                              q.last_col,
+                              col_x,
+                              merges,
+                              CellFonts{&theme::cell_font_family, nullptr},
+                              nullptr};
     for (const CellRecord& rec : records) paint_content(q, cp, frame, rec);
     for (const CellRecord& rec : sources) paint_content(q, cp, frame, rec);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/unicode.h"
 #include "ui/toolkit/context.h"
@@ -65,6 +66,31 @@ bool Context::glyph_requested(char32_t c) const noexcept {
     return in_base(c) || std::ranges::binary_search(extra_glyphs_, c);
 }
 
+namespace {
+
+// The name a family's font goes by in the atlas: a named family's own name;
+// the stock proportional and monospace families are the interface's "ui" and
+// "mono".
+std::string_view family_label(const FontFamily& family) {
+    switch (family.kind) {
+        case FamilyKind::Proportional:
+            return "ui";
+        case FamilyKind::Monospace:
+            return "mono";
+        case FamilyKind::Named:
+            break;
+    }
+    return family.name;
+}
+
+void name_config(ImFontConfig& config, std::string_view label) {
+    const std::size_t n = std::min(label.size(), sizeof(config.Name) - 1);
+    std::memcpy(config.Name, label.data(), n);
+    config.Name[n] = '\0';
+}
+
+}  // namespace
+
 void Context::build_font_atlas() {
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas& atlas = *io.Fonts;
@@ -89,7 +115,10 @@ void Context::build_font_atlas() {
     glyph_ranges_.push_back(0);
     const auto* ranges = reinterpret_cast<const ImWchar*>(glyph_ranges_.data());
 
-    const auto bake = [&](const std::vector<std::string>& names) -> ImFont* {
+    // Each baked font carries the name of the first family that uses it, so
+    // that drawing code can find a family's font in the atlas by its name.
+    const auto bake = [&](const std::vector<std::string>& names,
+                          std::string_view label) -> ImFont* {
         ImFont* font = nullptr;
         const FontData* first = names.empty() ? nullptr : baked_fonts_.find(names.front());
         const float pixels = first && !first->builtin() ? kBakePixels : kBuiltinPixels;
@@ -98,6 +127,7 @@ void Context::build_font_atlas() {
             if (!data || (!data->builtin() && data->bytes->empty())) continue;
             ImFontConfig config;
             config.MergeMode = font != nullptr;
+            if (!config.MergeMode) name_config(config, label);
             config.SizePixels = pixels;
             config.GlyphRanges = ranges;
             ImFont* made = nullptr;
@@ -115,6 +145,7 @@ void Context::build_font_atlas() {
         if (!font) {
             ImFontConfig config;
             config.SizePixels = kBuiltinPixels;
+            name_config(config, label);
             font = atlas.AddFontDefault(&config);
         }
         return font;
@@ -123,16 +154,16 @@ void Context::build_font_atlas() {
     // The proportional family first: the toolkit's widgets draw with it.
     const FontFamily proportional{FamilyKind::Proportional, {}};
     std::map<std::vector<std::string>, ImFont*> by_list;
-    const auto font_for = [&](const std::vector<std::string>& names) {
+    const auto font_for = [&](const std::vector<std::string>& names, const FontFamily& family) {
         auto [it, fresh] = by_list.try_emplace(names, nullptr);
-        if (fresh) it->second = bake(names);
+        if (fresh) it->second = bake(names, family_label(family));
         return it->second;
     };
     static const std::vector<std::string> kNone;
     const std::vector<std::string>* prop_list = baked_fonts_.family(proportional);
-    family_fonts_[proportional] = font_for(prop_list ? *prop_list : kNone);
+    family_fonts_[proportional] = font_for(prop_list ? *prop_list : kNone, proportional);
     for (const auto& [family, names] : baked_fonts_.families)
-        family_fonts_[family] = font_for(names);
+        family_fonts_[family] = font_for(names, family);
 
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;

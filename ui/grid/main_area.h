@@ -1,0 +1,15 @@
+// ui/grid/main_area.h — the main window's panels that sit on the grid view:
+// the grid with the sheet tab bar row and the status bar row below it, and
+// the formula bar row above. The program installs them into the App's
+// panels at start-up.
+#pragma once
+
+namespace calvix::ui {
+class App;
+}  // namespace calvix::ui
+
+namespace calvix::ui::grid {
+
+void install_main_panels(App& app);
+
+}  // namespace calvix::ui::grid
