@@ -33,8 +33,8 @@ TEST(FeaturePropertyBags, TheFourBagChainGivesOneCheckbox) {
     EXPECT_EQ(flags, std::vector<bool>{true});
     const auto xf = [](std::string_view uri, std::string_view i) {
         return tree("<xf><extLst><ext uri='{0}'/><ext uri='" + std::string(uri) +
-                   "'><xfpb:xfComplement xmlns:xfpb='urn:x' i='" + std::string(i) +
-                   "'/></ext></extLst></xf>");
+                    "'><xfpb:xfComplement xmlns:xfpb='urn:x' i='" + std::string(i) +
+                    "'/></ext></extLst></xf>");
     };
     EXPECT_TRUE(xf_has_checkbox(xf("{C7286773-470A-42A8-94C5-96B5CB345126}", "0"), flags));
     EXPECT_TRUE(xf_has_checkbox(xf("{c7286773-470a-42a8-94c5-96b5cb345126}", "0"), flags));

@@ -153,14 +153,14 @@ TEST(ProtectedRangesReader, RangesTitlesPasswordsAndDroppedEntries) {
     model::Sheet sheet("S");
     read_protected_ranges(
         tree("<protectedRanges>"
-            "<protectedRange name='Two parts' sqref='A1:B2 D4' password='83AF'/>"
-            "<protectedRange name='bad' sqref='nothing here'/>"
-            "<protectedRange name='empty' sqref=''/>"
-            "<protectedRange name='none'/>"
-            "<other sqref='A1'/>"
-            "<protectedRange sqref='$C$3:$C$9' securityDescriptor='O:WDG:WDD:(A;;CC;;;WD)' "
-            "algorithmName='SHA-512' hashValue='h' saltValue='s' spinCount='100000'/>"
-            "</protectedRanges>"),
+             "<protectedRange name='Two parts' sqref='A1:B2 D4' password='83AF'/>"
+             "<protectedRange name='bad' sqref='nothing here'/>"
+             "<protectedRange name='empty' sqref=''/>"
+             "<protectedRange name='none'/>"
+             "<other sqref='A1'/>"
+             "<protectedRange sqref='$C$3:$C$9' securityDescriptor='O:WDG:WDD:(A;;CC;;;WD)' "
+             "algorithmName='SHA-512' hashValue='h' saltValue='s' spinCount='100000'/>"
+             "</protectedRanges>"),
         sheet);
     ASSERT_EQ(sheet.edit_ranges->size(), 2u);
     const model::EditRange& first = (*sheet.edit_ranges)[0];

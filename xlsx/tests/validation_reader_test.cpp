@@ -186,8 +186,8 @@ TEST(DataValidationReader, ListAppendsInOrderAndSkipsDroppedRules) {
     model::Sheet sheet("S");
     append_data_validations(
         tree("<dataValidations count='3'><dataValidation sqref='A1' type='whole'/>"
-            "<dataValidation sqref='nope'/><other sqref='A1'/>"
-            "<dataValidation sqref='B1' type='date'/></dataValidations>"),
+             "<dataValidation sqref='nope'/><other sqref='A1'/>"
+             "<dataValidation sqref='B1' type='date'/></dataValidations>"),
         sheet);
     ASSERT_EQ(sheet.validations->size(), 2u);
     EXPECT_EQ((*sheet.validations)[0].kind, ValidationKind::Whole);

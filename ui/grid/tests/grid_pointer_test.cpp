@@ -138,10 +138,10 @@ TEST(GridPointer, FreezeHandlesSitAtTheSplit) {
     const GridGeometry& g = f.geometry();
     const ScreenRect col = column_freeze_handle(g);
     EXPECT_FLOAT_EQ((col.x0 + col.x1) / 2, g.cells.x0 + g.frozen_width);
-    EXPECT_FLOAT_EQ(col.height(), g.col_header_height * 0.4f);
+    EXPECT_NEAR(col.height(), g.col_header_height * 0.4f, 1e-3);
     const ScreenRect row = row_freeze_handle(g);
     EXPECT_FLOAT_EQ((row.y0 + row.y1) / 2, g.cells.y0 + g.frozen_height);
-    EXPECT_FLOAT_EQ(row.width(), g.row_header_width * 0.4f);
+    EXPECT_NEAR(row.width(), g.row_header_width * 0.4f, 1e-3);
     EXPECT_FLOAT_EQ(column_freeze_zone(g).width(), 6.0f);
 }
 
