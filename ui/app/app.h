@@ -62,6 +62,9 @@ struct MainPanels {
     Draw status_bar;
     Draw sheet_tabs_panel;
     Draw grid_view;
+    // The grid's horizontal scrollbar, which the sheet tab row hosts in the
+    // rectangle (min x, min y, max x, max y); absent, the row draws a plain one.
+    std::function<void(App&, toolkit::Context&, float, float, float, float)> sheet_hscrollbar;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;

@@ -12,6 +12,7 @@
 #include "ui/app/formula_bar_row.h"
 #include "ui/app/sheet_tab_bar.h"
 #include "ui/app/status_bar_rows.h"
+#include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -71,6 +72,10 @@ void central_area(App& app, toolkit::Context& context) {
 void install_main_panels(App& app) {
     app.panels.formula_bar_panel = formula_bar_panel;
     app.panels.grid_view = central_area;
+    app.panels.sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
+                                     float x1, float y1) {
+        show_hscroll(app, context, ScreenRect{x0, y0, x1, y1}, theme::palette(context));
+    };
 }
 
 }  // namespace calvix::ui::grid
