@@ -12,6 +12,7 @@
 #include "xlsx/auto_filter_reader.h"
 #include "xlsx/formula_file_text.h"
 #include "xlsx/import_ops.h"
+#include "xlsx/totals_function_names.h"
 #include "xlsx/xml/x_escapes.h"
 
 namespace calvix::xlsx {
@@ -21,22 +22,7 @@ namespace {
 using model::TotalsFunction;
 
 TotalsFunction totals_function(std::optional<std::string_view> name) {
-    static constexpr std::array<std::pair<std::string_view, TotalsFunction>, 9> kFunctions{{
-        {"average", TotalsFunction::Average},
-        {"count", TotalsFunction::Count},
-        {"countNums", TotalsFunction::CountNums},
-        {"max", TotalsFunction::Max},
-        {"min", TotalsFunction::Min},
-        {"sum", TotalsFunction::Sum},
-        {"stdDev", TotalsFunction::StdDev},
-        {"var", TotalsFunction::Var},
-        {"custom", TotalsFunction::Custom},
-    }};
-    if (!name) return TotalsFunction::None;
-    for (const auto& [text, function] : kFunctions) {
-        if (*name == text) return function;
-    }
-    return TotalsFunction::None;
+    return name ? totals_function_from_name(*name) : TotalsFunction::None;
 }
 
 // The trimmed text of the first child of that name as a formula of the

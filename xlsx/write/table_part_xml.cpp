@@ -8,6 +8,7 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "xlsx/totals_function_names.h"
 #include "xlsx/write/auto_filter_xml.h"
 #include "xlsx/write/file_formula.h"
 #include "xlsx/write/xml_pieces.h"
@@ -20,12 +21,6 @@ namespace {
 
 std::string unicode_lowercase(std::string_view text) {
     return lowercase_full(text);
-}
-
-std::string_view totals_function_name(model::TotalsFunction f) {
-    static constexpr std::array<std::string_view, 10> kNames{
-        "", "average", "count", "countNums", "max", "min", "sum", "stdDev", "var", "custom"};
-    return kNames[static_cast<std::size_t>(f) % kNames.size()];
 }
 
 // The range's rows without its totals row, all its columns.
