@@ -2,19 +2,14 @@
 #include "ui/app/bar_text.h"
 
 #include <cfloat>
-#include <cstring>
+
+#include "ui/toolkit/atlas_font.h"
 
 namespace calvix::ui {
 
 TextFont family_font(std::string_view family, float size) {
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    for (ImFont* font : atlas->Fonts) {
-        if (font->ConfigDataCount <= 0 || !font->ConfigData) continue;
-        const char* name = font->ConfigData[0].Name;
-        if (std::string_view(name, ::strnlen(name, sizeof(font->ConfigData[0].Name))) == family)
-            return TextFont{font, size};
-    }
-    return TextFont{atlas->Fonts.empty() ? ImGui::GetFont() : atlas->Fonts[0], size};
+    ImFont* font = toolkit::atlas_font(family);
+    return TextFont{font ? font : ImGui::GetFont(), size};
 }
 
 ImVec2 text_size(const TextFont& font, std::string_view text, float wrap_width) {

@@ -1,7 +1,7 @@
 // ui/grid/cell/cell_fonts.cpp — font look-up and single-line measuring.
 #include "ui/grid/cell/cell_fonts.h"
 
-#include <cstring>
+#include "ui/toolkit/atlas_font.h"
 
 namespace calvix::ui::grid {
 
@@ -12,20 +12,7 @@ std::string_view CellFonts::family(std::string_view name, bool bold, bool italic
 ImFont* CellFonts::font(std::string_view family) const {
     if (font_of)
         if (ImFont* f = font_of(family)) return f;
-    return atlas_font(family);
-}
-
-ImFont* atlas_font(std::string_view family) {
-    if (!ImGui::GetCurrentContext()) return nullptr;
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    if (!atlas || atlas->Fonts.Size == 0) return nullptr;
-    for (ImFont* f : atlas->Fonts) {
-        const ImFontConfig* config = f->ConfigData;
-        if (config && std::strlen(config->Name) == family.size() &&
-            std::memcmp(config->Name, family.data(), family.size()) == 0)
-            return f;
-    }
-    return atlas->Fonts[0];
+    return toolkit::atlas_font(family);
 }
 
 ImVec2 measure_line(const CellFonts& fonts, const FontId& font, std::string_view text) {

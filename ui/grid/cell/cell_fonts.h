@@ -24,16 +24,12 @@ struct FontId {
 struct CellFonts {
     // The family a cell font (name, bold, italic) is drawn in; none: "cell".
     std::string_view (*family_of)(std::string_view name, bool bold, bool italic) = nullptr;
-    // The toolkit font of a family; none: `atlas_font`.
+    // The toolkit font of a family; none: `toolkit::atlas_font`.
     ImFont* (*font_of)(std::string_view family) = nullptr;
 
     std::string_view family(std::string_view name, bool bold, bool italic) const;
     ImFont* font(std::string_view family) const;
 };
-
-// The current context's atlas font configured under the name `family`, else
-// its first font; none without fonts.
-ImFont* atlas_font(std::string_view family);
 
 // The width and height of `text` on one line in `font`.
 ImVec2 measure_line(const CellFonts& fonts, const FontId& font, std::string_view text);
