@@ -63,7 +63,7 @@ struct MainPanels {
     Draw sheet_tabs_panel;
     Draw grid_view;
     // The grid's horizontal scrollbar, which the sheet tab row hosts in the
-    // rectangle (min x, min y, max x, max y); absent, the row draws a plain one.
+    // rectangle (min x, min y, max x, max y); absent, the place stays empty.
     std::function<void(App&, toolkit::Context&, float, float, float, float)> sheet_hscrollbar;
 };
 

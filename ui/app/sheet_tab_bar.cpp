@@ -185,12 +185,9 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     tab_split_handle(app, context, ImVec2(handle_x, top), ImVec2(handle_x + 8, top + kRowHeight),
                      row_x, row_w, right, document.id, palette);
     const float mid = top + kRowHeight * 0.5f;
-    if (app.panels.sheet_hscrollbar) {
+    // The grid view owns the horizontal scrollbar; the row gives it its place.
+    if (app.panels.sheet_hscrollbar)
         app.panels.sheet_hscrollbar(app, context, handle_x + 8, mid - 7, rest_right, mid + 7);
-    } else {
-        sheet_hscrollbar(app, context, ImVec2(handle_x + 8, mid - 7), ImVec2(rest_right, mid + 7),
-                         palette);
-    }
     place(start.x, top, kRowHeight);
     ImGui::Dummy(ImVec2(std::max(rest_right - start.x, 0.0f), kRowHeight));
 }

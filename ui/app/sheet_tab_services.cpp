@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "engine/commands/run_command.h"
-#include "engine/helpers/used_range.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/icons.h"
@@ -70,49 +69,6 @@ void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 ma
                                    std::max(row_left, right_limit - 8 - 100));
         const float ratio = (x - row_left) / row_width;
         if (std::isfinite(ratio)) app.tab_split_ratios[document] = ratio;
-    }
-}
-
-void sheet_hscrollbar(App& app, toolkit::Context& context, ImVec2 min, ImVec2 max,
-                      const theme::Palette& palette) {
-    (void)context;
-    const float track = max.x - min.x;
-    if (!(track > 16)) return;
-    std::pair<float, float>* offset = app.scroll_offset_mut();
-    const model::Sheet* sheet = active_sheet(*app.engine);
-    if (!offset || !sheet) return;
-
-    // The width shown is that of the grid area when one is recorded.
-    const float view = app.grid_rect ? std::max(app.grid_rect->width, 1.0f) : track;
-    double used = 0;
-    if (auto range = engine::clip_to_used_range(
-            *sheet, RangeRef{CellRef{0, 0}, CellRef{kLastRow, kLastCol}}))
-        used = sheet->col_left(std::min<std::uint32_t>(range->end.col + 1, kLastCol));
-    const double extent = std::max<double>(used, offset->first) + view;
-    const float thumb = std::clamp(static_cast<float>(track * view / extent), 16.0f, track);
-    const float travel = track - thumb;
-    const double scrollable = extent - view;
-    const float thumb_x =
-        min.x + (scrollable > 0 ? static_cast<float>(offset->first / scrollable) * travel : 0.0f);
-
-    ImGui::PushID("hscroll");
-    const Response bar = interact_rect("track", min, max, Sense::ClickAndDrag);
-    ImGui::PopID();
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    const float radius = (max.y - min.y) * 0.5f;
-    painter.AddRectFilled(min, max, palette.background_soft.packed(), radius);
-    painter.AddRectFilled(ImVec2(thumb_x, min.y + 2), ImVec2(thumb_x + thumb, max.y - 2),
-                          (bar.dragging ? palette.text_secondary : palette.line_strong).packed(),
-                          radius);
-
-    const ImGuiIO& io = ImGui::GetIO();
-    if (bar.dragging && travel > 0) {
-        offset->first = std::max(
-            0.0f, offset->first + static_cast<float>(io.MouseDelta.x / travel * scrollable));
-    } else if (bar.clicked) {
-        const float x = io.MousePos.x;
-        if (x < thumb_x) offset->first = std::max(0.0f, offset->first - view);
-        if (x > thumb_x + thumb) offset->first += view;
     }
 }
 

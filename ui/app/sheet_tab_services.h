@@ -40,11 +40,6 @@ void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 ma
                       float row_width, float right_limit, std::uint64_t document,
                       const theme::Palette& palette);
 
-// A plain horizontal scrollbar ("hscroll") over the active sheet's column
-// offset: the thumb drags it, a click beside the thumb pages by its width.
-void sheet_hscrollbar(App& app, toolkit::Context& context, ImVec2 min, ImVec2 max,
-                      const theme::Palette& palette);
-
 // The content of a tab's context menu, drawn inside an open popup.
 void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t index,
                             const SheetTab& tab);
