@@ -1,15 +1,18 @@
 // engine/files/delimited_writer.cpp — the CSV and TSV writer.
 #include "engine/files/delimited_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/name_compare.h"
 #include "engine/display/cell_text.h"
 #include "engine/display/number_format_cache.h"
 #include "engine/files/plain_number.h"
+#include "engine/json_format/worker_threads.h"
 
 namespace calvix::engine {
 
@@ -175,36 +178,30 @@ DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view descri
             std::to_string(limit / kMiB) + " MiB; export a smaller range"};
 }
 
-std::expected<std::string, DelimitedTooLarge> write_delimited_text(
-    const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
-    const model::Workbook& workbook) {
-    const std::optional<RangeRef> used = sheet.used_range();
-    if (!used) return std::string();
-    const std::uint64_t rows = std::uint64_t{used->end.row} + 1;
-    const std::uint64_t cols = std::uint64_t{used->end.col} + 1;
-    Writer writer(workbook, delimiter, limit);
-    const std::uint64_t width = writer.delimiter().size();
-    const std::uint64_t minimum =
-        saturating_mul(rows, saturating_add(saturating_mul(cols - 1, width), 2));
-    if (limit < minimum)
-        return std::unexpected(csv_too_large_error(
-            limit, "at least " + std::to_string(minimum / kMiB) + " MiB (" + std::to_string(rows) +
-                       " rows by " + std::to_string(cols) + " columns)"));
+namespace {
 
-    std::string& out = writer.out;
-    // About eight bytes a stored cell beyond the delimiters, so the buffer
-    // rarely grows while it is filled.
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-        saturating_add(minimum, saturating_mul(sheet.cells.len(), 8)), limit)));
-    const RangeRef whole{{0, 0}, {used->end.row, used->end.col}};
+// Sheets with fewer stored cells are written on the calling thread alone.
+constexpr std::uint64_t kParallelCells = std::uint64_t{1} << 16;
+// Rows a slice takes at the least, and slices a thread gets about.
+constexpr std::uint64_t kMinSliceRows = 512;
+constexpr std::uint64_t kSlicesPerThread = 4;
+constexpr unsigned kMaxThreads = 8;
+
+// Writes rows `first` to `last` whole, each ending in CR LF: stored cells and
+// spilled values merged in row order, up to `cols` fields a row. False once
+// the writer has refused (its error says why).
+bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, std::uint32_t last,
+                std::uint32_t last_col) {
+    const std::uint64_t cols = std::uint64_t{last_col} + 1;
+    const RangeRef slice{{first, 0}, {last, last_col}};
     const model::SpillValues& spills = *sheet.spill_values;
-    auto spill = spills.begin();
+    auto spill = spills.lower_bound(CellRef{first, 0});
+    const auto spills_end = spills.upper_bound(CellRef{last, kLastCol});
 
     // The row being written and how many of its fields are written.
-    std::uint32_t row = 0;
+    std::uint32_t row = first;
     std::uint32_t col = 0;
 
-    // Row-major merge of stored cells and spilled values.
     const auto emit = [&](std::uint32_t r, std::uint32_t c, const Value& value,
                           std::uint32_t style) -> bool {
         // Close finished rows: the rest of each row's fields are empty.
@@ -226,41 +223,117 @@ std::expected<std::string, DelimitedTooLarge> write_delimited_text(
         return true;
     };
 
-    for (const auto& stored : sheet.cells.range_iter(whole)) {
+    for (const auto& stored : sheet.cells.range_iter(slice)) {
         const CellRef here{stored.row, stored.col};
-        while (spill != spills.end() && spill->first < here) {
-            if (whole.contains(spill->first) &&
+        while (spill != spills_end && spill->first < here) {
+            if (slice.contains(spill->first) &&
                 !emit(spill->first.row, spill->first.col, spill->second,
                       sheet.style_at(spill->first.row, spill->first.col)))
-                return std::unexpected(*writer.error);
+                return false;
             ++spill;
         }
         const model::Cell& cell = stored.cell;
         const Value* value = &cell.value;
         static const Value kEmpty;
-        if (spill != spills.end() && spill->first == here) {
+        if (spill != spills_end && spill->first == here) {
             if (value->is_empty() && !cell.has_formula()) value = &spill->second;
             ++spill;
         }
         if (value->is_empty() && cell.has_formula()) value = &kEmpty;
-        if (!emit(here.row, here.col, *value, cell.style)) return std::unexpected(*writer.error);
+        if (!emit(here.row, here.col, *value, cell.style)) return false;
     }
-    for (; spill != spills.end(); ++spill) {
-        if (!whole.contains(spill->first)) continue;
+    for (; spill != spills_end; ++spill) {
+        if (!slice.contains(spill->first)) continue;
         if (!emit(spill->first.row, spill->first.col, spill->second,
                   sheet.style_at(spill->first.row, spill->first.col)))
-            return std::unexpected(*writer.error);
+            return false;
     }
     // Finish the last row (and any rows below the last field).
     while (true) {
         const std::uint64_t missing = col == 0 ? cols - 1 : cols - col;
         writer.delimiters(static_cast<std::uint32_t>(missing));
-        if (!writer.end_row(row)) return std::unexpected(*writer.error);
-        if (row == used->end.row) break;
+        if (!writer.end_row(row)) return false;
+        if (row == last) return true;
         ++row;
         col = 0;
     }
-    return std::move(out);
+}
+
+// The text of rows `first` to `last` with room reserved for `bytes`.
+std::expected<std::string, DelimitedTooLarge> write_slice(const model::Workbook& workbook,
+                                                          const model::Sheet& sheet,
+                                                          std::uint8_t delimiter, std::size_t limit,
+                                                          std::uint32_t first, std::uint32_t last,
+                                                          std::uint32_t last_col,
+                                                          std::uint64_t bytes) {
+    Writer writer(workbook, delimiter, limit);
+    writer.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, limit)));
+    if (!write_rows(writer, sheet, first, last, last_col)) return std::unexpected(*writer.error);
+    return std::move(writer.out);
+}
+
+}  // namespace
+
+std::expected<std::string, DelimitedTooLarge> write_delimited_text(const model::Sheet& sheet,
+                                                                   std::uint8_t delimiter,
+                                                                   std::size_t limit,
+                                                                   const model::Workbook& workbook,
+                                                                   unsigned threads) {
+    const std::optional<RangeRef> used = sheet.used_range();
+    if (!used) return std::string();
+    const std::uint64_t rows = std::uint64_t{used->end.row} + 1;
+    const std::uint64_t cols = std::uint64_t{used->end.col} + 1;
+    const std::uint64_t width = delimiter >= 128 ? 2 : 1;
+    const std::uint64_t row_bytes = saturating_add(saturating_mul(cols - 1, width), 2);
+    const std::uint64_t minimum = saturating_mul(rows, row_bytes);
+    if (limit < minimum)
+        return std::unexpected(csv_too_large_error(
+            limit, "at least " + std::to_string(minimum / kMiB) + " MiB (" + std::to_string(rows) +
+                       " rows by " + std::to_string(cols) + " columns)"));
+    // About eight bytes a stored cell beyond the delimiters, so a buffer
+    // rarely grows while it is filled.
+    const std::uint64_t stored = sheet.cells.len();
+    const auto whole = [&] {
+        return write_slice(workbook, sheet, delimiter, limit, 0, used->end.row, used->end.col,
+                           saturating_add(minimum, saturating_mul(stored, 8)));
+    };
+
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    if (threads == 1 || stored < kParallelCells || rows < 2 * kMinSliceRows) return whole();
+
+    // Large sheets: slices of whole rows written on several threads, then
+    // joined in order. Each slice is written exactly as the one pass would
+    // write those rows, so the joined text is the same bytes.
+    const std::uint64_t slice_rows = std::max(
+        kMinSliceRows, (rows + threads * kSlicesPerThread - 1) / (threads * kSlicesPerThread));
+    const std::size_t slices = static_cast<std::size_t>((rows + slice_rows - 1) / slice_rows);
+    const std::uint64_t slice_bytes = saturating_add(saturating_mul(slice_rows, row_bytes),
+                                                     saturating_mul(stored / slices + 1, 8));
+    std::vector<std::expected<std::string, DelimitedTooLarge>> parts(slices);
+    run_indexed_work(slices, threads, [&](std::size_t i) {
+        const auto first = static_cast<std::uint32_t>(i * slice_rows);
+        const auto last = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>((i + 1) * slice_rows - 1, used->end.row));
+        parts[i] =
+            write_slice(workbook, sheet, delimiter, limit, first, last, used->end.col, slice_bytes);
+    });
+    std::uint64_t total = 0;
+    for (const auto& part : parts) {
+        // Over the limit somewhere: the one pass finds the row it stops at,
+        // so the refusal names the same row whichever way the text was made.
+        if (!part) return whole();
+        total = saturating_add(total, part->size());
+    }
+    if (total > limit) return whole();
+    // Each slice is let go once copied: the joined text's pages are touched
+    // only as they are written, so the peak stays near one copy of the text.
+    std::string out;
+    out.reserve(static_cast<std::size_t>(total));
+    for (auto& part : parts) {
+        out += *part;
+        std::string().swap(*part);
+    }
+    return out;
 }
 
 std::expected<std::string, std::string> sheet_to_delimited(const model::Workbook& workbook,

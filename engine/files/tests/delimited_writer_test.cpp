@@ -147,5 +147,59 @@ TEST(DelimitedWriter, LimitIsInclusiveAndNamesTheRow) {
               "export a smaller range");
 }
 
+// A sheet large enough to be written in slices on several threads: gaps,
+// blank rows, quoted texts, formats and spilled values across the slice
+// edges come out as the one pass writes them, and so does a refusal.
+TEST(DelimitedWriter, SlicesOnThreadsGiveTheOnePassBytes) {
+    Book b;
+    const std::uint32_t two = b.format("0.00");
+    const std::uint32_t date = b.format("d-mmm-yy");
+    for (std::uint32_t row = 0; row < 12'000; ++row) {
+        if (row % 1'000 == 999) continue;  // blank rows, one at many slice edges
+        for (std::uint32_t col = 0; col < 8; ++col) {
+            if ((row + col) % 7 == 3) continue;
+            switch ((row * 8 + col) % 5) {
+                case 0:
+                    b.put(row, col, Value::number(row * 0.5 - col), two);
+                    break;
+                case 1:
+                    b.text(row, col, row % 3 ? "a, \"b\"" : "line\nbreak");
+                    break;
+                case 2:
+                    b.put(row, col, Value::number(40'000 + row), date);
+                    break;
+                case 3:
+                    b.put(row, col, Value::boolean(row % 2 == 0));
+                    break;
+                default:
+                    b.put(row, col, Value::number(1.0 / (row + 1)));
+            }
+        }
+    }
+    for (const std::uint32_t row : {0u, 511u, 512u, 5'000u, 11'999u})
+        b.sheet().spill_values.write()[CellRef{row, 9}] = Value::number(row);
+
+    auto one = write_delimited_text(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, 1);
+    ASSERT_TRUE(one);
+    for (const unsigned threads : {2u, 3u, 8u}) {
+        auto sliced = write_delimited_text(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, threads);
+        ASSERT_TRUE(sliced) << threads;
+        EXPECT_TRUE(*sliced == *one) << threads << " threads";
+    }
+    auto tsv = write_delimited_text(b.wb.sheet(0), '\t', kDelimitedLimit, b.wb, 1);
+    auto tsv_sliced = write_delimited_text(b.wb.sheet(0), '\t', kDelimitedLimit, b.wb, 4);
+    ASSERT_TRUE(tsv && tsv_sliced);
+    EXPECT_TRUE(*tsv == *tsv_sliced);
+
+    // Over the limit only once the slices are joined, and inside one slice.
+    for (const std::size_t limit : {one->size() - 1, one->size() / 3}) {
+        auto refused_one = write_delimited_text(b.wb.sheet(0), 0, limit, b.wb, 1);
+        auto refused = write_delimited_text(b.wb.sheet(0), 0, limit, b.wb, 4);
+        ASSERT_FALSE(refused_one);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().text, refused_one.error().text);
+    }
+}
+
 }  // namespace
 }  // namespace calvix::engine
