@@ -21,13 +21,15 @@ std::uint32_t stepped(std::uint32_t base, std::int64_t step, std::uint32_t count
 void point_with_arrow_keys(CellEditor& editor, std::int64_t row_step, std::int64_t col_step,
                            bool extend, std::uint64_t active_sheet) {
     const PointCell base = editor.key_point.value_or(PointCell{editor.row, editor.col});
-    const CellRef cell{stepped(base.row, row_step, kMaxRows), stepped(base.col, col_step, kMaxCols)};
+    const CellRef cell{stepped(base.row, row_step, kMaxRows),
+                       stepped(base.col, col_step, kMaxCols)};
     CellRef corner = cell;
     if (extend) {
         corner = CellRef{base.row, base.col};
         if (editor.reference_span && editor.reference_span->second <= editor.text.size()) {
             const auto [from, to] = *editor.reference_span;
-            if (auto range = parse_range_ref(std::string_view(editor.text).substr(from, to - from))) {
+            if (auto range =
+                    parse_range_ref(std::string_view(editor.text).substr(from, to - from))) {
                 corner.row = base.row == range->start.row ? range->end.row : range->start.row;
                 corner.col = base.col == range->start.col ? range->end.col : range->start.col;
             }

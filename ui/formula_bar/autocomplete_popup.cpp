@@ -26,7 +26,8 @@ void label(const TextFont& font, std::string_view text) {
 
 void description_below(std::string_view text) {
     ImGui::Separator();
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(ImGui::GetWindowWidth(), kPopupMinWidth));
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() +
+                           std::max(ImGui::GetWindowWidth(), kPopupMinWidth));
     label(family_font("ui", 12), text);
     ImGui::PopTextWrapPos();
 }
@@ -90,9 +91,8 @@ void formula_autocomplete_popup(CellEditor& editor, std::uint8_t language) {
             description = function_description(editor.candidates[editor.candidate_index],
                                                editor.semicolon_lists, language);
         if (font.font) ImGui::PushFont(font.font);
-        ImGui::SetWindowFontScale(font.font && font.font->FontSize > 0
-                                      ? font.size / font.font->FontSize
-                                      : 1);
+        ImGui::SetWindowFontScale(
+            font.font && font.font->FontSize > 0 ? font.size / font.font->FontSize : 1);
         for (std::size_t i = 0; i < editor.candidates.size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
             const std::string text = "\xC6\x92  " + editor.candidates[i];

@@ -55,9 +55,9 @@ void paint_selection(ImDrawList& painter, const FormulaGalley& g, const CellEdit
         if (hi <= first || lo > last) continue;
         const float x0 = row.x[std::max(lo, first) - first];
         const float x1 = row.x[std::min(hi, last) - first];
-        painter.AddRectFilled(ImVec2(origin.x + x0, origin.y + row.y),
-                              ImVec2(origin.x + std::max(x1, x0 + 2), origin.y + row.y + g.row_height),
-                              colour);
+        painter.AddRectFilled(
+            ImVec2(origin.x + x0, origin.y + row.y),
+            ImVec2(origin.x + std::max(x1, x0 + 2), origin.y + row.y + g.row_height), colour);
     }
 }
 
@@ -81,7 +81,8 @@ void function_popup(CellEditor& editor, toolkit::Id field, ImVec2 field_min, ImV
     if (!autocomplete_popup_wanted(editor, language)) return;
     const ImVec2 at(field_min.x, field_max.y + 4);
     ImGui::SetNextWindowPos(at);
-    if (constrain) ImGui::SetNextWindowSizeConstraints(
+    if (constrain)
+        ImGui::SetNextWindowSizeConstraints(
             ImVec2(0, 0), ImVec2(constrain->Max.x - at.x, constrain->Max.y - at.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 4.0f);
     constexpr ImGuiWindowFlags kFlags =
@@ -99,8 +100,7 @@ void function_popup(CellEditor& editor, toolkit::Id field, ImVec2 field_min, ImV
 }  // namespace
 
 EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id field,
-                                const TextFont& font, bool multi_line, float width,
-                                float height) {
+                                const TextFont& font, bool multi_line, float width, float height) {
     // 1. Take the editor.
     if (!app.cell_edit) return {};
     CellEditor editor = std::move(*app.cell_edit);
@@ -113,13 +113,15 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     const KeyboardFocus focus = keyboard_focus(context);
     const bool dialog_open = app.dialog.has_value();
     const bool keys =
-        active && (focus.is(field) || focus.owner == FocusOwner::Nobody || editor.focus_requested) &&
+        active &&
+        (focus.is(field) || focus.owner == FocusOwner::Nobody || editor.focus_requested) &&
         !app.message_box && !dialog_open;
     if (active && dialog_open) editor.focus_requested = editor.keep_selection = true;
 
     // 4–6. The field's own keys.
-    FieldHistory history =
-        context.memory().get<FieldHistory>(toolkit::id_with(field, "history")).value_or(FieldHistory{});
+    FieldHistory history = context.memory()
+                               .get<FieldHistory>(toolkit::id_with(field, "history"))
+                               .value_or(FieldHistory{});
     EditKeys taken;
     const std::size_t chars_before = char_count(editor.text);
     if (keys)
@@ -133,19 +135,20 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
         !in_bar_field ? kReferenceColoursCell
                       : (context.theme() == toolkit::Theme::Dark ? kReferenceColoursDark
                                                                  : kReferenceColoursLight);
-    const theme::Color plain =
-        in_bar_field ? palette.text : [] {
-            const ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_Text);
-            return theme::Color{static_cast<std::uint8_t>(c.x * 255 + 0.5f),
-                                static_cast<std::uint8_t>(c.y * 255 + 0.5f),
-                                static_cast<std::uint8_t>(c.z * 255 + 0.5f), 255};
-        }();
+    const theme::Color plain = in_bar_field ? palette.text : [] {
+        const ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+        return theme::Color{static_cast<std::uint8_t>(c.x * 255 + 0.5f),
+                            static_cast<std::uint8_t>(c.y * 255 + 0.5f),
+                            static_cast<std::uint8_t>(c.z * 255 + 0.5f), 255};
+    }();
     const float wrap = multi_line ? std::max(width, 1.0f) : 0.0f;
     const auto lay_out = [&] {
-        const bool formula = !editor.text.empty() && (editor.text[0] == '=' || editor.text[0] == '+');
-        return formula_layouter(font, editor.text, formula ? formula_references(editor.text)
-                                                           : std::vector<FormulaReference>{},
-                                colours, plain, wrap);
+        const bool formula =
+            !editor.text.empty() && (editor.text[0] == '=' || editor.text[0] == '+');
+        return formula_layouter(
+            font, editor.text,
+            formula ? formula_references(editor.text) : std::vector<FormulaReference>{}, colours,
+            plain, wrap);
     };
     FormulaGalley galley = lay_out();
 
@@ -165,7 +168,8 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     ImGui::PopID();
     if (held && !dialog_open) {
         const ImVec2 mouse = ImGui::GetIO().MousePos;
-        const std::size_t at = galley_char_at(galley, ImVec2(mouse.x - origin.x, mouse.y - origin.y));
+        const std::size_t at =
+            galley_char_at(galley, ImVec2(mouse.x - origin.x, mouse.y - origin.y));
         editor.caret = at;
         if (pressed && !ImGui::GetIO().KeyShift) editor.anchor = at;
     }

@@ -147,8 +147,7 @@ EditKeys take_edit_keys(std::vector<toolkit::InputEvent>& events, CellEditor& ed
                 break;
             }
         }
-        if (out.pointed)
-            take_presses(events, [](const KeyEvent& k) { return is_arrow(k.key); });
+        if (out.pointed) take_presses(events, [](const KeyEvent& k) { return is_arrow(k.key); });
     }
 
     // F4 cycles the anchoring of the reference at the caret.

@@ -32,9 +32,9 @@ struct EditKeys {
     std::optional<EditCommit> commit;
     bool cancel = false;
     bool text_changed = false;
-    bool paste_name = false;       // F3
-    bool expand_bar = false;       // Ctrl+Shift+U
-    bool pointed = false;          // an arrow pointed a reference
+    bool paste_name = false;  // F3
+    bool expand_bar = false;  // Ctrl+Shift+U
+    bool pointed = false;     // an arrow pointed a reference
 };
 
 struct EditKeyContext {

@@ -177,7 +177,8 @@ bool apply_field_events(std::vector<toolkit::InputEvent>& events, toolkit::Conte
                     if (from.empty()) break;
                     to.push_back({editor.text, editor.caret});
                     editor.text = std::move(from.back().text);
-                    editor.caret = editor.anchor = std::min(from.back().caret, char_count(editor.text));
+                    editor.caret = editor.anchor =
+                        std::min(from.back().caret, char_count(editor.text));
                     from.pop_back();
                     changed = true;
                     break;

@@ -28,7 +28,8 @@ struct AnimatedValue {
 
 float animated_height(toolkit::Context& context, float target, bool instant) {
     const double now = ImGui::GetTime();
-    AnimatedValue v = context.memory().get<AnimatedValue>(kHeight).value_or(AnimatedValue{target, target, now});
+    AnimatedValue v =
+        context.memory().get<AnimatedValue>(kHeight).value_or(AnimatedValue{target, target, now});
     const auto value_at = [&](double t) {
         const double k = std::clamp((t - v.start) / kAnimationSeconds, 0.0, 1.0);
         return static_cast<float>(v.from + (v.to - v.from) * k);

@@ -91,9 +91,9 @@ FormulaGalley formula_layouter(const TextFont& font, std::string_view text,
             continue;
         }
         const float advance =
-            font.font ? font.font->GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) *
-                            scale
-                      : 0;
+            font.font
+                ? font.font->GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale
+                : 0;
         if (wrap_width > 0 && row.x.back() + advance > wrap_width && row.x.size() > 1) {
             if (blank_byte > row.begin) {
                 // Break after the last blank: the rest of the row moves down.

@@ -51,8 +51,7 @@ std::vector<FilterEntry> filter_search_states(const std::vector<FilterEntry>& en
     out.reserve(entries.size());
     for (const auto& [text, ticked] : entries) {
         bool keep = ticked;
-        if (keep && !search.empty())
-            keep = lowercase_full(text).find(search) != std::string::npos;
+        if (keep && !search.empty()) keep = lowercase_full(text).find(search) != std::string::npos;
         out.emplace_back(text, keep);
     }
     return out;

@@ -63,8 +63,8 @@ std::string name_box_text(const App& app, bool dragging) {
     if (!doc || !app.engine->active_window) return {};
     const engine::Document& document = **doc;
     const engine::Selection& selection = document.selection;
-    const RangeRef target =
-        selection.ranges.empty() ? RangeRef{selection.active, selection.active} : selection.ranges.back();
+    const RangeRef target = selection.ranges.empty() ? RangeRef{selection.active, selection.active}
+                                                     : selection.ranges.back();
     const model::Workbook& workbook = document.workbook();
     const std::uint64_t sheet = document.active_sheet();
     const std::string sheet_name = sheet < workbook.sheets.size() ? workbook.sheet(sheet).name : "";
@@ -72,7 +72,8 @@ std::string name_box_text(const App& app, bool dragging) {
         if (covers(name, target, sheet_name)) return name.name;
     const std::uint64_t rows = std::uint64_t(target.end.row) - target.start.row + 1;
     const std::uint64_t cols = std::uint64_t(target.end.col) - target.start.col + 1;
-    if (dragging && rows * cols > 1) return std::to_string(rows) + "R x " + std::to_string(cols) + "C";
+    if (dragging && rows * cols > 1)
+        return std::to_string(rows) + "R x " + std::to_string(cols) + "C";
     return selection.active.to_a1();
 }
 
@@ -92,7 +93,8 @@ void drop_enter_events(toolkit::Context& context) {
 
 void name_box_commit(App& app, const std::string& text) {
     const std::size_t bang = text.rfind('!');
-    bool place = parse_range_ref(bang == std::string::npos ? text : text.substr(bang + 1)).has_value();
+    bool place =
+        parse_range_ref(bang == std::string::npos ? text : text.substr(bang + 1)).has_value();
     if (!place) {
         if (auto doc = app.engine->active_document()) {
             const model::Workbook& workbook = (*doc)->workbook();
@@ -121,13 +123,15 @@ Response show_name_box(App& app, toolkit::Context& context, const theme::Palette
     const TextFont font = family_font("ui", 13);
     ImGui::SetCursorScreenPos(ImVec2(min.x + 6, min.y + 3));
     if (font.font) ImGui::PushFont(font.font);
-    ImGui::SetWindowFontScale(font.font && font.font->FontSize > 0 ? font.size / font.font->FontSize : 1);
+    ImGui::SetWindowFontScale(font.font && font.font->FontSize > 0 ? font.size / font.font->FontSize
+                                                                   : 1);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, (18 - font.size) / 2));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, 0u);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.text.packed());
     ImGui::SetNextItemWidth(96);
     ImGui::PushID(static_cast<int>(kField & 0x7FFFFFFF));
-    const bool changed = ImGui::InputText("##calvix.name_box", &text, ImGuiInputTextFlags_AutoSelectAll);
+    const bool changed =
+        ImGui::InputText("##calvix.name_box", &text, ImGuiInputTextFlags_AutoSelectAll);
     const bool gained = ImGui::IsItemActivated();
     const bool lost = ImGui::IsItemDeactivated();
     ImGui::PopID();
@@ -155,8 +159,11 @@ Response show_name_box(App& app, toolkit::Context& context, const theme::Palette
     ImGui::SetNextWindowPos(ImVec2(arrow_min.x, max.y));
     if (ImGui::BeginPopup("calvix.name_box.names")) {
         std::vector<std::string> names;
-        if (auto doc = app.engine->active_document()) names = name_box_names(*(*doc)->workbook().names);
-        if (names.empty()) ImGui::TextUnformatted(std::string(tr("No names defined", app.ui_state.language)).c_str());
+        if (auto doc = app.engine->active_document())
+            names = name_box_names(*(*doc)->workbook().names);
+        if (names.empty())
+            ImGui::TextUnformatted(
+                std::string(tr("No names defined", app.ui_state.language)).c_str());
         for (const std::string& name : names) {
             if (!ImGui::MenuItem(name.c_str())) continue;
             (void)app.try_command("edit.goTo", Json{{"reference", name}});

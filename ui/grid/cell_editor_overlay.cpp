@@ -105,15 +105,19 @@ void cell_editor_overlay(App& app, toolkit::Context& context) {
     const float cy0 = frozen_row ? g.cells.y0 : g.cells.y0 + g.frozen_height;
     const float cy1 = frozen_row ? g.cells.y0 + g.frozen_height : g.cells.y1;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
-    const ImVec2 clip_min(std::max(cx0, painter.GetClipRectMin().x), std::max(cy0, painter.GetClipRectMin().y));
-    const ImVec2 clip_max(std::min(cx1, painter.GetClipRectMax().x), std::min(cy1, painter.GetClipRectMax().y));
+    const ImVec2 clip_min(std::max(cx0, painter.GetClipRectMin().x),
+                          std::max(cy0, painter.GetClipRectMin().y));
+    const ImVec2 clip_max(std::min(cx1, painter.GetClipRectMax().x),
+                          std::min(cy1, painter.GetClipRectMax().y));
     const bool hidden = cell.width() <= 0 || g.hidden_by_frozen_panes(sheet, edit.row, edit.col) ||
-                        clip_max.x <= std::max(clip_min.x, r.x0) || clip_max.y <= std::max(clip_min.y, r.y0) ||
-                        r.x1 <= clip_min.x || r.y1 <= clip_min.y;
+                        clip_max.x <= std::max(clip_min.x, r.x0) ||
+                        clip_max.y <= std::max(clip_min.y, r.y0) || r.x1 <= clip_min.x ||
+                        r.y1 <= clip_min.y;
     // An empty clip when nothing shows: the field still runs and keeps its state.
     painter.PushClipRect(hidden ? clip_min : clip_min, hidden ? clip_min : clip_max, false);
     painter.AddRectFilled(rect_min(r), rect_max(r), fill | IM_COL32_A_MASK);
-    painter.AddRect(ImVec2(r.x0 - 1, r.y0 - 1), ImVec2(r.x1 + 1, r.y1 + 1), kSelectionBorder, 0, 0, 2);
+    painter.AddRect(ImVec2(r.x0 - 1, r.y0 - 1), ImVec2(r.x1 + 1, r.y1 + 1), kSelectionBorder, 0, 0,
+                    2);
     ImGui::PushClipRect(hidden ? clip_min : clip_min, hidden ? clip_min : clip_max, false);
     ImGui::PushStyleColor(ImGuiCol_Text, dark ? IM_COL32_WHITE : IM_COL32_BLACK);
     ImGui::SetCursorScreenPos(ImVec2(r.x0 + 2, r.y0 + 1));

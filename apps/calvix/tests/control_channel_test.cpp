@@ -330,7 +330,8 @@ TEST_F(ControlChannelProgram, TheKeyboardEditsCellsThroughTheControlChannel) {
     EXPECT_EQ(value("A2"), 7);
 
     // F2 shows the formula; Escape cancels.
-    ASSERT_EQ(agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "A1"}}}})["ok"],
+    ASSERT_EQ(agent.request("command",
+                            {{"command", "selection.set"}, {"params", {{"cell", "A1"}}}})["ok"],
               true);
     state = key("F2");
     EXPECT_EQ(state["editor"]["text"], "=1+2");
@@ -370,7 +371,8 @@ TEST_F(ControlChannelProgram, TheKeyboardEditsCellsThroughTheControlChannel) {
     key("Y", {{"ctrl", true}});
     EXPECT_EQ(value("D4"), 42);
     const fs::path book = home_ / "book.json";
-    ASSERT_EQ(agent.request("command", {{"command", "file.saveAs"}, {"params", {{"path", book.string()}}}})["ok"],
+    ASSERT_EQ(agent.request("command", {{"command", "file.saveAs"},
+                                        {"params", {{"path", book.string()}}}})["ok"],
               true);
     agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "D5"}}}});
     agent.request("ui.text", {{"text", "4321"}});
@@ -380,8 +382,10 @@ TEST_F(ControlChannelProgram, TheKeyboardEditsCellsThroughTheControlChannel) {
     EXPECT_NE(slurp(book).find("4321"), std::string::npos);
 
     // Spanish: F2 shows the Spanish form, and that form is entered as English.
-    agent.request("command", {{"command", "cell.set"}, {"params", {{"cell", "E1"}, {"input", "=SUM(A1,2.5)"}}}});
-    EXPECT_EQ(agent.request("command", {{"command", "app.language.set"}, {"params", {{"language", "es"}}}})["ok"],
+    agent.request("command", {{"command", "cell.set"},
+                              {"params", {{"cell", "E1"}, {"input", "=SUM(A1,2.5)"}}}});
+    EXPECT_EQ(agent.request("command", {{"command", "app.language.set"},
+                                        {"params", {{"language", "es"}}}})["ok"],
               true);
     agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "E1"}}}});
     state = key("F2");

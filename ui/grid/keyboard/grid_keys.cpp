@@ -108,8 +108,9 @@ void move_selection(bool extend, bool jump, App& app, std::int64_t row_step,
 }
 
 void select_with_anchor(App& app, CellRef anchor, CellRef active, CellRef corner) {
-    const RangeRef range{CellRef{std::min(anchor.row, corner.row), std::min(anchor.col, corner.col)},
-                         CellRef{std::max(anchor.row, corner.row), std::max(anchor.col, corner.col)}};
+    const RangeRef range{
+        CellRef{std::min(anchor.row, corner.row), std::min(anchor.col, corner.col)},
+        CellRef{std::max(anchor.row, corner.row), std::max(anchor.col, corner.col)}};
     (void)engine::run_command_text(*app.engine, "selection.set",
                                    Json{{"range", range.to_a1()}, {"active", active.to_a1()}});
     if (auto doc = app.engine->active_document()) (*doc)->selection.anchor = anchor;
@@ -139,8 +140,8 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
     // 1. Whether the grid owns the keyboard.
     const bool idle = !app.cell_edit && !app.text_box_edit;
     KeyboardFocus focus = keyboard_focus(context);
-    const bool on_editor = focus.is(kCellEditorFocus) || focus.is(kFormulaBarFocus) ||
-                           focus.is(kTextBoxEditorFocus);
+    const bool on_editor =
+        focus.is(kCellEditorFocus) || focus.is(kFormulaBarFocus) || focus.is(kTextBoxEditorFocus);
     if (idle && on_editor) {
         request_keyboard_focus(context, kGridFocus);
         focus = keyboard_focus(context);
@@ -157,17 +158,19 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
     const std::int64_t rows_per_page =
         std::max<std::int64_t>(1, saturating_floor(geometry.cells.height() / zoom / row_h));
     const std::int64_t columns_per_page = std::max<std::int64_t>(
-        1, saturating_floor(
-               std::max(1.0, double(geometry.cells.width() - geometry.frozen_width) / zoom) / col_w));
+        1,
+        saturating_floor(
+            std::max(1.0, double(geometry.cells.width() - geometry.frozen_width) / zoom) / col_w));
     const std::int64_t left = sheet.right_to_left ? 1 : -1, right = -left;
 
     std::vector<toolkit::InputEvent>& events = context.events();
     const bool text_present = has_text_event(events);
-    bool typing_suppressed = std::any_of(events.begin(), events.end(), [](const toolkit::InputEvent& e) {
-        const auto* k = std::get_if<KeyEvent>(&e);
-        return k && k->pressed && !k->modifiers.alt &&
-               (ctrl_of(k->modifiers) || (k->modifiers.shift && k->key == Key::Space));
-    });
+    bool typing_suppressed =
+        std::any_of(events.begin(), events.end(), [](const toolkit::InputEvent& e) {
+            const auto* k = std::get_if<KeyEvent>(&e);
+            return k && k->pressed && !k->modifiers.alt &&
+                   (ctrl_of(k->modifiers) || (k->modifiers.shift && k->key == Key::Space));
+        });
 
     for (std::size_t i = 0; i < events.size();) {
         const toolkit::InputEvent event = events[i];
@@ -224,11 +227,13 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                             app.open_dialog_by_name(std::string(a.name), a.params);
                         } else if constexpr (std::is_same_v<A, keymap::InsertTime>) {
                             const model::Workbook fallback;
-                            begin_edit(app, keytips::time_entry_text(clock, workbook ? *workbook : fallback));
+                            begin_edit(app, keytips::time_entry_text(
+                                                clock, workbook ? *workbook : fallback));
                         } else if constexpr (std::is_same_v<A, keymap::FormulaFromAbove>) {
                             if (sel.active.row > 0 && workbook)
-                                begin_edit(app, engine::cell_edit_text(*workbook, sheet, sel.active.row - 1,
-                                                                       sel.active.col));
+                                begin_edit(
+                                    app, engine::cell_edit_text(
+                                             *workbook, sheet, sel.active.row - 1, sel.active.col));
                         } else if constexpr (std::is_same_v<A, keymap::ValueFromAbove>) {
                             if (sel.active.row > 0 && workbook)
                                 begin_edit(app, value_text_general(sheet, sel.active.row - 1,
@@ -238,7 +243,8 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                         } else if constexpr (std::is_same_v<A, keymap::SelectToLastCell>) {
                             select_with_anchor(app, sel.anchor, sel.active, last_used_cell(sheet));
                         } else if constexpr (std::is_same_v<A, keymap::SelectToRowStart>) {
-                            select_with_anchor(app, sel.anchor, sel.active, CellRef{sel.active.row, 0});
+                            select_with_anchor(app, sel.anchor, sel.active,
+                                               CellRef{sel.active.row, 0});
                         } else if constexpr (std::is_same_v<A, keymap::PageRight> ||
                                              std::is_same_v<A, keymap::PageLeft>) {
                             const std::int64_t dc = std::is_same_v<A, keymap::PageRight>
@@ -249,8 +255,8 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                                 Json{{"dr", 0}, {"dc", dc}, {"extend", shift}});
                             app.reveal_active_cell = true;
                         } else if constexpr (std::is_same_v<A, keymap::Zoom>) {
-                            const std::int64_t percent =
-                                std::clamp<std::int64_t>(std::int64_t(sheet.zoom) + a.step, 10, 400);
+                            const std::int64_t percent = std::clamp<std::int64_t>(
+                                std::int64_t(sheet.zoom) + a.step, 10, 400);
                             app.dispatch("view.zoom", Json{{"percent", percent}});
                         }
                         // ContextMenu and OpenDropDown open the cell menu and
@@ -289,8 +295,10 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 take();
                 CellRef to{sel.active.row, 0};
                 if (ctrl)
-                    to = sheet.freeze ? CellRef{sheet.freeze->first, sheet.freeze->second} : CellRef{};
-                (void)engine::run_command_text(*app.engine, "selection.set", Json{{"cell", to.to_a1()}});
+                    to = sheet.freeze ? CellRef{sheet.freeze->first, sheet.freeze->second}
+                                      : CellRef{};
+                (void)engine::run_command_text(*app.engine, "selection.set",
+                                               Json{{"cell", to.to_a1()}});
                 app.reveal_active_cell = true;
                 continue;
             }
@@ -330,8 +338,10 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 take();
                 if (delete_selected_object(app, sheet)) continue;
                 app.dispatch("edit.clearContents", Json::object());
-                const bool one_cell = sel.ranges.size() == 1 && sel.ranges[0].start == sel.ranges[0].end;
-                if (key->key == Key::Backspace && (one_cell || sel.ranges.empty()) && !app.message_box)
+                const bool one_cell =
+                    sel.ranges.size() == 1 && sel.ranges[0].start == sel.ranges[0].end;
+                if (key->key == Key::Backspace && (one_cell || sel.ranges.empty()) &&
+                    !app.message_box)
                     begin_edit(app, "");
                 continue;
             }

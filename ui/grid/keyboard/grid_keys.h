@@ -28,8 +28,7 @@ class Context;
 
 // Runs "selection.move" {dr, dc, extend, jump}, result dropped; the active
 // cell is scrolled into view.
-void move_selection(bool extend, bool jump, App& app, std::int64_t row_step,
-                    std::int64_t col_step);
+void move_selection(bool extend, bool jump, App& app, std::int64_t row_step, std::int64_t col_step);
 // Selects the rectangle from `anchor` to `corner` with `active` active and
 // keeps `anchor` as the selection's anchor.
 void select_with_anchor(App& app, CellRef anchor, CellRef active, CellRef corner);
