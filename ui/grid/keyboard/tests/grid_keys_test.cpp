@@ -151,5 +151,79 @@ TEST(GridKeys, CtrlShiftSemicolonTakesTheTimeFromTheClock) {
     EXPECT_EQ(f.app.cell_edit->caret, 7u);
 }
 
+TEST(GridKeys, KeysTakeTheirCommandRoads) {
+    EditingFixture f;
+    std::vector<std::string> seen;
+    f.app.dispatch_observer = [&](const std::string& id, const Json&) { seen.push_back(id); };
+    // A plain Space on an ordinary cell starts nothing and runs nothing.
+    f.frame({toolkit::KeyEvent{Key::Space, std::nullopt, true, false, {}}});
+    f.frame();
+    EXPECT_TRUE(seen.empty());
+    auto doc = f.app.engine->active_document();
+    model::Workbook& book = (*doc)->workbook_mut();
+    book.sheet_mut(0).cols.write()[0].style = book.styles.write().with_num_fmt_text(0, "checkbox");
+    f.frame({toolkit::KeyEvent{Key::Space, std::nullopt, true, false, {}}});
+    f.frame();
+    f.press(static_cast<Key>(static_cast<int>(Key::F1) + 8));
+    f.press(Key::PageDown, kCtrl);
+    f.press(Key::Delete);
+    EXPECT_EQ(seen, (std::vector<std::string>{"cell.toggleCheckbox", "formulas.calculateNow",
+                                              "sheet.next", "edit.clearContents"}));
+    EXPECT_FALSE(f.app.cell_edit);
+}
+
+TEST(GridKeys, NavigationKeysMoveTheSelection) {
+    struct Case {
+        Key key;
+        Modifiers mods;
+        const char* from;
+        const char* lands;
+    };
+    for (const Case& c : {Case{Key::Home, {}, "D5", "A5"}, Case{Key::Home, kCtrl, "D5", "A1"},
+                          Case{Key::End, kCtrl, "A1", "C3"}, Case{Key::ArrowLeft, {}, "D5", "C5"},
+                          Case{Key::ArrowUp, {}, "A1", "A1"}}) {
+        EditingFixture f;
+        f.run("cell.set", Json{{"cell", "C3"}, {"input", "1"}});
+        f.select(c.from);
+        f.press(c.key, c.mods);
+        EXPECT_EQ(f.active_cell(), c.lands) << c.from << " → " << c.lands;
+        EXPECT_FALSE(f.app.message_box);
+    }
+}
+
+TEST(GridKeys, RightToLeftSheetsSwapLeftAndRight) {
+    EditingFixture f;
+    f.sheet_mut().right_to_left = true;
+    f.select("C3");
+    f.press(Key::ArrowLeft);
+    EXPECT_EQ(f.active_cell(), "D3");
+    f.press(Key::ArrowRight);
+    f.press(Key::ArrowRight);
+    EXPECT_EQ(f.active_cell(), "B3");
+}
+
+TEST(GridKeys, HomeWithCtrlGoesToTheFirstCellAfterFrozenPanes) {
+    EditingFixture f;
+    f.freeze(2, 1);
+    f.select("E9");
+    f.press(Key::Home, kCtrl);
+    EXPECT_EQ(f.active_cell(), "B3");
+}
+
+TEST(GridKeys, EnterWithACopyMarkPastesOnce) {
+    EditingFixture f;
+    std::vector<std::string> seen;
+    f.app.dispatch_observer = [&](const std::string& id, const Json&) { seen.push_back(id); };
+    f.app.copy_mark = "x";
+    f.press(Key::Enter);
+    EXPECT_EQ(seen, std::vector<std::string>{"edit.paste"});
+    EXPECT_FALSE(f.app.copy_mark);
+    // Nothing was copied in the engine: its refusal is shown; once it is
+    // dismissed a second Enter moves down.
+    f.app.message_box.reset();
+    f.press(Key::Enter);
+    EXPECT_EQ(f.active_cell(), "A2");
+}
+
 }  // namespace
 }  // namespace calvix::ui::grid::test
