@@ -63,7 +63,10 @@ void show_formula_bar(App& app, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
     const TextFont font = family_font("ui", 13);
     const float row_h = font.size;
-    const std::size_t rows = context.memory().get<std::size_t>(kLayout).value_or(0);
+    const std::size_t rows = context.memory()
+                                 .get<FormulaBarLayout>(kLayout)
+                                 .transform([](const FormulaBarLayout& l) { return l.line_count; })
+                                 .value_or(0);
     const float target = formula_bar_target_height(rows, app.ui_state.formula_bar_expanded, row_h);
     const bool instant = !app.ui_state.animations ||
                          (app.control.screenshot_open && app.control.screenshot_open(app));
@@ -81,7 +84,8 @@ void show_formula_bar(App& app, toolkit::Context& context) {
     ImGui::EndChild();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
-    context.memory().insert<std::size_t>(kLayout, std::max<std::size_t>(layout.line_count, 1));
+    layout.line_count = std::max<std::size_t>(layout.line_count, 1);
+    context.memory().insert<FormulaBarLayout>(kLayout, layout);
 }
 
 }  // namespace calvix::ui

@@ -17,7 +17,9 @@ class Context;
 // yet) with one row `row_height` high.
 float formula_bar_target_height(std::size_t rows, bool expanded, float row_height);
 
-// Draws the panel for this frame.
+// Draws the panel for this frame. The row's layout of the frame (its rows
+// of text, where the name box, the buttons and the field box lie) is kept in
+// toolkit memory under "formula_bar.layout" for the next frame's height.
 void show_formula_bar(App& app, toolkit::Context& context);
 
 }  // namespace calvix::ui

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ui/app/formula_bar_row.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
 
 namespace calvix::ui::grid::test {
@@ -117,6 +118,61 @@ TEST(CellEditField, NoEditDrawsNothing) {
     f.context.end_frame();
     EXPECT_EQ(r.rows, 0u);
     EXPECT_FALSE(r.caret);
+}
+
+}  // namespace
+}  // namespace calvix::ui::grid::test
+
+namespace calvix::ui::grid::test {
+namespace {
+
+// Where the formula bar's field box lay in the last frame.
+ImVec2 bar_field(EditingFixture& f) {
+    const auto layout =
+        f.context.memory().get<FormulaBarLayout>(toolkit::id_of("formula_bar.layout"));
+    EXPECT_TRUE(layout);
+    const BarRect r = layout ? layout->editor_rect : BarRect{};
+    return ImVec2(r.min.x + 20, (r.min.y + r.max.y) / 2);
+}
+
+TEST(CellEditField, AClickIntoTheBarMovesTheEditThere) {
+    EditingFixture f;
+    f.type("1");
+    f.type("2");
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_FALSE(f.app.cell_edit->in_formula_bar);
+    EXPECT_EQ(f.mode(), "Enter");
+    const ImVec2 at = bar_field(f);
+    f.frame({toolkit::PointerMoved{at.x, at.y}});
+    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
+    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
+    f.frame();
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_TRUE(f.app.cell_edit->in_formula_bar);
+    EXPECT_EQ(f.mode(), "Edit");
+    // The arrows now move the caret instead of entering.
+    f.press(Key::ArrowLeft);
+    ASSERT_TRUE(f.app.cell_edit);
+    f.type("x");
+    EXPECT_EQ(f.editor_text(), "1x2");
+    f.press(Key::Enter);
+    EXPECT_EQ(f.value("A1"), "1x2");
+}
+
+TEST(CellEditField, AClickOnTheBarsTextStartsAnEditThere) {
+    EditingFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "=1+2"}});
+    f.frame();
+    const ImVec2 at = bar_field(f);
+    f.frame({toolkit::PointerMoved{at.x, at.y}});
+    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
+    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
+    f.frame();
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_TRUE(f.app.cell_edit->in_formula_bar);
+    EXPECT_EQ(f.editor_text(), "=1+2");
+    f.press(Key::Escape);
+    EXPECT_FALSE(f.app.cell_edit);
 }
 
 }  // namespace
