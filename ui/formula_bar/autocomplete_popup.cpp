@@ -8,6 +8,7 @@
 #include "ui/app/bar_text.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/formula_text/function_help.h"
+#include "ui/toolkit/context.h"
 
 namespace calvix::ui {
 
@@ -82,8 +83,10 @@ bool autocomplete_popup_wanted(const CellEditor& editor, std::uint8_t language) 
     return at && localized_signature(at->first, editor.semicolon_lists, language).has_value();
 }
 
-void formula_autocomplete_popup(CellEditor& editor, std::uint8_t language) {
+void formula_autocomplete_popup(toolkit::Context& context, CellEditor& editor,
+                                std::uint8_t language) {
     if (!editor.candidates.empty()) {
+        context.need_glyphs("\xC6\x92");
         const TextFont font = family_font("ui", 12.5f);
         std::optional<std::size_t> picked;
         std::optional<std::string> description;

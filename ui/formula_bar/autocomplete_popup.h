@@ -13,6 +13,9 @@
 namespace calvix::ui {
 
 struct CellEditor;
+namespace toolkit {
+class Context;
+}
 
 // The signature's argument pieces and which of them is highlighted for the
 // caret's argument `index` (see argument_hint_line).
@@ -29,7 +32,8 @@ void argument_hint_line(std::string_view signature, bool semicolon_lists, std::s
 
 // Draws the popup's content for this frame (inside a window the host
 // opened). Picking a candidate accepts it into the editor.
-void formula_autocomplete_popup(CellEditor& editor, std::uint8_t language);
+void formula_autocomplete_popup(toolkit::Context& context, CellEditor& editor,
+                                std::uint8_t language);
 
 // Whether the popup has anything to show for the editor.
 bool autocomplete_popup_wanted(const CellEditor& editor, std::uint8_t language);

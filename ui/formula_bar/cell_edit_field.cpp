@@ -76,8 +76,9 @@ void paint_proposal(ImDrawList& painter, const TextFont& font, const CellEditor&
 }
 
 // The function popup 4 points below the field, at the tooltip layer.
-void function_popup(CellEditor& editor, toolkit::Id field, ImVec2 field_min, ImVec2 field_max,
-                    std::uint8_t language, std::optional<ImRect> constrain) {
+void function_popup(toolkit::Context& context, CellEditor& editor, toolkit::Id field,
+                    ImVec2 field_min, ImVec2 field_max, std::uint8_t language,
+                    std::optional<ImRect> constrain) {
     if (!autocomplete_popup_wanted(editor, language)) return;
     const ImVec2 at(field_min.x, field_max.y + 4);
     ImGui::SetNextWindowPos(at);
@@ -85,6 +86,8 @@ void function_popup(CellEditor& editor, toolkit::Id field, ImVec2 field_min, ImV
         ImGui::SetNextWindowSizeConstraints(
             ImVec2(0, 0), ImVec2(constrain->Max.x - at.x, constrain->Max.y - at.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 4.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 4));
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0, 0.5f));
     constexpr ImGuiWindowFlags kFlags =
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
@@ -92,9 +95,9 @@ void function_popup(CellEditor& editor, toolkit::Id field, ImVec2 field_min, ImV
     char name[40];
     std::snprintf(name, sizeof name, "##calvix.popup.%016llx",
                   static_cast<unsigned long long>(toolkit::id_with(field, "popup")));
-    if (ImGui::Begin(name, nullptr, kFlags)) formula_autocomplete_popup(editor, language);
+    if (ImGui::Begin(name, nullptr, kFlags)) formula_autocomplete_popup(context, editor, language);
     ImGui::End();
-    ImGui::PopStyleVar();
+    ImGui::PopStyleVar(3);
 }
 
 }  // namespace
@@ -181,7 +184,12 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
         apply_field_events(context.events(), context, editor, galley, history);
         typed = editor.text != before;
     }
-    if (typed || taken.text_changed) galley = lay_out();
+    if (typed || taken.text_changed) {
+        // Characters the font atlas was not built with show from the next
+        // frame on.
+        context.need_glyphs(editor.text);
+        galley = lay_out();
+    }
     context.memory().insert<FieldHistory>(toolkit::id_with(field, "history"), std::move(history));
 
     ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -252,7 +260,7 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
         const ImRect clip(painter.GetClipRectMin(), painter.GetClipRectMax());
         const ImRect field_rect(origin, ImVec2(origin.x + area.x, origin.y + area.y));
         if (clip.Overlaps(field_rect))
-            function_popup(editor, field, field_rect.Min, field_rect.Max, language,
+            function_popup(context, editor, field, field_rect.Min, field_rect.Max, language,
                            in_bar_field ? std::nullopt : std::optional<ImRect>(clip));
     }
 
