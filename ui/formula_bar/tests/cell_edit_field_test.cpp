@@ -177,3 +177,32 @@ TEST(CellEditField, AClickOnTheBarsTextStartsAnEditThere) {
 
 }  // namespace
 }  // namespace calvix::ui::grid::test
+
+namespace calvix::ui::grid::test {
+namespace {
+
+// The name box takes the keyboard while it is typed in: the grid starts no
+// edit, and its Enter goes to the typed place without moving on.
+TEST(NameBox, TypingAReferenceAndEnterGoesThere) {
+    EditingFixture f;
+    const auto layout =
+        f.context.memory().get<FormulaBarLayout>(toolkit::id_of("formula_bar.layout"));
+    ASSERT_TRUE(layout);
+    const BarRect box = layout->name_box_rect;
+    const ImVec2 at((box.min.x + box.max.x) / 2 - 10, (box.min.y + box.max.y) / 2);
+    f.frame({toolkit::PointerMoved{at.x, at.y}});
+    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
+    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
+    f.frame();
+    f.type("B12");
+    EXPECT_FALSE(f.app.cell_edit);
+    f.press(Key::Enter);
+    EXPECT_EQ(f.active_cell(), "B12");
+    EXPECT_FALSE(f.app.message_box);
+    // The grid has the keyboard again.
+    f.type("5");
+    EXPECT_EQ(f.editor_text(), "5");
+}
+
+}  // namespace
+}  // namespace calvix::ui::grid::test

@@ -109,5 +109,18 @@ TEST(EditKeys, F3AndCtrlShiftUAreReportedForTheApp) {
     EXPECT_TRUE(run(e, press(Key::U, kCtrlShift)).expand_bar);
 }
 
+TEST(EditKeys, CtrlShiftAInsertsArgumentNamesAndTheFieldsUndoKeepsTheTextBefore) {
+    CellEditor e;
+    e.text = "=SUMIF(";
+    e.caret = e.anchor = 7;
+    std::vector<toolkit::InputEvent> events = press(Key::A, kCtrlShift);
+    FieldHistory history;
+    EXPECT_TRUE(take_edit_keys(events, e, history, {true, false, 0, 0}).text_changed);
+    EXPECT_NE(e.text, "=SUMIF(");
+    ASSERT_EQ(history.undo.size(), 1u);
+    EXPECT_EQ(history.undo.back().text, "=SUMIF(");
+    EXPECT_EQ(history.undo.back().caret, 7u);
+}
+
 }  // namespace
 }  // namespace calvix::ui
