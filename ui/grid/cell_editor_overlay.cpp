@@ -113,19 +113,32 @@ void cell_editor_overlay(App& app, toolkit::Context& context) {
                         clip_max.x <= std::max(clip_min.x, r.x0) ||
                         clip_max.y <= std::max(clip_min.y, r.y0) || r.x1 <= clip_min.x ||
                         r.y1 <= clip_min.y;
-    // An empty clip when nothing shows: the field still runs and keeps its state.
-    painter.PushClipRect(hidden ? clip_min : clip_min, hidden ? clip_min : clip_max, false);
-    painter.AddRectFilled(rect_min(r), rect_max(r), fill | IM_COL32_A_MASK);
+    // An empty clip when nothing shows: the field still runs and keeps its
+    // state.
+    const ImVec2 shown_max = hidden ? clip_min : clip_max;
+    painter.PushClipRect(clip_min, shown_max, false);
     painter.AddRect(ImVec2(r.x0 - 1, r.y0 - 1), ImVec2(r.x1 + 1, r.y1 + 1), kSelectionBorder, 0, 0,
                     2);
-    ImGui::PushClipRect(hidden ? clip_min : clip_min, hidden ? clip_min : clip_max, false);
+    painter.PopClipRect();
+    // The box is a child area above the grid, so that presses inside it
+    // reach the field rather than the grid under it.
+    ImGui::SetCursorScreenPos(rect_min(r));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(2, 1));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, fill | IM_COL32_A_MASK);
+    ImGui::BeginChild("calvix.cell_editor.box",
+                      ImVec2(std::max(r.width(), 1.0f), std::max(r.height(), 1.0f)), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                          ImGuiWindowFlags_AlwaysUseWindowPadding |
+                          (hidden ? ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground : 0));
+    ImGui::PushClipRect(clip_min, shown_max, true);
     ImGui::PushStyleColor(ImGuiCol_Text, dark ? IM_COL32_WHITE : IM_COL32_BLACK);
-    ImGui::SetCursorScreenPos(ImVec2(r.x0 + 2, r.y0 + 1));
     cell_edit_field(app, context, kCellEditorField, font, box.multi_line,
                     std::max(r.width() - 4, 1.0f), std::max(r.height() - 2, 1.0f));
     ImGui::PopStyleColor();
     ImGui::PopClipRect();
-    painter.PopClipRect();
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
 }
 
 }  // namespace calvix::ui::grid

@@ -49,3 +49,31 @@ TEST(CellEditorOverlay, TypingShowsInTheCellAndTheOverlayTakesTheKeys) {
 
 }  // namespace
 }  // namespace calvix::ui::grid::test
+
+namespace calvix::ui::grid::test {
+namespace {
+
+// A press inside the edited cell reaches the field: the caret goes there
+// and the edit turns to Edit mode, so the arrows move the caret.
+TEST(CellEditorOverlay, APressInTheBoxPlacesTheCaret) {
+    GridFixture f;
+    install_main_panels(f.app);
+    f.frames(2);
+    for (const char* c : {"a", "b", "c"}) f.frame({toolkit::TextEvent{c}});
+    f.frame();
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->caret, 3u);
+    const ScreenRect cell = cell_screen_rect(f.geometry(), f.sheet(), 0, 0);
+    const ImVec2 at(cell.x0 + 3, (cell.y0 + cell.y1) / 2);
+    f.frame({toolkit::PointerMoved{at.x, at.y}});
+    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
+    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
+    f.frame();
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->caret, 0u);
+    EXPECT_EQ(f.app.status_mode, engine::InputMode::Edit);
+    EXPECT_FALSE(f.app.cell_edit->in_formula_bar);
+}
+
+}  // namespace
+}  // namespace calvix::ui::grid::test
