@@ -269,7 +269,6 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
         }
 
         // 5. The grid's own keys.
-        bool used = true;
         switch (key->key) {
             case Key::ArrowDown:
             case Key::ArrowUp:
@@ -350,6 +349,9 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 if (is_checkbox_cell(sheet, app)) {
                     take();
                     app.dispatch("cell.toggleCheckbox", Json::object());
+                    // The space the key types must not also start an edit.
+                    typing_suppressed = true;
+                    continue;
                 }
                 ++i;
                 continue;
@@ -370,7 +372,6 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 }
                 break;
         }
-        (void)used;
         if (ctrl) {
             if (altgr_typing(*key, text_present)) {
                 ++i;

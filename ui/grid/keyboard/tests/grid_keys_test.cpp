@@ -162,8 +162,10 @@ TEST(GridKeys, KeysTakeTheirCommandRoads) {
     auto doc = f.app.engine->active_document();
     model::Workbook& book = (*doc)->workbook_mut();
     book.sheet_mut(0).cols.write()[0].style = book.styles.write().with_num_fmt_text(0, "checkbox");
-    f.frame({toolkit::KeyEvent{Key::Space, std::nullopt, true, false, {}}});
+    f.frame(
+        {toolkit::KeyEvent{Key::Space, std::nullopt, true, false, {}}, toolkit::TextEvent{" "}});
     f.frame();
+    EXPECT_FALSE(f.app.cell_edit);
     f.press(static_cast<Key>(static_cast<int>(Key::F1) + 8));
     f.press(Key::PageDown, kCtrl);
     f.press(Key::Delete);
