@@ -197,7 +197,9 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     paint_galley(painter, font, editor.text, galley, origin);
 
     // 9. The model moved the caret or asked for the keyboard.
-    if (active && (editor.focus_requested || editor.caret_moved) && !dialog_open) {
+    const bool model_moved =
+        active && (editor.focus_requested || editor.caret_moved) && !dialog_open;
+    if (model_moved) {
         if (editor.focus_requested) {
             request_keyboard_focus(context, field);
             editor.focus_requested = false;
@@ -219,7 +221,7 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     if (active && keyboard_focus(context).is(field))
         painter.AddLine(caret_min, ImVec2(caret_min.x, caret_max.y), plain.packed(), 1.0f);
     if (in_bar_field) {
-        if (typed || taken.text_changed || held) {
+        if (model_moved || typed || taken.text_changed || held) {
             const float top = caret_min.y - 2 - ImGui::GetWindowPos().y + ImGui::GetScrollY();
             const float bottom = caret_max.y + 2 - ImGui::GetWindowPos().y + ImGui::GetScrollY();
             if (top < ImGui::GetScrollY()) ImGui::SetScrollY(top);
