@@ -143,10 +143,7 @@ TEST(CellEditField, AClickIntoTheBarMovesTheEditThere) {
     EXPECT_FALSE(f.app.cell_edit->in_formula_bar);
     EXPECT_EQ(f.mode(), "Enter");
     const ImVec2 at = bar_field(f);
-    f.frame({toolkit::PointerMoved{at.x, at.y}});
-    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
-    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
-    f.frame();
+    f.click(at);
     ASSERT_TRUE(f.app.cell_edit);
     EXPECT_TRUE(f.app.cell_edit->in_formula_bar);
     EXPECT_EQ(f.mode(), "Edit");
@@ -164,10 +161,7 @@ TEST(CellEditField, AClickOnTheBarsTextStartsAnEditThere) {
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "=1+2"}});
     f.frame();
     const ImVec2 at = bar_field(f);
-    f.frame({toolkit::PointerMoved{at.x, at.y}});
-    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
-    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
-    f.frame();
+    f.click(at);
     ASSERT_TRUE(f.app.cell_edit);
     EXPECT_TRUE(f.app.cell_edit->in_formula_bar);
     EXPECT_EQ(f.editor_text(), "=1+2");
@@ -190,10 +184,7 @@ TEST(NameBox, TypingAReferenceAndEnterGoesThere) {
     ASSERT_TRUE(layout);
     const BarRect box = layout->name_box_rect;
     const ImVec2 at((box.min.x + box.max.x) / 2 - 10, (box.min.y + box.max.y) / 2);
-    f.frame({toolkit::PointerMoved{at.x, at.y}});
-    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
-    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
-    f.frame();
+    f.click(at);
     f.type("B12");
     EXPECT_FALSE(f.app.cell_edit);
     f.press(Key::Enter);

@@ -65,10 +65,7 @@ TEST(CellEditorOverlay, APressInTheBoxPlacesTheCaret) {
     EXPECT_EQ(f.app.cell_edit->caret, 3u);
     const ScreenRect cell = cell_screen_rect(f.geometry(), f.sheet(), 0, 0);
     const ImVec2 at(cell.x0 + 3, (cell.y0 + cell.y1) / 2);
-    f.frame({toolkit::PointerMoved{at.x, at.y}});
-    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, true, {}}});
-    f.frame({toolkit::PointerButtonEvent{at.x, at.y, toolkit::PointerButton::Primary, false, {}}});
-    f.frame();
+    f.click(at);
     ASSERT_TRUE(f.app.cell_edit);
     EXPECT_EQ(f.app.cell_edit->caret, 0u);
     EXPECT_EQ(f.app.status_mode, engine::InputMode::Edit);
