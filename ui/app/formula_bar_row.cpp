@@ -12,6 +12,8 @@
 #include "engine/display/cell_text.h"
 #include "ui/app/app.h"
 #include "ui/app/icons.h"
+#include "ui/app/names.h"
+#include "ui/formula_text/formula_localize.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -82,9 +84,29 @@ void paint_wrapped(const TextFont& font, theme::Color color, std::string_view te
 std::string formula_bar_text(const App& app) {
     const std::optional<ActiveCell> at = active_cell(app);
     if (!at) return {};
-    const model::Cell* cell = at->sheet->cells.get(at->cell.row, at->cell.col);
-    if (cell && cell->has_formula()) return cell->input_text();
-    return engine::cell_edit_text(at->document->workbook(), *at->sheet, at->cell.row, at->cell.col);
+    const model::Workbook& workbook = at->document->workbook();
+    const model::Sheet& sheet = *at->sheet;
+    const CellRef c = at->cell;
+    if (auto picture = sheet.cell_pictures->find(c); picture != sheet.cell_pictures->end())
+        return picture->second && !picture->second->alt.empty() ? "Picture: " + picture->second->alt
+                                                                : "Picture in cell";
+    const bool spanish = app.ui_state.language == kSpanish;
+    // A cell of a spill range shows its anchor's formula (greyed by the row).
+    if (auto anchor = sheet.spill_anchor(c.row, c.col)) {
+        if (engine::formula_hidden(workbook, sheet, anchor->row, anchor->col)) return {};
+        const model::Cell* cell = sheet.cells.get(anchor->row, anchor->col);
+        return cell ? localize_formula_text(cell->input_text(), spanish, workbook, at->sheet_index)
+                    : std::string();
+    }
+    const model::Cell* cell = sheet.cells.get(c.row, c.col);
+    if (!cell) return {};
+    if (cell->has_formula()) {
+        if (engine::formula_hidden(workbook, sheet, c.row, c.col)) return {};
+        std::string text =
+            localize_formula_text(cell->input_text(), spanish, workbook, at->sheet_index);
+        return cell->formula->array ? "{" + text + "}" : text;
+    }
+    return engine::cell_edit_text(workbook, sheet, c.row, c.col);
 }
 
 bool active_cell_spilled(const App& app) {

@@ -186,6 +186,8 @@ void dialog_renderer(App& app, toolkit::Context& context) {
 }
 
 void cell_edit_keys(App& app, toolkit::Context& context) {
+    // With the grid view installed, its keys and the edit field take these.
+    if (app.panels.grid_view) return;
     if (app.dialog || app.message_box || app.text_box_edit || app.backstage) return;
     if (ImGui::GetIO().WantTextInput) return;
     auto& events = context.events();

@@ -21,8 +21,9 @@ void draw_toast(App& app, toolkit::Context& context);
 void draw_notice_bar(App& app, toolkit::Context& context, const theme::Palette& palette);
 // Draws the open dialog ("saveChanges", "openPassword").
 void dialog_renderer(App& app, toolkit::Context& context);
-// The keys of the cell edit: typing or F2 starts one, Enter and Tab enter
-// it and move, Escape drops it; text keys edit it.
+// The keys of the cell edit while no grid view is installed (the grid's keys
+// and the cell edit field take them then): typing or F2 starts one, Enter
+// and Tab enter it and move, Escape drops it; text keys edit it.
 void cell_edit_keys(App& app, toolkit::Context& context);
 
 }  // namespace calvix::ui

@@ -9,9 +9,9 @@
 
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/formula_bar_row.h"
 #include "ui/app/sheet_tab_bar.h"
 #include "ui/app/status_bar_rows.h"
+#include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
 #include "ui/theme/palette.h"
@@ -21,7 +21,6 @@ namespace calvix::ui::grid {
 
 namespace {
 
-constexpr float kFormulaBarHeight = 28.0f;
 constexpr float kSheetTabsHeight = 30.0f;
 constexpr float kStatusBarHeight = 26.0f;
 
@@ -38,16 +37,6 @@ void strip(const char* id, float width, float height, Draw draw) {
     draw();
     ImGui::EndChild();
     ImGui::PopStyleVar();
-}
-
-void formula_bar_panel(App& app, toolkit::Context& context) {
-    const theme::Palette palette = theme::palette(context);
-    const float width = ImGui::GetContentRegionAvail().x;
-    strip("formula_bar", width, kFormulaBarHeight, [&] {
-        FormulaBarLayout layout;
-        formula_bar_row(context, app, palette, family_font("ui", 13.0f), kFormulaBarHeight - 4.0f,
-                        layout);
-    });
 }
 
 void central_area(App& app, toolkit::Context& context) {
@@ -70,7 +59,7 @@ void central_area(App& app, toolkit::Context& context) {
 }  // namespace
 
 void install_main_panels(App& app) {
-    app.panels.formula_bar_panel = formula_bar_panel;
+    app.panels.formula_bar_panel = show_formula_bar;
     app.panels.grid_view = central_area;
     app.panels.sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
                                      float x1, float y1) {

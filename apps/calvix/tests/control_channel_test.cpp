@@ -283,3 +283,124 @@ TEST_F(ControlChannelProgram, AnAgentDrivesTheProgramEndToEnd) {
 
 }  // namespace
 }  // namespace calvix::app
+
+namespace calvix::app {
+namespace {
+
+// The keyboard as an agent drives it: typed entries, F2 and Escape, a
+// refused formula, Tab runs, undo, redo, saving with Ctrl+S, and formulas
+// in the Spanish form.
+TEST_F(ControlChannelProgram, TheKeyboardEditsCellsThroughTheControlChannel) {
+    std::uint16_t port = 0;
+    fs::path token_file;
+    ASSERT_TRUE(read_start_line(port, token_file)) << slurp(out_);
+    Agent agent(port);
+    agent.send(R"({"method":"auth","params":{"token":")" + slurp(token_file).substr(0, 64) +
+               "\"}}\n");
+    ASSERT_TRUE(agent.line());
+    // Input is applied in the frames after its request; an inspection a
+    // moment later sees its effect.
+    const auto settled = [&] {
+        std::this_thread::sleep_for(300ms);
+        return agent.request("ui.inspect")["result"];
+    };
+    const auto key = [&](const std::string& name, Json mods = Json::object()) {
+        mods["key"] = name;
+        EXPECT_EQ(agent.request("ui.key", mods)["ok"], true) << name;
+        return settled();
+    };
+    const auto value = [&](const std::string& cell) {
+        return agent.request("cell.get", {{"cell", cell}})["result"]["value"];
+    };
+    // Where the active cell is: a typed entry lands there.
+    const auto enter_at_active = [&](const std::string& text) {
+        agent.request("ui.text", {{"text", text}});
+        settled();
+        return key("Enter");
+    };
+
+    EXPECT_EQ(agent.request("ui.text", {{"text", "=1+2"}})["ok"], true);
+    Json state = settled();
+    EXPECT_EQ(state["editor"]["text"], "=1+2");
+    state = key("Enter");
+    EXPECT_EQ(value("A1"), 3);
+    EXPECT_EQ(state["editor"], nullptr);
+    EXPECT_EQ(state["mode"], "Ready");
+    enter_at_active("7");
+    EXPECT_EQ(value("A2"), 7);
+
+    // F2 shows the formula; Escape cancels.
+    ASSERT_EQ(agent.request("command",
+                            {{"command", "selection.set"}, {"params", {{"cell", "A1"}}}})["ok"],
+              true);
+    state = key("F2");
+    EXPECT_EQ(state["editor"]["text"], "=1+2");
+    state = key("Escape");
+    EXPECT_EQ(state["editor"], nullptr);
+    EXPECT_EQ(value("A1"), 3);
+
+    // A refused formula keeps the edit open under the message box.
+    agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "C1"}}}});
+    agent.request("ui.text", {{"text", "=1+"}});
+    settled();
+    state = key("Enter");
+    EXPECT_EQ(state["editor"]["text"], "=1+");
+    EXPECT_EQ(state["mode"], "Edit");
+    EXPECT_NE(state["message"], nullptr);
+    agent.request("ui.message.dismiss");
+    settled();
+    key("Escape");
+
+    // Tab, Tab, Enter from B2 ends in B3.
+    agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "B2"}}}});
+    settled();
+    key("Tab");
+    key("Tab");
+    key("Enter");
+    enter_at_active("8");
+    EXPECT_EQ(value("B3"), 8);
+
+    // Undo, redo, and Ctrl+S into the workbook's file.
+    agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "D4"}}}});
+    agent.request("ui.text", {{"text", "42"}});
+    settled();
+    key("Enter");
+    EXPECT_EQ(value("D4"), 42);
+    key("Z", {{"ctrl", true}});
+    EXPECT_EQ(value("D4"), nullptr);
+    key("Y", {{"ctrl", true}});
+    EXPECT_EQ(value("D4"), 42);
+    const fs::path book = home_ / "book.json";
+    ASSERT_EQ(agent.request("command", {{"command", "file.saveAs"},
+                                        {"params", {{"path", book.string()}}}})["ok"],
+              true);
+    agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "D5"}}}});
+    agent.request("ui.text", {{"text", "4321"}});
+    settled();
+    key("Enter");
+    key("S", {{"ctrl", true}});
+    EXPECT_NE(slurp(book).find("4321"), std::string::npos);
+
+    // Spanish: F2 shows the Spanish form, and that form is entered as English.
+    agent.request("command", {{"command", "cell.set"},
+                              {"params", {{"cell", "E1"}, {"input", "=SUM(A1,2.5)"}}}});
+    EXPECT_EQ(agent.request("command", {{"command", "app.language.set"},
+                                        {"params", {{"language", "es"}}}})["ok"],
+              true);
+    agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "E1"}}}});
+    state = key("F2");
+    EXPECT_EQ(state["editor"]["text"], "=SUMA(A1;2,5)");
+    key("Escape");
+    agent.request("command", {{"command", "selection.set"}, {"params", {{"cell", "E2"}}}});
+    agent.request("ui.text", {{"text", "=SUMA(A1;2,5)"}});
+    settled();
+    key("Enter");
+    EXPECT_EQ(agent.request("cell.get", {{"cell", "E2"}})["result"]["formula"], "=SUM(A1,2.5)");
+    EXPECT_EQ(value("E2"), 5.5);
+
+    EXPECT_EQ(agent.request("app.quit")["ok"], true);
+    EXPECT_EQ(wait_exit(30s), 0) << slurp(out_);
+}
+
+}  // namespace
+}  // namespace calvix::app

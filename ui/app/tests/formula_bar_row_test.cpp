@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "bar_fixture.h"
+#include "core/cell_ref.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/names.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -120,6 +124,60 @@ TEST(FormulaBarRow, TheExpandButtonFlipsTheSetting) {
     f.frames_apart();
     f.click(f.expand());
     EXPECT_FALSE(f.app.ui_state.formula_bar_expanded);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
+
+namespace calvix::ui::test {
+namespace {
+
+// What the bar shows for the active cell: a merged area's first cell, a
+// picture's alternative text, a spill range's anchor formula, hidden
+// formulas on a protected sheet, array formulas in braces and the Spanish
+// form of a formula.
+TEST(FormulaBarText, ShowsTheActiveCellsContentAsTheInterfaceHasIt) {
+    FormulaBarFixture f;
+    auto doc = f.app.engine->active_document();
+    const auto sheet = [&]() -> model::Sheet& { return (*doc)->workbook_mut().sheet_mut(0); };
+    const auto at = [&](const std::string& cell) {
+        f.run("selection.set", Json{{"cell", cell}});
+        return formula_bar_text(f.app);
+    };
+    f.run("cell.set", Json{{"cell", "B2"}, {"input", "merged"}});
+    sheet().merges.write().push_back(*parse_range_ref("B2:D4"));
+    EXPECT_EQ(at("C3"), "merged");
+
+    (void)sheet().set_cell_picture(
+        9, 0, model::CellPicturePtr::make(model::CellPicture{{}, "image/png", "Logo"}));
+    (void)sheet().set_cell_picture(
+        10, 0, model::CellPicturePtr::make(model::CellPicture{{}, "image/png", ""}));
+    EXPECT_EQ(at("A10"), "Picture: Logo");
+    EXPECT_EQ(at("A11"), "Picture in cell");
+
+    f.run("cell.set", Json{{"cell", "F1"}, {"input", "=SEQUENCE(3)"}});
+    EXPECT_EQ(at("F2"), "=SEQUENCE(3)");
+    f.run("cell.set", Json{{"cell", "G1"}, {"input", "=SUM(A1:A3*B1:B3)"}, {"array", true}});
+    EXPECT_EQ(at("G1"), "{=SUM(A1:A3*B1:B3)}");
+    f.run("cell.set", Json{{"cell", "H1"}, {"input", "=SUM(A1,2.5)"}});
+    f.app.ui_state.language = kSpanish;
+    EXPECT_EQ(at("H1"), "=SUMA(A1;2,5)");
+    f.app.ui_state.language = 0;
+
+    // A formula whose style hides it shows nothing while the sheet is protected.
+    model::Style hidden;
+    hidden.protection.hidden = true;
+    const std::uint32_t style = (*doc)->workbook_mut().styles.write().intern(hidden);
+    f.run("cell.set", Json{{"cell", "J1"}, {"input", "7"}});
+    (void)sheet().set_cell_style(0, 7, style);
+    (void)sheet().set_cell_style(0, 9, style);
+    EXPECT_EQ(at("H1"), "=SUM(A1,2.5)");
+    EXPECT_EQ(at("J1"), "7") << f.run("cell.get", Json{{"cell", "J1"}}).dump();
+    model::SheetProtection protection;
+    protection.select_locked = protection.select_unlocked = true;
+    sheet().protection.write() = protection;
+    EXPECT_EQ(at("H1"), "");
+    EXPECT_EQ(at("J1"), "7");
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// ui/formula_bar/cell_edit_field.h — the one text field in which a cell edit
+// is typed. The formula bar shows it every frame of an edit (id
+// "calvix.formula_bar"), the in-cell overlay too while the edit is in the
+// cell (id "calvix.cell_editor"); both edit the App's one CellEditor, so the
+// bar and the cell always show the same text. The field named by the
+// editor's `in_formula_bar` is the active surface: only it takes the keys,
+// keeps the keyboard and opens the function popup.
+//
+// The field draws the formula's references in colour and the AutoComplete
+// proposal after the text, and ends the edit: Enter, Tab and their kin
+// commit through App::finish_cell_edit, Escape cancels.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "ui/app/bar_text.h"
+#include "ui/toolkit/memory.h"
+
+namespace calvix::ui {
+
+class App;
+namespace toolkit {
+class Context;
+}
+
+inline constexpr toolkit::Id kFormulaBarField = toolkit::id_of("calvix.formula_bar");
+inline constexpr toolkit::Id kCellEditorField = toolkit::id_of("calvix.cell_editor");
+
+struct EditFieldResult {
+    // Rows of the laid-out text; 0 when no edit is in progress.
+    std::size_t rows = 0;
+    // The caret in screen coordinates (top-left, bottom-right).
+    std::optional<std::pair<ImVec2, ImVec2>> caret;
+};
+
+// Shows the field at the layout cursor, `width` × `height` points; the
+// formula bar's field wraps (multi_line) and scrolls inside that height.
+EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id field,
+                                const TextFont& font, bool multi_line, float width, float height);
+
+}  // namespace calvix::ui

@@ -1,0 +1,60 @@
+// ui/formula_bar/grid_routines.cpp — function names in the formula language
+// of the moment, signature arguments and the filter search.
+#include "ui/formula_bar/grid_routines.h"
+
+#include "core/function_names.h"
+#include "core/unicode.h"
+#include "engine/engine.h"
+#include "model/workbook.h"
+
+namespace calvix::ui {
+
+std::vector<std::string> local_function_names(const std::vector<std::string>& names, bool spanish,
+                                              const engine::Engine& engine, std::uint64_t sheet) {
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    auto doc = engine.active_document();
+    if (!doc) {
+        out = names;
+        return out;
+    }
+    const model::Workbook& workbook = (*doc)->workbook();
+    for (const std::string& name : names) {
+        const std::string_view local = to_local_function_name(spanish, name);
+        // A defined name or a table spelled like the translation would read
+        // back as that name, so the English spelling stays.
+        const bool taken = local != std::string_view(name) &&
+                           (workbook.find_name(local, sheet) || workbook.find_table(local));
+        out.emplace_back(taken ? std::string_view(name) : local);
+    }
+    return out;
+}
+
+std::vector<std::string> signature_arguments(std::string_view arguments, char separator) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= arguments.size()) {
+        std::size_t end = arguments.find(separator, start);
+        if (end == std::string_view::npos) end = arguments.size();
+        std::string_view piece = trim_white_space(arguments.substr(start, end - start));
+        while (!piece.empty() && piece.front() == '[') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ']') piece.remove_suffix(1);
+        if (!piece.empty()) out.emplace_back(piece);
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<FilterEntry> filter_search_states(const std::vector<FilterEntry>& entries,
+                                              std::string_view search) {
+    std::vector<FilterEntry> out;
+    out.reserve(entries.size());
+    for (const auto& [text, ticked] : entries) {
+        bool keep = ticked;
+        if (keep && !search.empty()) keep = lowercase_full(text).find(search) != std::string::npos;
+        out.emplace_back(text, keep);
+    }
+    return out;
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,15 @@
+// ui/grid/keyboard/checkbox_cell.h — whether the active cell is shown and
+// used as a check box: its effective style's number format is "checkbox".
+#pragma once
+
+namespace calvix::model {
+struct Sheet;
+}
+
+namespace calvix::ui {
+
+class App;
+
+bool is_checkbox_cell(const model::Sheet& sheet, const App& app);
+
+}  // namespace calvix::ui

@@ -1,0 +1,388 @@
+// ui/grid/keyboard/grid_keys.cpp — the grid's keyboard handler.
+#include "ui/grid/keyboard/grid_keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <variant>
+
+#include "engine/commands/run_command.h"
+#include "engine/display/cell_text.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/formula_bar/keyboard_focus.h"
+#include "ui/grid/keyboard/checkbox_cell.h"
+#include "ui/keymap/key_map.h"
+#include "ui/keytips/ctrl_shortcut.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+using toolkit::Key;
+using toolkit::KeyEvent;
+
+constexpr Key kF2 = Key::F2;
+constexpr Key function_key(int n) {
+    return static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
+}
+
+bool ctrl_of(const toolkit::Modifiers& m) {
+    return m.ctrl || m.command;
+}
+
+// Typing is rejected whole when it holds a control character.
+bool typeable(std::string_view text) {
+    if (text.empty()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 || b == 0x7F) return false;
+        // U+0080 to U+009F: C2 80 … C2 9F.
+        if (b == 0xC2 && i + 1 < text.size()) {
+            const auto n = static_cast<unsigned char>(text[i + 1]);
+            if (n >= 0x80 && n <= 0x9F) return false;
+        }
+    }
+    return true;
+}
+
+bool has_text_event(const std::vector<toolkit::InputEvent>& events) {
+    return std::any_of(events.begin(), events.end(), [](const toolkit::InputEvent& e) {
+        return std::holds_alternative<toolkit::TextEvent>(e);
+    });
+}
+
+// AltGr typing arrives as Ctrl+Alt with a text event (never on macOS).
+bool altgr_typing(const KeyEvent& key, bool text) {
+#ifdef __APPLE__
+    (void)key;
+    (void)text;
+    return false;
+#else
+    return key.modifiers.ctrl && key.modifiers.alt && text;
+#endif
+}
+
+struct Selection {
+    CellRef active, anchor;
+    std::vector<RangeRef> ranges;
+    bool window = false;
+};
+
+Selection selection_of(const App& app) {
+    Selection s;
+    auto doc = app.engine->active_document();
+    if (!doc || !app.engine->active_window) return s;
+    s.active = (*doc)->selection.active;
+    s.anchor = (*doc)->selection.anchor;
+    s.ranges = (*doc)->selection.ranges;
+    s.window = true;
+    return s;
+}
+
+std::int64_t saturating_floor(double x) {
+    if (!(x > 0)) return 0;
+    if (x >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::floor(x));
+}
+
+void begin_edit(App& app, std::string text) {
+    app.begin_cell_edit(std::move(text), false);
+}
+
+CellRef last_used_cell(const model::Sheet& sheet) {
+    const auto used = sheet.used_range();
+    return used ? used->end : CellRef{0, 0};
+}
+
+}  // namespace
+
+void move_selection(bool extend, bool jump, App& app, std::int64_t row_step,
+                    std::int64_t col_step) {
+    (void)engine::run_command_text(
+        *app.engine, "selection.move",
+        Json{{"dr", row_step}, {"dc", col_step}, {"extend", extend}, {"jump", jump}});
+    app.reveal_active_cell = true;
+}
+
+void select_with_anchor(App& app, CellRef anchor, CellRef active, CellRef corner) {
+    const RangeRef range{
+        CellRef{std::min(anchor.row, corner.row), std::min(anchor.col, corner.col)},
+        CellRef{std::max(anchor.row, corner.row), std::max(anchor.col, corner.col)}};
+    (void)engine::run_command_text(*app.engine, "selection.set",
+                                   Json{{"range", range.to_a1()}, {"active", active.to_a1()}});
+    if (auto doc = app.engine->active_document()) (*doc)->selection.anchor = anchor;
+    app.reveal_active_cell = true;
+}
+
+std::string value_text_general(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                               const model::Workbook& workbook) {
+    const Value value = sheet.value_at(row, col);
+    if (value.is_empty()) return {};
+    return engine::format_value_text(workbook, value, "General");
+}
+
+bool delete_selected_object(App& app, const model::Sheet& sheet) {
+    if (!app.selected_chart) return false;
+    const std::uint32_t id = *app.selected_chart;
+    const bool found = std::any_of(sheet.charts->begin(), sheet.charts->end(),
+                                   [&](const model::Chart& c) { return c.id == id; });
+    if (!found) return false;
+    app.dispatch("object.delete", Json{{"kind", "chart"}, {"id", id}});
+    app.selected_chart.reset();
+    return true;
+}
+
+void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& geometry,
+               const model::Sheet& sheet, const Clock& clock) {
+    // 1. Whether the grid owns the keyboard.
+    const bool idle = !app.cell_edit && !app.text_box_edit;
+    KeyboardFocus focus = keyboard_focus(context);
+    const bool on_editor =
+        focus.is(kCellEditorFocus) || focus.is(kFormulaBarFocus) || focus.is(kTextBoxEditorFocus);
+    if (idle && on_editor) {
+        request_keyboard_focus(context, kGridFocus);
+        focus = keyboard_focus(context);
+    }
+    if (!idle || app.dialog || focus.owner == FocusOwner::Other) return;
+    if (focus.owner == FocusOwner::Ours && !focus.is(kGridFocus) && !on_editor) return;
+    if (app.message_box) return;
+    if (focus.owner == FocusOwner::Nobody) request_keyboard_focus(context, kGridFocus);
+
+    // Per-frame values.
+    const float zoom = geometry.zoom > 0 ? geometry.zoom : 1;
+    const double row_h = std::max<double>(sheet.default_row_height, 1);
+    const double col_w = std::max<double>(sheet.default_col_width, 1);
+    const std::int64_t rows_per_page =
+        std::max<std::int64_t>(1, saturating_floor(geometry.cells.height() / zoom / row_h));
+    const std::int64_t columns_per_page = std::max<std::int64_t>(
+        1,
+        saturating_floor(
+            std::max(1.0, double(geometry.cells.width() - geometry.frozen_width) / zoom) / col_w));
+    const std::int64_t left = sheet.right_to_left ? 1 : -1, right = -left;
+
+    std::vector<toolkit::InputEvent>& events = context.events();
+    const bool text_present = has_text_event(events);
+    bool typing_suppressed =
+        std::any_of(events.begin(), events.end(), [](const toolkit::InputEvent& e) {
+            const auto* k = std::get_if<KeyEvent>(&e);
+            return k && k->pressed && !k->modifiers.alt &&
+                   (ctrl_of(k->modifiers) || (k->modifiers.shift && k->key == Key::Space));
+        });
+
+    for (std::size_t i = 0; i < events.size();) {
+        const toolkit::InputEvent event = events[i];
+        const auto take = [&] { events.erase(events.begin() + static_cast<std::ptrdiff_t>(i)); };
+        // 2. Clipboard events and typing.
+        if (std::holds_alternative<toolkit::CopyEvent>(event) ||
+            std::holds_alternative<toolkit::CutEvent>(event)) {
+            take();
+            app.copy_to_clipboard(context, std::holds_alternative<toolkit::CopyEvent>(event)
+                                               ? "edit.copy"
+                                               : "edit.cut");
+            continue;
+        }
+        if (const auto* paste = std::get_if<toolkit::PasteEvent>(&event)) {
+            take();
+            if (paste->text.empty())
+                app.paste();
+            else
+                app.paste_external(paste->text);
+            continue;
+        }
+        if (const auto* text = std::get_if<toolkit::TextEvent>(&event)) {
+            if (typing_suppressed || !typeable(text->text)) {
+                ++i;
+                continue;
+            }
+            take();
+            begin_edit(app, text->text);
+            return;
+        }
+        const auto* key = std::get_if<KeyEvent>(&event);
+        if (!key || !key->pressed) {
+            ++i;
+            continue;
+        }
+        const toolkit::Modifiers& m = key->modifiers;
+        const bool ctrl = ctrl_of(m), shift = m.shift, alt = m.alt;
+        const Selection sel = selection_of(app);
+        auto doc = app.engine->active_document();
+        const model::Workbook* workbook = doc ? &(*doc)->workbook() : nullptr;
+
+        // 3–4. The keyboard map.
+        if (!altgr_typing(*key, text_present)) {
+            if (auto action = keymap::key_to_command(key->key, key->physical, alt, ctrl, shift)) {
+                take();
+                typing_suppressed = true;
+                std::visit(
+                    [&](const auto& a) {
+                        using A = std::decay_t<decltype(a)>;
+                        if constexpr (std::is_same_v<A, keymap::Command>) {
+                            app.dispatch(std::string(a.id), a.params);
+                            app.reveal_active_cell = true;
+                        } else if constexpr (std::is_same_v<A, keymap::OpenDialog>) {
+                            app.open_dialog_by_name(std::string(a.name), a.params);
+                        } else if constexpr (std::is_same_v<A, keymap::InsertTime>) {
+                            const model::Workbook fallback;
+                            begin_edit(app, keytips::time_entry_text(
+                                                clock, workbook ? *workbook : fallback));
+                        } else if constexpr (std::is_same_v<A, keymap::FormulaFromAbove>) {
+                            if (sel.active.row > 0 && workbook)
+                                begin_edit(
+                                    app, engine::cell_edit_text(
+                                             *workbook, sheet, sel.active.row - 1, sel.active.col));
+                        } else if constexpr (std::is_same_v<A, keymap::ValueFromAbove>) {
+                            if (sel.active.row > 0 && workbook)
+                                begin_edit(app, value_text_general(sheet, sel.active.row - 1,
+                                                                   sel.active.col, *workbook));
+                        } else if constexpr (std::is_same_v<A, keymap::SelectToSheetStart>) {
+                            select_with_anchor(app, sel.anchor, sel.active, CellRef{0, 0});
+                        } else if constexpr (std::is_same_v<A, keymap::SelectToLastCell>) {
+                            select_with_anchor(app, sel.anchor, sel.active, last_used_cell(sheet));
+                        } else if constexpr (std::is_same_v<A, keymap::SelectToRowStart>) {
+                            select_with_anchor(app, sel.anchor, sel.active,
+                                               CellRef{sel.active.row, 0});
+                        } else if constexpr (std::is_same_v<A, keymap::PageRight> ||
+                                             std::is_same_v<A, keymap::PageLeft>) {
+                            const std::int64_t dc = std::is_same_v<A, keymap::PageRight>
+                                                        ? columns_per_page
+                                                        : -columns_per_page;
+                            (void)engine::run_command_text(
+                                *app.engine, "selection.move",
+                                Json{{"dr", 0}, {"dc", dc}, {"extend", shift}});
+                            app.reveal_active_cell = true;
+                        } else if constexpr (std::is_same_v<A, keymap::Zoom>) {
+                            const std::int64_t percent = std::clamp<std::int64_t>(
+                                std::int64_t(sheet.zoom) + a.step, 10, 400);
+                            app.dispatch("view.zoom", Json{{"percent", percent}});
+                        }
+                        // ContextMenu and OpenDropDown open the cell menu and
+                        // the drop-down lists, whose requests the grid's
+                        // pointer side owns.
+                    },
+                    *action);
+                continue;
+            }
+        }
+
+        // 5. The grid's own keys.
+        switch (key->key) {
+            case Key::ArrowDown:
+            case Key::ArrowUp:
+                take();
+                move_selection(shift, ctrl, app, key->key == Key::ArrowDown ? 1 : -1, 0);
+                continue;
+            case Key::ArrowLeft:
+            case Key::ArrowRight:
+                take();
+                move_selection(shift, ctrl, app, 0, key->key == Key::ArrowLeft ? left : right);
+                continue;
+            case Key::PageDown:
+            case Key::PageUp: {
+                take();
+                const bool down = key->key == Key::PageDown;
+                if (ctrl)
+                    app.dispatch(down ? "sheet.next" : "sheet.previous", Json::object());
+                else
+                    move_selection(shift, false, app, down ? rows_per_page : -rows_per_page, 0);
+                continue;
+            }
+            case Key::Home: {
+                take();
+                CellRef to{sel.active.row, 0};
+                if (ctrl)
+                    to = sheet.freeze ? CellRef{sheet.freeze->first, sheet.freeze->second}
+                                      : CellRef{};
+                (void)engine::run_command_text(*app.engine, "selection.set",
+                                               Json{{"cell", to.to_a1()}});
+                app.reveal_active_cell = true;
+                continue;
+            }
+            case Key::End:
+                if (!ctrl) break;
+                take();
+                (void)engine::run_command_text(*app.engine, "selection.set",
+                                               Json{{"cell", last_used_cell(sheet).to_a1()}});
+                app.reveal_active_cell = true;
+                continue;
+            case Key::Escape:
+                take();
+                app.copy_mark.reset();
+                continue;
+            case Key::Tab:
+                take();
+                app.move_after_edit(0, shift ? -1 : 1);
+                continue;
+            case Key::Enter:
+                take();
+                if (alt || ctrl) {
+                    app.begin_cell_edit(std::nullopt, false);
+                } else if (!shift && app.copy_mark) {
+                    app.dispatch("edit.paste", Json::object());
+                    app.copy_mark.reset();
+                    app.reveal_active_cell = true;
+                } else {
+                    app.move_after_edit(shift ? -1 : 1, 0);
+                }
+                continue;
+            case kF2:
+                take();
+                app.begin_cell_edit(std::nullopt, false);
+                continue;
+            case Key::Backspace:
+            case Key::Delete: {
+                take();
+                if (delete_selected_object(app, sheet)) continue;
+                app.dispatch("edit.clearContents", Json::object());
+                const bool one_cell =
+                    sel.ranges.size() == 1 && sel.ranges[0].start == sel.ranges[0].end;
+                if (key->key == Key::Backspace && (one_cell || sel.ranges.empty()) &&
+                    !app.message_box)
+                    begin_edit(app, "");
+                continue;
+            }
+            case Key::Space:
+                if (shift || ctrl) break;
+                if (is_checkbox_cell(sheet, app)) {
+                    take();
+                    app.dispatch("cell.toggleCheckbox", Json::object());
+                    // The space the key types must not also start an edit.
+                    typing_suppressed = true;
+                    continue;
+                }
+                ++i;
+                continue;
+            default:
+                if (key->key == function_key(9)) {
+                    take();
+                    app.dispatch("formulas.calculateNow", Json::object());
+                    continue;
+                }
+                if (key->key == function_key(8) && alt) {
+                    take();
+                    app.open_dialog_by_name("macros", Json::object());
+                    continue;
+                }
+                if (key->key == function_key(4) && !ctrl) {
+                    ++i;
+                    continue;
+                }
+                break;
+        }
+        if (ctrl) {
+            if (altgr_typing(*key, text_present)) {
+                ++i;
+                continue;
+            }
+            take();
+            keytips::ctrl_shortcut(app, key->key, m, clock);
+            continue;
+        }
+        ++i;
+    }
+}
+
+}  // namespace calvix::ui
