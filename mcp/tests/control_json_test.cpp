@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -68,6 +70,59 @@ TEST(ControlJson, ReplyIsCompactSortedUtf8AndEndsWithALineFeed) {
     EXPECT_EQ(serialise_reply(reply), "{\"id\":[1,2],\"ok\":true,\"result\":\"caf\xC3\xA9\"}\n");
     // Bytes that are not UTF-8 never stop a reply.
     EXPECT_EQ(serialise_reply(nlohmann::json("a\xFF")), "\"a\xEF\xBF\xBD\"\n");
+}
+
+TEST(ControlJson, ReplyTextIsTheLibrarysCompactTextByteForByte) {
+    using Json = nlohmann::json;
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "",
+        "plain",
+        "quote \" backslash \\ slash /",
+        "\b\f\n\r\t \x01 \x1f \x7f",
+        "nul \0 inside"s,
+        "caf\xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80",
+        "stray \x80 byte",
+        "\xFF\xFE",
+        "overlong \xC0\xAF",
+        "surrogate \xED\xA0\x80!",
+        "above \xF4\x90\x80\x80",
+        "cut \xE2\x82",
+        "cut then ascii \xE2\x82x",
+        "\xC3",
+    };
+    Json strings = Json::array();
+    Json keyed = Json::object();
+    for (const std::string& text : texts) {
+        strings.push_back(text);
+        keyed[text] = text;
+    }
+    const Json binary = Json::binary({1, 2, 3}, 7);
+    const Json values[] = {
+        nullptr,
+        true,
+        Json::object(),
+        Json::array(),
+        Json{{"a", Json::object()}, {"b", Json::array()}, {"c", {nullptr, false, 0}}},
+        strings,
+        keyed,
+        Json{{"nul\0key"s, 1}},
+        0,
+        -1,
+        std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::uint64_t>::max(),
+        Json::array({0.0, -0.0, 42.0, 11.3, 0.1, 1e-7, 1e-4, 123456789012345.0, 1e16, 1e300,
+                     -2.5e-300, 5e-324, std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}),
+        Json{{"blob", binary}},
+        Json(Json::value_t::discarded),
+    };
+    for (const Json& value : values) {
+        const std::string expected =
+            value.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+        EXPECT_EQ(serialise_reply(value), expected);
+    }
 }
 
 }  // namespace
