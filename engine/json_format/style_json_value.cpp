@@ -12,6 +12,7 @@
 
 #include "core/unicode.h"
 #include "engine/json_format/json_value_writer.h"
+#include "engine/json_format/sorted_members.h"
 #include "engine/json_format/style_values.h"
 #include "model/enum_text.h"
 
@@ -20,24 +21,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// An object whose members are added in ascending byte order of their keys,
-// so that each goes in at the end of the map without a search.
-class Members {
-  public:
-    Members() : value_(Json::value_t::object), object_(value_.get_ref<Json::object_t&>()) {}
-    Members(const Members&) = delete;
-    Members& operator=(const Members&) = delete;
-    Members& add(std::string_view key, Json member) {
-        object_.emplace_hint(object_.end(), key, std::move(member));
-        return *this;
-    }
-    Json take() noexcept { return std::move(value_); }
-
-  private:
-    Json value_;
-    Json::object_t& object_;
-};
 
 Json text_value(std::string_view text) {
     if (is_well_formed_utf8(text)) return Json(std::string(text));
@@ -72,13 +55,13 @@ Json enum_value(E value) {
 Json color_value(const model::Color& color) {
     switch (color.kind()) {
         case model::Color::Kind::Rgb:
-            return Members().add("Rgb", std::uint64_t{color.rgb_value()}).take();
+            return SortedMembers().add("Rgb", std::uint64_t{color.rgb_value()}).take();
         case model::Color::Kind::Theme: {
             Json pair = Json::array();
             pair.get_ref<Json::array_t&>().reserve(2);
             pair.push_back(std::uint64_t{color.theme_index()});
             pair.push_back(signed_value(color.tint()));
-            return Members().add("Theme", std::move(pair)).take();
+            return SortedMembers().add("Theme", std::move(pair)).take();
         }
         case model::Color::Kind::Auto:
             break;
@@ -87,7 +70,7 @@ Json color_value(const model::Color& color) {
 }
 
 Json font_value(const model::Font& font) {
-    return Members()
+    return SortedMembers()
         .add("bold", font.bold)
         .add("charset", byte_or_null(font.charset))
         .add("color", color_value(font.color))
@@ -103,14 +86,14 @@ Json font_value(const model::Font& font) {
 }
 
 Json line_value(const model::BorderLine& line) {
-    return Members()
+    return SortedMembers()
         .add("color", color_value(line.color))
         .add("style", enum_value(line.style))
         .take();
 }
 
 Json borders_value(const model::Borders& borders) {
-    return Members()
+    return SortedMembers()
         .add("bottom", line_value(borders.bottom))
         .add("diag_down", line_value(borders.diag_down))
         .add("diag_up", line_value(borders.diag_up))
@@ -121,7 +104,7 @@ Json borders_value(const model::Borders& borders) {
 }
 
 Json alignment_value(const model::Alignment& align) {
-    return Members()
+    return SortedMembers()
         .add("h", enum_value(align.h))
         .add("indent", std::uint64_t{align.indent})
         .add("rotation", signed_value(align.rotation))
@@ -132,7 +115,7 @@ Json alignment_value(const model::Alignment& align) {
 }
 
 Json dxf_stated_value(const model::DxfStated& dxf) {
-    return Members()
+    return SortedMembers()
         .add("bold", dxf.bold)
         .add("italic", dxf.italic)
         .add("name", dxf.name)
@@ -147,18 +130,18 @@ Json dxf_stated_value(const model::DxfStated& dxf) {
 }  // namespace
 
 Json style_to_json_value(const model::Style& style) {
-    return Members()
+    return SortedMembers()
         .add("align", alignment_value(style.align))
         .add("borders", borders_value(style.borders))
         .add("dxf_stated", dxf_stated_value(style.dxf_stated))
-        .add("fill", Members()
+        .add("fill", SortedMembers()
                          .add("bg", color_value(style.fill.bg))
                          .add("fg", color_value(style.fill.fg))
                          .add("pattern", enum_value(style.fill.pattern))
                          .take())
         .add("font", font_value(style.font))
         .add("num_fmt", text_value(style.num_fmt.view()))
-        .add("protection", Members()
+        .add("protection", SortedMembers()
                                .add("hidden", style.protection.hidden)
                                .add("locked", style.protection.locked)
                                .take())
