@@ -19,7 +19,7 @@ namespace {
 // come back as a reply of megabytes.
 constexpr std::size_t kMaxErrorText = 240;
 
-std::string describe_parse_error(const nlohmann::json::parse_error& error) {
+std::string describe_parse_error(const nlohmann::json::exception& error) {
     std::string_view text = error.what();
     // The library prefixes its own category ("[json.exception.parse_error.101] ").
     if (!text.empty() && text.front() == '[') {
@@ -80,7 +80,9 @@ std::expected<nlohmann::json, std::string> parse_control_json(std::string_view t
     }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // A syntax error, or a number too large for a double ("1e400"),
+        // which the library reports as out of range.
         return std::unexpected(describe_parse_error(error));
     }
 }

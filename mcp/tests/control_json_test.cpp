@@ -36,6 +36,10 @@ TEST(ControlJson, SyntaxErrorDescriptionIsShortAndHasNoLibraryPrefix) {
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().find("[json.exception"), std::string::npos) << bad.error();
     EXPECT_NE(bad.error().find("syntax error"), std::string::npos) << bad.error();
+    // A number beyond a double's range is an error too, not an exception.
+    const auto overflow = parse_control_json("{\"method\": \"x\", \"v\": 1e400}");
+    ASSERT_FALSE(overflow);
+    EXPECT_EQ(overflow.error(), "number overflow parsing '1e400'");
     // An unterminated string of a megabyte is not echoed back whole.
     const auto huge = parse_control_json("{\"method\": \"" + std::string(1 << 20, 'x'));
     ASSERT_FALSE(huge);
