@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
+#include "mcp/simple_json.h"
 
 namespace calvix::mcp {
 
@@ -78,6 +79,9 @@ std::expected<nlohmann::json, std::string> parse_control_json(std::string_view t
         return std::unexpected("arrays and objects nest deeper than " +
                                std::to_string(kMaxJsonDepth) + " levels");
     }
+    // Most lines are plain enough for the quick reader; the library reads
+    // the rest and words every error.
+    if (auto quick = read_simple_json(text)) return std::move(*quick);
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& error) {

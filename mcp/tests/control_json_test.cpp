@@ -66,6 +66,59 @@ TEST(ControlJson, Utf8Validity) {
     }
 }
 
+// Each leaf's path and kind of value: an unsigned and a signed 5 compare
+// equal and print alike, but a reader may tell them apart.
+std::string leaf_kinds(const nlohmann::json& value) {
+    std::string out;
+    const nlohmann::json leaves = value.flatten();
+    for (const auto& [path, leaf] : leaves.items()) {
+        out += path + "=" + std::to_string(static_cast<int>(leaf.type())) + ";";
+    }
+    return out;
+}
+
+TEST(ControlJson, ReadsEveryLineAsTheLibraryDoes) {
+    const std::string lines[] = {
+        R"({"id":17,"method":"cell.get","params":{"cell":"A1"}})",
+        " \t{ \"method\" : \"cell.set\" , \"params\" : { \"value\" : -42 } }\r\n",
+        R"({"a":[],"b":{},"c":[1,[2,[3,{}]]],"d":true,"e":false,"f":null})",
+        R"({"n":[0,-0,1,-1,18446744073709551615,-9223372036854775808,123456789012345678]})",
+        R"({"big":[18446744073709551616,-9223372036854775809,1234567890123456789012]})",
+        R"({"f":[0.5,-0.0,1e3,1E-3,2.5e+10,3.4028235e38,1e-320,1e400,0.1,123.456e-7]})",
+        R"({"k":1,"k":2,"o":{"x":1},"o":{"y":2}})",
+        R"({"s":"café "q" \ \/ 
+","t":"caf)"
+        "\xC3\xA9 \xF0\x9F\x98\x80\"}",
+        "\xEF\xBB\xBF{\"bom\":1}",
+        R"("just a string")",
+        "7",
+        "[1,2,]",
+        R"({"a":01})",
+        R"({"a":1.})",
+        R"({"a":-})",
+        R"({"a":tru})",
+        R"({"a":1} x)",
+        R"({"a" 1})",
+        "{\"a\":\"tab\tinside\"}",
+        "{\"a\":\"bad \xFF\"}",
+        "",
+    };
+    for (const std::string& line : lines) {
+        nlohmann::json expected;
+        bool ok = true;
+        try {
+            expected = nlohmann::json::parse(line);
+        } catch (const nlohmann::json::exception&) {
+            ok = false;
+        }
+        const auto read = parse_control_json(line);
+        ASSERT_EQ(read.has_value(), ok) << line;
+        if (!ok) continue;
+        EXPECT_EQ(read->dump(), expected.dump()) << line;
+        EXPECT_EQ(leaf_kinds(*read), leaf_kinds(expected)) << line;
+    }
+}
+
 TEST(ControlJson, ReplyIsCompactSortedUtf8AndEndsWithALineFeed) {
     nlohmann::json reply;
     reply["result"] = "caf\xC3\xA9";
