@@ -3,6 +3,7 @@
 #include "mcp/control_json.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -152,21 +153,26 @@ class ReplyText {
     std::size_t used_ = 0;
 };
 
+// What a byte asks of the writer: nothing, an escape (kEscaped) or a check
+// of the UTF-8 around it (kNotAscii).
+constexpr std::uint8_t kEscaped = 1;
+constexpr std::uint8_t kNotAscii = 2;
+constexpr std::array<std::uint8_t, 256> kByteNeeds = [] {
+    std::array<std::uint8_t, 256> needs{};
+    for (std::size_t c = 0; c < 0x20; ++c) needs[c] = kEscaped;
+    needs['"'] = kEscaped;
+    needs['\\'] = kEscaped;
+    for (std::size_t c = 0x80; c < 0x100; ++c) needs[c] = kNotAscii;
+    return needs;
+}();
+
 // A string whose bytes go out as they stand: no quote, backslash or control
 // character, and well-formed UTF-8. Any other string (rare in replies) is
 // written by the library, so escapes and replacements stay exactly its own.
 void put_string(ReplyText& out, const std::string& text) {
-    bool ascii = true;
-    for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80) {
-            ascii = false;
-        } else if (c < 0x20 || c == '"' || c == '\\') {
-            out.put(library_text(Json(text)));
-            return;
-        }
-    }
-    if (!ascii && !is_valid_utf8(text)) {
+    std::uint8_t needs = 0;
+    for (const char byte : text) needs |= kByteNeeds[static_cast<unsigned char>(byte)];
+    if ((needs & kEscaped) != 0 || ((needs & kNotAscii) != 0 && !is_valid_utf8(text))) {
         out.put(library_text(Json(text)));
         return;
     }
