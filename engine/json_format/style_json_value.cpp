@@ -30,6 +30,8 @@ Json text_value(std::string_view text) {
 Json float_value(float value) {
     if (!std::isfinite(value)) return nullptr;
     if (value == 0) return 0.0;
+    // A whole number below 2^24 (most font sizes) is its own shortest form.
+    if (std::fabs(value) < 16777216.0f && value == std::trunc(value)) return double{value};
     char digits[32];
     const auto written =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific);
