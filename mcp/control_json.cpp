@@ -128,10 +128,10 @@ std::string library_text(const Json& value) {
 // each byte is a store rather than a call.
 class ReplyText {
   public:
-    ReplyText() { text_.resize(512); }
+    ReplyText() { text_.resize(2048); }
     // Room for `n` more bytes; the pointer to the first of them.
     char* room(std::size_t n) {
-        if (used_ + n > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + n));
+        if (used_ + n > text_.size()) grow(n);
         return text_.data() + used_;
     }
     void advance(std::size_t n) noexcept { used_ += n; }
@@ -149,6 +149,10 @@ class ReplyText {
     }
 
   private:
+    [[gnu::noinline]] void grow(std::size_t n) {
+        text_.resize(std::max(text_.size() * 2, used_ + n));
+    }
+
     std::string text_;
     std::size_t used_ = 0;
 };
