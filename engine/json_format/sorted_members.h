@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace calvix::engine {
@@ -20,8 +21,12 @@ class SortedMembers {
     SortedMembers(const SortedMembers&) = delete;
     SortedMembers& operator=(const SortedMembers&) = delete;
 
-    SortedMembers& add(std::string_view key, nlohmann::json member) {
-        object_.emplace_hint(object_.end(), key, std::move(member));
+    // The member's value is made in its place from `value` (a JSON value,
+    // or anything a JSON value is made from).
+    template <class Value>
+    SortedMembers& add(std::string_view key, Value&& value) {
+        object_.emplace_hint(object_.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                             std::forward_as_tuple(std::forward<Value>(value)));
         return *this;
     }
     nlohmann::json take() noexcept { return std::move(value_); }
