@@ -216,7 +216,7 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
              groups_opened_since(engine.undo_groups, run.start.next_group_id))
             (void)engine.cancel_undo_group(group);
         trim_after_command(engine, run.start);
-        return result;
+        return std::move(result);
     }
     if (def->recordable) {
         const JsonValue redacted(redact_passwords(std::move(params)));
@@ -224,7 +224,8 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
         if (engine.trial_depth == 0) engine.journal.add(std::string(id), redacted, depth);
     }
     finish_undo(engine, run.start, def->label, def->undoable);
-    return result;
+    // Moved, not copied: a query's result can be a large tree.
+    return std::move(result);
 }
 
 std::expected<Json, std::string> run_command_text(Engine& engine, std::string_view id, Json params,

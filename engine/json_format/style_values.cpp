@@ -5,9 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json_format/json_value_reader.h"
-#include "engine/json_format/json_writer.h"
 #include "engine/json_format/key_tables.h"
-#include "engine/json_format/style_records.h"
 #include "model/enum_text.h"
 
 namespace calvix::engine {
@@ -264,14 +262,6 @@ JsonResult<model::Style> style_from_json_value(Json value) {
 Json json_merge(Json base, const Json& patch) {
     merge_into(base, patch);
     return base;
-}
-
-Json style_to_json_value(const model::Style& style) {
-    JsonWriter writer;
-    write_style(writer, style);
-    // The writer writes well-formed text; a failed parse gives null, which
-    // no reader accepts as a style.
-    return Json::parse(writer.text(), nullptr, false);
 }
 
 JsonResult<model::Style> apply_style_patch(const model::Style& base, const Json& patch) {

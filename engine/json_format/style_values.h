@@ -20,7 +20,9 @@ JsonResult<model::Style> style_from_json_value(nlohmann::json value);
 JsonResult<model::Font> font_from_json_value(nlohmann::json value);
 JsonResult<model::Color> color_from_json_value(nlohmann::json value);
 
-// The JSON form of `style`, every key present (as the file writes it).
+// The JSON form of `style`, every key present (as the file writes it), with
+// the values its text reads back as: a font size of 11.3 is 11.3, not the
+// digits of the 32-bit float widened.
 nlohmann::json style_to_json_value(const model::Style& style);
 
 // `patch` merged into `base`: when both are objects, each member of the patch

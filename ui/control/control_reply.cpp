@@ -3,6 +3,7 @@
 
 #include "engine/cmd/window/window_param.h"
 #include "engine/commands/run_command.h"
+#include "engine/json_format/sorted_members.h"
 #include "ui/app/app.h"
 
 namespace calvix::ui::control {
@@ -50,12 +51,13 @@ bool moves_the_cursor(std::string_view id) {
 
 }  // namespace
 
+// Built member by member: a braced list makes a temporary array per member.
 Json control_ok_reply(Json value) {
-    return Json{{"ok", true}, {"result", std::move(value)}};
+    return engine::SortedMembers().add("ok", true).add("result", std::move(value)).take();
 }
 
 Json control_error_reply(std::string_view text) {
-    return Json{{"error", text}, {"ok", false}};
+    return engine::SortedMembers().add("error", text).add("ok", false).take();
 }
 
 Json control_reply(MethodResult result) {

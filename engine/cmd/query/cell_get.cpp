@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
 #include "engine/json_format/comment_records.h"
+#include "engine/json_format/sorted_members.h"
 #include "engine/json_format/style_values.h"
 
 namespace calvix::engine {
@@ -71,28 +72,30 @@ CommandResult get_cell(Engine& engine, const Json& params) {
     const Value value = sheet->value_at(row, col);
     const model::Style& style = book.styles->get(sheet->style_at(row, col));
 
-    Json out = Json::object();
-    out["cell"] = cell.to_a1();
-    out["comment"] = entry_at(*sheet->comments, cell, comment_to_json_value);
-    out["formula"] = stored && stored->has_formula()
-                         ? Json("=" + std::string(stored->formula->text.view()))
-                         : Json(nullptr);
-    out["hyperlink"] = entry_at(*sheet->hyperlinks, cell, hyperlink_to_json_value);
-    out["input"] = stored && !has_picture ? stored->input_text() : std::string();
-    out["merge"] = merge_of(*sheet, cell);
-    out["picture"] = nullptr;
+    Json picture_value = nullptr;
     if (has_picture) {
         const model::CellPicture& p = *picture->second;
-        out["picture"] = Json{{"alt", p.alt}, {"bytes", p.data.size()}, {"mime", p.mime}};
+        picture_value = Json{{"alt", p.alt}, {"bytes", p.data.size()}, {"mime", p.mime}};
     }
-    out["spill"] = spill_of(*sheet, cell);
     const auto anchor = sheet->spill_anchor(row, col);
-    out["spilledFrom"] = anchor ? Json(anchor->to_a1()) : Json(nullptr);
-    out["style"] = style_to_json_value(style);
-    out["text"] = cell_view_text(book, *sheet, row, col);
-    out["type"] = has_picture ? std::string("picture") : std::string(kind_name(value.kind()));
-    out["value"] = value_to_json(value);
-    return out;
+    // Members in key order.
+    return SortedMembers()
+        .add("cell", cell.to_a1())
+        .add("comment", entry_at(*sheet->comments, cell, comment_to_json_value))
+        .add("formula", stored && stored->has_formula()
+                            ? Json("=" + std::string(stored->formula->text.view()))
+                            : Json(nullptr))
+        .add("hyperlink", entry_at(*sheet->hyperlinks, cell, hyperlink_to_json_value))
+        .add("input", stored && !has_picture ? stored->input_text() : std::string())
+        .add("merge", merge_of(*sheet, cell))
+        .add("picture", std::move(picture_value))
+        .add("spill", spill_of(*sheet, cell))
+        .add("spilledFrom", anchor ? Json(anchor->to_a1()) : Json(nullptr))
+        .add("style", style_to_json_value(style))
+        .add("text", cell_view_text(book, *sheet, row, col))
+        .add("type", has_picture ? std::string("picture") : std::string(kind_name(value.kind())))
+        .add("value", value_to_json(value))
+        .take();
 }
 
 }  // namespace calvix::engine
