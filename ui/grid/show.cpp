@@ -13,6 +13,7 @@
 #include "ui/grid/headings.h"
 #include "ui/grid/hover.h"
 #include "ui/grid/interaction_points.h"
+#include "ui/grid/outline_gutter.h"
 #include "ui/grid/quadrant.h"
 #include "ui/grid/quadrants.h"
 #include "ui/grid/scrollbars.h"
@@ -174,6 +175,7 @@ void show_grid(App& app, toolkit::Context& context) {
         painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
     }
     paint_headings(painter, g, sheet, selection, quadrants, palette);
+    paint_outline_gutter(painter, g, sheet, palette);
     painter.PopClipRect();
 
     // 12. Pointer input, then hover and cursors.
