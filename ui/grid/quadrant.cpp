@@ -57,12 +57,12 @@ void paint_gridlines(const QuadrantPaint& q) {
     for (std::uint32_t c = q.first_col; c <= q.last_col + 1; ++c) {
         // A hidden column has no line of its own: its neighbours' lines meet.
         if (c <= q.last_col && q.sheet.col_width(c) <= 0) continue;
-        const float x = std::round(g.col_x(c)) - 0.5f;
+        const float x = crisp_line(g.col_x(c));
         q.painter.AddLine(ImVec2(x, top), ImVec2(x, bottom), color, 1.0f);
     }
     for (std::uint32_t r = q.first_row; r <= q.last_row + 1; ++r) {
         if (r <= q.last_row && q.sheet.row_height(r) <= 0) continue;
-        const float y = std::round(g.row_y(r)) - 0.5f;
+        const float y = crisp_line(g.row_y(r));
         q.painter.AddLine(ImVec2(left, y), ImVec2(right, y), color, 1.0f);
     }
 }

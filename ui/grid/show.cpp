@@ -87,6 +87,8 @@ void show_grid(App& app, toolkit::Context& context) {
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
                          rect_contains(grid_rect, io.MousePos);
     state.grid_rect = grid_rect;
+    app.grid_rect =
+        toolkit::Rect{grid_rect.x0, grid_rect.y0, grid_rect.width(), grid_rect.height()};
 
     // 2.
     if (!active.sheet) return;
@@ -167,11 +169,11 @@ void show_grid(App& app, toolkit::Context& context) {
         painter.PopClipRect();
     }
     if (g.frozen_rows > 0) {
-        const float y = g.cells.y0 + g.frozen_height;
+        const float y = crisp_line(g.cells.y0 + g.frozen_height);
         painter.AddLine(ImVec2(g.cells.x0, y), ImVec2(g.cells.x1, y), kFreezeColor, 1.0f);
     }
     if (g.frozen_cols > 0) {
-        const float x = g.cells.x0 + g.frozen_width;
+        const float x = crisp_line(g.cells.x0 + g.frozen_width);
         painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
     }
     paint_headings(painter, g, sheet, selection, quadrants, palette);
