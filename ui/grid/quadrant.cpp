@@ -16,6 +16,7 @@
 #include "ui/grid/cell/cell_text_layout.h"
 #include "ui/grid/cell/effective_cell_style.h"
 #include "ui/grid/cell/icon_set_icon.h"
+#include "ui/grid/filter_buttons.h"
 #include "ui/theme/font_setup.h"
 #include "ui/theme/palette.h"
 
@@ -330,6 +331,10 @@ void paint_quadrant(const QuadrantPaint& q) {
         paint_borders(q, cp, rec, positions);
         paint_markers(q, rec);
     }
+
+    // 9. Filter buttons of header cells.
+    paint_header_filter_buttons(q.painter, g, sheet, q.first_row, q.last_row, q.first_col,
+                                q.last_col);
 }
 
 }  // namespace calvix::ui::grid
