@@ -13,6 +13,7 @@
 #include "ui/grid/headings.h"
 #include "ui/grid/hover.h"
 #include "ui/grid/interaction_points.h"
+#include "ui/grid/object_layer.h"
 #include "ui/grid/outline_gutter.h"
 #include "ui/grid/quadrant.h"
 #include "ui/grid/quadrants.h"
@@ -176,6 +177,8 @@ void show_grid(App& app, toolkit::Context& context) {
         const float x = crisp_line(g.cells.x0 + g.frozen_width);
         painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
     }
+    (void)paint_grid_objects(app, context, painter, g, *active.workbook, sheet, active.index,
+                             doc_id, palette);
     paint_headings(painter, g, sheet, selection, quadrants, palette);
     paint_outline_gutter(painter, g, sheet, palette);
     painter.PopClipRect();
