@@ -10,6 +10,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/grid/grid_tips.h"
 #include "ui/grid/headings.h"
 #include "ui/grid/hover.h"
 #include "ui/grid/interaction_points.h"
@@ -179,6 +180,7 @@ void show_grid(App& app, toolkit::Context& context) {
     }
     (void)paint_grid_objects(app, context, painter, g, *active.workbook, sheet, active.index,
                              doc_id, palette);
+    paint_grid_tips(app, context, painter, g, *active.workbook, sheet, selection.active);
     paint_headings(painter, g, sheet, selection, quadrants, palette);
     paint_outline_gutter(painter, g, sheet, palette);
     painter.PopClipRect();
