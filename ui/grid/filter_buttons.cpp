@@ -19,10 +19,6 @@ constexpr std::uint8_t kDropDownIcon = 47;
 // The drop-down icon turns into the filter mark on a filtered column.
 constexpr std::uint8_t kFilteredIconStep = 32;
 
-bool holds(const RangeRef& r, std::uint32_t row, std::uint32_t col) noexcept {
-    return row >= r.start.row && row <= r.end.row && col >= r.start.col && col <= r.end.col;
-}
-
 }  // namespace
 
 ScreenRect filter_button_rect(const GridGeometry& g, const model::Sheet& sheet, std::uint32_t row,
@@ -65,7 +61,7 @@ const model::Table* table_with_hidden_header(const GridGeometry& g, const model:
     if (sheet.view == model::SheetView::PageLayout || !(g.col_header_height > 0)) return nullptr;
     const model::Table* table = nullptr;
     for (const model::Table& t : *sheet.tables)
-        if (t.header_row && holds(t.range, row, col)) {
+        if (t.header_row && t.range.contains(row, col)) {
             table = &t;
             break;
         }

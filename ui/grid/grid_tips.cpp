@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "core/name_compare.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/icons.h"
@@ -25,21 +26,11 @@ constexpr ImU32 kTrace = IM_COL32(0x1F, 0x5F, 0xC9, 0xFF);
 constexpr std::uint8_t kDropDownIcon = 47;
 constexpr std::string_view kLinkHelp = "Click once to follow. Click and hold to select this cell.";
 
-bool holds(const RangeRef& r, CellRef c) noexcept {
-    return c.row >= r.start.row && c.row <= r.end.row && c.col >= r.start.col && c.col <= r.end.col;
-}
-
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) noexcept {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // The first validation of the sheet whose ranges hold the cell.
 const model::Validation* validation_at(const model::Sheet& sheet, CellRef cell) noexcept {
     for (const model::Validation& v : *sheet.validations)
         if (std::any_of(v.ranges.begin(), v.ranges.end(),
-                        [&](const RangeRef& r) { return holds(r, cell); }))
+                        [&](const RangeRef& r) { return r.contains(cell); }))
             return &v;
     return nullptr;
 }
@@ -127,7 +118,7 @@ std::vector<TraceArrow> trace_arrows(const GridGeometry& g, const model::Sheet& 
         if (!e.is_object()) continue;
         if (const auto it = e.find("sheet"); it != e.end()) {
             if (!it->is_string() ||
-                !ascii_equal_ignoring_case(it->get_ref<const std::string&>(), sheet.name))
+                !eq_ignore_ascii_case(it->get_ref<const std::string&>(), sheet.name))
                 continue;
         }
         const std::string* range_text = text_of(e, "range");

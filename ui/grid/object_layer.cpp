@@ -8,6 +8,7 @@
 
 #include "chart/view/grid_objects.h"
 #include "core/limits.h"
+#include "core/name_compare.h"
 #include "engine/display/cell_text.h"
 #include "formula/parser.h"
 #include "model/sheet.h"
@@ -28,12 +29,6 @@ constexpr ImU32 kPlaceholder = IM_COL32(0xD6, 0xD6, 0xD6, 0xFF);
 constexpr ImU32 kShadow = IM_COL32(0, 0, 0, 18);
 constexpr ImU32 kSeriesOutline = IM_COL32(0x2E, 0x6F, 0xD8, 0xFF);
 constexpr std::uint8_t kFilterIcon = 79;
-
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) noexcept {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 // The sheet's line offsets as the chart view asks for them.
 class AxisPositions final : public chart::SheetPositions {
@@ -97,7 +92,7 @@ std::optional<RangeRef> series_range(std::string_view text, const model::Sheet& 
     if (root.kind() != formula::ExprKind::Ref) return std::nullopt;
     if (root.sheet_kind() == formula::SheetTarget::Span) return std::nullopt;
     if (root.sheet_kind() == formula::SheetTarget::Named &&
-        !ascii_equal_ignoring_case(root.sheet_name(), sheet.name))
+        !eq_ignore_ascii_case(root.sheet_name(), sheet.name))
         return std::nullopt;
     const formula::RefArea a = root.area();
     const auto ordered = [](std::uint32_t x, std::uint32_t y) {
@@ -181,9 +176,8 @@ void paint_slicer(Painting& p, const model::Slicer& slicer, const ScreenRect& r)
         slicer_items(p.layer.workbook, p.layer.sheet_index, slicer);
     const auto chosen = [&](const std::string& item) {
         if (!slicer.selected) return true;
-        return std::any_of(
-            slicer.selected->begin(), slicer.selected->end(),
-            [&](const std::string& s) { return ascii_equal_ignoring_case(s, item); });
+        return std::any_of(slicer.selected->begin(), slicer.selected->end(),
+                           [&](const std::string& s) { return eq_ignore_ascii_case(s, item); });
     };
     const chart::SlicerLayout layout =
         chart::slicer_layout(chart_rect(r), z, items.size(), slicer.columns);
@@ -231,7 +225,7 @@ std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size
         if (s >= count) continue;
         const model::Sheet& sheet = workbook.sheet(s);
         for (const model::Table& table : *sheet.tables) {
-            if (!ascii_equal_ignoring_case(table.name, slicer.table)) continue;
+            if (!eq_ignore_ascii_case(table.name, slicer.table)) continue;
             const auto column = table.column_index(slicer.column);
             const auto rows = table.data_rows();
             if (!column || !rows) return out;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/name_compare.h"
 #include "engine/helpers/text_pieces.h"
 #include "model/styles/theme.h"
 #include "ui/app/icons.h"
@@ -39,15 +40,6 @@ constexpr std::array<IconName, 30> kIcons{{
     {"calculator", 78}, {"link", 68},      {"pen", 100},    {"share", 101},  {"settings", 103},
     {"home", 45},       {"save", 44},      {"theme", 93},   {"shapes", 67},  {"validation", 84},
 }};
-
-bool same_ascii_case_blind(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 ImU32 with_strength(ImU32 c, float strength) noexcept {
     const auto a = static_cast<std::uint32_t>(std::lround(float(c >> 24) * strength));
@@ -187,7 +179,7 @@ std::optional<ImU32> shape_color(const model::Color& color, const model::Theme& 
 
 std::optional<std::uint8_t> shape_icon_code(std::string_view name) noexcept {
     for (const IconName& icon : kIcons)
-        if (same_ascii_case_blind(icon.name, name)) return icon.code;
+        if (eq_ignore_ascii_case(icon.name, name)) return icon.code;
     return std::nullopt;
 }
 
