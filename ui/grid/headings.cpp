@@ -84,7 +84,7 @@ void caption_label(ImDrawList& painter, const GridGeometry& g, const FloatingHea
     const std::string_view text = caption.name;
     const ImVec2 extent =
         font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
-    const float right = caption.has_button ? caption.button.x0 - 2 : x1;
+    const float right = (caption.has_button ? caption.button.x0 : x1) - 2;
     const ImVec2 at(x0 + std::max(g.zoom / 0.8f, 0.75f) * 4,
                     (caption.top + caption.bottom - extent.y) * 0.5f);
     const ImVec4 clip(x0, caption.top, right, caption.bottom);
