@@ -169,6 +169,30 @@ TEST(ObjectLayer, ASelectedChartOutlinesItsDataOnThisSheetOnly) {
     }
 }
 
+TEST(ObjectLayer, AChartDrawsItsDataThroughTheChartView) {
+    ObjectFixture f;
+    for (const auto& [cell, value] :
+         {std::pair{"B2", "4"}, std::pair{"B3", "9"}, std::pair{"B4", "6"}, std::pair{"B5", "2"}})
+        f.run("cell.set", Json{{"cell", cell}, {"input", value}});
+    model::Chart chart;
+    chart.id = 8;
+    chart.anchor = anchor_at("D2", 320, 220);
+    model::Series series;
+    series.values = "$B$2:$B$5";
+    chart.series.push_back(series);
+    f.sheet_mut().charts.write().push_back(chart);
+    f.frame();
+    // Some of the chart's face is painted in a colour of its own: the bars.
+    const std::vector<unsigned> seen = f.lattice(f.rect_of(chart.anchor));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](unsigned c) {
+        const unsigned r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return std::max({r, g, b}) - std::min({r, g, b}) > 40;  // not a grey
+    }));
+    // Off-screen charts are skipped before any work; this one is on screen,
+    // so its face hides the cells' gridlines.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 0xE1E1E1u), 0);
+}
+
 TEST(ObjectLayer, APictureThatCannotBeDecodedShowsItsPlaceholder) {
     ObjectFixture f;
     model::Image picture;
