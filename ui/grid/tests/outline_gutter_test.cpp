@@ -100,7 +100,8 @@ TEST(OutlineGutter, NestedColumnGroupsNameTheirLetters) {
     group_cols(sheet, 2, 5, 2);  // C:F
     const GridGeometry g = GridGeometry::for_sheet(sheet, kArea, 0, 0);
     EXPECT_EQ(g.col_gutter_height, 15.0f * 3 + 3);
-    const auto d = details(layout_outline(g, sheet), false);
+    const OutlineLayout l = layout_outline(g, sheet);
+    const auto d = details(l, false);
     ASSERT_EQ(d.size(), 2u);
     // Groups come as they close: the inner one first.
     const auto [id, params] = outline_button_command(*d[0]);
