@@ -76,8 +76,10 @@ Json inspect_ui_state(const App& app, const toolkit::Context& context) {
     Json out = Json::object();
     out["ui"] = ui_state_object(app);
     out["window"] = window_size(context);
-    // No grid is drawn in this version, so it has no place on the screen.
-    out["grid"] = Json();
+    out["grid"] = app.grid_rect
+                      ? Json::array({number(app.grid_rect->x), number(app.grid_rect->y),
+                                     number(app.grid_rect->width), number(app.grid_rect->height)})
+                      : Json();
     out["scroll"] = Json::array({number(scroll_x), number(scroll_y)});
     out["editor"] = editor_object(app);
     out["dialog"] = dialog_object(app);

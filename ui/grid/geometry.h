@@ -12,6 +12,7 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,6 +40,14 @@ inline ScreenRect rect_of(ImVec2 min, ImVec2 max) noexcept {
 }
 inline bool rect_contains(const ScreenRect& r, ImVec2 p) noexcept {
     return p.x >= r.x0 && p.x < r.x1 && p.y >= r.y0 && p.y < r.y1;
+}
+
+// The coordinate to hand the toolkit for a 1-point line that fills exactly
+// the column (row) of pixels just before the rounded edge: the toolkit
+// centres a line half a point past the coordinates it is given, so a line
+// given at round(edge) - 0.5 would straddle two pixels at half strength.
+inline float crisp_line(float edge) noexcept {
+    return std::round(edge) - 1.0f;
 }
 
 // The outline groups of one axis and the deepest level present (0 to 7).

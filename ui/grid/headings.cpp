@@ -10,6 +10,7 @@
 
 #include "core/limits.h"
 #include "model/sheet.h"
+#include "ui/grid/filter_buttons.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::grid {
@@ -75,9 +76,26 @@ void centred_text(ImDrawList& painter, float size, ImVec2 min, ImVec2 max, ImU32
     painter.AddText(font, size, at, color, b, e, 0.0f, &clip);
 }
 
+// A table column's name in place of the column letters, left-aligned and
+// cut before its filter button, and the button.
+void caption_label(ImDrawList& painter, const GridGeometry& g, const FloatingHeaderCell& caption,
+                   float size, float x0, float x1, ImU32 color) {
+    ImFont* font = ImGui::GetFont();
+    const std::string_view text = caption.name;
+    const ImVec2 extent =
+        font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    const float right = (caption.has_button ? caption.button.x0 : x1) - 2;
+    const ImVec2 at(x0 + std::max(g.zoom / 0.8f, 0.75f) * 4,
+                    (caption.top + caption.bottom - extent.y) * 0.5f);
+    const ImVec4 clip(x0, caption.top, right, caption.bottom);
+    painter.AddText(font, size, at, color, text.data(), text.data() + text.size(), 0.0f, &clip);
+    if (caption.has_button) paint_filter_button(painter, caption.button, caption.filtered);
+}
+
 void column_headings(ImDrawList& painter, const GridGeometry& g, const model::Sheet& sheet,
                      const engine::Selection& selection, std::span<const GridQuadrant> quadrants,
-                     const HeadingColors& colors, float font_size) {
+                     std::span<const FloatingHeaderCell> captions, const HeadingColors& colors,
+                     float font_size) {
     const float top = g.cells.y0;
     const float h = g.col_header_height;
     std::vector<std::pair<std::uint32_t, float>> labelled;
@@ -113,9 +131,15 @@ void column_headings(ImDrawList& painter, const GridGeometry& g, const model::Sh
                 painter.AddLine(ImVec2(x1 + 1.5f, top - h + 3), ImVec2(x1 + 1.5f, top),
                                 colors.hidden);
             }
-            centred_text(painter, font_size, ImVec2(x0, top - h), ImVec2(x1, top),
-                         touch != Touch::None ? colors.selected_label : colors.label,
-                         column_letters(c));
+            const ImU32 label = touch != Touch::None ? colors.selected_label : colors.label;
+            const auto caption =
+                std::find_if(captions.begin(), captions.end(),
+                             [c](const FloatingHeaderCell& f) { return f.column == c; });
+            if (caption != captions.end())
+                caption_label(painter, g, *caption, font_size, x0, x1, label);
+            else
+                centred_text(painter, font_size, ImVec2(x0, top - h), ImVec2(x1, top), label,
+                             column_letters(c));
         }
         painter.PopClipRect();
     }
@@ -214,7 +238,9 @@ void paint_headings(ImDrawList& painter, const GridGeometry& g, const model::She
     painter.AddRectFilled(ImVec2(left, top - h), ImVec2(g.rect.x1, top), colors.band);
     painter.AddRectFilled(ImVec2(left - w, top), ImVec2(left, g.rect.y1), colors.band);
 
-    column_headings(painter, g, sheet, selection, quadrants, colors, font_size);
+    const std::vector<FloatingHeaderCell> captions =
+        floating_table_header(g, sheet, selection.active.row, selection.active.col);
+    column_headings(painter, g, sheet, selection, quadrants, captions, colors, font_size);
     row_headings(painter, g, sheet, selection, quadrants, colors, font_size);
 
     painter.AddRectFilled(ImVec2(left - w, top - h), ImVec2(left, top), colors.band);

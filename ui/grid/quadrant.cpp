@@ -16,6 +16,7 @@
 #include "ui/grid/cell/cell_text_layout.h"
 #include "ui/grid/cell/effective_cell_style.h"
 #include "ui/grid/cell/icon_set_icon.h"
+#include "ui/grid/filter_buttons.h"
 #include "ui/theme/font_setup.h"
 #include "ui/theme/palette.h"
 
@@ -57,12 +58,12 @@ void paint_gridlines(const QuadrantPaint& q) {
     for (std::uint32_t c = q.first_col; c <= q.last_col + 1; ++c) {
         // A hidden column has no line of its own: its neighbours' lines meet.
         if (c <= q.last_col && q.sheet.col_width(c) <= 0) continue;
-        const float x = std::round(g.col_x(c)) - 0.5f;
+        const float x = crisp_line(g.col_x(c));
         q.painter.AddLine(ImVec2(x, top), ImVec2(x, bottom), color, 1.0f);
     }
     for (std::uint32_t r = q.first_row; r <= q.last_row + 1; ++r) {
         if (r <= q.last_row && q.sheet.row_height(r) <= 0) continue;
-        const float y = std::round(g.row_y(r)) - 0.5f;
+        const float y = crisp_line(g.row_y(r));
         q.painter.AddLine(ImVec2(left, y), ImVec2(right, y), color, 1.0f);
     }
 }
@@ -330,6 +331,10 @@ void paint_quadrant(const QuadrantPaint& q) {
         paint_borders(q, cp, rec, positions);
         paint_markers(q, rec);
     }
+
+    // 9. Filter buttons of header cells.
+    paint_header_filter_buttons(q.painter, g, sheet, q.first_row, q.last_row, q.first_col,
+                                q.last_col);
 }
 
 }  // namespace calvix::ui::grid

@@ -10,9 +10,12 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/grid/grid_tips.h"
 #include "ui/grid/headings.h"
 #include "ui/grid/hover.h"
 #include "ui/grid/interaction_points.h"
+#include "ui/grid/object_layer.h"
+#include "ui/grid/outline_gutter.h"
 #include "ui/grid/quadrant.h"
 #include "ui/grid/quadrants.h"
 #include "ui/grid/scrollbars.h"
@@ -86,6 +89,8 @@ void show_grid(App& app, toolkit::Context& context) {
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
                          rect_contains(grid_rect, io.MousePos);
     state.grid_rect = grid_rect;
+    app.grid_rect =
+        toolkit::Rect{grid_rect.x0, grid_rect.y0, grid_rect.width(), grid_rect.height()};
 
     // 2.
     if (!active.sheet) return;
@@ -166,14 +171,18 @@ void show_grid(App& app, toolkit::Context& context) {
         painter.PopClipRect();
     }
     if (g.frozen_rows > 0) {
-        const float y = g.cells.y0 + g.frozen_height;
+        const float y = crisp_line(g.cells.y0 + g.frozen_height);
         painter.AddLine(ImVec2(g.cells.x0, y), ImVec2(g.cells.x1, y), kFreezeColor, 1.0f);
     }
     if (g.frozen_cols > 0) {
-        const float x = g.cells.x0 + g.frozen_width;
+        const float x = crisp_line(g.cells.x0 + g.frozen_width);
         painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
     }
+    (void)paint_grid_objects(app, context, painter, g, *active.workbook, sheet, active.index,
+                             doc_id, palette);
+    paint_grid_tips(app, context, painter, g, *active.workbook, sheet, selection.active);
     paint_headings(painter, g, sheet, selection, quadrants, palette);
+    paint_outline_gutter(painter, g, sheet, palette);
     painter.PopClipRect();
 
     // 12. Pointer input, then hover and cursors.

@@ -214,6 +214,9 @@ TEST_F(UiInspect, DescribesTheStateAsItIs) {
     EXPECT_EQ(state.size(), 15u);
     EXPECT_EQ(state["window"], Json::array({1440, 900}));
     EXPECT_EQ(state["grid"], nullptr);
+    app.grid_rect = toolkit::Rect{10, 20.5f, 300, 400};
+    EXPECT_EQ(result("ui.inspect")["grid"], Json::array({10, 20.5, 300, 400}));
+    app.grid_rect.reset();
     EXPECT_EQ(state["editor"], nullptr);
     EXPECT_EQ(state["mode"], "Ready");
     EXPECT_EQ(state["documents"], Json::array({{{"dirty", false}, {"title", "Book1"}}}));

@@ -22,11 +22,13 @@ struct PaintFixture : GridFixture {
     }
     unsigned at(ImVec2 p) { return rgb_at(last_draw, p); }
     // Whether any probe across the cell's inside (left to right, middle
-    // height) sees a colour other than `background`.
+    // height) sees a colour other than `background` or the gridlines' (whose
+    // anti-aliased fringe the probe counts as solid).
     bool has_ink(const ScreenRect& r, unsigned background = 0xFFFFFF) {
         for (float x = r.x0 + 2; x < r.x1 - 2; x += 0.5f)
             for (float y = r.y0 + 3; y < r.y1 - 3; y += 1.0f)
-                if (at(ImVec2(x, y)) != background) return true;
+                if (const unsigned c = at(ImVec2(x, y)); c != background && c != 0xE1E1E1u)
+                    return true;
         return false;
     }
     void set(const char* a1, const char* input) {
@@ -62,8 +64,8 @@ TEST(GridPaint, FilledCellAndFrozenSplit) {
     EXPECT_EQ(f.at(PaintFixture::centre(f.cell("B2"))), 0xFFC000u);
     EXPECT_EQ(f.at(PaintFixture::centre(f.cell("A2"))), 0xFFFFFFu);
     const GridGeometry& g = f.geometry();
-    const float split_y = g.cells.y0 + g.frozen_height;
-    const float split_x = g.cells.x0 + g.frozen_width;
+    const float split_y = std::round(g.cells.y0 + g.frozen_height) - 0.5f;
+    const float split_x = std::round(g.cells.x0 + g.frozen_width) - 0.5f;
     EXPECT_EQ(f.at(ImVec2(g.cells.x0 + 300, split_y)), 0x969696u);
     EXPECT_EQ(f.at(ImVec2(split_x, g.cells.y0 + 200)), 0x969696u);
 }
