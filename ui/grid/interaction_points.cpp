@@ -1,14 +1,24 @@
-// ui/grid/interaction_points.cpp — the hand-over points of the grid frame;
-// see the header for why they are empty in this version.
+// ui/grid/interaction_points.cpp — the hand-over points of the grid frame.
 #include "ui/grid/interaction_points.h"
+
+#include "ui/grid/interact/grid_interact.h"
+#include "ui/grid/interact/selection_overlay.h"
 
 namespace calvix::ui::grid {
 
-void paint_selection_overlay(ImDrawList&, const GridGeometry&, const model::Sheet&,
-                             const engine::Selection&, const theme::Palette&, App&,
-                             const GridQuadrant&) {}
+void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
+                             const GridGeometry& geometry, const model::Sheet& sheet,
+                             const engine::Selection& selection, const theme::Palette& palette,
+                             App& app, const GridQuadrant& q) {
+    const ScreenRect current = glided_current_rect(app, &context, geometry, sheet, selection);
+    paint_selection_overlay(OverlayPane{painter, geometry, sheet, selection, palette, app, current,
+                                        q.first_row, q.last_row, q.first_col, q.last_col});
+}
 
-void interact_grid(App&, toolkit::Context&, const GridGeometry&, const model::Sheet&) {}
+void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
+                   const GridGeometry& geometry, const model::Sheet& sheet) {
+    grid_interact(app, context, response, geometry, sheet);
+}
 
 void grid_popups(App&, toolkit::Context&) {}
 
