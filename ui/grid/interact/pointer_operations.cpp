@@ -13,7 +13,6 @@
 #include "ui/app/app.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
-#include "ui/formula_text/formula_references.h"
 #include "ui/grid/interact/drag_step.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/selection/drag_targets.h"
@@ -43,6 +42,27 @@ bool whole_rows(const RangeRef& r) noexcept {
 std::uint32_t step_clamped(std::uint32_t base, std::int64_t step, std::uint32_t last) noexcept {
     const std::int64_t v = static_cast<std::int64_t>(base) + step;
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, last));
+}
+
+// The reference the latest pointing inserted, read back from the text: its
+// written sheet (unquoted) and its range.
+struct PointedRange {
+    std::optional<std::string> sheet;
+    RangeRef range;
+};
+std::optional<PointedRange> pointed_range(const CellEditor& editor) {
+    const auto [from, to] = *editor.reference_span;
+    if (from > to || to > editor.text.size()) return std::nullopt;
+    std::string_view text = std::string_view(editor.text).substr(from, to - from);
+    PointedRange out;
+    if (const std::size_t bang = text.rfind('!'); bang != std::string_view::npos) {
+        out.sheet = unquote_sheet_name(text.substr(0, bang));
+        text.remove_prefix(bang + 1);
+    }
+    const auto range = parse_range_ref(text);
+    if (!range) return std::nullopt;
+    out.range = *range;
+    return out;
 }
 
 }  // namespace
@@ -112,20 +132,17 @@ bool point_header_reference(App& app, const model::Workbook& workbook, std::stri
     CellEditor& editor = *app.cell_edit;
     RangeRef target = range;
     if (shift && editor.reference_span) {
-        for (const FormulaReference& ref : formula_references(editor.text)) {
-            if (ref.start != editor.reference_span->first || ref.end != editor.reference_span->second)
-                continue;
-            const bool on_shown = ref.sheet ? workbook.sheet_index(*ref.sheet) == shown
-                                            : editor.sheet == shown;
-            if (!on_shown) break;
-            if (whole_columns(ref.range) && whole_columns(range)) {
-                target.start.col = std::min(ref.range.start.col, range.start.col);
-                target.end.col = std::max(ref.range.end.col, range.end.col);
-            } else if (whole_rows(ref.range) && whole_rows(range)) {
-                target.start.row = std::min(ref.range.start.row, range.start.row);
-                target.end.row = std::max(ref.range.end.row, range.end.row);
+        if (const auto pointed = pointed_range(editor)) {
+            const bool on_shown = pointed->sheet ? workbook.sheet_index(*pointed->sheet) == shown
+                                                 : editor.sheet == shown;
+            const RangeRef& was = pointed->range;
+            if (on_shown && whole_columns(was) && whole_columns(range)) {
+                target.start.col = std::min(was.start.col, range.start.col);
+                target.end.col = std::max(was.end.col, range.end.col);
+            } else if (on_shown && whole_rows(was) && whole_rows(range)) {
+                target.start.row = std::min(was.start.row, range.start.row);
+                target.end.row = std::max(was.end.row, range.end.row);
             }
-            break;
         }
     }
     const std::string text = pointed_reference_text(target, editor.sheet, shown, sheet_name);
