@@ -3,6 +3,7 @@
 
 #include "ui/grid/interact/grid_interact.h"
 #include "ui/grid/interact/selection_overlay.h"
+#include "ui/grid/menus/grid_menus.h"
 
 namespace calvix::ui::grid {
 
@@ -20,6 +21,10 @@ void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
     grid_interact(app, context, response, geometry, sheet);
 }
 
-void grid_popups(App&, toolkit::Context&) {}
+void grid_popups(App& app, toolkit::Context& context) {
+    show_header_menu(app, context);
+    show_cell_menu(app, context);
+    show_fill_menu(app, context);
+}
 
 }  // namespace calvix::ui::grid
