@@ -3,7 +3,11 @@
 
 #include "ui/grid/interact/grid_interact.h"
 #include "ui/grid/interact/selection_overlay.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
 #include "ui/grid/menus/grid_menus.h"
+#include "ui/grid/menus/smart_tags.h"
+#include "ui/grid/view_state.h"
 
 namespace calvix::ui::grid {
 
@@ -25,6 +29,14 @@ void grid_popups(App& app, toolkit::Context& context) {
     show_header_menu(app, context);
     show_cell_menu(app, context);
     show_fill_menu(app, context);
+    const GridViewState& state = grid_view_state(context);
+    auto doc = app.engine->active_document();
+    if (!state.geometry || !doc) return;
+    const engine::WorkbookPtr workbook = (*doc)->workbook_ptr();
+    if ((*doc)->active_sheet() >= workbook->sheets.size()) return;
+    const model::Sheet& sheet = workbook->sheet((*doc)->active_sheet());
+    fill_options_tag(app, context, *state.geometry, sheet);
+    error_check_tag(app, context, *state.geometry, sheet);
 }
 
 }  // namespace calvix::ui::grid

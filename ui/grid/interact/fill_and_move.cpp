@@ -9,6 +9,7 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/grid/interact/pointer_context.h"
+#include "ui/grid/menus/smart_tags.h"
 #include "ui/grid/selection/drag_targets.h"
 #include "ui/toolkit/context.h"
 
@@ -78,7 +79,7 @@ void fill_handle_release(App& app, const FillHandleDrag& d, const PointerContext
             "edit.autoFill",
             Json{{"source", source.to_a1()}, {"target", d.target.to_a1()}, {"mode", mode}});
         show_failure(app, r);
-        if (r) app.last_fill = LastFill{c.document, c.sheet_index, source, d.target};
+        if (r) remember_fill(app, source, d.target);
         return;
     }
     if (!c.pointer || c.context->consume_key(toolkit::Key::Escape)) return;

@@ -124,12 +124,15 @@ struct LastClick {
     std::uint32_t col = 0;
     double time_ms = 0;
 };
-// The last fill a drag ran, for the Auto Fill Options tag.
+// The last fill a drag ran, for the Auto Fill Options tag, with what tells
+// whether anything happened since: the document's edit count and undo length.
 struct LastFill {
-    std::uint64_t document = 0;
-    std::uint64_t sheet = 0;
     RangeRef source;
     RangeRef target;
+    std::uint64_t document = 0;
+    std::uint64_t sheet = 0;
+    std::uint64_t edit_count = 0;
+    std::uint64_t undo_length = 0;
 };
 
 }  // namespace calvix::ui::grid
