@@ -5,6 +5,7 @@
 #include "ui/grid/interact/selection_overlay.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/grid/menus/filter_dropdown.h"
 #include "ui/grid/menus/grid_menus.h"
 #include "ui/grid/menus/smart_tags.h"
 #include "ui/grid/view_state.h"
@@ -26,6 +27,7 @@ void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
 }
 
 void grid_popups(App& app, toolkit::Context& context) {
+    show_filter_dropdown(app, context);
     show_header_menu(app, context);
     show_cell_menu(app, context);
     show_fill_menu(app, context);
