@@ -1,10 +1,10 @@
 // ui/grid/interaction_points.cpp — the hand-over points of the grid frame.
 #include "ui/grid/interaction_points.h"
 
-#include "ui/grid/interact/grid_interact.h"
-#include "ui/grid/interact/selection_overlay.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/grid/interact/grid_interact.h"
+#include "ui/grid/interact/selection_overlay.h"
 #include "ui/grid/menus/filter_dropdown.h"
 #include "ui/grid/menus/grid_menus.h"
 #include "ui/grid/menus/smart_tags.h"

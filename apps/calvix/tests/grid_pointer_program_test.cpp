@@ -40,7 +40,10 @@ class GridPointerProgram : public testing::ControlProgram {
     // The centre of a cell in window points (a click on it).
     std::pair<float, float> centre(Agent& agent, const std::string& cell) {
         const Json r = until(
-            agent, [&] { return agent.request("ui.cell.click", {{"cell", cell}}); },
+            agent,
+            [&] {
+                return agent.request("ui.cell.click", {{"cell", cell}});
+            },
             [](const Json& j) { return j.value("ok", false); });
         EXPECT_EQ(r["ok"], true) << r.dump();
         return {r["result"].value("x", 0.0f), r["result"].value("y", 0.0f)};

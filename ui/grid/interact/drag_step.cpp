@@ -55,7 +55,8 @@ void resize_row_frame(App& app, const ResizeRowDrag& d, const PointerContext& c)
 // Whole rows (columns) from the anchor to the line under the pointer,
 // unclamped, every dragged frame.
 void select_lines_frame(App& app, const PointerContext& c, bool rows, std::uint32_t anchor) {
-    const std::uint32_t at = rows ? c.geometry->row_at(c.pointer->y) : c.geometry->col_at(c.pointer->x);
+    const std::uint32_t at =
+        rows ? c.geometry->row_at(c.pointer->y) : c.geometry->col_at(c.pointer->x);
     const std::uint32_t lo = std::min(anchor, at), hi = std::max(anchor, at);
     const RangeRef range = rows ? RangeRef{CellRef{lo, 0}, CellRef{hi, kLastCol}}
                                 : RangeRef{CellRef{0, lo}, CellRef{kLastRow, hi}};
@@ -67,16 +68,14 @@ void select_lines_frame(App& app, const PointerContext& c, bool rows, std::uint3
 
 std::optional<HeaderBorder> column_border_at(const GridGeometry& g, const model::Sheet& sheet,
                                              float x) {
-    return border_near(g.col_at(x), x, 4.0f, [&](std::uint32_t k) {
-        return g.col_x(k) + sheet.col_width(k) * g.zoom;
-    });
+    return border_near(g.col_at(x), x, 4.0f,
+                       [&](std::uint32_t k) { return g.col_x(k) + sheet.col_width(k) * g.zoom; });
 }
 
 std::optional<HeaderBorder> row_border_at(const GridGeometry& g, const model::Sheet& sheet,
                                           float y) {
-    return border_near(g.row_at(y), y, 3.0f, [&](std::uint32_t k) {
-        return g.row_y(k) + sheet.row_height(k) * g.zoom;
-    });
+    return border_near(g.row_at(y), y, 3.0f,
+                       [&](std::uint32_t k) { return g.row_y(k) + sheet.row_height(k) * g.zoom; });
 }
 
 void coalesce_drag_undo(App& app) {
@@ -109,7 +108,8 @@ bool header_border_double_click(App& app, const PointerContext& c) {
     std::optional<std::pair<std::string, Json>> command;
     if (c.on_column_header) {
         if (const auto b = column_border_at(*c.geometry, *c.sheet, p.x)) {
-            const std::string cols = RangeRef{CellRef{0, b->index}, CellRef{kLastRow, b->index}}.to_a1();
+            const std::string cols =
+                RangeRef{CellRef{0, b->index}, CellRef{kLastRow, b->index}}.to_a1();
             if (c.sheet->col_width(b->index) <= 0)
                 command = {"home.unhideColumns", Json{{"cols", cols}}};
             else if (in_whole_columns(c.ranges, b->index))

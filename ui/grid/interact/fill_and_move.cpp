@@ -83,8 +83,9 @@ void fill_handle_release(App& app, const FillHandleDrag& d, const PointerContext
         return;
     }
     if (!c.pointer || c.context->consume_key(toolkit::Key::Escape)) return;
-    app.fill_menu = FillMenuRequest{source, d.target, ScreenPoint{c.mirror(c.pointer->x), c.pointer->y},
-                                    c.context->frame_number()};
+    app.fill_menu =
+        FillMenuRequest{source, d.target, ScreenPoint{c.mirror(c.pointer->x), c.pointer->y},
+                        c.context->frame_number()};
 }
 
 void move_cells_release(App& app, const MoveCellsDrag& d, const PointerContext& c) {
@@ -95,9 +96,10 @@ void move_cells_release(App& app, const MoveCellsDrag& d, const PointerContext& 
 
 void move_columns_release(App& app, const MoveColumnsDrag& d) {
     if (!d.moved) return;
-    const std::string cols = column_letters(d.source.start.col) + ":" + column_letters(d.source.end.col);
-    show_failure(app, app.execute_command("sheet.moveColumns",
-                                          Json{{"cols", cols}, {"before", d.before}}));
+    const std::string cols =
+        column_letters(d.source.start.col) + ":" + column_letters(d.source.end.col);
+    show_failure(
+        app, app.execute_command("sheet.moveColumns", Json{{"cols", cols}, {"before", d.before}}));
 }
 
 void freeze_split_release(App& app, const FreezeSplitDrag& d, const PointerContext& c) {
@@ -110,7 +112,8 @@ void freeze_split_release(App& app, const FreezeSplitDrag& d, const PointerConte
 
 void fill_handle_double_click(App& app, const PointerContext& c) {
     const RangeRef s = c.last_range;
-    const std::uint32_t limit = std::min<std::uint64_t>(std::uint64_t{s.end.row} + 1'000'000, kLastRow);
+    const std::uint32_t limit =
+        std::min<std::uint64_t>(std::uint64_t{s.end.row} + 1'000'000, kLastRow);
     app.grid_drag.reset();
     app.cell_drag_active = false;
     if (s.end.row >= limit) return;

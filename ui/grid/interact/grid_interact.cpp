@@ -136,7 +136,8 @@ void column_header_press(App& app, const PointerContext& c, ImVec2 p, bool drag_
         return;
     }
     const std::uint32_t anchor = c.shift ? c.anchor.col : col;
-    const RangeRef cols{CellRef{0, std::min(anchor, col)}, CellRef{kLastRow, std::max(anchor, col)}};
+    const RangeRef cols{CellRef{0, std::min(anchor, col)},
+                        CellRef{kLastRow, std::max(anchor, col)}};
     select_header_range(app, cols, c.command, CellRef{g.row_at(g.cells.y0 + 1), col});
     app.grid_drag.state = SelectColumnsDrag{anchor};
 }
@@ -200,12 +201,12 @@ void secondary_click(App& app, const PointerContext& c) {
         for (const RangeRef& r : c.ranges)
             held = held || (r.start.row == 0 && r.end.row == kLastRow && r.contains(0, col));
         if (!held)
-            select_set(app, Json{{"range", RangeRef{CellRef{0, col}, CellRef{kLastRow, col}}.to_a1()}});
+            select_set(app,
+                       Json{{"range", RangeRef{CellRef{0, col}, CellRef{kLastRow, col}}.to_a1()}});
         app.header_menu = HeaderMenuRequest{at, true, frame};
     } else if (c.on_row_header) {
         const std::uint32_t row = g.row_at(p.y);
-        if (!in_whole_rows(c.ranges, row))
-            select_set(app, Json{{"range", resized_rows({}, row)}});
+        if (!in_whole_rows(c.ranges, row)) select_set(app, Json{{"range", resized_rows({}, row)}});
         app.header_menu = HeaderMenuRequest{at, false, frame};
     } else if (!c.on_corner) {
         app.cell_menu = CellMenuRequest{at, frame};
@@ -223,7 +224,8 @@ void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
     const PointerContext c = build_pointer_context(
         context, response, geometry, sheet, (*doc)->workbook_ptr(), (*doc)->id,
         (*doc)->active_sheet(), selection.ranges, selection.active, selection.anchor);
-    const bool primary_press = response.clicked || (response.drag_started && !response.secondary_press);
+    const bool primary_press =
+        response.clicked || (response.drag_started && !response.secondary_press);
 
     // Slicers, objects and ink come with the objects on the grid; a press
     // on the cells always misses them here.

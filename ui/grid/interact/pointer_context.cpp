@@ -37,9 +37,8 @@ SelectionHitAreas selection_hit_areas(const GridGeometry& g, const model::Sheet&
 PointerContext build_pointer_context(toolkit::Context& context, const GridResponse& response,
                                      const GridGeometry& geometry, const model::Sheet& sheet,
                                      engine::WorkbookPtr workbook, std::uint64_t document,
-                                     std::uint64_t sheet_index,
-                                     const std::vector<RangeRef>& ranges, CellRef active,
-                                     CellRef anchor) {
+                                     std::uint64_t sheet_index, const std::vector<RangeRef>& ranges,
+                                     CellRef active, CellRef anchor) {
     const ImGuiIO& io = ImGui::GetIO();
     PointerContext c;
     c.ranges = ranges;

@@ -75,8 +75,7 @@ SelectionHitAreas selection_hit_areas(const GridGeometry& geometry, const model:
 PointerContext build_pointer_context(toolkit::Context& context, const GridResponse& response,
                                      const GridGeometry& geometry, const model::Sheet& sheet,
                                      engine::WorkbookPtr workbook, std::uint64_t document,
-                                     std::uint64_t sheet_index,
-                                     const std::vector<RangeRef>& ranges, CellRef active,
-                                     CellRef anchor);
+                                     std::uint64_t sheet_index, const std::vector<RangeRef>& ranges,
+                                     CellRef active, CellRef anchor);
 
 }  // namespace calvix::ui::grid

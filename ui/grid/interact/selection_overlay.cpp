@@ -22,8 +22,7 @@ constexpr ImU32 kFillPreview = IM_COL32(0x5A, 0x5A, 0x5A, 0xFF);
 constexpr ImU32 kMovePreview = IM_COL32(0x6E, 0x6E, 0x6E, 0xFF);
 
 bool finite(const ScreenRect& r) {
-    return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) &&
-           std::isfinite(r.y1);
+    return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
 }
 
 bool usable(const ScreenRect& r) {
@@ -47,7 +46,8 @@ RangeRef current_range(const engine::Selection& s) {
 // A closed dashed path through the corners of `r`, starting at the top-left.
 void dashed_rect(ImDrawList& painter, const ScreenRect& r, ImU32 colour, float thickness,
                  float dash, float gap, float phase) {
-    const ImVec2 corners[5] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}, {r.x0, r.y0}};
+    const ImVec2 corners[5] = {
+        {r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}, {r.x0, r.y0}};
     const float period = dash + gap;
     // Distance along the pattern at the path's start.
     float along = std::fmod(period - std::fmod(phase, period), period);
@@ -96,13 +96,12 @@ void paint_references(const OverlayPane& p) {
     auto doc = app.engine->active_document();
     if (!doc || (*doc)->id != editor.document) return;
     const model::Workbook& wb = (*doc)->workbook();
-    const std::string_view edited_sheet =
-        editor.sheet < wb.sheets.size() ? std::string_view(wb.sheet(editor.sheet).name)
-                                        : std::string_view(p.sheet.name);
-    const theme::Color colours[8] = {p.palette.hue_fixed_1, p.palette.hue_fixed_2,
-                                     p.palette.hue_fixed_3, p.palette.hue_fixed_4,
-                                     p.palette.hue_fixed_5, p.palette.hue_fixed_6,
-                                     p.palette.hue_fixed_7, p.palette.hue_fixed_8};
+    const std::string_view edited_sheet = editor.sheet < wb.sheets.size()
+                                              ? std::string_view(wb.sheet(editor.sheet).name)
+                                              : std::string_view(p.sheet.name);
+    const theme::Color colours[8] = {
+        p.palette.hue_fixed_1, p.palette.hue_fixed_2, p.palette.hue_fixed_3, p.palette.hue_fixed_4,
+        p.palette.hue_fixed_5, p.palette.hue_fixed_6, p.palette.hue_fixed_7, p.palette.hue_fixed_8};
     for (const FormulaReference& ref : formula_references(editor.text)) {
         const std::string_view on = ref.sheet ? std::string_view(*ref.sheet) : edited_sheet;
         if (!eq_ignore_ascii_case(on, p.sheet.name) || !visible(p, ref.range)) continue;
@@ -152,14 +151,15 @@ void paint_previews(const OverlayPane& p, const RangeRef& current) {
     const GridDragState& drag = p.app.grid_drag.state;
     if (const auto* d = std::get_if<FillHandleDrag>(&drag); d && d->has_target) {
         if (visible(p, d->target))
-            dashed_rect(p.painter, p.geometry.range_rect(p.sheet, d->target), kFillPreview, 1.5f,
-                        4, 3, 0);
+            dashed_rect(p.painter, p.geometry.range_rect(p.sheet, d->target), kFillPreview, 1.5f, 4,
+                        3, 0);
     } else if (const auto* d = std::get_if<MoveCellsDrag>(&drag); d && d->has_target) {
         const std::uint64_t rows = std::uint64_t{current.end.row} - current.start.row;
         const std::uint64_t cols = std::uint64_t{current.end.col} - current.start.col;
         const CellRef a = d->target;
-        const CellRef b{static_cast<std::uint32_t>(std::min<std::uint64_t>(a.row + rows, kLastRow)),
-                        static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col + cols, kLastCol))};
+        const CellRef b{
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(a.row + rows, kLastRow)),
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col + cols, kLastCol))};
         const RangeRef block{CellRef{std::min(a.row, b.row), std::min(a.col, b.col)},
                              CellRef{std::max(a.row, b.row), std::max(a.col, b.col)}};
         if (visible(p, block)) {
@@ -181,9 +181,9 @@ void paint_marquee(const OverlayPane& p) {
     if (!visible(p, clip->copied_range)) return;
     const double phase = std::max(0.0, std::fmod(ImGui::GetTime() / 0.12, 8.0));
     const ImU32 colour = p.palette.accent_fixed.packed();
-    const std::vector<RangeRef> ranges =
-        clip->source_ranges.empty() ? std::vector<RangeRef>{clip->copied_range}
-                                    : clip->source_ranges;
+    const std::vector<RangeRef> ranges = clip->source_ranges.empty()
+                                             ? std::vector<RangeRef>{clip->copied_range}
+                                             : clip->source_ranges;
     for (const RangeRef& r : ranges) {
         const ScreenRect s = p.geometry.range_rect(p.sheet, r);
         if (!finite(s)) continue;

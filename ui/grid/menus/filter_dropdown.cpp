@@ -104,7 +104,9 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
         if (filter_matches(v, needle) && !v.checked) all = false;
     if (ImGui::Checkbox(needle.empty() ? "(Select All)" : "(Select All Search Results)", &all))
         select_all_matching(*values, needle, all);
-    ImGui::BeginChild("##filter_values", ImVec2(230, std::min(220.0f, 24.0f * static_cast<float>(values->size()) + 8)));
+    ImGui::BeginChild(
+        "##filter_values",
+        ImVec2(230, std::min(220.0f, 24.0f * static_cast<float>(values->size()) + 8)));
     int index = 0;
     for (FilterValue& v : *values) {
         if (!filter_matches(v, needle)) {
@@ -120,7 +122,8 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     context.memory().insert(ids.search, search);
     ImGui::Separator();
 
-    if (ImGui::Button("Clear Filter")) run("data.filterBy", Json{{"column", letters}, {"clear", true}});
+    if (ImGui::Button("Clear Filter"))
+        run("data.filterBy", Json{{"column", letters}, {"clear", true}});
     buttons[2] = ImGui::GetItemID();
     ImGui::SameLine();
     const bool any_checked = std::any_of(values->begin(), values->end(), [&](const FilterValue& v) {
@@ -185,7 +188,8 @@ void show_filter_dropdown(App& app, toolkit::Context& context) {
         enter = context.consume_key(toolkit::Key::Enter);
 
     ImGui::SetNextWindowPos(ImVec2(request.at.x - 180, request.at.y + 10));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(230, 0), ImVec2(230 + 2 * ImGui::GetStyle().WindowPadding.x, FLT_MAX));
+    ImGui::SetNextWindowSizeConstraints(
+        ImVec2(230, 0), ImVec2(230 + 2 * ImGui::GetStyle().WindowPadding.x, FLT_MAX));
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                         ImGuiWindowFlags_AlwaysAutoResize |
                                         ImGuiWindowFlags_NoSavedSettings;
@@ -203,8 +207,9 @@ void show_filter_dropdown(App& app, toolkit::Context& context) {
     ImGui::End();
 
     bool close = outcome.close;
-    if (!close) close = context.consume_key(toolkit::Key::Escape) ||
-                        context.frame_input().viewport.focused == false;
+    if (!close)
+        close = context.consume_key(toolkit::Key::Escape) ||
+                context.frame_input().viewport.focused == false;
     if (!close && already_open) {
         const ImGuiIO& io = ImGui::GetIO();
         const bool pressed = io.MouseClicked[0] || io.MouseClicked[1] || io.MouseClicked[2];

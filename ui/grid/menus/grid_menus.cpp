@@ -135,8 +135,8 @@ bool source_is_date(const App& app, CellRef cell) {
     const model::Sheet& sheet = wb.sheet(index);
     const model::Cell* c = sheet.cells.get(cell.row, cell.col);
     if (!c || c->has_formula() || !c->value.is_number()) return false;
-    const auto format =
-        numfmt::compile_number_format_cached(wb.styles->get(sheet.style_at(cell.row, cell.col)).num_fmt.view());
+    const auto format = numfmt::compile_number_format_cached(
+        wb.styles->get(sheet.style_at(cell.row, cell.col)).num_fmt.view());
     return format && format->category() == numfmt::kCategoryDate;
 }
 
@@ -172,9 +172,10 @@ void run_menu_item(App& app, toolkit::Context& context, std::string_view id) {
 void run_fill_choice(App& app, std::string_view id, const RangeRef& source,
                      const RangeRef& target) {
     if (id != "ui:series") {
-        const CommandOutcome r = app.execute_command(
-            "edit.autoFill",
-            Json{{"source", source.to_a1()}, {"target", target.to_a1()}, {"mode", std::string(id)}});
+        const CommandOutcome r =
+            app.execute_command("edit.autoFill", Json{{"source", source.to_a1()},
+                                                      {"target", target.to_a1()},
+                                                      {"mode", std::string(id)}});
         if (!r) app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
         return;
     }
@@ -182,9 +183,8 @@ void run_fill_choice(App& app, std::string_view id, const RangeRef& source,
                                 std::min(source.start.col, target.start.col)},
                         CellRef{std::max(source.end.row, target.end.row),
                                 std::max(source.end.col, target.end.col)}};
-    (void)engine::run_command_text(
-        *app.engine, "selection.set",
-        Json{{"range", both.to_a1()}, {"active", source.start.to_a1()}});
+    (void)engine::run_command_text(*app.engine, "selection.set",
+                                   Json{{"range", both.to_a1()}, {"active", source.start.to_a1()}});
     const bool columns = target.end.col - target.start.col == source.end.col - source.start.col;
     app.open_dialog_by_name("series", Json{{"direction", columns ? "columns" : "rows"}});
 }
@@ -194,8 +194,8 @@ void show_header_menu(App& app, toolkit::Context& context) {
     const HeaderMenuRequest request = *app.header_menu;
     const bool already_open = request.frame != context.frame_number();
     const auto items = header_menu_items(active_copy_mark(app), !request.columns);
-    const PopupFrame p = menu_popup("header_menu", request.at, 190, ImVec2(180, 20), items,
-                                    app.ui_state.language);
+    const PopupFrame p =
+        menu_popup("header_menu", request.at, 190, ImVec2(180, 20), items, app.ui_state.language);
     if (p.clicked) {
         app.header_menu.reset();
         run_menu_item(app, context, *p.clicked);
@@ -211,11 +211,12 @@ void show_cell_menu(App& app, toolkit::Context& context) {
     if (auto doc = app.engine->active_document()) {
         const model::Workbook& wb = (*doc)->workbook();
         if ((*doc)->active_sheet() < wb.sheets.size())
-            details = offers_show_details(wb.sheet((*doc)->active_sheet()), (*doc)->selection.active);
+            details =
+                offers_show_details(wb.sheet((*doc)->active_sheet()), (*doc)->selection.active);
     }
     const auto items = cell_menu_items(active_copy_mark(app), details);
-    const PopupFrame p = menu_popup("cell_context", request.at, 200, ImVec2(190, 20), items,
-                                    app.ui_state.language);
+    const PopupFrame p =
+        menu_popup("cell_context", request.at, 200, ImVec2(190, 20), items, app.ui_state.language);
     if (p.clicked) {
         app.cell_menu.reset();
         run_menu_item(app, context, *p.clicked);
@@ -231,8 +232,8 @@ void show_fill_menu(App& app, toolkit::Context& context) {
     const FillMenuRequest request = *app.fill_menu;
     const bool already_open = request.frame != context.frame_number();
     const auto items = fill_menu_items(source_is_date(app, request.source.start));
-    const PopupFrame p = menu_popup("fill_menu", request.at, 190, ImVec2(180, 20), items,
-                                    app.ui_state.language);
+    const PopupFrame p =
+        menu_popup("fill_menu", request.at, 190, ImVec2(180, 20), items, app.ui_state.language);
     if (p.clicked) {
         app.fill_menu.reset();
         run_fill_choice(app, *p.clicked, request.source, request.target);

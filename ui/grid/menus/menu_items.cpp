@@ -13,8 +13,8 @@ const MenuItem kSeparator{"-", ""};
 
 // Inserts `item` right after the entry with id `after`.
 void insert_after(std::vector<MenuItem>& items, std::string_view after, MenuItem item) {
-    const auto it = std::find_if(items.begin(), items.end(),
-                                 [&](const MenuItem& m) { return m.id == after; });
+    const auto it =
+        std::find_if(items.begin(), items.end(), [&](const MenuItem& m) { return m.id == after; });
     items.insert(it == items.end() ? it : it + 1, std::move(item));
 }
 

@@ -66,7 +66,11 @@ void remember_fill(App& app, const RangeRef& source, const RangeRef& target) {
         app.last_fill.reset();
         return;
     }
-    app.last_fill = LastFill{source, target, (*doc)->id, (*doc)->active_sheet(), (*doc)->edit_count,
+    app.last_fill = LastFill{source,
+                             target,
+                             (*doc)->id,
+                             (*doc)->active_sheet(),
+                             (*doc)->edit_count,
                              (*doc)->undo.size()};
 }
 
@@ -138,7 +142,8 @@ std::optional<ScreenRect> fill_tag_rect(const App& app, const GridGeometry& g,
                                         const model::Sheet& sheet) {
     if (!app.last_fill || hidden_by_activity(app)) return std::nullopt;
     const ScreenRect t = g.range_rect(sheet, app.last_fill->target);
-    const ScreenRect r = mirrored(g, ScreenRect{t.x1 + 2, t.y1 + 2, t.x1 + 2 + kTag, t.y1 + 2 + kTag});
+    const ScreenRect r =
+        mirrored(g, ScreenRect{t.x1 + 2, t.y1 + 2, t.x1 + 2 + kTag, t.y1 + 2 + kTag});
     const ScreenRect v = mirrored(g, g.cells);
     if (!(r.x0 >= v.x0 && r.x1 <= v.x1 && r.y0 >= v.y0 && r.y1 <= v.y1)) return std::nullopt;
     return r;
@@ -160,14 +165,16 @@ void error_check_tag(App& app, toolkit::Context& context, const GridGeometry& g,
         painter->AddQuadFilled(ImVec2(c.x, c.y - 6), ImVec2(c.x + 6, c.y), ImVec2(c.x, c.y + 6),
                                ImVec2(c.x - 6, c.y), IM_COL32(0xF2, 0xB7, 0x05, 0xFF));
         const ImVec2 size = ImGui::CalcTextSize("!");
-        painter->AddText(ImGui::GetFont(), 10, ImVec2(c.x - size.x * 10 / ImGui::GetFontSize() / 2, c.y - 5),
+        painter->AddText(ImGui::GetFont(), 10,
+                         ImVec2(c.x - size.x * 10 / ImGui::GetFontSize() / 2, c.y - 5),
                          IM_COL32(0, 0, 0, 0xFF), "!");
     }
     if (clicked) ImGui::OpenPopup("calvix.error_check_menu");
     if (ImGui::BeginPopup("calvix.error_check_menu")) {
         ImGui::TextUnformatted(tip.c_str());
         const std::string item(tr("Convert to Number", language));
-        if (ImGui::Selectable(item.c_str())) app.dispatch("formulas.convertToNumber", Json::object());
+        if (ImGui::Selectable(item.c_str()))
+            app.dispatch("formulas.convertToNumber", Json::object());
         ImGui::EndPopup();
     }
     ImGui::End();

@@ -29,7 +29,8 @@ namespace calvix::ui::grid {
 void remember_fill(App& app, const RangeRef& source, const RangeRef& target);
 
 // The fill modes offered again, with their English labels.
-std::vector<std::pair<std::string, std::string>> fill_options(const App& app, const RangeRef& source);
+std::vector<std::pair<std::string, std::string>> fill_options(const App& app,
+                                                              const RangeRef& source);
 
 // Fills the last fill again in `mode`: undo, then fill; the tag stays on
 // success and goes with an error shown otherwise.

@@ -40,10 +40,8 @@ std::string rows_text(std::uint32_t first, std::uint32_t last) {
 
 RangeRef fill_target(const RangeRef& s, std::uint32_t row, std::uint32_t col) noexcept {
     const std::int64_t r = signed_of(row), c = signed_of(col);
-    const std::int64_t over_r =
-        std::max(r - signed_of(s.end.row), signed_of(s.start.row) - r);
-    const std::int64_t over_c =
-        std::max(c - signed_of(s.end.col), signed_of(s.start.col) - c);
+    const std::int64_t over_r = std::max(r - signed_of(s.end.row), signed_of(s.start.row) - r);
+    const std::int64_t over_c = std::max(c - signed_of(s.end.col), signed_of(s.start.col) - c);
     if (over_r <= 0 && over_c <= 0) return s;
     RangeRef t = s;
     if (over_r < over_c) {

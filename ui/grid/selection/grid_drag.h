@@ -74,10 +74,9 @@ struct MoveCellsDrag {
     CellRef target;
 };
 
-using GridDragState =
-    std::variant<std::monostate, SelectCellsDrag, SelectRowsDrag, SelectColumnsDrag,
-                 MoveColumnsDrag, ResizeColumnDrag, ResizeRowDrag, FillHandleDrag, FreezeSplitDrag,
-                 MoveCellsDrag>;
+using GridDragState = std::variant<std::monostate, SelectCellsDrag, SelectRowsDrag,
+                                   SelectColumnsDrag, MoveColumnsDrag, ResizeColumnDrag,
+                                   ResizeRowDrag, FillHandleDrag, FreezeSplitDrag, MoveCellsDrag>;
 
 struct GridDrag {
     GridDragState state;

@@ -12,8 +12,8 @@ namespace {
 // Whether `r` meets the cell area grown by 48 points on every side.
 bool near_cells(const ScreenRect& r, const ScreenRect& cells) {
     constexpr float kMargin = 48;
-    return r.x1 >= cells.x0 - kMargin && r.x0 <= cells.x1 + kMargin &&
-           r.y1 >= cells.y0 - kMargin && r.y0 <= cells.y1 + kMargin;
+    return r.x1 >= cells.x0 - kMargin && r.x0 <= cells.x1 + kMargin && r.y1 >= cells.y0 - kMargin &&
+           r.y0 <= cells.y1 + kMargin;
 }
 
 float clamped(float delta, float limit) {
@@ -40,10 +40,9 @@ ScreenRect SelectionGlide::update(SelectionGlide& s, const GlideTarget& t) {
                            near_cells(s.shown, t.cells) && near_cells(t.target, t.cells);
         if (glide) {
             const float w = t.cells.width(), h = t.cells.height();
-            offset = ScreenRect{clamped(s.shown.x0 - t.target.x0, w),
-                                clamped(s.shown.y0 - t.target.y0, h),
-                                clamped(s.shown.x1 - t.target.x1, w),
-                                clamped(s.shown.y1 - t.target.y1, h)};
+            offset = ScreenRect{
+                clamped(s.shown.x0 - t.target.x0, w), clamped(s.shown.y0 - t.target.y0, h),
+                clamped(s.shown.x1 - t.target.x1, w), clamped(s.shown.y1 - t.target.y1, h)};
         }
         s.offset = offset;
         s.start_time = t.time;

@@ -29,8 +29,8 @@ TEST(DragGestures, BorderHitTestsReachFourAndThreePoints) {
         float dx;
         std::optional<std::uint32_t> col;
     };
-    for (const Case& c : {Case{4, 2}, Case{-4, 2}, Case{0, 2}, Case{5, std::nullopt},
-                          Case{-5, std::nullopt}}) {
+    for (const Case& c :
+         {Case{4, 2}, Case{-4, 2}, Case{0, 2}, Case{5, std::nullopt}, Case{-5, std::nullopt}}) {
         const auto b = column_border_at(g, s, cd + c.dx);
         EXPECT_EQ(b ? std::optional(b->index) : std::nullopt, c.col) << c.dx;
     }

@@ -49,9 +49,7 @@ struct PointerFixture : GridFixture {
     }
     void click_cell(const std::string& a1, Modifiers mods = {}) { click_at(centre(a1), mods); }
 
-    const engine::Selection& selection() {
-        return (*app.engine->active_document())->selection;
-    }
+    const engine::Selection& selection() { return (*app.engine->active_document())->selection; }
     // The selection's ranges as one text ("A1:C3,E5").
     std::string ranges() {
         std::string out;

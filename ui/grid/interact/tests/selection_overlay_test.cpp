@@ -27,7 +27,8 @@ TEST(SelectionOverlay, FillBandsLeaveTheActiveAreaClear) {
     bands = selection_fill_rects(std::vector<ScreenRect>{block}, ScreenRect{0, 0, 100, 20});
     EXPECT_EQ(bands.size(), 2u);
     // Apart: the whole rectangle; overlapping ranges are tinted twice.
-    bands = selection_fill_rects(std::vector<ScreenRect>{block, block}, ScreenRect{400, 0, 450, 20});
+    bands =
+        selection_fill_rects(std::vector<ScreenRect>{block, block}, ScreenRect{400, 0, 450, 20});
     EXPECT_EQ(bands.size(), 2u);
 }
 

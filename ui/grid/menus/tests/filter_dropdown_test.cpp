@@ -14,9 +14,14 @@ namespace {
 
 struct FilterFixture : PointerFixture {
     FilterFixture() {
-        for (const auto& [cell, input] : std::vector<std::pair<std::string, std::string>>{
-                 {"A1", "Fruit"}, {"A2", "Banana"}, {"A3", "apple"}, {"A4", "3"},
-                 {"A5", "TRUE"}, {"A7", "1"}, {"A8", "Apple"}})
+        for (const auto& [cell, input] :
+             std::vector<std::pair<std::string, std::string>>{{"A1", "Fruit"},
+                                                              {"A2", "Banana"},
+                                                              {"A3", "apple"},
+                                                              {"A4", "3"},
+                                                              {"A5", "TRUE"},
+                                                              {"A7", "1"},
+                                                              {"A8", "Apple"}})
             run("cell.set", Json{{"cell", cell}, {"input", input}});
         sheet_mut().autofilter.write() = model::AutoFilter{*parse_range_ref("A1:A8"), {}};
         frame();
@@ -41,8 +46,8 @@ TEST(FilterDropdown, ValuesInSortOrderCheckedByTheCriterion) {
     const model::FilterCriterion c{model::FilterCriterion::Values{{"APPLE", "3"}, true}};
     f.sheet_mut().autofilter.write()->criteria = {{0, c}};
     for (const FilterValue& v : f.values())
-        EXPECT_EQ(v.checked, v.text == "Apple" || v.text == "apple" || v.text == "3" ||
-                                 v.text == "(Blanks)")
+        EXPECT_EQ(v.checked,
+                  v.text == "Apple" || v.text == "apple" || v.text == "3" || v.text == "(Blanks)")
             << v.text;
     // Without an AutoFilter, nothing.
     f.sheet_mut().autofilter.write().reset();
@@ -70,7 +75,8 @@ TEST(FilterDropdown, ApplyParameters) {
 
 TEST(FilterDropdown, KeepsItsListWhileOpenAndForgetsItOnClose) {
     FilterFixture f;
-    f.app.filter_dropdown = FilterDropdownRequest{0, 0, ScreenPoint{400, 300}, f.context.frame_number() + 1};
+    f.app.filter_dropdown =
+        FilterDropdownRequest{0, 0, ScreenPoint{400, 300}, f.context.frame_number() + 1};
     f.frame();
     ASSERT_TRUE(f.app.filter_dropdown);
     const toolkit::Id sel = toolkit::id_with(toolkit::id_of("filter_sel"), "0");
@@ -87,7 +93,8 @@ TEST(FilterDropdown, KeepsItsListWhileOpenAndForgetsItOnClose) {
     EXPECT_FALSE(f.app.filter_dropdown);
     EXPECT_FALSE(f.context.memory().get<std::vector<FilterValue>>(sel));
     // Opened again, it reads the sheet afresh.
-    f.app.filter_dropdown = FilterDropdownRequest{0, 0, ScreenPoint{400, 300}, f.context.frame_number() + 1};
+    f.app.filter_dropdown =
+        FilterDropdownRequest{0, 0, ScreenPoint{400, 300}, f.context.frame_number() + 1};
     f.frame();
     const auto fresh = texts(*f.context.memory().get<std::vector<FilterValue>>(sel));
     EXPECT_NE(std::find(fresh.begin(), fresh.end(), "Cherry"), fresh.end());

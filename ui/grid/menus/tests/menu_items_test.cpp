@@ -21,7 +21,8 @@ std::vector<std::string> ids(const std::vector<MenuItem>& items) {
 }
 
 std::ptrdiff_t position(const std::vector<MenuItem>& items, std::string_view id) {
-    const auto it = std::find_if(items.begin(), items.end(), [&](const MenuItem& m) { return m.id == id; });
+    const auto it =
+        std::find_if(items.begin(), items.end(), [&](const MenuItem& m) { return m.id == id; });
     return it == items.end() ? -1 : it - items.begin();
 }
 

@@ -25,10 +25,10 @@ TEST(DragTargets, FillTargetFollowsTheLargerOvershoot) {
         const char* target;
     };
     for (const Case& c : {Case{"A1:A3", 9, 0, "A1:A10"}, Case{"B5:B7", 0, 1, "B1:B7"},
-                          Case{"B2:B3", 5, 4, "B2:B6"},    // more rows than columns
-                          Case{"B2:B2", 4, 3, "B2:B5"},    // equal overshoot: down
-                          Case{"B2:B3", 3, 6, "B2:G3"},    // sideways
-                          Case{"C3:D4", 3, 0, "A3:D4"},    // leftwards
+                          Case{"B2:B3", 5, 4, "B2:B6"},     // more rows than columns
+                          Case{"B2:B2", 4, 3, "B2:B5"},     // equal overshoot: down
+                          Case{"B2:B3", 3, 6, "B2:G3"},     // sideways
+                          Case{"C3:D4", 3, 0, "A3:D4"},     // leftwards
                           Case{"A1:C3", 1, 1, "A1:C3"}}) {  // inside: the source
         SCOPED_TRACE(c.source);
         EXPECT_EQ(fill_target(range(c.source), c.row, c.col).to_a1(), c.target);

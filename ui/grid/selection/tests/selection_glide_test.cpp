@@ -56,9 +56,9 @@ TEST(SelectionGlide, JumpsWithoutAnimation) {
         std::uint64_t document, sheet, frame;
         bool animate;
     };
-    for (const Case& c : {Case{"other sheet", 1, 1, 2, true}, Case{"other document", 2, 0, 2, true},
-                          Case{"a frame skipped", 1, 0, 3, true},
-                          Case{"animations off", 1, 0, 2, false}}) {
+    for (const Case& c :
+         {Case{"other sheet", 1, 1, 2, true}, Case{"other document", 2, 0, 2, true},
+          Case{"a frame skipped", 1, 0, 3, true}, Case{"animations off", 1, 0, 2, false}}) {
         SCOPED_TRACE(c.what);
         SelectionGlide g;
         SelectionGlide::update(g, at(a, 0, 1.0, 1));

@@ -54,9 +54,8 @@ TEST(SelectionHits, RowAutofitCommand) {
         std::vector<RangeRef> ranges;
         nlohmann::json params;
     };
-    for (const Case& c :
-         {Case{{rows}, nlohmann::json::object()}, Case{{cells}, {{"rows", "7:7"}}},
-          Case{{}, {{"rows", "7:7"}}}}) {
+    for (const Case& c : {Case{{rows}, nlohmann::json::object()}, Case{{cells}, {{"rows", "7:7"}}},
+                          Case{{}, {{"rows", "7:7"}}}}) {
         const auto [id, params] = autofit_row_height_command(c.ranges, 6);
         EXPECT_EQ(id, "home.autofitRowHeight");
         EXPECT_EQ(params, c.params);
