@@ -43,29 +43,28 @@ void move_columns_frame(MoveColumnsDrag& d, const PointerContext& c, float x) {
 
 void freeze_split_frame(FreezeSplitDrag& d, const PointerContext& c) {
     const GridGeometry& g = *c.geometry;
-    if (d.columns) {
-        const float x = c.pointer->x;
+    // One axis: the pointer's position, where the cells begin, the last
+    // index, the cell area's extent, the axis table and the geometry's
+    // index and edge lookups.
+    const auto count_on = [&](float at, float origin, std::uint32_t last, float extent,
+                              const model::AxisOffsets* axis, auto index_at, auto edge_of) {
         std::uint32_t nearest = 0;
-        if (x > g.cells.x0) {
-            const std::uint32_t j = g.col_at(x);
-            const float lj = g.col_x(j), lk = g.col_x(std::min(j + 1, kLastCol));
-            nearest = x - lj > lk - x ? std::min(j + 1, kLastCol) : j;
+        if (at > origin) {
+            const std::uint32_t j = index_at(at);
+            const std::uint32_t k = std::min(j + 1, last);
+            nearest = at - edge_of(j) > edge_of(k) - at ? k : j;
         }
-        const std::uint32_t limit =
-            g.col_axis ? largest_frozen(*g.col_axis, g.cells.width(), g.zoom) : 0;
-        d.count = std::min({nearest, limit, kLastCol});
-    } else {
-        const float y = c.pointer->y;
-        std::uint32_t nearest = 0;
-        if (y > g.cells.y0) {
-            const std::uint32_t j = g.row_at(y);
-            const float tj = g.row_y(j), tk = g.row_y(std::min(j + 1, kLastRow));
-            nearest = y - tj > tk - y ? std::min(j + 1, kLastRow) : j;
-        }
-        const std::uint32_t limit =
-            g.row_axis ? largest_frozen(*g.row_axis, g.cells.height(), g.zoom) : 0;
-        d.count = std::min({nearest, limit, kLastRow});
-    }
+        const std::uint32_t limit = axis ? largest_frozen(*axis, extent, g.zoom) : 0;
+        return std::min({nearest, limit, last});
+    };
+    if (d.columns)
+        d.count = count_on(
+            c.pointer->x, g.cells.x0, kLastCol, g.cells.width(), g.col_axis.get(),
+            [&](float x) { return g.col_at(x); }, [&](std::uint32_t k) { return g.col_x(k); });
+    else
+        d.count = count_on(
+            c.pointer->y, g.cells.y0, kLastRow, g.cells.height(), g.row_axis.get(),
+            [&](float y) { return g.row_at(y); }, [&](std::uint32_t k) { return g.row_y(k); });
     d.has_count = true;
 }
 

@@ -23,15 +23,6 @@ namespace {
 
 constexpr double kDoubleClickMs = 450;
 
-std::string joined_ranges(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts) {
-        if (!out.empty()) out += ',';
-        out += p;
-    }
-    return out;
-}
-
 bool whole_columns(const RangeRef& r) noexcept {
     return r.start.row == 0 && r.end.row == kLastRow;
 }
@@ -119,7 +110,7 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
         texts.back() = extended;
     (void)engine::run_command_text(
         *app.engine, "selection.set",
-        Json{{"range", joined_ranges(texts)}, {"active", before.active.to_a1()}});
+        Json{{"range", joined(texts)}, {"active", before.active.to_a1()}});
     if (auto after = app.engine->active_document()) (*after)->selection.anchor = before.anchor;
 }
 
@@ -160,7 +151,7 @@ void select_header_range(App& app, const RangeRef& range, bool add, CellRef acti
     auto doc = app.engine->active_document();
     if (!doc) return;
     const std::vector<std::string> list = header_selection((*doc)->selection.ranges, range, add);
-    Json params{{"range", joined_ranges(list)}};
+    Json params{{"range", joined(list)}};
     if (std::find(list.begin(), list.end(), range.to_a1()) != list.end())
         params["active"] = active.to_a1();
     (void)engine::run_command_text(*app.engine, "selection.set", std::move(params));

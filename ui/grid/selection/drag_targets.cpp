@@ -16,15 +16,6 @@ std::int64_t signed_of(std::uint32_t v) noexcept {
     return static_cast<std::int64_t>(v);
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts) {
-        if (!out.empty()) out += ',';
-        out += p;
-    }
-    return out;
-}
-
 // Exactly two decimals.
 std::string two_decimals(double v) {
     char buf[64];
@@ -37,6 +28,15 @@ std::string rows_text(std::uint32_t first, std::uint32_t last) {
 }
 
 }  // namespace
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (!out.empty()) out += ',';
+        out += p;
+    }
+    return out;
+}
 
 RangeRef fill_target(const RangeRef& s, std::uint32_t row, std::uint32_t col) noexcept {
     const std::int64_t r = signed_of(row), c = signed_of(col);

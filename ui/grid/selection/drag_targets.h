@@ -47,6 +47,10 @@ bool in_whole_rows(std::span<const RangeRef> ranges, std::uint32_t row) noexcept
 std::vector<std::string> header_selection(std::span<const RangeRef> ranges, const RangeRef& range,
                                           bool add);
 
+// The texts joined with commas, as "selection.set" and the resize commands
+// take several ranges.
+std::string joined(const std::vector<std::string>& parts);
+
 // The edge-scroll step (sheet pixels) for a pointer at (x, y) near the cell
 // area's edges: 30 sideways within 12 points of the leading or 24 of the
 // trailing edge, 20 up or down likewise.
