@@ -18,7 +18,8 @@ void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
                              App& app, const GridQuadrant& q) {
     const ScreenRect current = glided_current_rect(app, &context, geometry, sheet, selection);
     paint_selection_overlay(OverlayPane{painter, geometry, sheet, selection, palette, app, current,
-                                        q.first_row, q.last_row, q.first_col, q.last_col});
+                                        q.first_row, q.last_row, q.first_col, q.last_col,
+                                        &context});
 }
 
 void interact_grid(App& app, toolkit::Context& context, GridResponse& response,

@@ -180,6 +180,8 @@ void paint_marquee(const OverlayPane& p) {
     if (!doc || (*doc)->id != clip->document || clip->sheet_id != p.sheet.runtime_id) return;
     if (!visible(p, clip->copied_range)) return;
     const double phase = std::max(0.0, std::fmod(ImGui::GetTime() / 0.12, 8.0));
+    // The dashes travel one point every 0.12 s.
+    if (p.context) p.context->repaint().request_after(60);
     const ImU32 colour = p.palette.accent_fixed.packed();
     const std::vector<RangeRef> ranges = clip->source_ranges.empty()
                                              ? std::vector<RangeRef>{clip->copied_range}

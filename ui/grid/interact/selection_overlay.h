@@ -43,6 +43,8 @@ struct OverlayPane {
     ScreenRect current_rect;
     std::uint32_t first_row = 0, last_row = 0;
     std::uint32_t first_col = 0, last_col = 0;
+    // For the marquee's next step; none paints it standing still.
+    toolkit::Context* context = nullptr;
 };
 
 void paint_selection_overlay(const OverlayPane& pane);
