@@ -61,12 +61,11 @@ bool is_checkbox(const model::Workbook& workbook, const model::Sheet& sheet, Cel
     return workbook.styles->get(sheet.style_at(cell.row, cell.col)).num_fmt.view() == "checkbox";
 }
 
-void start_cell_drag(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
+void start_cell_drag(App& app, const PointerContext& c, bool drag_start) {
     app.grid_drag.state = SelectCellsDrag{};
     app.cell_drag_active = true;
     if (drag_start && c.pointer)
         extend_to_cell(app, *c.geometry, c.sheet->name, *c.workbook, c.pointer->x, c.pointer->y);
-    (void)p;
 }
 
 void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
@@ -76,13 +75,13 @@ void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
         Json fields = app.dialog ? app.dialog->fields : Json::object();
         pick_reference(app.reference_pick, fields, cell.row, cell.col, c.sheet->name, false);
         if (app.dialog) app.dialog->fields = std::move(fields);
-        start_cell_drag(app, c, p, drag_start);
+        start_cell_drag(app, c, drag_start);
         return;
     }
     if (app.cell_edit) {
         if (app.cell_edit->accepts_reference()) {
             point_in_formula(app, c, cell);
-            start_cell_drag(app, c, p, drag_start);
+            start_cell_drag(app, c, drag_start);
             return;
         }
         if (!app.finish_cell_edit(0, 0, false, false)) return;
@@ -119,7 +118,7 @@ void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
             (void)app.execute_command("cell.toggleCheckbox", Json{{"cell", cell.to_a1()}});
         if (c.clicked && link && !c.alt && link_zone) follow_cell_link(app, link->target);
     }
-    start_cell_drag(app, c, p, drag_start);
+    start_cell_drag(app, c, drag_start);
 }
 
 void column_header_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {

@@ -71,7 +71,7 @@ std::string pointed_reference_text(const RangeRef& range, std::uint64_t edited_s
 }
 
 void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name,
-                    const model::Workbook& workbook, float x, float y) {
+                    const model::Workbook& /*workbook*/, float x, float y) {
     if (g.cells.width() < 2 || g.cells.height() < 2) return;
     const float cx = std::clamp(x, g.cells.x0 + 1, g.cells.x1 - 1);
     const float cy = std::clamp(y, g.cells.y0 + 1, g.cells.y1 - 1);
@@ -99,7 +99,6 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
         editor.point_anchor = PointAnchor{shown, corner->row, corner->col};
         return;
     }
-    (void)workbook;
     const engine::Selection before = (*doc)->selection;
     std::vector<std::string> texts;
     for (const RangeRef& r : before.ranges) texts.push_back(r.to_a1());
