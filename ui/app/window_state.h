@@ -11,6 +11,8 @@
 #include "engine/engine.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
+#include "ui/grid/selection/grid_drag.h"
+#include "ui/grid/selection/selection_glide.h"
 
 namespace calvix::ui {
 
@@ -101,6 +103,19 @@ struct WindowUiState {
     std::optional<TabReturn> tab_return;
     bool reveal_active_cell = false;
     engine::InputMode status_mode = engine::InputMode::Ready;
+    // The grid's pointer: the gesture in progress (set while a cell
+    // selection is dragged: `cell_drag_active`), the requests it leaves for
+    // the grid's popups, the last plain press on a cell, the last dragged
+    // fill, and the glide of the selection rectangle.
+    grid::GridDrag grid_drag;
+    bool cell_drag_active = false;
+    std::optional<grid::CellMenuRequest> cell_menu;
+    std::optional<grid::HeaderMenuRequest> header_menu;
+    std::optional<grid::FillMenuRequest> fill_menu;
+    std::optional<grid::FilterDropdownRequest> filter_dropdown;
+    std::optional<grid::LastClick> last_click;
+    std::optional<grid::LastFill> last_fill;
+    grid::SelectionGlide selection_glide;
 };
 
 }  // namespace calvix::ui

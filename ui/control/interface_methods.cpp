@@ -222,10 +222,10 @@ ControlOutcome run_cell_click(MethodCall& call) {
         call.repaint = false;
         return control_error_reply("missing `cell`");
     }
-    const auto point = cell_center_point(call.app, cell->row, cell->col);
+    const auto point = cell_center_point(call.app, call.context, cell->row, cell->col);
     if (!point) {
         call.repaint = false;
-        return control_error_reply("no grid yet");
+        return control_error_reply(point.error());
     }
     const Json& p = call.params;
     const auto queued = inject_click(call.app, point->first, point->second, button_of(p),
@@ -242,11 +242,11 @@ ControlOutcome run_cell_drag(MethodCall& call) {
         call.repaint = false;
         return control_error_reply("missing `from`/`to`");
     }
-    const auto a = cell_center_point(call.app, from->row, from->col);
-    const auto b = cell_center_point(call.app, to->row, to->col);
+    const auto a = cell_center_point(call.app, call.context, from->row, from->col);
+    const auto b = cell_center_point(call.app, call.context, to->row, to->col);
     if (!a || !b) {
         call.repaint = false;
-        return control_error_reply("no grid yet");
+        return control_error_reply(!a ? a.error() : b.error());
     }
     return input_reply(inject_drag(call.app, a->first, a->second, b->first, b->second, 8,
                                    parse_modifiers(call.params)));

@@ -4,7 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "core/cell_ref.h"
+#include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/grid/geometry.h"
+#include "ui/grid/view_state.h"
 
 namespace calvix::ui::control {
 
@@ -174,10 +178,22 @@ toolkit::Modifiers parse_modifiers(const nlohmann::json& params) {
 
 namespace calvix::ui::control {
 
-std::optional<std::pair<float, float>> cell_center_point(const App&, std::uint32_t, std::uint32_t) {
-    // The grid view is not part of this version, so no sheet has been laid
-    // out and no cell has a place on the screen yet.
-    return std::nullopt;
+CellPoint cell_center_point(const App& app, toolkit::Context& context, std::uint32_t row,
+                            std::uint32_t col) {
+    const grid::GridViewState& state = grid::grid_view_state(context);
+    auto doc = app.engine->active_document();
+    if (!state.geometry || !doc) return std::unexpected("no grid yet");
+    const model::Workbook& workbook = (*doc)->workbook();
+    const std::uint64_t index = (*doc)->active_sheet();
+    if (index >= workbook.sheets.size()) return std::unexpected("no grid yet");
+    const grid::GridGeometry& g = *state.geometry;
+    const grid::ScreenRect r = grid::cell_screen_rect(g, workbook.sheet(index), row, col);
+    float x = (r.x0 + r.x1) / 2;
+    const float y = (r.y0 + r.y1) / 2;
+    if (!(x >= g.cells.x0 && x <= g.cells.x1 && y >= g.cells.y0 && y <= g.cells.y1))
+        return std::unexpected("cell " + CellRef{row, col}.to_a1() + " is not in view");
+    if (g.right_to_left) x = g.rect.x0 + g.rect.x1 - x;
+    return std::pair{x, y};
 }
 
 }  // namespace calvix::ui::control

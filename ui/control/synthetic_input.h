@@ -16,7 +16,10 @@
 
 namespace calvix::ui {
 class App;
+namespace toolkit {
+class Context;
 }
+}  // namespace calvix::ui
 
 namespace calvix::ui::control {
 
@@ -54,9 +57,11 @@ std::optional<toolkit::Key> key_from_name(std::string_view name);
 // the command modifier follows "cmd" when true, else "ctrl".
 toolkit::Modifiers parse_modifiers(const nlohmann::json& params);
 
-// The centre of a cell of the active sheet in window points; none until the
-// grid has been laid out.
-std::optional<std::pair<float, float>> cell_center_point(const App& app, std::uint32_t row,
-                                                         std::uint32_t col);
+// The centre of a cell of the active sheet in window points, as the grid
+// last laid it out; an error before the grid is drawn or for a cell that is
+// not in view.
+using CellPoint = std::expected<std::pair<float, float>, std::string>;
+CellPoint cell_center_point(const App& app, toolkit::Context& context, std::uint32_t row,
+                            std::uint32_t col);
 
 }  // namespace calvix::ui::control

@@ -1,23 +1,49 @@
-// ui/grid/interaction_points.cpp — the hand-over points of the grid frame;
-// see the header for why they are empty in this version.
+// ui/grid/interaction_points.cpp — the hand-over points of the grid frame.
 #include "ui/grid/interaction_points.h"
 
+#include "model/workbook.h"
+#include "ui/app/app.h"
 #include "ui/grid/cell_editor_overlay.h"
+#include "ui/grid/interact/grid_interact.h"
+#include "ui/grid/interact/selection_overlay.h"
 #include "ui/grid/keyboard/grid_keys.h"
+#include "ui/grid/menus/filter_dropdown.h"
+#include "ui/grid/menus/grid_menus.h"
+#include "ui/grid/menus/smart_tags.h"
+#include "ui/grid/view_state.h"
 
 namespace calvix::ui::grid {
 
-void paint_selection_overlay(ImDrawList&, const GridGeometry&, const model::Sheet&,
-                             const engine::Selection&, const theme::Palette&, App&,
-                             const GridQuadrant&) {}
+void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
+                             const GridGeometry& geometry, const model::Sheet& sheet,
+                             const engine::Selection& selection, const theme::Palette& palette,
+                             App& app, const GridQuadrant& q) {
+    const ScreenRect current = glided_current_rect(app, &context, geometry, sheet, selection);
+    paint_selection_overlay(OverlayPane{painter, geometry, sheet, selection, palette, app, current,
+                                        q.first_row, q.last_row, q.first_col, q.last_col,
+                                        &context});
+}
 
-void interact_grid(App& app, toolkit::Context& context, const GridGeometry& geometry,
-                   const model::Sheet& sheet) {
+void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
+                   const GridGeometry& geometry, const model::Sheet& sheet) {
+    grid_interact(app, context, response, geometry, sheet);
     grid_keys(app, context, geometry, sheet);
 }
 
 void grid_popups(App& app, toolkit::Context& context) {
     cell_editor_overlay(app, context);
+    show_filter_dropdown(app, context);
+    show_header_menu(app, context);
+    show_cell_menu(app, context);
+    show_fill_menu(app, context);
+    const GridViewState& state = grid_view_state(context);
+    auto doc = app.engine->active_document();
+    if (!state.geometry || !doc) return;
+    const engine::WorkbookPtr workbook = (*doc)->workbook_ptr();
+    if ((*doc)->active_sheet() >= workbook->sheets.size()) return;
+    const model::Sheet& sheet = workbook->sheet((*doc)->active_sheet());
+    fill_options_tag(app, context, *state.geometry, sheet);
+    error_check_tag(app, context, *state.geometry, sheet);
 }
 
 }  // namespace calvix::ui::grid

@@ -1,14 +1,13 @@
 // ui/grid/interaction_points.h — the points at which the grid frame hands
 // over to the grid interaction: the selection overlay after each
 // quadrant's cells, the pointer input, and the grid's editors and popups.
-// The interaction comes with a later version; until it does these draw
-// nothing and take no input, so the grid is shown but not yet clicked.
 #pragma once
 
 #include <imgui.h>
 
 #include "engine/selection.h"
 #include "ui/grid/geometry.h"
+#include "ui/grid/interact/grid_response.h"
 
 namespace calvix::model {
 struct Sheet;
@@ -26,12 +25,14 @@ struct Palette;
 
 namespace calvix::ui::grid {
 
-void paint_selection_overlay(ImDrawList& painter, const GridGeometry& geometry,
-                             const model::Sheet& sheet, const engine::Selection& selection,
-                             const theme::Palette& palette, App& app, const GridQuadrant& quadrant);
+void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
+                             const GridGeometry& geometry, const model::Sheet& sheet,
+                             const engine::Selection& selection, const theme::Palette& palette,
+                             App& app, const GridQuadrant& quadrant);
 
-void interact_grid(App& app, toolkit::Context& context, const GridGeometry& geometry,
-                   const model::Sheet& sheet);
+// `response` is the grid widget's, read right after the widget was laid out.
+void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
+                   const GridGeometry& geometry, const model::Sheet& sheet);
 
 void grid_popups(App& app, toolkit::Context& context);
 

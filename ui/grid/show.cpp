@@ -88,6 +88,7 @@ void show_grid(App& app, toolkit::Context& context) {
         ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
     const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
                          rect_contains(grid_rect, io.MousePos);
+    GridResponse response = read_grid_response(context, hovered);
     state.grid_rect = grid_rect;
     app.grid_rect =
         toolkit::Rect{grid_rect.x0, grid_rect.y0, grid_rect.width(), grid_rect.height()};
@@ -167,7 +168,7 @@ void show_grid(App& app, toolkit::Context& context) {
         paint_quadrant(QuadrantPaint{painter, g, *active.workbook, sheet, cf_cache, palette,
                                      &context, active.index, q.first_row, q.last_row, q.first_col,
                                      q.last_col});
-        paint_selection_overlay(painter, g, sheet, selection, palette, app, q);
+        paint_selection_overlay(painter, context, g, sheet, selection, palette, app, q);
         painter.PopClipRect();
     }
     if (g.frozen_rows > 0) {
@@ -186,7 +187,7 @@ void show_grid(App& app, toolkit::Context& context) {
     painter.PopClipRect();
 
     // 12. Pointer input, then hover and cursors.
-    interact_grid(app, context, g, sheet);
+    interact_grid(app, context, response, g, sheet);
     if (!app.text_box_edit) grid_hover(app, context, g, sheet, selection, hovered);
 
     // 13. The grid's editors and popups.

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -158,6 +159,16 @@ class ControlProgram : public ::testing::Test {
     // The token written to the token file (without its line feed).
     static std::string token_in(const fs::path& token_file) {
         return slurp(token_file).substr(0, 64);
+    }
+    // Reads the start line and the token file and authenticates a new
+    // connection; the connected agent, or none.
+    std::unique_ptr<Agent> connect() {
+        std::uint16_t port = 0;
+        fs::path token_file;
+        if (!read_start_line(port, token_file)) return nullptr;
+        auto agent = std::make_unique<Agent>(port);
+        if (!agent->authenticate(token_in(token_file))) return nullptr;
+        return agent;
     }
     Json screenshot_base64(Agent& agent, Image& image) {
         const Json reply = agent.request("ui.screenshot");

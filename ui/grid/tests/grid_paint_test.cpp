@@ -43,6 +43,8 @@ struct PaintFixture : GridFixture {
 
 TEST(GridPaint, EmptyCellsAreWhiteWithLightGridlines) {
     PaintFixture f;
+    f.select("H20");  // the selection frame stays clear of the probes
+    f.frame();
     const ScreenRect a1 = f.cell("A1");
     const ScreenRect b1 = f.cell("B1");
     EXPECT_EQ(f.at(PaintFixture::centre(a1)), 0xFFFFFFu);
@@ -72,6 +74,7 @@ TEST(GridPaint, FilledCellAndFrozenSplit) {
 
 TEST(GridPaint, NumbersShowInkAndEmptyNeighboursNone) {
     PaintFixture f;
+    f.select("H20");  // the selection frame stays clear of the probes
     f.set("B2", "1234.5");
     EXPECT_TRUE(f.has_ink(f.cell("B2")));
     EXPECT_FALSE(f.has_ink(f.cell("C2")));

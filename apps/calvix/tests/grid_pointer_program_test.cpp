@@ -1,0 +1,139 @@
+// apps/calvix/tests/grid_pointer_program_test.cpp — the grid's pointer in
+// the running program, driven through the control channel's synthetic
+// input: dragging over cells selects them, a click while a formula is
+// edited points a reference, the fill handle fills a series, and a column
+// border drag is one undo step.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "apps/calvix/tests/control_program.h"
+
+namespace calvix::app {
+namespace {
+
+using testing::Agent;
+using testing::Json;
+using namespace std::chrono_literals;
+
+class GridPointerProgram : public testing::ControlProgram {
+  protected:
+    void SetUp() override { start(); }
+    // Repeats `ask` until `done` holds for its reply (input is fed one
+    // event a frame, so a gesture takes a few frames to land).
+    Json until(Agent& agent, const std::function<Json()>& ask,
+               const std::function<bool(const Json&)>& done) {
+        Json reply;
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end) {
+            reply = ask();
+            if (done(reply)) return reply;
+            std::this_thread::sleep_for(50ms);
+        }
+        return reply;
+    }
+    Json command(Agent& agent, const std::string& id, Json params = Json::object()) {
+        return agent.request("command", {{"command", id}, {"params", std::move(params)}});
+    }
+    Json value(Agent& agent, const std::string& cell) {
+        return agent.request("cell.get", {{"cell", cell}})["result"].value("value", Json());
+    }
+    // The centre of a cell in window points (a click on it).
+    std::pair<float, float> centre(Agent& agent, const std::string& cell) {
+        const Json r = until(
+            agent,
+            [&] {
+                return agent.request("ui.cell.click", {{"cell", cell}});
+            },
+            [](const Json& j) { return j.value("ok", false); });
+        EXPECT_EQ(r["ok"], true) << r.dump();
+        return {r["result"].value("x", 0.0f), r["result"].value("y", 0.0f)};
+    }
+    // Waits until the queued input has been fed.
+    void settle(Agent& agent) {
+        for (int i = 0; i < 30; ++i) {
+            agent.request("ui.inspect");
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+};
+
+TEST_F(GridPointerProgram, DragPointAndFill) {
+    auto agent = connect();
+    ASSERT_TRUE(agent) << testing::slurp(out_);
+    for (const char* cell : {"B2", "C2", "D2", "E2", "B3", "C3", "D3", "E3", "B4", "C4", "D4", "E4",
+                             "B5", "C5", "D5", "E5"})
+        ASSERT_EQ(command(*agent, "cell.set", {{"cell", cell}, {"value", 1}})["ok"], true);
+
+    // Dragging from B2 to D4 selects the nine cells.
+    (void)centre(*agent, "F8");
+    ASSERT_EQ(agent->request("ui.cell.drag", {{"from", "B2"}, {"to", "D4"}})["ok"], true);
+    const Json stats = until(
+        *agent, [&] { return command(*agent, "selection.stats"); },
+        [](const Json& j) { return j.value("ok", false) && j["result"].value("count", 0) == 9; });
+    EXPECT_EQ(stats["result"]["count"], 9) << stats.dump();
+    EXPECT_EQ(stats["result"]["sum"], 9);
+
+    // While "=" is edited, a click on C3 inserts C3.
+    ASSERT_EQ(agent->request("ui.edit.begin", {{"text", "="}})["ok"], true);
+    (void)centre(*agent, "C3");
+    const Json state = until(
+        *agent, [&] { return agent->request("ui.inspect")["result"]; },
+        [](const Json& j) { return j["editor"].is_object() && j["editor"]["text"] == "=C3"; });
+    EXPECT_EQ(state["editor"]["text"], "=C3") << state.dump();
+    ASSERT_EQ(agent->request("ui.edit.cancel")["ok"], true);
+
+    // The fill handle of A1:A2 (1, 2) dragged to A5 fills 3, 4, 5.
+    ASSERT_EQ(command(*agent, "cell.set", {{"cell", "A1"}, {"value", 1}})["ok"], true);
+    ASSERT_EQ(command(*agent, "cell.set", {{"cell", "A2"}, {"value", 2}})["ok"], true);
+    const auto a2 = centre(*agent, "A2");
+    const auto b2 = centre(*agent, "B2");
+    const auto a3 = centre(*agent, "A3");
+    const auto a5 = centre(*agent, "A5");
+    settle(*agent);
+    ASSERT_EQ(command(*agent, "selection.set", {{"range", "A1:A2"}})["ok"], true);
+    const float corner_x = a2.first + (b2.first - a2.first) / 2;
+    const float corner_y = a2.second + (a3.second - a2.second) / 2;
+    ASSERT_EQ(agent->request("ui.drag", {{"x", corner_x - 1},
+                                         {"y", corner_y - 1},
+                                         {"toX", a5.first},
+                                         {"toY", a5.second}})["ok"],
+              true);
+    const Json a5_value = until(
+        *agent, [&] { return value(*agent, "A5"); }, [](const Json& j) { return j == 5; });
+    EXPECT_EQ(a5_value, 5);
+    EXPECT_EQ(value(*agent, "A3"), 3);
+    EXPECT_EQ(value(*agent, "A4"), 4);
+}
+
+TEST_F(GridPointerProgram, ColumnBorderDragIsOneUndoStep) {
+    auto agent = connect();
+    ASSERT_TRUE(agent) << testing::slurp(out_);
+    const Json probe = command(*agent, "home.columnWidth", {{"cols", "Z:Z"}, {"width", 64}});
+    if (!probe.value("ok", false))
+        GTEST_SKIP() << "the engine does not resize columns yet: " << probe.dump();
+    ASSERT_EQ(command(*agent, "edit.undo")["ok"], true);
+    const auto b1 = centre(*agent, "B1");
+    const auto c1 = centre(*agent, "C1");
+    const auto d1 = centre(*agent, "D1");
+    const auto b2 = centre(*agent, "B2");
+    settle(*agent);
+    const float border = (b1.first + c1.first) / 2;
+    const float header_y = b1.second - (b2.second - b1.second) / 2 - 6;
+    ASSERT_EQ(agent->request("ui.drag", {{"x", border},
+                                         {"y", header_y},
+                                         {"toX", border + 40},
+                                         {"toY", header_y},
+                                         {"steps", 10}})["ok"],
+              true);
+    settle(*agent);
+    // C1's centre moved right by the 40 points B widened.
+    const auto moved = centre(*agent, "D1");
+    EXPECT_NEAR(moved.first - d1.first, 40, 1.5);
+    ASSERT_EQ(command(*agent, "edit.undo")["ok"], true);
+    const auto back = centre(*agent, "D1");
+    EXPECT_NEAR(back.first, d1.first, 0.01);
+}
+
+}  // namespace
+}  // namespace calvix::app

@@ -1,0 +1,257 @@
+// ui/grid/interact/grid_interact.cpp — the pointer step: presses by hit
+// zone, pointing in a formula, the release of every gesture and the
+// secondary click.
+#include "ui/grid/interact/grid_interact.h"
+
+#include "core/limits.h"
+#include "core/sheet_name.h"
+#include "engine/commands/run_command.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/editor/reference_pick.h"
+#include "ui/grid/interact/drag_step.h"
+#include "ui/grid/interact/fill_and_move.h"
+#include "ui/grid/interact/grid_response.h"
+#include "ui/grid/interact/pointer_context.h"
+#include "ui/grid/interact/pointer_operations.h"
+#include "ui/grid/selection/drag_targets.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+
+namespace {
+
+void select_set(App& app, Json params) {
+    (void)engine::run_command_text(*app.engine, "selection.set", std::move(params));
+}
+
+bool in_selection(const PointerContext& c, CellRef cell) {
+    if (c.ranges.empty()) return c.active == cell;
+    for (const RangeRef& r : c.ranges)
+        if (r.contains(cell)) return true;
+    return false;
+}
+
+// Pointing at the pressed cell while a formula accepts a reference.
+void point_in_formula(App& app, const PointerContext& c, CellRef cell) {
+    CellEditor& editor = *app.cell_edit;
+    CellRef corner = cell;
+    if (c.shift && editor.at_pointed_reference() && editor.point_anchor &&
+        editor.point_anchor->sheet == c.sheet_index)
+        corner = CellRef{editor.point_anchor->row, editor.point_anchor->col};
+    const std::string text = pointed_reference_text(range_between(corner, cell), editor.sheet,
+                                                    c.sheet_index, c.sheet->name);
+    if (c.command && !c.shift)
+        editor.add_reference(text);
+    else
+        editor.point_reference(text);
+    editor.focus_requested = true;
+    editor.key_point = PointCell{cell.row, cell.col};
+    editor.point_anchor = PointAnchor{c.sheet_index, corner.row, corner.col};
+}
+
+// The hyperlink of a cell, when it has one.
+const model::Hyperlink* link_at(const model::Sheet& sheet, CellRef cell) {
+    const auto it = sheet.hyperlinks->find(cell);
+    return it == sheet.hyperlinks->end() ? nullptr : &it->second;
+}
+
+bool is_checkbox(const model::Workbook& workbook, const model::Sheet& sheet, CellRef cell) {
+    return workbook.styles->get(sheet.style_at(cell.row, cell.col)).num_fmt.view() == "checkbox";
+}
+
+void start_cell_drag(App& app, const PointerContext& c, bool drag_start) {
+    app.grid_drag.state = SelectCellsDrag{};
+    app.cell_drag_active = true;
+    if (drag_start && c.pointer)
+        extend_to_cell(app, *c.geometry, c.sheet->name, *c.workbook, c.pointer->x, c.pointer->y);
+}
+
+void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
+    const GridGeometry& g = *c.geometry;
+    const CellRef cell = g.cell_at(p.x, p.y);
+    if (app.reference_pick) {
+        Json fields = app.dialog ? app.dialog->fields : Json::object();
+        pick_reference(app.reference_pick, fields, cell.row, cell.col, c.sheet->name, false);
+        if (app.dialog) app.dialog->fields = std::move(fields);
+        start_cell_drag(app, c, drag_start);
+        return;
+    }
+    if (app.cell_edit) {
+        if (app.cell_edit->accepts_reference()) {
+            point_in_formula(app, c, cell);
+            start_cell_drag(app, c, drag_start);
+            return;
+        }
+        if (!app.finish_cell_edit(0, 0, false, false)) return;
+    }
+    if (fill_handle_hit(c.hits, p.x, p.y)) {
+        app.grid_drag.state =
+            FillHandleDrag{drag_start && c.response->secondary_press, false, c.last_range};
+        return;
+    }
+    if (drag_start && selection_border_hit(c.hits, p.x, p.y)) {
+        app.grid_drag.state = MoveCellsDrag{cell, false, c.last_range.start};
+        return;
+    }
+    const double now = utc_now_ms();
+    if (cell_double_click(app, *c.sheet, c.shift, cell.row, cell.col, now)) return;
+    app.last_click = LastClick{cell.row, cell.col, now};
+    const model::Hyperlink* link = link_at(*c.sheet, cell);
+    const ScreenRect rect = cell_screen_rect(g, *c.sheet, cell.row, cell.col);
+    const bool link_zone = p.x < rect.x0 + 0.8f * rect.width();
+    if (c.shift) {
+        const CellRef anchor = c.anchor;
+        select_set(app, Json{{"range", range_between(anchor, cell).to_a1()},
+                             {"active", c.active.to_a1()}});
+        if (auto doc = app.engine->active_document()) (*doc)->selection.anchor = anchor;
+    } else if (c.command) {
+        if (link && c.clicked && !c.alt && link_zone) {
+            follow_cell_link(app, link->target);
+            return;
+        }
+        select_header_range(app, RangeRef{cell, cell}, true, cell);
+    } else {
+        select_set(app, Json{{"cell", cell.to_a1()}});
+        if (c.clicked && is_checkbox(*c.workbook, *c.sheet, cell))
+            (void)app.execute_command("cell.toggleCheckbox", Json{{"cell", cell.to_a1()}});
+        if (c.clicked && link && !c.alt && link_zone) follow_cell_link(app, link->target);
+    }
+    start_cell_drag(app, c, drag_start);
+}
+
+void column_header_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
+    if (start_column_resize(app, c, p.x)) return;
+    const GridGeometry& g = *c.geometry;
+    const std::uint32_t col = g.col_at(p.x);
+    const RangeRef column{CellRef{0, col}, CellRef{kLastRow, col}};
+    if (point_header_reference(app, *c.workbook, c.sheet->name, column, c.shift, c.command)) return;
+    const bool plain = !c.shift && !c.command && !c.alt;
+    if (drag_start && plain && !app.engine->format_painter && c.ranges.size() == 1 &&
+        c.ranges[0].start.row == 0 && c.ranges[0].end.row == kLastRow &&
+        c.ranges[0].start.col <= col && col <= c.ranges[0].end.col) {
+        app.grid_drag.state = MoveColumnsDrag{c.ranges[0], false, 0};
+        return;
+    }
+    const std::uint32_t anchor = c.shift ? c.anchor.col : col;
+    const RangeRef cols{CellRef{0, std::min(anchor, col)},
+                        CellRef{kLastRow, std::max(anchor, col)}};
+    select_header_range(app, cols, c.command, CellRef{g.row_at(g.cells.y0 + 1), col});
+    app.grid_drag.state = SelectColumnsDrag{anchor};
+}
+
+void press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
+    if (rect_contains(c.column_split_zone, p) && c.sheet->show_headings) {
+        app.grid_drag.state = FreezeSplitDrag{true, false, 0};
+        return;
+    }
+    if (rect_contains(c.row_split_zone, p) && c.sheet->show_headings) {
+        app.grid_drag.state = FreezeSplitDrag{false, false, 0};
+        return;
+    }
+    const HitZones z = hit_zones(*c.geometry, p);
+    if (z.on_corner) {
+        select_set(app, Json{{"range", "1:1048576"}});
+    } else if (z.on_row_header) {
+        row_header_press(app, c, p.y);
+    } else if (z.on_column_header) {
+        column_header_press(app, c, p, drag_start);
+    } else if (z.on_cells) {
+        cell_press(app, c, p, drag_start);
+    }
+}
+
+void release(App& app, const PointerContext& c) {
+    const GridDragState ended = app.grid_drag.state;
+    app.grid_drag.reset();
+    if (std::holds_alternative<SelectCellsDrag>(ended)) {
+        if (c.response->drag_stopped && c.pointer)
+            extend_to_cell(app, *c.geometry, c.sheet->name, *c.workbook, c.pointer->x,
+                           c.pointer->y);
+        apply_format_painter(app);
+    } else if (std::holds_alternative<SelectRowsDrag>(ended) ||
+               std::holds_alternative<SelectColumnsDrag>(ended)) {
+        apply_format_painter(app);
+    } else if (const auto* d = std::get_if<FillHandleDrag>(&ended)) {
+        fill_handle_release(app, *d, c);
+    } else if (const auto* d = std::get_if<MoveCellsDrag>(&ended)) {
+        move_cells_release(app, *d, c);
+    } else if (const auto* d = std::get_if<MoveColumnsDrag>(&ended)) {
+        move_columns_release(app, *d);
+    } else if (const auto* d = std::get_if<FreezeSplitDrag>(&ended)) {
+        freeze_split_release(app, *d, c);
+    }
+    app.cell_drag_active = false;
+}
+
+void secondary_click(App& app, const PointerContext& c) {
+    const ImVec2 p = *c.pointer;
+    const ScreenPoint at{c.mirror(p.x), p.y};
+    const std::uint64_t frame = c.context->frame_number();
+    const GridGeometry& g = *c.geometry;
+    if (c.on_cells) {
+        const CellRef cell = g.cell_at(p.x, p.y);
+        if (!in_selection(c, cell)) select_set(app, Json{{"cell", cell.to_a1()}});
+    }
+    if (c.on_column_header) {
+        const std::uint32_t col = g.col_at(p.x);
+        bool held = false;
+        for (const RangeRef& r : c.ranges)
+            held = held || (r.start.row == 0 && r.end.row == kLastRow && r.contains(0, col));
+        if (!held)
+            select_set(app,
+                       Json{{"range", RangeRef{CellRef{0, col}, CellRef{kLastRow, col}}.to_a1()}});
+        app.header_menu = HeaderMenuRequest{at, true, frame};
+    } else if (c.on_row_header) {
+        const std::uint32_t row = g.row_at(p.y);
+        if (!in_whole_rows(c.ranges, row)) select_set(app, Json{{"range", resized_rows({}, row)}});
+        app.header_menu = HeaderMenuRequest{at, false, frame};
+    } else if (!c.on_corner) {
+        app.cell_menu = CellMenuRequest{at, frame};
+    }
+}
+
+}  // namespace
+
+void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
+                   const GridGeometry& geometry, const model::Sheet& sheet) {
+    if (app.text_box_edit) return;
+    auto doc = app.engine->active_document();
+    if (!doc) return;
+    const engine::Selection selection = (*doc)->selection;
+    const PointerContext c = build_pointer_context(
+        context, response, geometry, sheet, (*doc)->workbook_ptr(), (*doc)->id,
+        (*doc)->active_sheet(), selection.ranges, selection.active, selection.anchor);
+    const bool primary_press =
+        response.clicked || (response.drag_started && !response.secondary_press);
+
+    // Slicers, objects and ink come with the objects on the grid; a press
+    // on the cells always misses them here.
+    if (response.double_clicked && c.pointer) {
+        if ((c.on_column_header || c.on_row_header) && header_border_double_click(app, c)) {
+            response.focus_requested = true;
+            return;
+        }
+        if (c.on_cells && fill_handle_hit(c.hits, c.pointer->x, c.pointer->y)) {
+            fill_handle_double_click(app, c);
+            response.focus_requested = true;
+            return;
+        }
+    }
+    if (response.drag_started || (response.clicked && !app.grid_drag.active())) {
+        const std::optional<ImVec2> at = c.press_origin ? c.press_origin : c.pointer;
+        if (at) press(app, c, *at, response.drag_started);
+        return;
+    }
+    if (response.dragged && c.pointer) drag_step(app, c);
+    const bool ended = response.drag_stopped ||
+                       (!response.dragged && !c.any_button_down && app.grid_drag.active());
+    if (ended) release(app, c);
+    if ((response.secondary_clicked) && c.pointer) secondary_click(app, c);
+    if (primary_press) response.focus_requested = true;
+    // The grid's keys are handled here, after the pointer, in every frame
+    // that did not handle a press.
+}
+
+}  // namespace calvix::ui::grid

@@ -1,0 +1,154 @@
+// The grid's pointer step fed through the toolkit: selecting by click,
+// Shift, Ctrl, drags over cells and headings, the corner, pointing in a
+// formula, the secondary click and the double click.
+#include "ui/grid/interact/grid_interact.h"
+
+#include <gtest/gtest.h>
+
+#include "core/limits.h"
+#include "pointer_fixture.h"
+
+namespace calvix::ui::grid::test {
+namespace {
+
+TEST(GridInteract, DraggingOverCellsSelectsTheRectangle) {
+    PointerFixture f;
+    f.drag_to(f.centre("B2"), f.centre("D4"));
+    EXPECT_EQ(f.ranges(), "B2:D4");
+    EXPECT_EQ(f.active_cell(), "B2");
+    EXPECT_FALSE(f.app.grid_drag.active());
+    EXPECT_FALSE(f.app.cell_drag_active);
+    // Dragging back up and left from D4 keeps D4 as the fixed corner.
+    f.drag_to(f.centre("D4"), f.centre("B3"));
+    EXPECT_EQ(f.ranges(), "B3:D4");
+}
+
+TEST(GridInteract, ClicksWithShiftAndCtrl) {
+    PointerFixture f;
+    f.click_cell("A1");
+    f.click_cell("C3", shift());
+    EXPECT_EQ(f.ranges(), "A1:C3");
+    f.click_cell("B5", shift());
+    EXPECT_EQ(f.ranges(), "A1:B5");  // the anchor stays A1
+    EXPECT_EQ(f.active_cell(), "A1");
+    // Ctrl adds a cell as a further range; Ctrl on it again takes it out.
+    f.click_cell("E7", ctrl());
+    EXPECT_EQ(f.ranges(), "A1:B5,E7");
+    f.app.last_click.reset();  // not a double click
+    f.click_cell("E7", ctrl());
+    EXPECT_EQ(f.ranges(), "A1:B5");
+    // A plain click makes one cell the selection.
+    f.click_cell("D2");
+    EXPECT_EQ(f.ranges(), "D2");
+}
+
+TEST(GridInteract, CornerRowAndColumnHeadings) {
+    PointerFixture f;
+    const GridGeometry& g = f.geometry();
+    f.click_at(ImVec2(g.cells.x0 - 3, g.cells.y0 - 3));
+    EXPECT_EQ(f.ranges(), "A1:XFD1048576");
+
+    const ImVec2 row3(g.cells.x0 - 10, f.centre("A3").y);
+    const ImVec2 row6(g.cells.x0 - 10, f.centre("A6").y);
+    f.drag_to(row3, row6);
+    EXPECT_EQ(f.ranges(), "3:6");
+    const ImVec2 col_c(f.centre("C1").x, g.cells.y0 - 5);
+    const ImVec2 col_e(f.centre("E1").x, g.cells.y0 - 5);
+    f.drag_to(col_c, col_e);
+    EXPECT_EQ(f.ranges(), "C:E");
+    f.click_at(ImVec2(f.centre("G1").x, g.cells.y0 - 5), shift());
+    EXPECT_EQ(f.ranges(), "C:G");
+    f.click_at(ImVec2(f.centre("B1").x, g.cells.y0 - 5), ctrl());
+    EXPECT_EQ(f.ranges(), "C:G,B:B");
+}
+
+TEST(GridInteract, PointingInAFormulaInsertsReferences) {
+    PointerFixture f;
+    f.select("A1");
+    f.app.begin_cell_edit(std::string("="), false);
+    f.click_cell("C3");
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->text, "=C3");
+    EXPECT_EQ(f.ranges(), "A1");  // pointing leaves the selection alone
+
+    f.app.cell_edit->text = "=A1+";
+    f.app.cell_edit->caret = 4;
+    f.app.cell_edit->reference_span.reset();
+    f.click_cell("D4");
+    EXPECT_EQ(f.app.cell_edit->text, "=A1+D4");
+    f.click_cell("F6", shift());
+    EXPECT_EQ(f.app.cell_edit->text, "=A1+D4:F6");
+    f.click_cell("H2", ctrl());
+    EXPECT_EQ(f.app.cell_edit->text, "=A1+D4:F6,H2");
+    // Dragging widens the pointed range.
+    f.drag_to(f.centre("B2"), f.centre("C5"));
+    EXPECT_EQ(f.app.cell_edit->text, "=A1+D4:F6,B2:C5");
+    // A row heading points a whole row.
+    f.app.cell_edit->text = "=SUM(";
+    f.app.cell_edit->caret = 5;
+    f.app.cell_edit->reference_span.reset();
+    f.click_at(ImVec2(f.geometry().cells.x0 - 10, f.centre("A5").y));
+    EXPECT_EQ(f.app.cell_edit->text, "=SUM(5:5");
+    f.click_at(ImVec2(f.geometry().cells.x0 - 10, f.centre("A8").y), shift());
+    EXPECT_EQ(f.app.cell_edit->text, "=SUM(5:8");
+}
+
+TEST(GridInteract, PointingFromAnotherSheetNamesTheShownSheet) {
+    PointerFixture f;
+    engine::Document& doc = **f.app.engine->active_document();
+    ASSERT_TRUE(doc.workbook_mut().add_sheet("My Data"));
+    f.app.begin_cell_edit(std::string("="), false);
+    doc.set_active_sheet(1);
+    f.frames(2);
+    f.click_cell("B2");
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->text, "='My Data'!B2");
+}
+
+TEST(GridInteract, AClickCommitsATextEditFirst) {
+    PointerFixture f;
+    f.select("A1");
+    f.app.begin_cell_edit(std::string("hello"), false);
+    f.click_cell("C2");
+    EXPECT_FALSE(f.app.cell_edit);
+    EXPECT_EQ(f.value("A1"), "hello");
+    EXPECT_EQ(f.ranges(), "C2");
+    // A refused entry keeps the edit and the selection.
+    f.app.begin_cell_edit(std::string("=1+"), false);
+    f.app.cell_edit->caret = 1;  // the caret does not follow the operator
+    f.click_cell("E5");
+    EXPECT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.ranges(), "C2");
+}
+
+TEST(GridInteract, SecondaryClickSelectsOutsideAndRequestsAMenu) {
+    PointerFixture f;
+    f.drag_to(f.centre("B2"), f.centre("C3"));
+    f.click_at(f.centre("C2"), {}, PointerButton::Secondary);
+    EXPECT_EQ(f.ranges(), "B2:C3");
+    ASSERT_TRUE(f.app.cell_menu);
+    EXPECT_FLOAT_EQ(f.app.cell_menu->at.x, f.centre("C2").x);
+    f.app.cell_menu.reset();
+    f.click_at(f.centre("F8"), {}, PointerButton::Secondary);
+    EXPECT_EQ(f.ranges(), "F8");
+    EXPECT_TRUE(f.app.cell_menu);
+    const ImVec2 col_d(f.centre("D1").x, f.geometry().cells.y0 - 5);
+    f.click_at(col_d, {}, PointerButton::Secondary);
+    EXPECT_EQ(f.ranges(), "D:D");
+    ASSERT_TRUE(f.app.header_menu);
+    EXPECT_TRUE(f.app.header_menu->columns);
+}
+
+TEST(GridInteract, TwoQuickClicksOnACellBeginItsEdit) {
+    PointerFixture f;
+    f.run("cell.set", Json{{"cell", "B2"}, {"input", "41"}});
+    f.click_cell("B2");
+    EXPECT_FALSE(f.app.cell_edit);
+    f.click_cell("B2");
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->text, "41");
+    EXPECT_FALSE(f.app.last_click);
+}
+
+}  // namespace
+}  // namespace calvix::ui::grid::test

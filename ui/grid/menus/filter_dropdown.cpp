@@ -1,0 +1,226 @@
+// ui/grid/menus/filter_dropdown.cpp — the autofilter dropdown.
+#include "ui/grid/menus/filter_dropdown.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "core/cell_ref.h"
+#include "core/unicode.h"
+#include "engine/commands/run_command.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/grid/geometry.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+
+namespace {
+
+using ButtonIds = std::array<ImGuiID, 4>;
+
+struct DropdownIds {
+    toolkit::Id selection, search, buttons;
+};
+
+DropdownIds ids_for(std::uint32_t column) {
+    const std::string salt = std::to_string(column);
+    return {toolkit::id_with(toolkit::id_of("filter_sel"), salt),
+            toolkit::id_with(toolkit::id_of("filter_search"), salt),
+            toolkit::id_with(toolkit::id_of("filter_buttons"), salt)};
+}
+
+void forget(toolkit::Context& context, const DropdownIds& ids) {
+    context.memory().remove<std::vector<FilterValue>>(ids.selection);
+    context.memory().remove<std::string>(ids.search);
+    context.memory().remove<ButtonIds>(ids.buttons);
+}
+
+// A table whose header row holds the button gets a sheet AutoFilter over
+// its range when the sheet has none: by the filter command, else directly.
+void prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownRequest& r) {
+    const std::uint64_t index = doc.active_sheet();
+    const model::Sheet& sheet = doc.workbook().sheet(index);
+    if (sheet.autofilter->has_value()) return;
+    for (const model::Table& table : *sheet.tables) {
+        const RangeRef& range = table.range;
+        if (range.start.row != r.header_row || r.col < range.start.col || r.col > range.end.col)
+            continue;
+        for (int i = 0; i < 2; ++i)
+            (void)engine::run_command_text(*app.engine, "data.filter",
+                                           Json{{"range", range.to_a1()}});
+        auto again = app.engine->active_document();
+        if (!again) return;
+        engine::Document& now = **again;
+        if (index < now.workbook().sheets.size() &&
+            !now.workbook().sheet(index).autofilter->has_value())
+            now.workbook_mut().sheet_mut(index).autofilter.write() = model::AutoFilter{range, {}};
+        return;
+    }
+}
+
+struct BodyOutcome {
+    bool close = false;
+};
+
+BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropdownRequest& r,
+                          const DropdownIds& ids, bool already_open, bool enter) {
+    BodyOutcome out;
+    const std::string letters = column_letters(r.col);
+    ButtonIds buttons{};
+    const auto run = [&](const char* id, Json params) {
+        (void)app.execute_command(id, std::move(params));
+        out.close = true;
+    };
+    if (ImGui::Button("\u2191  Sort Ascending", ImVec2(230, 0)))
+        run("data.sortAscending", Json{{"column", letters}});
+    buttons[0] = ImGui::GetItemID();
+    if (ImGui::Button("\u2193  Sort Descending", ImVec2(230, 0)))
+        run("data.sortDescending", Json{{"column", letters}});
+    buttons[1] = ImGui::GetItemID();
+    ImGui::Separator();
+    ImGui::TextUnformatted("Filter");
+
+    auto values = context.memory().get<std::vector<FilterValue>>(ids.selection);
+    if (!values) {
+        // Worked out once, when the dropdown opens on the column.
+        auto doc = app.engine->active_document();
+        values = doc ? filter_values((*doc)->workbook(), (*doc)->active_sheet(), r.col)
+                     : std::vector<FilterValue>{};
+    }
+    std::string search = context.memory().get<std::string>(ids.search).value_or("");
+    ImGui::SetNextItemWidth(230);
+    if (!already_open) ImGui::SetKeyboardFocusHere();
+    ImGui::InputTextWithHint("##filter_search", "Search", &search);
+    const std::string needle = filter_needle(search);
+
+    bool all = true;
+    for (const FilterValue& v : *values)
+        if (filter_matches(v, needle) && !v.checked) all = false;
+    if (ImGui::Checkbox(needle.empty() ? "(Select All)" : "(Select All Search Results)", &all))
+        select_all_matching(*values, needle, all);
+    ImGui::BeginChild(
+        "##filter_values",
+        ImVec2(230, std::min(220.0f, 24.0f * static_cast<float>(values->size()) + 8)));
+    int index = 0;
+    for (FilterValue& v : *values) {
+        if (!filter_matches(v, needle)) {
+            ++index;
+            continue;
+        }
+        ImGui::PushID(index++);
+        ImGui::Checkbox(v.text.c_str(), &v.checked);
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+    context.memory().insert(ids.selection, *values);
+    context.memory().insert(ids.search, search);
+    ImGui::Separator();
+
+    if (ImGui::Button("Clear Filter"))
+        run("data.filterBy", Json{{"column", letters}, {"clear", true}});
+    buttons[2] = ImGui::GetItemID();
+    ImGui::SameLine();
+    const bool any_checked = std::any_of(values->begin(), values->end(), [&](const FilterValue& v) {
+        return v.checked && filter_matches(v, needle);
+    });
+    const bool apply = ImGui::Button("Apply");
+    buttons[3] = ImGui::GetItemID();
+    if (apply || (enter && any_checked))
+        run("data.filterBy", filter_apply_params(*values, needle, r.col));
+    context.memory().insert(ids.buttons, buttons);
+    return out;
+}
+
+}  // namespace
+
+std::string filter_needle(std::string_view search) {
+    return lowercase_full(trim_white_space(search));
+}
+
+bool filter_matches(const FilterValue& value, std::string_view needle) {
+    return needle.empty() || lowercase_full(value.text).find(needle) != std::string::npos;
+}
+
+nlohmann::json filter_apply_params(std::span<const FilterValue> values, std::string_view needle,
+                                   std::uint32_t column) {
+    const std::string letters = column_letters(column);
+    bool blanks = false, every = true;
+    Json texts = Json::array();
+    for (const FilterValue& v : values) {
+        const bool on = v.checked && filter_matches(v, needle);
+        if (!on) {
+            every = false;
+            continue;
+        }
+        if (v.text == kBlanksEntry)
+            blanks = true;
+        else
+            texts.push_back(v.text);
+    }
+    if (every) return Json{{"column", letters}, {"clear", true}};
+    return Json{{"column", letters}, {"values", std::move(texts)}, {"blanks", blanks}};
+}
+
+void select_all_matching(std::vector<FilterValue>& values, std::string_view needle, bool on) {
+    for (FilterValue& v : values)
+        if (filter_matches(v, needle)) v.checked = on;
+}
+
+void show_filter_dropdown(App& app, toolkit::Context& context) {
+    if (!app.filter_dropdown) return;
+    auto doc = app.engine->active_document();
+    if (!doc || (*doc)->active_sheet() >= (*doc)->workbook().sheets.size()) return;
+    const FilterDropdownRequest request = *app.filter_dropdown;
+    const bool already_open = request.frame != context.frame_number();
+    prepare_table_filter(app, **doc, request);
+    const DropdownIds ids = ids_for(request.col);
+
+    bool enter = false;
+    const ButtonIds buttons = context.memory().get<ButtonIds>(ids.buttons).value_or(ButtonIds{});
+    const ImGuiID focused = GImGui->NavId;
+    if (focused == 0 || std::find(buttons.begin(), buttons.end(), focused) == buttons.end())
+        enter = context.consume_key(toolkit::Key::Enter);
+
+    ImGui::SetNextWindowPos(ImVec2(request.at.x - 180, request.at.y + 10));
+    ImGui::SetNextWindowSizeConstraints(
+        ImVec2(230, 0), ImVec2(230 + 2 * ImGui::GetStyle().WindowPadding.x, FLT_MAX));
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoSavedSettings;
+    BodyOutcome outcome;
+    ScreenRect rect{};
+    bool hovered = false;
+    if (ImGui::Begin("filter_menu", nullptr, kFlags)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        outcome = dropdown_body(app, context, request, ids, already_open, enter);
+        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        rect = ScreenRect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+        hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
+                                         ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    }
+    ImGui::End();
+
+    bool close = outcome.close;
+    if (!close)
+        close = context.consume_key(toolkit::Key::Escape) ||
+                context.frame_input().viewport.focused == false;
+    if (!close && already_open) {
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool pressed = io.MouseClicked[0] || io.MouseClicked[1] || io.MouseClicked[2];
+        const ImVec2 p = io.MousePos;
+        const bool inside = p.x >= rect.x0 && p.x <= rect.x1 && p.y >= rect.y0 && p.y <= rect.y1;
+        close = pressed && !hovered && !inside;
+    }
+    if (close) {
+        forget(context, ids);
+        app.filter_dropdown.reset();
+    }
+}
+
+}  // namespace calvix::ui::grid

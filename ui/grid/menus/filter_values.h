@@ -1,0 +1,32 @@
+// ui/grid/menus/filter_values.h — the entries of an autofilter column's
+// value list: the distinct shown texts of the filtered range's data rows
+// (blanks as "(Blanks)"), in sort order (numbers, texts ignoring case,
+// FALSE, TRUE, errors, blanks), each checked as the column's criterion
+// says.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace calvix::model {
+struct Workbook;
+}
+
+namespace calvix::ui::grid {
+
+struct FilterValue {
+    std::string text;
+    bool checked = true;
+    friend bool operator==(const FilterValue&, const FilterValue&) = default;
+};
+
+inline constexpr const char* kBlanksEntry = "(Blanks)";
+// Data rows read at most.
+inline constexpr std::uint32_t kFilterRowsMax = 1'000'000;
+
+// Empty for a sheet index out of range or a sheet without an AutoFilter.
+std::vector<FilterValue> filter_values(const model::Workbook& workbook, std::uint64_t sheet,
+                                       std::uint32_t column);
+
+}  // namespace calvix::ui::grid

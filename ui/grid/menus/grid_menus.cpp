@@ -1,0 +1,245 @@
+// ui/grid/menus/grid_menus.cpp — drawing and running the grid's menus.
+#include "ui/grid/menus/grid_menus.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+#include "core/limits.h"
+#include "engine/cmd/edit/clipboard.h"
+#include "engine/commands/run_command.h"
+#include "engine/display/cell_text.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "numfmt/format_cache.h"
+#include "numfmt/number_format.h"
+#include "ui/app/app.h"
+#include "ui/app/tr.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+
+namespace {
+
+// Where a popup was drawn this frame and whether the pointer is over it.
+struct PopupFrame {
+    ScreenRect rect;
+    bool hovered = false;
+    std::optional<std::string> clicked;
+};
+
+// Draws a menu popup named `id` at `at` with one selectable per entry.
+PopupFrame menu_popup(const char* id, ScreenPoint at, float min_width, ImVec2 item,
+                      const std::vector<MenuItem>& items, std::uint8_t language) {
+    PopupFrame out;
+    ImGui::SetNextWindowPos(ImVec2(at.x, at.y));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0), ImVec2(FLT_MAX, FLT_MAX));
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoFocusOnAppearing;
+    if (ImGui::Begin(id, nullptr, kFlags)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        int index = 0;
+        for (const MenuItem& m : items) {
+            if (m.separator()) {
+                ImGui::Separator();
+                continue;
+            }
+            ImGui::PushID(index++);
+            const std::string_view label = tr(m.label, language);
+            if (ImGui::Selectable(std::string(label).c_str(), false, 0, item) && !out.clicked)
+                out.clicked = m.id;
+            ImGui::PopID();
+        }
+        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        out.rect = ScreenRect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+        out.hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    }
+    ImGui::End();
+    return out;
+}
+
+bool any_press() {
+    const ImGuiIO& io = ImGui::GetIO();
+    for (const bool c : io.MouseClicked)
+        if (c) return true;
+    return false;
+}
+
+bool pointer_outside(const ScreenRect& r) {
+    const ImVec2 p = ImGui::GetIO().MousePos;
+    return !(p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1);
+}
+
+bool unfocused(toolkit::Context& context) {
+    return context.frame_input().viewport.focused == false;
+}
+
+// Escape in this frame, taken out of the input.
+bool escape(toolkit::Context& context) {
+    return context.consume_key(toolkit::Key::Escape);
+}
+
+// The header and fill menus close on a click elsewhere once open.
+bool closes_like_header(toolkit::Context& context, const PopupFrame& p, bool already_open) {
+    if (escape(context) || unfocused(context)) return true;
+    return already_open && any_press() && !p.hovered && pointer_outside(p.rect);
+}
+
+// Show Details for the active cell: inside the first pivot holding it,
+// when that pivot allows it. The value cells of a pivot are not known
+// here, so every cell of its range offers it.
+bool offers_show_details(const model::Sheet& sheet, CellRef active) {
+    for (const model::PivotTable& pivot : *sheet.pivots) {
+        if (!pivot.last_range || !pivot.last_range->contains(active)) continue;
+        return pivot.enable_show_details;
+    }
+    return false;
+}
+
+void filter_by_active_value(App& app) {
+    auto doc = app.engine->active_document();
+    if (!doc) return;
+    const model::Workbook& wb = (*doc)->workbook();
+    const std::uint64_t index = (*doc)->active_sheet();
+    const CellRef active = (*doc)->selection.active;
+    std::string text;
+    bool has_filter = false;
+    if (index < wb.sheets.size()) {
+        const model::Sheet& sheet = wb.sheet(index);
+        text = engine::cell_view_text(wb, sheet, active.row, active.col);
+        has_filter = sheet.autofilter->has_value();
+    }
+    if (!has_filter) (void)app.execute_command("data.filter", Json::object());
+    app.dispatch("data.filterBy",
+                 Json{{"column", column_letters(active.col)}, {"values", Json::array({text})}});
+}
+
+}  // namespace
+
+std::optional<CopyMark> active_copy_mark(const App& app) {
+    const engine::Clipboard* clip = engine::engine_clipboard(*app.engine);
+    if (!clip) return std::nullopt;
+    auto doc = app.engine->active_document();
+    return CopyMark{clip->first_range, clip->cut, doc && (*doc)->id == clip->document};
+}
+
+bool source_is_date(const App& app, CellRef cell) {
+    auto doc = app.engine->active_document();
+    if (!doc) return false;
+    const model::Workbook& wb = (*doc)->workbook();
+    const std::uint64_t index = (*doc)->active_sheet();
+    if (index >= wb.sheets.size()) return false;
+    const model::Sheet& sheet = wb.sheet(index);
+    const model::Cell* c = sheet.cells.get(cell.row, cell.col);
+    if (!c || c->has_formula() || !c->value.is_number()) return false;
+    const auto format = numfmt::compile_number_format_cached(
+        wb.styles->get(sheet.style_at(cell.row, cell.col)).num_fmt.view());
+    return format && format->category() == numfmt::kCategoryDate;
+}
+
+void run_menu_item(App& app, toolkit::Context& context, std::string_view id) {
+    struct DialogRow {
+        std::string_view id, dialog;
+    };
+    static constexpr DialogRow kDialogs[] = {
+        {"ui:pasteSpecial", "pasteSpecial"}, {"ui:insertCells", "insertCells"},
+        {"ui:deleteCells", "deleteCells"},   {"ui:insertPaste", "insertPaste"},
+        {"ui:formatCells", "formatCells"},   {"ui:pickList", "pickList"},
+        {"ui:defineName", "defineName"},     {"ui:insertLink", "insertLink"},
+        {"ui:rowHeight", "rowHeight"},       {"ui:columnWidth", "columnWidth"},
+    };
+    if (id == "edit.cut" || id == "edit.copy") {
+        app.copy_to_clipboard(context, std::string(id));
+    } else if (id == "edit.paste") {
+        app.paste();
+    } else if (id == "ui:newComment" || id == "ui:newNote") {
+        app.open_dialog_by_name("comment", Json{{"threaded", id == "ui:newComment"}});
+    } else if (id == "ui:filterValue") {
+        filter_by_active_value(app);
+    } else {
+        for (const DialogRow& row : kDialogs)
+            if (row.id == id) {
+                app.open_dialog_by_name(std::string(row.dialog), Json::object());
+                return;
+            }
+        app.dispatch(std::string(id), Json::object());
+    }
+}
+
+void run_fill_choice(App& app, std::string_view id, const RangeRef& source,
+                     const RangeRef& target) {
+    if (id != "ui:series") {
+        const CommandOutcome r =
+            app.execute_command("edit.autoFill", Json{{"source", source.to_a1()},
+                                                      {"target", target.to_a1()},
+                                                      {"mode", std::string(id)}});
+        if (!r) app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
+        return;
+    }
+    const RangeRef both{CellRef{std::min(source.start.row, target.start.row),
+                                std::min(source.start.col, target.start.col)},
+                        CellRef{std::max(source.end.row, target.end.row),
+                                std::max(source.end.col, target.end.col)}};
+    (void)engine::run_command_text(*app.engine, "selection.set",
+                                   Json{{"range", both.to_a1()}, {"active", source.start.to_a1()}});
+    const bool columns = target.end.col - target.start.col == source.end.col - source.start.col;
+    app.open_dialog_by_name("series", Json{{"direction", columns ? "columns" : "rows"}});
+}
+
+void show_header_menu(App& app, toolkit::Context& context) {
+    if (!app.header_menu) return;
+    const HeaderMenuRequest request = *app.header_menu;
+    const bool already_open = request.frame != context.frame_number();
+    const auto items = header_menu_items(active_copy_mark(app), !request.columns);
+    const PopupFrame p =
+        menu_popup("header_menu", request.at, 190, ImVec2(180, 20), items, app.ui_state.language);
+    if (p.clicked) {
+        app.header_menu.reset();
+        run_menu_item(app, context, *p.clicked);
+        return;
+    }
+    if (closes_like_header(context, p, already_open)) app.header_menu.reset();
+}
+
+void show_cell_menu(App& app, toolkit::Context& context) {
+    if (!app.cell_menu) return;
+    const CellMenuRequest request = *app.cell_menu;
+    bool details = false;
+    if (auto doc = app.engine->active_document()) {
+        const model::Workbook& wb = (*doc)->workbook();
+        if ((*doc)->active_sheet() < wb.sheets.size())
+            details =
+                offers_show_details(wb.sheet((*doc)->active_sheet()), (*doc)->selection.active);
+    }
+    const auto items = cell_menu_items(active_copy_mark(app), details);
+    const PopupFrame p =
+        menu_popup("cell_context", request.at, 200, ImVec2(190, 20), items, app.ui_state.language);
+    if (p.clicked) {
+        app.cell_menu.reset();
+        run_menu_item(app, context, *p.clicked);
+        return;
+    }
+    const bool outside_press = request.frame != context.frame_number() && any_press() &&
+                               !p.hovered && pointer_outside(p.rect);
+    if (escape(context) || outside_press) app.cell_menu.reset();
+}
+
+void show_fill_menu(App& app, toolkit::Context& context) {
+    if (!app.fill_menu) return;
+    const FillMenuRequest request = *app.fill_menu;
+    const bool already_open = request.frame != context.frame_number();
+    const auto items = fill_menu_items(source_is_date(app, request.source.start));
+    const PopupFrame p =
+        menu_popup("fill_menu", request.at, 190, ImVec2(180, 20), items, app.ui_state.language);
+    if (p.clicked) {
+        app.fill_menu.reset();
+        run_fill_choice(app, *p.clicked, request.source, request.target);
+        return;
+    }
+    if (closes_like_header(context, p, already_open)) app.fill_menu.reset();
+}
+
+}  // namespace calvix::ui::grid

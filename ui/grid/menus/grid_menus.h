@@ -1,0 +1,38 @@
+// ui/grid/menus/grid_menus.h — the grid's context menus as popups: the cell
+// menu, the row and column heading menus and the fill-handle menu. The
+// pointer only writes a request into the App; each frame the grid view
+// calls these, which draw the popup while the request is set, run a
+// clicked entry and clear the request when the menu closes (an entry
+// chosen, Escape, focus lost, a press outside after the opening frame).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "ui/grid/menus/menu_items.h"
+
+namespace calvix::ui {
+class App;
+namespace toolkit {
+class Context;
+}
+}  // namespace calvix::ui
+
+namespace calvix::ui::grid {
+
+void show_header_menu(App& app, toolkit::Context& context);
+void show_cell_menu(App& app, toolkit::Context& context);
+void show_fill_menu(App& app, toolkit::Context& context);
+
+// What the menus read of the engine's copy mark for the active document.
+std::optional<CopyMark> active_copy_mark(const App& app);
+
+// Runs a clicked entry of the cell or heading menus by its id.
+void run_menu_item(App& app, toolkit::Context& context, std::string_view id);
+// Runs a fill-handle menu choice (a fill mode or "ui:series").
+void run_fill_choice(App& app, std::string_view id, const RangeRef& source, const RangeRef& target);
+
+// True for a number cell without a formula whose format is a date format.
+bool source_is_date(const App& app, CellRef cell);
+
+}  // namespace calvix::ui::grid

@@ -1,0 +1,119 @@
+// ui/grid/menus/menu_items.cpp — the context menus' entry lists.
+#include "ui/grid/menus/menu_items.h"
+
+#include <algorithm>
+
+#include "core/limits.h"
+
+namespace calvix::ui::grid {
+
+namespace {
+
+const MenuItem kSeparator{"-", ""};
+
+// Inserts `item` right after the entry with id `after`.
+void insert_after(std::vector<MenuItem>& items, std::string_view after, MenuItem item) {
+    const auto it =
+        std::find_if(items.begin(), items.end(), [&](const MenuItem& m) { return m.id == after; });
+    items.insert(it == items.end() ? it : it + 1, std::move(item));
+}
+
+}  // namespace
+
+std::optional<MenuItem> insert_copied_item(const std::optional<CopyMark>& mark) {
+    if (!mark) return std::nullopt;
+    const RangeRef& r = mark->range;
+    const bool rows = r.start.col == 0 && r.end.col == kLastCol;
+    const bool cols = r.start.row == 0 && r.end.row == kLastRow;
+    const bool lines = rows != cols;
+    if (mark->cut && mark->same_document) {
+        if (lines) return MenuItem{"Insert Cut Cells", "home.insertCopiedCells"};
+        return std::nullopt;
+    }
+    if (lines) return MenuItem{"Insert Copied Cells", "home.insertCopiedCells"};
+    return MenuItem{"Insert Copied Cells\u2026", "ui:insertPaste"};
+}
+
+std::vector<MenuItem> cell_menu_items(const std::optional<CopyMark>& mark, bool show_details) {
+    std::vector<MenuItem> items = {
+        {"Cut", "edit.cut"},
+        {"Copy", "edit.copy"},
+        {"Paste", "edit.paste"},
+        {"Paste Special\u2026", "ui:pasteSpecial"},
+        kSeparator,
+        {"Insert\u2026", "ui:insertCells"},
+        {"Delete\u2026", "ui:deleteCells"},
+        {"Clear Contents", "edit.clearContents"},
+        kSeparator,
+        {"Filter by Selected Cell's Value", "ui:filterValue"},
+        {"Sort A to Z", "data.sortAscending"},
+        {"Sort Z to A", "data.sortDescending"},
+        kSeparator,
+        {"New Comment", "ui:newComment"},
+        {"New Note", "ui:newNote"},
+        kSeparator,
+        {"Format Cells\u2026", "ui:formatCells"},
+        {"Pick From Drop-down List\u2026", "ui:pickList"},
+        {"Define Name\u2026", "ui:defineName"},
+        {"Link\u2026", "ui:insertLink"},
+    };
+    if (auto insert = insert_copied_item(mark)) insert_after(items, "ui:insertCells", *insert);
+    if (show_details) {
+        insert_after(items, "data.sortDescending", MenuItem{"Show Details", "pivot.showDetails"});
+        insert_after(items, "data.sortDescending", kSeparator);
+    }
+    return items;
+}
+
+std::vector<MenuItem> header_menu_items(const std::optional<CopyMark>& mark, bool rows) {
+    const char* insert = rows ? "home.insertRows" : "home.insertColumns";
+    std::vector<MenuItem> items = {
+        {"Cut", "edit.cut"},
+        {"Copy", "edit.copy"},
+        {"Paste", "edit.paste"},
+        kSeparator,
+        {"Insert", insert},
+        {"Delete", rows ? "home.deleteRows" : "home.deleteColumns"},
+        {"Clear Contents", "edit.clearContents"},
+        kSeparator,
+        {"Format Cells\u2026", "ui:formatCells"},
+        rows ? MenuItem{"Row Height\u2026", "ui:rowHeight"}
+             : MenuItem{"Column Width\u2026", "ui:columnWidth"},
+        rows ? MenuItem{"AutoFit Row Height", "home.autofitRowHeight"}
+             : MenuItem{"AutoFit Column Width", "home.autofitColumnWidth"},
+        {"Hide", rows ? "home.hideRows" : "home.hideColumns"},
+        {"Unhide", rows ? "home.unhideRows" : "home.unhideColumns"},
+    };
+    if (!rows) items.push_back({"Sort A to Z", "data.sortAscending"});
+    items.push_back({"Group", "data.group"});
+    if (auto copied = insert_copied_item(mark)) insert_after(items, insert, *copied);
+    return items;
+}
+
+std::vector<MenuItem> fill_menu_items(bool date_source) {
+    std::vector<MenuItem> items = {{"Copy Cells", "copy"},
+                                   {"Fill Series", "extend"},
+                                   {"Fill Formatting Only", "formats"},
+                                   {"Fill Without Formatting", "values"}};
+    if (date_source) {
+        items.insert(items.end(), {{"Fill Days", "days"},
+                                   {"Fill Weekdays", "weekdays"},
+                                   {"Fill Months", "months"},
+                                   {"Fill Years", "years"}});
+    }
+    items.push_back(kSeparator);
+    items.push_back({"Series\u2026", "ui:series"});
+    return items;
+}
+
+std::vector<MenuItem> object_menu_items(std::string_view kind) {
+    std::vector<MenuItem> items = {{"Delete", "object.delete"}};
+    if (kind == "chart") {
+        items.push_back(kSeparator);
+        items.push_back({"Select Data\u2026", "ui:selectData"});
+        items.push_back({"Format Chart Area\u2026", "ui:formatChart"});
+    }
+    return items;
+}
+
+}  // namespace calvix::ui::grid
