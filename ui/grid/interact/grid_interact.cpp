@@ -250,8 +250,6 @@ void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
     if (ended) release(app, c);
     if ((response.secondary_clicked) && c.pointer) secondary_click(app, c);
     if (primary_press) response.focus_requested = true;
-    // The grid's keys are handled here, after the pointer, in every frame
-    // that did not handle a press.
 }
 
 }  // namespace calvix::ui::grid
