@@ -81,6 +81,14 @@ float tab_split_fraction(float pointer_x, float left, float span, float right) n
     return std::clamp((pointer_x - 4 - left) / span, lo, hi);
 }
 
+std::string_view protect_sheet_label(const App& app) {
+    // The label follows the active sheet's protection, whichever tab was
+    // clicked; the dialog works on the active sheet.
+    const model::Sheet* sheet = active_sheet(*app.engine);
+    return sheet && sheet->protection->has_value() ? "Unprotect Sheet\u2026"
+                                                   : "Protect Sheet\u2026";
+}
+
 void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t index,
                             const SheetTab& tab) {
     (void)context;
@@ -107,12 +115,7 @@ void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t i
     if (item("Hide")) app.dispatch("sheet.hide", Json{{"sheet", index}});
     if (item("Unhide\u2026")) app.dispatch("sheet.unhide", Json::object());
     ImGui::Separator();
-    // The label follows the active sheet's protection, whichever tab was
-    // clicked; the dialog works on the active sheet.
-    const model::Sheet* sheet = active_sheet(*app.engine);
-    const bool is_protected = sheet && sheet->protection->has_value();
-    if (item(is_protected ? "Unprotect Sheet\u2026" : "Protect Sheet\u2026"))
-        app.open_dialog_by_name("protectSheet", Json::object());
+    if (item(protect_sheet_label(app))) app.open_dialog_by_name("protectSheet", Json::object());
     // There is no selection of several sheets: the item only closes the menu.
     if (item("Select All Sheets")) ImGui::CloseCurrentPopup();
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/app/widget_response.h"
 #include "ui/theme/palette.h"
@@ -44,6 +45,10 @@ void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 ma
 // points short of `right` (32 points when the row is narrower); 0.6 for a
 // span that is not a positive normal number or an unknown pointer.
 float tab_split_fraction(float pointer_x, float left, float span, float right) noexcept;
+
+// The protection item's English label: "Unprotect Sheet…" while the active
+// sheet is protected, else "Protect Sheet…".
+std::string_view protect_sheet_label(const App& app);
 
 // The tab menu is at least this wide.
 inline constexpr float kTabMenuWidth = 180.0f;
