@@ -13,6 +13,7 @@
 #include "ui/grid/headings.h"
 #include "ui/grid/hover.h"
 #include "ui/grid/interaction_points.h"
+#include "ui/grid/page_break_preview.h"
 #include "ui/grid/quadrant.h"
 #include "ui/grid/quadrants.h"
 #include "ui/grid/scrollbars.h"
@@ -173,6 +174,8 @@ void show_grid(App& app, toolkit::Context& context) {
         const float x = g.cells.x0 + g.frozen_width;
         painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
     }
+    if (sheet.view == model::SheetView::PageBreakPreview)
+        paint_page_break_preview(app, context, painter, g, sheet);
     paint_headings(painter, g, sheet, selection, quadrants, palette);
     painter.PopClipRect();
 
