@@ -7,6 +7,7 @@
 #include "model/workbook.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/page_layout_geometry.h"
+#include "ui/paper_view/page_view.h"
 
 namespace calvix::ui::paper_view {
 namespace {
@@ -191,6 +192,41 @@ TEST(PageGeometryCache, AMarginDragPreviewsOnAPrivateCopyUntilItEnds) {
     EXPECT_EQ(f.workbook->sheet(0).print->margins.left, 0.7f);
     f.cache.drag.reset();
     EXPECT_EQ(f.cache.margin_preview(*f.workbook, 0, pages), pages);
+}
+
+}  // namespace
+}  // namespace calvix::ui::paper_view
+
+namespace calvix::ui::paper_view {
+namespace {
+
+TEST(PageView, HeaderAndFooterSectionsSplitTheTextSpanInThirds) {
+    PageLayoutGeometry g;
+    g.row_pages = {{0, 39}};
+    g.col_pages = {{0, 9}};
+    g.page_width = 800;
+    g.page_height = 1000;
+    g.margins[kMarginTop] = 100;
+    g.margins[kMarginBottom] = 60;
+    g.gap = 20;
+    g.hf_inset_left = 50;
+    g.hf_inset_right = 50;
+    PageView view;
+    view.zoom = 0.5f;
+    view.scroll = ImVec2(20, 20);
+    view.cells = {100, 50, 900, 650};
+    // Header band 20 .. 120 pixels, inset 3 points = 6 pixels: 26 .. 114.
+    const auto header = header_footer_section_rects(view, g, 0, 0, false);
+    EXPECT_EQ(header[0], (grid::ScreenRect{125, 53, 125 + 350 / 3.0f, 97}));
+    EXPECT_FLOAT_EQ(header[2].x1, 100 + 0.5f * (770 - 20));
+    // Footer band 960 .. 1020: 966 .. 1014.
+    const auto footer = header_footer_section_rects(view, g, 0, 0, true);
+    EXPECT_FLOAT_EQ(footer[1].y0, 50 + 0.5f * (966 - 20));
+    EXPECT_FLOAT_EQ(footer[1].y1, 50 + 0.5f * (1014 - 20));
+    // Insets wider than the page leave a span of 3 pixels.
+    g.hf_inset_left = g.hf_inset_right = 600;
+    const auto narrow = header_footer_section_rects(view, g, 0, 0, false);
+    EXPECT_FLOAT_EQ(narrow[2].x1 - narrow[0].x0, 1.5f);
 }
 
 }  // namespace
