@@ -7,6 +7,10 @@
 //
 // Counter frame_heap_bytes: the bytes allocated through operator new during
 // one frame (bench/live_heap.h), averaged over the frames.
+//
+// BM_StatusBarFrame: one frame of the status bar panel alone on the same
+// sheet with columns A:T selected, the selection and the sheet unchanged
+// between frames (the statistics are worked out once, before timing).
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -14,6 +18,7 @@
 #include <string_view>
 
 #include "bench/live_heap.h"
+#include "core/limits.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
@@ -21,6 +26,7 @@
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
 #include "ui/grid/show.h"
+#include "ui/tabs/status_bar_panel.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
@@ -67,6 +73,20 @@ struct Fixture {
         ImGui::PopStyleVar();
         benchmark::DoNotOptimize(context.end_frame());
     }
+
+    void status_bar_frame() {
+        toolkit::RawInput input;
+        context.begin_frame(std::move(input));
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(kGridWidth + kScrollbar, tabs::kStatusBarHeight));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::Begin("bench.status_bar", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        tabs::show_status_bar_panel(app, context);
+        ImGui::End();
+        ImGui::PopStyleVar();
+        benchmark::DoNotOptimize(context.end_frame());
+    }
 };
 
 Fixture& fixture() {
@@ -94,8 +114,21 @@ void BM_GridFrame_top(benchmark::State& state) {
 void BM_GridFrame_row1000000(benchmark::State& state) {
     run(state, kRows - 1);
 }
+void BM_StatusBarFrame(benchmark::State& state) {
+    Fixture& f = fixture();
+    tabs::install_status_bar_statistics(f.app);
+    engine::Document& doc = **f.app.engine->active_document();
+    // Whole columns A:T, down to the grid's last row.
+    const RangeRef columns{CellRef{0, 0}, CellRef{kLastRow, kCols - 1}};
+    doc.selection = engine::Selection{{columns}, CellRef{}, CellRef{}};
+    f.status_bar_frame();  // the statistics are worked out here, once
+    for (auto _ : state) f.status_bar_frame();
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_GridFrame_top)->Name("BM_GridFrame/top");
 BENCHMARK(BM_GridFrame_row1000000)->Name("BM_GridFrame/row1000000");
+BENCHMARK(BM_StatusBarFrame);
 
 }  // namespace
 }  // namespace calvix::ui::grid

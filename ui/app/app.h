@@ -65,6 +65,9 @@ struct MainPanels {
     // The grid's horizontal scrollbar, which the sheet tab row hosts in the
     // rectangle (min x, min y, max x, max y); absent, the place stays empty.
     std::function<void(App&, toolkit::Context&, float, float, float, float)> sheet_hscrollbar;
+    // The statistic texts of the status bar for the active selection;
+    // absent, the bar shows none.
+    std::function<std::vector<std::string>(toolkit::Context&, const App&)> status_bar_stats;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;

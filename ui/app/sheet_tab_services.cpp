@@ -12,6 +12,7 @@
 #include "ui/app/app.h"
 #include "ui/app/icons.h"
 #include "ui/app/sheet_tab_strip.h"
+#include "ui/app/tab_color_menu.h"
 #include "ui/app/tr.h"
 #include "ui/toolkit/context.h"
 
@@ -59,45 +60,64 @@ void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 ma
     if (r.hovered && !r.dragging) show_tooltip(context, "Split tabs");
     const float cx = (min.x + max.x) * 0.5f, cy = (min.y + max.y) * 0.5f;
     const ImU32 grip =
-        (r.hovered || r.dragging ? palette.text_secondary : palette.line_strong).packed();
+        (r.hovered || r.dragging ? palette.text_secondary : palette.text_faint).packed();
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     for (const float dy : {-4.0f, 0.0f, 4.0f})
-        painter.AddCircleFilled(ImVec2(cx, cy + dy), 1.2f, grip);
-    if (r.dragging && row_width > 0) {
-        // The handle's left edge follows the pointer, kept inside the row.
-        const float x = std::clamp(ImGui::GetIO().MousePos.x - (max.x - min.x) * 0.5f, row_left,
-                                   std::max(row_left, right_limit - 8 - 100));
-        const float ratio = (x - row_left) / row_width;
-        if (std::isfinite(ratio)) app.tab_split_ratios[document] = ratio;
+        painter.AddCircleFilled(ImVec2(cx, cy + dy), 1.0f, grip);
+    if (r.dragging && ImGui::IsMousePosValid()) {
+        app.tab_split_ratios[document] =
+            tab_split_fraction(ImGui::GetIO().MousePos.x, row_left, row_width, right_limit);
+        context.repaint().request();
     }
+}
+
+float tab_split_fraction(float pointer_x, float left, float span, float right) noexcept {
+    if (!std::isnormal(span) || span < 0 || !std::isfinite(pointer_x)) return 0.6f;
+    // The handle's middle follows the pointer; the tabs keep 32 points and
+    // end at least 108 points before the strip's right edge when there is
+    // room for both.
+    const float lo = 32 / span;
+    const float hi = std::max((right - 8 - 100 - left) / span, lo);
+    return std::clamp((pointer_x - 4 - left) / span, lo, hi);
+}
+
+std::string_view protect_sheet_label(const App& app) {
+    // The label follows the active sheet's protection, whichever tab was
+    // clicked; the dialog works on the active sheet.
+    const model::Sheet* sheet = active_sheet(*app.engine);
+    return sheet && sheet->protection->has_value() ? "Unprotect Sheet\u2026"
+                                                   : "Protect Sheet\u2026";
 }
 
 void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t index,
                             const SheetTab& tab) {
     (void)context;
     const std::uint8_t lang = app.ui_state.language;
-    const auto item = [&](std::string_view english, bool enabled = true) {
-        return ImGui::MenuItem(std::string(tr(english, lang)).c_str(), nullptr, false, enabled);
+    const auto label = [&](std::string_view english) { return std::string(tr(english, lang)); };
+    const auto item = [&](std::string_view english) {
+        return ImGui::MenuItem(label(english).c_str());
     };
-    if (item("Insert Sheet")) app.dispatch("home.insertSheet", Json::object());
-    if (item("Delete")) app.dispatch("home.deleteSheet", Json::object());
+    if (item("Insert Sheet")) app.dispatch("home.insertSheet", Json{{"before", index}});
+    if (item("Delete")) app.dispatch("home.deleteSheet", Json{{"sheet", index}});
     if (item("Rename")) {
         app.sheet_rename = index;
         app.sheet_rename_text = tab.name;
     }
-    if (item("Move or Copy\u2026")) app.open_dialog_by_name("moveSheet", Json::object());
+    if (item("Move or Copy\u2026")) app.open_dialog_by_name("moveSheet", Json{{"sheet", index}});
+    // A duplicate lands right after its sheet.
     if (item("Duplicate"))
-        if (auto params = sheet_move_params(index, 1, true)) app.dispatch("sheet.move", *params);
-    // The colour picker comes with a later version; the entry shows so.
-    item("Tab Color", false);
+        app.dispatch("sheet.move", Json{{"sheet", index}, {"to", index + 1}, {"copy", true}});
+    if (ImGui::BeginMenu(label("Tab Color").c_str())) {
+        tab_color_menu(app, index);
+        ImGui::EndMenu();
+    }
+    ImGui::Separator();
     if (item("Hide")) app.dispatch("sheet.hide", Json{{"sheet", index}});
     if (item("Unhide\u2026")) app.dispatch("sheet.unhide", Json::object());
-    const model::Sheet* sheet = active_sheet(*app.engine);
-    const bool is_protected = sheet && sheet->protection->has_value();
-    if (item(is_protected ? "Unprotect Sheet\u2026" : "Protect Sheet\u2026"))
-        app.open_dialog_by_name("protectSheet", Json::object());
-    // Grouping sheets comes with a later version.
-    item("Select All Sheets", false);
+    ImGui::Separator();
+    if (item(protect_sheet_label(app))) app.open_dialog_by_name("protectSheet", Json::object());
+    // There is no selection of several sheets: the item only closes the menu.
+    if (item("Select All Sheets")) ImGui::CloseCurrentPopup();
 }
 
 }  // namespace calvix::ui

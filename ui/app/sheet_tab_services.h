@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/app/widget_response.h"
 #include "ui/theme/palette.h"
@@ -33,14 +34,27 @@ std::optional<nlohmann::json> sheet_move_params(std::uint64_t index, std::int64_
                                                 bool copy);
 
 // The 8-px handle between the tab strip and the scrollbar ("tab_split",
-// tooltip "Split tabs"); dragging it stores the document's split ratio, the
-// handle's place as a share of the row width `row_width` from `row_left`,
-// kept at most `right_limit`.
+// tooltip "Split tabs"); dragging it stores the document's split ratio
+// (`tab_split_fraction` of the pointer) and asks for a new frame.
 void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 max, float row_left,
                       float row_width, float right_limit, std::uint64_t document,
                       const theme::Palette& palette);
 
-// The content of a tab's context menu, drawn inside an open popup.
+// The share of the row the tabs take when the handle's middle is at
+// `pointer_x`: (pointer_x - 4 - left) / span, kept between 32 points and 108
+// points short of `right` (32 points when the row is narrower); 0.6 for a
+// span that is not a positive normal number or an unknown pointer.
+float tab_split_fraction(float pointer_x, float left, float span, float right) noexcept;
+
+// The protection item's English label: "Unprotect Sheet…" while the active
+// sheet is protected, else "Protect Sheet…".
+std::string_view protect_sheet_label(const App& app);
+
+// The tab menu is at least this wide.
+inline constexpr float kTabMenuWidth = 180.0f;
+
+// The content of a tab's context menu, drawn inside an open popup (the
+// opener makes the popup at least `kTabMenuWidth` wide).
 void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t index,
                             const SheetTab& tab);
 

@@ -116,6 +116,7 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
     }
 
     if (r.secondary_clicked) ImGui::OpenPopup("sheet_tab_menu");
+    ImGui::SetNextWindowSizeConstraints(ImVec2(kTabMenuWidth, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (ImGui::BeginPopup("sheet_tab_menu")) {
         sheet_tab_context_menu(app, context, tab.index, tab);
         ImGui::EndPopup();

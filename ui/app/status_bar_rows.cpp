@@ -80,9 +80,9 @@ std::string_view status_mode_text(engine::InputMode mode) noexcept {
     return "Ready";
 }
 
-std::vector<std::string> status_statistics(const App& app) {
-    (void)app;
-    return {};
+std::vector<std::string> status_statistics(toolkit::Context& context, const App& app) {
+    if (!app.panels.status_bar_stats) return {};
+    return app.panels.status_bar_stats(context, app);
 }
 
 void status_bar_right(toolkit::Context& context, App& app, const StatusRightColours& colours,
@@ -135,7 +135,7 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
     }
     layout.space(16);
 
-    const std::vector<std::string> statistics = status_statistics(app);
+    const std::vector<std::string> statistics = status_statistics(context, app);
     for (auto it = statistics.rbegin(); it != statistics.rend(); ++it) {
         layout.place(text_size(font, *it).x, font.size);
         ImGui::PushID(static_cast<int>(it - statistics.rbegin()));

@@ -36,9 +36,9 @@ double zoom_out_step(std::uint16_t zoom) noexcept;
 // The word for the mode of cell entry: "Ready", "Enter", "Edit", "Point".
 std::string_view status_mode_text(engine::InputMode mode) noexcept;
 
-// The statistics of the active selection the status bar is set to show.
-// The status bar's settings come with a later version; none is chosen yet.
-std::vector<std::string> status_statistics(const App& app);
+// The statistics of the active selection the status bar is set to show,
+// from the installed panel (none while none is installed).
+std::vector<std::string> status_statistics(toolkit::Context& context, const App& app);
 
 // A note of the status bar's left part and whether it takes the second
 // (alert) colour.

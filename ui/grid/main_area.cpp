@@ -9,11 +9,11 @@
 
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/sheet_tab_bar.h"
-#include "ui/app/status_bar_rows.h"
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
+#include "ui/tabs/sheet_tabs_panel.h"
+#include "ui/tabs/status_bar_panel.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
@@ -21,8 +21,8 @@ namespace calvix::ui::grid {
 
 namespace {
 
-constexpr float kSheetTabsHeight = 30.0f;
-constexpr float kStatusBarHeight = 26.0f;
+using tabs::kSheetTabsHeight;
+using tabs::kStatusBarHeight;
 
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoScrollbar |
                                          ImGuiWindowFlags_NoScrollWithMouse |
@@ -40,20 +40,13 @@ void strip(const char* id, float width, float height, Draw draw) {
 }
 
 void central_area(App& app, toolkit::Context& context) {
-    const theme::Palette palette = theme::palette(context);
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const bool status = app.ui_state.status_bar;
     const float below = kSheetTabsHeight + (status ? kStatusBarHeight : 0.0f);
     strip("calvix.grid_area", avail.x, std::max(avail.y - below, 1.0f),
           [&] { show_grid(app, context); });
-    strip("sheet_tabs", avail.x, kSheetTabsHeight,
-          [&] { sheet_tab_bar_row(context, palette, app); });
-    if (status) {
-        strip("status_bar", avail.x, kStatusBarHeight, [&] {
-            status_messages(context, app, palette.text_secondary, palette.error,
-                            {palette.text_secondary, palette.hover, palette.pressed});
-        });
-    }
+    tabs::show_sheet_tabs_panel(app, context);
+    if (status) tabs::show_status_bar_panel(app, context);
 }
 
 }  // namespace
@@ -61,6 +54,7 @@ void central_area(App& app, toolkit::Context& context) {
 void install_main_panels(App& app) {
     app.panels.formula_bar_panel = show_formula_bar;
     app.panels.grid_view = central_area;
+    tabs::install_status_bar_statistics(app);
     app.panels.sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
                                      float x1, float y1) {
         show_hscroll(app, context, ScreenRect{x0, y0, x1, y1}, theme::palette(context));

@@ -16,6 +16,7 @@
 #include "ui/grid/interaction_points.h"
 #include "ui/grid/object_layer.h"
 #include "ui/grid/outline_gutter.h"
+#include "ui/grid/page_break_preview.h"
 #include "ui/grid/quadrant.h"
 #include "ui/grid/quadrants.h"
 #include "ui/grid/scrollbars.h"
@@ -179,6 +180,8 @@ void show_grid(App& app, toolkit::Context& context) {
         const float x = crisp_line(g.cells.x0 + g.frozen_width);
         painter.AddLine(ImVec2(x, g.cells.y0), ImVec2(x, g.cells.y1), kFreezeColor, 1.0f);
     }
+    if (sheet.view == model::SheetView::PageBreakPreview)
+        paint_page_break_preview(app, context, painter, g, sheet);
     (void)paint_grid_objects(app, context, painter, g, *active.workbook, sheet, active.index,
                              doc_id, palette);
     paint_grid_tips(app, context, painter, g, *active.workbook, sheet, selection.active);

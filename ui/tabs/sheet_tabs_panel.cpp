@@ -1,0 +1,33 @@
+// ui/tabs/sheet_tabs_panel.cpp — the sheet tab strip.
+#include "ui/tabs/sheet_tabs_panel.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "ui/app/sheet_tab_bar.h"
+#include "ui/theme/palette.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::tabs {
+
+void show_sheet_tabs_panel(App& app, toolkit::Context& context) {
+    const theme::Palette palette = theme::palette(context);
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::BeginChild("sheet_tabs", ImVec2(width, kSheetTabsHeight), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                          ImGuiWindowFlags_NoBackground);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImRect panel = window->Rect();
+    ImDrawList& painter = *window->DrawList;
+    painter.AddRectFilled(panel.Min, panel.Max, palette.background.packed());
+    painter.AddLine(ImVec2(panel.Min.x, panel.Min.y + 0.5f),
+                    ImVec2(panel.Max.x, panel.Min.y + 0.5f), palette.surface_raised.packed(), 1.0f);
+    // The bar's row is centred below the border line.
+    ImGui::SetCursorScreenPos(ImVec2(panel.Min.x, panel.Min.y + 1));
+    sheet_tab_bar_row(context, palette, app);
+    ImGui::EndChild();
+    ImGui::PopStyleVar();
+}
+
+}  // namespace calvix::ui::tabs

@@ -1,0 +1,51 @@
+// ui/tabs/status_bar_panel.h — the status bar at the bottom of the main
+// window: its 26-point strip, the right-click area that covers it with the
+// menu choosing which statistics it shows, and the bar's contents drawn on
+// top by the shell's rows.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/prefs.h"
+
+namespace calvix::ui {
+class App;
+namespace toolkit {
+class Context;
+}
+}  // namespace calvix::ui
+
+namespace calvix::ui::tabs {
+
+inline constexpr float kStatusBarHeight = 26.0f;
+
+// One statistic the bar can show: its label, its key in "view.statusBar"
+// and its flag in the engine's choice.
+struct StatusStatistic {
+    std::string_view label;
+    std::string_view key;
+    bool engine::StatusBarStats::*flag;
+};
+
+// In the order the bar shows them.
+inline constexpr std::array<StatusStatistic, 6> kStatusStatistics{{
+    {"Average", "average", &engine::StatusBarStats::average},
+    {"Count", "count", &engine::StatusBarStats::count},
+    {"Numerical Count", "numericalCount", &engine::StatusBarStats::numerical_count},
+    {"Minimum", "minimum", &engine::StatusBarStats::minimum},
+    {"Maximum", "maximum", &engine::StatusBarStats::maximum},
+    {"Sum", "sum", &engine::StatusBarStats::sum},
+}};
+
+// The strip "status_bar" as wide as the space left, at the layout cursor.
+void show_status_bar_panel(App& app, toolkit::Context& context);
+
+// The right-click menu's content, inside its open popup: one checkbox per
+// statistic; a change sends "view.statusBar" with that statistic's key alone.
+void status_bar_menu(App& app, toolkit::Context& context);
+
+// Makes the shell's status bar rows take their statistics from here.
+void install_status_bar_statistics(App& app);
+
+}  // namespace calvix::ui::tabs

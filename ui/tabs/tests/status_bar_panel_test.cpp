@@ -1,0 +1,96 @@
+// The status bar panel: its strip, the right-click menu that chooses the
+// statistics (one key per change), the controls drawn over the right-click
+// area, and the statistics the shell's rows place.
+#include "ui/tabs/status_bar_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "tabs_fixture.h"
+#include "ui/app/bar_text.h"
+#include "ui/app/status_bar_rows.h"
+
+namespace calvix::ui::test {
+namespace {
+
+struct PanelFixture : TabsPanelFixture {
+    ImRect panel;
+    PanelFixture() {
+        tabs::install_status_bar_statistics(app);
+        draw = [this] {
+            tabs::show_status_bar_panel(app, context);
+            panel = ImGui::GetCurrentContext()->LastItemData.Rect;
+        };
+        frame();
+    }
+    // The centre of the menu's checkbox `index` (the box itself).
+    static ImVec2 checkbox(const ImGuiWindow& popup, int index) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float h = ImGui::GetFrameHeight();
+        return ImVec2(
+            popup.Pos.x + style.WindowPadding.x + h / 2,
+            popup.Pos.y + style.WindowPadding.y + index * (h + style.ItemSpacing.y) + h / 2);
+    }
+};
+
+// The child window the panel drew into.
+ImGuiWindow* strip_window(std::string_view name) {
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (w->ParentWindow && std::string_view(w->Name).find(name) != std::string_view::npos)
+            return w;
+    return nullptr;
+}
+
+TEST(StatusBarPanel, TheStripIsTwentySixPointsHighFilledInTheBarColourOfTheTheme) {
+    for (const bool dark : {false, true}) {
+        PanelFixture f;
+        f.context.set_theme_preference(dark ? toolkit::ThemePreference::Dark
+                                            : toolkit::ThemePreference::Light);
+        f.frame();
+        EXPECT_EQ(f.panel.GetHeight(), tabs::kStatusBarHeight);
+        ImGuiWindow* strip = strip_window("/status_bar_");
+        ASSERT_NE(strip, nullptr);
+        ASSERT_GT(strip->DrawList->VtxBuffer.Size, 0);
+        const theme::Palette palette = dark ? theme::Palette::dark_set() : theme::Palette::light();
+        // The first shape painted is the fill behind the bar's contents.
+        EXPECT_EQ(strip->DrawList->VtxBuffer[0].col, palette.background.packed()) << dark;
+    }
+}
+
+TEST(StatusBarPanel, UntickingAStatisticSendsItsKeyAloneAndKeepsTheMenuOpen) {
+    PanelFixture f;
+    const ImVec2 inside((f.panel.Min.x + f.panel.Max.x) / 2, f.panel.GetCenter().y);
+    f.click(inside, PointerButton::Secondary);
+    ImGuiWindow* popup = BarFixture::open_popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GE(popup->Size.x, 180);
+    // Count is the second row; Maximum, off by default, the fifth.
+    f.click(PanelFixture::checkbox(*popup, 1));
+    ASSERT_NE(BarFixture::open_popup(), nullptr);
+    f.frames_apart();
+    f.click(PanelFixture::checkbox(*BarFixture::open_popup(), 4));
+    EXPECT_EQ(f.take(), Json::parse(R"([["view.statusBar",{"count":false}],
+                                        ["view.statusBar",{"maximum":true}]])"));
+}
+
+TEST(StatusBarPanel, TheZoomButtonStillWorksOverTheRightClickArea) {
+    PanelFixture f;
+    const float right = f.panel.Max.x - 12;
+    const float percent =
+        text_size(family_font("ui", 12.5f), std::to_string(f.sheet().zoom) + "%").x;
+    f.click(ImVec2(right - percent - 4 - 9, f.panel.GetCenter().y));
+    EXPECT_EQ(f.take(), Json::parse(R"([["view.zoom",{"percent":110.0}]])"));
+}
+
+TEST(StatusBarPanel, TheRowsShowTheStatisticsOfAWideSelection) {
+    PanelFixture f;
+    (void)f.sheet().set_value(0, 0, Value::number(2));
+    (void)f.sheet().set_value(5, 3, Value::number(5));
+    f.select({range(0, 0, 1048575, 19)}, CellRef{});
+    EXPECT_EQ(status_statistics(f.context, f.app),
+              (std::vector<std::string>{"Average: 3.5", "Count: 2", "Sum: 7"}));
+    f.select({range(0, 0, 0, 0)}, CellRef{});
+    EXPECT_TRUE(status_statistics(f.context, f.app).empty());
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
