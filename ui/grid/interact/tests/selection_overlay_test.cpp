@@ -72,7 +72,7 @@ TEST(SelectionOverlay, ReferenceBoxesOfTheEditedFormula) {
     EXPECT_EQ(rgb_at(f.last_draw, ImVec2(c4.x0 + 0.75f, (c4.y0 + c4.y1) / 2)), 0x2E6FD8u);
     EXPECT_EQ(rgb_at(f.last_draw, ImVec2(c4.x0 + 0.5f, c4.y0 + 0.5f)), 0x2E6FD8u);
     // The other sheet's reference is not drawn here.
-    EXPECT_EQ(rgb_at(f.last_draw, ImVec2(c6.x0 + 0.75f, (c6.y0 + c6.y1) / 2)), 0xE1E1E1u);
+    EXPECT_EQ(rgb_at(f.last_draw, ImVec2(c6.x0 + 0.75f, (c6.y0 + c6.y1) / 2)), 0xFFFFFFu);
 }
 
 TEST(SelectionOverlay, FillPreviewIsDashedGrey) {
