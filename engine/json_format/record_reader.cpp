@@ -3,6 +3,7 @@
 #include "engine/json_format/record_reader.h"
 
 #include <bitset>
+#include <cstring>
 #include <stdexcept>
 
 namespace calvix::engine {
@@ -75,9 +76,22 @@ JsonStatus read_array_form(JsonReader& reader, const RecordShape& shape,
 
 }  // namespace
 
+// Most keys of a record differ in their length or first byte: those are
+// told apart without a call to compare the bytes.
 std::size_t field_index(const RecordShape& shape, std::string_view key) noexcept {
+    const std::size_t size = key.size();
+    if (size == 0) {
+        for (std::size_t i = 0; i < shape.keys.size(); ++i)
+            if (shape.keys[i].key.empty()) return i;
+        return shape.keys.size();
+    }
+    const char first = key[0];
     for (std::size_t i = 0; i < shape.keys.size(); ++i) {
-        if (shape.keys[i].key == key) return i;
+        const std::string_view candidate = shape.keys[i].key;
+        if (candidate.size() == size && candidate[0] == first &&
+            std::memcmp(candidate.data() + 1, key.data() + 1, size - 1) == 0) {
+            return i;
+        }
     }
     return shape.keys.size();
 }
