@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/huge_pages.h"
 #include "core/unicode.h"
@@ -32,6 +33,9 @@ std::string_view member_key(std::string_view text, std::size_t start) noexcept {
     return text.substr(start + 1, std::min(i, text.size()) - start - 1);
 }
 
+// U+FFFD, written for bytes that are not UTF-8.
+constexpr char kReplacement[3] = {'\xEF', '\xBF', '\xBD'};
+
 constexpr std::string_view kIndent =
     "                                                                ";  // 64 spaces
 // A line feed and 64 spaces.
@@ -56,50 +60,75 @@ void move_text_piece(std::vector<std::string>& pieces, std::string& text) {
     text = std::string();
 }
 
-void append_json_string(std::string& out, std::string_view text) {
-    out.push_back('"');
-    std::size_t i = 0;
+char* write_json_text(char* out, std::string_view text, std::size_t& at,
+                      std::size_t stop) noexcept {
+    std::size_t i = at;
     const std::size_t size = text.size();
-    while (i < size) {
-        std::size_t run = i;
-        while (run < size && is_plain(static_cast<unsigned char>(text[run]))) ++run;
-        out.append(text.data() + i, run - i);
-        i = run;
-        if (i == size) break;
+    while (i < stop) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (is_plain(c)) {
+            *out++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
         if (c >= 0x80) {
-            i += append_well_formed_at(out, text, i);
+            const Utf8Char decoded = decode_utf8_at(text, i);
+            if (decoded.valid) {
+                std::memcpy(out, text.data() + i, decoded.length);
+                out += decoded.length;
+            } else {
+                std::memcpy(out, kReplacement, 3);
+                out += 3;
+            }
+            i += decoded.length;
             continue;
         }
         ++i;
+        *out++ = '\\';
         switch (c) {
             case '"':
-                out.append("\\\"");
-                break;
             case '\\':
-                out.append("\\\\");
+                *out++ = static_cast<char>(c);
                 break;
             case '\b':
-                out.append("\\b");
+                *out++ = 'b';
                 break;
             case '\t':
-                out.append("\\t");
+                *out++ = 't';
                 break;
             case '\n':
-                out.append("\\n");
+                *out++ = 'n';
                 break;
             case '\f':
-                out.append("\\f");
+                *out++ = 'f';
                 break;
             case '\r':
-                out.append("\\r");
+                *out++ = 'r';
                 break;
             default: {
                 static constexpr char kHex[] = "0123456789abcdef";
-                const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-                out.append(escaped, 6);
+                const char escaped[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                std::memcpy(out, escaped, 5);
+                out += 5;
             }
         }
+    }
+    at = std::min(i, size);
+    return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+    out.push_back('"');
+    // A block at a time, each written in place with room for its longest
+    // text, so a long string never asks for six times its size at once.
+    constexpr std::size_t kBlock = 4096;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t stop = std::min(text.size(), i + kBlock);
+        const std::size_t used = out.size();
+        out.resize_and_overwrite(used + json_text_room(stop - i), [&](char* data, std::size_t) {
+            return static_cast<std::size_t>(write_json_text(data + used, text, i, stop) - data);
+        });
     }
     out.push_back('"');
 }

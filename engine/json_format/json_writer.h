@@ -159,4 +159,14 @@ std::string not_finite_message(std::string_view record);
 // Appends `text` as a JSON string (quotes included) by the rules above.
 void append_json_string(std::string& out, std::string_view text);
 
+// The inside of a JSON string written in place: the bytes of `text` from
+// `at` on, escaped, until `at` reaches `stop` (a character that begins before
+// `stop` is written whole and `at` moves past it). Needs room for
+// json_text_room(stop - at) bytes at `out`; gives the end written.
+char* write_json_text(char* out, std::string_view text, std::size_t& at, std::size_t stop) noexcept;
+// Six bytes a byte at most (\u00xx), and the rest of a character begun last.
+constexpr std::size_t json_text_room(std::size_t bytes) noexcept {
+    return 6 * bytes + 4;
+}
+
 }  // namespace calvix::engine
