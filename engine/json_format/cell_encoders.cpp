@@ -89,10 +89,11 @@ class RawText {
     }
 
   private:
-    void room(std::size_t bytes) {
-        if (static_cast<std::size_t>(end_ - at_) < bytes) grow(bytes);
+    [[gnu::always_inline]] void room(std::size_t bytes) {
+        if (static_cast<std::size_t>(end_ - at_) < bytes) [[unlikely]]
+            grow(bytes);
     }
-    void grow(std::size_t bytes) {
+    [[gnu::noinline]] void grow(std::size_t bytes) {
         close();
         text_.reserve(std::max(text_.capacity() * 2, text_.size() + bytes));
         open();

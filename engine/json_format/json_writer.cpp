@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "core/huge_pages.h"
 #include "core/unicode.h"
@@ -44,12 +46,74 @@ constexpr std::string_view kLineIndent =
 
 }  // namespace
 
-// The file's text is hundreds of bytes a cell, all of it written into new
-// memory: large pages make that memory cost a fault per 2 MiB instead of one
-// per 4 KiB.
+namespace {
+
+// Pieces of text handed back once their file was written, kept for the
+// next file. Memory new to the process costs the kernel a fault and a
+// clearing per page, which for a file of hundreds of megabytes is most of
+// the time writing it; a piece used before costs neither. At most
+// kPooledPieces are kept (about 270 MB, a file of a million cells).
+constexpr std::size_t kPooledPieces = 64;
+
+class PiecePool {
+  public:
+    bool take(std::string& out) {
+        const std::lock_guard lock(mutex_);
+        if (pieces_.empty()) return false;
+        out.swap(pieces_.back());
+        pieces_.pop_back();
+        return true;
+    }
+    std::size_t bytes() {
+        const std::lock_guard lock(mutex_);
+        std::size_t total = 0;
+        for (const std::string& piece : pieces_) total += piece.capacity();
+        return total;
+    }
+    void give(std::vector<std::string>& pieces) {
+        const std::lock_guard lock(mutex_);
+        for (std::string& piece : pieces) {
+            if (pieces_.size() >= kPooledPieces) break;
+            if (piece.capacity() < kChunkRoom || piece.capacity() > 2 * kChunkRoom) continue;
+            piece.clear();
+            pieces_.push_back(std::move(piece));
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> pieces_;
+};
+
+PiecePool& piece_pool() {
+    static PiecePool pool;
+    return pool;
+}
+
+}  // namespace
+
+// The file's text is hundreds of bytes a cell, all of it written into
+// memory that has to be there: a piece used before when there is one, else
+// new memory, where large pages make it cost a fault per 2 MiB instead of
+// one per 4 KiB.
 void reserve_text_chunk(std::string& out) {
+    if (out.capacity() >= kChunkRoom) return;
+    if (out.empty() && piece_pool().take(out)) return;
     out.reserve(kChunkRoom);
     advise_huge_pages(out.data(), out.capacity());
+}
+
+std::size_t pooled_text_bytes() noexcept {
+    return piece_pool().bytes();
+}
+
+void recycle_text_pieces(std::vector<std::string>& pieces) noexcept {
+    try {
+        piece_pool().give(pieces);
+    } catch (...) {
+        // Only a cache: a piece not kept is freed as usual.
+    }
+    pieces.clear();
 }
 
 void move_text_piece(std::vector<std::string>& pieces, std::string& text) {

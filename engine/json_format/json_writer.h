@@ -150,6 +150,11 @@ inline constexpr std::size_t kTextChunkBytes = std::size_t{4} << 20;
 
 // Gives `out` the room of a fresh piece of text.
 void reserve_text_chunk(std::string& out);
+// Hands pieces of text that are no longer needed back for later ones to
+// reuse (up to a bound; the rest are freed). `pieces` is empty afterwards.
+void recycle_text_pieces(std::vector<std::string>& pieces) noexcept;
+// The bytes of the pieces kept for reuse.
+std::size_t pooled_text_bytes() noexcept;
 // Moves `text` to the end of `pieces`, leaving it empty.
 void move_text_piece(std::vector<std::string>& pieces, std::string& text);
 
