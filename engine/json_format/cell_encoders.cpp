@@ -49,7 +49,8 @@ class RawText {
 
     void open() {
         const std::size_t used = text_.size();
-        text_.resize_and_overwrite(text_.capacity(), [](char*, std::size_t n) { return n; });
+        const std::size_t full = text_.capacity();
+        text_.resize_and_overwrite(full, [full](char*, std::size_t) { return full; });
         begin_ = text_.data();
         at_ = begin_ + used;
         end_ = begin_ + text_.size();

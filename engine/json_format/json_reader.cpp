@@ -2,11 +2,13 @@
 // structural work.
 #include "engine/json_format/json_reader.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "core/unicode.h"
+#include "engine/json_format/json_plain.h"
 
 namespace calvix::engine {
 
@@ -96,7 +98,7 @@ JsonError JsonReader::error(std::string message) const {
 }
 
 // Most of a file's bytes are the indentation after its line feeds: runs of
-// spaces are passed eight at a time.
+// spaces are passed eight at a time, the last word's spaces counted at once.
 int JsonReader::peek_past_space() noexcept {
     constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
     const char* data = input_.data();
@@ -107,8 +109,14 @@ int JsonReader::peek_past_space() noexcept {
             std::uint64_t word;
             while (pos_ + sizeof word <= size) {
                 std::memcpy(&word, data + pos_, sizeof word);
-                if (word != kSpaces) break;
-                pos_ += sizeof word;
+                const std::uint64_t other = word ^ kSpaces;
+                if (other == 0) {
+                    pos_ += sizeof word;
+                    continue;
+                }
+                if constexpr (std::endian::native == std::endian::little)
+                    pos_ += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+                break;
             }
             while (pos_ < size && data[pos_] == ' ') ++pos_;
             continue;
@@ -318,6 +326,8 @@ JsonResult<std::string_view> JsonReader::string() {
     const std::size_t size = input_.size();
     const char* data = input_.data();
     while (pos_ < size) {
+        pos_ += plain_json_run(data + pos_, size - pos_);
+        if (pos_ >= size) break;
         const auto c = static_cast<unsigned char>(data[pos_]);
         if (c == '"') {
             ++pos_;
@@ -325,10 +335,6 @@ JsonResult<std::string_view> JsonReader::string() {
         }
         if (c == '\\') return string_with_escapes(start);
         if (c < 0x20) return std::unexpected(fault(JsonFault::ControlCharacter));
-        if (c < 0x80) {
-            ++pos_;
-            continue;
-        }
         const Utf8Char decoded = decode_utf8_at(input_, pos_);
         if (!decoded.valid) return std::unexpected(fault(JsonFault::CodePoint));
         pos_ += decoded.length;

@@ -12,16 +12,11 @@
 #include "core/huge_pages.h"
 #include "core/unicode.h"
 #include "engine/json_format/json_number.h"
+#include "engine/json_format/json_plain.h"
 
 namespace calvix::engine {
 
 namespace {
-
-// Whether a byte can be copied as it stands: printable ASCII other than the
-// quote and the backslash.
-constexpr bool is_plain(unsigned char c) noexcept {
-    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
-}
 
 // A chunk is written in place in a buffer reserved with room for the row
 // that crosses the mark.
@@ -129,12 +124,12 @@ char* write_json_text(char* out, std::string_view text, std::size_t& at,
     std::size_t i = at;
     const std::size_t size = text.size();
     while (i < stop) {
+        const std::size_t run = plain_json_run(text.data() + i, stop - i);
+        std::memcpy(out, text.data() + i, run);
+        out += run;
+        i += run;
+        if (i >= stop) break;
         const auto c = static_cast<unsigned char>(text[i]);
-        if (is_plain(c)) {
-            *out++ = static_cast<char>(c);
-            ++i;
-            continue;
-        }
         if (c >= 0x80) {
             const Utf8Char decoded = decode_utf8_at(text, i);
             if (decoded.valid) {
@@ -182,6 +177,20 @@ char* write_json_text(char* out, std::string_view text, std::size_t& at,
 }
 
 void append_json_string(std::string& out, std::string_view text) {
+    // Keys and most texts need no escaping: copied whole.
+    if (text.size() <= 4096 && plain_json_run(text.data(), text.size()) == text.size()) {
+        // (The size handed to the callback is not used: GCC 12 hands it the
+        // new capacity when the string grows.)
+        const std::size_t used = out.size();
+        const std::size_t total = used + text.size() + 2;
+        out.resize_and_overwrite(total, [&](char* data, std::size_t) {
+            data[used] = '"';
+            std::memcpy(data + used + 1, text.data(), text.size());
+            data[total - 1] = '"';
+            return total;
+        });
+        return;
+    }
     out.push_back('"');
     // A block at a time, each written in place with room for its longest
     // text, so a long string never asks for six times its size at once.
@@ -325,15 +334,23 @@ void JsonWriter::replay(std::string_view text) {
     }
 }
 
-void JsonWriter::member_start() {
+JsonWriter::Level& JsonWriter::separate() {
     flush_raw();
     Level& level = levels_.back();
     if (level.has_member) out_.push_back(',');
     level.has_member = true;
     maybe_flush();
+    return level;
+}
+
+bool JsonWriter::marks_members(const Level& level) const noexcept {
+    return order_ == KeyOrder::Sorted && !level.is_array && !level.in_order;
+}
+
+void JsonWriter::member_start() {
+    const Level& level = separate();
     new_line();
-    if (order_ == KeyOrder::Sorted && !level.is_array && !level.in_order)
-        spans_.push_back(out_.size());
+    if (marks_members(level)) spans_.push_back(out_.size());
 }
 
 void JsonWriter::before_value() {
@@ -427,7 +444,28 @@ void JsonWriter::end_array() {
 }
 
 void JsonWriter::key(std::string_view name) {
-    member_start();
+    const Level& level = separate();
+    const std::size_t spaces = levels_.size() * 2;
+    // The common key: its line, its text and ": " written in one piece.
+    if (spaces < kLineIndent.size() && name.size() <= 256 &&
+        plain_json_run(name.data(), name.size()) == name.size()) {
+        const std::size_t used = out_.size();
+        const std::size_t total = used + spaces + 1 + name.size() + 4;
+        out_.resize_and_overwrite(total, [&](char* data, std::size_t) {
+            char* p = data + used;
+            std::memcpy(p, kLineIndent.data(), spaces + 1);
+            p += spaces + 1;
+            *p++ = '"';
+            std::memcpy(p, name.data(), name.size());
+            p += name.size();
+            std::memcpy(p, "\": ", 3);
+            return total;
+        });
+        if (marks_members(level)) spans_.push_back(used + spaces + 1);
+        return;
+    }
+    new_line();
+    if (marks_members(level)) spans_.push_back(out_.size());
     append_json_string(out_, name);
     out_.append(": ");
 }

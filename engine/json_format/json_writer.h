@@ -125,6 +125,11 @@ class JsonWriter {
         std::uint32_t first_span;  // sorted mode: this object's first entry in spans_
     };
     std::vector<Level> levels_;
+    // The separator before a member of the innermost container (a full
+    // piece handed over after it); gives that container.
+    Level& separate();
+    // Sorted mode: whether the members of `level` are noted for sorting.
+    bool marks_members(const Level& level) const noexcept;
     // Open objects that will be sorted when they close.
     std::size_t unsorted_open_ = 0;
     KeyOrder order_ = KeyOrder::Declared;
