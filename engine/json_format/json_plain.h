@@ -2,6 +2,7 @@
 // stand as they are, eight at a time.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,14 @@ inline std::size_t plain_json_run(const char* text, std::size_t size) noexcept {
             }
         }
     }
-    while (i < size && is_plain_json_byte(static_cast<unsigned char>(text[i]))) ++i;
+    // The tail (most keys are shorter than a word) by table.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (unsigned c = 0; c < 256; ++c)
+            plain[c] = is_plain_json_byte(static_cast<unsigned char>(c));
+        return plain;
+    }();
+    while (i < size && kPlain[static_cast<unsigned char>(text[i])]) ++i;
     return i;
 }
 
