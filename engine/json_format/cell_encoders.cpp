@@ -30,13 +30,20 @@ constexpr std::string_view kCellRecord = "a cell value";
 constexpr std::uint64_t kCellsPerThread = 65536;
 constexpr unsigned kMaxThreads = 8;
 
-// With keys in byte order, numbers sort as texts ("10" before "9").
-bool decimal_less(std::uint32_t a, std::uint32_t b) {
-    char x[10];
-    char y[10];
-    const char* x_end = std::to_chars(x, x + sizeof x, a).ptr;
-    const char* y_end = std::to_chars(y, y + sizeof y, b).ptr;
-    return std::string_view(x, x_end) < std::string_view(y, y_end);
+// With keys in byte order, numbers sort as texts ("10" before "9"). The
+// order of those texts as an integer: each digit as 1 + its value in four
+// bits, from the top, so that a text that begins another sorts first.
+std::uint64_t decimal_key(std::uint32_t n) noexcept {
+    char digits[10];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::uint64_t key = 0;
+    for (const char* p = digits; p != end; ++p)
+        key = key << 4 | static_cast<std::uint64_t>(1 + (*p - '0'));
+    return key << 4 * (sizeof digits - static_cast<std::size_t>(end - digits));
+}
+
+bool decimal_less(std::uint32_t a, std::uint32_t b) noexcept {
+    return decimal_key(a) < decimal_key(b);
 }
 
 // A string written through a pointer: while it is open, the string stands
@@ -241,6 +248,8 @@ class BandText {
     // row and column.
     void write_sorted(const model::CellStore& store, std::span<const std::uint32_t> bands) {
         struct Item {
+            std::uint64_t row_key;
+            std::uint64_t col_key;
             std::uint32_t row;
             std::uint32_t col;
             const model::Cell* cell;
@@ -250,11 +259,13 @@ class BandText {
             const std::uint32_t first = model::Band::first_row(band);
             items.clear();
             const RangeRef rows{{first, 0}, {first + model::Band::kRowMask, kAnyColumn}};
-            for (const auto& stored : store.range_iter(rows))
-                items.push_back({stored.row, stored.col, &stored.cell});
+            for (const auto& stored : store.range_iter(rows)) {
+                items.push_back({decimal_key(stored.row), decimal_key(stored.col), stored.row,
+                                 stored.col, &stored.cell});
+            }
             std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-                if (a.row != b.row) return decimal_less(a.row, b.row);
-                return decimal_less(a.col, b.col);
+                if (a.row_key != b.row_key) return a.row_key < b.row_key;
+                return a.col_key < b.col_key;
             });
             for (const Item& item : items) put(item.row, item.col, *item.cell);
         }
