@@ -60,6 +60,25 @@ std::int64_t decimal_magnitude(std::string_view text) noexcept {
     return magnitude;
 }
 
+// Where the run of spaces at `pos` ends.
+std::size_t end_of_spaces(const char* data, std::size_t pos, std::size_t size) noexcept {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    std::uint64_t word;
+    while (pos + sizeof word <= size) {
+        std::memcpy(&word, data + pos, sizeof word);
+        const std::uint64_t other = word ^ kSpaces;
+        if (other == 0) {
+            pos += sizeof word;
+            continue;
+        }
+        if constexpr (std::endian::native == std::endian::little)
+            return pos + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+        break;
+    }
+    while (pos < size && data[pos] == ' ') ++pos;
+    return pos;
+}
+
 }  // namespace
 
 double JsonNumber::as_double() const noexcept {
@@ -97,31 +116,19 @@ JsonError JsonReader::error(std::string message) const {
     return JsonError{std::move(message), where.line, where.column};
 }
 
-// Most of a file's bytes are the indentation after its line feeds: runs of
-// spaces are passed eight at a time, the last word's spaces counted at once.
+// Most of a file's bytes are the indentation after its line feeds: a line
+// feed or space and the run of spaces after it are passed eight at a time,
+// the last word's spaces counted at once.
 int JsonReader::peek_past_space() noexcept {
-    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
     const char* data = input_.data();
     const std::size_t size = input_.size();
     while (pos_ < size) {
         const auto c = static_cast<unsigned char>(data[pos_]);
-        if (c == ' ') {
-            std::uint64_t word;
-            while (pos_ + sizeof word <= size) {
-                std::memcpy(&word, data + pos_, sizeof word);
-                const std::uint64_t other = word ^ kSpaces;
-                if (other == 0) {
-                    pos_ += sizeof word;
-                    continue;
-                }
-                if constexpr (std::endian::native == std::endian::little)
-                    pos_ += static_cast<std::size_t>(std::countr_zero(other)) / 8;
-                break;
-            }
-            while (pos_ < size && data[pos_] == ' ') ++pos_;
+        if (c == ' ' || c == '\n') {
+            pos_ = end_of_spaces(data, pos_ + 1, size);
             continue;
         }
-        if (c != '\n' && c != '\r' && c != '\t') return c;
+        if (c != '\r' && c != '\t') return c;
         ++pos_;
     }
     return -1;
