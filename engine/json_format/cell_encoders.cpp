@@ -70,6 +70,7 @@ class RawText {
         *at_++ = c;
     }
     void put(std::string_view piece) {
+        if (piece.empty()) return;
         room(piece.size());
         std::memcpy(at_, piece.data(), piece.size());
         at_ += piece.size();

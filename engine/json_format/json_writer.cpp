@@ -185,7 +185,7 @@ void append_json_string(std::string& out, std::string_view text) {
         const std::size_t total = used + text.size() + 2;
         out.resize_and_overwrite(total, [&](char* data, std::size_t) {
             data[used] = '"';
-            std::memcpy(data + used + 1, text.data(), text.size());
+            if (!text.empty()) std::memcpy(data + used + 1, text.data(), text.size());
             data[total - 1] = '"';
             return total;
         });
@@ -456,7 +456,7 @@ void JsonWriter::key(std::string_view name) {
             std::memcpy(p, kLineIndent.data(), spaces + 1);
             p += spaces + 1;
             *p++ = '"';
-            std::memcpy(p, name.data(), name.size());
+            if (!name.empty()) std::memcpy(p, name.data(), name.size());
             p += name.size();
             std::memcpy(p, "\": ", 3);
             return total;
