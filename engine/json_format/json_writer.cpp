@@ -80,9 +80,10 @@ class PiecePool {
     std::vector<std::string> pieces_;
 };
 
+// Never destroyed: a file's text may still be let go while the program ends.
 PiecePool& piece_pool() {
-    static PiecePool pool;
-    return pool;
+    static PiecePool* const pool = new PiecePool();
+    return *pool;
 }
 
 }  // namespace
