@@ -114,13 +114,16 @@ void write_bench(benchmark::State& state, const Workbook& book, double threads) 
     std::size_t bytes = 0;
     std::size_t peak = 0;
     for (auto _ : state) {
+        // Pieces of text kept from the last file are in use before the
+        // write but are what it writes into: they count in its peak.
+        const std::size_t pooled = calvix::engine::pooled_text_bytes();
         const std::size_t before = reset_peak();
         auto file = calvix::engine::workbook_to_json(book);
         if (!file) {
             state.SkipWithError(file.error().c_str());
             return;
         }
-        peak = g_peak.load() - before;
+        peak = g_peak.load() - before + pooled;
         bytes = file->size();
         benchmark::DoNotOptimize(file);
     }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <span>
 #include <string>
@@ -29,14 +30,89 @@ constexpr std::string_view kCellRecord = "a cell value";
 constexpr std::uint64_t kCellsPerThread = 65536;
 constexpr unsigned kMaxThreads = 8;
 
-// With keys in byte order, numbers sort as texts ("10" before "9").
-bool decimal_less(std::uint32_t a, std::uint32_t b) {
-    char x[10];
-    char y[10];
-    const char* x_end = std::to_chars(x, x + sizeof x, a).ptr;
-    const char* y_end = std::to_chars(y, y + sizeof y, b).ptr;
-    return std::string_view(x, x_end) < std::string_view(y, y_end);
+// With keys in byte order, numbers sort as texts ("10" before "9"). The
+// order of those texts as an integer: each digit as 1 + its value in four
+// bits, from the top, so that a text that begins another sorts first.
+std::uint64_t decimal_key(std::uint32_t n) noexcept {
+    char digits[10];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::uint64_t key = 0;
+    for (const char* p = digits; p != end; ++p)
+        key = key << 4 | static_cast<std::uint64_t>(1 + (*p - '0'));
+    return key << 4 * (sizeof digits - static_cast<std::size_t>(end - digits));
 }
+
+bool decimal_less(std::uint32_t a, std::uint32_t b) noexcept {
+    return decimal_key(a) < decimal_key(b);
+}
+
+// A string written through a pointer: while it is open, the string stands
+// at its full capacity (its length set without filling the bytes) and the
+// text so far ends at `at`; closing cuts it back to that. Small pieces cost
+// a bounds check and a copy, not a call into the string.
+class RawText {
+  public:
+    explicit RawText(std::string& text) : text_(text) {}
+
+    void open() {
+        const std::size_t used = text_.size();
+        const std::size_t full = text_.capacity();
+        text_.resize_and_overwrite(full, [full](char*, std::size_t) { return full; });
+        begin_ = text_.data();
+        at_ = begin_ + used;
+        end_ = begin_ + text_.size();
+    }
+    void close() { text_.resize(static_cast<std::size_t>(at_ - begin_)); }
+    std::size_t size() const noexcept { return static_cast<std::size_t>(at_ - begin_); }
+
+    void put(char c) {
+        room(1);
+        *at_++ = c;
+    }
+    void put(std::string_view piece) {
+        if (piece.empty()) return;
+        room(piece.size());
+        std::memcpy(at_, piece.data(), piece.size());
+        at_ += piece.size();
+    }
+    void u64(std::uint64_t value) {
+        room(20);
+        at_ = std::to_chars(at_, at_ + 20, value).ptr;
+    }
+    void f64(double value) {
+        room(kJsonNumberRoom);
+        at_ = write_json_f64(at_, value);
+    }
+    // `text` as a JSON string, in blocks so that a long one never asks for
+    // six times its size at once.
+    void string(std::string_view text) {
+        constexpr std::size_t kBlock = 4096;
+        room(json_text_room(std::min(text.size(), kBlock)) + 2);
+        *at_++ = '"';
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t stop = std::min(text.size(), i + kBlock);
+            room(json_text_room(stop - i) + 1);
+            at_ = write_json_text(at_, text, i, stop);
+        }
+        *at_++ = '"';
+    }
+
+  private:
+    [[gnu::always_inline]] void room(std::size_t bytes) {
+        if (static_cast<std::size_t>(end_ - at_) < bytes) [[unlikely]]
+            grow(bytes);
+    }
+    [[gnu::noinline]] void grow(std::size_t bytes) {
+        close();
+        text_.reserve(std::max(text_.capacity() * 2, text_.size() + bytes));
+        open();
+    }
+
+    std::string& text_;
+    char* begin_ = nullptr;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
 
 // Appends the cells of one store below a "bands" key whose value stands at
 // `depth` (its members one level deeper).
@@ -83,20 +159,23 @@ class BandText {
     }
 
     void write(const model::CellStore& store) {
+        raw_.open();
         if (store.empty()) {
-            out_.append("{}");
+            raw_.put("{}");
+            raw_.close();
             return;
         }
-        out_.push_back('{');
+        raw_.put('{');
         if (sorted_) {
             std::vector<std::uint32_t> bands = store.band_numbers();
             std::sort(bands.begin(), bands.end(), decimal_less);
             write_sorted(store, bands);
         } else if (const auto extent = store.extent()) {
-            write_rows(store, extent->start.row, extent->end.row, true);
+            write_rows_open(store, extent->start.row, extent->end.row, true);
         }
         line(0);
-        out_.push_back('}');
+        raw_.put('}');
+        raw_.close();
     }
 
     // The members of the bands holding rows first..last, closed; the first
@@ -104,6 +183,23 @@ class BandText {
     // bands).
     void write_rows(const model::CellStore& store, std::uint32_t first, std::uint32_t last,
                     bool first_band) {
+        raw_.open();
+        write_rows_open(store, first, last, first_band);
+        raw_.close();
+    }
+
+    // The members of `bands`, in that order (byte order of their keys).
+    void write_bands_sorted(const model::CellStore& store, std::span<const std::uint32_t> bands) {
+        raw_.open();
+        write_sorted(store, bands);
+        raw_.close();
+    }
+
+    bool met_not_finite() const noexcept { return not_finite_; }
+
+  private:
+    void write_rows_open(const model::CellStore& store, std::uint32_t first, std::uint32_t last,
+                         bool first_band) {
         separate_ = !first_band;
         const RangeRef rows{{first, 0}, {last, kAnyColumn}};
         store.for_each_run(rows, [&](const model::CellRun& run) {
@@ -112,43 +208,35 @@ class BandText {
         close_band();
     }
 
-    // The members of `bands`, in that order (byte order of their keys).
-    void write_bands_sorted(const model::CellStore& store, std::span<const std::uint32_t> bands) {
-        write_sorted(store, bands);
-    }
-
-    bool met_not_finite() const noexcept { return not_finite_; }
-
-  private:
     // The next cell; cells come band by band and row by row.
     void put(std::uint32_t r, std::uint32_t c, const model::Cell& cell) {
         if (!open_ || model::Band::number_of(r) != band_) {
             if (open_) {
                 close_band();
-                out_.push_back(',');
+                raw_.put(',');
                 checkpoint();
             } else if (separate_) {
-                out_.push_back(',');
+                raw_.put(',');
             }
             band_ = model::Band::number_of(r);
             open_key(1, band_);
             line(2);
-            out_.append("\"rows\": {");
+            raw_.put("\"rows\": {");
             open_key(3, r);
             row_ = r;
             open_ = true;
         } else if (r != row_) {
             close_row();
-            out_.push_back(',');
+            raw_.put(',');
             checkpoint();
             open_key(3, r);
             row_ = r;
         } else {
-            out_.push_back(',');
+            raw_.put(',');
         }
         line(4);
-        out_.push_back('"');
-        append_json_u64(out_, c);
+        raw_.put('"');
+        raw_.u64(c);
         if (sorted_) {
             cell_sorted(cell);
         } else {
@@ -161,6 +249,8 @@ class BandText {
     // row and column.
     void write_sorted(const model::CellStore& store, std::span<const std::uint32_t> bands) {
         struct Item {
+            std::uint64_t row_key;
+            std::uint64_t col_key;
             std::uint32_t row;
             std::uint32_t col;
             const model::Cell* cell;
@@ -170,11 +260,13 @@ class BandText {
             const std::uint32_t first = model::Band::first_row(band);
             items.clear();
             const RangeRef rows{{first, 0}, {first + model::Band::kRowMask, kAnyColumn}};
-            for (const auto& stored : store.range_iter(rows))
-                items.push_back({stored.row, stored.col, &stored.cell});
+            for (const auto& stored : store.range_iter(rows)) {
+                items.push_back({decimal_key(stored.row), decimal_key(stored.col), stored.row,
+                                 stored.col, &stored.cell});
+            }
             std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-                if (a.row != b.row) return decimal_less(a.row, b.row);
-                return decimal_less(a.col, b.col);
+                if (a.row_key != b.row_key) return a.row_key < b.row_key;
+                return a.col_key < b.col_key;
             });
             for (const Item& item : items) put(item.row, item.col, *item.cell);
         }
@@ -190,33 +282,37 @@ class BandText {
     std::string_view indent(std::size_t level) const {
         return std::string_view(lines_.data(), 1 + 2 * (depth_ + level));
     }
-    void line(std::size_t level) { out_.append(indent(level)); }
+    void line(std::size_t level) { raw_.put(indent(level)); }
     void open_key(std::size_t level, std::uint32_t key) {
         line(level);
-        out_.push_back('"');
-        append_json_u64(out_, key);
-        out_.append("\": {");
+        raw_.put('"');
+        raw_.u64(key);
+        raw_.put("\": {");
     }
     void close_row() {
         line(3);
-        out_.push_back('}');
+        raw_.put('}');
     }
     // Closes the open band, if any: its last row, "rows" and the band.
     void close_band() {
         if (!open_) return;
         close_row();
         line(2);
-        out_.push_back('}');
+        raw_.put('}');
         line(1);
-        out_.push_back('}');
+        raw_.put('}');
         open_ = false;
     }
     void checkpoint() {
         if (writer_ != nullptr) {
+            raw_.close();
             writer_->raw_checkpoint();
-        } else if (out_.size() >= kTextChunkBytes) {
+            raw_.open();
+        } else if (raw_.size() >= kTextChunkBytes) {
+            raw_.close();
             move_text_piece(*pieces_, out_);
             reserve_text_chunk(out_);
+            raw_.open();
         }
     }
     void not_finite() {
@@ -232,57 +328,57 @@ class BandText {
             case ValueKind::Number: {
                 const double x = v.as_number();
                 if (!std::isfinite(x)) not_finite();
-                append_json_f64(out_, x);
+                raw_.f64(x);
                 break;
             }
             case ValueKind::Text:
-                append_json_string(out_, v.as_text());
+                raw_.string(v.as_text());
                 break;
             case ValueKind::Bool:
-                out_.append(v.as_bool() ? "true" : "false");
+                raw_.put(v.as_bool() ? "true" : "false");
                 break;
             case ValueKind::Error:
-                out_.append(model::enum_text(v.as_error()));
-                out_.push_back('"');
+                raw_.put(model::enum_text(v.as_error()));
+                raw_.put('"');
                 break;
             case ValueKind::Array:
                 nested(v);  // rare: the general writer formats it
                 return;
         }
-        out_.append(value_close_);
+        raw_.put(value_close_);
     }
 
     void cell(const model::Cell& cell) {
-        out_.append(value_heads_[static_cast<int>(cell.value.kind())]);
+        raw_.put(value_heads_[static_cast<int>(cell.value.kind())]);
         value_content(cell.value);
         if (cell.formula) {
-            out_.append(formula_key_);
+            raw_.put(formula_key_);
             formula(*cell.formula, false);
-            out_.append(style_key_);
+            raw_.put(style_key_);
         } else {
-            out_.append(formula_key_);
-            out_.append(no_formula_);
+            raw_.put(formula_key_);
+            raw_.put(no_formula_);
         }
-        append_json_u64(out_, cell.style);
-        out_.append(cell_end_);
+        raw_.u64(cell.style);
+        raw_.put(cell_end_);
     }
 
     // The same members in byte order of their keys: "formula", "style",
     // "value".
     void cell_sorted(const model::Cell& cell) {
-        out_.append(sorted_formula_key_);
+        raw_.put(sorted_formula_key_);
         if (cell.formula) {
             formula(*cell.formula, true);
         } else {
-            out_.append("null");
+            raw_.put("null");
         }
-        out_.append(style_key_);
-        append_json_u64(out_, cell.style);
-        out_.append(sorted_value_key_);
+        raw_.put(style_key_);
+        raw_.u64(cell.style);
+        raw_.put(sorted_value_key_);
         if (cell.value.kind() != ValueKind::Array)
-            out_.append(tag_heads_[static_cast<int>(cell.value.kind())]);
+            raw_.put(tag_heads_[static_cast<int>(cell.value.kind())]);
         value_content(cell.value);
-        out_.append(cell_end_);
+        raw_.put(cell_end_);
     }
 
     // A value written by a writer of its own, each of its lines then indented
@@ -294,9 +390,9 @@ class BandText {
         const std::string_view indent(lines_.data(), 1 + 2 * (depth_ + 5));
         for (char c : inner.text()) {
             if (c == '\n') {
-                out_.append(indent);
+                raw_.put(indent);
             } else {
-                out_.push_back(c);
+                raw_.put(c);
             }
         }
     }
@@ -306,54 +402,54 @@ class BandText {
     // a cell's "col" before its "row".
     void formula(const model::Formula& formula, bool sorted) {
         if (sorted) {
-            out_.append(sorted_array_key_);
+            raw_.put(sorted_array_key_);
         } else {
-            out_.append(formula_head_);
-            append_json_string(out_, formula.text.view());
-            out_.append(array_key_);
+            raw_.put(formula_head_);
+            raw_.string(formula.text.view());
+            raw_.put(array_key_);
         }
         if (formula.array) {
             const RangeRef& range = *formula.array;
-            out_.push_back('{');
+            raw_.put('{');
             corner(sorted ? "end" : "start", sorted ? range.end : range.start, sorted);
-            out_.push_back(',');
+            raw_.put(',');
             corner(sorted ? "start" : "end", sorted ? range.start : range.end, sorted);
             line(6);
-            out_.push_back('}');
+            raw_.put('}');
         } else {
-            out_.append("null");
+            raw_.put("null");
         }
         if (formula.dynamic) {
-            out_.push_back(',');
+            raw_.put(',');
             line(6);
-            out_.append("\"dynamic\": true");
+            raw_.put("\"dynamic\": true");
         }
         if (sorted) {
-            out_.append(sorted_text_key_);
-            append_json_string(out_, formula.text.view());
+            raw_.put(sorted_text_key_);
+            raw_.string(formula.text.view());
         }
         line(5);
-        out_.push_back('}');
+        raw_.put('}');
     }
 
     void corner(std::string_view name, const CellRef& ref, bool sorted) {
         line(7);
-        out_.push_back('"');
-        out_.append(name);
-        out_.append("\": {");
+        raw_.put('"');
+        raw_.put(name);
+        raw_.put("\": {");
         const std::pair<std::string_view, std::uint32_t> row{"\"row\": ", ref.row};
         const std::pair<std::string_view, std::uint32_t> col{"\"col\": ", ref.col};
         const auto& first = sorted ? col : row;
         const auto& second = sorted ? row : col;
         line(8);
-        out_.append(first.first);
-        append_json_u64(out_, first.second);
-        out_.push_back(',');
+        raw_.put(first.first);
+        raw_.u64(first.second);
+        raw_.put(',');
         line(8);
-        out_.append(second.first);
-        append_json_u64(out_, second.second);
+        raw_.put(second.first);
+        raw_.u64(second.second);
         line(7);
-        out_.push_back('}');
+        raw_.put('}');
     }
 
     static constexpr std::uint32_t kAnyColumn = 0xFFFFFFFFu;
@@ -362,6 +458,7 @@ class BandText {
     std::vector<std::string>* pieces_;
     bool sorted_;
     std::string& out_;
+    RawText raw_{out_};
     std::size_t depth_;
     std::string lines_;
     bool open_ = false;      // a band (and a row in it) is open

@@ -2,9 +2,12 @@
 // and the address maps that hold them.
 #include "engine/json_format/comment_records.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/key_tables.h"
@@ -76,7 +79,12 @@ template <class Record, class Read>
 JsonResult<std::map<CellRef, Record>> read_address_map(JsonReader& reader, Read read) {
     if (reader.peek() != '{') return std::unexpected(reader.wrong_type(json_type::kMap));
     if (auto opened = reader.open(); !opened) return std::unexpected(std::move(opened.error()));
-    std::map<std::string, Record, std::less<>> by_text;
+    struct Entry {
+        std::string text;
+        std::optional<CellRef> cell;
+        Record record;
+    };
+    std::vector<Entry> entries;
     for (bool first = true;; first = false) {
         std::string_view key_view;
         auto more = reader.next_key(first, key_view);
@@ -86,10 +94,30 @@ JsonResult<std::map<CellRef, Record>> read_address_map(JsonReader& reader, Read 
         if (auto ok = reader.colon(); !ok) return std::unexpected(std::move(ok.error()));
         auto record = read();
         if (!record) return std::unexpected(std::move(record.error()));
-        by_text.insert_or_assign(std::move(key), std::move(*record));
+        entries.push_back({std::move(key), parse_cell_ref(key_view), std::move(*record)});
     }
     reader.close();
+    // As written, every key is a cell and no cell comes twice: then the
+    // rules above come to the entries in cell order.
+    std::vector<std::pair<CellRef, std::size_t>> order;
+    order.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size() && entries[i].cell; ++i)
+        order.emplace_back(*entries[i].cell, i);
+    std::sort(order.begin(), order.end());
+    const bool distinct =
+        order.size() == entries.size() &&
+        std::adjacent_find(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first == b.first;
+        }) == order.end();
     std::map<CellRef, Record> by_cell;
+    if (distinct) {
+        for (const auto& [cell, index] : order)
+            by_cell.emplace_hint(by_cell.end(), cell, std::move(entries[index].record));
+        return by_cell;
+    }
+    std::map<std::string, Record, std::less<>> by_text;
+    for (Entry& entry : entries)
+        by_text.insert_or_assign(std::move(entry.text), std::move(entry.record));
     for (auto& [text, record] : by_text) {
         const auto cell = parse_cell_ref(text);
         if (!cell) return std::unexpected(reader.error("invalid cell reference `" + text + "`"));

@@ -3,19 +3,30 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace calvix::engine {
 
 namespace {
 
+char* put(char* out, const char* text, std::size_t size) noexcept {
+    std::memcpy(out, text, size);
+    return out + size;
+}
+
+char* put_zeros(char* out, std::size_t count) noexcept {
+    std::memset(out, '0', count);
+    return out + count;
+}
+
 // Lays out the shortest scientific digits that <charconv> gives ("d.ddde±x")
 // in the file's form: plain while 10^plain_low <= |v| < 10^plain_high,
 // exponent notation otherwise.
-void append_layout(std::string& out, const char* first, const char* last, int plain_low,
-                   int plain_high) {
+char* write_layout(char* out, const char* first, const char* last, int plain_low,
+                   int plain_high) noexcept {
     const char* p = first;
     if (*p == '-') {
-        out.push_back('-');
+        *out++ = '-';
         ++p;
     }
     char digits[24];
@@ -27,66 +38,73 @@ void append_layout(std::string& out, const char* first, const char* last, int pl
     std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
     if (exponent >= plain_low && exponent < plain_high) {
         if (exponent < 0) {
-            out.append("0.");
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out.append(digits, static_cast<std::size_t>(count));
-            return;
+            out = put(out, "0.", 2);
+            out = put_zeros(out, static_cast<std::size_t>(-exponent - 1));
+            return put(out, digits, static_cast<std::size_t>(count));
         }
         const int whole = exponent + 1;
         if (count <= whole) {
-            out.append(digits, static_cast<std::size_t>(count));
-            out.append(static_cast<std::size_t>(whole - count), '0');
-            out.append(".0");
-        } else {
-            out.append(digits, static_cast<std::size_t>(whole));
-            out.push_back('.');
-            out.append(digits + whole, static_cast<std::size_t>(count - whole));
+            out = put(out, digits, static_cast<std::size_t>(count));
+            out = put_zeros(out, static_cast<std::size_t>(whole - count));
+            return put(out, ".0", 2);
         }
-        return;
+        out = put(out, digits, static_cast<std::size_t>(whole));
+        *out++ = '.';
+        return put(out, digits + whole, static_cast<std::size_t>(count - whole));
     }
-    out.push_back(digits[0]);
+    *out++ = digits[0];
     if (count > 1) {
-        out.push_back('.');
-        out.append(digits + 1, static_cast<std::size_t>(count - 1));
+        *out++ = '.';
+        out = put(out, digits + 1, static_cast<std::size_t>(count - 1));
     }
-    out.push_back('e');
-    out.push_back(exponent < 0 ? '-' : '+');
-    char buffer[8];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, exponent < 0 ? -exponent : exponent);
-    out.append(buffer, end);
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    return std::to_chars(out, out + 8, exponent < 0 ? -exponent : exponent).ptr;
 }
-
-}  // namespace
-
-namespace {
 
 // The file's text of a float of either width: plain from 10^plain_low up to
 // below 10^plain_high.
 template <class Float>
-void append_float(std::string& out, Float value, int plain_low, int plain_high) {
-    if (!std::isfinite(value)) {
-        out.append("null");
-        return;
-    }
-    if (value == 0) {
-        out.append("0.0");
-        return;
-    }
+char* write_float(char* out, Float value, int plain_low, int plain_high) noexcept {
+    if (!std::isfinite(value)) return put(out, "null", 4);
+    if (value == 0) return put(out, "0.0", 3);
     char buffer[40];
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    append_layout(out, buffer, end, plain_low, plain_high);
+    return write_layout(out, buffer, end, plain_low, plain_high);
 }
+
+// Below 2^53 a whole number is exact, and its shortest digits are its own
+// (any other number as short is at least 1 away, beyond half its spacing).
+constexpr double kExactWhole = 9007199254740992.0;
 
 }  // namespace
 
+char* write_json_f64(char* out, double value) noexcept {
+    // Whole numbers are the most common in sheets: their digits come
+    // straight from the integer, with the point and zero the layout gives.
+    if (value > -kExactWhole && value < kExactWhole && value != 0) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            out = std::to_chars(out, out + kJsonNumberRoom, whole).ptr;
+            return put(out, ".0", 2);
+        }
+    }
+    return write_float(out, value, -5, 16);
+}
+
+char* write_json_f32(char* out, float value) noexcept {
+    return write_float(out, value, -6, 13);
+}
+
 void append_json_f64(std::string& out, double value) {
-    append_float(out, value, -5, 16);
+    char buffer[kJsonNumberRoom];
+    out.append(buffer, write_json_f64(buffer, value));
 }
 
 void append_json_f32(std::string& out, float value) {
-    append_float(out, value, -6, 13);
+    char buffer[kJsonNumberRoom];
+    out.append(buffer, write_json_f32(buffer, value));
 }
 
 void append_json_u64(std::string& out, std::uint64_t value) {

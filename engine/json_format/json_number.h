@@ -7,10 +7,19 @@
 // "1.5e-7"). Zero is "0.0"; a number that is not finite is "null".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace calvix::engine {
+
+// The most bytes the text of one number takes.
+inline constexpr std::size_t kJsonNumberRoom = 32;
+
+// Writes the text at `out` (with room for kJsonNumberRoom bytes) and gives
+// its end.
+char* write_json_f64(char* out, double value) noexcept;
+char* write_json_f32(char* out, float value) noexcept;
 
 void append_json_f64(std::string& out, double value);
 void append_json_f32(std::string& out, float value);

@@ -2,11 +2,13 @@
 // structural work.
 #include "engine/json_format/json_reader.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "core/unicode.h"
+#include "engine/json_format/json_plain.h"
 
 namespace calvix::engine {
 
@@ -58,6 +60,25 @@ std::int64_t decimal_magnitude(std::string_view text) noexcept {
     return magnitude;
 }
 
+// Where the run of spaces at `pos` ends.
+std::size_t end_of_spaces(const char* data, std::size_t pos, std::size_t size) noexcept {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    std::uint64_t word;
+    while (pos + sizeof word <= size) {
+        std::memcpy(&word, data + pos, sizeof word);
+        const std::uint64_t other = word ^ kSpaces;
+        if (other == 0) {
+            pos += sizeof word;
+            continue;
+        }
+        if constexpr (std::endian::native == std::endian::little)
+            return pos + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+        break;
+    }
+    while (pos < size && data[pos] == ' ') ++pos;
+    return pos;
+}
+
 }  // namespace
 
 double JsonNumber::as_double() const noexcept {
@@ -95,25 +116,19 @@ JsonError JsonReader::error(std::string message) const {
     return JsonError{std::move(message), where.line, where.column};
 }
 
-// Most of a file's bytes are the indentation after its line feeds: runs of
-// spaces are passed eight at a time.
+// Most of a file's bytes are the indentation after its line feeds: a line
+// feed or space and the run of spaces after it are passed eight at a time,
+// the last word's spaces counted at once.
 int JsonReader::peek_past_space() noexcept {
-    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
     const char* data = input_.data();
     const std::size_t size = input_.size();
     while (pos_ < size) {
         const auto c = static_cast<unsigned char>(data[pos_]);
-        if (c == ' ') {
-            std::uint64_t word;
-            while (pos_ + sizeof word <= size) {
-                std::memcpy(&word, data + pos_, sizeof word);
-                if (word != kSpaces) break;
-                pos_ += sizeof word;
-            }
-            while (pos_ < size && data[pos_] == ' ') ++pos_;
+        if (c == ' ' || c == '\n') {
+            pos_ = end_of_spaces(data, pos_ + 1, size);
             continue;
         }
-        if (c != '\n' && c != '\r' && c != '\t') return c;
+        if (c != '\r' && c != '\t') return c;
         ++pos_;
     }
     return -1;
@@ -318,6 +333,8 @@ JsonResult<std::string_view> JsonReader::string() {
     const std::size_t size = input_.size();
     const char* data = input_.data();
     while (pos_ < size) {
+        pos_ += plain_json_run(data + pos_, size - pos_);
+        if (pos_ >= size) break;
         const auto c = static_cast<unsigned char>(data[pos_]);
         if (c == '"') {
             ++pos_;
@@ -325,10 +342,6 @@ JsonResult<std::string_view> JsonReader::string() {
         }
         if (c == '\\') return string_with_escapes(start);
         if (c < 0x20) return std::unexpected(fault(JsonFault::ControlCharacter));
-        if (c < 0x80) {
-            ++pos_;
-            continue;
-        }
         const Utf8Char decoded = decode_utf8_at(input_, pos_);
         if (!decoded.valid) return std::unexpected(fault(JsonFault::CodePoint));
         pos_ += decoded.length;

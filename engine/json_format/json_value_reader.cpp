@@ -1,7 +1,9 @@
 // engine/json_format/json_value_reader.cpp — fields from in-memory JSON values.
 #include "engine/json_format/json_value_reader.h"
 
+#include <bitset>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace calvix::engine {
@@ -98,8 +100,15 @@ JsonResult<std::size_t> value_unit_variant(const nlohmann::json& value, const En
     return index;
 }
 
-JsonStatus read_value_record(nlohmann::json& value, const RecordShape& shape,
-                             FunctionRef<JsonStatus(std::size_t, nlohmann::json&)> read_field) {
+namespace {
+
+// The widest record read from a value has well under this many keys.
+constexpr std::size_t kMaxValueKeys = 64;
+
+// Json is the value's type, const or not.
+template <class Json>
+JsonStatus read_record_of(Json& value, const RecordShape& shape,
+                          FunctionRef<JsonStatus(std::size_t, Json&)> read_field) {
     const std::size_t count = shape.keys.size();
     if (value.is_array()) {
         if (value.size() > count) {
@@ -119,7 +128,8 @@ JsonStatus read_value_record(nlohmann::json& value, const RecordShape& shape,
     }
     if (!value.is_object())
         return std::unexpected(value_wrong_type(value, struct_text(shape.name)));
-    std::vector<bool> seen(count, false);
+    if (count > kMaxValueKeys) throw std::logic_error("record with too many keys");
+    std::bitset<kMaxValueKeys> seen;
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::size_t index = field_index(shape, it.key());
         if (index == count) continue;
@@ -132,6 +142,19 @@ JsonStatus read_value_record(nlohmann::json& value, const RecordShape& shape,
         }
     }
     return {};
+}
+
+}  // namespace
+
+JsonStatus read_value_record(nlohmann::json& value, const RecordShape& shape,
+                             FunctionRef<JsonStatus(std::size_t, nlohmann::json&)> read_field) {
+    return read_record_of(value, shape, read_field);
+}
+
+JsonStatus read_value_record(
+    const nlohmann::json& value, const RecordShape& shape,
+    FunctionRef<JsonStatus(std::size_t, const nlohmann::json&)> read_field) {
+    return read_record_of(value, shape, read_field);
 }
 
 }  // namespace calvix::engine

@@ -43,6 +43,10 @@ JsonResult<std::size_t> value_unit_variant(const nlohmann::json& value, const En
 // take apart.
 JsonStatus read_value_record(nlohmann::json& value, const RecordShape& shape,
                              FunctionRef<JsonStatus(std::size_t, nlohmann::json&)> read_field);
+// The same for a value that is only looked at.
+JsonStatus read_value_record(
+    const nlohmann::json& value, const RecordShape& shape,
+    FunctionRef<JsonStatus(std::size_t, const nlohmann::json&)> read_field);
 
 // A list: a JSON array whose elements `read` gives (a callable taking the
 // element and giving JsonResult<T>).

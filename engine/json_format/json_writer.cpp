@@ -5,20 +5,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "core/huge_pages.h"
 #include "core/unicode.h"
 #include "engine/json_format/json_number.h"
+#include "engine/json_format/json_plain.h"
 
 namespace calvix::engine {
 
 namespace {
-
-// Whether a byte can be copied as it stands: printable ASCII other than the
-// quote and the backslash.
-constexpr bool is_plain(unsigned char c) noexcept {
-    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
-}
 
 // A chunk is written in place in a buffer reserved with room for the row
 // that crosses the mark.
@@ -32,6 +30,9 @@ std::string_view member_key(std::string_view text, std::size_t start) noexcept {
     return text.substr(start + 1, std::min(i, text.size()) - start - 1);
 }
 
+// U+FFFD, written for bytes that are not UTF-8.
+constexpr char kReplacement[3] = {'\xEF', '\xBF', '\xBD'};
+
 constexpr std::string_view kIndent =
     "                                                                ";  // 64 spaces
 // A line feed and 64 spaces.
@@ -40,12 +41,75 @@ constexpr std::string_view kLineIndent =
 
 }  // namespace
 
-// The file's text is hundreds of bytes a cell, all of it written into new
-// memory: large pages make that memory cost a fault per 2 MiB instead of one
-// per 4 KiB.
+namespace {
+
+// Pieces of text handed back once their file was written, kept for the
+// next file. Memory new to the process costs the kernel a fault and a
+// clearing per page, which for a file of hundreds of megabytes is most of
+// the time writing it; a piece used before costs neither. At most
+// kPooledPieces are kept (about 270 MB, a file of a million cells).
+constexpr std::size_t kPooledPieces = 64;
+
+class PiecePool {
+  public:
+    bool take(std::string& out) {
+        const std::lock_guard lock(mutex_);
+        if (pieces_.empty()) return false;
+        out.swap(pieces_.back());
+        pieces_.pop_back();
+        return true;
+    }
+    std::size_t bytes() {
+        const std::lock_guard lock(mutex_);
+        std::size_t total = 0;
+        for (const std::string& piece : pieces_) total += piece.capacity();
+        return total;
+    }
+    void give(std::vector<std::string>& pieces) {
+        const std::lock_guard lock(mutex_);
+        for (std::string& piece : pieces) {
+            if (pieces_.size() >= kPooledPieces) break;
+            if (piece.capacity() < kChunkRoom || piece.capacity() > 2 * kChunkRoom) continue;
+            piece.clear();
+            pieces_.push_back(std::move(piece));
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> pieces_;
+};
+
+// Never destroyed: a file's text may still be let go while the program ends.
+PiecePool& piece_pool() {
+    static PiecePool* const pool = new PiecePool();
+    return *pool;
+}
+
+}  // namespace
+
+// The file's text is hundreds of bytes a cell, all of it written into
+// memory that has to be there: a piece used before when there is one, else
+// new memory, where large pages make it cost a fault per 2 MiB instead of
+// one per 4 KiB.
 void reserve_text_chunk(std::string& out) {
+    if (out.capacity() >= kChunkRoom) return;
+    if (out.empty() && piece_pool().take(out)) return;
     out.reserve(kChunkRoom);
     advise_huge_pages(out.data(), out.capacity());
+}
+
+std::size_t pooled_text_bytes() noexcept {
+    return piece_pool().bytes();
+}
+
+void recycle_text_pieces(std::vector<std::string>& pieces) noexcept {
+    try {
+        piece_pool().give(pieces);
+    } catch (...) {
+        // Only a cache: a piece not kept is freed as usual.
+    }
+    pieces.clear();
 }
 
 void move_text_piece(std::vector<std::string>& pieces, std::string& text) {
@@ -56,50 +120,89 @@ void move_text_piece(std::vector<std::string>& pieces, std::string& text) {
     text = std::string();
 }
 
-void append_json_string(std::string& out, std::string_view text) {
-    out.push_back('"');
-    std::size_t i = 0;
+char* write_json_text(char* out, std::string_view text, std::size_t& at,
+                      std::size_t stop) noexcept {
+    std::size_t i = at;
     const std::size_t size = text.size();
-    while (i < size) {
-        std::size_t run = i;
-        while (run < size && is_plain(static_cast<unsigned char>(text[run]))) ++run;
-        out.append(text.data() + i, run - i);
-        i = run;
-        if (i == size) break;
+    while (i < stop) {
+        const std::size_t run = plain_json_run(text.data() + i, stop - i);
+        std::memcpy(out, text.data() + i, run);
+        out += run;
+        i += run;
+        if (i >= stop) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            i += append_well_formed_at(out, text, i);
+            const Utf8Char decoded = decode_utf8_at(text, i);
+            if (decoded.valid) {
+                std::memcpy(out, text.data() + i, decoded.length);
+                out += decoded.length;
+            } else {
+                std::memcpy(out, kReplacement, 3);
+                out += 3;
+            }
+            i += decoded.length;
             continue;
         }
         ++i;
+        *out++ = '\\';
         switch (c) {
             case '"':
-                out.append("\\\"");
-                break;
             case '\\':
-                out.append("\\\\");
+                *out++ = static_cast<char>(c);
                 break;
             case '\b':
-                out.append("\\b");
+                *out++ = 'b';
                 break;
             case '\t':
-                out.append("\\t");
+                *out++ = 't';
                 break;
             case '\n':
-                out.append("\\n");
+                *out++ = 'n';
                 break;
             case '\f':
-                out.append("\\f");
+                *out++ = 'f';
                 break;
             case '\r':
-                out.append("\\r");
+                *out++ = 'r';
                 break;
             default: {
                 static constexpr char kHex[] = "0123456789abcdef";
-                const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-                out.append(escaped, 6);
+                const char escaped[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                std::memcpy(out, escaped, 5);
+                out += 5;
             }
         }
+    }
+    at = std::min(i, size);
+    return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+    // Keys and most texts need no escaping: copied whole.
+    if (text.size() <= 4096 && plain_json_run(text.data(), text.size()) == text.size()) {
+        // (The size handed to the callback is not used: GCC 12 hands it the
+        // new capacity when the string grows.)
+        const std::size_t used = out.size();
+        const std::size_t total = used + text.size() + 2;
+        out.resize_and_overwrite(total, [&](char* data, std::size_t) {
+            data[used] = '"';
+            if (!text.empty()) std::memcpy(data + used + 1, text.data(), text.size());
+            data[total - 1] = '"';
+            return total;
+        });
+        return;
+    }
+    out.push_back('"');
+    // A block at a time, each written in place with room for its longest
+    // text, so a long string never asks for six times its size at once.
+    constexpr std::size_t kBlock = 4096;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t stop = std::min(text.size(), i + kBlock);
+        const std::size_t used = out.size();
+        out.resize_and_overwrite(used + json_text_room(stop - i), [&](char* data, std::size_t) {
+            return static_cast<std::size_t>(write_json_text(data + used, text, i, stop) - data);
+        });
     }
     out.push_back('"');
 }
@@ -232,15 +335,23 @@ void JsonWriter::replay(std::string_view text) {
     }
 }
 
-void JsonWriter::member_start() {
+JsonWriter::Level& JsonWriter::separate() {
     flush_raw();
     Level& level = levels_.back();
     if (level.has_member) out_.push_back(',');
     level.has_member = true;
     maybe_flush();
+    return level;
+}
+
+bool JsonWriter::marks_members(const Level& level) const noexcept {
+    return order_ == KeyOrder::Sorted && !level.is_array && !level.in_order;
+}
+
+void JsonWriter::member_start() {
+    const Level& level = separate();
     new_line();
-    if (order_ == KeyOrder::Sorted && !level.is_array && !level.in_order)
-        spans_.push_back(out_.size());
+    if (marks_members(level)) spans_.push_back(out_.size());
 }
 
 void JsonWriter::before_value() {
@@ -334,7 +445,28 @@ void JsonWriter::end_array() {
 }
 
 void JsonWriter::key(std::string_view name) {
-    member_start();
+    const Level& level = separate();
+    const std::size_t spaces = levels_.size() * 2;
+    // The common key: its line, its text and ": " written in one piece.
+    if (spaces < kLineIndent.size() && name.size() <= 256 &&
+        plain_json_run(name.data(), name.size()) == name.size()) {
+        const std::size_t used = out_.size();
+        const std::size_t total = used + spaces + 1 + name.size() + 4;
+        out_.resize_and_overwrite(total, [&](char* data, std::size_t) {
+            char* p = data + used;
+            std::memcpy(p, kLineIndent.data(), spaces + 1);
+            p += spaces + 1;
+            *p++ = '"';
+            if (!name.empty()) std::memcpy(p, name.data(), name.size());
+            p += name.size();
+            std::memcpy(p, "\": ", 3);
+            return total;
+        });
+        if (marks_members(level)) spans_.push_back(used + spaces + 1);
+        return;
+    }
+    new_line();
+    if (marks_members(level)) spans_.push_back(out_.size());
     append_json_string(out_, name);
     out_.append(": ");
 }

@@ -125,6 +125,11 @@ class JsonWriter {
         std::uint32_t first_span;  // sorted mode: this object's first entry in spans_
     };
     std::vector<Level> levels_;
+    // The separator before a member of the innermost container (a full
+    // piece handed over after it); gives that container.
+    Level& separate();
+    // Sorted mode: whether the members of `level` are noted for sorting.
+    bool marks_members(const Level& level) const noexcept;
     // Open objects that will be sorted when they close.
     std::size_t unsorted_open_ = 0;
     KeyOrder order_ = KeyOrder::Declared;
@@ -150,6 +155,11 @@ inline constexpr std::size_t kTextChunkBytes = std::size_t{4} << 20;
 
 // Gives `out` the room of a fresh piece of text.
 void reserve_text_chunk(std::string& out);
+// Hands pieces of text that are no longer needed back for later ones to
+// reuse (up to a bound; the rest are freed). `pieces` is empty afterwards.
+void recycle_text_pieces(std::vector<std::string>& pieces) noexcept;
+// The bytes of the pieces kept for reuse.
+std::size_t pooled_text_bytes() noexcept;
 // Moves `text` to the end of `pieces`, leaving it empty.
 void move_text_piece(std::vector<std::string>& pieces, std::string& text);
 
@@ -158,5 +168,15 @@ std::string not_finite_message(std::string_view record);
 
 // Appends `text` as a JSON string (quotes included) by the rules above.
 void append_json_string(std::string& out, std::string_view text);
+
+// The inside of a JSON string written in place: the bytes of `text` from
+// `at` on, escaped, until `at` reaches `stop` (a character that begins before
+// `stop` is written whole and `at` moves past it). Needs room for
+// json_text_room(stop - at) bytes at `out`; gives the end written.
+char* write_json_text(char* out, std::string_view text, std::size_t& at, std::size_t stop) noexcept;
+// Six bytes a byte at most (\u00xx), and the rest of a character begun last.
+constexpr std::size_t json_text_room(std::size_t bytes) noexcept {
+    return 6 * bytes + 4;
+}
 
 }  // namespace calvix::engine

@@ -16,12 +16,16 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
                             FunctionRef<JsonStatus(std::size_t)> read_field) {
     if (auto opened = reader.open(); !opened) return opened;
     std::bitset<kMaxKeys> seen;
+    // Files written by this program give the keys in the record's order:
+    // the search starts at the key after the last one found.
+    std::size_t expected = 0;
     for (bool first = true;; first = false) {
         std::string_view key;
         auto more = reader.next_key(first, key);
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) break;
-        const std::size_t index = field_index(shape, key);
+        const std::size_t index = field_index(shape, key, expected);
+        expected = index + 1;
         if (index == shape.keys.size()) {
             if (auto ok = reader.colon(); !ok) return ok;
             if (auto ok = reader.skip_value(); !ok) return ok;
@@ -75,11 +79,29 @@ JsonStatus read_array_form(JsonReader& reader, const RecordShape& shape,
 
 }  // namespace
 
+namespace {
+
+bool same_key(std::string_view candidate, std::string_view key) noexcept {
+    if (candidate.size() != key.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (candidate[i] != key[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 std::size_t field_index(const RecordShape& shape, std::string_view key) noexcept {
-    for (std::size_t i = 0; i < shape.keys.size(); ++i) {
-        if (shape.keys[i].key == key) return i;
-    }
-    return shape.keys.size();
+    return field_index(shape, key, 0);
+}
+
+// Keys are short: compared in line, no call.
+std::size_t field_index(const RecordShape& shape, std::string_view key, std::size_t from) noexcept {
+    const std::size_t count = shape.keys.size();
+    for (std::size_t i = from; i < count; ++i)
+        if (same_key(shape.keys[i].key, key)) return i;
+    for (std::size_t i = 0; i < from && i < count; ++i)
+        if (same_key(shape.keys[i].key, key)) return i;
+    return count;
 }
 
 JsonStatus read_record(JsonReader& reader, const RecordShape& shape,

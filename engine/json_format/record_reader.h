@@ -46,6 +46,8 @@ struct RecordShape {
 
 // The field number of `key`, or keys.size() for a key the record doesn't know.
 std::size_t field_index(const RecordShape& shape, std::string_view key) noexcept;
+// The same, looking first from key `from` on (where the caller expects it).
+std::size_t field_index(const RecordShape& shape, std::string_view key, std::size_t from) noexcept;
 
 // Reads one record of `shape` at the reader's position; `read_field(i)` reads
 // the value of the i-th key (the reader at the value).

@@ -77,43 +77,44 @@ JsonStatus optional_text(std::optional<std::string>& target, const Json& value) 
 constexpr std::array<std::string_view, 3> kColorVariants{"Auto", "Rgb", "Theme"};
 constexpr std::string_view kThemeTuple = "tuple variant Color::Theme with 2 elements";
 
-JsonResult<model::Fill> fill_value(Json& value) {
+JsonResult<model::Fill> fill_value(const Json& value) {
     model::Fill fill;
-    auto status = read_value_record(value, keys::kFill, [&](std::size_t field, Json& v) {
+    auto status = read_value_record(value, keys::kFill, [&](std::size_t field, const Json& v) {
         switch (field) {
             case 0:
                 return store(fill.pattern, enum_value<model::PatternType>(v));
             case 1:
-                return store(fill.fg, color_from_json_value(std::move(v)));
+                return store(fill.fg, color_from_json_value(v));
             default:
-                return store(fill.bg, color_from_json_value(std::move(v)));
+                return store(fill.bg, color_from_json_value(v));
         }
     });
     return finish_record(std::move(status), std::move(fill));
 }
 
-JsonResult<model::BorderLine> border_line_value(Json& value) {
+JsonResult<model::BorderLine> border_line_value(const Json& value) {
     model::BorderLine line;
-    auto status = read_value_record(value, keys::kBorderLine, [&](std::size_t field, Json& v) {
-        if (field == 0) return store(line.style, enum_value<model::BorderStyle>(v));
-        return store(line.color, color_from_json_value(std::move(v)));
-    });
+    auto status =
+        read_value_record(value, keys::kBorderLine, [&](std::size_t field, const Json& v) {
+            if (field == 0) return store(line.style, enum_value<model::BorderStyle>(v));
+            return store(line.color, color_from_json_value(v));
+        });
     return finish_record(std::move(status), std::move(line));
 }
 
-JsonResult<model::Borders> borders_value(Json& value) {
+JsonResult<model::Borders> borders_value(const Json& value) {
     model::Borders borders;
     model::BorderLine* const sides[] = {&borders.left,   &borders.right,     &borders.top,
                                         &borders.bottom, &borders.diag_down, &borders.diag_up};
-    auto status = read_value_record(value, keys::kBorders, [&](std::size_t field, Json& v) {
+    auto status = read_value_record(value, keys::kBorders, [&](std::size_t field, const Json& v) {
         return store(*sides[field], border_line_value(v));
     });
     return finish_record(std::move(status), std::move(borders));
 }
 
-JsonResult<model::Alignment> alignment_value(Json& value) {
+JsonResult<model::Alignment> alignment_value(const Json& value) {
     model::Alignment align;
-    auto status = read_value_record(value, keys::kAlignment, [&](std::size_t field, Json& v) {
+    auto status = read_value_record(value, keys::kAlignment, [&](std::size_t field, const Json& v) {
         switch (field) {
             case 0:
                 return store(align.h, enum_value<model::HAlign>(v));
@@ -132,19 +133,20 @@ JsonResult<model::Alignment> alignment_value(Json& value) {
     return finish_record(std::move(status), std::move(align));
 }
 
-JsonResult<model::Protection> protection_value(Json& value) {
+JsonResult<model::Protection> protection_value(const Json& value) {
     model::Protection protection;
-    auto status = read_value_record(value, keys::kProtection, [&](std::size_t field, Json& v) {
-        return store(field == 0 ? protection.locked : protection.hidden, value_bool(v));
-    });
+    auto status =
+        read_value_record(value, keys::kProtection, [&](std::size_t field, const Json& v) {
+            return store(field == 0 ? protection.locked : protection.hidden, value_bool(v));
+        });
     return finish_record(std::move(status), std::move(protection));
 }
 
-JsonResult<model::DxfStated> dxf_stated_value(Json& value) {
+JsonResult<model::DxfStated> dxf_stated_value(const Json& value) {
     model::DxfStated dxf;
     bool* const flags[] = {&dxf.bold, &dxf.italic, &dxf.strike, &dxf.underline,
                            &dxf.size, &dxf.name,   nullptr,     &dxf.protection};
-    auto status = read_value_record(value, keys::kDxfStated, [&](std::size_t field, Json& v) {
+    auto status = read_value_record(value, keys::kDxfStated, [&](std::size_t field, const Json& v) {
         if (flags[field] == nullptr) return optional_text(dxf.scheme, v);
         return store(*flags[field], value_bool(v));
     });
@@ -162,7 +164,7 @@ void merge_into(Json& target, const Json& patch) {
 
 }  // namespace
 
-JsonResult<model::Color> color_from_json_value(Json value) {
+JsonResult<model::Color> color_from_json_value(const Json& value) {
     const EnumShape shape{"Color", kColorVariants};
     if (value.is_string() || !value.is_object() || value.size() != 1) {
         auto index = value_unit_variant(value, shape);
@@ -201,9 +203,9 @@ JsonResult<model::Color> color_from_json_value(Json value) {
     return model::Color::automatic();
 }
 
-JsonResult<model::Font> font_from_json_value(Json value) {
+JsonResult<model::Font> font_from_json_value(const Json& value) {
     model::Font font;
-    auto status = read_value_record(value, keys::kFont, [&](std::size_t field, Json& v) {
+    auto status = read_value_record(value, keys::kFont, [&](std::size_t field, const Json& v) {
         switch (field) {
             case 0:
                 return store(font.name, value_text_copy(v));
@@ -218,7 +220,7 @@ JsonResult<model::Font> font_from_json_value(Json value) {
             case 5:
                 return store(font.strike, value_bool(v));
             case 6:
-                return store(font.color, color_from_json_value(std::move(v)));
+                return store(font.color, color_from_json_value(v));
             case 7:
                 return store(font.vert, enum_value<model::VertAlign>(v));
             case 8:
@@ -232,24 +234,23 @@ JsonResult<model::Font> font_from_json_value(Json value) {
     return finish_record(std::move(status), std::move(font));
 }
 
-JsonResult<model::Style> style_from_json_value(Json value) {
+JsonResult<model::Style> style_from_json_value(const Json& value) {
     model::Style style;
-    auto status = read_value_record(value, keys::kStyle, [&](std::size_t field, Json& v) {
+    auto status = read_value_record(value, keys::kStyle, [&](std::size_t field, const Json& v) {
         switch (field) {
             case 0:
-                return store(style.font, font_from_json_value(std::move(v)));
+                return store(style.font, font_from_json_value(v));
             case 1:
                 return store(style.fill, fill_value(v));
             case 2:
                 return store(style.borders, borders_value(v));
             case 3:
                 return store(style.align, alignment_value(v));
-            case 4: {
-                auto text = value_text_copy(v);
-                if (!text) return JsonStatus(std::unexpected(std::move(text.error())));
-                style.num_fmt = model::SharedText(*text);
+            case 4:
+                if (!v.is_string())
+                    return JsonStatus(std::unexpected(value_wrong_type(v, json_type::kString)));
+                style.num_fmt = model::SharedText(v.get_ref<const std::string&>());
                 return JsonStatus();
-            }
             case 5:
                 return store(style.protection, protection_value(v));
             default:
@@ -267,7 +268,7 @@ Json json_merge(Json base, const Json& patch) {
 JsonResult<model::Style> apply_style_patch(const model::Style& base, const Json& patch) {
     Json merged = style_to_json_value(base);
     merge_into(merged, patch);
-    return style_from_json_value(std::move(merged));
+    return style_from_json_value(merged);
 }
 
 }  // namespace calvix::engine

@@ -14,11 +14,10 @@
 
 namespace calvix::engine {
 
-// Each takes the value by value: it is consumed, whether the read succeeds
-// or not.
-JsonResult<model::Style> style_from_json_value(nlohmann::json value);
-JsonResult<model::Font> font_from_json_value(nlohmann::json value);
-JsonResult<model::Color> color_from_json_value(nlohmann::json value);
+// The value is only read: nothing is copied from it but the texts kept.
+JsonResult<model::Style> style_from_json_value(const nlohmann::json& value);
+JsonResult<model::Font> font_from_json_value(const nlohmann::json& value);
+JsonResult<model::Color> color_from_json_value(const nlohmann::json& value);
 
 // The JSON form of `style`, every key present (as the file writes it), with
 // the values its text reads back as: a font size of 11.3 is 11.3, not the

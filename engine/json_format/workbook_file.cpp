@@ -214,6 +214,18 @@ void write_vba_project(JsonWriter& writer, const std::optional<model::SharedByte
 
 }  // namespace
 
+JsonFileText& JsonFileText::operator=(JsonFileText&& other) noexcept {
+    if (this != &other) {
+        recycle_text_pieces(chunks);
+        chunks = std::move(other.chunks);
+    }
+    return *this;
+}
+
+JsonFileText::~JsonFileText() {
+    recycle_text_pieces(chunks);
+}
+
 std::size_t JsonFileText::size() const noexcept {
     std::size_t total = 0;
     for (const std::string& chunk : chunks) total += chunk.size();
@@ -343,7 +355,7 @@ std::expected<JsonFileText, std::string> workbook_to_json(const model::Workbook&
     writer.use_chunks();
     write_workbook(writer, book);
     if (writer.failure()) return std::unexpected(*writer.failure());
-    return JsonFileText{writer.take_chunks()};
+    return JsonFileText(writer.take_chunks());
 }
 
 JsonResult<model::Workbook> read_workbook(JsonReader& reader) {

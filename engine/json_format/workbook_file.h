@@ -29,8 +29,17 @@
 namespace calvix::engine {
 
 // The file text in pieces, in order; the file is their concatenation.
+// Pieces still held when it goes are handed back for the next file's text.
 struct JsonFileText {
     std::vector<std::string> chunks;
+
+    JsonFileText() = default;
+    explicit JsonFileText(std::vector<std::string> pieces) noexcept : chunks(std::move(pieces)) {}
+    JsonFileText(JsonFileText&&) noexcept = default;
+    JsonFileText& operator=(JsonFileText&& other) noexcept;
+    JsonFileText(const JsonFileText&) = default;
+    JsonFileText& operator=(const JsonFileText&) = default;
+    ~JsonFileText();
 
     std::size_t size() const noexcept;
     std::string joined() const;

@@ -97,6 +97,20 @@ TEST(CommentRecords, KeysInAnyCaseAndLaterKeyWins) {
     const auto links = read_back(R"({"A1": {"target": "t"}, "A2": ["u", null]})", kReadLinks);
     EXPECT_EQ(links.at(CellRef{0, 0}), (model::Hyperlink{"t", std::nullopt, false}));
     EXPECT_EQ(links.at(CellRef{1, 0}), (model::Hyperlink{"u", std::nullopt, false}));
+    // Byte order decides between texts, not their order in the file; the
+    // same text twice keeps the later one.
+    const struct {
+        std::string_view map;
+        std::string_view target;
+    } cases[] = {
+        {R"({"b3": {"target": "lower"}, "$B$3": {"target": "dollars"}})", "lower"},
+        {R"({"B3": {"target": "first"}, "C1": {"target": "c"}, "B3": {"target": "again"}})",
+         "again"},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_back(std::string(c.map), kReadLinks);
+        EXPECT_EQ(read.at(CellRef{2, 1}).target, c.target) << c.map;
+    }
 }
 
 TEST(CommentRecords, PicturesAndSlicersRoundTrip) {

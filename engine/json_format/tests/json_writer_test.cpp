@@ -88,6 +88,12 @@ TEST(JsonNumber, PlainInTheMiddleBandExponentOutside) {
         {-0.0, "0.0"},
         {1e16, "1e+16"},
         {9999999999999998, "9999999999999998.0"},
+        {-1, "-1.0"},
+        {1e15, "1000000000000000.0"},
+        {9007199254740991, "9007199254740991.0"},
+        {9007199254740992, "9007199254740992.0"},
+        {-9007199254740994, "-9007199254740994.0"},
+        {1e21, "1e+21"},
         {1.5e-7, "1.5e-7"},
         {1e-5, "0.00001"},
         {9.9e-6, "9.9e-6"},
@@ -105,6 +111,21 @@ TEST(JsonNumber, PlainInTheMiddleBandExponentOutside) {
     EXPECT_EQ(f32_text(1e13f), "1e+13");
     EXPECT_EQ(f32_text(1e-6f), "0.000001");
     EXPECT_EQ(f32_text(9.9e-7f), "9.9e-7");
+}
+
+// Whole numbers below 1e16 are their integer's digits and ".0".
+TEST(JsonNumber, WholeNumbersAreTheirDigits) {
+    std::mt19937_64 random(20261219);
+    for (int i = 0; i < 100'000; ++i) {
+        const int bits = 1 + static_cast<int>(random() % 53);
+        auto whole = static_cast<double>(random() >> (64 - bits));
+        if (i % 2) whole = -whole;
+        if (whole == 0) continue;
+        char digits[32];
+        char* end =
+            std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed).ptr;
+        ASSERT_EQ(f64_text(whole), std::string(digits + 0, end) + ".0");
+    }
 }
 
 TEST(JsonNumber, EveryFiniteDoubleReadsBack) {

@@ -341,6 +341,35 @@ TEST(WorkbookFile, MacroTooLargeFailsTheSaveWithItsMessage) {
     EXPECT_EQ(file.error(), checked.error());
 }
 
+// A finished file's pieces are written into again by the next file: what
+// they held before must not show through, however long either file is.
+TEST(WorkbookFile, ReusedPiecesOfTextHoldOnlyTheNewFile) {
+    const auto book_of = [](std::uint32_t rows, std::string_view text) {
+        model::Workbook book = model::Workbook::without_sheets();
+        model::Sheet& sheet = book.sheet_mut(*book.add_sheet("S"));
+        for (std::uint32_t row = 0; row < rows; ++row) {
+            model::Cell cell;
+            cell.value = Value::text_from_str(std::string(text) + std::to_string(row));
+            EXPECT_TRUE(sheet.set_cell(row, 0, std::move(cell)));
+        }
+        return book;
+    };
+    const model::Workbook small = book_of(3, "small");
+    const model::Workbook large = book_of(40'000, "a longer text in every cell ");
+    const std::string small_text = file_of(small);
+    std::string large_text;
+    {
+        auto file = workbook_to_json(large);
+        ASSERT_TRUE(file.has_value());
+        ASSERT_GT(file->chunks.size(), 1u);
+        large_text = file->joined();
+    }
+    EXPECT_GT(pooled_text_bytes(), 0u);
+    EXPECT_EQ(file_of(small), small_text);
+    EXPECT_TRUE(file_of(large) == large_text);  // megabytes: no printed diff
+    EXPECT_EQ(workbook_from_json(file_of(large))->sheet(0).cells.len(), 40'000u);
+}
+
 TEST(WorkbookFile, NonFiniteNumberFailsTheSave) {
     model::Workbook book = model::Workbook::without_sheets();
     book.calc.max_change = std::numeric_limits<double>::infinity();
