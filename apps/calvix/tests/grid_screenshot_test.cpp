@@ -150,6 +150,9 @@ class GridScreenshots : public ControlProgram {
 };
 
 TEST_F(GridScreenshots, CellsFillsSplitsAndText) {
+    // The active cell's frame is drawn over its neighbours' edges: keep it
+    // away from the cells probed here.
+    run("selection.set", {{"cell", "H20"}});
     shoot();
     // An empty cell and the gridline between two empty cells.
     const ScreenRect f8 = cell("F8");
