@@ -25,6 +25,7 @@
 #include <sstream>
 #include <thread>
 
+#include "apps/calvix/tests/agent_program.h"
 #include "apps/calvix/tests/program_env.h"
 #include "core/base64.h"
 #include "ui/control/tests/control_client.h"
@@ -37,121 +38,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using testing::Agent;
+using testing::mode_of;
 using testing::on_path;
+using testing::slurp;
 using namespace std::chrono_literals;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-unsigned mode_of(const fs::path& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-// A line-oriented client of the channel.
-class Agent : public ui::control::testing::Client {
-  public:
-    using Client::Client;
-    std::optional<std::string> line(std::chrono::milliseconds limit = 30s) {
-        return read_line(limit);
-    }
-    Json request(const std::string& method, Json params = Json::object()) {
-        send(Json{{"id", ++id_}, {"method", method}, {"params", std::move(params)}}.dump() + "\n");
-        const auto reply = line();
-        return reply ? Json::parse(*reply) : Json("no reply");
-    }
-    bool closed_by_peer() { return closed_by_server(); }
-
-  private:
-    int id_ = 0;
-};
 
 using Image = ui::control::testing::DecodedPng;
 using ui::control::testing::decode_png;
 
-class ControlChannelProgram : public ::testing::Test {
+class ControlChannelProgram : public testing::AgentProgram {
   protected:
-    void SetUp() override {
-        if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-        char pattern[] = "/tmp/calvix-agent-XXXXXX";
-        home_ = ::mkdtemp(pattern);
-        config_ = home_ / "config";
-        const std::vector<std::string> env =
-            testing::environment_with({{"HOME", home_.string()},
-                                       {"XDG_CONFIG_HOME", config_.string()},
-                                       {"CALVIX_CONTROL_TOKEN", std::nullopt},
-                                       {"CALVIX_NO_PREFS", std::nullopt},
-                                       {"CALVIX_CONTROL_PORT", std::nullopt}});
-        const std::vector<std::string> args = {"xvfb-run",
-                                               "-a",
-                                               "-s",
-                                               "-screen 0 1440x900x24",
-                                               "sh",
-                                               "-c",
-                                               "echo $$ > \"$0\"; exec \"$@\"",
-                                               (home_ / "pid").string(),
-                                               CALVIX_PROGRAM,
-                                               "--control",
-                                               "0"};
-        std::vector<char*> argv, envp;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        out_ = home_ / "out.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        ASSERT_EQ(::posix_spawnp(&child_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    void TearDown() override {
-        if (child_ > 0 && !exited_) {
-            ::kill(child_, SIGTERM);
-            if (wait_exit(10s) == -1) {
-                ::kill(child_, SIGKILL);
-                ::waitpid(child_, nullptr, 0);
-            }
-        }
-        std::error_code ec;
-        if (!home_.empty()) fs::remove_all(home_, ec);
-    }
-    int wait_exit(std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(child_, &status, WNOHANG) == child_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
-    }
-    // The port and token file from the start line on standard error.
-    bool read_start_line(std::uint16_t& port, fs::path& token_file) {
-        const std::regex start(
-            R"(calvix: control channel on 127\.0\.0\.1:(\d+); its token is in (\S+) \(calvix-cli reads it\))");
-        const auto end = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < end) {
-            const std::string out = slurp(out_);
-            std::smatch m;
-            if (std::regex_search(out, m, start)) {
-                port = static_cast<std::uint16_t>(std::stoul(m[1]));
-                token_file = m[2].str();
-                return true;
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
+    void SetUp() override { start("1440x900x24"); }
     Json screenshot_base64(Agent& agent, Image& image) {
         const Json reply = agent.request("ui.screenshot");
         if (reply.value("ok", false)) {
@@ -162,10 +60,6 @@ class ControlChannelProgram : public ::testing::Test {
         }
         return reply;
     }
-
-    fs::path home_, config_, out_;
-    pid_t child_ = -1;
-    bool exited_ = false;
 };
 
 TEST_F(ControlChannelProgram, AnAgentDrivesTheProgramEndToEnd) {

@@ -1,7 +1,7 @@
 // Where a new window opens, titles of window settings, and the list's order.
-#include <gtest/gtest.h>
-
 #include "ostrel-libs/window/list.h"
+
+#include <gtest/gtest.h>
 
 namespace ostrel::window {
 namespace {

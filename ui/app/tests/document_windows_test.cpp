@@ -170,8 +170,8 @@ TEST(DocumentWindows, AnExtraWindowAskingToSaveStaysOpen) {
 
 TEST(DocumentWindows, DroppedFilesOpenInOrderAfterTheWindowBecameActive) {
     WindowsFixture f;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("calvix_dropped_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("calvix_dropped_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
     for (const std::string& path : {a, b}) {

@@ -53,7 +53,9 @@ class HeadlessSurface : public WindowSurface {
     double time = 0;
 
     toolkit::Context& root() override { return root_context; }
-    std::vector<std::string> take_root_dropped() override { return std::exchange(root_dropped, {}); }
+    std::vector<std::string> take_root_dropped() override {
+        return std::exchange(root_dropped, {});
+    }
     ViewportReport root_report() override {
         ViewportReport r = root_state;
         r.close_requested = root_context.close_requested();
@@ -70,7 +72,8 @@ class HeadlessSurface : public WindowSurface {
             w.context = std::make_unique<toolkit::Context>(1000, 700);
             w.made_with = builder;
             if (builder.position)
-                w.report.outer = ow::WindowRect{builder.position->x, builder.position->y, 1000, 700};
+                w.report.outer =
+                    ow::WindowRect{builder.position->x, builder.position->y, 1000, 700};
             w.report.monitor_size = ow::Size{1920, 1080};
         }
         w.title = builder.title;
