@@ -194,6 +194,9 @@ class App : public WindowUiState {
     ControlHooks control;
     MainPanels panels;
 
+    // The task pane shown beside the grid, by name ("comments" …); none.
+    std::optional<std::string> task_pane;
+
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;
 
