@@ -100,14 +100,16 @@ ui::ViewportReport window_report(GLFWwindow* window) {
 }
 
 struct GlfwWindowSurface::Extra {
-    explicit Extra(ui::GraphicsBackend backend) : renderer(backend) {}
+    Extra(ui::GraphicsBackend backend, tk::Context& root, float width, float height)
+        : context(root, width, height), renderer(backend) {}
     GLFWwindow* window = nullptr;
     GlfwInput input;
-    tk::Context context{1440, 900};
+    // Draws with the main window's font atlas and its texture.
+    tk::Context context;
     GlRenderer renderer;
     bool renderer_up = false;
+    bool own_font_texture_dropped = false;
     std::optional<std::string> title;
-    std::uint64_t fonts_generation = 0;
     bool shown = false;
 };
 
@@ -179,7 +181,8 @@ GlfwWindowSurface::Extra* GlfwWindowSurface::make_window(const ow::ViewportBuild
         ui::log_error("Tessary::graphics", "a document window did not open");
         return nullptr;
     }
-    auto extra = std::make_unique<Extra>(settings_.backend);
+    auto extra = std::make_unique<Extra>(settings_.backend, root_, static_cast<float>(width),
+                                         static_cast<float>(height));
     extra->window = window;
     extra->title = builder.title;
     const auto limit = [](const std::optional<ow::Size>& s, bool width_axis) {
@@ -230,7 +233,14 @@ GlfwWindowSurface::Extra* GlfwWindowSurface::make_window(const ow::ViewportBuild
 void GlfwWindowSurface::destroy(Extra& extra) {
     if (extra.window) glfwMakeContextCurrent(extra.window);
     extra.context.make_current();
-    if (extra.renderer_up) extra.renderer.shutdown();
+    if (extra.renderer_up) {
+        // Shutting down clears the shared atlas's texture; the main
+        // window's stays in force.
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        const ImTextureID shared = atlas.TexID;
+        extra.renderer.shutdown();
+        atlas.SetTexID(shared);
+    }
     extra.renderer_up = false;
     if (extra.window) glfwDestroyWindow(extra.window);
     extra.window = nullptr;
@@ -255,15 +265,22 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
     tk::RawInput raw = window_input(x.window, x.input, settings_.max_texture_side);
     const bool close_requested = raw.viewport.close_requested;
     if (body.prepare) body.prepare(x.context);
-    if (x.fonts_generation != fonts_generation_) {
-        x.context.install_fonts(root_.fonts());
-        x.fonts_generation = fonts_generation_;
-    }
 
     glfwMakeContextCurrent(x.window);
     x.context.make_current();
-    x.renderer.new_frame();
-    if (x.context.take_fonts_changed()) x.renderer.reload_fonts();
+    if (!x.own_font_texture_dropped) {
+        // The renderer's first frame uploads the atlas as a texture of its
+        // own; the main window's texture (shared between the GL contexts)
+        // serves every window instead.
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        const ImTextureID shared = atlas.TexID;
+        x.renderer.new_frame();
+        x.renderer.drop_fonts_texture();
+        atlas.SetTexID(shared);
+        x.own_font_texture_dropped = true;
+    } else {
+        x.renderer.new_frame();
+    }
     x.context.begin_frame(std::move(raw));
     if (body.draw) body.draw(x.context, x.input.take_dropped_files());
     ImDrawData* draw = x.context.end_frame();

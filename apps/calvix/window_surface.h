@@ -1,8 +1,9 @@
 // apps/calvix/window_surface.h — GlfwWindowSurface: the OS windows of the
 // document windows other than the main one. Each is a GLFW window of its
 // own with its own toolkit context and renderer state; its GL context shares
-// objects with the main window's (the font and picture textures work in
-// every window), and its callbacks reach its own GlfwInput through the
+// objects with the main window's, so the one font atlas (baked by the main
+// window's context) and the picture textures serve every window, and its
+// callbacks reach its own GlfwInput through the
 // window's user pointer, so no callback depends on the toolkit's current
 // context.
 #pragma once
@@ -58,11 +59,10 @@ class GlfwWindowSurface : public ui::WindowSurface {
     void focus_viewport(std::uint64_t viewport) override;
 
     // The loop's part: whether a window other than the main one needs a
-    // frame, how long the loop may sleep for them, the main window's fonts
-    // changed, and the end of a frame (windows not shown in it close).
+    // frame, how long the loop may sleep for them, and the end of a frame
+    // (windows not shown in it close).
     bool frame_due(double now_ms);
     std::optional<double> wait_timeout_ms(double now_ms) const;
-    void root_fonts_changed() noexcept { ++fonts_generation_; }
     void end_frame();
     std::size_t window_count() const noexcept { return windows_.size(); }
 
@@ -77,7 +77,6 @@ class GlfwWindowSurface : public ui::WindowSurface {
     ui::toolkit::Context& root_;
     SurfaceSettings settings_;
     std::map<std::uint64_t, std::unique_ptr<Extra>> windows_;
-    std::uint64_t fonts_generation_ = 1;
 };
 
 }  // namespace calvix::app

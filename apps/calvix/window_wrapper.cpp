@@ -220,10 +220,7 @@ class WindowRun {
         glfwMakeContextCurrent(window_);
         context_.make_current();
         renderer_.new_frame();
-        if (context_.take_fonts_changed()) {
-            renderer_.reload_fonts();
-            surface_->root_fonts_changed();
-        }
+        if (context_.take_fonts_changed()) renderer_.reload_fonts();
         ImDrawData* draw = ui::run_windows_frame(*app_, list_, *surface_, std::move(raw),
                                                  std::exchange(signal_close_, false));
         glfwMakeContextCurrent(window_);

@@ -69,7 +69,7 @@ class HeadlessSurface : public WindowSurface {
                                  const ViewportBody& body) override {
         HeadlessWindow& w = windows[viewport];
         if (!w.context) {
-            w.context = std::make_unique<toolkit::Context>(1000, 700);
+            w.context = std::make_unique<toolkit::Context>(root_context, 1000, 700);
             w.made_with = builder;
             if (builder.position)
                 w.report.outer =
