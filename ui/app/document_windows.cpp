@@ -165,6 +165,8 @@ void App::draw_window(std::optional<std::uint64_t>& reported, toolkit::Context& 
     engine->activate_window(window, false);
     sync_window_state();
     for (const std::string& path : dropped_file_paths(dropped)) open_file(path);
+    // The title bar inside the window names its own window.
+    window_title = document_window_title(*engine, window);
     ui(context);
     if (engine->active_window != window) reported = engine->active_window;
 }

@@ -104,12 +104,21 @@ class AgentProgram : public ::testing::Test {
     }
     void TearDown() override {
         if (child_ > 0 && !exited_) {
+            // The program itself first: a failed test may leave it at a save
+            // prompt, and xvfb-run ends its display only once it is gone.
+            std::istringstream line(slurp(home_ / "pid"));
+            long program = 0;
+            if (line >> program && program > 0) ::kill(static_cast<pid_t>(program), SIGKILL);
+            if (wait_exit(10s) != -1) return remove_home();
             ::kill(child_, SIGTERM);
             if (wait_exit(10s) == -1) {
                 ::kill(child_, SIGKILL);
                 ::waitpid(child_, nullptr, 0);
             }
         }
+        remove_home();
+    }
+    void remove_home() {
         std::error_code ec;
         if (!home_.empty()) fs::remove_all(home_, ec);
     }

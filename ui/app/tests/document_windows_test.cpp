@@ -21,6 +21,16 @@ std::uint64_t open_second_window(WindowsFixture& f) {
     return *f.app.engine->active_window;
 }
 
+// The user brings the main window to the front (the extra one had the focus
+// since it opened).
+void bring_main_to_front(WindowsFixture& f) {
+    f.surface.root_state.focused = false;
+    f.frame();
+    f.surface.root_state.focused = true;
+    f.extra().report.focused = false;
+    f.frame();
+}
+
 TEST(DocumentWindows, ASecondWindowOpensCascadedWithItsOwnTitle) {
     WindowsFixture f;
     EXPECT_TRUE(f.surface.windows.empty());
@@ -43,6 +53,9 @@ TEST(DocumentWindows, ASecondWindowOpensCascadedWithItsOwnTitle) {
     f.frame();
     EXPECT_EQ(f.extra().title, "Book1:2 \u2014 Edited");
     EXPECT_EQ(f.root_commands.title, "Book1:1 \u2014 Edited");
+    // The title bar drawn inside each window names that window.
+    EXPECT_EQ(f.app.window_title, "Book1:2 \u2014 Edited");
+    EXPECT_EQ(f.app.saved_window_states.at(first).window_title, "Book1:1 \u2014 Edited");
     f.frame();
     EXPECT_FALSE(f.root_commands.title) << "a title is sent once";
 }
@@ -61,11 +74,7 @@ TEST(DocumentWindows, ClosingAnOsWindowClosesExactlyItsEngineWindow) {
     const std::uint64_t second = open_second_window(f);
     // The main window is brought to the front: the other one is no longer
     // the active window when its close button is pressed.
-    f.surface.root_state.focused = false;
-    f.frame();
-    f.surface.root_state.focused = true;
-    f.extra().report.focused = false;
-    f.frame();
+    bring_main_to_front(f);
     ASSERT_EQ(f.app.engine->active_window, first);
 
     f.dispatched.clear();
@@ -115,11 +124,7 @@ TEST(DocumentWindows, BringingAnotherWindowToTheFrontEntersTheEditInProgress) {
     f.frame();
     ASSERT_TRUE(f.app.cell_edit) << "the edit stays open while its window is in front";
 
-    f.surface.root_state.focused = false;
-    f.frame();
-    f.surface.root_state.focused = true;
-    f.extra().report.focused = false;
-    f.frame();
+    bring_main_to_front(f);
     EXPECT_EQ(f.app.engine->active_window, first);
     EXPECT_FALSE(f.app.cell_edit);
     EXPECT_EQ(f.run("cell.get", Json{{"cell", "C3"}})["value"], 42);
@@ -183,11 +188,7 @@ TEST(DocumentWindows, DroppedFilesOpenInOrderAfterTheWindowBecameActive) {
     const std::uint64_t first = f.main_window();
     const std::uint64_t second = open_second_window(f);
     // The main window is in front when the files land on the other one.
-    f.surface.root_state.focused = false;
-    f.frame();
-    f.surface.root_state.focused = true;
-    f.extra().report.focused = false;
-    f.frame();
+    bring_main_to_front(f);
     ASSERT_EQ(f.app.engine->active_window, first);
 
     f.extra().dropped = {a, std::string("\xff\xfe.json"), std::string(), b};
@@ -212,11 +213,7 @@ TEST(DroppedFilePaths, SkipsEmptyAndMalformedPaths) {
 TEST(DocumentWindows, EachWindowIsTheActiveOneWhileItDraws) {
     WindowsFixture f;
     const std::uint64_t second = open_second_window(f);
-    f.surface.root_state.focused = false;
-    f.frame();
-    f.surface.root_state.focused = true;
-    f.extra().report.focused = false;
-    f.frame();
+    bring_main_to_front(f);
     EXPECT_EQ(f.extra().active_while_drawn, second);
     EXPECT_NE(f.app.engine->active_window, second);
 }
