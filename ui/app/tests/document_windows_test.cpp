@@ -218,5 +218,17 @@ TEST(DocumentWindows, EachWindowIsTheActiveOneWhileItDraws) {
     EXPECT_NE(f.app.engine->active_window, second);
 }
 
+TEST(DocumentWindows, WhileQuittingCloseRequestsPassUntouched) {
+    WindowsFixture f;
+    open_second_window(f);
+    f.app.quitting = true;
+    f.dispatched.clear();
+    f.extra().close_next = true;
+    f.frame(true);
+    EXPECT_TRUE(f.dispatched_named("window.close").empty());
+    EXPECT_FALSE(f.root_commands.cancel_close) << "the root window's close goes through";
+    EXPECT_EQ(f.app.engine->windows.size(), 2u);
+}
+
 }  // namespace
 }  // namespace calvix::ui::test
