@@ -10,6 +10,8 @@ CALVIX_PACKAGES=(
     python3
     # the fonts the interface tests expect to find, and xwininfo
     fonts-dejavu-core fonts-crosextra-carlito fonts-liberation x11-utils
+    # the window tests close and focus OS windows as a window manager would
+    libx11-dev
 )
 # What the running program calls on the desktop: the file pickers and the
 # opener of links.

@@ -44,3 +44,11 @@ void GlRenderer::reload_fonts() {
 }
 
 }  // namespace calvix::app
+
+namespace calvix::app {
+
+void GlRenderer::drop_fonts_texture() {
+    if (backend_ == ui::GraphicsBackend::OpenGL3) ImGui_ImplOpenGL3_DestroyFontsTexture();
+}
+
+}  // namespace calvix::app

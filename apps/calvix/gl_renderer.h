@@ -22,6 +22,11 @@ class GlRenderer {
     void render(ImDrawData* draw);
     // Uploads the font atlas again after the toolkit rebuilt it.
     void reload_fonts();
+    // After the first frame of a renderer whose window draws with another
+    // window's atlas: deletes its own upload of the atlas where the back end
+    // allows (the 2.1 renderer would upload it again every frame). The
+    // caller points the atlas at the shared texture again.
+    void drop_fonts_texture();
 
   private:
     ui::GraphicsBackend backend_;

@@ -13,9 +13,11 @@
 #include "apps/calvix/control_link.h"
 #include "apps/calvix/gl_renderer.h"
 #include "apps/calvix/glfw_input.h"
-#include "core/unicode.h"
+#include "apps/calvix/window_surface.h"
 #include "engine/engine.h"
+#include "ostrel-libs/window/list.h"
 #include "ui/app/app.h"
+#include "ui/app/document_windows.h"
 #include "ui/app/frame.h"
 #include "ui/app/visuals.h"
 #include "ui/grid/cell/texture.h"
@@ -80,54 +82,23 @@ bool is_context_failure(int code) noexcept {
            code == GLFW_FORMAT_UNAVAILABLE;
 }
 
-// The frame's view of the window.
-tk::RawInput window_input(GLFWwindow* window, GlfwInput& input, int max_texture_side) {
-    int ww = 0, wh = 0, fw = 0, fh = 0;
-    glfwGetWindowSize(window, &ww, &wh);
-    glfwGetFramebufferSize(window, &fw, &fh);
-    int wx = 0, wy = 0;
-    glfwGetWindowPos(window, &wx, &wy);
-    tk::RawInput raw;
-    const tk::Rect inner{0, 0, static_cast<float>(ww), static_cast<float>(wh)};
-    raw.screen_rect = inner;
-    raw.max_texture_side = static_cast<std::uint64_t>(std::max(max_texture_side, 0));
-    raw.viewport.native_pixels_per_point = ww > 0 ? static_cast<float>(fw) / ww : 1.0f;
-    raw.viewport.inner_rect = inner;
-    raw.viewport.outer_rect =
-        tk::Rect{static_cast<float>(wx), static_cast<float>(wy), inner.width, inner.height};
-    raw.viewport.minimized = glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE;
-    raw.viewport.maximized = glfwGetWindowAttrib(window, GLFW_MAXIMIZED) == GLFW_TRUE;
-    raw.viewport.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
-    raw.viewport.close_requested = std::exchange(input.close_pending, false);
-    raw.time = glfwGetTime();
-    raw.events = input.take_events();
-    return raw;
-}
-
-// Opens each dropped file that has a usable path, in drop order.
-void open_dropped_files(ui::App& app, std::vector<std::string> files) {
-    for (std::string& path : files) {
-        if (path.empty() || !is_well_formed_utf8(path)) continue;
-        app.open_file(path);
-    }
-}
-
 // The App and the window meet here; the loop runs until the App lets the
 // window close.
 class WindowRun {
   public:
     WindowRun(GLFWwindow* window, CreatorCaptures& captures, ui::GraphicsBackend backend,
-              const char* glsl)
+              const ui::GlContextRequest& gl)
         : window_(window),
           captures_(captures),
-          glsl_(glsl),
+          backend_(backend),
+          gl_(gl),
           renderer_(backend),
           context_(static_cast<float>(captures.settings.width),
                    static_cast<float>(captures.settings.height)) {}
 
     std::expected<void, RunFailure> run() {
         context_.make_current();
-        if (!renderer_.init(glsl_))
+        if (!renderer_.init(gl_.glsl_version))
             return std::unexpected(
                 RunFailure{RunFailureKind::Renderer, "the OpenGL renderer did not start", false});
         renderer_up_ = true;
@@ -140,6 +111,7 @@ class WindowRun {
     ~WindowRun() {
         // The App (and its control channel) goes before the toolkit it uses.
         app_.reset();
+        surface_.reset();
         if (renderer_up_) {
             context_.make_current();
             renderer_.shutdown();
@@ -178,23 +150,54 @@ class WindowRun {
         return {};
     }
 
+    // The settings every document window other than the main one is made
+    // with: the main window's size, limits and icon.
+    ostrel::window::ViewportBuilder base_window_settings() const {
+        const WindowSettings& ws = captures_.settings;
+        ostrel::window::ViewportBuilder base;
+        base.title = ws.title;
+        // One window class for every window of the program.
+        base.app_id = ws.title;
+        base.inner_size =
+            ostrel::window::Size{static_cast<float>(ws.width), static_cast<float>(ws.height)};
+        base.min_inner_size = ostrel::window::Size{static_cast<float>(ws.min_width),
+                                                   static_cast<float>(ws.min_height)};
+        auto icon = std::make_shared<ostrel::window::WindowIcon>();
+        icon->width = icon->height = kIconSize;
+        icon->rgba = app_icon_pixels();
+        base.icon = std::move(icon);
+        return base;
+    }
+
     void loop() {
-        GlfwInput input;
-        input.attach(window_);
+        input_.attach(window_);
         GLint max_texture = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture);
+        SurfaceSettings settings;
+        settings.backend = backend_;
+        settings.gl = gl_;
+        settings.max_texture_side = max_texture;
+        settings.wake = &wake_loop;
+        surface_ = std::make_unique<GlfwWindowSurface>(window_, input_, context_, settings);
+        list_.base = base_window_settings();
         std::vector<tk::InputEvent> carried;  // screenshot answers for the next frame
         bool first = true;
         while (true) {
             glfwPollEvents();
-            if (g_close_request.exchange(false)) input.close_pending = true;
+            if (g_close_request.exchange(false)) {
+                input_.close_pending = true;
+                signal_close_ = true;
+            }
             const double now = tk::monotonic_ms();
-            const bool due = first || g_repaint_request.exchange(false) || input.has_pending() ||
-                             input.close_pending || input.refresh_pending || !carried.empty() ||
-                             context_.repaint().take_due(now);
+            const bool others_due = surface_->frame_due(now);
+            const bool due = first || g_repaint_request.exchange(false) || input_.has_pending() ||
+                             input_.close_pending || input_.refresh_pending || !carried.empty() ||
+                             context_.repaint().take_due(now) || others_due;
             if (!due) {
                 // Sleep until input, a repaint request or the next deadline.
-                const auto wait = context_.repaint().wait_timeout_ms(now);
+                auto wait = context_.repaint().wait_timeout_ms(now);
+                if (const auto others = surface_->wait_timeout_ms(now))
+                    wait = wait ? std::min(*wait, *others) : *others;
                 if (!wait)
                     glfwWaitEvents();
                 else if (*wait > 0)
@@ -202,23 +205,26 @@ class WindowRun {
                 continue;
             }
             first = false;
-            input.refresh_pending = false;
-            if (draw_frame(input, max_texture, carried)) return;
+            input_.refresh_pending = false;
+            if (draw_frame(max_texture, carried)) return;
         }
     }
 
-    // One frame; true when the window may close.
-    bool draw_frame(GlfwInput& input, int max_texture, std::vector<tk::InputEvent>& carried) {
-        tk::RawInput raw = window_input(window_, input, max_texture);
+    // One frame of every window; true when the program may end.
+    bool draw_frame(int max_texture, std::vector<tk::InputEvent>& carried) {
+        tk::RawInput raw = window_input(window_, input_, max_texture);
         raw.events.insert(raw.events.begin(), std::make_move_iterator(carried.begin()),
                           std::make_move_iterator(carried.end()));
         carried.clear();
-        open_dropped_files(*app_, input.take_dropped_files());
 
+        glfwMakeContextCurrent(window_);
         context_.make_current();
         renderer_.new_frame();
         if (context_.take_fonts_changed()) renderer_.reload_fonts();
-        ImDrawData* draw = ui::run_frame(*app_, context_, std::move(raw));
+        ImDrawData* draw = ui::run_windows_frame(*app_, list_, *surface_, std::move(raw),
+                                                 std::exchange(signal_close_, false));
+        glfwMakeContextCurrent(window_);
+        context_.make_current();
         const bool closing = context_.close_requested();
         tk::ViewportCommands commands = context_.take_commands();
 
@@ -230,13 +236,15 @@ class WindowRun {
         if (draw) renderer_.render(draw);
         if (commands.screenshot) carried.push_back(screenshot(draw, fw, fh));
         glfwSwapBuffers(window_);
+        // Windows no longer in the list close now.
+        surface_->end_frame();
 
         if (commands.title) glfwSetWindowTitle(window_, commands.title->c_str());
         if (commands.inner_size)
             glfwSetWindowSize(window_, static_cast<int>(commands.inner_size->first),
                               static_cast<int>(commands.inner_size->second));
         if (commands.focus) glfwFocusWindow(window_);
-        if (commands.close) input.close_pending = true;
+        if (commands.close) input_.close_pending = true;
         if (!carried.empty()) context_.repaint().request();
         return closing;
     }
@@ -263,11 +271,17 @@ class WindowRun {
 
     GLFWwindow* window_;
     CreatorCaptures& captures_;
-    const char* glsl_;
+    ui::GraphicsBackend backend_;
+    ui::GlContextRequest gl_;
     GlRenderer renderer_;
     tk::Context context_;
+    GlfwInput input_;
+    ostrel::window::WindowList list_;
+    std::unique_ptr<GlfwWindowSurface> surface_;
     std::unique_ptr<ui::App> app_;
     bool renderer_up_ = false;
+    // The close came from a signal: it ends the program, not one window.
+    bool signal_close_ = false;
 };
 
 }  // namespace
@@ -316,7 +330,7 @@ std::expected<void, RunFailure> run_window(ui::GraphicsBackend backend, CreatorC
 
     std::expected<void, RunFailure> result;
     {
-        WindowRun run(window, captures, backend, gl.glsl_version);
+        WindowRun run(window, captures, backend, gl);
         result = run.run();
         if (!result && result.error().kind != RunFailureKind::AppCreation)
             result.error().app_created = !*captures.app;

@@ -29,11 +29,16 @@
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 
+namespace ostrel::window {
+struct WindowList;
+}
+
 namespace calvix::ui {
 
 namespace toolkit {
 class Context;
 }
+class WindowSurface;
 
 // A screenshot request of the control channel (its record is the channel's).
 struct PendingScreenshot;
@@ -153,6 +158,18 @@ class App : public WindowUiState {
     std::pair<float, float>* scroll_offset_mut();
     void store_view_state();
 
+    // -- Document windows (document_windows.cpp) -------------------------------
+
+    // Right after logic: the window list follows the engine's windows.
+    void update_windows(ostrel::window::WindowList& list, WindowSurface& surface);
+    // Draws every window, carries out their close requests and settles which
+    // window the engine treats as active.
+    void draw_windows(ostrel::window::WindowList& list, WindowSurface& surface);
+    // One window's interface in `context`, the window made active for it;
+    // `reported` takes the engine's active window when drawing changed it.
+    void draw_window(std::optional<std::uint64_t>& reported, toolkit::Context& context,
+                     std::vector<std::string> dropped, std::uint64_t window);
+
     // -- Frames ---------------------------------------------------------------
 
     void feed_raw_input(toolkit::Context& context, toolkit::RawInput& input);
@@ -179,6 +196,9 @@ class App : public WindowUiState {
     std::vector<std::shared_ptr<PendingScreenshot>> pending_screenshots;
     ControlHooks control;
     MainPanels panels;
+
+    // The task pane shown beside the grid, by name ("comments" …); none.
+    std::optional<std::string> task_pane;
 
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;

@@ -8,13 +8,26 @@
 
 struct ImDrawData;
 
+namespace ostrel::window {
+struct WindowList;
+}
+
 namespace calvix::ui {
 
 class App;
+class WindowSurface;
 namespace toolkit {
 class Context;
 }
 
 ImDrawData* run_frame(App& app, toolkit::Context& context, toolkit::RawInput input);
+
+// The same frame with every document window: the root viewport's frame runs
+// around the window list, which follows the engine right after the logic and
+// then draws each window in its turn. With `close_quits` (a close signal),
+// a close of the root window that the logic let pass ends the program
+// instead of closing the root's window alone.
+ImDrawData* run_windows_frame(App& app, ostrel::window::WindowList& list, WindowSurface& surface,
+                              toolkit::RawInput input, bool close_quits);
 
 }  // namespace calvix::ui

@@ -10,6 +10,19 @@ namespace {
 constexpr toolkit::Id kLanguage = toolkit::id_of("calvix.language");
 constexpr toolkit::Id kRecentColors = toolkit::id_of("calvix.recent_colors");
 
+toolkit::Id palette_id(toolkit::Id area) noexcept {
+    return toolkit::id_with(area, "__color_palette");
+}
+toolkit::Id more_colors_id(toolkit::Id area) noexcept {
+    return toolkit::id_with(palette_id(area), "more");
+}
+
+// An optional value stored whole: a missing entry reads as none.
+template <class T>
+std::optional<T> read_optional(const toolkit::Context& context, toolkit::Id id) {
+    return context.memory().get<std::optional<T>>(id).value_or(std::nullopt);
+}
+
 }  // namespace
 
 std::uint8_t current_language(const toolkit::Context& context) {
@@ -28,6 +41,29 @@ std::vector<std::string> recent_colors(const toolkit::Context& context) {
 
 void set_recent_colors(toolkit::Context& context, std::vector<std::string> colors) {
     context.memory().insert(kRecentColors, std::move(colors));
+}
+
+}  // namespace calvix::ui
+
+namespace calvix::ui {
+
+std::optional<PaletteCursor> palette_cursor(const toolkit::Context& context, toolkit::Id area) {
+    return read_optional<PaletteCursor>(context, palette_id(area));
+}
+
+void set_palette_cursor(toolkit::Context& context, toolkit::Id area,
+                        std::optional<PaletteCursor> cursor) {
+    context.memory().insert(palette_id(area), cursor);
+}
+
+std::optional<MoreColorsState> more_colors_state(const toolkit::Context& context,
+                                                 toolkit::Id area) {
+    return read_optional<MoreColorsState>(context, more_colors_id(area));
+}
+
+void set_more_colors_state(toolkit::Context& context, toolkit::Id area,
+                           std::optional<MoreColorsState> state) {
+    context.memory().insert(more_colors_id(area), std::move(state));
 }
 
 }  // namespace calvix::ui

@@ -2,6 +2,7 @@
 #include "ui/toolkit/context.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -68,12 +69,18 @@ void set_modifiers(ImGuiIO& io, const Modifiers& m) {
 
 }  // namespace
 
-Context::Context(float width, float height)
-    : default_screen_{0, 0, width, height},
+Context::Context(float width, float height) : Context(nullptr, width, height) {}
+
+Context::Context(Context& fonts_of, float width, float height)
+    : Context(&fonts_of, width, height) {}
+
+Context::Context(Context* fonts_of, float width, float height)
+    : atlas_owner_(fonts_of),
+      default_screen_{0, 0, width, height},
       light_(Visuals::stock(Theme::Light)),
       dark_(Visuals::stock(Theme::Dark)) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    imgui_ = ImGui::CreateContext();
+    imgui_ = ImGui::CreateContext(fonts_of ? fonts_of->imgui_->IO.Fonts : nullptr);
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     // Window positions and sizes are never written to a file.
@@ -90,7 +97,10 @@ Context::Context(float width, float height)
     io.SetClipboardTextFn = [](void* user, const char* text) {
         static_cast<Context*>(user)->set_clipboard_text(text ? text : "");
     };
-    install_default_fonts();
+    if (fonts_of)
+        io.FontDefault = fonts_of->imgui_->IO.FontDefault;
+    else
+        install_default_fonts();
     if (previous) ImGui::SetCurrentContext(previous);
 }
 
@@ -107,6 +117,7 @@ void Context::install_default_fonts() {
 }
 
 void Context::install_fonts(FontDefinitions fonts) {
+    if (atlas_owner_) return;
     // The atlas is locked while a frame runs: the new fonts are built when
     // the next frame begins, as the toolkit's fonts always come into force.
     fonts_ = std::move(fonts);
@@ -209,7 +220,11 @@ void Context::begin_frame(RawInput input) {
     }
     if (keyboard_zoom_) apply_keyboard_zoom();
 
-    if (fonts_requested_) {
+    if (atlas_owner_) {
+        // The owner rebuilds the atlas in its own frames; its fonts change
+        // with each build.
+        io.FontDefault = atlas_owner_->imgui_->IO.FontDefault;
+    } else if (fonts_requested_) {
         fonts_requested_ = false;
         build_font_atlas();
         fonts_changed_ = true;

@@ -55,6 +55,11 @@ class Context {
     // A context whose screen is `width` × `height` points until a frame's
     // input says otherwise. No window, no graphics.
     explicit Context(float width = 1440, float height = 900);
+    // A context for another window that draws with the fonts of `fonts_of`:
+    // one atlas (and so one texture) for both, built by `fonts_of` alone,
+    // which must outlive this context. Glyphs asked for here are baked
+    // there; installing fonts here changes nothing.
+    Context(Context& fonts_of, float width, float height);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
     ~Context();
@@ -137,7 +142,9 @@ class Context {
     // Installs `fonts` the same way; the context keeps them (and so the
     // font bytes) while the atlas uses them.
     void install_fonts(FontDefinitions fonts);
-    const FontDefinitions& fonts() const noexcept { return fonts_; }
+    const FontDefinitions& fonts() const noexcept {
+        return atlas_owner_ ? atlas_owner_->fonts() : fonts_;
+    }
     bool take_fonts_changed() noexcept { return std::exchange(fonts_changed_, false); }
     // Adds the characters of `text` that the atlas was not built with to the
     // characters to bake and rebuilds the atlas before the next frame (the
@@ -155,11 +162,14 @@ class Context {
     std::size_t atlas_bytes() const noexcept;
 
   private:
+    Context(Context* fonts_of, float width, float height);
     void apply(const InputEvent& event);
     bool is_transition(const InputEvent& event) const;
     void apply_keyboard_zoom();
 
     ImGuiContext* imgui_ = nullptr;
+    // The context whose atlas this one shares; none: its own atlas.
+    Context* atlas_owner_ = nullptr;
     Memory memory_;
     Repaint repaint_;
     RawInput frame_input_;

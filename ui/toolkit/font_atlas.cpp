@@ -48,6 +48,10 @@ bool in_base(char32_t c) noexcept {
 }  // namespace
 
 void Context::need_glyphs(std::string_view text) {
+    if (atlas_owner_) {
+        atlas_owner_->need_glyphs(text);
+        return;
+    }
     bool added = false;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = next_code_point(text, pos);
@@ -63,6 +67,7 @@ void Context::need_glyphs(std::string_view text) {
 }
 
 bool Context::glyph_requested(char32_t c) const noexcept {
+    if (atlas_owner_) return atlas_owner_->glyph_requested(c);
     return in_base(c) || std::ranges::binary_search(extra_glyphs_, c);
 }
 
@@ -184,6 +189,7 @@ void Context::build_font_atlas() {
 }
 
 ImFont* Context::font(const FontFamily& family) const noexcept {
+    if (atlas_owner_) return atlas_owner_->font(family);
     auto it = family_fonts_.find(family);
     if (it == family_fonts_.end())
         it = family_fonts_.find(FontFamily{FamilyKind::Proportional, {}});
@@ -197,6 +203,7 @@ bool Context::has_glyph(const FontFamily& family, char32_t c) const noexcept {
 }
 
 std::size_t Context::atlas_bytes() const noexcept {
+    if (atlas_owner_) return atlas_owner_->atlas_bytes();
     make_current();
     const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     return static_cast<std::size_t>(atlas->TexWidth) * static_cast<std::size_t>(atlas->TexHeight) *

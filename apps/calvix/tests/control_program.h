@@ -79,8 +79,9 @@ class ControlProgram : public ::testing::Test {
         config_ = home_ / "config";
     }
     // Starts the program with the control channel on a free port, opening
-    // `files`.
-    void start(const std::vector<std::string>& files = {}) {
+    // `files`, on a virtual screen of `screen` ("WxHxDepth").
+    void start(const std::vector<std::string>& files = {},
+               const std::string& screen = "1440x900x24") {
         if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
         if (home_.empty()) make_home();
         const std::vector<std::string> env =
@@ -92,10 +93,10 @@ class ControlProgram : public ::testing::Test {
         std::vector<std::string> args = {"xvfb-run",
                                          "-a",
                                          "-s",
-                                         "-screen 0 1440x900x24",
+                                         "-screen 0 " + screen,
                                          "sh",
                                          "-c",
-                                         "echo $$ > \"$0\"; exec \"$@\"",
+                                         "echo \"$$ $DISPLAY $XAUTHORITY\" > \"$0\"; exec \"$@\"",
                                          (home_ / "pid").string(),
                                          CALVIX_PROGRAM,
                                          "--control",
@@ -118,10 +119,17 @@ class ControlProgram : public ::testing::Test {
     }
     void TearDown() override {
         if (child_ > 0 && !exited_) {
-            ::kill(child_, SIGTERM);
+            // The program itself first: a failed test may leave it at a save
+            // prompt, and xvfb-run ends its display only once it is gone.
+            std::istringstream line(slurp(home_ / "pid"));
+            long program = 0;
+            if (line >> program && program > 0) ::kill(static_cast<pid_t>(program), SIGKILL);
             if (wait_exit(10s) == -1) {
-                ::kill(child_, SIGKILL);
-                ::waitpid(child_, nullptr, 0);
+                ::kill(child_, SIGTERM);
+                if (wait_exit(10s) == -1) {
+                    ::kill(child_, SIGKILL);
+                    ::waitpid(child_, nullptr, 0);
+                }
             }
         }
         std::error_code ec;
@@ -155,6 +163,14 @@ class ControlProgram : public ::testing::Test {
             std::this_thread::sleep_for(100ms);
         }
         return false;
+    }
+    // The virtual display's name and authority file, as the program's shell
+    // wrote them before starting it.
+    std::pair<std::string, std::string> display() const {
+        std::istringstream line(slurp(home_ / "pid"));
+        std::string pid, name, authority;
+        line >> pid >> name >> authority;
+        return {name, authority};
     }
     // The token written to the token file (without its line feed).
     static std::string token_in(const fs::path& token_file) {

@@ -1,6 +1,7 @@
 // The atlas bakes the installed faces and grows when a text needs
 // characters it was not built with.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,36 @@ TEST(FontAtlas, AFaceTheBuilderRefusesLeavesTheBuiltInFace) {
     EXPECT_TRUE(context.has_glyph(FontFamily{FamilyKind::Proportional, {}}, U'A'));
     run_frame(context);
     EXPECT_GT(context.atlas_bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace calvix::ui::toolkit
+
+namespace calvix::ui::toolkit {
+namespace {
+
+TEST(FontAtlas, AContextForAnotherWindowDrawsWithTheOwnersAtlas) {
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    Context owner;
+    owner.install_fonts(dejavu_fonts());
+    Context other(owner, 800, 600);
+    const FontFamily ui = FontFamily::named("ui");
+    EXPECT_EQ(other.font(ui), owner.font(ui));
+    EXPECT_EQ(other.atlas_bytes(), owner.atlas_bytes());
+    other.install_default_fonts();
+    EXPECT_EQ(other.font(ui), owner.font(ui)) << "only the owner installs fonts";
+
+    // Characters typed in the other window are baked by the owner, whose
+    // next frame rebuilds the one atlas; the other window's frames follow.
+    ASSERT_FALSE(owner.has_glyph(ui, U'\u03B1'));
+    other.begin_frame(RawInput{.events = {TextEvent{"\u03B1"}}});
+    other.end_frame();
+    run_frame(owner);
+    EXPECT_TRUE(owner.has_glyph(ui, U'\u03B1'));
+    EXPECT_TRUE(other.has_glyph(ui, U'\u03B1'));
+    other.begin_frame(RawInput{});
+    EXPECT_EQ(ImGui::GetFont(), owner.font(FontFamily{FamilyKind::Proportional, {}}));
+    other.end_frame();
 }
 
 }  // namespace

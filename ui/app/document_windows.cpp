@@ -1,0 +1,276 @@
+// ui/app/document_windows.cpp — the window list kept in line with the
+// engine, and the frame that draws every document window.
+#include "ui/app/document_windows.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "core/unicode.h"
+#include "engine/engine.h"
+#include "ui/app/app.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace ow = ostrel::window;
+
+namespace {
+
+// The main window: the entry of the engine's active window, else the most
+// recently active one.
+std::optional<std::uint64_t> choose_main(ow::WindowList& list, const engine::Engine& engine) {
+    if (engine.active_window)
+        if (const ow::WindowListEntry* e = list.entry_for_window(*engine.active_window))
+            return e->key;
+    if (!list.order.empty()) return list.order.front();
+    return std::nullopt;
+}
+
+void focus_entry(const ow::WindowList& list, std::uint64_t key, WindowSurface& surface) {
+    if (list.main_key == key)
+        surface.root().commands().focus = true;
+    else
+        surface.focus_viewport(ow::viewport_id(key));
+}
+
+// Keeps what the window layer reported of an entry's OS window. A window
+// that gained the focus is the most recently active one from now on.
+void store_report(ow::WindowList& list, std::uint64_t key, const ViewportReport& report) {
+    ow::ViewportRecord& record = list.records[key];
+    if (report.focused && !record.focused) list.bring_to_front(key);
+    record.focused = report.focused;
+    record.inner = report.inner;
+    record.outer = report.outer;
+    if (report.monitor_size) record.monitor_size = report.monitor_size;
+    if (!report.outer) return;
+    record.position_known = true;
+    record.position = ow::Point{report.outer->x, report.outer->y};
+    if (ow::WindowListEntry* e = list.entry(key)) {
+        e->outer_known = true;
+        e->x = report.outer->x;
+        e->y = report.outer->y;
+        e->width = report.outer->width;
+        e->height = report.outer->height;
+    }
+}
+
+}  // namespace
+
+void sync_window_list(ow::WindowList& list, App& app, WindowSurface& surface) {
+    const engine::Engine& engine = *app.engine;
+
+    // 1. The visible windows, in the engine's order.
+    std::vector<std::uint64_t> visible;
+    for (const engine::Window& w : engine.windows)
+        if (!w.hidden) visible.push_back(w.id);
+    if (visible.empty() && engine.active_window) visible.push_back(*engine.active_window);
+    const auto is_visible = [&visible](std::uint64_t id) {
+        return std::ranges::find(visible, id) != visible.end();
+    };
+
+    // 2. Entries of windows no longer shown go.
+    bool main_gone = false;
+    std::erase_if(list.entries, [&](const ow::WindowListEntry& e) {
+        if (is_visible(e.window)) return false;
+        std::erase(list.order, e.key);
+        list.records.erase(e.key);
+        main_gone = main_gone || list.main_key == e.key;
+        return true;
+    });
+
+    // 3. Another window moves into the root viewport, where it stood.
+    if (main_gone) {
+        list.main_key = choose_main(list, engine);
+        if (list.main_key) {
+            const auto it = list.records.find(*list.main_key);
+            if (it != list.records.end()) {
+                const ow::ViewportRecord record = std::move(it->second);
+                list.records.erase(it);
+                if (record.position_known) surface.move_root(record.position);
+                if (record.inner)
+                    surface.root().commands().inner_size =
+                        std::pair{record.inner->width, record.inner->height};
+            }
+            surface.root().commands().focus = true;
+        }
+    }
+
+    // 4. New windows.
+    for (const std::uint64_t id : visible)
+        if (!list.entry_for_window(id)) list.add(id);
+
+    // 5.
+    if (!list.main_key) {
+        list.main_key = choose_main(list, engine);
+        if (list.main_key) list.records.erase(*list.main_key);
+    }
+
+    if (!list.entries.empty()) {
+        // 6.
+        if (list.root_hidden) {
+            list.root_hidden = false;
+            surface.show_root(true);
+            surface.root().commands().focus = true;
+        }
+        if (engine.active_window)
+            if (const ow::WindowListEntry* e = list.entry_for_window(*engine.active_window);
+                e && list.bring_to_front(e->key))
+                focus_entry(list, e->key, surface);
+        return;
+    }
+    // 7. No window left.
+    if (list.close_when_empty) {
+        if (!app.quitting) {
+            app.quitting = true;
+            surface.root().commands().close = true;
+        }
+    } else if (!list.root_hidden) {
+        list.root_hidden = true;
+        surface.show_root(false);
+    }
+}
+
+std::string document_window_title(const engine::Engine& engine, std::uint64_t window) {
+    std::string title = engine.window_title(window).value_or(std::string());
+    const engine::Window* w = engine.window_by_id(window);
+    const engine::Document* doc = w ? engine.document_by_id(w->document) : nullptr;
+    if (doc && doc->edited()) title += " \u2014 Edited";
+    return title;
+}
+
+std::vector<std::string> dropped_file_paths(const std::vector<std::string>& dropped) {
+    std::vector<std::string> paths;
+    for (const std::string& path : dropped)
+        if (!path.empty() && is_well_formed_utf8(path)) paths.push_back(path);
+    return paths;
+}
+
+void follow_root_context(const toolkit::Context& root, toolkit::Context& window) {
+    window.set_visuals(toolkit::Theme::Light, root.visuals(toolkit::Theme::Light));
+    window.set_visuals(toolkit::Theme::Dark, root.visuals(toolkit::Theme::Dark));
+    window.set_theme_preference(root.theme_preference());
+    window.set_system_theme(root.system_theme());
+    window.set_fallback_theme(root.fallback_theme());
+    window.set_keyboard_zoom(root.keyboard_zoom());
+    if (window.zoom_factor() != root.zoom_factor()) window.set_zoom_factor(root.zoom_factor());
+}
+
+void App::update_windows(ow::WindowList& list, WindowSurface& surface) {
+    sync_window_list(list, *this, surface);
+}
+
+void App::draw_window(std::optional<std::uint64_t>& reported, toolkit::Context& context,
+                      std::vector<std::string> dropped, std::uint64_t window) {
+    engine->activate_window(window, false);
+    sync_window_state();
+    for (const std::string& path : dropped_file_paths(dropped)) open_file(path);
+    // The title bar inside the window names its own window.
+    window_title = document_window_title(*engine, window);
+    ui(context);
+    if (engine->active_window != window) reported = engine->active_window;
+}
+
+void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
+    // 1.
+    sync_window_list(list, *this, surface);
+    std::optional<std::uint64_t> front_window;
+    if (!list.order.empty())
+        if (const ow::WindowListEntry* e = list.entry(list.order.front())) front_window = e->window;
+
+    // 2. Titles.
+    std::unordered_map<std::uint64_t, std::string> titles;
+    for (const ow::WindowListEntry& e : list.entries)
+        titles.emplace(e.window, document_window_title(*engine, e.window));
+
+    struct CloseRequest {
+        std::uint64_t window;
+        bool main;
+    };
+    std::vector<CloseRequest> closes;
+    std::optional<std::uint64_t> reported;
+    toolkit::Context& root = surface.root();
+
+    // 3. The main window, in the root viewport.
+    if (list.main_key)
+        if (const ow::WindowListEntry* e = list.entry(*list.main_key)) {
+            const std::uint64_t key = e->key, window = e->window;
+            const ow::ViewportBuilder builder = ow::window_settings_for(list.base, titles, window);
+            ow::ViewportRecord& record = list.records[key];
+            // The list names the root window, whatever the frame's logic set.
+            root.commands().title.reset();
+            if (record.title != builder.title) {
+                root.commands().title = builder.title.value_or(std::string());
+                record.title = builder.title;
+            }
+            draw_window(reported, root, surface.take_root_dropped(), window);
+            const ViewportReport report = surface.root_report();
+            store_report(list, key, report);
+            if (report.close_requested) closes.push_back({window, true});
+        }
+
+    // 4. Every other window, in its own viewport.
+    const std::vector<ow::WindowListEntry> others = list.entries;
+    for (const ow::WindowListEntry& e : others) {
+        if (list.main_key == e.key) continue;
+        ow::ViewportBuilder builder = ow::window_settings_for(list.base, titles, e.window);
+        auto record = list.records.find(e.key);
+        if (record == list.records.end()) {
+            ow::ViewportRecord fresh;
+            if (const auto at = ow::first_position(list, e.key, builder)) {
+                fresh.position_known = true;
+                fresh.position = *at;
+            }
+            record = list.records.emplace(e.key, std::move(fresh)).first;
+        }
+        if (record->second.position_known) builder.position = record->second.position;
+        record->second.title = builder.title;
+        const std::uint64_t window = e.window;
+        ViewportBody body;
+        body.prepare = [&root](toolkit::Context& context) { follow_root_context(root, context); };
+        body.draw = [this, window, &reported](toolkit::Context& context,
+                                              std::vector<std::string> dropped) {
+            // Screenshots of the control channel are of the main window.
+            auto capture = std::exchange(control.capture_screenshot, {});
+            draw_window(reported, context, std::move(dropped), window);
+            control.capture_screenshot = std::move(capture);
+        };
+        const ViewportReport report = surface.show_viewport(ow::viewport_id(e.key), builder, body);
+        store_report(list, e.key, report);
+        if (report.close_requested) closes.push_back({window, false});
+    }
+
+    // 5. Close requests: each through "window.close" for exactly its window,
+    // which may refuse or ask to save first (the OS window then stays).
+    for (const CloseRequest& close : closes) {
+        if (quitting) continue;
+        if (close.main) root.commands().cancel_close = true;
+        if (!engine->window_by_id(close.window)) continue;
+        engine->activate_window(close.window, true);
+        sync_window_state();
+        dispatch("window.close", Json{{"window", close.window}});
+        if (engine->active_window) reported = engine->active_window;
+    }
+
+    // 6. The active window. When the user brought another OS window to the
+    // front, the edit in progress is entered in its own window first.
+    std::optional<std::uint64_t> target = reported;
+    if (!target && !list.order.empty())
+        if (const ow::WindowListEntry* e = list.entry(list.order.front())) target = e->window;
+    if (target && engine->window_by_id(*target)) {
+        if (!reported && front_window && *front_window != *target &&
+            engine->window_by_id(*front_window)) {
+            engine->activate_window(*front_window, true);
+            sync_window_state();
+            (void)commit_edits();
+        }
+        engine->activate_window(*target, true);
+        sync_window_state();
+    }
+
+    // 7. A window that went closes in the next frame, which must come.
+    sync_window_list(list, *this, surface);
+    if (list.entries.size() != others.size() || !closes.empty()) root.repaint().request();
+}
+
+}  // namespace calvix::ui

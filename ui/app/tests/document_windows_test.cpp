@@ -1,0 +1,234 @@
+// Every visible engine window as an OS window: new windows cascade from the
+// most recently active one, titles follow the engine, a close runs
+// "window.close" for exactly its window, the edit in progress is entered when
+// another window comes to the front, and the program ends with its last
+// window.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "ui/app/tests/windows_fixture.h"
+
+namespace calvix::ui::test {
+namespace {
+
+// A second window of the active workbook, through the command the View tab
+// sends; the frame after shows it.
+std::uint64_t open_second_window(WindowsFixture& f) {
+    f.app.dispatch("view.newWindow", Json::object());
+    f.frame();
+    return *f.app.engine->active_window;
+}
+
+// The user brings the main window to the front (the extra one had the focus
+// since it opened).
+void bring_main_to_front(WindowsFixture& f) {
+    f.surface.root_state.focused = false;
+    f.frame();
+    f.surface.root_state.focused = true;
+    f.extra().report.focused = false;
+    f.frame();
+}
+
+TEST(DocumentWindows, ASecondWindowOpensCascadedWithItsOwnTitle) {
+    WindowsFixture f;
+    EXPECT_TRUE(f.surface.windows.empty());
+    EXPECT_EQ(f.list.entries.size(), 1u);
+    const std::uint64_t first = f.main_window();
+
+    const std::uint64_t second = open_second_window(f);
+    ASSERT_NE(second, first);
+    HeadlessWindow& w = f.extra();
+    ASSERT_TRUE(w.made_with.position);
+    EXPECT_EQ(*w.made_with.position, (ow::Point{28, 28}));
+    EXPECT_EQ(w.title, "Book1:2");
+    EXPECT_EQ(f.main_window(), first);
+    EXPECT_EQ(f.app.engine->active_window, second);
+    // The root window's title names its window's ordinal from now on.
+    EXPECT_EQ(f.root_commands.title, "Book1:1");
+
+    // A change to the workbook marks both titles.
+    f.run("cell.set", Json{{"cell", "A1"}, {"value", 5}});
+    f.frame();
+    EXPECT_EQ(f.extra().title, "Book1:2 \u2014 Edited");
+    EXPECT_EQ(f.root_commands.title, "Book1:1 \u2014 Edited");
+    // The title bar drawn inside each window names that window.
+    EXPECT_EQ(f.app.window_title, "Book1:2 \u2014 Edited");
+    EXPECT_EQ(f.app.saved_window_states.at(first).window_title, "Book1:1 \u2014 Edited");
+    f.frame();
+    EXPECT_FALSE(f.root_commands.title) << "a title is sent once";
+}
+
+TEST(DocumentWindows, ANewWindowThatWouldNotFitStartsAtTheMonitorsEdge) {
+    WindowsFixture f;
+    f.surface.root_state.outer = ow::WindowRect{800, 300, 1440, 900};
+    f.frame();
+    open_second_window(f);
+    EXPECT_EQ(*f.extra().made_with.position, (ow::Point{0, 0}));
+}
+
+TEST(DocumentWindows, ClosingAnOsWindowClosesExactlyItsEngineWindow) {
+    WindowsFixture f;
+    const std::uint64_t first = f.main_window();
+    const std::uint64_t second = open_second_window(f);
+    // The main window is brought to the front: the other one is no longer
+    // the active window when its close button is pressed.
+    bring_main_to_front(f);
+    ASSERT_EQ(f.app.engine->active_window, first);
+
+    f.dispatched.clear();
+    f.extra().close_next = true;
+    f.frame();
+    const auto closes = f.dispatched_named("window.close");
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].second, (Json{{"window", second}}));
+    EXPECT_FALSE(f.app.engine->window_by_id(second));
+    f.frame();
+    EXPECT_TRUE(f.surface.windows.empty());
+    EXPECT_EQ(f.app.engine->active_window, first);
+    EXPECT_FALSE(f.app.quitting);
+}
+
+TEST(DocumentWindows, ClosingTheMainWindowMovesAnotherIntoTheRootWhereItStood) {
+    WindowsFixture f;
+    const std::uint64_t first = f.main_window();
+    const std::uint64_t second = open_second_window(f);
+    f.extra().report.outer = ow::WindowRect{300, 200, 1000, 700};
+    f.extra().report.inner = ow::WindowRect{300, 220, 1000, 680};
+    f.frame();
+
+    f.dispatched.clear();
+    f.frame(true);
+    EXPECT_TRUE(f.root_commands.cancel_close) << "the root OS window stays";
+    const auto closes = f.dispatched_named("window.close");
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].second, (Json{{"window", first}}));
+    EXPECT_EQ(f.main_window(), second);
+    ASSERT_EQ(f.surface.root_moves.size(), 1u);
+    EXPECT_EQ(f.surface.root_moves[0], (ow::Point{300, 200}));
+    ASSERT_TRUE(f.root_commands.inner_size);
+    EXPECT_EQ(*f.root_commands.inner_size, (std::pair{1000.0f, 680.0f}));
+    EXPECT_TRUE(f.root_commands.focus);
+    f.frame();
+    EXPECT_TRUE(f.surface.windows.empty()) << "its own OS window closed";
+    EXPECT_FALSE(f.app.quitting);
+}
+
+TEST(DocumentWindows, BringingAnotherWindowToTheFrontEntersTheEditInProgress) {
+    WindowsFixture f;
+    const std::uint64_t first = f.main_window();
+    const std::uint64_t second = open_second_window(f);
+    f.run("selection.set", Json{{"range", "C3"}});
+    f.app.begin_cell_edit("42", false);
+    f.frame();
+    ASSERT_TRUE(f.app.cell_edit) << "the edit stays open while its window is in front";
+
+    bring_main_to_front(f);
+    EXPECT_EQ(f.app.engine->active_window, first);
+    EXPECT_FALSE(f.app.cell_edit);
+    EXPECT_EQ(f.run("cell.get", Json{{"cell", "C3"}})["value"], 42);
+    // The second window's own state no longer holds the edit either.
+    f.app.engine->activate_window(second, true);
+    f.app.sync_window_state();
+    EXPECT_FALSE(f.app.cell_edit);
+}
+
+TEST(DocumentWindows, TheLastWindowClosedEndsTheProgramUnlessItAskedToSave) {
+    struct Case {
+        const char* what;
+        bool edited;
+        bool quits;
+    };
+    for (const Case c : {Case{"unchanged workbook", false, true},
+                         Case{"changed workbook asks first", true, false}}) {
+        SCOPED_TRACE(c.what);
+        WindowsFixture f;
+        if (c.edited) f.run("cell.set", Json{{"cell", "A1"}, {"value", 1}});
+        f.frame();
+        f.frame(true);
+        EXPECT_EQ(f.app.quitting, c.quits);
+        EXPECT_EQ(f.root_commands.close, c.quits);
+        if (!c.quits) {
+            ASSERT_TRUE(f.app.dialog);
+            EXPECT_EQ(f.app.dialog->name, "saveChanges");
+            EXPECT_EQ(f.app.engine->documents.size(), 1u);
+        }
+    }
+}
+
+TEST(DocumentWindows, AnExtraWindowAskingToSaveStaysOpen) {
+    WindowsFixture f;
+    f.run("file.new", Json::object());  // a second workbook, in a window of its own
+    f.frame();
+    const std::uint64_t second = *f.app.engine->active_window;
+    f.run("cell.set", Json{{"cell", "A1"}, {"value", 1}});
+    f.frame();
+    f.extra().close_next = true;
+    f.frame();
+    EXPECT_TRUE(f.app.engine->window_by_id(second));
+    ASSERT_EQ(f.surface.windows.size(), 1u) << "shown again";
+    EXPECT_EQ(f.app.engine->active_window, second);
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->name, "saveChanges");
+}
+
+TEST(DocumentWindows, DroppedFilesOpenInOrderAfterTheWindowBecameActive) {
+    WindowsFixture f;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("calvix_dropped_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
+    for (const std::string& path : {a, b}) {
+        f.run("file.new", Json::object());
+        ASSERT_FALSE(f.run("file.saveAs", Json{{"path", path}}).contains("error"));
+        f.run("file.close", Json{{"force", true}});
+    }
+    f.frame();
+    const std::uint64_t first = f.main_window();
+    const std::uint64_t second = open_second_window(f);
+    // The main window is in front when the files land on the other one.
+    bring_main_to_front(f);
+    ASSERT_EQ(f.app.engine->active_window, first);
+
+    f.extra().dropped = {a, std::string("\xff\xfe.json"), std::string(), b};
+    f.frame();
+    // (The untouched blank workbook gives way to the first file.)
+    const auto& docs = f.app.engine->documents;
+    ASSERT_GE(docs.size(), 2u);
+    ASSERT_TRUE(docs[docs.size() - 2].path && docs.back().path);
+    EXPECT_EQ(docs[docs.size() - 2].path->filename(), "a.json");
+    EXPECT_EQ(docs.back().path->filename(), "b.json");
+    EXPECT_EQ(f.app.ui_state.recent.front(), b);
+    EXPECT_FALSE(f.app.message_box) << "unusable paths are skipped without a message";
+    (void)second;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DroppedFilePaths, SkipsEmptyAndMalformedPaths) {
+    EXPECT_EQ(dropped_file_paths({"/a.xlsx", "", "\xc3\x28", "/b\xc3\xa9.xlsx"}),
+              (std::vector<std::string>{"/a.xlsx", "/b\xc3\xa9.xlsx"}));
+}
+
+TEST(DocumentWindows, EachWindowIsTheActiveOneWhileItDraws) {
+    WindowsFixture f;
+    const std::uint64_t second = open_second_window(f);
+    bring_main_to_front(f);
+    EXPECT_EQ(f.extra().active_while_drawn, second);
+    EXPECT_NE(f.app.engine->active_window, second);
+}
+
+TEST(DocumentWindows, WhileQuittingCloseRequestsPassUntouched) {
+    WindowsFixture f;
+    open_second_window(f);
+    f.app.quitting = true;
+    f.dispatched.clear();
+    f.extra().close_next = true;
+    f.frame(true);
+    EXPECT_TRUE(f.dispatched_named("window.close").empty());
+    EXPECT_FALSE(f.root_commands.cancel_close) << "the root window's close goes through";
+    EXPECT_EQ(f.app.engine->windows.size(), 2u);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test

@@ -1,0 +1,159 @@
+// The task pane controls drawn headless: the close button closes its pane
+// (and the comments display for the Comments pane), the comment thread's row
+// sends its commands and its reply only when asked, and the chart choice
+// row reports its click.
+#include "ui/panes/task_pane_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/app/tests/bar_fixture.h"
+
+namespace calvix::ui::test {
+namespace {
+
+struct Recorded {
+    std::vector<std::pair<std::string, Json>> sent;
+    explicit Recorded(App& app) {
+        app.dispatch_observer = [this](const std::string& id, const Json& params) {
+            sent.emplace_back(id, params);
+        };
+    }
+};
+
+TEST(PaneCloseButton, ClosesThePaneAndForCommentsTheCommentsDisplay) {
+    struct Case {
+        const char* pane;
+        std::vector<std::pair<std::string, Json>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"comments", {{"review.showComments", Json{{"on", false}}}}},
+        {"watchWindow", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane);
+        BarFixture f;
+        Recorded recorded(f.app);
+        f.app.task_pane = c.pane;
+        Response button;
+        f.draw = [&] { button = pane_close_button(f.context, {}, c.pane, f.app); };
+        f.frames(2);
+        EXPECT_EQ(button.width(), 22);
+        EXPECT_EQ(button.height(), 22);
+        f.click(button);
+        EXPECT_EQ(recorded.sent, c.expected);
+        EXPECT_FALSE(f.app.task_pane);
+    }
+}
+
+struct ThreadFixture : BarFixture {
+    Recorded recorded{app};
+    bool resolved = false;
+    std::string reply;
+    CommentActionRects rects;
+    ThreadFixture() {
+        draw = [this] {
+            rects = comment_thread_actions(context, app, "B2", resolved, reply);
+            ImGui::Button("elsewhere");
+        };
+        frames(2);
+    }
+    void type(const std::string& text) {
+        click(rects.reply);
+        settle({toolkit::TextEvent{text}});
+    }
+};
+
+TEST(CommentThreadActions, DeleteAndResolveOrReopenSendTheirCommands) {
+    for (const bool resolved : {false, true}) {
+        SCOPED_TRACE(resolved);
+        ThreadFixture f;
+        f.resolved = resolved;
+        f.frames(2);
+        // Delete sits at the row's right edge, the field at its left.
+        EXPECT_GT(f.rects.remove.min.x, f.rects.resolve.max.x);
+        EXPECT_GT(f.rects.send.min.x, f.rects.reply.max.x);
+        f.click(f.rects.resolve);
+        f.click(f.rects.remove);
+        const std::vector<std::pair<std::string, Json>> expected = {
+            {"review.resolveComment", Json{{"cell", "B2"}, {"resolved", !resolved}}},
+            {"review.deleteComment", Json{{"cell", "B2"}}},
+        };
+        EXPECT_EQ(f.recorded.sent, expected);
+    }
+}
+
+TEST(CommentThreadActions, ResolvedThreadsOfferReopen) {
+    ThreadFixture f;
+    f.resolved = true;
+    f.frames(2);
+    ImGui::SetCurrentContext(f.context.imgui());
+    const float reopen = ImGui::CalcTextSize("Reopen").x,
+                resolve = ImGui::CalcTextSize("Resolve").x;
+    EXPECT_NEAR(f.rects.resolve.width() - ImGui::GetStyle().FramePadding.x * 2, reopen, 0.5f);
+    EXPECT_NE(reopen, resolve);
+}
+
+TEST(CommentThreadActions, AReplyGoesOnlyWhenAskedForAndNotEmpty) {
+    {
+        // Enter in an empty field sends nothing.
+        ThreadFixture f;
+        f.click(f.rects.reply);
+        f.keys(Key::Enter);
+        EXPECT_TRUE(f.recorded.sent.empty());
+    }
+    {
+        // Send with the text: sent with the thread's cell, the field emptied.
+        ThreadFixture f;
+        f.type("ok");
+        EXPECT_EQ(f.reply, "ok");
+        f.click(f.rects.send);
+        ASSERT_EQ(f.recorded.sent.size(), 1u);
+        EXPECT_EQ(f.recorded.sent[0],
+                  (std::pair<std::string, Json>{"review.replyComment",
+                                                Json{{"cell", "B2"}, {"text", "ok"}}}));
+        f.frame();
+        EXPECT_EQ(f.reply, "");
+    }
+    {
+        // Enter while typing sends it, spaces and all.
+        ThreadFixture f;
+        f.type("  ");
+        f.keys(Key::Enter);
+        ASSERT_EQ(f.recorded.sent.size(), 1u);
+        EXPECT_EQ(f.recorded.sent[0].second["text"], "  ");
+    }
+    {
+        // Clicking elsewhere keeps the text and sends nothing.
+        ThreadFixture f;
+        f.type("draft");
+        f.click(ImVec2(700, 600));
+        EXPECT_TRUE(f.recorded.sent.empty());
+        EXPECT_EQ(f.reply, "draft");
+    }
+}
+
+TEST(ChartChoiceRows, KindsMapToTheirIconsAndRowsReportClicks) {
+    const std::vector<std::pair<std::string, std::uint8_t>> icons = {
+        {"column", 62}, {"waterfall", 62}, {"line", 63},    {"radar", 63},
+        {"pie", 64},    {"doughnut", 64},  {"scatter", 65}, {"bubble", 65},
+        {"stock", 61},  {"Column", 61},    {"", 61}};
+    for (const auto& [kind, code] : icons) EXPECT_EQ(chart_type_icon(kind), code) << kind;
+
+    BarFixture f;
+    const std::vector<ChartChoice> choices = {{"column", "Clustered Column"}, {"pie", "Pie"}};
+    std::vector<Response> rows(choices.size());
+    std::optional<std::size_t> picked;
+    f.draw = [&] {
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            rows[i] = chart_choice_row(f.context, choices[i], {}, i, 0);
+            if (rows[i].clicked) picked = i;
+        }
+    };
+    f.frames(2);
+    EXPECT_GE(rows[0].min.x, 22.0f) << "the label follows the 22 px icon square";
+    f.click(rows[1]);
+    EXPECT_EQ(picked, 1u);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
