@@ -4,6 +4,7 @@
 #include "engine/files/delimited_writer.h"
 #include "engine/files/html_export.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "engine/json_format/json_writer.h"
 #include "engine/json_format/workbook_file.h"
 
 namespace calvix::engine {
@@ -44,6 +45,10 @@ std::expected<EncodedFile, std::string> xlsx_package(const model::Workbook& work
 }
 
 }  // namespace
+
+EncodedFile::~EncodedFile() {
+    recycle_text_pieces(chunks);
+}
 
 std::size_t EncodedFile::size() const noexcept {
     std::size_t total = 0;

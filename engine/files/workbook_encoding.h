@@ -11,6 +11,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/files/file_format.h"
@@ -21,6 +22,13 @@ namespace calvix::engine {
 // The bytes of a file in pieces, in order (a large JSON workbook is never
 // held twice while it is written).
 struct EncodedFile {
+    EncodedFile() = default;
+    explicit EncodedFile(std::vector<std::string> pieces) : chunks(std::move(pieces)) {}
+    EncodedFile(EncodedFile&&) noexcept = default;
+    EncodedFile& operator=(EncodedFile&&) noexcept = default;
+    // Pieces of a workbook's text go back for the next save to reuse.
+    ~EncodedFile();
+
     std::vector<std::string> chunks;
     // What the format could not hold, as sentences for the user.
     std::vector<std::string> left_out;
