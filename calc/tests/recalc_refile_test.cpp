@@ -55,17 +55,11 @@ std::string index_answers(const DependencyIndex& deps, const model::Workbook& wb
     return out;
 }
 
-struct Outcome {
-    std::string cells;
-    std::string circular;
-    std::uint64_t evaluated = 0;
-    std::string index;
-    std::string after_small_edit;
-};
-
 // The scenario's edit, recalculated as though every stored cell had changed
-// with it, filed one by one (rebuild_from at its maximum) or by a rebuild.
-Outcome run(const Scenario& scenario, std::size_t rebuild_from) {
+// with it, filed one by one (rebuild_from at its maximum) or by a rebuild:
+// the values and spills, the circular references, the evaluation count and
+// the index's answers after it, then the same after a later small edit.
+std::string run(const Scenario& scenario, std::size_t rebuild_from) {
     Document doc;
     scenario.fill(doc);
     doc.recalc_all();
@@ -80,28 +74,22 @@ Outcome run(const Scenario& scenario, std::size_t rebuild_from) {
         for (const model::StoredCell c : doc.wb().sheet(s).cells.range_iter(everything))
             changed.push_back({s, c.row, c.col});
     recalc_changed(doc.state, doc.wb(), changed, *doc.clock);
-    Outcome out{dump(doc.wb()),
-                keys(doc.state.circular),
-                doc.state.evaluated,
-                index_answers(doc.state.deps, doc.wb()),
-                {}};
+    std::string out = dump(doc.wb()) + "circular " + keys(doc.state.circular) + "\nevaluated " +
+                      std::to_string(doc.state.evaluated) + "\n" +
+                      index_answers(doc.state.deps, doc.wb());
     // A later edit of one cell goes by what the index says.
     doc.state.rebuild_from = std::numeric_limits<std::size_t>::max();
     doc.edit(scenario.edit.front().first, "7");
-    out.after_small_edit = dump(doc.wb()) + keys(doc.state.circular);
-    return out;
+    return out + "after a small edit\n" + dump(doc.wb()) + "circular " + keys(doc.state.circular) +
+           "\n";
 }
 
 TEST(RecalcRefileTest, ARebuildEndsWhereFilingOneByOneEnds) {
     for (const Scenario& scenario : scenarios()) {
         SCOPED_TRACE(scenario.name);
-        const Outcome one_by_one = run(scenario, std::numeric_limits<std::size_t>::max());
-        const Outcome rebuilt = run(scenario, 0);
-        EXPECT_EQ(first_difference(rebuilt.cells, one_by_one.cells), "");
-        EXPECT_EQ(rebuilt.circular, one_by_one.circular);
-        EXPECT_EQ(rebuilt.evaluated, one_by_one.evaluated);
-        EXPECT_EQ(first_difference(rebuilt.index, one_by_one.index), "");
-        EXPECT_EQ(first_difference(rebuilt.after_small_edit, one_by_one.after_small_edit), "");
+        EXPECT_EQ(first_difference(run(scenario, 0),
+                                   run(scenario, std::numeric_limits<std::size_t>::max())),
+                  "");
     }
 }
 
