@@ -36,6 +36,10 @@ struct CalcState {
     // rebuild the index and write values beside the evaluation (the same
     // results; tests lower it to run small workbooks both ways).
     std::size_t beside_from = kBesideFromCells;
+    // An edit that changed at least this many cells (and a quarter of the
+    // stored ones) rebuilds the index rather than filing them one by one
+    // (the same index; tests lower it to run small edits both ways).
+    std::size_t rebuild_from = kRebuildFromChangedCells;
 };
 
 }  // namespace calvix::calc

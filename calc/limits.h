@@ -103,6 +103,12 @@ inline constexpr int kMaxPasses = 8;
 // threads of their own, beside the evaluation; below it, starting threads
 // and copying the bands written costs more than it saves.
 inline constexpr std::size_t kBesideFromCells = 32'768;
+// An edit that changed at least this many cells, and at least a quarter of
+// the workbook's stored cells, has the dependency index rebuilt instead of
+// its changed cells filed one by one: filing a million formulas one at a time
+// into the index's hash tables costs several times the rebuild, which lays
+// them down as sorted arrays.
+inline constexpr std::size_t kRebuildFromChangedCells = 4'096;
 // Such a recalculation finds its formula cells in this many stretches of the
 // stores, walked at once.
 inline constexpr unsigned kFullPassWalkers = 2;

@@ -327,28 +327,75 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
     return deps.spill_errors() != SpillErrors::None;
 }
 
-// Files one changed cell again: its formula under what it reads, or, for a
-// cell without a formula that parses, nothing; a cell that lost its formula
-// loses its spill too (the region it covered is remembered in `cleared`).
-void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key,
-                 RefCollector& collector, std::vector<SpillRegion>& cleared) {
-    const bool sheet_exists = key.sheet < workbook.sheets.size();
-    const model::Cell* cell =
-        sheet_exists ? workbook.sheet(key.sheet).cells.get(key.row, key.col) : nullptr;
-    if (file_formula_cell(state.deps, collector, key, cell, workbook.sheets)) return;
-    state.deps.unindex_formula(key);
-    if (!sheet_exists) return;
+// What a changed cell that is not a filed formula leaves behind: a cell that
+// lost its formula loses its spill too (the region it covered is remembered
+// in `cleared`), and a formula whose text does not parse shows #NAME?.
+void clear_unfiled(model::Workbook& workbook, const CellKey& key,
+                   std::vector<SpillRegion>& cleared) {
+    if (key.sheet >= workbook.sheets.size()) return;
     const CellRef at{key.row, key.col};
     if (const std::optional<RangeRef> spill = stored_spill_range(workbook.sheet(key.sheet), at)) {
         withdraw_spill(workbook.sheet_mut(key.sheet), *spill, at);
         cleared.push_back(SpillRegion{key.sheet, *spill});
     }
-    // A formula whose text does not parse shows #NAME?.
-    cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+    const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
     if (cell != nullptr && cell->has_formula() &&
         !(cell->value.is_error() && cell->value.as_error() == ErrorKind::Name))
         workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value =
             Value::error(ErrorKind::Name);
+}
+
+// Files one changed cell again: its formula under what it reads, or, for a
+// cell without a formula that parses, nothing (and clear_unfiled).
+void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key,
+                 RefCollector& collector, std::vector<SpillRegion>& cleared) {
+    const model::Cell* cell = key.sheet < workbook.sheets.size()
+                                  ? workbook.sheet(key.sheet).cells.get(key.row, key.col)
+                                  : nullptr;
+    if (file_formula_cell(state.deps, collector, key, cell, workbook.sheets)) return;
+    state.deps.unindex_formula(key);
+    clear_unfiled(workbook, key, cleared);
+}
+
+// True when the cell holds a formula whose text parses: one the index files.
+bool files_formula(const model::Cell* cell) {
+    if (cell == nullptr || !cell->has_formula()) return false;
+    const model::Formula& f = *cell->formula;
+    return f.parsed_tree.has_value() || f.tree().has_value();
+}
+
+// Whether the changed cells are better filed by one rebuild of the index:
+// many of them, and a good share of all stored cells.
+bool refile_by_rebuild(const CalcState& state, const model::Workbook& workbook,
+                       std::span<const CellKey> changed) {
+    if (changed.size() < state.rebuild_from) return false;
+    std::uint64_t stored = 0;
+    for (const model::SheetPtr& sheet : workbook.sheets) stored += sheet->cells.len();
+    return std::uint64_t{changed.size()} * 4 >= stored;
+}
+
+// The changed cells filed again: one by one, or by a rebuild of the whole
+// index that ends where filing them one by one would (the list of circular
+// references and what is known of #SPILL! are kept as the edit found them,
+// as filing leaves them).
+void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
+                    std::vector<SpillRegion>& cleared) {
+    if (!refile_by_rebuild(state, workbook, changed)) {
+        RefCollector collector;
+        for (const CellKey& key : changed) refile_cell(state, workbook, key, collector, cleared);
+        state.deps.rebuild_intervals();
+        return;
+    }
+    for (const CellKey& key : changed) {
+        const model::Cell* cell = key.sheet < workbook.sheets.size()
+                                      ? workbook.sheet(key.sheet).cells.get(key.row, key.col)
+                                      : nullptr;
+        if (!files_formula(cell)) clear_unfiled(workbook, key, cleared);
+    }
+    const DependencyIndex::SpillErrors known = state.deps.spill_errors();
+    std::vector<CellKey> circular = state.circular;
+    rebuild_dependencies(state.deps, circular, workbook);
+    state.deps.set_spill_errors(known);
 }
 
 }  // namespace
@@ -396,9 +443,7 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
         return;
     }
     std::vector<SpillRegion> cleared;
-    RefCollector collector;
-    for (const CellKey& key : changed) refile_cell(state, workbook, key, collector, cleared);
-    state.deps.rebuild_intervals();
+    refile_changed(state, workbook, changed, cleared);
 
     if (workbook.calc.mode == model::CalcMode::Manual) {
         std::vector<CellKey> seeds;

@@ -6,157 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "calc/recalc.h"
 #include "calc/tests/recalc_fixture.h"
+#include "calc/tests/recalc_scenarios.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
 namespace {
 
 using testing::at;
+using testing::column;
 using testing::Document;
+using testing::dump;
+using testing::first_difference;
+using testing::keys;
+using testing::Scenario;
+using testing::scenarios;
 using testing::show;
-
-// Every stored cell of every sheet with its value, and the spill maps.
-std::string dump(const model::Workbook& wb) {
-    std::string out;
-    const RangeRef everything{{0, 0}, {~0u, ~0u}};
-    for (std::size_t s = 0; s < wb.sheets.size(); ++s) {
-        const model::Sheet& sheet = wb.sheet(s);
-        for (const model::StoredCell c : sheet.cells.range_iter(everything))
-            out += std::to_string(s) + "!" + CellRef{c.row, c.col}.to_a1() + "=" +
-                   show(c.cell.value) + "\n";
-        for (const auto& [range, anchor] : *sheet.spill_ranges)
-            out += "spill " + anchor.to_a1() + " " + range.to_a1() + "\n";
-    }
-    return out;
-}
-
-std::string keys(const std::vector<CellKey>& cells) {
-    std::string out;
-    for (const CellKey& k : cells)
-        out += std::to_string(k.sheet) + "!" + CellRef{k.row, k.col}.to_a1() + " ";
-    return out;
-}
-
-// "" when the dumps are equal, else their first lines that differ (a whole
-// dump of thousands of cells would drown the message).
-std::string first_difference(const std::string& got, const std::string& want) {
-    std::size_t at = 0;
-    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-    if (at == got.size() && at == want.size()) return "";
-    const auto line = [&](const std::string& s) {
-        const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
-        const std::size_t begin = from == std::string::npos || at == 0 ? 0 : from + 1;
-        return s.substr(begin, s.find('\n', begin) - begin);
-    };
-    return "got \"" + line(got) + "\", want \"" + line(want) + "\"";
-}
-
-struct Scenario {
-    const char* name;
-    std::function<void(Document&)> fill;
-    // Cells changed afterwards, to check the index through an edit.
-    std::vector<std::pair<std::string_view, std::string_view>> edit;
-};
-
-std::string column(char col, int row) {
-    return std::string(1, col) + std::to_string(row);
-}
-
-const std::vector<Scenario>& scenarios() {
-    static const std::vector<Scenario> all = {
-        {"a chain over several progress reports and write batches",
-         [](Document& d) {
-             d.put("A1", "1");
-             for (int r = 2; r <= 10'000; ++r)
-                 d.put(column('A', r), "=" + column('A', r - 1) + "+1");
-         },
-         {{"A1", "5"}}},
-        {"a chain evaluated from its far end (deferred and retried)",
-         [](Document& d) {
-             d.put(column('A', 12'000), "1");
-             for (int r = 1; r < 12'000; ++r)
-                 d.put(column('A', r), "=" + column('A', r + 1) + "+1");
-         },
-         {{"A12000", "2"}}},
-        {"a grid over inputs, with a text and an error among them",
-         [](Document& d) {
-             for (int r = 1; r <= 3'000; ++r) {
-                 d.put(column('A', r), r == 7 ? "x" : std::to_string(r % 5));
-                 d.put(column('B', r), "0.5");
-                 for (char c = 'C'; c <= 'F'; ++c)
-                     d.put(column(c, r), "=A" + std::to_string(r) + "*B" + std::to_string(r) +
-                                             (r > 1 ? "+" + column(c, r - 1) : ""));
-             }
-             d.put("G1", "=1/0");
-         },
-         {{"A1", "3"}, {"B2000", "2"}}},
-        {"arrays that spill, are blocked and are read",
-         [](Document& d) {
-             d.put("A1", "={1;2;3}");
-             d.put("C1", "=A2+A3");
-             d.put("D1", "={1,2}");
-             d.put("E1", "blocker");
-             d.put("F1", "=SEQUENCE(3)*2");
-             d.put("G1", "=SUM(F1:F3)");
-         },
-         {{"E1", ""}}},
-        {"a circular reference",
-         [](Document& d) {
-             d.put("A1", "=B1+1");
-             d.put("B1", "=A1+1");
-             d.put("C1", "=A1*0+7");
-             d.put("D1", "=1+1");
-         },
-         {{"B1", "1"}}},
-        {"a circular reference under iterative calculation",
-         [](Document& d) {
-             d.wb().calc.iterative = true;
-             d.wb().calc.max_iterations = 5;
-             d.put("A1", "=B1+1");
-             d.put("B1", "=A1+1");
-             d.put("C1", "=A1*0+7");
-         },
-         {{"C1", "=A1*2"}}},
-        {"volatile formulas and a defined name",
-         [](Document& d) {
-             d.book.name("Rate", "Sheet1!$E$1");
-             d.state.fixed_now = 45000.5;
-             d.put("E1", "3");
-             d.put("A1", "=RAND()");
-             d.put("A2", "=NOW()+A1*0");
-             d.put("A3", "=Rate*2");
-         },
-         {{"E1", "4"}}},
-        {"formula texts that do not parse",
-         [](Document& d) {
-             model::Cell bad;
-             bad.value = Value::number(42);
-             bad.formula = model::FormulaPtr::make(model::Formula::from_text("=1+"));
-             EXPECT_TRUE(d.wb().sheet_mut(0).set_cell(0, 0, bad));
-             d.put("B1", "=A1+1");
-             for (int r = 2; r <= 200; ++r) d.put(column('B', r), "=" + column('B', r - 1) + "*2");
-         },
-         {{"A1", "=2"}}},
-        {"two sheets reading each other",
-         [](Document& d) {
-             const std::uint64_t second = d.book.add_sheet("Two");
-             for (int r = 1; r <= 500; ++r) {
-                 d.put(column('A', r), std::to_string(r));
-                 d.put(column('A', r), "=Sheet1!A" + std::to_string(r) + "*3", second);
-                 d.put(column('B', r), "=Two!A" + std::to_string(r) + "+1");
-             }
-         },
-         {{"A250", "1000"}}},
-    };
-    return all;
-}
 
 struct Outcome {
     std::string cells;

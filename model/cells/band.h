@@ -71,6 +71,37 @@ struct BandLeaf {
     std::uint32_t lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept;
 };
 
+// Copying or dropping a node of the store's tree adds or removes one
+// reference per child, and the children's counts lie in allocations of
+// their own all over the heap; a copy or drop of a whole node happens on
+// every write to a shared store (and when an old version goes). The counts a
+// few children ahead are fetched while one is updated, so the misses overlap
+// instead of following one another.
+inline constexpr std::size_t kHandlesAhead = 16;
+
+// Appends copies of the handles of `from` to `to` (empty).
+template <class Child>
+void copy_handles(const std::vector<Rc<Child>>& from, std::vector<Rc<Child>>& to) {
+    const std::size_t n = from.size();
+    to.reserve(n);
+    for (std::size_t i = 0; i < std::min(kHandlesAhead, n); ++i) from[i].prefetch();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kHandlesAhead < n) from[i + kHandlesAhead].prefetch();
+        to.push_back(from[i]);
+    }
+}
+
+// Empties every handle of `items` (the vector keeps its length).
+template <class Child>
+void drop_handles(std::vector<Rc<Child>>& items) noexcept {
+    const std::size_t n = items.size();
+    for (std::size_t i = 0; i < std::min(kHandlesAhead, n); ++i) items[i].prefetch();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kHandlesAhead < n) items[i + kHandlesAhead].prefetch();
+        items[i] = Rc<Child>();
+    }
+}
+
 // The children of one level of the store's tree, sorted by key; each key is
 // the least key found under its child. Children are shared handles.
 template <class Key, class Child>
@@ -79,20 +110,8 @@ struct KeyedChildren {
     std::vector<Rc<Child>> items;
 
     KeyedChildren() = default;
-    // Copying or dropping a node adds or removes one reference per child,
-    // and the children's counts lie in allocations of their own all over
-    // the heap; a copy or drop of a whole node happens on every write to a
-    // shared store (and when an old version goes). The counts a few
-    // children ahead are fetched while one is updated, so the misses
-    // overlap instead of following one another.
     KeyedChildren(const KeyedChildren& other) : keys(other.keys) {
-        const std::size_t n = other.items.size();
-        items.reserve(n);
-        for (std::size_t i = 0; i < std::min(kAhead, n); ++i) other.items[i].prefetch();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) other.items[i + kAhead].prefetch();
-            items.push_back(other.items[i]);
-        }
+        copy_handles(other.items, items);
     }
     KeyedChildren(KeyedChildren&&) noexcept = default;
     KeyedChildren& operator=(const KeyedChildren& other) {
@@ -100,14 +119,7 @@ struct KeyedChildren {
         return *this;
     }
     KeyedChildren& operator=(KeyedChildren&&) noexcept = default;
-    ~KeyedChildren() {
-        const std::size_t n = items.size();
-        for (std::size_t i = 0; i < std::min(kAhead, n); ++i) items[i].prefetch();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) items[i + kAhead].prefetch();
-            items[i] = Rc<Child>();
-        }
-    }
+    ~KeyedChildren() { drop_handles(items); }
 
     std::size_t size() const noexcept { return keys.size(); }
     bool empty() const noexcept { return keys.empty(); }
@@ -140,9 +152,6 @@ struct KeyedChildren {
         keys.erase(keys.begin() + at, keys.end());
         items.erase(items.begin() + at, items.end());
     }
-
-  private:
-    static constexpr std::size_t kAhead = 16;
 };
 
 }  // namespace detail

@@ -21,7 +21,7 @@ CellCursor::CellCursor(const BandIndex* index, const RangeRef& range) noexcept
     if (!index || index->empty() || r0_ > r1_ || c0_ > c1_) return;
     const std::uint32_t first = Band::number_of(r0_);
     page_ = index->floor(first);
-    band_ = index->items[page_]->lower(first);
+    band_ = index->page(page_).lower(first);
     done_ = false;
     if (open_band()) {
         settle();
@@ -33,7 +33,7 @@ CellCursor::CellCursor(const BandIndex* index, const RangeRef& range) noexcept
 bool CellCursor::open_band() noexcept {
     for (;;) {
         if (page_ >= index_->size()) return false;
-        const BandPage& page = *index_->items[page_];
+        const BandPage& page = index_->page(page_);
         if (band_ >= page.size()) {
             ++page_;
             band_ = 0;
@@ -118,6 +118,52 @@ void CellCursor::settle() noexcept {
     done_ = true;
 }
 
+template <class Edit>
+void BandIndex::regroup_from(std::size_t first, Edit&& edit) {
+    // The handles of the groups from `first` on, edited, then laid into
+    // groups again; the groups before stay shared.
+    std::vector<Rc<BandPage>> pages;
+    for (std::size_t g = first; g < groups.size(); ++g)
+        for (const Rc<BandPage>& page : groups[g]->pages) pages.push_back(page);
+    groups.resize(first);
+    edit(pages);
+    for (std::size_t at = 0; at < pages.size(); at += kGroupPages) {
+        Rc<PageGroup> group = Rc<PageGroup>::make();
+        auto& into = group.make_mut().pages;
+        const std::size_t end = std::min(pages.size(), at + kGroupPages);
+        into.assign(std::make_move_iterator(pages.begin() + static_cast<std::ptrdiff_t>(at)),
+                    std::make_move_iterator(pages.begin() + static_cast<std::ptrdiff_t>(end)));
+        groups.push_back(std::move(group));
+    }
+}
+
+void BandIndex::insert(std::size_t at, std::uint32_t key, Rc<BandPage> page) {
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), key);
+    if (at + 1 == keys.size()) {
+        // A page past the last (the usual order of a fill): into the last
+        // group while it has room, else a group of its own.
+        if (at % kGroupPages != 0) {
+            groups.back().make_mut().pages.push_back(std::move(page));
+        } else {
+            Rc<PageGroup> group = Rc<PageGroup>::make();
+            group.make_mut().pages.push_back(std::move(page));
+            groups.push_back(std::move(group));
+        }
+        return;
+    }
+    regroup_from(at / kGroupPages, [&](std::vector<Rc<BandPage>>& pages) {
+        pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(at % kGroupPages),
+                     std::move(page));
+    });
+}
+
+void BandIndex::erase(std::size_t at) {
+    keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(at));
+    regroup_from(at / kGroupPages, [&](std::vector<Rc<BandPage>>& pages) {
+        pages.erase(pages.begin() + static_cast<std::ptrdiff_t>(at % kGroupPages));
+    });
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------
@@ -152,7 +198,7 @@ namespace {
 [[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index,
                                                     std::uint32_t number) noexcept {
     if (!index) return nullptr;
-    const detail::BandPage& page = *index->items[page_of(*index, number)];
+    const detail::BandPage& page = index->page(page_of(*index, number));
     const std::size_t i = band_in_page(page, number);
     return i < page.size() && page.keys[i] == number ? page.items[i].get() : nullptr;
 }
@@ -166,8 +212,8 @@ const Band* CellStore::band(std::uint32_t number) const noexcept {
 std::vector<std::uint32_t> CellStore::band_numbers() const {
     std::vector<std::uint32_t> numbers;
     if (!index_) return numbers;
-    for (const auto& page : index_->items)
-        numbers.insert(numbers.end(), page->keys.begin(), page->keys.end());
+    for (std::size_t p = 0; p < index_->size(); ++p)
+        numbers.insert(numbers.end(), index_->page(p).keys.begin(), index_->page(p).keys.end());
     return numbers;
 }
 
@@ -183,16 +229,17 @@ bool CellStore::has_content(std::uint32_t row, std::uint32_t col) const noexcept
 
 std::optional<RangeRef> CellStore::extent() const noexcept {
     if (!index_) return std::nullopt;
-    const Band& first = *index_->items.front()->items.front();
-    const Band& last = *index_->items.back()->items.back();
+    const detail::BandPage& last_page = index_->page(index_->size() - 1);
+    const Band& first = *index_->page(0).items.front();
+    const Band& last = *last_page.items.back();
     const std::uint32_t first_row =
         Band::first_row(index_->keys.front()) + first.leaf(0).rows.front();
-    const std::uint32_t last_row = Band::first_row(index_->items.back()->keys.back()) +
-                                   last.leaf(last.leaf_count() - 1).rows.back();
+    const std::uint32_t last_row =
+        Band::first_row(last_page.keys.back()) + last.leaf(last.leaf_count() - 1).rows.back();
     std::uint32_t min_col = UINT32_MAX;
     std::uint32_t max_col = 0;
-    for (const auto& page : index_->items) {
-        for (const auto& band : page->items) {
+    for (std::size_t p = 0; p < index_->size(); ++p) {
+        for (const auto& band : index_->page(p).items) {
             for (std::uint32_t l = 0; l < band->leaf_count(); ++l) {
                 for (const auto& slot : band->leaf(l).slots) {
                     min_col = std::min(min_col, slot.col);
@@ -232,9 +279,9 @@ Band& CellStore::own_band(std::uint32_t number) {
     detail::BandIndex& index = index_.make_mut();
     // Writes come in runs into one band: try where the last write went.
     if (hint_page_ < index.size()) {
-        const detail::BandPage& page = *index.items[hint_page_];
+        const detail::BandPage& page = index.page(hint_page_);
         if (hint_band_ < page.size() && page.keys[hint_band_] == number) {
-            return index.items[hint_page_].make_mut().items[hint_band_].make_mut();
+            return index.item_mut(hint_page_).make_mut().items[hint_band_].make_mut();
         }
     }
     if (index.empty()) {
@@ -242,10 +289,10 @@ Band& CellStore::own_band(std::uint32_t number) {
         page.make_mut().insert(0, number, Rc<Band>::make());
         index.insert(0, number, std::move(page));
         hint_page_ = hint_band_ = 0;
-        return index.items[0].make_mut().items[0].make_mut();
+        return index.item_mut(0).make_mut().items[0].make_mut();
     }
     std::size_t pi = page_of(index, number);
-    detail::BandPage* page = &index.items[pi].make_mut();
+    detail::BandPage* page = &index.item_mut(pi).make_mut();
     std::size_t bi = band_in_page(*page, number);
     if (bi < page->size() && page->keys[bi] == number) {
         hint_page_ = pi;
@@ -262,7 +309,7 @@ Band& CellStore::own_band(std::uint32_t number) {
             index.insert(pi + 1, number, std::move(tail));
             hint_page_ = pi + 1;
             hint_band_ = 0;
-            return index.items[pi + 1].make_mut().items[0].make_mut();
+            return index.item_mut(pi + 1).make_mut().items[0].make_mut();
         }
         const std::size_t half = detail::kPageBands / 2;
         page->split_into(half, tail.make_mut());
@@ -271,7 +318,7 @@ Band& CellStore::own_band(std::uint32_t number) {
         if (bi > half) {
             pi += 1;
             bi -= half;
-            page = &index.items[pi].make_mut();
+            page = &index.item_mut(pi).make_mut();
         }
     }
     page->insert(bi, number, Rc<Band>::make());
@@ -284,7 +331,7 @@ Band& CellStore::own_band(std::uint32_t number) {
 void CellStore::erase_band(std::uint32_t number) {
     detail::BandIndex& index = index_.make_mut();
     const std::size_t pi = page_of(index, number);
-    detail::BandPage& page = index.items[pi].make_mut();
+    detail::BandPage& page = index.item_mut(pi).make_mut();
     const std::size_t bi = band_in_page(page, number);
     page.erase(bi);
     if (page.empty()) {
@@ -304,7 +351,7 @@ void CellStore::adopt_bands(CellStore&& other) {
     }
     detail::BandIndex& pages = other.index_.make_mut();
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        detail::BandPage& page = pages.items[p].make_mut();
+        detail::BandPage& page = pages.item_mut(p).make_mut();
         for (std::size_t b = 0; b < page.size(); ++b) {
             Band& slot = own_band(page.keys[b]);
             len_ -= slot.size();
@@ -445,7 +492,7 @@ std::uint64_t CellStore::drop_outside_grid() {
     std::uint64_t dropped = 0;
     const std::size_t pages = old->size();
     for (std::size_t p = 0; p < pages; ++p) {
-        const detail::BandPage& page = *old->items[p];
+        const detail::BandPage& page = old->page(p);
         for (std::size_t b = 0; b < page.size(); ++b) {
             const std::uint32_t base = Band::first_row(page.keys[b]);
             page.items[b]->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
@@ -457,7 +504,7 @@ std::uint64_t CellStore::drop_outside_grid() {
                 }
             });
         }
-        if (release_as_walked) old.make_mut().items[p] = {};
+        if (release_as_walked) old.make_mut().item_mut(p) = {};
     }
     return dropped;
 }

@@ -3,13 +3,14 @@
 // copy on first write.
 //
 // Structure. The store holds one handle to an index of its bands: pages of up
-// to 64 bands each, sorted by band number. Index, pages, bands and the leaves
-// inside bands (model/cells/band.h) are all shared, reference-counted and never
-// changed while shared. So:
+// to 64 bands each, sorted by band number, their handles held in groups of
+// 16. Index, groups, pages, bands and the leaves inside bands
+// (model/cells/band.h) are all shared, reference-counted and never changed
+// while shared. So:
 //   - copying a store copies one handle (cheaper than one pointer per band);
-//   - a write makes private only the path it goes down: the index, one page,
-//     the one band it writes into and one leaf of that band; every other band
-//     stays the very same object in both versions;
+//   - a write makes private only the path it goes down: the index, one group,
+//     one page, the one band it writes into and one leaf of that band; every
+//     other band stays the very same object in both versions;
 //   - reads, walks and misses (a get_mut or remove where no cell is stored)
 //     never copy anything and never touch a reference count.
 // Identity is meaning: two versions that hold the same band object hold the
@@ -28,6 +29,7 @@
 // store lazily: the store must not change while one is in progress.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -45,11 +47,67 @@ namespace calvix::model {
 
 namespace detail {
 
-// Up to kPageBands bands keyed by band number, and the pages keyed by the
-// number of their first band.
+// Up to kPageBands bands keyed by band number.
 using BandPage = KeyedChildren<std::uint32_t, Band>;
-using BandIndex = KeyedChildren<std::uint32_t, BandPage>;
 inline constexpr std::size_t kPageBands = 64;
+
+// The handles of up to kGroupPages consecutive pages of an index.
+struct PageGroup {
+    std::vector<Rc<BandPage>> pages;
+
+    PageGroup() = default;
+    PageGroup(const PageGroup& other) { copy_handles(other.pages, pages); }
+    PageGroup(PageGroup&&) noexcept = default;
+    PageGroup& operator=(const PageGroup& other) {
+        if (this != &other) *this = PageGroup(other);
+        return *this;
+    }
+    PageGroup& operator=(PageGroup&&) noexcept = default;
+    ~PageGroup() { drop_handles(pages); }
+};
+
+// The pages of a store keyed by the number of their first band. The keys lie
+// in one flat list (searched without leaving it); the page handles lie in
+// shared groups of kGroupPages, every group full but the last. A write to a
+// shared store copies the index, and the copy adds one reference per group
+// rather than one per page (a million rows have 245 pages, 16 groups); the
+// write then copies only the group it goes through. Reads reach a page
+// through its group, one step more, in a handful of groups that stay in
+// cache.
+struct BandIndex {
+    static constexpr std::size_t kGroupPages = 16;
+
+    std::vector<std::uint32_t> keys;
+    std::vector<Rc<PageGroup>> groups;
+
+    std::size_t size() const noexcept { return keys.size(); }
+    bool empty() const noexcept { return keys.empty(); }
+    // The last page whose key is not above `key`; 0 when `key` precedes
+    // every page. Requires a page.
+    std::size_t floor(std::uint32_t key) const noexcept {
+        const std::size_t i = static_cast<std::size_t>(
+            std::upper_bound(keys.begin(), keys.end(), key) - keys.begin());
+        return i == 0 ? 0 : i - 1;
+    }
+    const Rc<BandPage>& item(std::size_t i) const noexcept {
+        return groups[i / kGroupPages]->pages[i % kGroupPages];
+    }
+    const BandPage& page(std::size_t i) const noexcept { return *item(i); }
+    // The handle of page `i` for writing: its group is made private first.
+    Rc<BandPage>& item_mut(std::size_t i) {
+        return groups[i / kGroupPages].make_mut().pages[i % kGroupPages];
+    }
+    // The group that holds page `i`, for comparing versions.
+    const Rc<PageGroup>& group_of(std::size_t i) const noexcept { return groups[i / kGroupPages]; }
+
+    void insert(std::size_t at, std::uint32_t key, Rc<BandPage> page);
+    void erase(std::size_t at);
+
+  private:
+    // Regroups the handles from group `first` on after `edit` changed them.
+    template <class Edit>
+    void regroup_from(std::size_t first, Edit&& edit);
+};
 
 // Walks the stored cells of a rectangle in row-major order, visiting only the
 // bands its rows meet and seeking past the cells left or right of it.

@@ -29,17 +29,27 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
         // Shared pages are passed by their handles alone (a large store has
         // hundreds, and reading each would cost a miss apiece); no page is
         // empty, so a walk at a page's start is never at its end.
-        if (ia == 0 && ib == 0 && pa < pages_a && pb < pages_b && a->items[pa].same(b->items[pb])) {
-            ++pa;
-            ++pb;
-            continue;
+        // Groups of page handles both share at the same place go whole.
+        if (ia == 0 && ib == 0 && pa < pages_a && pb < pages_b) {
+            constexpr std::size_t kGroup = BandIndex::kGroupPages;
+            if (pa % kGroup == 0 && pb % kGroup == 0 && a->group_of(pa).same(b->group_of(pb))) {
+                const std::size_t n = a->group_of(pa)->pages.size();
+                pa += n;
+                pb += n;
+                continue;
+            }
+            if (a->item(pa).same(b->item(pb))) {
+                ++pa;
+                ++pb;
+                continue;
+            }
         }
-        if (ia != 0 && ia == a->items[pa]->size()) {
+        if (ia != 0 && ia == a->page(pa).size()) {
             ++pa;
             ia = 0;
             continue;
         }
-        if (ib != 0 && ib == b->items[pb]->size()) {
+        if (ib != 0 && ib == b->page(pb).size()) {
             ++pb;
             ib = 0;
             continue;
@@ -47,8 +57,8 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
         const bool end_a = pa == pages_a;
         const bool end_b = pb == pages_b;
         if (end_a && end_b) return;
-        const BandPage* page_a = end_a ? nullptr : a->items[pa].get();
-        const BandPage* page_b = end_b ? nullptr : b->items[pb].get();
+        const BandPage* page_a = end_a ? nullptr : &a->page(pa);
+        const BandPage* page_b = end_b ? nullptr : &b->page(pb);
         if (!end_a && (end_b || page_a->keys[ia] < page_b->keys[ib])) {
             fn(page_a->keys[ia], page_a->items[ia].get(), nullptr);
             ++ia;

@@ -45,7 +45,7 @@ struct ModelStore {
 // Random edits on random versions: stores, replaces, removes and edits in
 // place through get_mut, and copies of whole versions. Rows fall into a
 // dense block (many cells per band, so leaves fill and split) and a wide
-// sparse area (many bands in random order, so pages and groups of pages fill
+// sparse area (3,000 bands in random order, so pages and groups of pages fill
 // and split, in front of, between and after others).
 inline void random_edits(std::mt19937& rng, std::vector<ModelStore>& versions, int count) {
     auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
@@ -53,7 +53,7 @@ inline void random_edits(std::mt19937& rng, std::vector<ModelStore>& versions, i
         ModelStore& v = versions[pick(static_cast<std::uint32_t>(versions.size()))];
         const bool dense = pick(2) == 0;
         const CellRef at =
-            dense ? CellRef{pick(128), pick(300)} : CellRef{pick(64 * 700), pick(40)};
+            dense ? CellRef{pick(128), pick(300)} : CellRef{pick(64 * 3000), pick(40)};
         const std::uint32_t op = pick(100);
         if (op < 55) {
             Cell cell;
