@@ -179,6 +179,9 @@ bool keeps_let_prefix(Node x) noexcept {
 // (such a name never pairs up with the word after it).
 bool at_as_function(Node x, Ctx c) noexcept {
     if (c.trail == kPrecRange && !(c.lead & kAfterSpace) && keeps_let_prefix(x)) return false;
+    // Row digits ending "@3:5" are a number to the lexer, which drops the
+    // intersection blank after them: "@3:5 A1" would not parse.
+    if (c.trail == kPrecIntersect && x.is(ExprKind::Ref) && !ref_ends_in_word(x)) return true;
     if ((c.lead & kAfterSpace) || c.trail == kPrecRange || !reads_after_at(x)) return true;
     return c.trail >= kPrecSign && c.trail < kPrecAt && has_sign_prefix(x);
 }

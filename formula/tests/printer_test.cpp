@@ -486,14 +486,19 @@ TEST(PrinterTest, TrimFunctionsOverOtherOperandsStayCalls) {
     });
 }
 
-TEST(PrinterTest, TrimmedRowRangesBeforeAnIntersection) {
-    // "3.:5 A1" would read the 5 as a number and drop the blank: the function
-    // form keeps it. A "$" makes the last row a word again.
+TEST(PrinterTest, RowRangesBeforeAnIntersection) {
+    // "3.:5 A1" or "@3:5 A1" would read the 5 as a number and drop the blank:
+    // the function form keeps it. A "$" makes the last row a word again.
     check_prints({
         {"_TRO_LEADING(3:5) A1", "_TRO_LEADING(3:5) A1"},
         {"_TRO_TRAILING(Data!3:5) A1", "_TRO_TRAILING(Data!3:5) A1"},
         {"_TRO_ALL(3:$5) A1", "3.:.$5 A1"},
         {"A1 _TRO_ALL(3:5)", "A1 3.:.5"},
+        // The same holds for "@" over a row range.
+        {"SINGLE(3:5) A1", "SINGLE(3:5) A1"},
+        {"1/SINGLE(Data!3:5) A1", "1/SINGLE(Data!3:5) A1"},
+        {"SINGLE(3:$5) A1", "@3:$5 A1"},
+        {"SINGLE(C:D) A1", "@C:D A1"},
     });
 }
 
