@@ -21,7 +21,7 @@ class GridPointerProgram : public testing::ControlProgram {
     void SetUp() override { start(); }
     // Repeats `ask` until `done` holds for its reply (input is fed one
     // event a frame, so a gesture takes a few frames to land).
-    Json until(Agent& agent, const std::function<Json()>& ask,
+    Json until(Agent& /*agent*/, const std::function<Json()>& ask,
                const std::function<bool(const Json&)>& done) {
         Json reply;
         const auto end = std::chrono::steady_clock::now() + 20s;
