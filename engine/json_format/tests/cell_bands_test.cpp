@@ -111,8 +111,12 @@ bool expect_same_as_one_pass(std::string_view text, const std::string& label) {
     for (std::size_t piece : {1, 37, 300, 4096, 1 << 20}) {
         const Outcome threaded = read_bands(text, on_threads(piece));
         EXPECT_EQ(threaded.result, serial.result) << label << " piece " << piece;
-        if (serial.result.starts_with("len=")) EXPECT_EQ(threaded.end, serial.end) << label;
-        if (threaded.in_parallel) EXPECT_TRUE(threaded.trees) << label << " piece " << piece;
+        if (serial.result.starts_with("len=")) {
+            EXPECT_EQ(threaded.end, serial.end) << label;
+        }
+        if (threaded.in_parallel) {
+            EXPECT_TRUE(threaded.trees) << label << " piece " << piece;
+        }
         any_parallel = any_parallel || threaded.in_parallel;
     }
     return any_parallel;
@@ -186,7 +190,9 @@ TEST(CellBands, EveryLayoutAndFaultGivesWhatOnePassGives) {
 
     for (const Case& c : cases) {
         const bool threaded = expect_same_as_one_pass(c.text, c.label);
-        if (c.threaded) EXPECT_TRUE(threaded) << c.label;
+        if (c.threaded) {
+            EXPECT_TRUE(threaded) << c.label;
+        }
     }
 }
 
@@ -219,8 +225,12 @@ TEST(CellBands, StyleIndexesNotedBeforeTheTableMatchOnePass) {
     for (const std::uint64_t count : {2u, 4u, 7u, 10u}) {
         const std::string serial = check(one_pass(), count);
         EXPECT_EQ(check(on_threads(200), count), serial) << count;
-        if (count == 2) EXPECT_NE(serial.find("invalid value: integer `3`"), std::string::npos);
-        if (count == 10) EXPECT_EQ(serial, "ok");
+        if (count == 2) {
+            EXPECT_NE(serial.find("invalid value: integer `3`"), std::string::npos);
+        }
+        if (count == 10) {
+            EXPECT_EQ(serial, "ok");
+        }
     }
 }
 

@@ -69,7 +69,9 @@ TEST(SheetTabMenu, EachItemActsOnTheClickedTabsSheet) {
         EXPECT_EQ(f.take(), Json::parse(c.sent)) << c.item;
         EXPECT_FALSE(f.app.sheet_rename.has_value());
         EXPECT_FALSE(f.app.dialog.has_value()) << c.item;
-        if (c.item == 9) EXPECT_EQ(BarFixture::open_popup(), nullptr);
+        if (c.item == 9) {
+            EXPECT_EQ(BarFixture::open_popup(), nullptr);
+        }
     }
 }
 

@@ -99,7 +99,9 @@ TEST(SheetTabs, TheStripsShareOfTheRow) {
     for (const Case& c : cases) {
         const std::optional<float> r = tab_split_ratio(c.stored, c.x, c.w, c.right);
         ASSERT_EQ(r.has_value(), c.ratio.has_value());
-        if (r) EXPECT_NEAR(*r, *c.ratio, 1e-5) << c.x << " " << c.w << " " << c.right;
+        if (r) {
+            EXPECT_NEAR(*r, *c.ratio, 1e-5) << c.x << " " << c.w << " " << c.right;
+        }
         EXPECT_NEAR(sheet_strip_width(r, c.w), c.strip, 1e-3);
     }
 }
