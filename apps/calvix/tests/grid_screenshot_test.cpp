@@ -107,11 +107,8 @@ class GridScreenshots : public ControlProgram {
         if (HasFatalFailure()) return;
         start({fixture.string()});
         if (IsSkipped() || HasFatalFailure()) return;
-        std::uint16_t port = 0;
-        fs::path token_file;
-        ASSERT_TRUE(read_start_line(port, token_file)) << slurp(out_);
-        agent_ = std::make_unique<Agent>(port);
-        ASSERT_TRUE(agent_->authenticate(token_in(token_file)));
+        agent_ = connect();
+        ASSERT_TRUE(agent_) << slurp(out_);
         sheet_.freeze = std::pair{kFrozenRows, kFrozenCols};
     }
 
