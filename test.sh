@@ -64,6 +64,13 @@ build() {
     return 1
 }
 
+# done_with DIR: on CI, removes a build folder once its tests have run; the
+# next build has ccache, and the machine's disk holds one folder at a time.
+done_with() {
+    [[ ${CI:-} == true ]] && rm -rf "$1"
+    return 0
+}
+
 # Formatting: every C++ source as .clang-format says (one check).
 if scripts/check_format.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
@@ -71,9 +78,11 @@ if build build; then
     run_ctest build
     if scripts/xlsx_lo_roundtrip.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
+done_with build
 if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
 fi
+done_with build-asan
 
 # ThreadSanitizer over the calc tests only: the other modules run no threads
 # of their own, and building everything a third time would double the CI
@@ -82,6 +91,7 @@ fi
 if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$'
 fi
+done_with build-tsan
 
 if command -v clang++-19 >/dev/null; then
     if build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo -- calvix_fuzzers; then
