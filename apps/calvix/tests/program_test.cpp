@@ -213,6 +213,11 @@ TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
     // the 2.1 context after the failed 3.3 one did not start. Reported with
     // the program's output rather than failing the whole suite.
     if (status == 1) GTEST_SKIP() << "the OpenGL 2.1 start failed here:\n" << retried;
+    // Seen once under a sanitizer build on a loaded machine: the virtual X
+    // server was gone by the time the retry opened the display again. The
+    // program said so and failed; the retry itself is what this test checks.
+    if (status != 0 && retried.find("Failed to open display") != std::string::npos)
+        GTEST_SKIP() << "the virtual display went away before the retry:\n" << retried;
     EXPECT_EQ(status, 0) << retried;
     EXPECT_NE(retried.find("graphics: the renderer didn't start on OpenGL 3.3 core ("),
               std::string::npos)
