@@ -9,6 +9,7 @@
 #include "engine/files/file_format.h"
 #include "engine/files/sniff.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "engine/helpers/sheet_walks.h"
 #include "engine/json_format/workbook_loader.h"
 #include "engine/macros/macro_storage.h"
 #include "engine/row_heights/row_auto_height.h"
@@ -138,18 +139,44 @@ void name_sheet_after_file(model::Workbook& workbook, std::string_view source) {
     workbook.sheet_mut(0).name = std::move(name);
 }
 
+namespace {
+
+// The rows of the sheet holding a cell whose style needs measuring,
+// ascending. Only they can change: re-measuring a row without such a cell
+// clears its stored height, which the pass then writes back.
+std::vector<std::uint32_t> rows_to_measure(const model::Sheet& sheet,
+                                           const model::StyleTable& styles) {
+    // One flag per style index; an index past the list reads as `get` reads it.
+    std::vector<std::uint8_t> measured(styles.styles.size());
+    bool any = false;
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        measured[i] = style_needs_measuring(styles.styles[i]);
+        any = any || measured[i];
+    }
+    const auto beyond = static_cast<std::uint32_t>(measured.size());
+    const bool beyond_measured = style_needs_measuring(styles.get(beyond));
+    std::vector<std::uint32_t> rows;
+    const std::optional<RangeRef> extent = sheet.cells.extent();
+    if (!extent || (!any && !beyond_measured)) return rows;
+    sheet.cells.for_each_run(*extent, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const std::uint32_t style = run.cell(i).style;
+            if (!(style < beyond ? measured[style] != 0 : beyond_measured)) continue;
+            const std::uint32_t row = run.row(i);
+            if (rows.empty() || rows.back() != row) rows.push_back(row);
+        }
+    });
+    return rows;
+}
+
+}  // namespace
+
 void fit_loaded_row_heights(model::Workbook& workbook) {
     // Heights are kept in pixels at 96 per inch: half a point is 2/3 pixel.
     constexpr float kHalfPoint = 0.5f * 96.0f / 72.0f;
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-        std::vector<std::uint32_t> rows;
-        {
-            const model::Sheet& sheet = workbook.sheet(s);
-            if (const std::optional<RangeRef> extent = sheet.cells.extent()) {
-                for (const auto& stored : sheet.cells.range_iter(*extent))
-                    if (rows.empty() || rows.back() != stored.row) rows.push_back(stored.row);
-            }
-        }
+        const std::vector<std::uint32_t> rows =
+            rows_to_measure(workbook.sheet(s), *workbook.styles);
         for (const std::uint32_t row : rows) {
             std::optional<float> stored;
             {
