@@ -52,6 +52,13 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
+std::expected<std::size_t, int> FileSystem::pread(int fd, void* buffer, std::size_t size,
+                                                  off_t offset) {
+    const ssize_t n = ::pread(fd, buffer, size, offset);
+    if (n < 0) return std::unexpected(errno);
+    return static_cast<std::size_t>(n);
+}
+
 FileSystem& posix_file_system() {
     static PosixFileSystem instance;
     return instance;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "engine/files/file_format.h"
@@ -156,9 +157,9 @@ std::vector<std::uint32_t> rows_to_measure(const model::Sheet& sheet,
     const auto beyond = static_cast<std::uint32_t>(measured.size());
     const bool beyond_measured = style_needs_measuring(styles.get(beyond));
     std::vector<std::uint32_t> rows;
-    const std::optional<RangeRef> extent = sheet.cells.extent();
-    if (!extent || (!any && !beyond_measured)) return rows;
-    sheet.cells.for_each_run(*extent, [&](const model::CellRun& run) {
+    if (!any && !beyond_measured) return rows;
+    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+    sheet.cells.for_each_run(grid, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
             const std::uint32_t style = run.cell(i).style;
             if (!(style < beyond ? measured[style] != 0 : beyond_measured)) continue;
