@@ -32,6 +32,10 @@ class FileSystem {
     virtual int fsync(int fd) = 0;
     virtual int fchmod(int fd, mode_t mode) = 0;
     virtual int close(int fd) = 0;
+    // Closes a descriptor whose close may take long (the last hold on a
+    // large file that was replaced, whose storage the close frees) without
+    // waiting for it, where the implementation can; here: at once.
+    virtual void close_without_waiting(int fd) { close(fd); }
     virtual int fstat(int fd, struct stat& out) = 0;
     // lstat(2): a symbolic link is described, not followed.
     virtual int lstat(const std::string& path, struct stat& out) = 0;
