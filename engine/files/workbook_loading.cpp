@@ -2,6 +2,7 @@
 #include "engine/files/workbook_loading.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "core/limits.h"
@@ -48,6 +49,18 @@ std::expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
     return loaded;
 }
 
+// Whether a cell lies below the grid's last row or right of its last column.
+// Looks only there: each row's cells are ordered by column, so the walk
+// skips to the columns past the grid instead of visiting every cell.
+bool holds_cells_outside_grid(const model::CellStore& cells) {
+    constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max();
+    bool found = false;
+    const auto note = [&found](const model::CellRun& run) { found = found || run.size() > 0; };
+    cells.for_each_run(RangeRef{{kLastRow + 1, 0}, {kFar, kFar}}, note);
+    if (!found) cells.for_each_run(RangeRef{{0, kLastCol + 1}, {kLastRow, kFar}}, note);
+    return found;
+}
+
 std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
                                                      std::string_view bytes) {
     auto book = load_json_workbook(bytes);
@@ -56,9 +69,7 @@ std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
     std::uint64_t dropped = 0;
     for (std::size_t i = 0; i < loaded.workbook.sheets.size(); ++i) {
         // Only sheets holding such cells are copied.
-        const model::CellStore& cells = loaded.workbook.sheet(i).cells;
-        const std::optional<RangeRef> extent = cells.extent();
-        if (extent && extent->end.on_grid()) continue;
+        if (!holds_cells_outside_grid(loaded.workbook.sheet(i).cells)) continue;
         dropped += loaded.workbook.sheet_mut(i).cells.drop_outside_grid();
     }
     if (dropped > 0)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "core/limits.h"
 #include "engine/files/workbook_encoding.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/row_heights/row_auto_height.h"
@@ -59,6 +62,37 @@ TEST(LoadWorkbookBytes, JsonWorkbook) {
     auto bad = load_workbook_bytes("b.json", "[1]", false);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().rfind("not a Tessary JSON workbook: ", 0), 0u);
+}
+
+TEST(LoadWorkbookBytes, CellsOutsideTheGridAreDroppedWithANote) {
+    constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max();
+    struct Case {
+        std::vector<CellRef> cells;
+        std::uint64_t dropped;
+    };
+    const Case cases[] = {
+        {{{kLastRow, kLastCol}, {0, 0}}, 0},
+        {{{kLastRow + 1, 0}, {kLastRow, kLastCol}}, 1},
+        {{{7, kLastCol + 1}, {7, 2}}, 1},
+        {{{0, kLastCol + 1}, {kLastRow + 1, kLastCol + 1}, {kFar, kFar}}, 3},
+    };
+    for (const Case& c : cases) {
+        model::Workbook book;
+        ASSERT_TRUE(book.add_sheet("Inside"));
+        ASSERT_TRUE(book.sheet_mut(1).set_value(3, 3, Value::number(1)));
+        for (const CellRef& at : c.cells)
+            book.sheet_mut(0).cells.set(at.row, at.col, model::Cell{Value::number(2), {}, 0});
+        auto loaded = load_workbook_bytes("b.json", json_of(book), false);
+        ASSERT_TRUE(loaded) << loaded.error();
+        const std::vector<std::string> notes =
+            c.dropped == 0 ? std::vector<std::string>{}
+                           : std::vector<std::string>{
+                                 "b.json: " + std::to_string(c.dropped) +
+                                 " cells outside the 1,048,576 \u00D7 16,384 grid were dropped"};
+        EXPECT_EQ(loaded->notes, notes);
+        EXPECT_EQ(loaded->workbook.sheet(0).cells.len(), c.cells.size() - c.dropped);
+        EXPECT_EQ(loaded->workbook.sheet(1).cells.len(), 1u);
+    }
 }
 
 TEST(NameSheetAfterFile, Cases) {
