@@ -4,7 +4,9 @@
 // (CALVIX_BENCH_DIR, default /dev/shm).
 //
 // The open's row-height pass and recalculation are timed apart
-// (row_heights_ms, recalc_ms); the save's flushing to disk is fsync_ms.
+// (row_heights_ms, recalc_ms); the save's flushing to disk is fsync_ms, and
+// its encoding and its writing of the bytes are timed alone after the runs
+// (encode_ms, write_ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "engine/files/atomic_write.h"
 #include "engine/files/delimited_writer.h"
 #include "engine/files/read_file.h"
+#include "engine/files/workbook_encoding.h"
 #include "engine/files/workbook_loading.h"
 #include "engine/json_format/workbook_file.h"
 
@@ -103,16 +106,31 @@ void BM_SaveJsonFile(benchmark::State& state) {
             return;
         }
     }
-    // The flush alone, measured on the same bytes.
+    // The parts alone: encoding the text, and writing the same bytes over
+    // the file (the flush among it).
+    constexpr int kParts = 3;
+    double encode = 0;
+    for (int i = 0; i < kParts; ++i) {
+        const auto start = Clock::now();
+        auto text = calvix::engine::encode_workbook_for_path(
+            engine.documents[engine.active_doc].workbook(), path);
+        encode += ms(Clock::now() - start);
+        benchmark::DoNotOptimize(text);
+    }
     const std::string bytes = calvix::engine::read_file_checked(path).value_or("");
     double fsync = 0;
-    constexpr int kFlushes = 3;
-    for (int i = 0; i < kFlushes; ++i)
+    double write = 0;
+    for (int i = 0; i < kParts; ++i) {
+        const auto start = Clock::now();
         if (auto w = calvix::engine::write_file_atomically(path, bytes)) fsync += w->fsync_ms;
+        write += ms(Clock::now() - start);
+    }
     std::filesystem::remove(path);
     state.SetItemsProcessed(state.iterations() * calvix::bench::kCells);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    state.counters["fsync_ms"] = fsync / kFlushes;
+    state.counters["fsync_ms"] = fsync / kParts;
+    state.counters["encode_ms"] = encode / kParts;
+    state.counters["write_ms"] = write / kParts;
 }
 BENCHMARK(BM_SaveJsonFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -101,6 +101,7 @@ std::expected<WriteReport, std::string> write_pieces(std::string_view target,
                                    ": the file is read-only, so it was not replaced");
         mode = st.st_mode & 07777;
     }
+    const bool mode_from_target = mode.has_value();
     if (!mode) mode = 0666 & ~current_umask();
 
     const std::string temp = real + std::string(kTempSuffix);
@@ -138,7 +139,18 @@ std::expected<WriteReport, std::string> write_pieces(std::string_view target,
     report.fsync_ms = ms_since(flush_start);
     open = false;
     if (const int e = fs.close(*fd)) return give_up(e);
-    if (const int e = fs.rename(temp, real)) return give_up(e);
+    // A hold on the file being replaced: the rename then leaves freeing its
+    // storage (long for a large file) to the close of this hold, which need
+    // not be waited for.
+    std::optional<int> replaced;
+    if (mode_from_target) {
+        if (const auto held = fs.open(real, O_PATH | O_NOFOLLOW, 0)) replaced = *held;
+    }
+    if (const int e = fs.rename(temp, real)) {
+        if (replaced) fs.close(*replaced);
+        return give_up(e);
+    }
+    if (replaced) fs.close_without_waiting(*replaced);
 
     // The rename is durable once the folder is flushed. The new content is
     // already in place, so a failure here is not reported as a failed save.

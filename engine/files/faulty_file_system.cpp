@@ -6,9 +6,12 @@
 namespace calvix::engine {
 
 int FaultyFileSystem::should_fail(Call call) {
-    std::uint32_t& uses = uses_[static_cast<std::size_t>(call)];
-    if (uses < UINT32_MAX) ++uses;
-    return fail_call_ == call && uses >= fail_from_ ? fail_error_ : 0;
+    std::atomic<std::uint32_t>& uses = uses_[static_cast<std::size_t>(call)];
+    std::uint32_t now = uses.load();
+    while (now < UINT32_MAX && !uses.compare_exchange_weak(now, now + 1)) {
+    }
+    if (now < UINT32_MAX) ++now;
+    return fail_call_ == call && now >= fail_from_ ? fail_error_ : 0;
 }
 
 std::expected<int, int> FaultyFileSystem::open(const std::string& path, int flags, mode_t mode) {
@@ -32,6 +35,12 @@ std::expected<std::size_t, int> FaultyFileSystem::write(int fd, const void* data
     auto n = real_.write(fd, data, size);
     if (n) written_ += *n;
     return n;
+}
+
+std::expected<std::size_t, int> FaultyFileSystem::pread(int fd, void* buffer, std::size_t size,
+                                                        off_t offset) {
+    if (const int e = should_fail(Call::Read)) return std::unexpected(e);
+    return real_.pread(fd, buffer, size, offset);
 }
 
 int FaultyFileSystem::fsync(int fd) {

@@ -4,6 +4,7 @@
 // failed save leaves the target as it was.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -43,6 +44,9 @@ class FaultyFileSystem final : public FileSystem {
 
     std::expected<int, int> open(const std::string& path, int flags, mode_t mode) override;
     std::expected<std::size_t, int> read(int fd, void* buffer, std::size_t size) override;
+    // Counted and failed as a read.
+    std::expected<std::size_t, int> pread(int fd, void* buffer, std::size_t size,
+                                          off_t offset) override;
     std::expected<std::size_t, int> write(int fd, const void* data, std::size_t size) override;
     int fsync(int fd) override;
     int fchmod(int fd, mode_t mode) override;
@@ -61,7 +65,8 @@ class FaultyFileSystem final : public FileSystem {
     std::optional<Call> fail_call_;
     int fail_error_ = 0;
     std::uint32_t fail_from_ = 1;
-    std::uint32_t uses_[11] = {};
+    // Reads may come from several threads at once.
+    std::atomic<std::uint32_t> uses_[11] = {};
     std::optional<std::size_t> write_budget_;
     int write_error_ = 0;
     std::size_t written_ = 0;

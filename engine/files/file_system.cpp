@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 namespace calvix::engine {
 
@@ -34,6 +35,13 @@ class PosixFileSystem final : public FileSystem {
     int fsync(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
     int fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode) == 0 ? 0 : errno; }
     int close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
+    void close_without_waiting(int fd) override {
+        try {
+            std::thread([fd] { ::close(fd); }).detach();
+        } catch (const std::system_error&) {
+            ::close(fd);
+        }
+    }
     int fstat(int fd, struct stat& out) override { return ::fstat(fd, &out) == 0 ? 0 : errno; }
     int lstat(const std::string& path, struct stat& out) override {
         return ::lstat(path.c_str(), &out) == 0 ? 0 : errno;
@@ -51,6 +59,13 @@ class PosixFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::expected<std::size_t, int> FileSystem::pread(int fd, void* buffer, std::size_t size,
+                                                  off_t offset) {
+    const ssize_t n = ::pread(fd, buffer, size, offset);
+    if (n < 0) return std::unexpected(errno);
+    return static_cast<std::size_t>(n);
+}
 
 FileSystem& posix_file_system() {
     static PosixFileSystem instance;

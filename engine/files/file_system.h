@@ -24,10 +24,18 @@ class FileSystem {
     // open(2) with O_CLOEXEC added; the descriptor or errno.
     virtual std::expected<int, int> open(const std::string& path, int flags, mode_t mode) = 0;
     virtual std::expected<std::size_t, int> read(int fd, void* buffer, std::size_t size) = 0;
+    // pread(2): reads at `offset` without moving the file position; may be
+    // called from several threads at once.
+    virtual std::expected<std::size_t, int> pread(int fd, void* buffer, std::size_t size,
+                                                  off_t offset);
     virtual std::expected<std::size_t, int> write(int fd, const void* data, std::size_t size) = 0;
     virtual int fsync(int fd) = 0;
     virtual int fchmod(int fd, mode_t mode) = 0;
     virtual int close(int fd) = 0;
+    // Closes a descriptor whose close may take long (the last hold on a
+    // large file that was replaced, whose storage the close frees) without
+    // waiting for it, where the implementation can; here: at once.
+    virtual void close_without_waiting(int fd) { close(fd); }
     virtual int fstat(int fd, struct stat& out) = 0;
     // lstat(2): a symbolic link is described, not followed.
     virtual int lstat(const std::string& path, struct stat& out) = 0;

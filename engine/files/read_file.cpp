@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/huge_pages.h"
 #include "engine/files/file_access_block.h"
+#include "engine/json_format/worker_threads.h"
 
 namespace calvix::engine {
 
@@ -17,10 +22,51 @@ std::string system_failure(std::string_view path, int error) {
     return std::string(path) + ": " + system_error_text(error);
 }
 
+constexpr unsigned kMaxReadThreads = 8;
+
+// Reads the first `size` bytes of the file into `out`, in pieces on several
+// threads. Gives `size`; 0 when a piece met the end of the file first (the
+// file shrank) or no thread could be had, so the caller reads it again in
+// one pass; or the error of the first piece that failed.
+std::expected<std::size_t, int> read_in_pieces(FileSystem& fs, int fd, char* out, std::size_t size,
+                                               std::size_t split_from) {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReadThreads);
+    const std::size_t least = std::max<std::size_t>(split_from / 4, 1);
+    const std::size_t pieces = std::clamp<std::size_t>(size / least, 1, std::size_t{threads} * 2);
+    std::vector<int> errors(pieces, 0);
+    std::vector<std::uint8_t> ended(pieces, 0);
+    try {
+        run_indexed_work(pieces, threads, [&](std::size_t i) {
+            const std::size_t end = size * (i + 1) / pieces;
+            for (std::size_t at = size * i / pieces; at < end;) {
+                const auto n = fs.pread(fd, out + at, end - at, static_cast<off_t>(at));
+                if (!n && n.error() == EINTR) continue;
+                if (!n) {
+                    errors[i] = n.error();
+                    return;
+                }
+                if (*n == 0) {
+                    ended[i] = 1;
+                    return;
+                }
+                at += *n;
+            }
+        });
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    for (const int error : errors)
+        if (error != 0) return std::unexpected(error);
+    for (const std::uint8_t e : ended)
+        if (e != 0) return 0;
+    return size;
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> read_file_checked(std::string_view path, FileSystem& fs,
-                                                          std::size_t max_bytes) {
+                                                          std::size_t max_bytes,
+                                                          std::size_t split_from) {
     if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(path));
     const std::string name(path);
     const auto fd = fs.open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
@@ -47,9 +93,16 @@ std::expected<std::string, std::string> read_file_checked(std::string_view path,
     };
     grow(std::min(cap, std::max<std::size_t>(claimed, 4096) + 1));
     std::size_t filled = 0;
+    if (claimed >= split_from && claimed <= max_bytes) {
+        const auto read = read_in_pieces(fs, *fd, bytes.data(), claimed, split_from);
+        if (!read) return std::unexpected(system_failure(path, read.error()));
+        filled = *read;
+    }
+    // On to the end of the file, which may lie past the size it claimed.
     while (filled < cap) {
         if (filled == bytes.size()) grow(std::min(cap, bytes.size() * 2));
-        const auto n = fs.read(*fd, bytes.data() + filled, bytes.size() - filled);
+        const auto n =
+            fs.pread(*fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
         if (!n) {
             if (n.error() == EINTR) continue;
             return std::unexpected(system_failure(path, n.error()));

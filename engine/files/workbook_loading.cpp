@@ -2,13 +2,16 @@
 #include "engine/files/workbook_loading.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
+#include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "engine/files/file_format.h"
 #include "engine/files/sniff.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "engine/helpers/sheet_walks.h"
 #include "engine/json_format/workbook_loader.h"
 #include "engine/macros/macro_storage.h"
 #include "engine/row_heights/row_auto_height.h"
@@ -46,6 +49,18 @@ std::expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
     return loaded;
 }
 
+// Whether a cell lies below the grid's last row or right of its last column.
+// Looks only there: each row's cells are ordered by column, so the walk
+// skips to the columns past the grid instead of visiting every cell.
+bool holds_cells_outside_grid(const model::CellStore& cells) {
+    constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max();
+    bool found = false;
+    const auto note = [&found](const model::CellRun& run) { found = found || run.size() > 0; };
+    cells.for_each_run(RangeRef{{kLastRow + 1, 0}, {kFar, kFar}}, note);
+    if (!found) cells.for_each_run(RangeRef{{0, kLastCol + 1}, {kLastRow, kFar}}, note);
+    return found;
+}
+
 std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
                                                      std::string_view bytes) {
     auto book = load_json_workbook(bytes);
@@ -54,9 +69,7 @@ std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
     std::uint64_t dropped = 0;
     for (std::size_t i = 0; i < loaded.workbook.sheets.size(); ++i) {
         // Only sheets holding such cells are copied.
-        const model::CellStore& cells = loaded.workbook.sheet(i).cells;
-        const std::optional<RangeRef> extent = cells.extent();
-        if (extent && extent->end.on_grid()) continue;
+        if (!holds_cells_outside_grid(loaded.workbook.sheet(i).cells)) continue;
         dropped += loaded.workbook.sheet_mut(i).cells.drop_outside_grid();
     }
     if (dropped > 0)
@@ -138,18 +151,44 @@ void name_sheet_after_file(model::Workbook& workbook, std::string_view source) {
     workbook.sheet_mut(0).name = std::move(name);
 }
 
+namespace {
+
+// The rows of the sheet holding a cell whose style needs measuring,
+// ascending. Only they can change: re-measuring a row without such a cell
+// clears its stored height, which the pass then writes back.
+std::vector<std::uint32_t> rows_to_measure(const model::Sheet& sheet,
+                                           const model::StyleTable& styles) {
+    // One flag per style index; an index past the list reads as `get` reads it.
+    std::vector<std::uint8_t> measured(styles.styles.size());
+    bool any = false;
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        measured[i] = style_needs_measuring(styles.styles[i]);
+        any = any || measured[i];
+    }
+    const auto beyond = static_cast<std::uint32_t>(measured.size());
+    const bool beyond_measured = style_needs_measuring(styles.get(beyond));
+    std::vector<std::uint32_t> rows;
+    if (!any && !beyond_measured) return rows;
+    const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+    sheet.cells.for_each_run(grid, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const std::uint32_t style = run.cell(i).style;
+            if (!(style < beyond ? measured[style] != 0 : beyond_measured)) continue;
+            const std::uint32_t row = run.row(i);
+            if (rows.empty() || rows.back() != row) rows.push_back(row);
+        }
+    });
+    return rows;
+}
+
+}  // namespace
+
 void fit_loaded_row_heights(model::Workbook& workbook) {
     // Heights are kept in pixels at 96 per inch: half a point is 2/3 pixel.
     constexpr float kHalfPoint = 0.5f * 96.0f / 72.0f;
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-        std::vector<std::uint32_t> rows;
-        {
-            const model::Sheet& sheet = workbook.sheet(s);
-            if (const std::optional<RangeRef> extent = sheet.cells.extent()) {
-                for (const auto& stored : sheet.cells.range_iter(*extent))
-                    if (rows.empty() || rows.back() != stored.row) rows.push_back(stored.row);
-            }
-        }
+        const std::vector<std::uint32_t> rows =
+            rows_to_measure(workbook.sheet(s), *workbook.styles);
         for (const std::uint32_t row : rows) {
             std::optional<float> stored;
             {

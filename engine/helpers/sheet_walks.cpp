@@ -51,12 +51,14 @@ std::vector<RangeRef> merges_on_row(std::span<const RangeRef> merges, std::uint3
     return out;
 }
 
+bool style_needs_measuring(const model::Style& style) noexcept {
+    return !(style.font.size <= 11.0f) || style.align.wrap;
+}
+
 bool row_needs_measuring(const model::Sheet& sheet, std::uint32_t row,
                          const model::StyleTable& styles) {
-    for (const model::RowCell& c : sheet.cells.row_range(row, 0, kLastCol)) {
-        const model::Style& style = styles.get(c.cell.style);
-        if (!(style.font.size <= 11.0f) || style.align.wrap) return true;
-    }
+    for (const model::RowCell& c : sheet.cells.row_range(row, 0, kLastCol))
+        if (style_needs_measuring(styles.get(c.cell.style))) return true;
     return false;
 }
 

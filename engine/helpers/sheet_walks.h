@@ -55,8 +55,12 @@ std::vector<RangeRef> ranges_intersecting(std::span<const RangeRef> ranges, cons
 // order.
 std::vector<RangeRef> merges_on_row(std::span<const RangeRef> merges, std::uint32_t row);
 
-// True when a stored cell of the row has a font above 11 points (a size that
-// is not a number counts as above) or wraps its text.
+// True when cells of this style make their row's height depend on them: a
+// font above 11 points (a size that is not a number counts as above) or
+// wrapped text.
+bool style_needs_measuring(const model::Style& style) noexcept;
+
+// True when a stored cell of the row has a style that needs measuring.
 bool row_needs_measuring(const model::Sheet& sheet, std::uint32_t row,
                          const model::StyleTable& styles);
 

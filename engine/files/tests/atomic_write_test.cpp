@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "engine/files/faulty_file_system.h"
 #include "engine/files/file_access_block.h"
@@ -96,6 +98,53 @@ TEST(AtomicWrite, EveryFailingStepLeavesTheTarget) {
         EXPECT_EQ(result.error(), dir.target + ": " + system_error_text(c.error));
         dir.expect_untouched();
     }
+}
+
+std::size_t open_descriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// Replacing a file holds it across the rename (so freeing its storage need
+// not be waited for): the hold never fails a save and is always let go.
+TEST(AtomicWrite, ReplacingLetsGoOfTheOldFile) {
+    struct Case {
+        const char* what;
+        std::optional<Call> call;
+        int error;
+        std::uint32_t nth;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"replaced", std::nullopt, 0, 1, true},
+        {"no hold to be had", Call::Open, EMFILE, 2, true},
+        {"rename fails", Call::Rename, EXDEV, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder dir;
+        const std::size_t before = open_descriptors();
+        FaultyFileSystem fs;
+        if (c.call) fs.fail(*c.call, c.error, c.nth);
+        EXPECT_EQ(write_file_atomically(dir.target, "new", fs).has_value(), c.saved);
+        EXPECT_EQ(open_descriptors(), before);
+        if (c.saved) {
+            EXPECT_EQ(read_whole(dir.target), "new");
+            EXPECT_EQ(mode_of(dir.target), 0640u);
+        } else {
+            dir.expect_untouched();
+        }
+    }
+    // The system's seam lets go on a thread of its own.
+    SaveFolder dir;
+    const std::size_t before = open_descriptors();
+    ASSERT_TRUE(write_file_atomically(dir.target, "new"));
+    EXPECT_EQ(read_whole(dir.target), "new");
+    for (int i = 0; i < 500 && open_descriptors() != before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(open_descriptors(), before);
 }
 
 TEST(AtomicWrite, StaleTemporaryFileFailsOnceThenIsGone) {

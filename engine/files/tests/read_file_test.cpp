@@ -74,6 +74,67 @@ TEST(ReadFile, ReadErrorNamesThePathAndCloses) {
     EXPECT_EQ(read_file_checked(path, fs).error(), path + ": " + system_error_text(EIO));
 }
 
+// The real file system, but a file claims `delta` bytes more than it holds
+// (a negative delta: fewer), as a file that shrinks or grows while it is
+// read does.
+class ClaimingFileSystem final : public FileSystem {
+  public:
+    explicit ClaimingFileSystem(off_t delta) : delta_(delta) {}
+    std::expected<int, int> open(const std::string& p, int f, mode_t m) override {
+        return real_.open(p, f, m);
+    }
+    std::expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
+        return real_.read(fd, b, n);
+    }
+    std::expected<std::size_t, int> write(int fd, const void* d, std::size_t n) override {
+        return real_.write(fd, d, n);
+    }
+    int fsync(int fd) override { return real_.fsync(fd); }
+    int fchmod(int fd, mode_t m) override { return real_.fchmod(fd, m); }
+    int close(int fd) override { return real_.close(fd); }
+    int fstat(int fd, struct stat& s) override {
+        const int e = real_.fstat(fd, s);
+        s.st_size += delta_;
+        return e;
+    }
+    int lstat(const std::string& p, struct stat& s) override { return real_.lstat(p, s); }
+    int rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
+    int unlink(const std::string& p) override { return real_.unlink(p); }
+    std::expected<std::string, int> real_path(const std::string& p) override {
+        return real_.real_path(p);
+    }
+
+  private:
+    FileSystem& real_ = posix_file_system();
+    off_t delta_;
+};
+
+TEST(ReadFile, LargeFileReadInPiecesGivesTheSameBytes) {
+    TempFolder dir;
+    const std::string path = dir.file("large.json");
+    std::string bytes(100'003, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
+    write_whole(path, bytes);
+    constexpr std::size_t kSplit = 4096;  // pieces of about a kilobyte
+    for (const off_t delta : {off_t{0}, off_t{-5000}, off_t{+5000}, off_t{-100'003}}) {
+        ClaimingFileSystem fs(delta);
+        EXPECT_EQ(read_file_checked(path, fs, kMaxReadFileBytes, kSplit), bytes)
+            << "claimed " << delta << " bytes off";
+    }
+    // Past the bound once the pieces are read: the bound counts the bytes read.
+    ClaimingFileSystem fewer(-5000);
+    EXPECT_EQ(read_file_checked(path, fewer, bytes.size() - 1, kSplit).error(),
+              "files larger than 2 GB aren't supported");
+    // A piece that fails fails the read, naming the path.
+    for (const std::uint32_t nth : {1u, 3u}) {
+        FaultyFileSystem fs;
+        fs.fail(FaultyFileSystem::Call::Read, EIO, nth);
+        EXPECT_EQ(read_file_checked(path, fs, kMaxReadFileBytes, kSplit).error(),
+                  path + ": " + system_error_text(EIO))
+            << nth;
+    }
+}
+
 TEST(ReadFile, BlockedWhileScriptsRun) {
     TempFolder dir;
     const std::string path = dir.file("f");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "core/limits.h"
 #include "engine/files/workbook_encoding.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/row_heights/row_auto_height.h"
@@ -61,6 +64,37 @@ TEST(LoadWorkbookBytes, JsonWorkbook) {
     EXPECT_EQ(bad.error().rfind("not a Tessary JSON workbook: ", 0), 0u);
 }
 
+TEST(LoadWorkbookBytes, CellsOutsideTheGridAreDroppedWithANote) {
+    constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max();
+    struct Case {
+        std::vector<CellRef> cells;
+        std::uint64_t dropped;
+    };
+    const Case cases[] = {
+        {{{kLastRow, kLastCol}, {0, 0}}, 0},
+        {{{kLastRow + 1, 0}, {kLastRow, kLastCol}}, 1},
+        {{{7, kLastCol + 1}, {7, 2}}, 1},
+        {{{0, kLastCol + 1}, {kLastRow + 1, kLastCol + 1}, {kFar, kFar}}, 3},
+    };
+    for (const Case& c : cases) {
+        model::Workbook book;
+        ASSERT_TRUE(book.add_sheet("Inside"));
+        ASSERT_TRUE(book.sheet_mut(1).set_value(3, 3, Value::number(1)));
+        for (const CellRef& at : c.cells)
+            book.sheet_mut(0).cells.set(at.row, at.col, model::Cell{Value::number(2), {}, 0});
+        auto loaded = load_workbook_bytes("b.json", json_of(book), false);
+        ASSERT_TRUE(loaded) << loaded.error();
+        const std::vector<std::string> notes =
+            c.dropped == 0 ? std::vector<std::string>{}
+                           : std::vector<std::string>{
+                                 "b.json: " + std::to_string(c.dropped) +
+                                 " cells outside the 1,048,576 \u00D7 16,384 grid were dropped"};
+        EXPECT_EQ(loaded->notes, notes);
+        EXPECT_EQ(loaded->workbook.sheet(0).cells.len(), c.cells.size() - c.dropped);
+        EXPECT_EQ(loaded->workbook.sheet(1).cells.len(), 1u);
+    }
+}
+
 TEST(NameSheetAfterFile, Cases) {
     struct Case {
         std::string_view source;
@@ -103,6 +137,84 @@ TEST(FitLoadedRowHeights, RaisesButNeverLowersByMoreThanHalfAPoint) {
     EXPECT_EQ(rows.at(2).size, line + 5);
     EXPECT_EQ(rows.at(3).size, 30.0f);
     EXPECT_EQ(rows.at(7).size, 33.0f);
+}
+
+// Every row holding a cell re-measured one by one, a stored height kept
+// unless the row grew: what the pass must give, however it finds its rows.
+model::LineMap rows_measured_one_by_one(model::Workbook book) {
+    constexpr float kHalfPoint = 0.5f * 96.0f / 72.0f;
+    std::vector<std::uint32_t> rows;
+    for (const auto& stored : book.sheet(0).cells.range_iter(*book.sheet(0).cells.extent()))
+        if (rows.empty() || rows.back() != stored.row) rows.push_back(stored.row);
+    for (const std::uint32_t row : rows) {
+        const model::LineMap& before = *book.sheet(0).rows;
+        const std::optional<float> stored =
+            before.contains(row) ? before.at(row).size : std::nullopt;
+        update_row_auto_height(book, 0, row);
+        const model::LineMap& after = *book.sheet(0).rows;
+        const std::optional<float> now = after.contains(row) ? after.at(row).size : std::nullopt;
+        if (stored && (!now || *stored > *now + kHalfPoint))
+            book.sheet_mut(0).rows.write()[row].size = stored;
+    }
+    return *book.sheet(0).rows;
+}
+
+TEST(FitLoadedRowHeights, RowsWithoutLargeOrWrappedTextKeepWhatTheyStore) {
+    model::Style big;
+    big.font.size = 16.0f;
+    model::Style wrap;
+    wrap.align.wrap = true;
+    model::Style small;
+    small.font.size = 9.0f;
+    struct Case {
+        const char* name;
+        bool big_first;  // style 0 itself has the large font
+    };
+    for (const Case c : {Case{"default style 0", false}, Case{"large style 0", true}}) {
+        model::Workbook book;
+        if (c.big_first) book.styles.write().styles[0] = big;
+        const std::uint32_t b = book.styles.write().intern(big);
+        const std::uint32_t w = book.styles.write().intern(wrap);
+        const std::uint32_t s = book.styles.write().intern(small);
+        const std::uint32_t past_end = 99;  // reads as style 0
+        model::Sheet& sheet = book.sheet_mut(0);
+        const auto put = [&](std::uint32_t row, std::uint32_t col, std::uint32_t style,
+                             Value value) {
+            ASSERT_TRUE(sheet.set_cell(row, col, model::Cell{std::move(value), {}, style}));
+        };
+        put(0, 0, 0, Value::number(1));
+        put(1, 2, s, Value::number(2));
+        put(1, 3, b, Value());  // a blank cell with a large font counts
+        put(2, 0, w, Value::text_from_str("several words that wrap in a narrow column"));
+        put(3, 1, past_end, Value::number(3));
+        put(4, 0, s, Value::number(4));
+        put(5, 0, b, Value::number(5));
+        put(6, 0, 0, Value::number(6));
+        sheet.cols.write()[0].size = 20.0f;
+        model::LineMap& rows = sheet.rows.write();
+        model::LineInfo grouped;
+        grouped.size = 31.0f;
+        grouped.hidden = true;
+        grouped.outline = 2;
+        rows[0] = grouped;
+        rows[1].size = 12.0f;
+        rows[3].size = 25.0f;
+        rows[4].size = 40.0f;
+        rows[4].style = s;
+        rows[5].size = 10.0f;
+        rows[5].custom = true;
+        rows[6].size = 19.5f;
+        const model::LineMap expected = rows_measured_one_by_one(book);
+        ASSERT_NE(expected, *book.sheet(0).rows) << c.name;  // something to measure
+        fit_loaded_row_heights(book);
+        EXPECT_EQ(*book.sheet(0).rows, expected) << c.name;
+        // The rows without a large or wrapped cell kept their entries whole.
+        if (!c.big_first) {
+            EXPECT_EQ(book.sheet(0).rows->at(0), grouped);
+            EXPECT_EQ(book.sheet(0).rows->at(6).size, 19.5f);
+        }
+        EXPECT_GT(book.sheet(0).rows->at(2).size.value_or(0), 40.0f) << c.name;
+    }
 }
 
 TEST(EncodeWorkbook, FormatsAndRefusals) {
