@@ -56,8 +56,8 @@ ControlOutcome run_cell_get(MethodCall& call) {
     if (!app.control_style_texts) app.control_style_texts = std::make_shared<StyleTexts>();
     mcp::ReplyText out;
     StyleTexts& styles = *app.control_style_texts;
-    const engine::CommandHandler body = [&out, &styles](engine::Engine& engine,
-                                                        const Json& params) -> engine::CommandResult {
+    const engine::CommandHandler body =
+        [&out, &styles](engine::Engine& engine, const Json& params) -> engine::CommandResult {
         CellRecordText record(out, styles);
         if (auto written = engine::write_cell_record(engine, params, record); !written)
             return std::unexpected(written.error());

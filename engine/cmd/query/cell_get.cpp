@@ -58,7 +58,7 @@ std::optional<RangeRef> merge_of(const model::Sheet& sheet, CellRef cell) {
 }  // namespace
 
 std::expected<void, CommandError> write_cell_record(const Engine& engine, const Json& params,
-                                                   CellRecordWriter& out) {
+                                                    CellRecordWriter& out) {
     const auto target = query_target(engine, params);
     if (!target) return std::unexpected(target.error());
     const auto given = cell_arg(engine, params, "cell", target->index);
