@@ -22,7 +22,6 @@
 
 #include "bench/live_heap.h"
 #include "engine/engine.h"
-#include "mcp/control_json.h"
 #include "ui/app/app.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/control_server.h"
@@ -46,9 +45,7 @@ void BM_ControlRequest(benchmark::State& state) {
         auto& request = std::get<ParsedRequest>(outcome);
         ControlOutcome served =
             handle_control_request(app, request.method, request.params, context);
-        Json& reply = std::get<Json>(served);
-        reply["id"] = std::move(request.id);
-        std::string text = mcp::serialise_reply(reply);
+        std::string text = reply_line(reply_of(std::move(served)), std::move(request.id));
         benchmark::DoNotOptimize(text);
     }
     state.SetItemsProcessed(state.iterations());

@@ -143,8 +143,11 @@ bool command_allowed_while_held(std::string_view id, bool query) noexcept {
            kAllowedWhileHeld.end();
 }
 
-CommandResult run_command(Engine& engine, std::string_view id, Json params,
-                          const CommandRegistry& registry) {
+namespace {
+
+// `body` null runs the command's own handler.
+CommandResult run_with(Engine& engine, std::string_view id, Json params,
+                       const CommandRegistry& registry, const CommandHandler* body) {
     const CommandDef* def = registry.find(id);
     if (!def) return std::unexpected(CommandError::unknown_command(id));
     if (def->enabled) {
@@ -191,7 +194,7 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
     std::optional<CommandResult> outcome;
     std::string panic;
     try {
-        outcome = def->run(engine, params);
+        outcome = body ? (*body)(engine, params) : def->run(engine, params);
     } catch (const std::exception& e) {
         panic = e.what();
     } catch (...) {
@@ -226,6 +229,18 @@ CommandResult run_command(Engine& engine, std::string_view id, Json params,
     finish_undo(engine, run.start, def->label, def->undoable);
     // Moved, not copied: a query's result can be a large tree.
     return std::move(result);
+}
+
+}  // namespace
+
+CommandResult run_command(Engine& engine, std::string_view id, Json params,
+                          const CommandRegistry& registry) {
+    return run_with(engine, id, std::move(params), registry, nullptr);
+}
+
+CommandResult run_command_with(Engine& engine, std::string_view id, Json params,
+                               const CommandHandler& body, const CommandRegistry& registry) {
+    return run_with(engine, id, std::move(params), registry, &body);
 }
 
 std::expected<Json, std::string> run_command_text(Engine& engine, std::string_view id, Json params,

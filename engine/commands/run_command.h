@@ -20,6 +20,14 @@ class Engine;
 CommandResult run_command(Engine& engine, std::string_view id, nlohmann::json params,
                           const CommandRegistry& registry = command_registry());
 
+// run_command with `body` in place of the command's own handler: every gate
+// and every step before and after the handler stays. For callers that want
+// what a query found in another form than its JSON result (the body hands
+// that over by its own means and returns a small result or none).
+CommandResult run_command_with(Engine& engine, std::string_view id, nlohmann::json params,
+                               const CommandHandler& body,
+                               const CommandRegistry& registry = command_registry());
+
 // run_command with an error turned into its display text.
 std::expected<nlohmann::json, std::string> run_command_text(
     Engine& engine, std::string_view id, nlohmann::json params,

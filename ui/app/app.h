@@ -43,6 +43,10 @@ class WindowSurface;
 // A screenshot request of the control channel (its record is the channel's).
 struct PendingScreenshot;
 class App;
+namespace control {
+// The control channel's memory of style texts (the channel's own record).
+class StyleTexts;
+}  // namespace control
 
 // The control channel's steps in a frame; absent while there is no channel.
 struct ControlHooks {
@@ -195,6 +199,8 @@ class App : public WindowUiState {
 
     std::vector<std::shared_ptr<PendingScreenshot>> pending_screenshots;
     ControlHooks control;
+    // Made by the first "cell.get" the channel serves.
+    std::shared_ptr<control::StyleTexts> control_style_texts;
     MainPanels panels;
 
     // The task pane shown beside the grid, by name ("comments" …); none.

@@ -35,7 +35,9 @@ ControlOutcome handle_control_request(App& app, std::string_view method, const J
     MethodCall call{app, params, context};
     const MethodRow* row = find_method(method);
     ControlOutcome outcome = row ? row->run(call) : fallback(call, method);
-    if (call.repaint && std::holds_alternative<Json>(outcome)) context.repaint().request();
+    if (call.repaint && !std::holds_alternative<ScreenshotAsk>(outcome)) {
+        context.repaint().request();
+    }
     return outcome;
 }
 

@@ -28,12 +28,11 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
     while (auto request = side.requests.try_receive()) {
         if (!request->state->try_start()) continue;  // its connection gave up
         ControlOutcome outcome = perform(app, *request, context);
-        if (auto* reply = std::get_if<Json>(&outcome)) {
-            request->reply.send(std::move(*reply));
-        } else {
-            auto& ask = std::get<ScreenshotAsk>(outcome);
+        if (auto* ask = std::get_if<ScreenshotAsk>(&outcome)) {
             admit_screenshot(app, context, side.screenshot_serial, std::move(request->reply),
-                             std::move(ask.path));
+                             std::move(ask->path));
+        } else {
+            request->reply.send(reply_of(std::move(outcome)));
         }
     }
     if (!app.queued_input.empty()) context.repaint().request();

@@ -65,8 +65,17 @@ Json control_reply(MethodResult result) {
     return control_error_reply(result.error());
 }
 
-MethodResult run_control_method(App& app, std::string_view id, const Json& params,
-                                MethodMode mode) {
+ControlReply reply_of(ControlOutcome outcome) {
+    if (auto* value = std::get_if<Json>(&outcome)) return std::move(*value);
+    if (auto* written = std::get_if<WrittenResult>(&outcome)) return std::move(*written);
+    return control_error_reply("internal error: a screenshot is answered by its queue");
+}
+
+namespace {
+
+// `body` null runs the command's own handler.
+MethodResult run_method(App& app, std::string_view id, const Json& params, MethodMode mode,
+                        const engine::CommandHandler* body) {
     Json copy = params;
     engine::WindowTarget target;
     if (!engine::is_window_command(id)) {
@@ -81,9 +90,23 @@ MethodResult run_control_method(App& app, std::string_view id, const Json& param
     if (mode == MethodMode::Command) return run_control_command(app, target, id, std::move(copy));
     const auto retarget = activate_target(app, target);
     if (!retarget) return std::unexpected(retarget.error());
-    auto result = engine::run_command_text(*app.engine, id, std::move(copy));
+    auto result = body ? engine::run_command_with(*app.engine, id, std::move(copy), *body)
+                       : engine::run_command(*app.engine, id, std::move(copy));
     restore(app, *retarget);
-    return result;
+    if (!result) return std::unexpected(result.error().text());
+    return std::move(*result);
+}
+
+}  // namespace
+
+MethodResult run_control_method(App& app, std::string_view id, const Json& params,
+                                MethodMode mode) {
+    return run_method(app, id, params, mode, nullptr);
+}
+
+MethodResult run_control_query_with(App& app, std::string_view id, const Json& params,
+                                    const engine::CommandHandler& body) {
+    return run_method(app, id, params, MethodMode::Query, &body);
 }
 
 MethodResult run_control_command(App& app, engine::WindowTarget target, std::string_view id,

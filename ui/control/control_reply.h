@@ -13,7 +13,9 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/commands/command_def.h"
 #include "engine/engine.h"
+#include "ui/control/reply_line.h"
 
 namespace calvix::ui {
 class App;
@@ -28,8 +30,13 @@ using MethodResult = std::expected<Json, std::string>;
 struct ScreenshotAsk {
     std::optional<std::string> path;
 };
-// What handle_control_request gives: a finished reply, or a screenshot ask.
-using ControlOutcome = std::variant<Json, ScreenshotAsk>;
+// What handle_control_request gives: a finished reply (a JSON value, or an
+// ok reply whose result is written already), or a screenshot ask.
+using ControlOutcome = std::variant<Json, WrittenResult, ScreenshotAsk>;
+
+// The reply of a finished outcome; a screenshot ask, which only the
+// screenshot queue answers, gives an internal error reply.
+ControlReply reply_of(ControlOutcome outcome);
 
 // {"ok": true, "result": value}
 Json control_ok_reply(Json value);
@@ -45,6 +52,11 @@ enum class MethodMode { Query, Command };
 // commands, "window" or "doc" in `params` target a window or workbook and are
 // removed before the command sees the params.
 MethodResult run_control_method(App& app, std::string_view id, const Json& params, MethodMode mode);
+
+// run_control_method in query mode with `body` in place of the query's own
+// handler (see engine::run_command_with).
+MethodResult run_control_query_with(App& app, std::string_view id, const Json& params,
+                                    const engine::CommandHandler& body);
 
 // Makes the target's window active, runs the command through the App's
 // command road and puts the previously active window back.

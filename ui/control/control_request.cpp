@@ -12,7 +12,7 @@ namespace detail {
 struct ReplySlot {
     std::mutex mutex;
     std::condition_variable ready;
-    std::optional<nlohmann::json> value;
+    std::optional<ControlReply> value;
     bool closed = false;         // a reply came, or the sender went without one
     bool receiver_gone = false;  // nobody listens: a late reply is dropped
 };
@@ -33,7 +33,7 @@ ReplySender& ReplySender::operator=(ReplySender&& other) noexcept {
     return *this;
 }
 
-bool ReplySender::send(nlohmann::json reply) {
+bool ReplySender::send(ControlReply reply) {
     if (!slot_) return false;
     const auto slot = std::move(slot_);
     {
@@ -64,12 +64,12 @@ ReplyReceiver& ReplyReceiver::operator=(ReplyReceiver&& other) noexcept {
     return *this;
 }
 
-std::optional<nlohmann::json> ReplyReceiver::wait_for(std::chrono::milliseconds timeout) {
+std::optional<ControlReply> ReplyReceiver::wait_for(std::chrono::milliseconds timeout) {
     if (!slot_) return std::nullopt;
     std::unique_lock lock(slot_->mutex);
     slot_->ready.wait_for(lock, timeout, [&] { return slot_->closed; });
     if (!slot_->value) return std::nullopt;
-    std::optional<nlohmann::json> out = std::move(slot_->value);
+    std::optional<ControlReply> out = std::move(slot_->value);
     slot_->value.reset();
     return out;
 }

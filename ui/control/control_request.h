@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/control/reply_line.h"
+
 namespace calvix::ui::control {
 
 enum class ControlRequestState : std::uint8_t { Queued = 0, Started = 1, Abandoned = 2 };
@@ -59,7 +61,7 @@ class ReplySender {
 
     // Sends the reply and closes the channel; false (the value dropped) when
     // the waiter has gone or a reply was sent before. Never blocks for long.
-    bool send(nlohmann::json reply);
+    bool send(ControlReply reply);
     // Closes the channel without a reply.
     void close() noexcept;
     bool is_open() const noexcept { return slot_ != nullptr; }
@@ -81,7 +83,7 @@ class ReplyReceiver {
     ~ReplyReceiver() { release(); }
 
     // The reply, or none when `timeout` passed or the sender closed unsent.
-    std::optional<nlohmann::json> wait_for(std::chrono::milliseconds timeout);
+    std::optional<ControlReply> wait_for(std::chrono::milliseconds timeout);
 
   private:
     void release() noexcept;

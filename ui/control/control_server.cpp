@@ -155,7 +155,7 @@ bool authenticate(int fd, LineReader& reader, ServerShared& shared) {
 
 // Sends one request to the UI thread and waits for its reply; none when the
 // UI has ended (the connection then closes without a reply).
-std::optional<nlohmann::json> perform(ServerShared& shared, ParsedRequest& request) {
+std::optional<ControlReply> perform(ServerShared& shared, ParsedRequest& request) {
     ReplyChannel reply = make_reply_channel();
     auto state = std::make_shared<RequestStateCell>();
     if (!shared.requests.send(ControlRequest{std::move(request.method), std::move(request.params),
@@ -207,8 +207,7 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
         nlohmann::json id = std::move(request.id);
         auto reply = perform(shared, request);
         if (!reply) return;
-        if (reply->is_object()) (*reply)["id"] = std::move(id);
-        if (!write_all(fd, mcp::serialise_reply(*reply))) return;
+        if (!write_all(fd, reply_line(std::move(*reply), std::move(id)))) return;
         if (last) return;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/commands/command_infos.h"
 #include "engine/commands/command_registry.h"
 #include "ui/app/app.h"
+#include "ui/control/cell_get_reply.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/method_params.h"
 #include "ui/toolkit/context.h"
@@ -193,7 +194,7 @@ constexpr MethodRow kRows[] = {
     {"command", run_command_method},
     {"engine.execute", run_command_method},
     {"ui.menu.invoke", run_command_method},
-    {"cell.get", run_query<"cell.get">},
+    {"cell.get", run_cell_get},
     {"sheet.read", run_query<"sheet.read">},
     {"selection.stats", run_query<"selection.stats">},
     {"document.inspect", run_query<"document.inspect">},

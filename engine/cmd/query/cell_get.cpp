@@ -1,6 +1,7 @@
 // engine/cmd/query/cell_get.cpp — "cell.get": everything about one cell.
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/query/cell_record.h"
 #include "engine/cmd/query/query_handlers.h"
 #include "engine/cmd/query/query_target.h"
 #include "engine/commands/param_readers.h"
@@ -41,22 +42,23 @@ Json entry_at(const Map& map, CellRef cell, ToJson to_json) {
     return it == map.end() ? Json(nullptr) : to_json(it->second);
 }
 
-// The spill range whose formula sits at `cell`, as A1 text; null otherwise.
-Json spill_of(const model::Sheet& sheet, CellRef cell) {
+// The spill range whose formula sits at `cell`.
+std::optional<RangeRef> spill_of(const model::Sheet& sheet, CellRef cell) {
     for (const auto& [range, anchor] : *sheet.spill_ranges)
-        if (anchor == cell) return range.to_a1();
-    return nullptr;
+        if (anchor == cell) return range;
+    return std::nullopt;
 }
 
-Json merge_of(const model::Sheet& sheet, CellRef cell) {
+std::optional<RangeRef> merge_of(const model::Sheet& sheet, CellRef cell) {
     for (const RangeRef& merge : *sheet.merges)
-        if (merge.contains(cell)) return merge.to_a1();
-    return nullptr;
+        if (merge.contains(cell)) return merge;
+    return std::nullopt;
 }
 
 }  // namespace
 
-CommandResult get_cell(Engine& engine, const Json& params) {
+std::expected<void, CommandError> write_cell_record(const Engine& engine, const Json& params,
+                                                    CellRecordWriter& out) {
     const auto target = query_target(engine, params);
     if (!target) return std::unexpected(target.error());
     const auto given = cell_arg(engine, params, "cell", target->index);
@@ -70,32 +72,67 @@ CommandResult get_cell(Engine& engine, const Json& params) {
     const auto picture = sheet->cell_pictures->find(cell);
     const bool has_picture = picture != sheet->cell_pictures->end();
     const Value value = sheet->value_at(row, col);
-    const model::Style& style = book.styles->get(sheet->style_at(row, col));
+    // A cell or range as A1 text; null when there is none.
+    const auto a1_or_null = [&](std::string_view key, const auto& place) {
+        if (place) {
+            out.text(key, place->to_a1());
+        } else {
+            out.null(key);
+        }
+    };
 
-    Json picture_value = nullptr;
+    // Members in key order.
+    out.text("cell", cell.to_a1());
+    out.json("comment", entry_at(*sheet->comments, cell, comment_to_json_value));
+    if (stored && stored->has_formula()) {
+        out.text("formula", "=" + std::string(stored->formula->text.view()));
+    } else {
+        out.null("formula");
+    }
+    out.json("hyperlink", entry_at(*sheet->hyperlinks, cell, hyperlink_to_json_value));
+    out.text("input", stored && !has_picture ? stored->input_text() : std::string());
+    a1_or_null("merge", merge_of(*sheet, cell));
     if (has_picture) {
         const model::CellPicture& p = *picture->second;
-        picture_value = Json{{"alt", p.alt}, {"bytes", p.data.size()}, {"mime", p.mime}};
+        out.json("picture", Json{{"alt", p.alt}, {"bytes", p.data.size()}, {"mime", p.mime}});
+    } else {
+        out.null("picture");
     }
-    const auto anchor = sheet->spill_anchor(row, col);
-    // Members in key order.
-    return SortedMembers()
-        .add("cell", cell.to_a1())
-        .add("comment", entry_at(*sheet->comments, cell, comment_to_json_value))
-        .add("formula", stored && stored->has_formula()
-                            ? Json("=" + std::string(stored->formula->text.view()))
-                            : Json(nullptr))
-        .add("hyperlink", entry_at(*sheet->hyperlinks, cell, hyperlink_to_json_value))
-        .add("input", stored && !has_picture ? stored->input_text() : std::string())
-        .add("merge", merge_of(*sheet, cell))
-        .add("picture", std::move(picture_value))
-        .add("spill", spill_of(*sheet, cell))
-        .add("spilledFrom", anchor ? Json(anchor->to_a1()) : Json(nullptr))
-        .add("style", style_to_json_value(style))
-        .add("text", cell_view_text(book, *sheet, row, col))
-        .add("type", has_picture ? std::string("picture") : std::string(kind_name(value.kind())))
-        .add("value", value_to_json(value))
-        .take();
+    a1_or_null("spill", spill_of(*sheet, cell));
+    a1_or_null("spilledFrom", sheet->spill_anchor(row, col));
+    out.style("style", book.styles->get(sheet->style_at(row, col)));
+    out.text("text", cell_view_text(book, *sheet, row, col));
+    out.text("type", has_picture ? std::string_view("picture") : kind_name(value.kind()));
+    out.json("value", value_to_json(value));
+    return {};
+}
+
+namespace {
+
+// The record as a JSON object, built member by member.
+class CellRecordJson final : public CellRecordWriter {
+  public:
+    void null(std::string_view key) override { members_.add(key, nullptr); }
+    void text(std::string_view key, std::string_view value) override {
+        members_.add(key, std::string(value));
+    }
+    void json(std::string_view key, Json value) override { members_.add(key, std::move(value)); }
+    void style(std::string_view key, const model::Style& style) override {
+        members_.add(key, style_to_json_value(style));
+    }
+    Json take() noexcept { return members_.take(); }
+
+  private:
+    SortedMembers members_;
+};
+
+}  // namespace
+
+CommandResult get_cell(Engine& engine, const Json& params) {
+    CellRecordJson record;
+    if (auto written = write_cell_record(engine, params, record); !written)
+        return std::unexpected(written.error());
+    return record.take();
 }
 
 }  // namespace calvix::engine

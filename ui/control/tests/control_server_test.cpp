@@ -31,7 +31,8 @@ std::string auth_line(std::string_view token, std::string_view id = "1") {
 }
 
 // The UI side: woken by the server's repaint request, it answers every request
-// with {"ok": true, "result": {"method", "params"}} — unless told to hold.
+// with {"ok": true, "result": {"method", "params"}} (method "written": a
+// result written as text already) — unless told to hold.
 class FakeUi {
   public:
     enum class Mode { Answer, Ignore, TakeAndHold };
@@ -74,6 +75,10 @@ class FakeUi {
                 if (!request->state->try_start()) continue;  // abandoned: dropped
                 if (mode_.load() == Mode::TakeAndHold) {
                     held.push_back(std::move(*request));
+                    continue;
+                }
+                if (request->method == "written") {
+                    request->reply.send(WrittenResult(R"({"kept":["text",1.5]})"));
                     continue;
                 }
                 request->reply.send(nlohmann::json{
@@ -129,6 +134,18 @@ TEST_F(ControlServer, RequestsAreAnsweredInOrderWithTheirIds) {
     EXPECT_EQ(c->read_line(), R"({"id":[1],"ok":true,"result":{"method":"y","params":null}})");
     // Nothing more: blank lines are not answered.
     EXPECT_EQ(c->read_line(200ms), std::nullopt);
+}
+
+TEST_F(ControlServer, AWrittenResultGoesOutWithTheRequestsId) {
+    start();
+    auto c = session();
+    c->send(R"({"method":"written","id":{"n":[1,"\u00e9"]}})"
+            "\n"
+            R"({"method":"written"})"
+            "\n");
+    EXPECT_EQ(c->read_line(),
+              "{\"id\":{\"n\":[1,\"\xC3\xA9\"]},\"ok\":true,\"result\":{\"kept\":[\"text\",1.5]}}");
+    EXPECT_EQ(c->read_line(), R"({"id":null,"ok":true,"result":{"kept":["text",1.5]}})");
 }
 
 TEST_F(ControlServer, LastLineWithoutLineFeedIsServed) {

@@ -24,8 +24,8 @@ struct HeadlessApp {
     // The reply of a method that answers at once.
     nlohmann::json call(std::string_view method, nlohmann::json params = nlohmann::json::object()) {
         ControlOutcome outcome = handle_control_request(app, method, params, context);
-        if (const auto* reply = std::get_if<nlohmann::json>(&outcome)) return *reply;
-        return nlohmann::json("screenshot");
+        if (std::holds_alternative<ScreenshotAsk>(outcome)) return nlohmann::json("screenshot");
+        return reply_value(reply_of(std::move(outcome)));
     }
     // The result of a method that must succeed.
     nlohmann::json result(std::string_view method,

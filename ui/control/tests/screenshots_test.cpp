@@ -75,13 +75,20 @@ class Screenshots : public ::testing::Test, public testing::HeadlessApp {
         }
     }
 
+    // The answer `reply` holds now, as a JSON value.
+    static std::optional<Json> answer_now(ReplyReceiver& reply) {
+        auto answer = reply.wait_for(std::chrono::milliseconds(0));
+        if (!answer) return std::nullopt;
+        return reply_value(std::move(*answer));
+    }
+
     // Runs frames until `reply` holds an answer (at most `limit`).
     Json run_until_answered(ReplyReceiver& reply,
                             std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             frame();
-            if (auto answer = reply.wait_for(std::chrono::milliseconds(0))) return *answer;
+            if (auto answer = answer_now(reply)) return *answer;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return Json("no answer");
@@ -177,7 +184,7 @@ TEST_F(Screenshots, AdmissionRefusals) {
     ReplyReceiver second = ask();
     ReplyReceiver third = ask();
     frame();
-    EXPECT_EQ(third.wait_for(std::chrono::milliseconds(0)),
+    EXPECT_EQ(answer_now(third),
               Json({{"error",
                      "screenshot budget exceeded: 402653184 bytes reserved by outstanding "
                      "requests, over the 268435456-byte aggregate limit"},
@@ -193,7 +200,7 @@ TEST_F(Screenshots, AdmissionRefusals) {
     for (int i = 0; i < 4; ++i) waiting.push_back(ask({{"path", "/dev/null/x"}}));
     ReplyReceiver fifth = ask({{"path", "/dev/null/x"}});
     frame();
-    EXPECT_EQ(fifth.wait_for(std::chrono::milliseconds(0)),
+    EXPECT_EQ(answer_now(fifth),
               Json({{"error",
                      "screenshot budget exceeded: 4 requests are already outstanding "
                      "(limit 4)"},
@@ -237,13 +244,13 @@ TEST_F(Screenshots, PollServesInOrderAndDropsAbandonedRequests) {
         ask({{"command", "cell.set"}, {"params", {{"cell", "A2"}, {"value", 2}}}}, "command");
     ReplyReceiver get = ask({{"cell", "A2"}}, "cell.get");
     frame();
-    const auto was_set = set.wait_for(std::chrono::milliseconds(0));
+    const auto was_set = answer_now(set);
     ASSERT_TRUE(was_set);
     EXPECT_EQ((*was_set)["ok"], true);
-    const auto got = get.wait_for(std::chrono::milliseconds(0));
+    const auto got = answer_now(get);
     ASSERT_TRUE(got);
     EXPECT_EQ((*got)["result"]["value"], 2);
-    EXPECT_EQ(abandoned.receiver.wait_for(std::chrono::milliseconds(0)), std::nullopt);
+    EXPECT_EQ(answer_now(abandoned.receiver), std::nullopt);
     EXPECT_EQ(result("cell.get", {{"cell", "A1"}})["value"], nullptr);
 }
 

@@ -1,0 +1,60 @@
+// mcp/reply_text.h — ReplyText: the control channel's writer of JSON text,
+// the one every reply goes through, so that a reply written in parts (a
+// result kept as text, members written one by one) has the very bytes of the
+// same reply written whole from a JSON value.
+//
+// The text is compact; object members come in ascending byte order of their
+// keys (as the JSON library keeps them); non-ASCII goes out as UTF-8, bytes
+// that are not UTF-8 as U+FFFD; a number not finite is null.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+namespace calvix::mcp {
+
+class ReplyText {
+  public:
+    // Writing starts with room for a typical reply made ahead, so that each
+    // byte is a store rather than a call.
+    ReplyText() { text_.resize(2048); }
+
+    // A JSON value.
+    void put_json(const nlohmann::json& value);
+    // A JSON string of these bytes.
+    void put_string(std::string_view text);
+    // Bytes written as they stand: JSON text written before, or punctuation.
+    void put(std::string_view bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    void put(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+
+    // Room for `n` more bytes; the pointer to the first of them.
+    char* room(std::size_t n) {
+        if (used_ + n > text_.size()) grow(n);
+        return text_.data() + used_;
+    }
+    void advance(std::size_t n) noexcept { used_ += n; }
+
+    // The text written; the writer is left empty.
+    std::string take() {
+        text_.resize(used_);
+        used_ = 0;
+        return std::move(text_);
+    }
+
+  private:
+    void grow(std::size_t n);
+
+    std::string text_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace calvix::mcp
