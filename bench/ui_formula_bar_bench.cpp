@@ -57,7 +57,7 @@ void BM_EditFieldFrame(benchmark::State& state) {
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
         show_formula_bar(app, context);
         ImGui::SetCursorScreenPos(ImVec2(100, 300));
-        cell_edit_field(app, context, kCellEditorField, cell_font, false, 1200, 24);
+        cell_edit_field(app, context, ids::kCellEditor, cell_font, false, 1200, 24);
         ImGui::End();
         benchmark::DoNotOptimize(context.end_frame());
         if (!app.cell_edit) state.SkipWithError("the edit ended");

@@ -15,12 +15,13 @@
 #include "ui/app/names.h"
 #include "ui/formula_text/formula_localize.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui {
 
 namespace {
 
-constexpr toolkit::Id kTextField = toolkit::id_of("calvix.formula_bar");
+constexpr toolkit::Id kTextField = ids::kFormulaBar;
 
 struct ActiveCell {
     const engine::Document* document = nullptr;

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui {
 
@@ -80,9 +81,8 @@ void consume_navigation_keys(toolkit::Context& context) {
 }
 
 bool reveal_changed(toolkit::Context& context, toolkit::Id area, std::uint64_t key) {
-    const toolkit::Id id = toolkit::id_with(area, "worksheet_tabs_reveal");
-    const std::optional<std::uint64_t> stored = context.memory().get<std::uint64_t>(id);
-    context.memory().insert<std::uint64_t>(id, key);
+    const std::optional<std::uint64_t> stored =
+        context.memory().exchange<std::uint64_t>(toolkit::id_with(area, ids::kTabsReveal), key);
     return !stored || *stored != key;
 }
 

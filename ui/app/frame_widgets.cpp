@@ -52,7 +52,7 @@ void draw_message_box(App& app, toolkit::Context& context) {
     const std::uint8_t lang = app.ui_state.language;
     const theme::Palette palette = theme::palette(context);
     bool dismissed = false;
-    if (begin_centered(std::string(tr(app.message_box->title, lang)), "calvix.message_box")) {
+    if (begin_centered(std::string(tr(app.message_box->title, lang)), "message_box")) {
         // The badge: "!" in a circle, beside the text column.
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImDrawList& painter = *ImGui::GetWindowDrawList();
@@ -84,7 +84,7 @@ void draw_toast(App& app, toolkit::Context& context) {
     ImGui::SetNextWindowPos(
         ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y - 48),
         ImGuiCond_Always, ImVec2(0.5f, 1.0f));
-    ImGui::Begin("###calvix.toast", nullptr,
+    ImGui::Begin("###toast", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);

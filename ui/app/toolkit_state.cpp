@@ -2,19 +2,17 @@
 #include "ui/app/toolkit_state.h"
 
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui {
 
 namespace {
 
-constexpr toolkit::Id kLanguage = toolkit::id_of("calvix.language");
-constexpr toolkit::Id kRecentColors = toolkit::id_of("calvix.recent_colors");
-
 toolkit::Id palette_id(toolkit::Id area) noexcept {
-    return toolkit::id_with(area, "__color_palette");
+    return toolkit::id_with(area, ids::kColorPalette);
 }
 toolkit::Id more_colors_id(toolkit::Id area) noexcept {
-    return toolkit::id_with(palette_id(area), "more");
+    return toolkit::id_with(palette_id(area), ids::kMoreColors);
 }
 
 // An optional value stored whole: a missing entry reads as none.
@@ -26,21 +24,21 @@ std::optional<T> read_optional(const toolkit::Context& context, toolkit::Id id) 
 }  // namespace
 
 std::uint8_t current_language(const toolkit::Context& context) {
-    return context.memory().get<std::uint8_t>(kLanguage).value_or(0);
+    return context.memory().get<std::uint8_t>(ids::kLanguage).value_or(0);
 }
 
 void set_current_language(toolkit::Context& context, std::uint8_t language) {
-    context.memory().insert<std::uint8_t>(kLanguage, language);
+    context.memory().insert<std::uint8_t>(ids::kLanguage, language);
 }
 
 std::vector<std::string> recent_colors(const toolkit::Context& context) {
     return context.memory()
-        .get<std::vector<std::string>>(kRecentColors)
+        .get<std::vector<std::string>>(ids::kRecentColors)
         .value_or(std::vector<std::string>{});
 }
 
 void set_recent_colors(toolkit::Context& context, std::vector<std::string> colors) {
-    context.memory().insert(kRecentColors, std::move(colors));
+    context.memory().insert(ids::kRecentColors, std::move(colors));
 }
 
 }  // namespace calvix::ui

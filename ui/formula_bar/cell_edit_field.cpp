@@ -23,6 +23,7 @@
 #include "ui/formula_bar/reference_colours.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui {
 
@@ -108,7 +109,7 @@ EditFieldResult cell_edit_field(App& app, toolkit::Context& context, toolkit::Id
     if (!app.cell_edit) return {};
     CellEditor editor = std::move(*app.cell_edit);
     app.cell_edit.reset();
-    const bool in_bar_field = field == kFormulaBarField;
+    const bool in_bar_field = field == ids::kFormulaBar;
     const std::uint8_t language = app.ui_state.language;
 
     // 2–3. The active surface and whether it takes keys in this call.

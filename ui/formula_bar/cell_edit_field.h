@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "ui/app/bar_text.h"
-#include "ui/toolkit/memory.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui {
 
@@ -23,9 +23,6 @@ class App;
 namespace toolkit {
 class Context;
 }
-
-inline constexpr toolkit::Id kFormulaBarField = toolkit::id_of("calvix.formula_bar");
-inline constexpr toolkit::Id kCellEditorField = toolkit::id_of("calvix.cell_editor");
 
 struct EditFieldResult {
     // Rows of the laid-out text; 0 when no edit is in progress.

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "ui/toolkit/memory.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui {
 
@@ -16,9 +16,6 @@ class Context;
 }
 
 inline constexpr toolkit::Id kGridFocus = toolkit::id_of("calvix.grid");
-inline constexpr toolkit::Id kCellEditorFocus = toolkit::id_of("calvix.cell_editor");
-inline constexpr toolkit::Id kFormulaBarFocus = toolkit::id_of("calvix.formula_bar");
-inline constexpr toolkit::Id kTextBoxEditorFocus = toolkit::id_of("calvix.text_box_editor");
 
 enum class FocusOwner : unsigned char { Nobody, Ours, Other };
 

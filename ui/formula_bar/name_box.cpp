@@ -18,12 +18,13 @@
 #include "ui/app/icons.h"
 #include "ui/app/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui {
 
 namespace {
 
-constexpr toolkit::Id kField = toolkit::id_of("calvix.name_box");
+constexpr toolkit::Id kField = ids::kNameBox;
 // The text being typed, from the frame the box gains the keyboard to the
 // frame it loses it.
 constexpr toolkit::Id kEditing = toolkit::id_with(kField, "edit");

@@ -14,6 +14,7 @@
 #include "ui/grid/view_state.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui::grid {
 
@@ -132,7 +133,7 @@ void cell_editor_overlay(App& app, toolkit::Context& context) {
                           (hidden ? ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground : 0));
     ImGui::PushClipRect(clip_min, shown_max, true);
     ImGui::PushStyleColor(ImGuiCol_Text, dark ? IM_COL32_WHITE : IM_COL32_BLACK);
-    cell_edit_field(app, context, kCellEditorField, font, box.multi_line,
+    cell_edit_field(app, context, ids::kCellEditor, font, box.multi_line,
                     std::max(r.width() - 4, 1.0f), std::max(r.height() - 2, 1.0f));
     ImGui::PopStyleColor();
     ImGui::PopClipRect();

@@ -130,6 +130,12 @@ void macro_steps_region(const std::optional<std::string>& condition,
     if (apply_condition_text) apply_condition_text(std::move(text));
 }
 
+void macro_reference_cell(toolkit::Context& context, MacroEditorState& state,
+                          const MacroStepInputs& step, std::string_view name,
+                          std::string_view value) {
+    macro_reference_field(state, context, step, name, value);
+}
+
 void macro_inspector_region(int section, const std::function<void()>& step_params,
                             const std::function<void()>& inputs,
                             const std::function<void()>& outputs) {

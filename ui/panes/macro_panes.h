@@ -1,9 +1,9 @@
 // ui/panes/macro_panes.h — the layout pieces the Macros dialog and the macro
 // step editor place their contents in, and the bodies they hand to the
 // toolkit's containers: the macros list, the editor's regions that may be
-// disabled, its steps region and its inspector region. The contents (step
-// list, command picker, inspector sections, reference fields) belong to the
-// macro editor and come in as callables.
+// disabled, its steps region and its inspector region, and the step list's
+// reference cell. The other contents (step list, command picker, inspector
+// sections) belong to the macro editor and come in as callables.
 #pragma once
 
 #include <imgui.h>
@@ -12,8 +12,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ui/panes/macro_editor_state.h"
+#include "ui/panes/macro_references.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui {
@@ -74,6 +77,13 @@ void macro_editor_left_pane(toolkit::Context& context, float width, float height
 // The step editor's right pane: a scroll area in both directions that fills
 // the pane, holding the inspector body.
 void macro_editor_inspector(toolkit::Context& context, const std::function<void()>& inspector);
+
+// One cell of the step list that holds a reference parameter: the
+// parameter's reference field (`macro_reference_field`), given the cell's
+// inputs as they are.
+void macro_reference_cell(toolkit::Context& context, MacroEditorState& state,
+                          const MacroStepInputs& step, std::string_view name,
+                          std::string_view value);
 
 // A region of the editor: drawn faded and deaf to input while disabled.
 void macro_editor_region(bool disabled, const std::function<void()>& body);

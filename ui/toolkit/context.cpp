@@ -299,7 +299,11 @@ Theme Context::theme() const noexcept {
 
 void Context::set_zoom_factor(float zoom) {
     if (!std::isfinite(zoom)) return;
-    zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+    const float clamped = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (clamped == zoom_) return;
+    zoom_ = clamped;
+    // Every size in points changes with it: the window must be drawn again.
+    repaint_.request();
 }
 
 float Context::pixels_per_point() const noexcept {

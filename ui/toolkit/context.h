@@ -115,6 +115,8 @@ class Context {
     // -- Scale ----------------------------------------------------------------
 
     float zoom_factor() const noexcept { return zoom_; }
+    // Clamped to the toolkit's range; a change asks for a repaint. Each
+    // window's context follows the main one's zoom before its own frame.
     void set_zoom_factor(float zoom);
     // Ctrl+Plus, Ctrl+Minus and Ctrl+0 change the zoom factor while on.
     bool keyboard_zoom() const noexcept { return keyboard_zoom_; }

@@ -60,6 +60,20 @@ class Memory {
         values_[Key{id, typeid(T)}] = std::move(stored);
     }
 
+    // Stores `value` under `id` and gives the value of type T it replaced,
+    // or none, in one exclusive lock: no other writer comes between the read
+    // and the write.
+    template <class T>
+    std::optional<T> exchange(Id id, T value) {
+        auto stored = std::make_shared<T>(std::move(value));
+        std::unique_lock lock(mutex_);
+        std::shared_ptr<void>& slot = values_[Key{id, typeid(T)}];
+        std::optional<T> previous;
+        if (slot) previous = std::move(*static_cast<T*>(slot.get()));
+        slot = std::move(stored);
+        return previous;
+    }
+
     // Removes the value of type T under `id`; true when there was one.
     template <class T>
     bool remove(Id id) {

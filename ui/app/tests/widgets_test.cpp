@@ -149,6 +149,10 @@ TEST(FrameKeys, EnterIsConsumedOnlyWithoutCtrlOrCommand) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], InputEvent(press(Key::Enter, Modifiers{.ctrl = true})));
     EXPECT_FALSE(consume_enter(context));
+    // An auto-repeat gives two presses in one frame: both go.
+    events = {press(Key::Enter), toolkit::TextEvent{"x"}, press(Key::Enter, {}, true)};
+    EXPECT_TRUE(consume_enter(context));
+    EXPECT_EQ(events, (std::vector<InputEvent>{toolkit::TextEvent{"x"}}));
     events.clear();
     EXPECT_FALSE(enter_pressed(context));
     context.end_frame();

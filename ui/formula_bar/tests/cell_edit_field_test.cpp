@@ -9,6 +9,7 @@
 
 #include "ui/app/formula_bar_row.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui::grid::test {
 namespace {
@@ -113,7 +114,7 @@ TEST(CellEditField, NoEditDrawsNothing) {
     f.context.begin_frame({});
     ImGui::Begin("probe");
     const EditFieldResult r =
-        cell_edit_field(f.app, f.context, kCellEditorField, family_font("ui", 13), false, 100, 20);
+        cell_edit_field(f.app, f.context, ids::kCellEditor, family_font("ui", 13), false, 100, 20);
     ImGui::End();
     f.context.end_frame();
     EXPECT_EQ(r.rows, 0u);

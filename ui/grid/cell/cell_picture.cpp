@@ -7,12 +7,12 @@
 
 #include "ui/grid/cell/image_decode.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui::grid {
 
 namespace {
 
-constexpr toolkit::Id kCellPictures = toolkit::id_of("calvix.cell_pictures");
 constexpr float kIconInset = 2;
 
 constexpr DecodeLimits kLimits{kCellPictureMaxSide, kCellPictureMaxPixels, kCellPictureMaxBytes};
@@ -94,7 +94,7 @@ void paint_failed(const CellPainter& painter, const ScreenRect& cell) {
 
 std::shared_ptr<CellPictureCache> cell_picture_cache(toolkit::Context& context) {
     return context.memory().get_or_insert_shared<CellPictureCache>(
-        kCellPictures, [] { return std::make_shared<CellPictureCache>(); });
+        ids::kCellPictures, [] { return std::make_shared<CellPictureCache>(); });
 }
 
 std::optional<const void*> oldest_evictable_picture(const CellPictureCache& cache,

@@ -10,12 +10,12 @@
 
 #include "ui/grid/cell/image_decode.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui::grid {
 
 namespace {
 
-constexpr toolkit::Id kFloatingPictures = toolkit::id_of("calvix.floating_pictures");
 constexpr std::uint32_t kMinClass = 64;
 
 constexpr DecodeLimits kLimits{kPictureMaxSide, kPictureMaxPixels, kPictureDecoderMemory};
@@ -70,7 +70,7 @@ std::size_t PictureTextureKeyHash::operator()(const PictureTextureKey& k) const 
 
 std::shared_ptr<PictureTextureCache> picture_texture_cache(toolkit::Context& context) {
     return context.memory().get_or_insert_shared<PictureTextureCache>(
-        kFloatingPictures, [] { return std::make_shared<PictureTextureCache>(); });
+        ids::kFloatingPictures, [] { return std::make_shared<PictureTextureCache>(); });
 }
 
 std::uint32_t picture_size_class(float points, float pixels_per_point,

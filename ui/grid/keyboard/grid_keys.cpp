@@ -16,6 +16,7 @@
 #include "ui/keymap/key_map.h"
 #include "ui/keytips/ctrl_shortcut.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui {
 
@@ -141,7 +142,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
     const bool idle = !app.cell_edit && !app.text_box_edit;
     KeyboardFocus focus = keyboard_focus(context);
     const bool on_editor =
-        focus.is(kCellEditorFocus) || focus.is(kFormulaBarFocus) || focus.is(kTextBoxEditorFocus);
+        focus.is(ids::kCellEditor) || focus.is(ids::kFormulaBar) || focus.is(ids::kTextBoxEditor);
     if (idle && on_editor) {
         request_keyboard_focus(context, kGridFocus);
         focus = keyboard_focus(context);

@@ -212,6 +212,21 @@ TEST(ToolkitContext, KeyboardZoomChangesTheZoomOnlyWhileOn) {
     EXPECT_EQ(context.zoom_factor(), 1.0f);
 }
 
+TEST(ToolkitContext, AZoomChangeAsksForARepaintAndTheSameZoomDoesNot) {
+    Context context;
+    const double later = 1e12;
+    context.repaint().take_due(later);
+    context.set_zoom_factor(1.25f);
+    EXPECT_TRUE(context.repaint().take_due(later));
+    context.set_zoom_factor(1.25f);
+    EXPECT_FALSE(context.repaint().take_due(later));
+    // Beyond the range: clamped; already at the top, nothing changes.
+    context.set_zoom_factor(100.0f);
+    EXPECT_TRUE(context.repaint().take_due(later));
+    context.set_zoom_factor(200.0f);
+    EXPECT_FALSE(context.repaint().take_due(later));
+}
+
 TEST(ToolkitScreenshot, WithoutAGraphicsContextItIsRefused) {
     Context context;
     context.begin_frame({});

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +53,40 @@ TEST(ToolkitMemory, SharedEntriesAreCreatedOnceForAllCallers) {
     t.join();
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(made, 1);
+}
+
+TEST(ToolkitMemory, ExchangeGivesTheReplacedValueOfItsTypeOnly) {
+    Memory memory;
+    const Id id = id_of("tabs");
+    memory.insert<std::string>(id, "text");
+    EXPECT_EQ(memory.exchange<std::uint64_t>(id, 1), std::nullopt);
+    EXPECT_EQ(memory.exchange<std::uint64_t>(id, 2), std::optional<std::uint64_t>(1));
+    EXPECT_EQ(memory.get<std::uint64_t>(id), std::optional<std::uint64_t>(2));
+    EXPECT_EQ(memory.get<std::string>(id), std::optional<std::string>("text"));
+}
+
+TEST(ToolkitMemory, ConcurrentExchangesEachSeeADifferentPreviousValue) {
+    // A read followed by a separate write would let two writers see the
+    // same previous value; one lock for both hands every value on once.
+    Memory memory;
+    const Id id = id_of("tabs");
+    constexpr int kThreads = 8, kEach = 2000;
+    std::vector<std::vector<std::uint64_t>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const std::uint64_t key = static_cast<std::uint64_t>(t) * kEach + i + 1;
+                if (const auto previous = memory.exchange<std::uint64_t>(id, key))
+                    seen[t].push_back(*previous);
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    std::vector<std::uint64_t> all{*memory.get<std::uint64_t>(id)};
+    for (const auto& s : seen) all.insert(all.end(), s.begin(), s.end());
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach));
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], i + 1);
 }
 
 TEST(ToolkitMemory, IdsDependOnTextAndSalt) {
