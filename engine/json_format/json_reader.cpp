@@ -516,6 +516,23 @@ JsonResult<JsonNumber> JsonReader::number() {
 }
 
 JsonStatus JsonReader::literal(std::string_view word) {
+    // "true", "null" and "false": the first and last four bytes at once.
+    const std::size_t n = word.size();
+    if (n >= 4 && n <= 8 && pos_ <= input_.size() && input_.size() - pos_ >= n) {
+        const char* at = input_.data() + pos_;
+        std::uint32_t a;
+        std::uint32_t b;
+        std::uint32_t x;
+        std::uint32_t y;
+        std::memcpy(&a, at, 4);
+        std::memcpy(&b, at + n - 4, 4);
+        std::memcpy(&x, word.data(), 4);
+        std::memcpy(&y, word.data() + n - 4, 4);
+        if (a == x && b == y) {
+            pos_ += n;
+            return {};
+        }
+    }
     for (const char expected : word) {
         if (pos_ >= input_.size() || input_[pos_] != expected)
             return std::unexpected(fault(JsonFault::Literal));

@@ -86,6 +86,14 @@ class JsonReader {
         if (pos_ < input_.size()) {
             const auto c = static_cast<unsigned char>(input_[pos_]);
             if (c > ' ') return c;
+            // The one space after a key's colon.
+            if (c == ' ' && pos_ + 1 < input_.size()) {
+                const auto next = static_cast<unsigned char>(input_[pos_ + 1]);
+                if (next > ' ') {
+                    ++pos_;
+                    return next;
+                }
+            }
         }
         return peek_past_space();
     }

@@ -444,20 +444,49 @@ void JsonWriter::end_array() {
     close(']');
 }
 
+namespace {
+
+// Copies the n bytes (at most 16) of a key with fixed-size moves that
+// overlap in the middle, so no call is made for a short key.
+void copy_short(char* out, const char* text, std::size_t n) noexcept {
+    const auto move = [&]<class Word>(Word, std::size_t at) {
+        Word w;
+        std::memcpy(&w, text + at, sizeof w);
+        std::memcpy(out + at, &w, sizeof w);
+    };
+    if (n >= 8) {
+        move(std::uint64_t{}, 0);
+        move(std::uint64_t{}, n - 8);
+    } else if (n >= 4) {
+        move(std::uint32_t{}, 0);
+        move(std::uint32_t{}, n - 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) out[i] = text[i];
+    }
+}
+
+}  // namespace
+
 void JsonWriter::key(std::string_view name) {
     const Level& level = separate();
     const std::size_t spaces = levels_.size() * 2;
-    // The common key: its line, its text and ": " written in one piece.
-    if (spaces < kLineIndent.size() && name.size() <= 256 &&
+    // The common key: its line, its text and ": " written in one piece. The
+    // line break and indent are copied as a whole block of the prebuilt run
+    // into room past the end, the bytes beyond the key's line left unused.
+    if (spaces < kLineIndent.size() && name.size() <= 16 &&
         plain_json_run(name.data(), name.size()) == name.size()) {
         const std::size_t used = out_.size();
         const std::size_t total = used + spaces + 1 + name.size() + 4;
-        out_.resize_and_overwrite(total, [&](char* data, std::size_t) {
+        out_.resize_and_overwrite(used + kLineIndent.size() + 24, [&](char* data, std::size_t) {
             char* p = data + used;
-            std::memcpy(p, kLineIndent.data(), spaces + 1);
+            if (spaces < 32) {
+                std::memcpy(p, kLineIndent.data(), 32);
+            } else {
+                std::memcpy(p, kLineIndent.data(), kLineIndent.size());
+            }
             p += spaces + 1;
             *p++ = '"';
-            if (!name.empty()) std::memcpy(p, name.data(), name.size());
+            copy_short(p, name.data(), name.size());
             p += name.size();
             std::memcpy(p, "\": ", 3);
             return total;
