@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/unicode.h"
 #include "engine/json_format/json_plain.h"
 
@@ -60,8 +64,18 @@ std::int64_t decimal_magnitude(std::string_view text) noexcept {
     return magnitude;
 }
 
-// Where the run of spaces at `pos` ends.
+// Where the run of spaces at `pos` ends: sixteen bytes at a time where the
+// processor compares them at once, then a word at a time.
 std::size_t end_of_spaces(const char* data, std::size_t pos, std::size_t size) noexcept {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    while (pos + 16 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space))) ^ 0xFFFFu;
+        if (other != 0) return pos + static_cast<std::size_t>(std::countr_zero(other));
+        pos += 16;
+    }
+#endif
     constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
     std::uint64_t word;
     while (pos + sizeof word <= size) {
@@ -211,6 +225,24 @@ JsonResult<bool> JsonReader::member_start(bool first) {
 JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key) {
     auto more = member_start(first);
     if (!more || !*more) return more;
+    auto text = string();
+    if (!text) return std::unexpected(std::move(text.error()));
+    key = *text;
+    return true;
+}
+
+JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key,
+                                      std::string_view expected) {
+    auto more = member_start(first);
+    if (!more || !*more) return more;
+    // At the opening quote: the expected key and its closing quote.
+    const std::size_t n = expected.size();
+    if (n > 0 && input_.size() - pos_ >= n + 2 && input_[pos_ + 1 + n] == '"' &&
+        std::memcmp(input_.data() + pos_ + 1, expected.data(), n) == 0) {
+        pos_ += n + 2;
+        key = expected;
+        return true;
+    }
     auto text = string();
     if (!text) return std::unexpected(std::move(text.error()));
     key = *text;

@@ -127,6 +127,10 @@ class JsonReader {
     // until the next string is read) and the reader just after its closing
     // quote, or false once "}" is taken. colon() then takes the ":".
     JsonResult<bool> next_key(bool first, std::string_view& key);
+    // The same, where the caller expects the key `expected` (plain bytes,
+    // no quote or backslash): when the key's text is exactly that, it is
+    // taken without decoding and `key` is `expected` itself (the same data).
+    JsonResult<bool> next_key(bool first, std::string_view& key, std::string_view expected);
     // The same for a map keyed by unsigned numbers in quotes ("12"); the key
     // must fit `max`, named `type` in the error.
     JsonResult<bool> next_number_key(bool first, std::uint64_t& key, std::uint64_t max,

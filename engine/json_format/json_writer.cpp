@@ -471,28 +471,32 @@ void JsonWriter::key(std::string_view name) {
     const Level& level = separate();
     const std::size_t spaces = levels_.size() * 2;
     // The common key: its line, its text and ": " written in one piece. The
-    // line break and indent are copied as a whole block of the prebuilt run
-    // into room past the end, the bytes beyond the key's line left unused.
-    if (spaces < kLineIndent.size() && name.size() <= 16 &&
-        plain_json_run(name.data(), name.size()) == name.size()) {
+    // line break and indent are copied as the whole prebuilt run into room
+    // past the end, the key after them, and the key's bytes are tested for
+    // escapes where they now stand (the bytes after a short key are there
+    // to be read: the run's spaces).
+    if (spaces < kLineIndent.size() && name.size() <= 16) {
         const std::size_t used = out_.size();
         const std::size_t total = used + spaces + 1 + name.size() + 4;
+        bool plain = true;
         out_.resize_and_overwrite(used + kLineIndent.size() + 24, [&](char* data, std::size_t) {
             char* p = data + used;
-            if (spaces < 32) {
-                std::memcpy(p, kLineIndent.data(), 32);
-            } else {
-                std::memcpy(p, kLineIndent.data(), kLineIndent.size());
-            }
+            std::memcpy(p, kLineIndent.data(), kLineIndent.size());
             p += spaces + 1;
             *p++ = '"';
             copy_short(p, name.data(), name.size());
+            plain = spaces + 2 + 16 <= kLineIndent.size()
+                        ? plain_json_prefix16(p, name.size())
+                        : plain_json_run(name.data(), name.size()) == name.size();
+            if (!plain) return used;
             p += name.size();
             std::memcpy(p, "\": ", 3);
             return total;
         });
-        if (marks_members(level)) spans_.push_back(used + spaces + 1);
-        return;
+        if (plain) {
+            if (marks_members(level)) spans_.push_back(used + spaces + 1);
+            return;
+        }
     }
     new_line();
     if (marks_members(level)) spans_.push_back(out_.size());

@@ -23,10 +23,14 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
     std::size_t expected = 0;
     for (bool first = true;; first = false) {
         std::string_view key;
-        auto more = reader.next_key(first, key);
+        const std::string_view due =
+            expected < shape.keys.size() ? shape.keys[expected].key : std::string_view();
+        auto more = reader.next_key(first, key, due);
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) break;
-        const std::size_t index = field_index(shape, key, expected);
+        const std::size_t index = !due.empty() && key.data() == due.data()
+                                      ? expected
+                                      : field_index(shape, key, expected);
         expected = index + 1;
         if (index == shape.keys.size()) {
             if (auto ok = reader.colon(); !ok) return ok;
