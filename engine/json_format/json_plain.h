@@ -1,5 +1,6 @@
 // engine/json_format/json_plain.h — finding the bytes of a JSON string that
-// stand as they are, many at a time.
+// stand as they are, many at a time, and comparing short texts (keys) a word
+// at a time.
 #pragma once
 
 #include <array>
@@ -89,6 +90,24 @@ inline std::size_t plain_json_run(const char* text, std::size_t size) noexcept {
     }();
     while (i < size && kPlain[static_cast<unsigned char>(text[i])]) ++i;
     return i;
+}
+
+// Whether the n bytes at a and at b are the same: a word at a time, with
+// loads that overlap in the middle of a text of five to sixteen bytes.
+inline bool same_short_text(const char* a, const char* b, std::size_t n) noexcept {
+    const auto same_at = [&]<class Word>(Word, std::size_t at) {
+        Word x;
+        Word y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) return same_at(std::uint64_t{}, 0) && same_at(std::uint64_t{}, n - 8);
+    if (n >= 4) return same_at(std::uint32_t{}, 0) && same_at(std::uint32_t{}, n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // Whether the first n bytes (n at most 16) at `text` are plain, where all of

@@ -238,7 +238,7 @@ JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key,
     // At the opening quote: the expected key and its closing quote.
     const std::size_t n = expected.size();
     if (n > 0 && input_.size() - pos_ >= n + 2 && input_[pos_ + 1 + n] == '"' &&
-        std::memcmp(input_.data() + pos_ + 1, expected.data(), n) == 0) {
+        same_short_text(input_.data() + pos_ + 1, expected.data(), n)) {
         pos_ += n + 2;
         key = expected;
         return true;

@@ -3,9 +3,9 @@
 #include "engine/json_format/record_reader.h"
 
 #include <bitset>
-#include <cstdint>
-#include <cstring>
 #include <stdexcept>
+
+#include "engine/json_format/json_plain.h"
 
 namespace calvix::engine {
 
@@ -87,28 +87,9 @@ JsonStatus read_array_form(JsonReader& reader, const RecordShape& shape,
 
 namespace {
 
-// Keys are short: compared a word at a time, with loads that overlap in
-// the middle of a key of five to sixteen bytes.
 bool same_key(std::string_view candidate, std::string_view key) noexcept {
-    const std::size_t n = key.size();
-    if (candidate.size() != n) return false;
-    const char* a = candidate.data();
-    const char* b = key.data();
-    const auto same_at = [&]<class Word>(Word, std::size_t at) {
-        Word x;
-        Word y;
-        std::memcpy(&x, a + at, sizeof x);
-        std::memcpy(&y, b + at, sizeof y);
-        return x == y;
-    };
-    if (n >= 8) {
-        if (n > 16) return std::memcmp(a, b, n) == 0;
-        return same_at(std::uint64_t{}, 0) && same_at(std::uint64_t{}, n - 8);
-    }
-    if (n >= 4) return same_at(std::uint32_t{}, 0) && same_at(std::uint32_t{}, n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return candidate.size() == key.size() &&
+           same_short_text(candidate.data(), key.data(), key.size());
 }
 
 }  // namespace
