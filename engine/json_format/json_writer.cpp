@@ -212,7 +212,12 @@ void append_json_string(std::string& out, std::string_view text) {
 void JsonWriter::new_line() {
     std::size_t spaces = levels_.size() * 2;
     if (spaces < kLineIndent.size()) {
-        out_.append(kLineIndent.data(), spaces + 1);
+        // The whole run, a copy of fixed size, into room past the end.
+        const std::size_t used = out_.size();
+        out_.resize_and_overwrite(used + kLineIndent.size(), [&](char* data, std::size_t) {
+            std::memcpy(data + used, kLineIndent.data(), kLineIndent.size());
+            return used + spaces + 1;
+        });
         return;
     }
     out_.append(kLineIndent);
@@ -336,7 +341,7 @@ void JsonWriter::replay(std::string_view text) {
 }
 
 JsonWriter::Level& JsonWriter::separate() {
-    flush_raw();
+    if (raw_pending_) flush_raw();
     Level& level = levels_.back();
     if (level.has_member) out_.push_back(',');
     level.has_member = true;
@@ -355,7 +360,7 @@ void JsonWriter::member_start() {
 }
 
 void JsonWriter::before_value() {
-    flush_raw();
+    if (raw_pending_) flush_raw();
     if (levels_.empty() || !levels_.back().is_array) return;
     member_start();
 }
@@ -370,7 +375,7 @@ void JsonWriter::open(char bracket, bool in_order) {
 }
 
 void JsonWriter::close(char bracket) {
-    flush_raw();
+    if (raw_pending_) flush_raw();
     const Level level = levels_.back();
     if (!level.in_order) {
         sort_members(level.first_span);
