@@ -47,9 +47,9 @@ inline std::size_t plain_json_run(const char* text, std::size_t size) noexcept {
         const __m128i space = _mm_set1_epi8(0x20);
         for (; i + 16 <= size; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            const __m128i bad = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                _mm_cmplt_epi8(v, space));
+            const __m128i bad =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                             _mm_cmplt_epi8(v, space));
             const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bad));
             if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
         }
@@ -115,10 +115,9 @@ inline bool same_short_text(const char* a, const char* b, std::size_t n) noexcep
 inline bool plain_json_prefix16(const char* text, std::size_t n) noexcept {
 #if defined(__SSE2__)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    const __m128i bad =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                     _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+    const __m128i bad = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+        _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
     const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bad));
     return (mask & ((1u << n) - 1)) == 0;
 #else

@@ -71,7 +71,8 @@ std::size_t end_of_spaces(const char* data, std::size_t pos, std::size_t size) n
     const __m128i space = _mm_set1_epi8(' ');
     while (pos + 16 <= size) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-        const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space))) ^ 0xFFFFu;
+        const auto other =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space))) ^ 0xFFFFu;
         if (other != 0) return pos + static_cast<std::size_t>(std::countr_zero(other));
         pos += 16;
     }

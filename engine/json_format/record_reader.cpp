@@ -28,9 +28,8 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
         auto more = reader.next_key(first, key, due);
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) break;
-        const std::size_t index = !due.empty() && key.data() == due.data()
-                                      ? expected
-                                      : field_index(shape, key, expected);
+        const std::size_t index =
+            !due.empty() && key.data() == due.data() ? expected : field_index(shape, key, expected);
         expected = index + 1;
         if (index == shape.keys.size()) {
             if (auto ok = reader.colon(); !ok) return ok;
