@@ -473,19 +473,27 @@ void copy_short(char* out, const char* text, std::size_t n) noexcept {
 }  // namespace
 
 void JsonWriter::key(std::string_view name) {
-    const Level& level = separate();
+    if (raw_pending_) flush_raw();
+    Level& level = levels_.back();
     const std::size_t spaces = levels_.size() * 2;
-    // The common key: its line, its text and ": " written in one piece. The
-    // line break and indent are copied as the whole prebuilt run into room
-    // past the end, the key after them, and the key's bytes are tested for
-    // escapes where they now stand (the bytes after a short key are there
-    // to be read: the run's spaces).
-    if (spaces < kLineIndent.size() && name.size() <= 16) {
+    const std::size_t comma = level.has_member ? 1 : 0;
+    // The common key: the separator, its line, its text and ": " written in
+    // one piece. The line break and indent are copied as the whole prebuilt
+    // run into room past the end, the key after them, and the key's bytes
+    // are tested for escapes where they now stand (the bytes after a short
+    // key are there to be read: the run's spaces). Where a full piece of
+    // the text is due to be handed over after the separator, the separator
+    // goes first, as below.
+    const bool piece_due =
+        chunked_ && unsorted_open_ == 0 && out_.size() + comma >= kTextChunkBytes;
+    if (!piece_due && spaces < kLineIndent.size() && name.size() <= 16) {
         const std::size_t used = out_.size();
-        const std::size_t total = used + spaces + 1 + name.size() + 4;
+        const std::size_t line = used + comma;
+        const std::size_t total = line + spaces + 1 + name.size() + 4;
         bool plain = true;
-        out_.resize_and_overwrite(used + kLineIndent.size() + 24, [&](char* data, std::size_t) {
-            char* p = data + used;
+        out_.resize_and_overwrite(line + kLineIndent.size() + 24, [&](char* data, std::size_t) {
+            data[used] = ',';
+            char* p = data + line;
             std::memcpy(p, kLineIndent.data(), kLineIndent.size());
             p += spaces + 1;
             *p++ = '"';
@@ -499,12 +507,14 @@ void JsonWriter::key(std::string_view name) {
             return total;
         });
         if (plain) {
-            if (marks_members(level)) spans_.push_back(used + spaces + 1);
+            level.has_member = true;
+            if (marks_members(level)) spans_.push_back(line + spaces + 1);
             return;
         }
     }
+    const Level& member = separate();
     new_line();
-    if (marks_members(level)) spans_.push_back(out_.size());
+    if (marks_members(member)) spans_.push_back(out_.size());
     append_json_string(out_, name);
     out_.append(": ");
 }
