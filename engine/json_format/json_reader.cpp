@@ -234,12 +234,32 @@ JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key) {
 
 JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key,
                                       std::string_view expected) {
+    const std::size_t n = expected.size();
+    const std::size_t size = input_.size();
+    const char* data = input_.data();
+    // Whether the expected key and its closing quote follow the opening
+    // quote at `at`.
+    const auto expected_at = [&](std::size_t at) {
+        return n > 0 && at < size && data[at] == '"' && size - at >= n + 2 &&
+               data[at + 1 + n] == '"' && same_short_text(data + at + 1, expected.data(), n);
+    };
+    // As this program writes a member: the comma after the one before, a
+    // line feed and the indent, then the key. Anything else is read below.
+    {
+        std::size_t at = pos_;
+        if (!first && at < size && data[at] == ',') ++at;
+        if ((first || at > pos_) && at < size && data[at] == '\n') {
+            at = end_of_spaces(data, at + 1, size);
+            if (expected_at(at)) {
+                pos_ = at + n + 2;
+                key = expected;
+                return true;
+            }
+        }
+    }
     auto more = member_start(first);
     if (!more || !*more) return more;
-    // At the opening quote: the expected key and its closing quote.
-    const std::size_t n = expected.size();
-    if (n > 0 && input_.size() - pos_ >= n + 2 && input_[pos_ + 1 + n] == '"' &&
-        same_short_text(input_.data() + pos_ + 1, expected.data(), n)) {
+    if (expected_at(pos_)) {
         pos_ += n + 2;
         key = expected;
         return true;
