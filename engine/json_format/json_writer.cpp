@@ -533,7 +533,11 @@ void JsonWriter::string(std::string_view text) {
 
 void JsonWriter::boolean(bool value) {
     before_value();
-    out_.append(value ? "true" : "false");
+    if (value) {
+        out_.append("true", 4);
+    } else {
+        out_.append("false", 5);
+    }
 }
 
 void JsonWriter::null() {

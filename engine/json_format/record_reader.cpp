@@ -38,10 +38,14 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
         }
         if (seen[index]) return std::unexpected(reader.error(duplicate_field(key)));
         seen[index] = true;
-        if (auto ok = reader.colon(); !ok) return ok;
+        if (!reader.take(':')) {
+            if (auto ok = reader.colon(); !ok) return ok;
+        }
         if (auto ok = read_field(index); !ok) return ok;
     }
     reader.close();
+    // Every key given: none can be missing.
+    if (seen.count() == shape.keys.size()) return {};
     for (std::size_t i = 0; i < shape.keys.size(); ++i) {
         if (!seen[i] && shape.keys[i].rule == KeyRule::Required) {
             return std::unexpected(reader.error(missing_field(shape.keys[i].key)));
