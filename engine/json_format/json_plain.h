@@ -110,19 +110,4 @@ inline bool same_short_text(const char* a, const char* b, std::size_t n) noexcep
     return true;
 }
 
-// Whether the first n bytes (n at most 16) at `text` are plain, where all of
-// the 16 bytes from `text` on may be read.
-inline bool plain_json_prefix16(const char* text, std::size_t n) noexcept {
-#if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    const __m128i bad = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-        _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bad));
-    return (mask & ((1u << n) - 1)) == 0;
-#else
-    return plain_json_run(text, n) == n;
-#endif
-}
-
 }  // namespace calvix::engine

@@ -319,7 +319,9 @@ JsonStatus JsonReader::skip_value() {
             case 't':
             case 'f':
             case 'n': {
-                auto done = literal(c == 't' ? "true" : c == 'f' ? "false" : "null");
+                auto done = literal(c == 't'   ? std::string_view("true")
+                                    : c == 'f' ? std::string_view("false")
+                                               : std::string_view("null"));
                 if (!done) return done;
                 break;
             }
@@ -612,7 +614,7 @@ JsonError JsonReader::wrong_type(std::string_view expected) {
         }
         case 't':
         case 'f': {
-            auto done = literal(c == 't' ? "true" : "false");
+            auto done = literal(c == 't' ? std::string_view("true") : std::string_view("false"));
             if (!done) return std::move(done.error());
             return error(invalid_type(describe_bool(c == 't'), expected));
         }
@@ -646,7 +648,7 @@ JsonResult<std::string> JsonReader::read_text() {
 JsonResult<bool> JsonReader::read_bool() {
     const int c = peek();
     if (c == 't' || c == 'f') {
-        auto done = literal(c == 't' ? "true" : "false");
+        auto done = literal(c == 't' ? std::string_view("true") : std::string_view("false"));
         if (!done) return std::unexpected(std::move(done.error()));
         return c == 't';
     }

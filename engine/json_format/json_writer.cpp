@@ -452,22 +452,34 @@ void JsonWriter::end_array() {
 namespace {
 
 // Copies the n bytes (at most 16) of a key with fixed-size moves that
-// overlap in the middle, so no call is made for a short key.
-void copy_short(char* out, const char* text, std::size_t n) noexcept {
-    const auto move = [&]<class Word>(Word, std::size_t at) {
-        Word w;
-        std::memcpy(&w, text + at, sizeof w);
-        std::memcpy(out + at, &w, sizeof w);
-    };
+// overlap in the middle, so no call is made for a short key, and tells
+// whether they are all plain, tested in the words as loaded.
+bool copy_short_plain(char* out, const char* text, std::size_t n) noexcept {
+    std::uint64_t first;
+    std::uint64_t last;
     if (n >= 8) {
-        move(std::uint64_t{}, 0);
-        move(std::uint64_t{}, n - 8);
+        std::memcpy(&first, text, 8);
+        std::memcpy(&last, text + n - 8, 8);
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + n - 8, &last, 8);
     } else if (n >= 4) {
-        move(std::uint32_t{}, 0);
-        move(std::uint32_t{}, n - 4);
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, text, 4);
+        std::memcpy(&high, text + n - 4, 4);
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + n - 4, &high, 4);
+        first = last = low | std::uint64_t{high} << 32;
     } else {
-        for (std::size_t i = 0; i < n; ++i) out[i] = text[i];
+        // Up to three bytes, the rest of the word a plain letter.
+        first = 0x6161616161616161ull;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = text[i];
+            first = first << 8 | static_cast<unsigned char>(text[i]);
+        }
+        last = first;
     }
+    return (json_word_flags(first) | json_word_flags(last)) == 0;
 }
 
 }  // namespace
@@ -479,11 +491,9 @@ void JsonWriter::key(std::string_view name) {
     const std::size_t comma = level.has_member ? 1 : 0;
     // The common key: the separator, its line, its text and ": " written in
     // one piece. The line break and indent are copied as the whole prebuilt
-    // run into room past the end, the key after them, and the key's bytes
-    // are tested for escapes where they now stand (the bytes after a short
-    // key are there to be read: the run's spaces). Where a full piece of
-    // the text is due to be handed over after the separator, the separator
-    // goes first, as below.
+    // run into room past the end, the key after them, its bytes tested for
+    // escapes as they are copied. Where a full piece of the text is due to
+    // be handed over after the separator, the separator goes first, as below.
     const bool piece_due =
         chunked_ && unsorted_open_ == 0 && out_.size() + comma >= kTextChunkBytes;
     if (!piece_due && spaces < kLineIndent.size() && name.size() <= 16) {
@@ -497,10 +507,7 @@ void JsonWriter::key(std::string_view name) {
             std::memcpy(p, kLineIndent.data(), kLineIndent.size());
             p += spaces + 1;
             *p++ = '"';
-            copy_short(p, name.data(), name.size());
-            plain = spaces + 2 + 16 <= kLineIndent.size()
-                        ? plain_json_prefix16(p, name.size())
-                        : plain_json_run(name.data(), name.size()) == name.size();
+            plain = copy_short_plain(p, name.data(), name.size());
             if (!plain) return used;
             p += name.size();
             std::memcpy(p, "\": ", 3);

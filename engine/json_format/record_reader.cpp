@@ -18,6 +18,7 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
                             FunctionRef<JsonStatus(std::size_t)> read_field) {
     if (auto opened = reader.open(); !opened) return opened;
     std::bitset<kMaxKeys> seen;
+    std::size_t given = 0;
     // Files written by this program give the keys in the record's order:
     // the search starts at the key after the last one found.
     std::size_t expected = 0;
@@ -38,6 +39,7 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
         }
         if (seen[index]) return std::unexpected(reader.error(duplicate_field(key)));
         seen[index] = true;
+        ++given;
         if (!reader.take(':')) {
             if (auto ok = reader.colon(); !ok) return ok;
         }
@@ -45,7 +47,7 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
     }
     reader.close();
     // Every key given: none can be missing.
-    if (seen.count() == shape.keys.size()) return {};
+    if (given == shape.keys.size()) return {};
     for (std::size_t i = 0; i < shape.keys.size(); ++i) {
         if (!seen[i] && shape.keys[i].rule == KeyRule::Required) {
             return std::unexpected(reader.error(missing_field(shape.keys[i].key)));
