@@ -39,6 +39,37 @@ constexpr std::string_view kIndent =
 constexpr std::string_view kLineIndent =
     "\n                                                                ";
 
+// Copies the n bytes (at most 16) of a short text with fixed-size moves that
+// overlap in the middle, so no call is made, and tells whether they are all
+// plain, tested in the words as loaded.
+bool copy_short_plain(char* out, const char* text, std::size_t n) noexcept {
+    std::uint64_t first;
+    std::uint64_t last;
+    if (n >= 8) {
+        std::memcpy(&first, text, 8);
+        std::memcpy(&last, text + n - 8, 8);
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + n - 8, &last, 8);
+    } else if (n >= 4) {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, text, 4);
+        std::memcpy(&high, text + n - 4, 4);
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + n - 4, &high, 4);
+        first = last = low | std::uint64_t{high} << 32;
+    } else {
+        // Up to three bytes, the rest of the word a plain letter.
+        first = 0x6161616161616161ull;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = text[i];
+            first = first << 8 | static_cast<unsigned char>(text[i]);
+        }
+        last = first;
+    }
+    return (json_word_flags(first) | json_word_flags(last)) == 0;
+}
+
 }  // namespace
 
 namespace {
@@ -178,8 +209,20 @@ char* write_json_text(char* out, std::string_view text, std::size_t& at,
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-    // Keys and most texts need no escaping: copied whole.
-    if (text.size() <= 4096 && plain_json_run(text.data(), text.size()) == text.size()) {
+    // Keys and most texts need no escaping: copied whole, a short one with
+    // its test for escapes made in the words it is copied with.
+    if (text.size() <= 16) {
+        const std::size_t used = out.size();
+        const std::size_t total = used + text.size() + 2;
+        bool plain = true;
+        out.resize_and_overwrite(used + 18, [&](char* data, std::size_t) {
+            data[used] = '"';
+            plain = copy_short_plain(data + used + 1, text.data(), text.size());
+            data[total - 1] = '"';
+            return plain ? total : used;
+        });
+        if (plain) return;
+    } else if (text.size() <= 4096 && plain_json_run(text.data(), text.size()) == text.size()) {
         // (The size handed to the callback is not used: GCC 12 hands it the
         // new capacity when the string grows.)
         const std::size_t used = out.size();
@@ -448,41 +491,6 @@ void JsonWriter::begin_array() {
 void JsonWriter::end_array() {
     close(']');
 }
-
-namespace {
-
-// Copies the n bytes (at most 16) of a key with fixed-size moves that
-// overlap in the middle, so no call is made for a short key, and tells
-// whether they are all plain, tested in the words as loaded.
-bool copy_short_plain(char* out, const char* text, std::size_t n) noexcept {
-    std::uint64_t first;
-    std::uint64_t last;
-    if (n >= 8) {
-        std::memcpy(&first, text, 8);
-        std::memcpy(&last, text + n - 8, 8);
-        std::memcpy(out, &first, 8);
-        std::memcpy(out + n - 8, &last, 8);
-    } else if (n >= 4) {
-        std::uint32_t low;
-        std::uint32_t high;
-        std::memcpy(&low, text, 4);
-        std::memcpy(&high, text + n - 4, 4);
-        std::memcpy(out, &low, 4);
-        std::memcpy(out + n - 4, &high, 4);
-        first = last = low | std::uint64_t{high} << 32;
-    } else {
-        // Up to three bytes, the rest of the word a plain letter.
-        first = 0x6161616161616161ull;
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = text[i];
-            first = first << 8 | static_cast<unsigned char>(text[i]);
-        }
-        last = first;
-    }
-    return (json_word_flags(first) | json_word_flags(last)) == 0;
-}
-
-}  // namespace
 
 void JsonWriter::key(std::string_view name) {
     if (raw_pending_) flush_raw();
