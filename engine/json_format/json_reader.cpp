@@ -2,10 +2,12 @@
 // structural work.
 #include "engine/json_format/json_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -674,8 +676,33 @@ JsonResult<float> JsonReader::read_f32() {
     return value;
 }
 
+std::optional<std::uint64_t> JsonReader::small_unsigned() noexcept {
+    // Up to 18 digits cannot overflow; a leading zero must stand alone.
+    const std::size_t size = input_.size();
+    const char* data = input_.data();
+    std::size_t at = pos_;
+    std::uint64_t value = 0;
+    const std::size_t stop = std::min(size, at + 18);
+    while (at < stop && is_digit(data[at]))
+        value = value * 10 + static_cast<unsigned>(data[at++] - '0');
+    const std::size_t digits = at - pos_;
+    if (digits == 0 || (digits > 1 && data[pos_] == '0')) return std::nullopt;
+    if (at < size) {
+        const char next = data[at];
+        if (is_digit(next) || next == '.' || next == 'e' || next == 'E') return std::nullopt;
+    }
+    pos_ = at;
+    return value;
+}
+
 JsonResult<std::uint64_t> JsonReader::read_unsigned(std::uint64_t max, std::string_view type) {
     const int c = peek();
+    // The common integer, plain digits that fit: read in place.
+    if (is_digit(c)) {
+        const std::size_t start = pos_;
+        if (const auto value = small_unsigned(); value && *value <= max) return *value;
+        pos_ = start;
+    }
     if (c != '-' && !is_digit(c)) return std::unexpected(wrong_type(type));
     auto n = number();
     if (!n) return std::unexpected(std::move(n.error()));
@@ -690,6 +717,14 @@ JsonResult<std::uint64_t> JsonReader::read_unsigned(std::uint64_t max, std::stri
 JsonResult<std::int64_t> JsonReader::read_signed(std::int64_t min, std::int64_t max,
                                                  std::string_view type) {
     const int c = peek();
+    if (is_digit(c) && max >= 0) {
+        const std::size_t start = pos_;
+        if (const auto value = small_unsigned();
+            value && *value <= static_cast<std::uint64_t>(max)) {
+            return static_cast<std::int64_t>(*value);
+        }
+        pos_ = start;
+    }
     if (c != '-' && !is_digit(c)) return std::unexpected(wrong_type(type));
     auto n = number();
     if (!n) return std::unexpected(std::move(n.error()));

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,6 +187,9 @@ class JsonReader {
     }
 
     int peek_past_space() noexcept;
+    // At a digit: a whole number of plain digits (no sign, fraction or
+    // exponent, at most 18 digits, no leading zero) taken, or nothing taken.
+    std::optional<std::uint64_t> small_unsigned() noexcept;
     JsonResult<bool> member_start(bool first);
     JsonResult<std::string_view> string_with_escapes(std::size_t start);
     JsonStatus escape();
