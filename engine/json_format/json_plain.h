@@ -37,7 +37,8 @@ inline std::uint64_t json_word_flags(std::uint64_t w) noexcept {
 // bytes at a time where the processor compares them at once, then whole
 // words; a short rest is tested with loads that overlap bytes already
 // passed, and only a rest that is not plain is looked at byte by byte.
-inline std::size_t plain_json_run(const char* text, std::size_t size) noexcept {
+[[gnu::always_inline]] inline std::size_t plain_json_run(const char* text,
+                                                         std::size_t size) noexcept {
     std::size_t i = 0;
 #if defined(__SSE2__)
     {
