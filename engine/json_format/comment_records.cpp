@@ -2,7 +2,7 @@
 // and the address maps that hold them.
 #include "engine/json_format/comment_records.h"
 
-#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,7 +84,15 @@ JsonResult<std::map<CellRef, Record>> read_address_map(JsonReader& reader, Read 
         std::optional<CellRef> cell;
         Record record;
     };
+    // As written, every key is a cell and the cells come in ascending order:
+    // then the rules above give the records in the order read, and each goes
+    // straight into the map. Only the key texts are kept aside, for the first
+    // key that breaks that order: from there on the members are gathered and
+    // the rules applied to all of them.
+    std::map<CellRef, Record> by_cell;
+    std::vector<std::string> texts;
     std::vector<Entry> entries;
+    bool in_order = true;
     for (bool first = true;; first = false) {
         std::string_view key_view;
         auto more = reader.next_key(first, key_view);
@@ -94,27 +102,24 @@ JsonResult<std::map<CellRef, Record>> read_address_map(JsonReader& reader, Read 
         if (auto ok = reader.colon(); !ok) return std::unexpected(std::move(ok.error()));
         auto record = read();
         if (!record) return std::unexpected(std::move(record.error()));
-        entries.push_back({std::move(key), parse_cell_ref(key_view), std::move(*record)});
+        const std::optional<CellRef> cell = parse_cell_ref(key);
+        if (in_order) {
+            if (cell && (by_cell.empty() || std::prev(by_cell.end())->first < *cell)) {
+                by_cell.emplace_hint(by_cell.end(), *cell, std::move(*record));
+                texts.push_back(std::move(key));
+                continue;
+            }
+            in_order = false;
+            entries.reserve(texts.size() + 1);
+            std::size_t i = 0;
+            for (auto& [at, kept] : by_cell)
+                entries.push_back({std::move(texts[i++]), at, std::move(kept)});
+            by_cell.clear();
+        }
+        entries.push_back({std::move(key), cell, std::move(*record)});
     }
     reader.close();
-    // As written, every key is a cell and no cell comes twice: then the
-    // rules above come to the entries in cell order.
-    std::vector<std::pair<CellRef, std::size_t>> order;
-    order.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size() && entries[i].cell; ++i)
-        order.emplace_back(*entries[i].cell, i);
-    std::sort(order.begin(), order.end());
-    const bool distinct =
-        order.size() == entries.size() &&
-        std::adjacent_find(order.begin(), order.end(), [](const auto& a, const auto& b) {
-            return a.first == b.first;
-        }) == order.end();
-    std::map<CellRef, Record> by_cell;
-    if (distinct) {
-        for (const auto& [cell, index] : order)
-            by_cell.emplace_hint(by_cell.end(), cell, std::move(entries[index].record));
-        return by_cell;
-    }
+    if (in_order) return by_cell;
     std::map<std::string, Record, std::less<>> by_text;
     for (Entry& entry : entries)
         by_text.insert_or_assign(std::move(entry.text), std::move(entry.record));

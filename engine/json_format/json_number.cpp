@@ -78,6 +78,17 @@ char* write_float(char* out, Float value, int plain_low, int plain_high) noexcep
 // (any other number as short is at least 1 away, beyond half its spacing).
 constexpr double kExactWhole = 9007199254740992.0;
 
+// An integer's digits written in place, in room for the longest.
+template <class Integer>
+void append_integer(std::string& out, Integer value) {
+    constexpr std::size_t kRoom = 20;  // "-9223372036854775808", "18446744073709551615"
+    const std::size_t used = out.size();
+    out.resize_and_overwrite(used + kRoom, [&](char* data, std::size_t) {
+        return static_cast<std::size_t>(std::to_chars(data + used, data + used + kRoom, value).ptr -
+                                        data);
+    });
+}
+
 }  // namespace
 
 char* write_json_f64(char* out, double value) noexcept {
@@ -108,15 +119,11 @@ void append_json_f32(std::string& out, float value) {
 }
 
 void append_json_u64(std::string& out, std::uint64_t value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
+    append_integer(out, value);
 }
 
 void append_json_i64(std::string& out, std::int64_t value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
+    append_integer(out, value);
 }
 
 }  // namespace calvix::engine

@@ -2,10 +2,16 @@
 // structural work.
 #include "engine/json_format/json_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/unicode.h"
 #include "engine/json_format/json_plain.h"
@@ -60,8 +66,19 @@ std::int64_t decimal_magnitude(std::string_view text) noexcept {
     return magnitude;
 }
 
-// Where the run of spaces at `pos` ends.
+// Where the run of spaces at `pos` ends: sixteen bytes at a time where the
+// processor compares them at once, then a word at a time.
 std::size_t end_of_spaces(const char* data, std::size_t pos, std::size_t size) noexcept {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    while (pos + 16 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const auto other =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space))) ^ 0xFFFFu;
+        if (other != 0) return pos + static_cast<std::size_t>(std::countr_zero(other));
+        pos += 16;
+    }
+#endif
     constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
     std::uint64_t word;
     while (pos + sizeof word <= size) {
@@ -217,6 +234,44 @@ JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key) {
     return true;
 }
 
+JsonResult<bool> JsonReader::next_key(bool first, std::string_view& key,
+                                      std::string_view expected) {
+    const std::size_t n = expected.size();
+    const std::size_t size = input_.size();
+    const char* data = input_.data();
+    // Whether the expected key and its closing quote follow the opening
+    // quote at `at`.
+    const auto expected_at = [&](std::size_t at) {
+        return n > 0 && at < size && data[at] == '"' && size - at >= n + 2 &&
+               data[at + 1 + n] == '"' && same_short_text(data + at + 1, expected.data(), n);
+    };
+    // As this program writes a member: the comma after the one before, a
+    // line feed and the indent, then the key. Anything else is read below.
+    {
+        std::size_t at = pos_;
+        if (!first && at < size && data[at] == ',') ++at;
+        if ((first || at > pos_) && at < size && data[at] == '\n') {
+            at = end_of_spaces(data, at + 1, size);
+            if (expected_at(at)) {
+                pos_ = at + n + 2;
+                key = expected;
+                return true;
+            }
+        }
+    }
+    auto more = member_start(first);
+    if (!more || !*more) return more;
+    if (expected_at(pos_)) {
+        pos_ += n + 2;
+        key = expected;
+        return true;
+    }
+    auto text = string();
+    if (!text) return std::unexpected(std::move(text.error()));
+    key = *text;
+    return true;
+}
+
 JsonResult<bool> JsonReader::next_number_key(bool first, std::uint64_t& key, std::uint64_t max,
                                              std::string_view type) {
     auto more = member_start(first);
@@ -266,7 +321,9 @@ JsonStatus JsonReader::skip_value() {
             case 't':
             case 'f':
             case 'n': {
-                auto done = literal(c == 't' ? "true" : c == 'f' ? "false" : "null");
+                auto done = literal(c == 't'   ? std::string_view("true")
+                                    : c == 'f' ? std::string_view("false")
+                                               : std::string_view("null"));
                 if (!done) return done;
                 break;
             }
@@ -516,6 +573,23 @@ JsonResult<JsonNumber> JsonReader::number() {
 }
 
 JsonStatus JsonReader::literal(std::string_view word) {
+    // "true", "null" and "false": the first and last four bytes at once.
+    const std::size_t n = word.size();
+    if (n >= 4 && n <= 8 && pos_ <= input_.size() && input_.size() - pos_ >= n) {
+        const char* at = input_.data() + pos_;
+        std::uint32_t a;
+        std::uint32_t b;
+        std::uint32_t x;
+        std::uint32_t y;
+        std::memcpy(&a, at, 4);
+        std::memcpy(&b, at + n - 4, 4);
+        std::memcpy(&x, word.data(), 4);
+        std::memcpy(&y, word.data() + n - 4, 4);
+        if (a == x && b == y) {
+            pos_ += n;
+            return {};
+        }
+    }
     for (const char expected : word) {
         if (pos_ >= input_.size() || input_[pos_] != expected)
             return std::unexpected(fault(JsonFault::Literal));
@@ -542,7 +616,7 @@ JsonError JsonReader::wrong_type(std::string_view expected) {
         }
         case 't':
         case 'f': {
-            auto done = literal(c == 't' ? "true" : "false");
+            auto done = literal(c == 't' ? std::string_view("true") : std::string_view("false"));
             if (!done) return std::move(done.error());
             return error(invalid_type(describe_bool(c == 't'), expected));
         }
@@ -576,7 +650,7 @@ JsonResult<std::string> JsonReader::read_text() {
 JsonResult<bool> JsonReader::read_bool() {
     const int c = peek();
     if (c == 't' || c == 'f') {
-        auto done = literal(c == 't' ? "true" : "false");
+        auto done = literal(c == 't' ? std::string_view("true") : std::string_view("false"));
         if (!done) return std::unexpected(std::move(done.error()));
         return c == 't';
     }
@@ -602,8 +676,33 @@ JsonResult<float> JsonReader::read_f32() {
     return value;
 }
 
+std::optional<std::uint64_t> JsonReader::small_unsigned() noexcept {
+    // Up to 18 digits cannot overflow; a leading zero must stand alone.
+    const std::size_t size = input_.size();
+    const char* data = input_.data();
+    std::size_t at = pos_;
+    std::uint64_t value = 0;
+    const std::size_t stop = std::min(size, at + 18);
+    while (at < stop && is_digit(data[at]))
+        value = value * 10 + static_cast<unsigned>(data[at++] - '0');
+    const std::size_t digits = at - pos_;
+    if (digits == 0 || (digits > 1 && data[pos_] == '0')) return std::nullopt;
+    if (at < size) {
+        const char next = data[at];
+        if (is_digit(next) || next == '.' || next == 'e' || next == 'E') return std::nullopt;
+    }
+    pos_ = at;
+    return value;
+}
+
 JsonResult<std::uint64_t> JsonReader::read_unsigned(std::uint64_t max, std::string_view type) {
     const int c = peek();
+    // The common integer, plain digits that fit: read in place.
+    if (is_digit(c)) {
+        const std::size_t start = pos_;
+        if (const auto value = small_unsigned(); value && *value <= max) return *value;
+        pos_ = start;
+    }
     if (c != '-' && !is_digit(c)) return std::unexpected(wrong_type(type));
     auto n = number();
     if (!n) return std::unexpected(std::move(n.error()));
@@ -618,6 +717,14 @@ JsonResult<std::uint64_t> JsonReader::read_unsigned(std::uint64_t max, std::stri
 JsonResult<std::int64_t> JsonReader::read_signed(std::int64_t min, std::int64_t max,
                                                  std::string_view type) {
     const int c = peek();
+    if (is_digit(c) && max >= 0) {
+        const std::size_t start = pos_;
+        if (const auto value = small_unsigned();
+            value && *value <= static_cast<std::uint64_t>(max)) {
+            return static_cast<std::int64_t>(*value);
+        }
+        pos_ = start;
+    }
     if (c != '-' && !is_digit(c)) return std::unexpected(wrong_type(type));
     auto n = number();
     if (!n) return std::unexpected(std::move(n.error()));

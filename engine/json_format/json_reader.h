@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,14 @@ class JsonReader {
         if (pos_ < input_.size()) {
             const auto c = static_cast<unsigned char>(input_[pos_]);
             if (c > ' ') return c;
+            // The one space after a key's colon.
+            if (c == ' ' && pos_ + 1 < input_.size()) {
+                const auto next = static_cast<unsigned char>(input_[pos_ + 1]);
+                if (next > ' ') {
+                    ++pos_;
+                    return next;
+                }
+            }
         }
         return peek_past_space();
     }
@@ -119,6 +128,10 @@ class JsonReader {
     // until the next string is read) and the reader just after its closing
     // quote, or false once "}" is taken. colon() then takes the ":".
     JsonResult<bool> next_key(bool first, std::string_view& key);
+    // The same, where the caller expects the key `expected` (plain bytes,
+    // no quote or backslash): when the key's text is exactly that, it is
+    // taken without decoding and `key` is `expected` itself (the same data).
+    JsonResult<bool> next_key(bool first, std::string_view& key, std::string_view expected);
     // The same for a map keyed by unsigned numbers in quotes ("12"); the key
     // must fit `max`, named `type` in the error.
     JsonResult<bool> next_number_key(bool first, std::uint64_t& key, std::uint64_t max,
@@ -174,6 +187,9 @@ class JsonReader {
     }
 
     int peek_past_space() noexcept;
+    // At a digit: a whole number of plain digits (no sign, fraction or
+    // exponent, at most 18 digits, no leading zero) taken, or nothing taken.
+    std::optional<std::uint64_t> small_unsigned() noexcept;
     JsonResult<bool> member_start(bool first);
     JsonResult<std::string_view> string_with_escapes(std::size_t start);
     JsonStatus escape();

@@ -39,6 +39,37 @@ constexpr std::string_view kIndent =
 constexpr std::string_view kLineIndent =
     "\n                                                                ";
 
+// Copies the n bytes (at most 16) of a short text with fixed-size moves that
+// overlap in the middle, so no call is made, and tells whether they are all
+// plain, tested in the words as loaded.
+bool copy_short_plain(char* out, const char* text, std::size_t n) noexcept {
+    std::uint64_t first;
+    std::uint64_t last;
+    if (n >= 8) {
+        std::memcpy(&first, text, 8);
+        std::memcpy(&last, text + n - 8, 8);
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + n - 8, &last, 8);
+    } else if (n >= 4) {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, text, 4);
+        std::memcpy(&high, text + n - 4, 4);
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + n - 4, &high, 4);
+        first = last = low | std::uint64_t{high} << 32;
+    } else {
+        // Up to three bytes, the rest of the word a plain letter.
+        first = 0x6161616161616161ull;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = text[i];
+            first = first << 8 | static_cast<unsigned char>(text[i]);
+        }
+        last = first;
+    }
+    return (json_word_flags(first) | json_word_flags(last)) == 0;
+}
+
 }  // namespace
 
 namespace {
@@ -178,8 +209,20 @@ char* write_json_text(char* out, std::string_view text, std::size_t& at,
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-    // Keys and most texts need no escaping: copied whole.
-    if (text.size() <= 4096 && plain_json_run(text.data(), text.size()) == text.size()) {
+    // Keys and most texts need no escaping: copied whole, a short one with
+    // its test for escapes made in the words it is copied with.
+    if (text.size() <= 16) {
+        const std::size_t used = out.size();
+        const std::size_t total = used + text.size() + 2;
+        bool plain = true;
+        out.resize_and_overwrite(used + 18, [&](char* data, std::size_t) {
+            data[used] = '"';
+            plain = copy_short_plain(data + used + 1, text.data(), text.size());
+            data[total - 1] = '"';
+            return plain ? total : used;
+        });
+        if (plain) return;
+    } else if (text.size() <= 4096 && plain_json_run(text.data(), text.size()) == text.size()) {
         // (The size handed to the callback is not used: GCC 12 hands it the
         // new capacity when the string grows.)
         const std::size_t used = out.size();
@@ -212,7 +255,12 @@ void append_json_string(std::string& out, std::string_view text) {
 void JsonWriter::new_line() {
     std::size_t spaces = levels_.size() * 2;
     if (spaces < kLineIndent.size()) {
-        out_.append(kLineIndent.data(), spaces + 1);
+        // The whole run, a copy of fixed size, into room past the end.
+        const std::size_t used = out_.size();
+        out_.resize_and_overwrite(used + kLineIndent.size(), [&](char* data, std::size_t) {
+            std::memcpy(data + used, kLineIndent.data(), kLineIndent.size());
+            return used + spaces + 1;
+        });
         return;
     }
     out_.append(kLineIndent);
@@ -336,7 +384,7 @@ void JsonWriter::replay(std::string_view text) {
 }
 
 JsonWriter::Level& JsonWriter::separate() {
-    flush_raw();
+    if (raw_pending_) flush_raw();
     Level& level = levels_.back();
     if (level.has_member) out_.push_back(',');
     level.has_member = true;
@@ -355,7 +403,7 @@ void JsonWriter::member_start() {
 }
 
 void JsonWriter::before_value() {
-    flush_raw();
+    if (raw_pending_) flush_raw();
     if (levels_.empty() || !levels_.back().is_array) return;
     member_start();
 }
@@ -370,7 +418,7 @@ void JsonWriter::open(char bracket, bool in_order) {
 }
 
 void JsonWriter::close(char bracket) {
-    flush_raw();
+    if (raw_pending_) flush_raw();
     const Level level = levels_.back();
     if (!level.in_order) {
         sort_members(level.first_span);
@@ -445,28 +493,43 @@ void JsonWriter::end_array() {
 }
 
 void JsonWriter::key(std::string_view name) {
-    const Level& level = separate();
+    if (raw_pending_) flush_raw();
+    Level& level = levels_.back();
     const std::size_t spaces = levels_.size() * 2;
-    // The common key: its line, its text and ": " written in one piece.
-    if (spaces < kLineIndent.size() && name.size() <= 256 &&
-        plain_json_run(name.data(), name.size()) == name.size()) {
+    const std::size_t comma = level.has_member ? 1 : 0;
+    // The common key: the separator, its line, its text and ": " written in
+    // one piece. The line break and indent are copied as the whole prebuilt
+    // run into room past the end, the key after them, its bytes tested for
+    // escapes as they are copied. Where a full piece of the text is due to
+    // be handed over after the separator, the separator goes first, as below.
+    const bool piece_due =
+        chunked_ && unsorted_open_ == 0 && out_.size() + comma >= kTextChunkBytes;
+    if (!piece_due && spaces < kLineIndent.size() && name.size() <= 16) {
         const std::size_t used = out_.size();
-        const std::size_t total = used + spaces + 1 + name.size() + 4;
-        out_.resize_and_overwrite(total, [&](char* data, std::size_t) {
-            char* p = data + used;
-            std::memcpy(p, kLineIndent.data(), spaces + 1);
+        const std::size_t line = used + comma;
+        const std::size_t total = line + spaces + 1 + name.size() + 4;
+        bool plain = true;
+        out_.resize_and_overwrite(line + kLineIndent.size() + 24, [&](char* data, std::size_t) {
+            data[used] = ',';
+            char* p = data + line;
+            std::memcpy(p, kLineIndent.data(), kLineIndent.size());
             p += spaces + 1;
             *p++ = '"';
-            if (!name.empty()) std::memcpy(p, name.data(), name.size());
+            plain = copy_short_plain(p, name.data(), name.size());
+            if (!plain) return used;
             p += name.size();
             std::memcpy(p, "\": ", 3);
             return total;
         });
-        if (marks_members(level)) spans_.push_back(used + spaces + 1);
-        return;
+        if (plain) {
+            level.has_member = true;
+            if (marks_members(level)) spans_.push_back(line + spaces + 1);
+            return;
+        }
     }
+    const Level& member = separate();
     new_line();
-    if (marks_members(level)) spans_.push_back(out_.size());
+    if (marks_members(member)) spans_.push_back(out_.size());
     append_json_string(out_, name);
     out_.append(": ");
 }
@@ -485,7 +548,11 @@ void JsonWriter::string(std::string_view text) {
 
 void JsonWriter::boolean(bool value) {
     before_value();
-    out_.append(value ? "true" : "false");
+    if (value) {
+        out_.append("true", 4);
+    } else {
+        out_.append("false", 5);
+    }
 }
 
 void JsonWriter::null() {

@@ -5,6 +5,8 @@
 #include <bitset>
 #include <stdexcept>
 
+#include "engine/json_format/json_plain.h"
+
 namespace calvix::engine {
 
 namespace {
@@ -16,15 +18,19 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
                             FunctionRef<JsonStatus(std::size_t)> read_field) {
     if (auto opened = reader.open(); !opened) return opened;
     std::bitset<kMaxKeys> seen;
+    std::size_t given = 0;
     // Files written by this program give the keys in the record's order:
     // the search starts at the key after the last one found.
     std::size_t expected = 0;
     for (bool first = true;; first = false) {
         std::string_view key;
-        auto more = reader.next_key(first, key);
+        const std::string_view due =
+            expected < shape.keys.size() ? shape.keys[expected].key : std::string_view();
+        auto more = reader.next_key(first, key, due);
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) break;
-        const std::size_t index = field_index(shape, key, expected);
+        const std::size_t index =
+            !due.empty() && key.data() == due.data() ? expected : field_index(shape, key, expected);
         expected = index + 1;
         if (index == shape.keys.size()) {
             if (auto ok = reader.colon(); !ok) return ok;
@@ -33,10 +39,15 @@ JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
         }
         if (seen[index]) return std::unexpected(reader.error(duplicate_field(key)));
         seen[index] = true;
-        if (auto ok = reader.colon(); !ok) return ok;
+        ++given;
+        if (!reader.take(':')) {
+            if (auto ok = reader.colon(); !ok) return ok;
+        }
         if (auto ok = read_field(index); !ok) return ok;
     }
     reader.close();
+    // Every key given: none can be missing.
+    if (given == shape.keys.size()) return {};
     for (std::size_t i = 0; i < shape.keys.size(); ++i) {
         if (!seen[i] && shape.keys[i].rule == KeyRule::Required) {
             return std::unexpected(reader.error(missing_field(shape.keys[i].key)));
@@ -82,10 +93,8 @@ JsonStatus read_array_form(JsonReader& reader, const RecordShape& shape,
 namespace {
 
 bool same_key(std::string_view candidate, std::string_view key) noexcept {
-    if (candidate.size() != key.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        if (candidate[i] != key[i]) return false;
-    return true;
+    return candidate.size() == key.size() &&
+           same_short_text(candidate.data(), key.data(), key.size());
 }
 
 }  // namespace
@@ -94,7 +103,6 @@ std::size_t field_index(const RecordShape& shape, std::string_view key) noexcept
     return field_index(shape, key, 0);
 }
 
-// Keys are short: compared in line, no call.
 std::size_t field_index(const RecordShape& shape, std::string_view key, std::size_t from) noexcept {
     const std::size_t count = shape.keys.size();
     for (std::size_t i = from; i < count; ++i)

@@ -106,6 +106,11 @@ TEST(CommentRecords, KeysInAnyCaseAndLaterKeyWins) {
         {R"({"b3": {"target": "lower"}, "$B$3": {"target": "dollars"}})", "lower"},
         {R"({"B3": {"target": "first"}, "C1": {"target": "c"}, "B3": {"target": "again"}})",
          "again"},
+        // Cells in order up to a key that names one of them again, or an
+        // earlier cell: the members read before it keep their place.
+        {R"({"A1": {"target": "a"}, "B3": {"target": "kept"}, "$B$3": {"target": "dollars"}})",
+         "kept"},
+        {R"({"C1": {"target": "c"}, "B3": {"target": "later"}, "A1": {"target": "a"}})", "later"},
     };
     for (const auto& c : cases) {
         const auto read = read_back(std::string(c.map), kReadLinks);
@@ -147,6 +152,8 @@ TEST(CommentRecords, Refusals) {
         {links, R"({"A0": {"target": "t"}})", "invalid cell reference `A0`"},
         {links, R"({"XFE1": {"target": "t"}})", "invalid cell reference `XFE1`"},
         {links, R"({"A1048577": {"target": "t"}})", "invalid cell reference `A1048577`"},
+        {links, R"({"A1": {"target": "t"}, "B2": {"target": "t"}, "B0": {"target": "t"}})",
+         "invalid cell reference `B0`"},
         {links, R"({"hello": {"target": "t"}, "A1": {}})", "missing field `target`"},
         {links, R"({"A1": ["Sheet2!A1"]})",
          "invalid length 1, expected struct Hyperlink with 3 elements"},
