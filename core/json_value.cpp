@@ -2,6 +2,8 @@
 // size, walked without recursion.
 #include "core/json_value.h"
 
+#include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -44,6 +46,46 @@ void add(JsonTextSize& total, const JsonTextSize& part) noexcept {
 void add_ascii(JsonTextSize& total, std::uint64_t n) noexcept {
     total.bytes += n;
     total.chars += n;
+}
+
+// The length of an integer's decimal text.
+template <class Int>
+std::uint64_t integer_text_size(Int n) noexcept {
+    std::uint64_t size = 1;
+    // Negative values count their sign; dividing keeps the most negative
+    // value from overflowing.
+    if (n < 0) ++size;
+    while (n / 10 != 0) {
+        n /= 10;
+        ++size;
+    }
+    return size;
+}
+
+// The length of the text the library prints for a null, boolean or number,
+// without printing it where it can be counted: printing builds a serializer
+// and an output buffer for a few bytes, on every journal entry.
+std::uint64_t scalar_text_size(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return 4;
+        case Json::value_t::boolean:
+            return value.get<bool>() ? 4 : 5;
+        case Json::value_t::number_integer:
+            return integer_text_size(value.get<Json::number_integer_t>());
+        case Json::value_t::number_unsigned:
+            return integer_text_size(value.get<Json::number_unsigned_t>());
+        case Json::value_t::number_float: {
+            const double x = value.get<double>();
+            if (!std::isfinite(x)) return 4;  // printed as null
+            // The very routine the library prints doubles with.
+            std::array<char, 64> buf;
+            return static_cast<std::uint64_t>(
+                nlohmann::detail::to_chars(buf.data(), buf.data() + buf.size(), x) - buf.data());
+        }
+        default:
+            return value.dump().size();
+    }
 }
 
 }  // namespace
@@ -98,7 +140,7 @@ JsonTextSize json_compact_size(const Json& root) {
                 add(size, json_string_size(value.get_ref<const std::string&>()));
                 break;
             default:  // null, booleans, numbers: ASCII text of their own, never nested
-                add_ascii(size, value.dump().size());
+                add_ascii(size, scalar_text_size(value));
                 break;
         }
     }

@@ -19,16 +19,50 @@ constexpr std::uint64_t kSheetCost = 1'016;
 
 }  // namespace
 
+void UndoList::push(UndoEntry entry) {
+    Entries& e = entries_.write();
+    e.cost += entry.cost;
+    e.items.push_back(std::move(entry));
+}
+
+void UndoList::truncate(std::size_t n) {
+    if (n >= size()) return;
+    Entries& e = entries_.write();
+    for (std::size_t i = e.head + n; i < e.items.size(); ++i) e.cost -= e.items[i].cost;
+    e.items.resize(e.head + n);
+}
+
+void UndoList::erase(std::size_t index) {
+    if (index >= size()) return;
+    Entries& e = entries_.write();
+    const auto at = e.items.begin() + static_cast<std::ptrdiff_t>(e.head + index);
+    e.cost -= at->cost;
+    e.items.erase(at);
+}
+
 void UndoList::erase_front(std::size_t count) {
+    count = std::min(count, size());
     if (count == 0) return;
-    auto& v = entries_.write();
-    v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(count, v.size())));
+    Entries& e = entries_.write();
+    for (std::size_t i = e.head; i < e.head + count; ++i) {
+        e.cost -= e.items[i].cost;
+        e.items[i] = UndoEntry{};
+    }
+    e.head += count;
+    if (e.head >= e.items.size() - e.head) {
+        e.items.erase(e.items.begin(), e.items.begin() + static_cast<std::ptrdiff_t>(e.head));
+        e.head = 0;
+    }
 }
 
 std::uint64_t UndoList::cost_from(std::size_t from) const noexcept {
-    std::uint64_t sum = 0;
-    for (std::size_t i = from; i < size(); ++i) sum = saturating_add(sum, (*this)[i].cost);
-    return sum;
+    unsigned __int128 sum = 0;
+    if (from == 0) {
+        sum = entries_->cost;
+    } else {
+        for (std::size_t i = from; i < size(); ++i) sum += (*this)[i].cost;
+    }
+    return sum > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(sum);
 }
 
 std::string_view undo_label(std::string_view title) noexcept {

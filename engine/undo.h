@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,21 +37,27 @@ struct UndoEntry {
 };
 
 // A list of undo (or redo) entries, oldest first.
+//
+// A full list drops its oldest entry on every edit, so the entries sit in a
+// vector behind a start offset: dropping from the front releases the entries
+// and moves the offset, and the vector is closed up only once the dropped
+// part is as long as the rest (each entry moves once per list length). The
+// summed byte cost is kept alongside, so trimming reads no entry it keeps.
 class UndoList {
   public:
-    std::size_t size() const noexcept { return entries_->size(); }
-    bool empty() const noexcept { return entries_->empty(); }
-    const UndoEntry& operator[](std::size_t i) const noexcept { return (*entries_)[i]; }
-    const std::vector<UndoEntry>& entries() const noexcept { return *entries_; }
+    std::size_t size() const noexcept { return entries_->items.size() - entries_->head; }
+    bool empty() const noexcept { return size() == 0; }
+    const UndoEntry& operator[](std::size_t i) const noexcept {
+        return entries_->items[entries_->head + i];
+    }
+    std::span<const UndoEntry> entries() const noexcept {
+        return std::span<const UndoEntry>(entries_->items).subspan(entries_->head);
+    }
 
-    void push(UndoEntry entry) { entries_.write().push_back(std::move(entry)); }
+    void push(UndoEntry entry);
     // Keeps the first `n` entries.
-    void truncate(std::size_t n) {
-        if (n < size()) entries_.write().resize(n);
-    }
-    void erase(std::size_t index) {
-        if (index < size()) entries_.write().erase(entries_.write().begin() + index);
-    }
+    void truncate(std::size_t n);
+    void erase(std::size_t index);
     void erase_front(std::size_t count);
     void clear() {
         if (!empty()) entries_.reset();
@@ -62,7 +69,29 @@ class UndoList {
     bool same(const UndoList& other) const noexcept { return entries_.same(other.entries_); }
 
   private:
-    Cow<std::vector<UndoEntry>> entries_;
+    struct Entries {
+        std::vector<UndoEntry> items;
+        // The entries before this one were dropped (and hold nothing).
+        std::size_t head = 0;
+        // The exact sum of the live entries' costs (no saturation below
+        // 2^128, far beyond any list).
+        unsigned __int128 cost = 0;
+
+        Entries() = default;
+        // A copy holds the live entries alone.
+        Entries(const Entries& other)
+            : items(other.items.begin() + static_cast<std::ptrdiff_t>(other.head),
+                    other.items.end()),
+              cost(other.cost) {}
+        Entries(Entries&&) noexcept = default;
+        Entries& operator=(const Entries& other) {
+            if (this != &other) *this = Entries(other);
+            return *this;
+        }
+        Entries& operator=(Entries&&) noexcept = default;
+    };
+
+    Cow<Entries> entries_;
 };
 
 // One open group of commands that end as one undo step or roll back.

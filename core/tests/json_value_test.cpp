@@ -54,6 +54,18 @@ TEST(JsonValueTest, CompactSizeMatchesThePrintedText) {
         json(-0.0),
         json(1e300),
         json(0.1),
+        json(-1.5e-300),
+        json(1e-5),
+        json(123456789.125),
+        json(1e15),
+        json(1e16),
+        json(-12345678901234567.0),
+        json(std::numeric_limits<double>::max()),
+        json(std::numeric_limits<double>::denorm_min()),
+        json(std::numeric_limits<double>::infinity()),  // printed as null
+        json(std::numeric_limits<std::int64_t>::max()),
+        json(-10),
+        json(std::uint64_t{10}),
         json(std::nan("")),  // printed as null
         json(""),
         json("home.bold"),

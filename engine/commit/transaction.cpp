@@ -88,7 +88,8 @@ CommandResult commit(Engine& engine, Edit edit) {
         tx.rows.reserve(tx.rows.size() + tx.changed.size());
         for (const ChangedCell& c : tx.changed) tx.rows.push_back(SheetRow{c.sheet, c.row});
     }
-    profile_line(start, "commit: edit ", ", " + std::to_string(tx.changed.size()) + " changed");
+    if (start)
+        profile_line(start, "commit: edit ", ", " + std::to_string(tx.changed.size()) + " changed");
 
     if (tx.structural)
         calc::recalc_all(doc.calc, tx.workbook);

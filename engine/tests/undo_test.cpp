@@ -43,6 +43,54 @@ TEST(UndoEntryTest, TrimmingKeepsAHundredAndAtLeastOne) {
     EXPECT_EQ(big[0].label, "small");
 }
 
+// The summed cost of the entries from `from` on, added up entry by entry.
+std::uint64_t summed_cost(const UndoList& list, std::size_t from) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = from; i < list.size(); ++i)
+        sum = list[i].cost > UINT64_MAX - sum ? UINT64_MAX : sum + list[i].cost;
+    return sum;
+}
+
+TEST(UndoEntryTest, ALongHistoryDropsItsOldestInOrder) {
+    // Several times the limit, so dropped entries pile up ahead of the kept
+    // ones and are closed up again more than once; a snapshot taken along
+    // the way keeps what it saw.
+    const WorkbookPtr book = make_workbook_ptr(model::Workbook());
+    UndoList list;
+    std::optional<UndoList> snapshot;
+    for (std::uint64_t i = 0; i < 350; ++i) {
+        list.push(UndoEntry{"e" + std::to_string(i), Selection::fresh(), book, i});
+        trim_undo_list(list);
+        const std::uint64_t oldest = i < kMaxUndoEntries ? 0 : i + 1 - kMaxUndoEntries;
+        ASSERT_EQ(list.size(), i + 1 - oldest);
+        ASSERT_EQ(list[0].label, "e" + std::to_string(oldest));
+        ASSERT_EQ(list.entries().back().label, "e" + std::to_string(i));
+        ASSERT_EQ(list.cost_from(0), summed_cost(list, 0));
+        if (i == 170) snapshot = list;
+    }
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->size(), kMaxUndoEntries);
+    EXPECT_EQ((*snapshot)[0].label, "e71");
+    EXPECT_EQ(snapshot->entries().back().label, "e170");
+
+    list.truncate(60);
+    list.erase(10);
+    EXPECT_EQ(list.size(), 59u);
+    EXPECT_EQ(list[10].label, "e261");
+    EXPECT_EQ(list.cost_from(0), summed_cost(list, 0));
+    EXPECT_EQ(list.cost_from(30), summed_cost(list, 30));
+    list.erase_front(1000);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.cost_from(0), 0u);
+
+    UndoList huge;
+    for (int i = 0; i < 3; ++i)
+        huge.push(UndoEntry{"h", Selection::fresh(), book, UINT64_MAX / 2 + 1});
+    EXPECT_EQ(huge.cost_from(0), UINT64_MAX);
+    huge.erase_front(2);
+    EXPECT_EQ(huge.cost_from(0), UINT64_MAX / 2 + 1);
+}
+
 TEST(UndoEntryTest, LabelsNewestFirst) {
     const WorkbookPtr book = make_workbook_ptr(model::Workbook());
     UndoList list;

@@ -44,6 +44,21 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
                 continue;
             }
         }
+        // Two versions of a page that hold the same band numbers (an edit
+        // inside existing bands) pair their bands up slot by slot.
+        if (ia == 0 && ib == 0 && pa < pages_a && pb < pages_b) {
+            const BandPage& page_a = a->page(pa);
+            const BandPage& page_b = b->page(pb);
+            if (page_a.keys == page_b.keys) {
+                for (std::size_t i = 0; i < page_a.size(); ++i) {
+                    if (!page_a.items[i].same(page_b.items[i]))
+                        fn(page_a.keys[i], page_a.items[i].get(), page_b.items[i].get());
+                }
+                ++pa;
+                ++pb;
+                continue;
+            }
+        }
         if (ia != 0 && ia == a->page(pa).size()) {
             ++pa;
             ia = 0;
@@ -164,6 +179,20 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 if (theirs && mine->shares_leaf(l, *theirs)) continue;
                 const Band::Leaf& leaf = mine->leaf(l);
                 const Band::Leaf* twin = theirs ? twin_leaf(*mine, l, *theirs) : nullptr;
+                if (twin) {
+                    // Cells paired with the very same formula record and no
+                    // text or array of their own add nothing: pass them by
+                    // a pointer compare.
+                    for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                        const Cell& cell = leaf.slots[i];
+                        const Cell& other = twin->slots[i];
+                        if (cell.formula.same(other.formula) && !cell.value.is_text() &&
+                            !cell.value.is_array())
+                            continue;
+                        total = saturating_add(total, payload_bytes(cell, &other));
+                    }
+                    continue;
+                }
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
                     const Cell* other = twin     ? &twin->slots[i]
                                         : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col)
