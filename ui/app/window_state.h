@@ -26,7 +26,7 @@ struct Dialog {
     Json fields = Json::object();
     // What the dialog's command returned when it opened; none when it failed
     // or the dialog runs none.
-    std::optional<Json> result;
+    std::optional<Json> result = std::nullopt;
 };
 
 struct MessageBox {
