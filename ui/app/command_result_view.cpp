@@ -81,13 +81,27 @@ void write_string(std::string& out, const std::string& s) {
     out += '"';
     for (const char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default: {
                 const auto u = static_cast<unsigned char>(c);
                 if (u < 0x20) {
@@ -105,11 +119,21 @@ void write_string(std::string& out, const std::string& s) {
 
 void write_value(std::string& out, const json& v, int level) {
     switch (v.type()) {
-        case json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
-        case json::value_t::number_integer: out += std::to_string(v.get<std::int64_t>()); return;
-        case json::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
-        case json::value_t::number_float: write_float(out, v.get<double>()); return;
-        case json::value_t::string: write_string(out, v.get_ref<const std::string&>()); return;
+        case json::value_t::boolean:
+            out += v.get<bool>() ? "true" : "false";
+            return;
+        case json::value_t::number_integer:
+            out += std::to_string(v.get<std::int64_t>());
+            return;
+        case json::value_t::number_unsigned:
+            out += std::to_string(v.get<std::uint64_t>());
+            return;
+        case json::value_t::number_float:
+            write_float(out, v.get<double>());
+            return;
+        case json::value_t::string:
+            write_string(out, v.get_ref<const std::string&>());
+            return;
         case json::value_t::array: {
             if (v.empty()) {
                 out += "[]";
@@ -148,14 +172,17 @@ void write_value(std::string& out, const json& v, int level) {
             out += '}';
             return;
         }
-        default: out += "null"; return;
+        default:
+            out += "null";
+            return;
     }
 }
 
 }  // namespace
 
 std::optional<ResultDialog> result_dialog(std::string_view name) noexcept {
-    if (name == "statistics") return ResultDialog{"Workbook Statistics", "review.workbookStatistics"};
+    if (name == "statistics")
+        return ResultDialog{"Workbook Statistics", "review.workbookStatistics"};
     if (name == "accessibility") return ResultDialog{"Accessibility", "review.checkAccessibility"};
     if (name == "errorChecking") return ResultDialog{"Error Checking", "formulas.errorChecking"};
     if (name == "evaluateFormula")
@@ -198,8 +225,8 @@ void show_result_dialog(App& app, toolkit::Context& context) {
         const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, kMaxWidth);
         if (font.font) ImGui::PopFont();
         const ImGuiStyle& style = ImGui::GetStyle();
-        const float width = std::min(size.x, kMaxWidth) + 2 * style.WindowPadding.x +
-                            style.ScrollbarSize;
+        const float width =
+            std::min(size.x, kMaxWidth) + 2 * style.WindowPadding.x + style.ScrollbarSize;
         const float height = std::min(size.y + 2 * style.WindowPadding.y, kMaxHeight);
         ImGui::BeginChild("##result", ImVec2(width, height), false);
         command_result_view(app.dialog->result, context);

@@ -3,8 +3,8 @@
 
 #include "engine/commands/command_error.h"
 #include "engine/commands/run_command.h"
-#include "ui/app/command_result_view.h"
 #include "ui/app/app.h"
+#include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
 
 namespace calvix::ui {

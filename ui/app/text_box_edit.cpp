@@ -114,7 +114,8 @@ bool pointer_over_text_box_editor(const App& app, toolkit::Context& context) {
     if (!app.text_box_edit || !app.text_box_edit->editor_rect) return false;
     context.make_current();
     const ImGuiIO& io = ImGui::GetIO();
-    return ImGui::IsMousePosValid(&io.MousePos) && inside(*app.text_box_edit->editor_rect, io.MousePos);
+    return ImGui::IsMousePosValid(&io.MousePos) &&
+           inside(*app.text_box_edit->editor_rect, io.MousePos);
 }
 
 }  // namespace calvix::ui

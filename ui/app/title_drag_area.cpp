@@ -25,7 +25,8 @@ void title_drag_area(toolkit::Context& context, FunctionRef<void()> contents) {
     const Response r = interact_rect("drag_title", area.Min, area.Max, Sense::ClickAndDrag);
     ImGui::SetCursorScreenPos(cursor);
     if (r.drag_started) context.commands().start_drag = true;
-    if (r.clicked && r.double_clicked) context.commands().maximized = !viewport_is_maximized(context);
+    if (r.clicked && r.double_clicked)
+        context.commands().maximized = !viewport_is_maximized(context);
 }
 
 }  // namespace calvix::ui

@@ -25,19 +25,19 @@ std::optional<chart::ObjectHit> hit_test_object(const model::Workbook& workbook,
                                                 const GridGeometry& geometry,
                                                 const model::Sheet& sheet, float x, float y) {
     const AxisPositions positions(geometry);
-    return chart::hit_test_object(workbook.show_objects, chart_geometry(geometry, positions),
-                                  sheet, x, y);
+    return chart::hit_test_object(workbook.show_objects, chart_geometry(geometry, positions), sheet,
+                                  x, y);
 }
 
 chart::SlicerHit slicer_button_at(const GridGeometry& geometry, const model::Sheet& sheet,
-                                  const model::Workbook& workbook, std::size_t sheet_index,
-                                  float x, float y) {
+                                  const model::Workbook& workbook, std::size_t sheet_index, float x,
+                                  float y) {
     const AxisPositions positions(geometry);
     const auto items = [&](const model::Slicer& slicer) {
         return slicer_items(workbook, sheet_index, slicer);
     };
-    return chart::hit_test_slicer(chart_geometry(geometry, positions), sheet,
-                                  workbook.show_objects, x, y, items);
+    return chart::hit_test_slicer(chart_geometry(geometry, positions), sheet, workbook.show_objects,
+                                  x, y, items);
 }
 
 }  // namespace calvix::ui::grid

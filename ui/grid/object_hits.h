@@ -41,7 +41,7 @@ std::optional<chart::ObjectHit> hit_test_object(const model::Workbook& workbook,
 
 // The clear button or item button of the topmost slicer under the point.
 chart::SlicerHit slicer_button_at(const GridGeometry& geometry, const model::Sheet& sheet,
-                                  const model::Workbook& workbook, std::size_t sheet_index,
-                                  float x, float y);
+                                  const model::Workbook& workbook, std::size_t sheet_index, float x,
+                                  float y);
 
 }  // namespace calvix::ui::grid

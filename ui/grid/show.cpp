@@ -102,9 +102,8 @@ void show_grid(App& app, toolkit::Context& context) {
 
     // 3. Zoom gestures: Ctrl with the wheel, one notch one preset.
     // Over the text box editor the wheel scrolls the editor, not the sheet.
-    const WheelTurn wheel = hovered && !pointer_over_text_box_editor(app, context)
-                                ? take_wheel(context)
-                                : WheelTurn{};
+    const WheelTurn wheel =
+        hovered && !pointer_over_text_box_editor(app, context) ? take_wheel(context) : WheelTurn{};
     const bool zooming = wheel.ctrl && wheel.notches.y != 0;
     const double now = context.frame_input().time.value_or(ImGui::GetTime());
     if (zooming)

@@ -67,8 +67,9 @@ std::optional<std::string> take_save_shortcut(toolkit::Context& context) {
 }
 
 std::optional<ScreenRect> text_box_editor_rect(const ScreenRect& shape, const ScreenRect& cells) {
-    const ScreenRect r{std::max(shape.x0 + kMargin, cells.x0), std::max(shape.y0 + kMargin, cells.y0),
-                       std::min(shape.x1 - kMargin, cells.x1), std::min(shape.y1 - kMargin, cells.y1)};
+    const ScreenRect r{
+        std::max(shape.x0 + kMargin, cells.x0), std::max(shape.y0 + kMargin, cells.y0),
+        std::min(shape.x1 - kMargin, cells.x1), std::min(shape.y1 - kMargin, cells.y1)};
     if (!(r.x1 > r.x0) || !(r.y1 > r.y0)) return std::nullopt;
     return r;
 }

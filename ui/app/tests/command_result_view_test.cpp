@@ -31,7 +31,8 @@ TEST(CommandResultView, WritesIndentedJson) {
         {Json(-42), "-42"},
         {Json(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
         {Json(false), "false"},
-        {Json("q\"b\\\b\f\n\r\x01\x1f\x7f \xC3\xA9"), "\"q\\\"b\\\\\\b\\f\\n\\r\\u0001\\u001f\x7f \xC3\xA9\""},
+        {Json("q\"b\\\b\f\n\r\x01\x1f\x7f \xC3\xA9"),
+         "\"q\\\"b\\\\\\b\\f\\n\\r\\u0001\\u001f\x7f \xC3\xA9\""},
         {Json(nan), "null"},
         {Json::array({inf, -inf}), "[\n  null,\n  null\n]"},
     };
@@ -46,13 +47,12 @@ TEST(CommandResultView, FloatsInTheirShortestForm) {
         double value;
         const char* text;
     };
-    for (const Case& c : {Case{0.0, "0.0"}, Case{-0.0, "-0.0"}, Case{1.0, "1.0"},
-                          Case{0.1, "0.1"}, Case{123.45, "123.45"}, Case{-0.5, "-0.5"},
-                          Case{1e-5, "0.00001"}, Case{9.99e-6, "9.99e-6"}, Case{2.5e-7, "2.5e-7"},
-                          Case{1e21, "1e21"}, Case{1e16, "1e16"},
-                          Case{9999999999999998.0, "9999999999999998.0"},
-                          Case{1.5e300, "1.5e300"}, Case{0.1 + 0.2, "0.30000000000000004"},
-                          Case{5e-324, "5e-324"}}) {
+    for (const Case& c :
+         {Case{0.0, "0.0"}, Case{-0.0, "-0.0"}, Case{1.0, "1.0"}, Case{0.1, "0.1"},
+          Case{123.45, "123.45"}, Case{-0.5, "-0.5"}, Case{1e-5, "0.00001"},
+          Case{9.99e-6, "9.99e-6"}, Case{2.5e-7, "2.5e-7"}, Case{1e21, "1e21"}, Case{1e16, "1e16"},
+          Case{9999999999999998.0, "9999999999999998.0"}, Case{1.5e300, "1.5e300"},
+          Case{0.1 + 0.2, "0.30000000000000004"}, Case{5e-324, "5e-324"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(pretty_result_text(Json(c.value)), c.text);
     }

@@ -66,8 +66,8 @@ struct SearchList : BarFixture {
     ImGuiWindow* list = nullptr;
     SearchList() {
         for (int i = 0; i < 40; ++i)
-            results.push_back({"cmd." + std::to_string(i), "Command " + std::to_string(i),
-                               "Home › Group"});
+            results.push_back(
+                {"cmd." + std::to_string(i), "Command " + std::to_string(i), "Home › Group"});
         draw = [this] {
             ImGui::BeginChild("results", ImVec2(300, 200), false);
             list = ImGui::GetCurrentWindow();

@@ -84,7 +84,8 @@ void erase_under_pointer(App& app, const PointerContext& c) {
 
 void pen_frame(App& app, const PointerContext& c) {
     const GridResponse& r = *c.response;
-    if (r.dragged && c.pointer) app.ink_points.push_back(ink_point_at(*c.geometry, *c.sheet, *c.pointer));
+    if (r.dragged && c.pointer)
+        app.ink_points.push_back(ink_point_at(*c.geometry, *c.sheet, *c.pointer));
     if (!app.ink_points.empty()) paint_ink_preview(app, c);
     if (!r.drag_stopped) return;
     // A stroke of one point is no line: it is dropped rather than left to
@@ -162,8 +163,8 @@ bool ink_stage(App& app, const PointerContext& c) {
 bool slicer_stage(App& app, const PointerContext& c) {
     const GridResponse& r = *c.response;
     if (!r.clicked || r.drag_started || !c.pointer) return false;
-    const chart::SlicerHit hit = slicer_button_at(*c.geometry, *c.sheet, *c.workbook,
-                                                  c.sheet_index, c.pointer->x, c.pointer->y);
+    const chart::SlicerHit hit = slicer_button_at(*c.geometry, *c.sheet, *c.workbook, c.sheet_index,
+                                                  c.pointer->x, c.pointer->y);
     if (const auto* clear = std::get_if<chart::SlicerClearFilter>(&hit)) {
         app.selected_object = clear->slicer;
         (void)app.execute_command("slicer.clear", json{{"slicer", clear->slicer}});

@@ -88,8 +88,8 @@ struct MoveObjectDrag {
 
 using GridDragState =
     std::variant<std::monostate, SelectCellsDrag, SelectRowsDrag, SelectColumnsDrag,
-                 MoveColumnsDrag, ResizeColumnDrag, ResizeRowDrag, FillHandleDrag,
-                 FreezeSplitDrag, MoveCellsDrag, MoveObjectDrag>;
+                 MoveColumnsDrag, ResizeColumnDrag, ResizeRowDrag, FillHandleDrag, FreezeSplitDrag,
+                 MoveCellsDrag, MoveObjectDrag>;
 
 struct GridDrag {
     GridDragState state;

@@ -5,9 +5,9 @@
 
 #include "draw_probe.h"
 #include "grid_fixture.h"
-#include "object_fixture.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
+#include "object_fixture.h"
 #include "ui/grid/shape_paint.h"
 
 namespace calvix::ui::grid::test {
@@ -181,18 +181,7 @@ TEST(ObjectLayer, APictureThatCannotBeDecodedShowsItsPlaceholder) {
 
 TEST(ObjectLayer, SlicerListsItsColumnAndMarksTheChosenItems) {
     ObjectFixture f;
-    model::Table table;
-    table.name = "Sales";
-    table.range = RangeRef{CellRef{0, 0}, CellRef{4, 0}};
-    table.header_row = true;
-    model::TableColumn region;
-    region.name = "Region";
-    table.columns.push_back(region);
-    f.sheet_mut().tables.write().push_back(table);
-    f.run("cell.set", Json{{"cell", "A1"}, {"input", "Region"}});
-    for (const auto& [cell, text] : {std::pair{"A2", "East"}, std::pair{"A3", "West"},
-                                     std::pair{"A4", "East"}, std::pair{"A5", "North"}})
-        f.run("cell.set", Json{{"cell", cell}, {"input", text}});
+    f.add_one_column_table("Sales", "Region", {"East", "West", "East", "North"});
     model::Slicer slicer;
     slicer.id = 11;
     slicer.table = "SALES";

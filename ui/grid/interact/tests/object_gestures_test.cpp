@@ -31,7 +31,8 @@ struct ObjectPointer : WithObjects<PointerFixture> {
     void hold_drag(ImVec2 from, ImVec2 to) {
         press(from);
         for (int i = 1; i <= 4; ++i)
-            frame({PointerMoved{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}});
+            frame(
+                {PointerMoved{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}});
     }
     std::vector<std::pair<std::string, Json>> dispatched;
     void observe() {
@@ -96,9 +97,9 @@ TEST(ObjectGestures, DraggingTheCornerResizesAndTheBodyMoves) {
         ImVec2 grab;
         bool resize;
     };
-    for (const Case& c : {Case{"corner", ImVec2(r.x1 - 4, r.y1 - 4), true},
-                          Case{"body", f.centre_of(r), false},
-                          Case{"next to the corner", ImVec2(r.x1 - 12, r.y1 - 4), false}}) {
+    for (const Case& c :
+         {Case{"corner", ImVec2(r.x1 - 4, r.y1 - 4), true}, Case{"body", f.centre_of(r), false},
+          Case{"next to the corner", ImVec2(r.x1 - 12, r.y1 - 4), false}}) {
         SCOPED_TRACE(c.name);
         f.hold_drag(c.grab, ImVec2(c.grab.x - 300, c.grab.y - 300));
         const auto* drag = std::get_if<MoveObjectDrag>(&f.app.grid_drag.state);
@@ -200,17 +201,7 @@ TEST(ObjectGestures, ChartMenuEntriesOpenThePaneAndAskForTheDialog) {
 
 TEST(ObjectGestures, ASlicerItemSelectsTheSlicerAndNotTheCells) {
     ObjectPointer f;
-    model::Table table;
-    table.name = "Sales";
-    table.range = RangeRef{CellRef{0, 0}, CellRef{2, 0}};
-    table.header_row = true;
-    model::TableColumn region;
-    region.name = "Region";
-    table.columns.push_back(region);
-    f.sheet_mut().tables.write().push_back(table);
-    f.run("cell.set", Json{{"cell", "A1"}, {"input", "Region"}});
-    f.run("cell.set", Json{{"cell", "A2"}, {"input", "East"}});
-    f.run("cell.set", Json{{"cell", "A3"}, {"input", "West"}});
+    f.add_one_column_table("Sales", "Region", {"East", "West"});
     model::Slicer slicer;
     slicer.id = 11;
     slicer.table = "Sales";
@@ -261,8 +252,9 @@ TEST(InkPoints, APointBeforeTheOriginKeepsItsOffset) {
 
 TEST(InkPoints, StrokeParamsArePairsWithNullForNonFinite) {
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(stroke_params({{1.5f, 2}, {inf, 3}}),
-              (Json{{"points", Json::array({Json::array({1.5, 2.0}), Json::array({nullptr, 3.0})})}}));
+    EXPECT_EQ(
+        stroke_params({{1.5f, 2}, {inf, 3}}),
+        (Json{{"points", Json::array({Json::array({1.5, 2.0}), Json::array({nullptr, 3.0})})}}));
 }
 
 TEST(InkGestures, APenStrokeCollectsPointsAndSelectsNothing) {

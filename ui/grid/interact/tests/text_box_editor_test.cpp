@@ -130,10 +130,10 @@ TEST(TextBoxEditor, TakeSaveShortcutRemovesOnlyTheSaveKeys) {
         toolkit::Modifiers mods;
         std::optional<std::string> taken;
     };
-    for (const Case& c : {Case{toolkit::Key::S, ctrl_shift, "file.saveAs"},
-                          Case{toolkit::Key::S, ctrl_only, "file.save"},
-                          Case{toolkit::Key::S, {}, std::nullopt},
-                          Case{toolkit::Key::D, ctrl_only, std::nullopt}}) {
+    for (const Case& c :
+         {Case{toolkit::Key::S, ctrl_shift, "file.saveAs"},
+          Case{toolkit::Key::S, ctrl_only, "file.save"}, Case{toolkit::Key::S, {}, std::nullopt},
+          Case{toolkit::Key::D, ctrl_only, std::nullopt}}) {
         f.context.begin_frame(toolkit::RawInput{});
         f.context.events() = ui::test::key(c.key, c.mods);
         const std::size_t before = f.context.events().size();
@@ -196,8 +196,8 @@ TEST(TextBoxEditor, TheFieldLiesOverTheShapeLessItsMargin) {
         int zoom;
         bool rtl;
     };
-    for (const Case& c : {Case{"100 %", 100, false}, Case{"150 %", 150, false},
-                          Case{"right to left", 100, true}}) {
+    for (const Case& c :
+         {Case{"100 %", 100, false}, Case{"150 %", 150, false}, Case{"right to left", 100, true}}) {
         SCOPED_TRACE(c.name);
         TextBoxEditor f;
         f.sheet_mut().right_to_left = c.rtl;
