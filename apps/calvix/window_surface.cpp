@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "apps/calvix/gl_renderer.h"
+#include "apps/calvix/window_moves.h"
 #include "ui/grid/cell/texture.h"
 #include "ui/host/log.h"
 #include "ui/toolkit/context.h"
@@ -104,6 +105,7 @@ struct GlfwWindowSurface::Extra {
         : context(root, width, height), renderer(backend) {}
     GLFWwindow* window = nullptr;
     GlfwInput input;
+    WindowMove move;
     // Draws with the main window's font atlas and its texture.
     tk::Context context;
     GlRenderer renderer;
@@ -262,6 +264,7 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
         x.title = builder.title;
     }
 
+    follow_window_move(x.window, x.move);
     tk::RawInput raw = window_input(x.window, x.input, settings_.max_texture_side);
     const bool close_requested = raw.viewport.close_requested;
     if (body.prepare) body.prepare(x.context);
@@ -298,6 +301,7 @@ ui::ViewportReport GlfwWindowSurface::show_viewport(std::uint64_t viewport,
         glfwSetWindowSize(x.window, static_cast<int>(commands.inner_size->first),
                           static_cast<int>(commands.inner_size->second));
     if (commands.focus) glfwFocusWindow(x.window);
+    apply_window_moves(x.window, commands, x.move);
     if (commands.close) x.input.close_pending = true;
 
     ui::ViewportReport report = window_report(x.window);

@@ -13,6 +13,7 @@
 #include "apps/calvix/control_link.h"
 #include "apps/calvix/gl_renderer.h"
 #include "apps/calvix/glfw_input.h"
+#include "apps/calvix/window_moves.h"
 #include "apps/calvix/window_surface.h"
 #include "engine/engine.h"
 #include "ostrel-libs/window/list.h"
@@ -212,6 +213,7 @@ class WindowRun {
 
     // One frame of every window; true when the program may end.
     bool draw_frame(int max_texture, std::vector<tk::InputEvent>& carried) {
+        follow_window_move(window_, move_);
         tk::RawInput raw = window_input(window_, input_, max_texture);
         raw.events.insert(raw.events.begin(), std::make_move_iterator(carried.begin()),
                           std::make_move_iterator(carried.end()));
@@ -244,6 +246,7 @@ class WindowRun {
             glfwSetWindowSize(window_, static_cast<int>(commands.inner_size->first),
                               static_cast<int>(commands.inner_size->second));
         if (commands.focus) glfwFocusWindow(window_);
+        apply_window_moves(window_, commands, move_);
         if (commands.close) input_.close_pending = true;
         if (!carried.empty()) context_.repaint().request();
         return closing;
@@ -276,6 +279,7 @@ class WindowRun {
     GlRenderer renderer_;
     tk::Context context_;
     GlfwInput input_;
+    WindowMove move_;
     ostrel::window::WindowList list_;
     std::unique_ptr<GlfwWindowSurface> surface_;
     std::unique_ptr<ui::App> app_;

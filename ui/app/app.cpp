@@ -36,7 +36,7 @@ void App::sync_window_state() {
         return;
     }
 
-    WindowUiState old;
+    WindowUiState old = fresh_window_ui_state(*this);
     swap_window_state(old);
     if (engine->window_by_id(window_state_owner))
         saved_window_states.insert_or_assign(window_state_owner, std::move(old));

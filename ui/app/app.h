@@ -154,6 +154,8 @@ class App : public WindowUiState {
 
     bool begin_text_box_edit(std::uint32_t shape);
     std::optional<std::string> commit_text_box_edit();
+    // Drops the open text box edit (the shape keeps its text).
+    void end_text_box_edit();
 
     // -- Scroll offsets -------------------------------------------------------
 
@@ -205,6 +207,9 @@ class App : public WindowUiState {
 
     // The task pane shown beside the grid, by name ("comments" …); none.
     std::optional<std::string> task_pane;
+    // The ink tool the pointer draws with on the grid ("pen", "eraser");
+    // empty when none is chosen.
+    std::string ink_tool;
 
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;

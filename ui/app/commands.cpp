@@ -271,8 +271,10 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
     if (result && id == "insert.chart" && result->is_object()) {
         const auto chart = result->find("chart");
         if (chart != result->end() && chart->is_number_unsigned() &&
-            chart->get<std::uint64_t>() <= UINT32_MAX)
+            chart->get<std::uint64_t>() <= UINT32_MAX) {
             selected_chart = static_cast<std::uint32_t>(chart->get<std::uint64_t>());
+            selected_object.reset();
+        }
     }
     if (!result) return std::unexpected(std::move(result.error()));
     return std::move(*result);

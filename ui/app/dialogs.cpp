@@ -2,7 +2,9 @@
 #include <filesystem>
 
 #include "engine/commands/command_error.h"
+#include "engine/commands/run_command.h"
 #include "ui/app/app.h"
+#include "ui/app/command_result_view.h"
 #include "ui/app/names.h"
 
 namespace calvix::ui {
@@ -12,7 +14,7 @@ namespace {
 // The dialogs this version draws. Any other name is answered with a
 // message that it is not available yet.
 bool dialog_built(std::string_view name) noexcept {
-    return name == "saveChanges" || name == "openPassword";
+    return name == "saveChanges" || name == "openPassword" || result_dialog(name);
 }
 
 }  // namespace
@@ -26,6 +28,12 @@ std::optional<Dialog> App::open_dialog(const std::string& name, Json params) {
     Dialog d;
     d.name = name;
     d.fields = params.is_object() ? std::move(params) : Json::object();
+    if (const auto kind = result_dialog(name)) {
+        // The command's error text is dropped: the view then shows null.
+        d.fields = Json::object();
+        if (auto result = engine::run_command_text(*engine, kind->command, Json::object()))
+            d.result = std::move(*result);
+    }
     return d;
 }
 

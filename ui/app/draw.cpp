@@ -5,6 +5,7 @@
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/app/text_box_edit.h"
 #include "ui/app/title_bar.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/app/tr.h"
@@ -69,6 +70,7 @@ void App::ui(toolkit::Context& context) {
 
     // 3.
     sync_window_state();
+    finish_text_box_edit(*this, context);
     cell_edit_keys(*this, context);
 
     // 4. An edit of another document or window is entered first.

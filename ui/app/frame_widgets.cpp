@@ -8,6 +8,7 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/command_result_view.h"
 #include "ui/app/icons.h"
 #include "ui/app/message_rows.h"
 #include "ui/app/tr.h"
@@ -126,6 +127,10 @@ void dialog_renderer(App& app, toolkit::Context& context) {
     if (!app.dialog) return;
     const std::uint8_t lang = app.ui_state.language;
     Dialog& dialog = *app.dialog;
+    if (result_dialog(dialog.name)) {
+        show_result_dialog(app, context);
+        return;
+    }
     if (dialog.name == "saveChanges") {
         const std::string title = dialog.fields.value("title", std::string("this workbook"));
         const bool quit = dialog.fields.value("quit", false);

@@ -1,6 +1,11 @@
 // ui/app/text_box_edit.cpp — editing the text of a text box on the sheet.
+#include "ui/app/text_box_edit.h"
+
+#include <imgui_internal.h>
+
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
+#include "ui/toolkit/context.h"
 
 namespace calvix::ui {
 
@@ -29,8 +34,17 @@ bool App::begin_text_box_edit(std::uint32_t shape_id) {
         return false;
     }
     const std::string text(found->text.view());
-    text_box_edit = TextBoxEdit{(*doc)->id, sheet_index, shape_id, text, text};
+    text_box_edit = TextBoxEdit{text, text, (*doc)->id, sheet_index, std::nullopt, shape_id, true};
+    selected_object = shape_id;
+    grid_drag.reset();
+    cell_drag_active = false;
+    set_status_mode(engine::InputMode::Edit);
     return true;
+}
+
+void App::end_text_box_edit() {
+    text_box_edit.reset();
+    set_status_mode(engine::InputMode::Ready);
 }
 
 std::optional<std::string> App::commit_text_box_edit() {
@@ -42,16 +56,66 @@ std::optional<std::string> App::commit_text_box_edit() {
         text_box_edit = std::move(edit);
         return "The text box's worksheet is no longer active.";
     }
-    if (edit.draft != edit.initial) {
+    if (edit.text != edit.initial_text) {
         auto result = engine::run_command_text(*engine, "shape.setText",
-                                               Json{{"id", edit.shape}, {"text", edit.draft}});
+                                               Json{{"id", edit.shape_id}, {"text", edit.text}});
         if (!result) {
             text_box_edit = std::move(edit);
             return std::move(result.error());
         }
     }
+    set_status_mode(engine::InputMode::Ready);
     drain_ui_requests();
     return std::nullopt;
+}
+
+ImGuiID text_box_editor_id() {
+    return ImHashStr("##text", 0, ImHashStr("calvix.text_box_editor"));
+}
+
+void release_text_box_editor_focus() {
+    if (ImGui::GetCurrentContext() && ImGui::GetActiveID() == text_box_editor_id())
+        ImGui::ClearActiveID();
+}
+
+namespace {
+
+bool inside(const grid::ScreenRect& r, ImVec2 p) {
+    return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1;
+}
+
+// A pointer button went down in this frame away from the drawn editor
+// (anywhere, while it is not drawn).
+bool pressed_outside(const std::optional<grid::ScreenRect>& editor) {
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int b = 0; b < IM_ARRAYSIZE(io.MouseClicked); ++b)
+        if (io.MouseClicked[b] && (!editor || !inside(*editor, io.MouseClickedPos[b]))) return true;
+    return false;
+}
+
+}  // namespace
+
+void finish_text_box_edit(App& app, toolkit::Context& context) {
+    if (!app.text_box_edit) return;
+    if (context.consume_key(toolkit::Key::Escape)) {
+        app.end_text_box_edit();
+        release_text_box_editor_focus();
+        return;
+    }
+    if (!pressed_outside(app.text_box_edit->editor_rect)) return;
+    if (auto error = app.commit_text_box_edit()) {
+        app.message_box = MessageBox{"Text Box", strip_command_prefix(*error)};
+        return;
+    }
+    release_text_box_editor_focus();
+}
+
+bool pointer_over_text_box_editor(const App& app, toolkit::Context& context) {
+    if (!app.text_box_edit || !app.text_box_edit->editor_rect) return false;
+    context.make_current();
+    const ImGuiIO& io = ImGui::GetIO();
+    return ImGui::IsMousePosValid(&io.MousePos) &&
+           inside(*app.text_box_edit->editor_rect, io.MousePos);
 }
 
 }  // namespace calvix::ui

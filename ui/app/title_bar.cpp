@@ -10,6 +10,7 @@
 #include "ui/app/bar_text.h"
 #include "ui/app/icons.h"
 #include "ui/app/title_bar_menus.h"
+#include "ui/app/title_drag_area.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -65,24 +66,25 @@ void title_bar(App& app, toolkit::Context& context, const theme::Palette& palett
     ImGui::PushStyleColor(ImGuiCol_ChildBg, palette.background.packed());
     ImGui::BeginChild("title_bar", ImVec2(0, 38), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-    RightToLeft layout = RightToLeft::in_window();
-    const float buttons_left = title_bar_buttons(context, layout, palette.text, 26, app);
+    title_drag_area(context, [&] {
+        RightToLeft layout = RightToLeft::in_window();
+        const float buttons_left = title_bar_buttons(context, layout, palette.text, 26, app);
 
-    // The document title, centred on the bar but never closer than 12 px to
-    // the buttons.
-    const std::string title = app.window_title.value_or("Tessary");
-    const TextFont font = family_font("ui", 13);
-    const ImVec2 size = text_size(font, title);
-    const ImVec2 origin = ImGui::GetWindowPos();
-    const float bar_width = ImGui::GetWindowWidth();
-    float x = origin.x + (bar_width - size.x) * 0.5f;
-    if (x + size.x > buttons_left - 12) x = buttons_left - 12 - size.x;
-    if (x < origin.x + 8) x = origin.x + 8;
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    painter.PushClipRect(origin, ImVec2(buttons_left - 12, origin.y + 38), true);
-    paint_text(painter, font, ImVec2(x, origin.y + (38 - size.y) * 0.5f), palette.text, title);
-    painter.PopClipRect();
-
+        // The document title, centred on the bar but never closer than 12 px to
+        // the buttons.
+        const std::string title = app.window_title.value_or("Tessary");
+        const TextFont font = family_font("ui", 13);
+        const ImVec2 size = text_size(font, title);
+        const ImVec2 origin = ImGui::GetWindowPos();
+        const float bar_width = ImGui::GetWindowWidth();
+        float x = origin.x + (bar_width - size.x) * 0.5f;
+        if (x + size.x > buttons_left - 12) x = buttons_left - 12 - size.x;
+        if (x < origin.x + 8) x = origin.x + 8;
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        painter.PushClipRect(origin, ImVec2(buttons_left - 12, origin.y + 38), true);
+        paint_text(painter, font, ImVec2(x, origin.y + (38 - size.y) * 0.5f), palette.text, title);
+        painter.PopClipRect();
+    });
     ImGui::EndChild();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();

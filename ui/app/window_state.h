@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "ui/editor/cell_editor.h"
@@ -22,6 +24,9 @@ using Json = nlohmann::json;
 struct Dialog {
     std::string name;
     Json fields = Json::object();
+    // What the dialog's command returned when it opened; none when it failed
+    // or the dialog runs none.
+    std::optional<Json> result = std::nullopt;
 };
 
 struct MessageBox {
@@ -65,12 +70,18 @@ struct BackstageState {
     std::string export_format = "xlsx";
 };
 
+// The text of a text box shape being edited in place.
 struct TextBoxEdit {
+    std::string text;
+    std::string initial_text;
     std::uint64_t document = 0;
     std::uint64_t sheet = 0;
-    std::uint32_t shape = 0;
-    std::string initial;
-    std::string draft;
+    // Where the editor lay when it was last drawn; none before that and
+    // while the shape is out of view.
+    std::optional<grid::ScreenRect> editor_rect;
+    std::uint32_t shape_id = 0;
+    // The editor takes the keyboard focus the next time it is drawn.
+    bool focus_requested = false;
 };
 
 // Where a series of Tab moves began and where the last one ended.
@@ -99,6 +110,11 @@ struct WindowUiState {
     std::optional<Toast> toast;
     std::optional<Notice> notice;
     std::optional<std::uint32_t> selected_chart;
+    // The selected sheet object by id (all kinds share one id space).
+    std::optional<std::uint32_t> selected_object;
+    std::optional<grid::ObjectMenuRequest> object_menu;
+    // The pen stroke being drawn, in sheet units from the sheet's corner.
+    std::vector<std::pair<float, float>> ink_points;
     bool switch_windows_menu = false;
     std::optional<TabReturn> tab_return;
     bool reveal_active_cell = false;
@@ -117,5 +133,10 @@ struct WindowUiState {
     std::optional<grid::LastFill> last_fill;
     grid::SelectionGlide selection_glide;
 };
+
+// The state a window starts with the first time it is drawn: every request,
+// editor and transient choice at its default, except the last choices of
+// the Borders, Fill Color and Font Color buttons, taken from `current`.
+WindowUiState fresh_window_ui_state(const WindowUiState& current);
 
 }  // namespace calvix::ui

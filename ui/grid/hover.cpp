@@ -100,6 +100,10 @@ void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
         if (idle) tip(tr(kFreezeRowsTip, language));
         return;
     }
+    if (!app.ink_tool.empty() && rect_contains(g.cells, p)) {
+        set_cursor(state, GridCursor::Crosshair);
+        return;
+    }
     if (const auto corner = fill_handle(g, sheet, selection); corner && !app.cell_edit &&
                                                               std::abs(p.x - corner->x) <= 4.5f &&
                                                               std::abs(p.y - corner->y) <= 4.5f) {

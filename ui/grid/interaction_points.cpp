@@ -10,6 +10,7 @@
 #include "ui/grid/menus/filter_dropdown.h"
 #include "ui/grid/menus/grid_menus.h"
 #include "ui/grid/menus/smart_tags.h"
+#include "ui/grid/text_box_editor.h"
 #include "ui/grid/view_state.h"
 
 namespace calvix::ui::grid {
@@ -31,19 +32,25 @@ void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
 }
 
 void grid_popups(App& app, toolkit::Context& context) {
+    const GridViewState& state = grid_view_state(context);
+    auto doc = app.engine->active_document();
+    engine::WorkbookPtr workbook;
+    const model::Sheet* sheet = nullptr;
+    if (doc) {
+        workbook = (*doc)->workbook_ptr();
+        if ((*doc)->active_sheet() < workbook->sheets.size())
+            sheet = &workbook->sheet((*doc)->active_sheet());
+    }
+    if (state.geometry && sheet) show_text_box_editor(app, context, *state.geometry, *sheet);
     cell_editor_overlay(app, context);
     show_filter_dropdown(app, context);
     show_header_menu(app, context);
     show_cell_menu(app, context);
     show_fill_menu(app, context);
-    const GridViewState& state = grid_view_state(context);
-    auto doc = app.engine->active_document();
-    if (!state.geometry || !doc) return;
-    const engine::WorkbookPtr workbook = (*doc)->workbook_ptr();
-    if ((*doc)->active_sheet() >= workbook->sheets.size()) return;
-    const model::Sheet& sheet = workbook->sheet((*doc)->active_sheet());
-    fill_options_tag(app, context, *state.geometry, sheet);
-    error_check_tag(app, context, *state.geometry, sheet);
+    if (!state.geometry || !sheet) return;
+    fill_options_tag(app, context, *state.geometry, *sheet);
+    show_object_menu(app, context);
+    error_check_tag(app, context, *state.geometry, *sheet);
 }
 
 }  // namespace calvix::ui::grid

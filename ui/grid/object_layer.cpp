@@ -17,6 +17,7 @@
 #include "ui/app/icons.h"
 #include "ui/grid/cell/picture_texture.h"
 #include "ui/grid/chart_paint.h"
+#include "ui/grid/object_hits.h"
 #include "ui/grid/shape_paint.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/atlas_font.h"
@@ -29,31 +30,6 @@ constexpr ImU32 kPlaceholder = IM_COL32(0xD6, 0xD6, 0xD6, 0xFF);
 constexpr ImU32 kShadow = IM_COL32(0, 0, 0, 18);
 constexpr ImU32 kSeriesOutline = IM_COL32(0x2E, 0x6F, 0xD8, 0xFF);
 constexpr std::uint8_t kFilterIcon = 79;
-
-// The sheet's line offsets as the chart view asks for them.
-class AxisPositions final : public chart::SheetPositions {
-  public:
-    explicit AxisPositions(const GridGeometry& g) : g_(g) {}
-    double column_x(std::uint32_t col) const override { return g_.col_offset(col); }
-    double row_y(std::uint32_t row) const override { return g_.row_offset(row); }
-
-  private:
-    const GridGeometry& g_;
-};
-
-chart::GridGeometry chart_geometry(const GridGeometry& g, const chart::SheetPositions& positions) {
-    chart::GridGeometry out;
-    out.grid = chart::ScreenRect{g.cells.x0, g.cells.y0, g.cells.x1, g.cells.y1};
-    out.scroll_x = g.scroll.x;
-    out.scroll_y = g.scroll.y;
-    out.zoom = g.zoom;
-    out.frozen_rows = g.frozen_rows;
-    out.frozen_cols = g.frozen_cols;
-    out.frozen_width = g.frozen_width;
-    out.frozen_height = g.frozen_height;
-    out.sheet = &positions;
-    return out;
-}
 
 ScreenRect ui_rect(const chart::ScreenRect& r) noexcept {
     return ScreenRect{r.left, r.top, r.right, r.bottom};
@@ -288,11 +264,13 @@ std::vector<ObjectPaintRange> paint_grid_objects(App& app, toolkit::Context& con
     ObjectLayer layer{painter,  geometry, workbook, sheet,        sheet_index,
                       document, palette,  &context, std::nullopt, std::nullopt};
     // The App keeps the selected chart by its place in the sheet's list.
-    if (app.selected_chart && *app.selected_chart < sheet.charts->size())
+    if (app.selected_object)
+        layer.selected = app.selected_object;
+    else if (app.selected_chart && *app.selected_chart < sheet.charts->size())
         layer.selected = (*sheet.charts)[*app.selected_chart].id;
     if (app.text_box_edit && app.text_box_edit->document == document &&
         app.text_box_edit->sheet == sheet_index)
-        layer.text_in_editor = app.text_box_edit->shape;
+        layer.text_in_editor = app.text_box_edit->shape_id;
     return paint_objects(layer);
 }
 

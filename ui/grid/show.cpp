@@ -10,6 +10,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/app/text_box_edit.h"
 #include "ui/grid/grid_tips.h"
 #include "ui/grid/headings.h"
 #include "ui/grid/hover.h"
@@ -100,7 +101,9 @@ void show_grid(App& app, toolkit::Context& context) {
     const std::uint64_t doc_id = active.document->id;
 
     // 3. Zoom gestures: Ctrl with the wheel, one notch one preset.
-    const WheelTurn wheel = hovered ? take_wheel(context) : WheelTurn{};
+    // Over the text box editor the wheel scrolls the editor, not the sheet.
+    const WheelTurn wheel =
+        hovered && !pointer_over_text_box_editor(app, context) ? take_wheel(context) : WheelTurn{};
     const bool zooming = wheel.ctrl && wheel.notches.y != 0;
     const double now = context.frame_input().time.value_or(ImGui::GetTime());
     if (zooming)

@@ -44,6 +44,10 @@ struct ViewportCommands {
     bool cancel_close = false;
     bool focus = false;
     std::optional<std::pair<float, float>> inner_size;
+    // Start moving the window with the pointer (a drag on the title bar).
+    bool start_drag = false;
+    // Maximize (true) or restore (false) the window.
+    std::optional<bool> maximized;
     // Keep drawing while the window is hidden or minimised.
     bool paint_while_hidden = false;
     // Capture the drawn frame; answered by a ScreenshotEvent next frame.

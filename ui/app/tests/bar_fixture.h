@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct BarFixture {
     double time = 0;
     // What the bar draws each frame.
     std::function<void()> draw;
+    // What the window system reports about the window being maximized.
+    std::optional<bool> maximized;
 
     BarFixture() {
         engine::new_blank_workbook(*app.engine);
@@ -46,6 +49,7 @@ struct BarFixture {
         time += 1.0 / 60.0;
         input.time = time;
         input.events = std::move(events);
+        input.viewport.maximized = maximized;
         context.begin_frame(std::move(input));
         const ImGuiViewport* viewport = ImGui::GetMainViewport();
         ImGui::SetNextWindowPos(viewport->Pos);

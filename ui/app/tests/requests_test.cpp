@@ -58,12 +58,12 @@ TEST(AppTextBox, ACommitAfterLeavingTheSheetFailsAndKeepsTheEdit) {
     engine::Document& doc = **f.app.engine->active_document();
     ASSERT_TRUE(doc.workbook_mut().add_sheet("Sheet2").has_value());
     ASSERT_TRUE(f.app.begin_text_box_edit(TextBoxFixture::kShape));
-    f.app.text_box_edit->draft = "changed";
+    f.app.text_box_edit->text = "changed";
     doc.set_active_sheet(1);
     EXPECT_EQ(f.app.commit_text_box_edit(),
               std::optional<std::string>("The text box's worksheet is no longer active."));
     ASSERT_TRUE(f.app.text_box_edit);
-    EXPECT_EQ(f.app.text_box_edit->draft, "changed");
+    EXPECT_EQ(f.app.text_box_edit->text, "changed");
     // The edit guards of commands report the same.
     auto undo = f.app.try_command("edit.undo", Json::object());
     ASSERT_FALSE(undo);

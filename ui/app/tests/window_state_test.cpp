@@ -20,6 +20,29 @@ struct TwoWindows : AppFixture {
     }
 };
 
+TEST(WindowState, AWindowDrawnFirstKeepsOnlyTheLastButtonChoices) {
+    TwoWindows f;
+    f.app.border_preset = "all";
+    f.app.fill_color = "#00B050";
+    f.app.font_color = "#0070C0";
+    f.app.cell_menu = grid::CellMenuRequest{grid::ScreenPoint{10, 20}, 1};
+    f.app.selected_object = 5;
+    f.app.ink_points = {{1, 2}};
+    f.activate(f.b);
+    EXPECT_EQ(f.app.border_preset, "all");
+    EXPECT_EQ(f.app.fill_color, "#00B050");
+    EXPECT_EQ(f.app.font_color, "#0070C0");
+    EXPECT_FALSE(f.app.cell_menu);
+    EXPECT_FALSE(f.app.selected_object);
+    EXPECT_TRUE(f.app.ink_points.empty());
+    // The menu left open in the first window is there again when it is drawn.
+    f.app.fill_color = "#FF0000";
+    f.activate(f.a);
+    ASSERT_TRUE(f.app.cell_menu);
+    EXPECT_EQ(f.app.cell_menu->at, (grid::ScreenPoint{10, 20}));
+    EXPECT_EQ(f.app.fill_color, "#00B050");  // its own choice, not the other window's
+}
+
 TEST(WindowState, SwitchingBackRestoresTheWindowsOwnState) {
     TwoWindows f;
     f.app.dialog = Dialog{"saveChanges", Json{{"title", "A"}}};

@@ -10,6 +10,7 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/grid/interact/fill_and_move.h"
+#include "ui/grid/interact/object_gestures.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/interact/pointer_operations.h"
 #include "ui/grid/selection/drag_targets.h"
@@ -140,6 +141,10 @@ void drag_step(App& app, const PointerContext& c) {
     }
     if (const auto* d = std::get_if<ResizeRowDrag>(&app.grid_drag.state)) {
         resize_row_frame(app, *d, c);
+        return;
+    }
+    if (const auto* d = std::get_if<MoveObjectDrag>(&app.grid_drag.state)) {
+        move_object_frame(app, *d, c);
         return;
     }
     const GridGeometry& g = *c.geometry;

@@ -13,6 +13,7 @@
 #include "ui/grid/interact/drag_step.h"
 #include "ui/grid/interact/fill_and_move.h"
 #include "ui/grid/interact/grid_response.h"
+#include "ui/grid/interact/object_gestures.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/interact/pointer_operations.h"
 #include "ui/grid/selection/drag_targets.h"
@@ -226,8 +227,9 @@ void grid_interact(App& app, toolkit::Context& context, GridResponse& response,
     const bool primary_press =
         response.clicked || (response.drag_started && !response.secondary_press);
 
-    // Slicers, objects and ink come with the objects on the grid; a press
-    // on the cells always misses them here.
+    if (ink_stage(app, c) || slicer_stage(app, c) || object_stage(app, c) ||
+        object_menu_stage(app, c))
+        return;
     if (response.double_clicked && c.pointer) {
         if ((c.on_column_header || c.on_row_header) && header_border_double_click(app, c)) {
             response.focus_requested = true;

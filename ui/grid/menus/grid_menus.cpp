@@ -242,4 +242,31 @@ void show_fill_menu(App& app, toolkit::Context& context) {
     if (closes_like_header(context, p, already_open)) app.fill_menu.reset();
 }
 
+void run_object_menu_item(App& app, std::string_view item, const std::string& kind,
+                          std::uint32_t id) {
+    if (item == "ui:formatChart") {
+        app.task_pane = "formatChart";
+    } else if (item == "ui:selectData") {
+        app.open_dialog_by_name("selectData", Json{{"chart", id}});
+    } else if (item == "object.delete") {
+        app.dispatch("object.delete", Json{{"kind", kind}, {"id", id}});
+        app.selected_object.reset();
+    }
+}
+
+void show_object_menu(App& app, toolkit::Context& context) {
+    if (!app.object_menu) return;
+    const ObjectMenuRequest request = *app.object_menu;
+    const auto items = object_menu_items(request.kind);
+    const PopupFrame p = menu_popup("object_context", request.at, 200, ImVec2(190, 20), items,
+                                    app.ui_state.language);
+    if (p.clicked) {
+        app.object_menu.reset();
+        run_object_menu_item(app, *p.clicked, request.kind, request.id);
+        return;
+    }
+    if (escape(context) || (any_press() && !p.hovered && pointer_outside(p.rect)))
+        app.object_menu.reset();
+}
+
 }  // namespace calvix::ui::grid

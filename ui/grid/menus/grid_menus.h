@@ -6,7 +6,9 @@
 // chosen, Escape, focus lost, a press outside after the opening frame).
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ui/grid/menus/menu_items.h"
@@ -23,6 +25,11 @@ namespace calvix::ui::grid {
 void show_header_menu(App& app, toolkit::Context& context);
 void show_cell_menu(App& app, toolkit::Context& context);
 void show_fill_menu(App& app, toolkit::Context& context);
+// The object menu of a sheet object ("object_context").
+void show_object_menu(App& app, toolkit::Context& context);
+// Runs an object menu entry for the object of `kind` with `id`.
+void run_object_menu_item(App& app, std::string_view item, const std::string& kind,
+                          std::uint32_t id);
 
 // What the menus read of the engine's copy mark for the active document.
 std::optional<CopyMark> active_copy_mark(const App& app);

@@ -19,6 +19,7 @@ GridDragKind GridDrag::kind() const noexcept {
         GridDragKind operator()(const FillHandleDrag&) const { return GridDragKind::FillHandle; }
         GridDragKind operator()(const FreezeSplitDrag&) const { return GridDragKind::FreezeSplit; }
         GridDragKind operator()(const MoveCellsDrag&) const { return GridDragKind::MoveCells; }
+        GridDragKind operator()(const MoveObjectDrag&) const { return GridDragKind::MoveObject; }
     };
     return std::visit(Tag{}, state);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "core/cell_ref.h"
@@ -74,9 +75,21 @@ struct MoveCellsDrag {
     CellRef target;
 };
 
-using GridDragState = std::variant<std::monostate, SelectCellsDrag, SelectRowsDrag,
-                                   SelectColumnsDrag, MoveColumnsDrag, ResizeColumnDrag,
-                                   ResizeRowDrag, FillHandleDrag, FreezeSplitDrag, MoveCellsDrag>;
+// A sheet object dragged by its body (moved) or by its bottom-right corner
+// (resized), with its anchor as it was at the press, in sheet units.
+struct MoveObjectDrag {
+    bool resize = false;
+    std::uint32_t id = 0;
+    float press_x = 0, press_y = 0;
+    std::uint32_t row = 0, col = 0;
+    double dx = 0, dy = 0, width = 0, height = 0;
+    std::string kind;  // "slicer", "chart", "image" or "shape"
+};
+
+using GridDragState =
+    std::variant<std::monostate, SelectCellsDrag, SelectRowsDrag, SelectColumnsDrag,
+                 MoveColumnsDrag, ResizeColumnDrag, ResizeRowDrag, FillHandleDrag, FreezeSplitDrag,
+                 MoveCellsDrag, MoveObjectDrag>;
 
 struct GridDrag {
     GridDragState state;
@@ -116,6 +129,12 @@ struct FilterDropdownRequest {
     std::uint32_t header_row = 0;
     ScreenPoint at;
     std::uint64_t frame = 0;
+};
+// The object menu of a sheet object: its kind, where it opens, its id.
+struct ObjectMenuRequest {
+    std::string kind;
+    ScreenPoint at;
+    std::uint32_t id = 0;
 };
 // The last plain press on a cell (milliseconds since 1970 UTC).
 struct LastClick {

@@ -7,40 +7,14 @@
 #include "grid_fixture.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
+#include "object_fixture.h"
 #include "ui/grid/shape_paint.h"
 
 namespace calvix::ui::grid::test {
 namespace {
 
-model::Anchor anchor_at(const char* a1, float width, float height) {
-    model::Anchor a;
-    a.cell = *parse_cell_ref(a1);
-    a.width = width;
-    a.height = height;
-    return a;
-}
-
-struct ObjectFixture : GridFixture {
-    std::uint32_t next_id = 100;
-    model::Shape& add_shape(model::ShapeKind kind, const char* at, float w = 120, float h = 60) {
-        model::Shape s;
-        s.id = next_id++;
-        s.kind = kind;
-        s.anchor = anchor_at(at, w, h);
-        auto& shapes = sheet_mut().shapes.write();
-        shapes.push_back(std::move(s));
-        return shapes.back();
-    }
-    ScreenRect rect_of(const model::Anchor& a) {
-        const GridGeometry& g = geometry();
-        const float x = g.col_x(a.cell.col) + a.dx * g.zoom;
-        const float y = g.row_y(a.cell.row) + a.dy * g.zoom;
-        return ScreenRect{x, y, x + a.width * g.zoom, y + a.height * g.zoom};
-    }
+struct ObjectFixture : WithObjects<GridFixture> {
     unsigned at(ImVec2 p) { return rgb_at(last_draw, p); }
-    static ImVec2 centre(const ScreenRect& r) {
-        return ImVec2((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
-    }
     // The colours seen on a 12 × 12 lattice over the rectangle.
     std::vector<unsigned> lattice(const ScreenRect& r) {
         std::vector<unsigned> out;
@@ -64,11 +38,11 @@ TEST(ObjectLayer, ShapesShowTheirFillAndOutline) {
     ellipse.fill = model::Color::rgb(0xCC3333);
     f.frame();
     const ScreenRect r = f.rect_of((*f.sheet().shapes)[0].anchor);
-    EXPECT_EQ(f.at(ObjectFixture::centre(r)), 0x3366CCu);
+    EXPECT_EQ(f.at(ObjectFixture::centre_of(r)), 0x3366CCu);
     // The automatic outline.
-    EXPECT_EQ(f.at(ImVec2(r.x0 + 0.5f, ObjectFixture::centre(r).y)), 0x606060u);
+    EXPECT_EQ(f.at(ImVec2(r.x0 + 0.5f, ObjectFixture::centre_of(r).y)), 0x606060u);
     const ScreenRect e = f.rect_of((*f.sheet().shapes)[1].anchor);
-    EXPECT_EQ(f.at(ObjectFixture::centre(e)), 0xCC3333u);
+    EXPECT_EQ(f.at(ObjectFixture::centre_of(e)), 0xCC3333u);
     // The ellipse leaves its rectangle's corners to the cells.
     EXPECT_EQ(f.at(ImVec2(e.x0 + 3, e.y0 + 3)), 0xFFFFFFu);
 }
@@ -81,7 +55,7 @@ TEST(ObjectLayer, HiddenObjectsDrawNothingAndLoseTheSelection) {
     f.app.selected_chart = 0;
     f.frame();
     const ScreenRect r = f.rect_of((*f.sheet().shapes)[0].anchor);
-    EXPECT_EQ(f.at(ObjectFixture::centre(r)), 0xFFFFFFu);
+    EXPECT_EQ(f.at(ObjectFixture::centre_of(r)), 0xFFFFFFu);
     EXPECT_FALSE(f.app.selected_chart.has_value());
 }
 
@@ -116,7 +90,7 @@ TEST(ObjectLayer, WideInkTurnsIntoAHighlighter) {
         f.frame();
         const ScreenRect r = f.rect_of((*f.sheet().shapes)[0].anchor);
         // The probe counts only strokes at least half opaque.
-        EXPECT_EQ(f.at(ObjectFixture::centre(r)) == 0x00AA00u, opaque);
+        EXPECT_EQ(f.at(ObjectFixture::centre_of(r)) == 0x00AA00u, opaque);
     }
 }
 
@@ -136,11 +110,11 @@ TEST(ObjectLayer, TextBoxTextStartsTopLeftOtherShapesCentreIt) {
     for (float x = b.x0 + 4; x < b.x0 + 14; x += 0.5f)
         for (float y = b.y0 + 4; y < b.y0 + 14; y += 0.5f) ink = ink || f.at(ImVec2(x, y)) == 0;
     EXPECT_TRUE(ink);
-    EXPECT_EQ(f.at(ObjectFixture::centre(b)), 0xFFFF99u);
+    EXPECT_EQ(f.at(ObjectFixture::centre_of(b)), 0xFFFF99u);
     const ScreenRect r = f.rect_of(shapes[1].anchor);
     EXPECT_EQ(f.at(ImVec2(r.x0 + 6, r.y0 + 6)), 0x3366CCu);
     bool white = false;
-    const ImVec2 c = ObjectFixture::centre(r);
+    const ImVec2 c = ObjectFixture::centre_of(r);
     for (float x = c.x - 8; x < c.x + 8; x += 0.5f)
         white = white || f.at(ImVec2(x, c.y)) == 0xFFFFFFu;
     EXPECT_TRUE(white);
@@ -165,7 +139,7 @@ TEST(ObjectLayer, ASelectedChartOutlinesItsDataOnThisSheetOnly) {
         // Down the range's left edge, clear of the gridlines across it.
         EXPECT_EQ(f.at(ImVec2(r.x0 + 0.5f, r.y0 + 8)) == 0x2E6FD8u, outlined);
         // The chart's white face with its handles' frame around it.
-        EXPECT_EQ(f.at(ObjectFixture::centre(f.rect_of(chart.anchor))), 0xFFFFFFu);
+        EXPECT_EQ(f.at(ObjectFixture::centre_of(f.rect_of(chart.anchor))), 0xFFFFFFu);
     }
 }
 
@@ -202,23 +176,12 @@ TEST(ObjectLayer, APictureThatCannotBeDecodedShowsItsPlaceholder) {
     picture.mime = "image/png";
     f.sheet_mut().images.write().push_back(picture);
     f.frame();
-    EXPECT_EQ(f.at(ObjectFixture::centre(f.rect_of(picture.anchor))), 0xD6D6D6u);
+    EXPECT_EQ(f.at(ObjectFixture::centre_of(f.rect_of(picture.anchor))), 0xD6D6D6u);
 }
 
 TEST(ObjectLayer, SlicerListsItsColumnAndMarksTheChosenItems) {
     ObjectFixture f;
-    model::Table table;
-    table.name = "Sales";
-    table.range = RangeRef{CellRef{0, 0}, CellRef{4, 0}};
-    table.header_row = true;
-    model::TableColumn region;
-    region.name = "Region";
-    table.columns.push_back(region);
-    f.sheet_mut().tables.write().push_back(table);
-    f.run("cell.set", Json{{"cell", "A1"}, {"input", "Region"}});
-    for (const auto& [cell, text] : {std::pair{"A2", "East"}, std::pair{"A3", "West"},
-                                     std::pair{"A4", "East"}, std::pair{"A5", "North"}})
-        f.run("cell.set", Json{{"cell", cell}, {"input", text}});
+    f.add_one_column_table("Sales", "Region", {"East", "West", "East", "North"});
     model::Slicer slicer;
     slicer.id = 11;
     slicer.table = "SALES";

@@ -1,0 +1,41 @@
+// ui/app/command_result_view.h — the dialogs that only report what one
+// command found (workbook statistics, the accessibility check, error
+// checking, formula evaluation): which command each runs when it opens, and
+// the view that shows the result as indented JSON text. The view keeps
+// nothing between frames and never runs the command again.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace calvix::ui {
+
+class App;
+struct Dialog;
+namespace toolkit {
+class Context;
+}
+
+// The title and the command of a result dialog; none for any other name.
+struct ResultDialog {
+    std::string_view title;
+    std::string_view command;
+};
+std::optional<ResultDialog> result_dialog(std::string_view name) noexcept;
+
+// The value as indented JSON: two blanks a level, members by name (byte
+// order), floats in their shortest form that reads back (plain from 1e-5 up
+// to 1e16, else with an exponent), non-finite floats as null, other text
+// bytes as they are.
+std::string pretty_result_text(const nlohmann::json& value);
+
+// One monospace label with the result's text (null when there is none).
+void command_result_view(std::optional<nlohmann::json> result, toolkit::Context& context);
+
+// The dialog window of a result dialog; closing it (its close button or
+// Escape) drops the dialog.
+void show_result_dialog(App& app, toolkit::Context& context);
+
+}  // namespace calvix::ui
