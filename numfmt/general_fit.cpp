@@ -40,6 +40,41 @@ void append_exponent(std::string& text, int exponent) {
     text.append(buf, res.ptr);
 }
 
+// The record's digits in plain notation, unrounded, when the first step of
+// the plain loop below would give exactly that text: it has at most `start`
+// decimals (so the rounding to `start` decimals keeps every digit) and fits
+// the budget. Numbers people type and most results take this way, which
+// builds the text in place instead of rounding through digit strings.
+std::optional<std::string> exact_plain(const DigitRecord& record, bool negative, std::size_t start,
+                                       std::size_t budget) {
+    const int e = record.exponent;
+    std::size_t significant = record.digits.size();
+    while (significant > 0 && record.digits[significant - 1] == 0) --significant;
+    const std::size_t integer_digits = e >= 0 ? static_cast<std::size_t>(e) + 1 : 0;
+    const std::size_t decimals =
+        significant > integer_digits
+            ? significant - integer_digits + (e < 0 ? static_cast<std::size_t>(-e - 1) : 0)
+            : 0;
+    if (decimals > std::min(start, kMaxRoundedDecimals)) return std::nullopt;
+    const std::size_t length = (negative ? 1 : 0) + std::max<std::size_t>(integer_digits, 1) +
+                               (decimals > 0 ? decimals + 1 : 0);
+    if (length > budget) return std::nullopt;
+    std::string text;
+    text.reserve(length);
+    if (negative) text += '-';
+    const auto digit = [&](std::size_t i) {
+        return static_cast<char>('0' + (i < record.digits.size() ? record.digits[i] : 0));
+    };
+    if (integer_digits == 0) text += '0';
+    for (std::size_t i = 0; i < integer_digits; ++i) text += digit(i);
+    if (decimals > 0) {
+        text += '.';
+        if (e < 0) text.append(static_cast<std::size_t>(-e - 1), '0');
+        for (std::size_t i = integer_digits; i < significant; ++i) text += digit(i);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::string> format_general_fit(double x, std::size_t budget) {
@@ -57,6 +92,8 @@ std::optional<std::string> format_general_fit(double x, std::size_t budget) {
     // kMaxRoundedDecimals would only add zeros that are stripped again.
     if (e >= -4 && d < budget) {
         const std::size_t start = budget - d - 1 == 0 ? 0 : budget - d - 2;
+        if (std::optional<std::string> exact = exact_plain(record, negative, start, budget))
+            return exact;
         for (std::size_t n = std::min(start, kMaxRoundedDecimals) + 1; n-- > 0;) {
             FixedResult f = fixed_digits(record, e, n);
             strip_trailing_zeros(f.decimals);
