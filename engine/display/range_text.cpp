@@ -74,9 +74,8 @@ void ClipboardCellText::append_field(std::string& out, std::uint32_t row, std::u
             format_of(style).is_general) {
             // What the General format shows: digits, sign, point and exponent,
             // none of which needs quoting.
-            const std::optional<std::string> general =
-                numfmt::format_general_fit(value->as_number(), numfmt::kGeneralWidth);
-            out += general ? std::string_view(*general) : numfmt::kNumberSigns;
+            if (!numfmt::append_general_fit(out, value->as_number(), numfmt::kGeneralWidth))
+                out += numfmt::kNumberSigns;
             return;
         }
     }
