@@ -38,8 +38,7 @@ const numfmt::NumberFormat& ClipboardCellText::format_of(std::uint32_t style) {
 }
 
 const Value* ClipboardCellText::shown_value(std::uint32_t row, std::uint32_t col,
-                                            const model::Cell* stored,
-                                            std::uint32_t& style) const {
+                                            const model::Cell* stored, std::uint32_t& style) const {
     const Value* value = nullptr;
     style = 0;
     if (stored) {

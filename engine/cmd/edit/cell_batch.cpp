@@ -50,7 +50,8 @@ void CellBatch::finish() {
 void CellBatch::write_band(std::uint32_t number, std::span<Write> run) {
     if (!sheet_.cell_pictures->empty()) {
         for (const Write& w : run) {
-            if (sheet_.cell_pictures->contains(w.first)) sheet_.cell_pictures.write().erase(w.first);
+            if (sheet_.cell_pictures->contains(w.first))
+                sheet_.cell_pictures.write().erase(w.first);
         }
     }
     model::CellStore& store = sheet_.cells;
