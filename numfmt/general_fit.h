@@ -18,4 +18,9 @@ namespace calvix::numfmt {
 // Nothing for non-finite x and budgets too small for any form.
 std::optional<std::string> format_general_fit(double x, std::size_t budget);
 
+// The same text appended to `out`; false, with nothing appended, when
+// nothing fits. Builds the common short decimals ("12.5", "-3") in place,
+// for callers that write many numbers into one text.
+bool append_general_fit(std::string& out, double x, std::size_t budget);
+
 }  // namespace calvix::numfmt

@@ -2,10 +2,13 @@
 #include "engine/display/range_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/limits.h"
 #include "engine/display/cell_text.h"
 #include "engine/display/number_format_cache.h"
+#include "numfmt/general_fit.h"
+#include "numfmt/render_number.h"
 #include "numfmt/rendered_text.h"
 
 namespace calvix::engine {
@@ -34,13 +37,10 @@ const numfmt::NumberFormat& ClipboardCellText::format_of(std::uint32_t style) {
     return *format;
 }
 
-std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col,
-                                    const model::Cell* stored) {
-    if (sheet_.show_formulas && stored && stored->has_formula() &&
-        !formula_hidden(workbook_, sheet_, row, col))
-        return '=' + std::string(stored->formula->text.view());
+const Value* ClipboardCellText::shown_value(std::uint32_t row, std::uint32_t col,
+                                            const model::Cell* stored, std::uint32_t& style) const {
     const Value* value = nullptr;
-    std::uint32_t style = 0;
+    style = 0;
     if (stored) {
         style = stored->style;
         if (!stored->value.is_empty() || stored->has_formula()) value = &stored->value;
@@ -48,8 +48,44 @@ std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col,
         style = sheet_.style_at(row, col);
     }
     if (!value && !sheet_.spill_values->empty()) value = sheet_.value_ref_at(row, col);
+    return value;
+}
+
+std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col,
+                                    const model::Cell* stored) {
+    if (sheet_.show_formulas && stored && stored->has_formula() &&
+        !formula_hidden(workbook_, sheet_, row, col))
+        return '=' + std::string(stored->formula->text.view());
+    std::uint32_t style = 0;
+    const Value* value = shown_value(row, col, stored, style);
     static const Value kEmpty;
     return text_with_fill_space(format_of(style).render(value ? *value : kEmpty, date1904_));
+}
+
+void ClipboardCellText::append_field(std::string& out, std::uint32_t row, std::uint32_t col,
+                                     const model::Cell* stored) {
+    if (!stored && sheet_.spill_values->empty()) return;  // nothing shows there
+    if (!(sheet_.show_formulas && stored && stored->has_formula())) {
+        std::uint32_t style = 0;
+        const Value* value = shown_value(row, col, stored, style);
+        if (!value) return;  // Empty shows nothing in any format
+        if (value->is_number() && std::isfinite(value->as_number()) &&
+            format_of(style).is_general) {
+            // What the General format shows: digits, sign, point and exponent,
+            // none of which needs quoting.
+            if (!numfmt::append_general_fit(out, value->as_number(), numfmt::kGeneralWidth))
+                out += numfmt::kNumberSigns;
+            return;
+        }
+    }
+    const std::string field = text(row, col, stored);
+    if (field.find_first_of("\t\n\"") == std::string::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    out += double_quotes(field);
+    out += '"';
 }
 
 std::string double_quotes(std::string_view text) {
@@ -61,20 +97,6 @@ std::string double_quotes(std::string_view text) {
     }
     return out;
 }
-
-namespace {
-
-void append_field(std::string& out, const std::string& field) {
-    if (field.find_first_of("\t\n\"") == std::string::npos) {
-        out += field;
-        return;
-    }
-    out += '"';
-    out += double_quotes(field);
-    out += '"';
-}
-
-}  // namespace
 
 std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet_index,
                          const RangeRef& range) {
@@ -90,13 +112,13 @@ std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet_inde
         const auto fill_to = [&](std::uint64_t end) {
             for (; col < end; ++col) {
                 if (col != cut.start.col) out += '\t';
-                append_field(out, texts.text(row, static_cast<std::uint32_t>(col), nullptr));
+                texts.append_field(out, row, static_cast<std::uint32_t>(col), nullptr);
             }
         };
         for (const model::RowCell cell : sheet->cells.row_range(row, cut.start.col, cut.end.col)) {
             fill_to(cell.col);
             if (col != cut.start.col) out += '\t';
-            append_field(out, texts.text(row, cell.col, &cell.cell));
+            texts.append_field(out, row, cell.col, &cell.cell);
             col = std::uint64_t(cell.col) + 1;
         }
         fill_to(std::uint64_t(cut.end.col) + 1);

@@ -264,6 +264,26 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     return true;
 }
 
+void Band::append(std::uint32_t row, std::uint32_t col, Cell&& cell) {
+    const auto row8 = static_cast<std::uint8_t>(row);
+    const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
+    if (leaves_.empty() || leaves_.items.back()->size() == kLeafCells) {
+        Rc<Leaf> leaf = Rc<Leaf>::make();
+        if (!leaves_.empty()) {
+            // Past one full leaf more are likely to follow.
+            leaf.make_mut().slots.reserve(kLeafCells);
+            leaf.make_mut().rows.reserve(kLeafCells);
+        }
+        leaves_.insert(leaves_.size(), key(row, col), std::move(leaf));
+    }
+    Leaf& leaf = leaves_.items.back().make_mut();
+    leaf.slots.emplace_back(std::move(cell), col);
+    leaf.rows.push_back(row8);
+    ++count_;
+    if (new_row) ++row_count_;
+    update_width();
+}
+
 std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
     if (!find(row, col)) return std::nullopt;
     Pos at = locate(key(row, col));

@@ -220,6 +220,10 @@ class Band {
     bool put(std::uint32_t row, std::uint32_t col, Cell&& cell);
     // Takes the cell out; none (and nothing copied) when no cell is there.
     std::optional<Cell> take(std::uint32_t row, std::uint32_t col);
+    // Stores a cell past every cell the band holds (its key above theirs),
+    // for a band built in order: no search, and full leaves stay full. The
+    // cell must not be blank and its value must be finite (finite_value).
+    void append(std::uint32_t row, std::uint32_t col, Cell&& cell);
 
     // Where a bulk write first changes this band: the index of the first of
     // `writes` whose cell is stored here with a value that differs by

@@ -342,6 +342,20 @@ void CellStore::erase_band(std::uint32_t number) {
     if (index.empty()) index_ = {};
 }
 
+void CellStore::replace_band(std::uint32_t number, Band&& band) {
+    if (band.empty()) {
+        if (const Band* old = this->band(number)) {
+            len_ -= old->size();
+            erase_band(number);
+        }
+        return;
+    }
+    Band& slot = own_band(number);
+    len_ -= slot.size();
+    slot = std::move(band);
+    len_ += slot.size();
+}
+
 void CellStore::adopt_bands(CellStore&& other) {
     if (!other.index_) return;
     if (!index_) {

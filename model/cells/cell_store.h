@@ -347,6 +347,10 @@ class CellStore {
     // Takes out every cell inside `range`, returned with its position in
     // row-major order.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
+    // Puts `band` (its cells in the rows of band `number`, none blank, every
+    // value finite) in place of the band of that number; an empty band
+    // removes it.
+    void replace_band(std::uint32_t number, Band&& band);
     // Moves every band of `other` into this store, each replacing the band of
     // its number here if there is one; `other` is left empty. Lets stores
     // built apart (on worker threads, say) be joined a band at a time instead

@@ -77,6 +77,56 @@ TEST(CellStoreTest, AdoptedBandsJoinOrReplaceTheirNumbers) {
     EXPECT_EQ(empty.len(), kept.len());
 }
 
+TEST(CellStoreTest, BandBuiltInOrderHoldsWhatOneByOneWritesHold) {
+    // Positions within band 5, row-major: rows wider than a leaf, rows with
+    // gaps, a lone cell, and an empty band (which removes the band).
+    struct Shape {
+        const char* name;
+        std::vector<CellRef> cells;
+    };
+    std::vector<Shape> shapes(4);
+    shapes[0].name = "rows wider than a leaf";
+    for (std::uint32_t r = 0; r < 3; ++r)
+        for (std::uint32_t c = 0; c < 600; ++c) shapes[0].cells.push_back({320 + r * 20, c});
+    shapes[1].name = "every row, columns with gaps";
+    for (std::uint32_t r = 320; r < 384; ++r)
+        for (std::uint32_t c = r % 3; c < 40; c += 1 + r % 4) shapes[1].cells.push_back({r, c});
+    shapes[2] = {"one cell", {{383, 7}}};
+    shapes[3] = {"nothing", {}};
+    for (const Shape& shape : shapes) {
+        CellStore one_by_one;
+        for (std::uint32_t b = 0; b < 8; ++b) one_by_one.set(b * 64 + 3, 2, num(b));
+        one_by_one.set(330, 2, num(-1));  // replaced with the band
+        CellStore built = one_by_one;
+        const CellStore before = built;  // a version sharing the band
+        for (const StoredCell& c : before.range_iter({{320, 0}, {383, kLastCol}}))
+            one_by_one.remove(c.row, c.col);
+        Band band;
+        double x = 0;
+        for (const CellRef& at : shape.cells) {
+            one_by_one.set(at.row, at.col, num(++x));
+            band.append(at.row & Band::kRowMask, at.col, num(x));
+        }
+        built.replace_band(5, std::move(band));
+        EXPECT_EQ(built.len(), one_by_one.len()) << shape.name;
+        EXPECT_EQ(built.band_numbers(), one_by_one.band_numbers()) << shape.name;
+        const RangeRef all{{0, 0}, {8 * 64, 700}};
+        EXPECT_EQ(walk(built, all), walk(one_by_one, all)) << shape.name;
+        for (std::uint32_t r = 319; r <= 384; ++r)
+            for (std::uint32_t c = 0; c <= 601; ++c)
+                ASSERT_EQ(built.get(r, c) != nullptr, one_by_one.get(r, c) != nullptr)
+                    << shape.name << " at " << r << "," << c;
+        // Later writes into the built band, between and past its cells.
+        for (CellStore* store : {&built, &one_by_one}) {
+            store->set(321, 3, num(0.5));
+            store->set(383, 900, num(0.25));
+            store->remove(320, 1);
+        }
+        EXPECT_EQ(walk(built, all), walk(one_by_one, all)) << shape.name;
+        EXPECT_EQ(before.get(330, 2)->value.as_number(), -1) << shape.name;
+    }
+}
+
 TEST(CellStoreTest, BlankCellOnEmptyPositionCreatesNothing) {
     CellStore store;
     store.set(5, 5, Cell{});

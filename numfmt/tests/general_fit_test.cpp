@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace calvix::numfmt {
 namespace {
@@ -50,6 +53,18 @@ TEST(GeneralFitTest, Table) {
         {-7, 1, nullptr},
         {0.5, 2, "1"},
         {1e-5, 4, nullptr},
+        // Plain text kept as it is or rounded at the edges of the width.
+        {99999999999, 11, "99999999999"},
+        {-9999999999, 11, "-9999999999"},
+        {1e10, 11, "10000000000"},
+        {1e11, 11, "1E+11"},
+        {1234567890.5, 11, "1234567891"},
+        {123456789.25, 11, "123456789.3"},
+        {-123456789.25, 11, "-123456789"},
+        {0.0001, 11, "0.0001"},
+        {0.00012345678, 11, "0.000123457"},
+        {12345.5, 7, "12345.5"},
+        {12345.5, 6, "12346"},
         // Wide budgets show all 15 digits.
         {1.0 / 3, 40, "0.333333333333333"},
         {-1.0 / 3, 18, "-0.333333333333333"},
@@ -75,6 +90,30 @@ TEST(GeneralFitTest, NeverLongerThanTheBudget) {
             if (const auto text = format_general_fit(x, b)) {
                 EXPECT_LE(text->size(), b) << x;
             }
+        }
+    }
+}
+
+TEST(GeneralFitTest, AppendedTextIsTheSame) {
+    // append_general_fit builds short decimals its own way: over numbers of
+    // every kind and many widths it must give format_general_fit's text.
+    std::mt19937_64 rng(7);
+    std::vector<double> values = {0,     -0.0, 5e-324,          2.2250738585072014e-308,
+                                  1e-22, 1e15, 999999999999999, 0.1 + 0.2,
+                                  kInf,  kNaN};
+    for (int i = 0; i < 4000; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(rng() % 40) - 20);
+        values.push_back(static_cast<double>(rng() % 2'000'000) / 1000 - 1000);
+        values.push_back(static_cast<double>(rng() % 100'000'000'000'000ULL) * scale);
+        values.push_back(std::ldexp(static_cast<double>(rng() % (1ULL << 53)), -52) * scale);
+    }
+    for (const double x : values) {
+        for (std::size_t budget : {0, 1, 2, 4, 6, 9, 10, 11, 12, 16, 25}) {
+            const std::optional<std::string> text = format_general_fit(x, budget);
+            std::string appended = "|";
+            const bool fits = append_general_fit(appended, x, budget);
+            ASSERT_EQ(fits, text.has_value()) << x << " in " << budget;
+            EXPECT_EQ(appended, "|" + text.value_or("")) << x << " in " << budget;
         }
     }
 }

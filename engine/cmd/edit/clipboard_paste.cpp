@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
+#include "engine/cmd/edit/cell_batch.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/edit/clipboard.h"
 #include "engine/cmd/edit/clipboard_commands.h"
@@ -52,7 +53,9 @@ CommandResult paste_outside_text(Engine& engine, const Json& params, std::string
     auto done = commit(engine, [&](Transaction& tx) -> CommandResult {
         auto target = tx.sheet_mut(*sheet);
         if (!target) return std::unexpected(target.error());
-        model::Sheet& s = **target;
+        // Each field has a position of its own, so entering one never reads
+        // a cell the batch already holds.
+        CellBatch batch(**target);
         ClipboardTextReader reader(text);
         TextField field;
         while (reader.next(field)) {
@@ -69,13 +72,11 @@ CommandResult paste_outside_text(Engine& engine, const Json& params, std::string
                 cell = model::Cell{Value::text_from_str(field.text), {}, 0};
             if (cell && field.row < grid.size() && field.col < grid[field.row].size())
                 apply_html_number(*cell, grid[field.row][field.col], field.text, tx.workbook);
-            if (!cell || cell->is_blank()) {
-                s.remove_cell(r, c);
-            } else if (auto w = s.set_cell(r, c, std::move(*cell)); !w) {
+            if (auto w = batch.add({r, c}, cell ? std::move(*cell) : model::Cell{}); !w)
                 return std::unexpected(CommandError::message(w.error()));
-            }
             tx.record(*sheet, r, c);
         }
+        batch.finish();
         const auto last = [](std::uint64_t first, std::uint64_t count, std::uint32_t cap) {
             return static_cast<std::uint32_t>(std::min<std::uint64_t>(first + count - 1, cap));
         };

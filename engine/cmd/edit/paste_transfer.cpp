@@ -14,6 +14,7 @@
 #include "core/cell_input.h"
 #include "core/general_format.h"
 #include "core/limits.h"
+#include "engine/cmd/edit/cell_batch.h"
 #include "engine/helpers/formula_edits.h"
 #include "engine/helpers/validation_edits.h"
 #include "formula/rewrite.h"
@@ -82,6 +83,10 @@ char operator_char(PasteOperation op) noexcept {
     }
 }
 
+// Room made ahead in the changed list at most: past it the list grows as
+// the walk goes.
+constexpr std::uint64_t kReserveCellsMax = 1u << 22;
+
 // Source styles mapped into the target workbook, once per source id.
 class StyleMapper {
   public:
@@ -90,11 +95,13 @@ class StyleMapper {
 
     std::uint32_t map(std::uint32_t style) {
         if (same_) return style;
-        const auto it = cache_.find(style);
-        if (it != cache_.end()) return it->second;
-        const std::uint32_t mapped = to_.styles.write().intern(from_.styles->get(style));
-        cache_.emplace(style, mapped);
-        return mapped;
+        // Neighbouring cells mostly share a style.
+        if (last_ && last_->first == style) return last_->second;
+        auto it = cache_.find(style);
+        if (it == cache_.end())
+            it = cache_.emplace(style, to_.styles.write().intern(from_.styles->get(style))).first;
+        last_ = *it;
+        return it->second;
     }
 
   private:
@@ -102,6 +109,7 @@ class StyleMapper {
     model::Workbook& to_;
     bool same_;
     std::unordered_map<std::uint32_t, std::uint32_t> cache_;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> last_;
 };
 
 // What a move took out of its sheet before anything was written.
@@ -297,12 +305,37 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
     const bool other_sheet = move && *req.move_from != req.target_sheet;
     const PasteWhat what = req.what;
     const bool any_validation = takes_validation(what) && !source->validations->empty();
+    // Whether the destination cell's own content or style shapes what lands
+    // there; a plain paste of everything replaces it whole.
+    const bool reads_dest = req.link || what != PasteWhat::All ||
+                            (req.operation != PasteOperation::None && takes_operation(what));
+    // Cells are written band by band (CellBatch), pictures after them: the
+    // walk visits each destination once, so it never reads a cell it wrote.
+    CellBatch batch(target);
+    std::vector<std::pair<CellRef, model::CellPicturePtr>> pictures;
+    const std::uint64_t block_cells = std::uint64_t(src_rows) * src_cols;
+    const std::uint64_t tiles = std::uint64_t(req.tiles_down) * req.tiles_across;
+    tx.changed.reserve(tx.changed.size() + static_cast<std::size_t>(std::min<std::uint64_t>(
+                                               block_cells * tiles, kReserveCellsMax)));
 
     for (std::uint64_t t = 0; t < req.tiles_down; ++t) {
         for (std::uint64_t u = 0; u < req.tiles_across; ++u) {
             for (std::uint32_t i = 0; i < src_rows; ++i) {
+                // The copied row's stored cells, met in step with the columns.
+                const std::uint32_t src_row = req.source.start.row + i;
+                const model::CellWalk<model::RowCell> stored =
+                    source->cells.row_range(src_row, req.source.start.col, req.source.end.col);
+                auto next_stored = move ? decltype(stored.begin()){} : stored.begin();
                 for (std::uint32_t j = 0; j < src_cols; ++j) {
-                    const CellRef from{req.source.start.row + i, req.source.start.col + j};
+                    const CellRef from{src_row, req.source.start.col + j};
+                    const model::Cell* src = nullptr;
+                    if (move) {
+                        src = taken.cell(from);
+                    } else if (next_stored != std::default_sentinel &&
+                               (*next_stored).col == from.col) {
+                        src = &(*next_stored).cell;
+                        ++next_stored;
+                    }
                     const std::uint64_t row =
                         t * block_rows + (req.transpose ? j : i) + std::uint64_t(req.anchor.row);
                     const std::uint64_t col =
@@ -310,14 +343,13 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                     if (row > kLastRow || col > kLastCol) continue;
                     const CellRef to{std::uint32_t(row), std::uint32_t(col)};
 
-                    const model::Cell* src =
-                        move ? taken.cell(from) : source->cells.get(from.row, from.col);
                     // The stored value is what shows unless it is empty
                     // (then a spilled value may show there).
-                    const Value* shown =
-                        !move && src && (!src->value.is_empty() || src->has_formula())
-                            ? &src->value
-                            : source->value_ref_at(from.row, from.col);
+                    const Value* shown = nullptr;
+                    if (!move && src && (!src->value.is_empty() || src->has_formula()))
+                        shown = &src->value;
+                    else if (move || !source->spill_values->empty())
+                        shown = source->value_ref_at(from.row, from.col);
                     model::CellPicturePtr src_picture;
                     if (move) {
                         if (const auto* p = taken.picture(from)) src_picture = *p;
@@ -329,7 +361,8 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                         !(src && src->has_formula()))
                         continue;
 
-                    const model::Cell* dest = target.cells.get(to.row, to.col);
+                    const model::Cell* dest =
+                        reads_dest ? target.cells.get(to.row, to.col) : nullptr;
                     model::Cell cell = dest ? *dest : model::Cell{};
                     model::CellPicturePtr dest_picture;
                     if (!target.cell_pictures->empty()) {
@@ -428,17 +461,20 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                     }
                     if (what == PasteWhat::Comments || what == PasteWhat::ColumnWidths) {
                         written = false;
-                    } else if (auto w = target.set_cell(to.row, to.col, std::move(cell)); !w) {
+                    } else if (auto w = batch.add(to, std::move(cell)); !w) {
                         return write_failed(w);
                     }
-                    if (written && picture) {
-                        if (auto w = target.set_cell_picture(to.row, to.col, picture); !w)
-                            return write_failed(w);
-                    }
+                    if (written && picture) pictures.emplace_back(to, std::move(picture));
                     tx.record(req.target_sheet, to.row, to.col);
                 }
             }
         }
+    }
+    batch.finish();
+    // A picture replaces the cell just written there, as when set one by one.
+    for (auto& [at, picture] : pictures) {
+        if (auto w = target.set_cell_picture(at.row, at.col, std::move(picture)); !w)
+            return write_failed(w);
     }
 
     if ((what == PasteWhat::All || what == PasteWhat::Formats) && !req.transpose)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/cells/formula.h"
 
 namespace calvix::engine {
@@ -49,6 +52,51 @@ TEST(RangeTextTest, RowsFieldsAndQuoting) {
               "\t\tcr\ronly\n"
               "25%\t\t\n");
     EXPECT_EQ(range_to_tsv(book, 7, RangeRef{{0, 0}, {0, 0}}), "");
+}
+
+TEST(RangeTextTest, EachFieldIsTheCellsOwnText) {
+    // Numbers in General (short, long, tiny, huge, negative, rounded) go in
+    // by a shorter way than other cells; every field must still be the text
+    // the cell shows.
+    model::Workbook book;
+    model::Sheet& s = book.sheet_mut(0);
+    const std::uint32_t two_places = book.styles.write().with_num_fmt_text(0, "0.00");
+    const std::uint32_t date = book.styles.write().with_num_fmt_text(0, "yyyy-mm-dd");
+    const std::vector<model::Cell> cells = {
+        {Value::number(12345.5), {}, 0},
+        {Value::number(-3), {}, 0},
+        {Value::number(0.0001234), {}, 0},
+        {Value::number(1.0 / 3), {}, 0},
+        {Value::number(1234567890.5), {}, 0},
+        {Value::number(123456789012), {}, 0},
+        {Value::number(-1e-300), {}, 0},
+        {Value::number(5e-324), {}, 0},
+        {Value::number(1e308), {}, 0},
+        {Value::number(0), {}, 0},
+        {Value::number(2.5), {}, two_places},
+        {Value::number(45000), {}, date},
+        {Value::boolean(true), {}, 0},
+        {Value::error(ErrorKind::Div0), {}, 0},
+        {Value::text_from_str("a\"b"), {}, 0},
+        {Value(), {}, two_places},
+        {Value::number(7), model::FormulaPtr::make(model::Formula::from_text("3+4")), 0},
+    };
+    for (std::uint32_t c = 0; c < cells.size(); ++c) (void)s.set_cell(0, c + 1, cells[c]);
+    s.spill_values.write()[CellRef{0, static_cast<std::uint32_t>(cells.size()) + 2}] =
+        Value::number(0.75);
+    const RangeRef row{{0, 0}, {0, static_cast<std::uint32_t>(cells.size()) + 3}};
+    ClipboardCellText texts(book, s);
+    std::string expected;
+    for (std::uint32_t c = row.start.col; c <= row.end.col; ++c) {
+        if (c) expected += '\t';
+        const std::string text = texts.text(0, c, s.cells.get(0, c));
+        expected += text.find('"') == std::string::npos ? text : '"' + double_quotes(text) + '"';
+    }
+    const std::string tsv = range_to_tsv(book, 0, row);
+    EXPECT_EQ(tsv, expected + "\n");
+    EXPECT_NE(tsv.find("\t12345.5\t-3\t0.0001234\t0.333333333\t1234567891\t1.23457E+11\t"),
+              std::string::npos)
+        << tsv;
 }
 
 TEST(RangeTextTest, FormulaViewShowsFormulasUnlessHidden) {
