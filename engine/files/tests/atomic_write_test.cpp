@@ -15,6 +15,7 @@
 
 #include "engine/files/faulty_file_system.h"
 #include "engine/files/file_access_block.h"
+#include "engine/files/tests/forwarding_file_system.h"
 #include "engine/files/tests/temp_folder.h"
 
 namespace calvix::engine {
@@ -227,34 +228,17 @@ TEST(AtomicWrite, RealShortWriteUnderFileSizeLimit) {
 
 // Writes half of what it is asked for, tells the parent, and waits to be
 // killed.
-class StallingFileSystem final : public FileSystem {
+class StallingFileSystem final : public ForwardingFileSystem {
   public:
     explicit StallingFileSystem(int signal_fd) : signal_fd_(signal_fd) {}
-    std::expected<int, int> open(const std::string& p, int f, mode_t m) override {
-        return real_.open(p, f, m);
-    }
-    std::expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
-        return real_.read(fd, b, n);
-    }
     std::expected<std::size_t, int> write(int fd, const void* d, std::size_t n) override {
         auto done = real_.write(fd, d, n / 2);
         (void)!::write(signal_fd_, "!", 1);
         for (;;) ::pause();
         return done;
     }
-    int fsync(int fd) override { return real_.fsync(fd); }
-    int fchmod(int fd, mode_t m) override { return real_.fchmod(fd, m); }
-    int close(int fd) override { return real_.close(fd); }
-    int fstat(int fd, struct stat& s) override { return real_.fstat(fd, s); }
-    int lstat(const std::string& p, struct stat& s) override { return real_.lstat(p, s); }
-    int rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
-    int unlink(const std::string& p) override { return real_.unlink(p); }
-    std::expected<std::string, int> real_path(const std::string& p) override {
-        return real_.real_path(p);
-    }
 
   private:
-    FileSystem& real_ = posix_file_system();
     int signal_fd_;
 };
 

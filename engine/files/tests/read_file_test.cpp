@@ -12,6 +12,7 @@
 
 #include "engine/files/faulty_file_system.h"
 #include "engine/files/file_access_block.h"
+#include "engine/files/tests/forwarding_file_system.h"
 #include "engine/files/tests/temp_folder.h"
 
 namespace calvix::engine {
@@ -77,35 +78,16 @@ TEST(ReadFile, ReadErrorNamesThePathAndCloses) {
 // The real file system, but a file claims `delta` bytes more than it holds
 // (a negative delta: fewer), as a file that shrinks or grows while it is
 // read does.
-class ClaimingFileSystem final : public FileSystem {
+class ClaimingFileSystem final : public ForwardingFileSystem {
   public:
     explicit ClaimingFileSystem(off_t delta) : delta_(delta) {}
-    std::expected<int, int> open(const std::string& p, int f, mode_t m) override {
-        return real_.open(p, f, m);
-    }
-    std::expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
-        return real_.read(fd, b, n);
-    }
-    std::expected<std::size_t, int> write(int fd, const void* d, std::size_t n) override {
-        return real_.write(fd, d, n);
-    }
-    int fsync(int fd) override { return real_.fsync(fd); }
-    int fchmod(int fd, mode_t m) override { return real_.fchmod(fd, m); }
-    int close(int fd) override { return real_.close(fd); }
     int fstat(int fd, struct stat& s) override {
         const int e = real_.fstat(fd, s);
         s.st_size += delta_;
         return e;
     }
-    int lstat(const std::string& p, struct stat& s) override { return real_.lstat(p, s); }
-    int rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
-    int unlink(const std::string& p) override { return real_.unlink(p); }
-    std::expected<std::string, int> real_path(const std::string& p) override {
-        return real_.real_path(p);
-    }
 
   private:
-    FileSystem& real_ = posix_file_system();
     off_t delta_;
 };
 
