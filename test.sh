@@ -2,7 +2,8 @@
 # Builds and runs every test of Tessary on a Debian bookworm machine:
 #   1. installs the Debian packages the build needs when they are missing;
 #   2. checks that every C++ source is formatted (scripts/check_format.sh);
-#   3. builds (RelWithDebInfo) and runs all GoogleTest suites with ctest,
+#   3. builds (RelWithDebInfo, with line tables as the only debug information,
+#      as in every build below) and runs all GoogleTest suites with ctest,
 #      then the LibreOffice Calc round trip of written xlsx packages
 #      (scripts/xlsx_lo_roundtrip.sh, one suite);
 #   4. builds and runs the same suites with AddressSanitizer + UBSan;
@@ -74,7 +75,7 @@ done_with() {
 # Formatting: every C++ source as .clang-format says (one check).
 if scripts/check_format.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
-if build build; then
+if build build -DCALVIX_LINE_DEBUG_INFO=ON; then
     run_ctest build
     if scripts/xlsx_lo_roundtrip.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
