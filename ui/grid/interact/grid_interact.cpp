@@ -10,12 +10,14 @@
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/editor/reference_pick.h"
+#include "ui/grid/filter_buttons.h"
 #include "ui/grid/interact/drag_step.h"
 #include "ui/grid/interact/fill_and_move.h"
 #include "ui/grid/interact/grid_response.h"
 #include "ui/grid/interact/object_gestures.h"
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/interact/pointer_operations.h"
+#include "ui/grid/outline_gutter.h"
 #include "ui/grid/selection/drag_targets.h"
 #include "ui/toolkit/context.h"
 
@@ -62,6 +64,13 @@ bool is_checkbox(const model::Workbook& workbook, const model::Sheet& sheet, Cel
     return workbook.styles->get(sheet.style_at(cell.row, cell.col)).num_fmt.view() == "checkbox";
 }
 
+// Opens the filter dropdown of a header cell's column where the pointer is.
+void request_filter_dropdown(App& app, const PointerContext& c, std::uint32_t col,
+                             std::uint32_t header_row, ImVec2 p) {
+    app.filter_dropdown = FilterDropdownRequest{col, header_row, ScreenPoint{p.x, p.y},
+                                                c.context ? c.context->frame_number() : 0};
+}
+
 void start_cell_drag(App& app, const PointerContext& c, bool drag_start) {
     app.grid_drag.state = SelectCellsDrag{};
     app.cell_drag_active = true;
@@ -72,6 +81,10 @@ void start_cell_drag(App& app, const PointerContext& c, bool drag_start) {
 void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
     const GridGeometry& g = *c.geometry;
     const CellRef cell = g.cell_at(p.x, p.y);
+    if (filter_button_hit(*c.sheet, g, p.x, p.y)) {
+        request_filter_dropdown(app, c, cell.col, cell.row, p);
+        return;
+    }
     if (app.reference_pick) {
         Json fields = app.dialog ? app.dialog->fields : Json::object();
         pick_reference(app.reference_pick, fields, cell.row, cell.col, c.sheet->name, false);
@@ -126,6 +139,14 @@ void column_header_press(App& app, const PointerContext& c, ImVec2 p, bool drag_
     if (start_column_resize(app, c, p.x)) return;
     const GridGeometry& g = *c.geometry;
     const std::uint32_t col = g.col_at(p.x);
+    // A table whose header row has scrolled away shows its captions, and
+    // their filter buttons, in the column header.
+    for (const FloatingHeaderCell& caption :
+         floating_table_header(g, *c.sheet, c.active.row, c.active.col))
+        if (caption.has_button && rect_contains(caption.button, p)) {
+            request_filter_dropdown(app, c, caption.column, caption.header_row, p);
+            return;
+        }
     const RangeRef column{CellRef{0, col}, CellRef{kLastRow, col}};
     if (point_header_reference(app, *c.workbook, c.sheet->name, column, c.shift, c.command)) return;
     const bool plain = !c.shift && !c.command && !c.alt;
@@ -143,6 +164,15 @@ void column_header_press(App& app, const PointerContext& c, ImVec2 p, bool drag_
 }
 
 void press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
+    // An outline button takes the press whole: a click runs its command, a
+    // drag starting on it does nothing.
+    if (const auto button = outline_button_at(*c.geometry, *c.sheet, p.x, p.y)) {
+        if (!drag_start && c.clicked) {
+            auto [id, params] = outline_button_command(*button);
+            app.dispatch(id, std::move(params));
+        }
+        return;
+    }
     if (rect_contains(c.column_split_zone, p) && c.sheet->show_headings) {
         app.grid_drag.state = FreezeSplitDrag{true, false, 0};
         return;

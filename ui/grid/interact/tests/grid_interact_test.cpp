@@ -7,6 +7,8 @@
 
 #include "core/limits.h"
 #include "pointer_fixture.h"
+#include "ui/grid/filter_buttons.h"
+#include "ui/grid/outline_gutter.h"
 
 namespace calvix::ui::grid::test {
 namespace {
@@ -148,6 +150,51 @@ TEST(GridInteract, TwoQuickClicksOnACellBeginItsEdit) {
     ASSERT_TRUE(f.app.cell_edit);
     EXPECT_EQ(f.app.cell_edit->text, "41");
     EXPECT_FALSE(f.app.last_click);
+}
+
+TEST(GridInteract, AnOutlineButtonTakesThePressAndAClickRunsItsCommand) {
+    PointerFixture f;
+    for (std::uint32_t r = 1; r <= 4; ++r) f.sheet_mut().rows.write()[r].outline = 1;
+    f.frame();
+    const OutlineLayout layout = layout_outline(f.geometry(), f.sheet());
+    ASSERT_FALSE(layout.buttons.empty());
+    const OutlineButton level = layout.buttons[0];
+    const ImVec2 on((level.rect.x0 + level.rect.x1) / 2, (level.rect.y0 + level.rect.y1) / 2);
+    std::vector<std::string> sent;
+    f.app.dispatch_observer = [&](const std::string& id, const Json&) { sent.push_back(id); };
+    const std::string before = f.ranges();
+
+    // A drag that starts on the button does nothing at all.
+    f.drag_to(on, f.centre("C6"));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(f.ranges(), before);
+
+    f.click_at(on);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], outline_button_command(level).first);
+    EXPECT_EQ(f.ranges(), before);
+}
+
+TEST(GridInteract, AFilterButtonOpensItsColumnsDropdownInsteadOfSelecting) {
+    PointerFixture f;
+    f.sheet_mut().autofilter.write() =
+        model::AutoFilter{RangeRef{CellRef{2, 1}, CellRef{50, 3}}, {}};
+    f.frame();
+    // The header cell away from its button is selected as any cell.
+    const ScreenRect cell = f.rect("C3");
+    f.click_at(ImVec2(cell.x0 + 3, (cell.y0 + cell.y1) / 2));
+    EXPECT_EQ(f.ranges(), "C3");
+    EXPECT_FALSE(f.app.filter_dropdown);
+
+    f.click_cell("A1");
+    const ScreenRect b = filter_button_rect(f.geometry(), f.sheet(), 2, 2);
+    ASSERT_GT(b.x1 - b.x0, 0);
+    f.press(ImVec2((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2));
+    f.release(ImVec2((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2));
+    ASSERT_TRUE(f.app.filter_dropdown);
+    EXPECT_EQ(f.app.filter_dropdown->col, 2u);
+    EXPECT_EQ(f.app.filter_dropdown->header_row, 2u);
+    EXPECT_EQ(f.ranges(), "A1");
 }
 
 }  // namespace
