@@ -173,15 +173,33 @@ bool keeps_let_prefix(Node x) noexcept {
            eq_ignore_ascii_case(x.name().substr(0, 7), "_xleta.");
 }
 
+// Whether the text of `x` ends where the lexer reads a following blank as
+// the intersection operator.
+bool keeps_intersection_blank(Node x) noexcept {
+    switch (x.kind()) {
+        case ExprKind::Ref:
+            return ref_ends_in_word(x);
+        case ExprKind::Name:
+        case ExprKind::StructRef:
+        case ExprKind::Func:
+        case ExprKind::Call:
+        case ExprKind::Paren:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Whether an implicit intersection over `x` is written SINGLE(x) in context
 // `c` rather than @x. Before a range or trim operator, a name that kept its
 // "_xleta." prefix stays in the @ form, which keeps it beside that operator
 // (such a name never pairs up with the word after it).
 bool at_as_function(Node x, Ctx c) noexcept {
     if (c.trail == kPrecRange && !(c.lead & kAfterSpace) && keeps_let_prefix(x)) return false;
-    // Row digits ending "@3:5" are a number to the lexer, which drops the
-    // intersection blank after them: "@3:5 A1" would not parse.
-    if (c.trail == kPrecIntersect && x.is(ExprKind::Ref) && !ref_ends_in_word(x)) return true;
+    // The lexer keeps an intersection blank only after a reference, a name or
+    // a closing bracket: after the digits of "@325" or "@3:5" it drops it, and
+    // "@325 A1" would not parse.
+    if (c.trail == kPrecIntersect && !keeps_intersection_blank(x)) return true;
     if ((c.lead & kAfterSpace) || c.trail == kPrecRange || !reads_after_at(x)) return true;
     return c.trail >= kPrecSign && c.trail < kPrecAt && has_sign_prefix(x);
 }

@@ -499,6 +499,12 @@ TEST(PrinterTest, RowRangesBeforeAnIntersection) {
         {"1/SINGLE(Data!3:5) A1", "1/SINGLE(Data!3:5) A1"},
         {"SINGLE(3:$5) A1", "@3:$5 A1"},
         {"SINGLE(C:D) A1", "@C:D A1"},
+        // And over any operand that does not end in a word or a bracket.
+        {"_TO_L/SINGLE(325) A1", "_TO_L/SINGLE(325) A1"},
+        {"SINGLE(\"a\") A1", "SINGLE(\"a\") A1"},
+        {"SINGLE(#REF!) A1", "SINGLE(#REF!) A1"},
+        {"SINGLE(Data) A1", "@Data A1"},
+        {"SINGLE(SUM(A1)) A1", "@SUM(A1) A1"},
     });
 }
 
