@@ -37,8 +37,14 @@ struct Child {
     fs::path err_file;
 };
 
-Child spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+Child spawn(std::vector<std::string> args, const std::vector<std::string>& env,
             const fs::path& out_file) {
+    // "xvfb-run -a" looks for a free display from 99 up, and two test
+    // processes starting at once can both pick the same one: the loser's
+    // program then finds no display. Each process starts its search from a
+    // number of its own.
+    if (args.size() > 1 && args[0] == "xvfb-run" && args[1] == "-a")
+        args.insert(args.begin() + 2, {"-n", std::to_string(100 + ::getpid() % 20000)});
     std::vector<char*> argv, envp;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
