@@ -3,6 +3,7 @@
 // notice, the File view and the small records around them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -93,6 +94,18 @@ struct TabReturn {
     std::uint32_t col = 0;
 };
 
+// The answer of the last successful trace command and where it was asked:
+// its document, that document's edit count then, the active sheet and the
+// active cell. The grid draws its arrows only while all four still hold.
+struct TraceResult {
+    Json elements;
+    std::uint64_t document = 0;
+    std::uint64_t edit_count = 0;
+    std::size_t sheet = 0;
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+};
+
 // Every per-window field of the App, defaults included.
 struct WindowUiState {
     std::string border_preset = "bottom";
@@ -132,6 +145,7 @@ struct WindowUiState {
     std::optional<grid::LastClick> last_click;
     std::optional<grid::LastFill> last_fill;
     grid::SelectionGlide selection_glide;
+    std::optional<TraceResult> trace;
 };
 
 // The state a window starts with the first time it is drawn: every request,

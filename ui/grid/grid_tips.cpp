@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/name_compare.h"
+#include "engine/document.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/icons.h"
@@ -158,8 +159,8 @@ void paint_trace_arrows(ImDrawList& painter, std::span<const TraceArrow> arrows)
 }
 
 void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
-                     const GridGeometry& g, const model::Workbook& /*workbook*/,
-                     const model::Sheet& sheet, CellRef active) {
+                     const GridGeometry& g, const engine::Document& document,
+                     std::uint64_t sheet_index, const model::Sheet& sheet, CellRef active) {
     TipState state;
     state.editing = app.cell_edit.has_value();
     state.hovered = grid_view_state(context).hovered;
@@ -201,9 +202,16 @@ void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
             ImGui::PopID();
         }
 
-    // 5–6. The macro editor's highlights and the trace arrows are drawn once
-    // the App keeps them (`paint_trace_arrows` with `trace_arrows`); this
-    // version's App holds neither, so there is nothing to draw.
+    // 5. The macro editor's highlights wait for the macro editor.
+
+    // 6. The trace arrows, while the traced document is unchanged and shown
+    // on the traced sheet.
+    if (const auto& trace = app.trace; trace && trace->elements.is_array() &&
+                                       trace->document == document.id &&
+                                       trace->edit_count == document.edit_count &&
+                                       trace->sheet == sheet_index)
+        paint_trace_arrows(painter,
+                           trace_arrows(g, sheet, trace->elements, CellRef{trace->row, trace->col}));
 }
 
 }  // namespace calvix::ui::grid

@@ -17,6 +17,9 @@
 
 #include "ui/grid/geometry.h"
 
+namespace calvix::engine {
+class Document;
+}
 namespace calvix::model {
 struct Comment;
 struct Hyperlink;
@@ -89,7 +92,7 @@ void paint_trace_arrows(ImDrawList& painter, std::span<const TraceArrow> arrows)
 // Paints the list button and the trace arrows and opens the input message,
 // note and link-tip areas for the frame.
 void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
-                     const GridGeometry& geometry, const model::Workbook& workbook,
-                     const model::Sheet& sheet, CellRef active);
+                     const GridGeometry& geometry, const engine::Document& document,
+                     std::uint64_t sheet_index, const model::Sheet& sheet, CellRef active);
 
 }  // namespace calvix::ui::grid

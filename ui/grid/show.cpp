@@ -187,7 +187,8 @@ void show_grid(App& app, toolkit::Context& context) {
         paint_page_break_preview(app, context, painter, g, sheet);
     (void)paint_grid_objects(app, context, painter, g, *active.workbook, sheet, active.index,
                              doc_id, palette);
-    paint_grid_tips(app, context, painter, g, *active.workbook, sheet, selection.active);
+    paint_grid_tips(app, context, painter, g, *active.document, active.index, sheet,
+                    selection.active);
     paint_headings(painter, g, sheet, selection, quadrants, palette);
     paint_outline_gutter(painter, g, sheet, palette);
     painter.PopClipRect();

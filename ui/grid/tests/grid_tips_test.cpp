@@ -210,5 +210,36 @@ TEST(GridTips, TheFrameDrawsTheListButtonAndPinnedNotes) {
     EXPECT_EQ(rgb_at(f.last_draw, ImVec2(d6.x1 + 5, d6.y0 + 3.5f)), 0x5A5A5Au);
 }
 
+TEST(GridTips, TheFrameDrawsTheTraceOnlyForTheDocumentStateAndSheetItWasTakenOn) {
+    GridFixture f;
+    auto doc = f.app.engine->active_document();
+    ASSERT_TRUE(doc);
+    const auto traced_on = [&] {
+        return TraceResult{Json::array({Json{{"cell", "C2"}}}), (*doc)->id, (*doc)->edit_count,
+                           (*doc)->active_sheet(), 9, 4};
+    };
+    const auto dot_shown = [&] {
+        f.frame();
+        const ScreenRect e10 = cell_screen_rect(f.geometry(), f.sheet(), 9, 4);
+        return rgb_at(f.last_draw, ImVec2((e10.x0 + e10.x1) / 2, (e10.y0 + e10.y1) / 2)) ==
+               0x1F5FC9u;
+    };
+    EXPECT_FALSE(dot_shown());
+    f.app.trace = traced_on();
+    EXPECT_TRUE(dot_shown());
+    f.app.trace->sheet += 1;
+    EXPECT_FALSE(dot_shown());
+    f.app.trace = traced_on();
+    f.app.trace->document += 1;
+    EXPECT_FALSE(dot_shown());
+    f.app.trace = traced_on();
+    f.app.trace->elements = Json::object();
+    EXPECT_FALSE(dot_shown());
+    // An edit after the trace leaves its arrows behind.
+    f.app.trace = traced_on();
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "5"}});
+    EXPECT_FALSE(dot_shown());
+}
+
 }  // namespace
 }  // namespace calvix::ui::grid::test
