@@ -206,12 +206,11 @@ void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
 
     // 6. The trace arrows, while the traced document is unchanged and shown
     // on the traced sheet.
-    if (const auto& trace = app.trace; trace && trace->elements.is_array() &&
-                                       trace->document == document.id &&
-                                       trace->edit_count == document.edit_count &&
-                                       trace->sheet == sheet_index)
-        paint_trace_arrows(painter,
-                           trace_arrows(g, sheet, trace->elements, CellRef{trace->row, trace->col}));
+    if (const auto& trace = app.trace;
+        trace && trace->elements.is_array() && trace->document == document.id &&
+        trace->edit_count == document.edit_count && trace->sheet == sheet_index)
+        paint_trace_arrows(
+            painter, trace_arrows(g, sheet, trace->elements, CellRef{trace->row, trace->col}));
 }
 
 }  // namespace calvix::ui::grid

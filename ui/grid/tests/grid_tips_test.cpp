@@ -215,8 +215,12 @@ TEST(GridTips, TheFrameDrawsTheTraceOnlyForTheDocumentStateAndSheetItWasTakenOn)
     auto doc = f.app.engine->active_document();
     ASSERT_TRUE(doc);
     const auto traced_on = [&] {
-        return TraceResult{Json::array({Json{{"cell", "C2"}}}), (*doc)->id, (*doc)->edit_count,
-                           (*doc)->active_sheet(), 9, 4};
+        return TraceResult{Json::array({Json{{"cell", "C2"}}}),
+                           (*doc)->id,
+                           (*doc)->edit_count,
+                           (*doc)->active_sheet(),
+                           9,
+                           4};
     };
     const auto dot_shown = [&] {
         f.frame();
