@@ -15,14 +15,6 @@ namespace calvix::engine {
 
 namespace {
 
-const model::Validation* governing_rule(const model::Sheet& sheet, CellRef cell) noexcept {
-    for (const model::Validation& rule : *sheet.validations)
-        if (std::any_of(rule.ranges.begin(), rule.ranges.end(),
-                        [&](const RangeRef& r) { return r.contains(cell); }))
-            return &rule;
-    return nullptr;
-}
-
 // Unicode scalar values, not bytes.
 double char_count(std::string_view text) noexcept {
     std::size_t n = 0;
@@ -70,6 +62,14 @@ bool passes(const model::Workbook& workbook, std::uint64_t sheet, CellRef cell,
 
 }  // namespace
 
+const model::Validation* governing_validation(const model::Sheet& sheet, CellRef cell) noexcept {
+    for (const model::Validation& rule : *sheet.validations)
+        if (std::any_of(rule.ranges.begin(), rule.ranges.end(),
+                        [&](const RangeRef& r) { return r.contains(cell); }))
+            return &rule;
+    return nullptr;
+}
+
 std::optional<ValidationFailure> check_validation_input(const model::Workbook& workbook,
                                                         std::uint64_t sheet, std::uint32_t row,
                                                         std::uint32_t col, std::string_view input,
@@ -77,7 +77,7 @@ std::optional<ValidationFailure> check_validation_input(const model::Workbook& w
     const model::Sheet* target = workbook.find_sheet(sheet);
     if (!target || target->validations->empty()) return std::nullopt;
     const CellRef cell{row, col};
-    const model::Validation* rule = governing_rule(*target, cell);
+    const model::Validation* rule = governing_validation(*target, cell);
     if (!rule || rule->kind == model::ValidationKind::Any || !rule->show_error ||
         (input.empty() && rule->allow_blank))
         return std::nullopt;

@@ -13,12 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/cell_ref.h"
 #include "core/clock.h"
 #include "model/rules/data_validation.h"
 
 namespace calvix::model {
+struct Sheet;
 struct Workbook;
-}
+}  // namespace calvix::model
 
 namespace calvix::engine {
 
@@ -32,6 +34,10 @@ struct ValidationFailure {
     model::Validation rule;
     std::string message;
 };
+
+// The rule that governs the cell: the first in the sheet's list with a range
+// holding it; none when no rule covers the cell.
+const model::Validation* governing_validation(const model::Sheet& sheet, CellRef cell) noexcept;
 
 // None when `input`, typed into (row, col) of sheet `sheet`, is accepted:
 // no rule governs the cell, the rule accepts anything or has its alert off,
