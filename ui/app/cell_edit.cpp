@@ -134,12 +134,12 @@ bool App::enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fil
                                                  edit.sheet, edit.row, edit.col);
         if (!converted) return keep_open("Tessary", std::move(converted.error()));
         text = std::move(*converted);
-        if (auto failure = engine::check_validation_input((*doc)->workbook(), edit.sheet,
-                                                          edit.row, edit.col, text)) {
+        if (auto failure = engine::check_validation_input((*doc)->workbook(), edit.sheet, edit.row,
+                                                          edit.col, text)) {
             // A Stop rule refuses the entry; the other styles only tell.
             if (failure->rule.error_style == model::ErrorStyle::Stop)
                 return keep_open(failure->rule.error_title.empty() ? std::string("Tessary")
-                                                                    : failure->rule.error_title,
+                                                                   : failure->rule.error_title,
                                  std::move(failure->message));
             toast = Toast{std::move(failure->message), utc_now_ms()};
         }

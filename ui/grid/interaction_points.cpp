@@ -47,9 +47,9 @@ void grid_popups(App& app, toolkit::Context& context) {
     cell_editor_overlay(app, context);
     show_filter_dropdown(app, context);
     if (state.geometry)
-        validation_list_popup(app, context, *state.geometry,
-                              app.validation_list &&
-                                  state.validation_list_before == app.validation_list);
+        validation_list_popup(
+            app, context, *state.geometry,
+            app.validation_list && state.validation_list_before == app.validation_list);
     show_header_menu(app, context);
     show_cell_menu(app, context);
     show_fill_menu(app, context);

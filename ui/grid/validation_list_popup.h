@@ -30,9 +30,8 @@ namespace calvix::ui::grid {
 // (clamped to 14..22 points) just right of the cell, bottom-aligned with
 // it. None unless the cell's governing rule is a list with the in-cell
 // drop-down, or when the cell lies under the frozen panes.
-std::optional<ScreenRect> list_button_rect(const GridGeometry& geometry,
-                                           const model::Sheet& sheet, std::uint32_t row,
-                                           std::uint32_t col);
+std::optional<ScreenRect> list_button_rect(const GridGeometry& geometry, const model::Sheet& sheet,
+                                           std::uint32_t row, std::uint32_t col);
 
 // The height of the popup's list for `items` items: at most 8 shown, one
 // row high when there are none.
