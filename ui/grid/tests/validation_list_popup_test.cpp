@@ -137,6 +137,22 @@ TEST(ValidationListPopup, OpensAboveACellNearTheScreenBottom) {
     EXPECT_NEAR(f.popup()->Pos.x, c.x0, 1);
 }
 
+TEST(ValidationListPopup, TheInputMessageGivesWayToTheOpenList) {
+    ListFixture f;
+    model::Validation& rule = f.sheet_mut().validations.write()[0];
+    rule.show_input = true;
+    rule.input_message = "Pick a colour.";
+    f.frames(2);
+    const auto shown = [] {
+        ImGuiWindow* w = ImGui::FindWindowByName("dv_input");
+        return w && w->Active;
+    };
+    EXPECT_TRUE(shown());
+    f.app.validation_list = CellRef{1, 1};
+    f.frames(2);
+    EXPECT_FALSE(shown());
+}
+
 TEST(ValidationListPopup, ClosedWhenNoRuleCoversTheCell) {
     ListFixture f;
     f.app.validation_list = CellRef{50, 1};
