@@ -3,6 +3,7 @@
 // engine commands, and moving the selection after Enter or Tab.
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
+#include "engine/cmd/data/validation/validation_check.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
 #include "ui/app/app.h"
@@ -133,6 +134,15 @@ bool App::enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fil
                                                  edit.sheet, edit.row, edit.col);
         if (!converted) return keep_open("Tessary", std::move(converted.error()));
         text = std::move(*converted);
+        if (auto failure = engine::check_validation_input((*doc)->workbook(), edit.sheet, edit.row,
+                                                          edit.col, text)) {
+            // A Stop rule refuses the entry; the other styles only tell.
+            if (failure->rule.error_style == model::ErrorStyle::Stop)
+                return keep_open(failure->rule.error_title.empty() ? std::string("Tessary")
+                                                                   : failure->rule.error_title,
+                                 std::move(failure->message));
+            toast = Toast{std::move(failure->message), utc_now_ms()};
+        }
         if ((*doc)->active_sheet() != edit.sheet) {
             auto activated =
                 engine::run_command_text(*engine, "sheet.activate", Json{{"sheet", edit.sheet}});

@@ -142,6 +142,8 @@ struct WindowUiState {
     std::optional<grid::HeaderMenuRequest> header_menu;
     std::optional<grid::FillMenuRequest> fill_menu;
     std::optional<grid::FilterDropdownRequest> filter_dropdown;
+    // The cell whose validation list is open.
+    std::optional<CellRef> validation_list;
     std::optional<grid::LastClick> last_click;
     std::optional<grid::LastFill> last_fill;
     grid::SelectionGlide selection_glide;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/name_compare.h"
+#include "engine/cmd/data/validation/validation_check.h"
 #include "engine/document.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
@@ -15,6 +16,7 @@
 #include "ui/app/toolkit_state.h"
 #include "ui/app/tr.h"
 #include "ui/grid/note_card.h"
+#include "ui/grid/validation_list_popup.h"
 #include "ui/grid/view_state.h"
 #include "ui/theme/palette.h"
 
@@ -27,30 +29,9 @@ constexpr ImU32 kTrace = IM_COL32(0x1F, 0x5F, 0xC9, 0xFF);
 constexpr std::uint8_t kDropDownIcon = 47;
 constexpr std::string_view kLinkHelp = "Click once to follow. Click and hold to select this cell.";
 
-// The first validation of the sheet whose ranges hold the cell.
-const model::Validation* validation_at(const model::Sheet& sheet, CellRef cell) noexcept {
-    for (const model::Validation& v : *sheet.validations)
-        if (std::any_of(v.ranges.begin(), v.ranges.end(),
-                        [&](const RangeRef& r) { return r.contains(cell); }))
-            return &v;
-    return nullptr;
-}
-
 CardPlace card_place(const GridGeometry& g, ImVec2 at) noexcept {
     if (!g.right_to_left) return CardPlace{at, false};
     return CardPlace{ImVec2(g.rect.x0 + g.rect.x1 - at.x, at.y), true};
-}
-
-// The list button just right of a cell whose validation is a list with the
-// in-cell drop-down, bottom-aligned with it.
-std::optional<ScreenRect> list_button(const GridGeometry& g, const model::Sheet& sheet,
-                                      CellRef cell) noexcept {
-    const model::Validation* v = validation_at(sheet, cell);
-    if (!v || v->kind != model::ValidationKind::List || !v->in_cell_dropdown) return std::nullopt;
-    if (g.hidden_by_frozen_panes(sheet, cell.row, cell.col)) return std::nullopt;
-    const ScreenRect c = cell_screen_rect(g, sheet, cell.row, cell.col);
-    const float s = std::clamp(c.height(), 14.0f, 22.0f);
-    return ScreenRect{c.x1 + 1, c.y1 - s, c.x1 + 1 + s, c.y1};
 }
 
 // Opens a borderless, input-free card area at its place.
@@ -71,7 +52,7 @@ std::optional<InputMessage> input_message(const GridGeometry& g, const model::Sh
                                           CellRef active, const TipState& state) {
     if (state.editing || state.validation_list == std::optional<CellRef>(active))
         return std::nullopt;
-    const model::Validation* v = validation_at(sheet, active);
+    const model::Validation* v = engine::governing_validation(sheet, active);
     if (!v || !v->show_input || (v->input_title.empty() && v->input_message.empty()))
         return std::nullopt;
     if (g.hidden_by_frozen_panes(sheet, active.row, active.col)) return std::nullopt;
@@ -164,11 +145,12 @@ void paint_grid_tips(App& app, toolkit::Context& context, ImDrawList& painter,
     TipState state;
     state.editing = app.cell_edit.has_value();
     state.hovered = grid_view_state(context).hovered;
+    state.validation_list = app.validation_list;
     const ScreenRect clip = rect_of(painter.GetClipRectMin(), painter.GetClipRectMax());
 
     // 1. The list button beside the active cell.
     if (!state.editing)
-        if (const auto b = list_button(g, sheet, active)) {
+        if (const auto b = list_button_rect(g, sheet, active.row, active.col)) {
             painter.AddRectFilled(rect_min(*b), rect_max(*b), IM_COL32(0xF3, 0xF3, 0xF3, 0xFF),
                                   2.0f);
             painter.AddRect(rect_min(*b), rect_max(*b), IM_COL32(0x8A, 0x8A, 0x8A, 0xFF), 2.0f, 0,

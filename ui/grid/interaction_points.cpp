@@ -11,6 +11,7 @@
 #include "ui/grid/menus/grid_menus.h"
 #include "ui/grid/menus/smart_tags.h"
 #include "ui/grid/text_box_editor.h"
+#include "ui/grid/validation_list_popup.h"
 #include "ui/grid/view_state.h"
 
 namespace calvix::ui::grid {
@@ -27,6 +28,7 @@ void paint_selection_overlay(ImDrawList& painter, toolkit::Context& context,
 
 void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet) {
+    grid_view_state(context).validation_list_before = app.validation_list;
     grid_interact(app, context, response, geometry, sheet);
     grid_keys(app, context, geometry, sheet);
 }
@@ -44,6 +46,10 @@ void grid_popups(App& app, toolkit::Context& context) {
     if (state.geometry && sheet) show_text_box_editor(app, context, *state.geometry, *sheet);
     cell_editor_overlay(app, context);
     show_filter_dropdown(app, context);
+    if (state.geometry)
+        validation_list_popup(
+            app, context, *state.geometry,
+            app.validation_list && state.validation_list_before == app.validation_list);
     show_header_menu(app, context);
     show_cell_menu(app, context);
     show_fill_menu(app, context);

@@ -61,6 +61,10 @@ struct GridViewState {
     model::SheetPtr extent_sheet;
     std::optional<RangeRef> extent;
     float marquee_phase = 0;
+    // The cell whose validation list was open before this frame's pointer
+    // and keys ran: the list popup closes on a click elsewhere only when it
+    // was already open.
+    std::optional<CellRef> validation_list_before;
 };
 
 // The used range of `sheet`, found once per sheet version.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "engine/cmd/data/validation/validation_check.h"
+#include "model/workbook.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -56,6 +58,74 @@ TEST(CellEdit, ARefusedFormulaKeepsTheEditOpenWithTheReason) {
     f.app.dispatch("file.save", Json::object());
     EXPECT_EQ(*f.app.message_box, shown);
     EXPECT_TRUE(f.app.cell_edit);
+}
+
+// A1:A5 accept whole numbers from 1 to 10, with the alert given.
+void whole_numbers_rule(AppFixture& f, model::ErrorStyle style, std::string title,
+                        std::string message) {
+    model::Validation rule;
+    rule.ranges = {*parse_range_ref("A1:A5")};
+    rule.kind = model::ValidationKind::Whole;
+    rule.f1 = "1";
+    rule.f2 = "10";
+    rule.show_error = true;
+    rule.error_style = style;
+    rule.error_title = std::move(title);
+    rule.error_message = std::move(message);
+    auto doc = f.app.engine->active_document();
+    (*doc)->workbook_mut().sheet_mut(0).validations.write() = {rule};
+}
+
+TEST(CellEdit, AStopRuleRefusesTheTypedTextAndShowsItsAlert) {
+    struct Case {
+        std::string title, message;
+        MessageBox shown;
+    };
+    const Case cases[] = {
+        {"Numbers only", "Type 1 to 10.", {"Numbers only", "Type 1 to 10."}},
+        {"", "", {"Tessary", std::string(engine::kDefaultValidationMessage)}},
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        whole_numbers_rule(f, model::ErrorStyle::Stop, c.title, c.message);
+        f.frame(typed("42"));
+        f.frame(key(Key::Enter));
+        f.settle();
+        ASSERT_TRUE(f.app.cell_edit) << c.title;
+        EXPECT_EQ(f.app.cell_edit->text, "42");
+        EXPECT_EQ(f.app.status_mode, engine::InputMode::Edit);
+        ASSERT_TRUE(f.app.message_box);
+        EXPECT_EQ(*f.app.message_box, c.shown);
+        EXPECT_EQ(f.value("A1"), Json());
+        EXPECT_EQ(f.active_cell(), "A1");
+
+        // A value the rule accepts goes in.
+        f.app.message_box.reset();
+        f.frame(key(Key::Escape));
+        f.frame(typed("7"));
+        f.frame(key(Key::Enter));
+        f.settle();
+        EXPECT_FALSE(f.app.cell_edit);
+        EXPECT_FALSE(f.app.message_box);
+        EXPECT_EQ(f.value("A1"), Json(7));
+    }
+}
+
+TEST(CellEdit, WarningAndInformationRulesEnterTheTextAndPostTheMessage) {
+    for (const auto style : {model::ErrorStyle::Warning, model::ErrorStyle::Information}) {
+        AppFixture f;
+        whole_numbers_rule(f, style, "Check", "That is outside 1 to 10.");
+        f.frame(typed("42"));
+        f.frame(key(Key::Enter));
+        f.settle();
+        EXPECT_FALSE(f.app.cell_edit);
+        EXPECT_FALSE(f.app.message_box);
+        EXPECT_EQ(f.value("A1"), Json(42));
+        EXPECT_EQ(f.active_cell(), "A2");
+        ASSERT_TRUE(f.app.toast) << model::enum_text(style);
+        EXPECT_EQ(f.app.toast->text, "That is outside 1 to 10.");
+        EXPECT_GT(f.app.toast->posted_ms, 0);
+    }
 }
 
 TEST(CellEdit, F2EditsTheContentAndAnUnchangedEntryOnlyMoves) {

@@ -19,6 +19,7 @@
 #include "ui/grid/interact/pointer_operations.h"
 #include "ui/grid/outline_gutter.h"
 #include "ui/grid/selection/drag_targets.h"
+#include "ui/grid/validation_list_popup.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
@@ -81,6 +82,12 @@ void start_cell_drag(App& app, const PointerContext& c, bool drag_start) {
 void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
     const GridGeometry& g = *c.geometry;
     const CellRef cell = g.cell_at(p.x, p.y);
+    if (!app.cell_edit)
+        if (const auto button = list_button_rect(g, *c.sheet, c.active.row, c.active.col);
+            button && rect_contains(*button, p)) {
+            app.validation_list = c.active;
+            return;
+        }
     if (filter_button_hit(*c.sheet, g, p.x, p.y)) {
         request_filter_dropdown(app, c, cell.col, cell.row, p);
         return;

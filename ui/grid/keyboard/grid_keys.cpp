@@ -22,6 +22,15 @@ namespace calvix::ui {
 
 namespace {
 
+// True when a rule that offers the in-cell list covers the cell.
+bool offers_in_cell_list(const model::Sheet& sheet, CellRef cell) noexcept {
+    for (const model::Validation& v : *sheet.validations)
+        if (v.in_cell_dropdown && std::any_of(v.ranges.begin(), v.ranges.end(),
+                                              [&](const RangeRef& r) { return r.contains(cell); }))
+            return true;
+    return false;
+}
+
 using toolkit::Key;
 using toolkit::KeyEvent;
 
@@ -151,7 +160,9 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
     if (focus.owner == FocusOwner::Ours && !focus.is(kGridFocus) && !on_editor) return;
     if (app.message_box) return;
     // A menu open over the grid takes the keys (Escape closes it).
-    if (app.cell_menu || app.header_menu || app.fill_menu || app.filter_dropdown) return;
+    if (app.cell_menu || app.header_menu || app.fill_menu || app.filter_dropdown ||
+        app.validation_list)
+        return;
     if (focus.owner == FocusOwner::Nobody) request_keyboard_focus(context, kGridFocus);
 
     // Per-frame values.
@@ -261,10 +272,12 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                             const std::int64_t percent = std::clamp<std::int64_t>(
                                 std::int64_t(sheet.zoom) + a.step, 10, 400);
                             app.dispatch("view.zoom", Json{{"percent", percent}});
+                        } else if constexpr (std::is_same_v<A, keymap::OpenDropDown>) {
+                            if (offers_in_cell_list(sheet, sel.active))
+                                app.validation_list = sel.active;
                         }
-                        // ContextMenu and OpenDropDown open the cell menu and
-                        // the drop-down lists, whose requests the grid's
-                        // pointer side owns.
+                        // ContextMenu and the filter drop-down open requests
+                        // that the grid's pointer side owns.
                     },
                     *action);
                 continue;

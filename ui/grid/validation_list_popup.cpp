@@ -1,0 +1,124 @@
+// ui/grid/validation_list_popup.cpp — the list button and the list popup.
+#include "ui/grid/validation_list_popup.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/cmd/data/validation/validation_check.h"
+#include "engine/cmd/data/validation/validation_list.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui::grid {
+
+namespace {
+
+constexpr float kItemHeight = 18.0f;
+constexpr float kMinWidth = 100.0f;
+constexpr std::size_t kShownItems = 8;
+
+}  // namespace
+
+std::optional<ScreenRect> list_button_rect(const GridGeometry& g, const model::Sheet& sheet,
+                                           std::uint32_t row, std::uint32_t col) {
+    const model::Validation* v = engine::governing_validation(sheet, CellRef{row, col});
+    if (!v || v->kind != model::ValidationKind::List || !v->in_cell_dropdown) return std::nullopt;
+    if (g.hidden_by_frozen_panes(sheet, row, col)) return std::nullopt;
+    const ScreenRect c = cell_screen_rect(g, sheet, row, col);
+    const float s = std::clamp(c.height(), 14.0f, 22.0f);
+    return ScreenRect{c.x1 + 1, c.y1 - s, c.x1 + 1 + s, c.y1};
+}
+
+float list_popup_height(std::size_t items, float item_spacing) noexcept {
+    const float k = static_cast<float>(std::clamp<std::size_t>(items, 1, kShownItems));
+    return (k - 1) * item_spacing + kItemHeight * k;
+}
+
+void validation_list_popup(App& app, toolkit::Context& context, const GridGeometry& g,
+                           bool already_open) {
+    if (!app.validation_list) return;
+    const CellRef cell = *app.validation_list;
+    auto doc = app.engine->active_document();
+    engine::WorkbookPtr workbook;
+    const model::Validation* rule = nullptr;
+    std::uint64_t index = 0;
+    if (doc) {
+        workbook = (*doc)->workbook_ptr();
+        index = (*doc)->active_sheet();
+        if (index < workbook->sheets.size())
+            rule = engine::governing_validation(workbook->sheet(index), cell);
+    }
+    if (!rule) {
+        app.validation_list.reset();
+        return;
+    }
+    const model::Sheet& sheet = workbook->sheet(index);
+    const std::vector<std::string> items = engine::validation_list_items(*workbook, index, *rule);
+
+    // Below the cell, or above it when there is no room below but room above.
+    const float h = list_popup_height(items.size(), ImGui::GetStyle().ItemSpacing.y);
+    const ScreenRect c = cell_screen_rect(g, sheet, cell.row, cell.col);
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    const float screen_top = screen->Pos.y, screen_bottom = screen->Pos.y + screen->Size.y;
+    ImVec2 at(c.x0, c.y1), pivot(0, 0);
+    if (c.y1 + h + 8 > screen_bottom && c.y0 - h - 8 >= screen_top) {
+        at.y = c.y0;
+        pivot.y = 1;
+    }
+    if (g.right_to_left) {
+        at.x = g.rect.x0 + g.rect.x1 - at.x;
+        pivot.x = 1;
+    }
+    const float width = std::max(c.width(), kMinWidth);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::SetNextWindowPos(at, ImGuiCond_Always, pivot);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width + 2 * style.WindowPadding.x, 0),
+                                        ImVec2(FLT_MAX, FLT_MAX));
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoSavedSettings;
+    std::optional<std::string> chosen;
+    ScreenRect area{};
+    bool hovered = false;
+    if (ImGui::Begin("dv_list", nullptr, kFlags)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImGui::BeginChild("items", ImVec2(width, h));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            // The remaining buttons of the frame are still drawn.
+            if (ImGui::Button(items[i].c_str(), ImVec2(width, kItemHeight)) && !chosen)
+                chosen = items[i];
+            ImGui::PopID();
+        }
+        ImGui::EndChild();
+        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        area = ScreenRect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+        hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
+                                         ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    }
+    ImGui::End();
+
+    bool close = chosen.has_value();
+    if (chosen)
+        app.dispatch("cell.set", Json{{"cell", cell.to_a1()}, {"input", std::move(*chosen)}});
+    if (!close)
+        close = context.consume_key(toolkit::Key::Escape) ||
+                context.frame_input().viewport.focused == false;
+    if (!close && already_open) {
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool pressed = io.MouseClicked[0] || io.MouseClicked[1] || io.MouseClicked[2];
+        const ImVec2 p = io.MousePos;
+        const bool inside = p.x >= area.x0 && p.x <= area.x1 && p.y >= area.y0 && p.y <= area.y1;
+        close = pressed && !hovered && !inside;
+    }
+    if (close) app.validation_list.reset();
+}
+
+}  // namespace calvix::ui::grid
