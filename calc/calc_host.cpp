@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "calc/eval_formula.h"
 #include "calc/eval_state.h"
 #include "calc/evaluator.h"
 #include "calc/limits.h"
@@ -106,10 +107,16 @@ Value zero_empty_elements(const Value& array_value) {
 
 CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_map,
                    std::uint64_t& random, double now, SlotStorage storage)
+    : CalcHost(workbook, formula_map, random, system_clock(), std::move(storage)) {
+    now_ = now;
+}
+
+CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_map,
+                   std::uint64_t& random, const Clock& clock, SlotStorage storage)
     : workbook_(&workbook),
       formulas(&formula_map),
       random_state(&random),
-      now_(now),
+      clock_(&clock),
       slot_flags(formula_map, std::move(storage.flags)),
       memo(slot_flags, std::move(storage.values)),
       pending(slot_flags, kSlotPending),
@@ -119,6 +126,11 @@ CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_ma
       cycle_members(slot_flags, kSlotCycleMember),
       provisional(slot_flags, kSlotProvisional) {
     pending.insert_all_slots();
+}
+
+double CalcHost::now_serial() const {
+    if (!now_) now_ = current_serial(*clock_);
+    return *now_;
 }
 
 Value CalcHost::stored_value(const CellKey& key) const {

@@ -30,6 +30,7 @@
 #include "calc/pass_cache.h"
 #include "calc/pass_tables.h"
 #include "core/cell_ref.h"
+#include "core/clock.h"
 #include "core/value.h"
 #include "formula/expr.h"
 
@@ -52,6 +53,10 @@ class CalcHost final : public EvalHost {
     // is advanced in place; `now` is the NOW serial of the pass.
     CalcHost(const model::Workbook& workbook, const FormulaMap& formulas,
              std::uint64_t& random_state, double now, SlotStorage storage = {});
+    // The same with NOW read from `clock` (which must outlive the host) when a
+    // formula first asks for it: a pass that never asks reads no clock.
+    CalcHost(const model::Workbook& workbook, const FormulaMap& formulas,
+             std::uint64_t& random_state, const Clock& clock, SlotStorage storage = {});
     // The per-pass tables refer to each other: the host stays where it was made.
     CalcHost(const CalcHost&) = delete;
     CalcHost& operator=(const CalcHost&) = delete;
@@ -59,7 +64,7 @@ class CalcHost final : public EvalHost {
     // -- EvalHost --
     const model::Workbook& workbook() const override { return *workbook_; }
     Value read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
-    double now_serial() const override { return now_; }
+    double now_serial() const override;
     double random_unit() override;
     void note_volatile() override {}
     std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row,
@@ -107,7 +112,9 @@ class CalcHost final : public EvalHost {
     const model::Workbook* workbook_;
     const FormulaMap* formulas;
     std::uint64_t* random_state;
-    double now_;
+    // NOW of the pass; read from clock_ at the first ask when not given.
+    const Clock* clock_ = nullptr;
+    mutable std::optional<double> now_;
 
     // The flag byte per formula slot under memo and the sets below.
     SlotFlags slot_flags;

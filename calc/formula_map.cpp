@@ -7,6 +7,7 @@
 #include <iterator>
 #include <numeric>
 
+#include "core/small_vector.h"
 #include "model/cells/formula.h"
 
 namespace calvix::calc {
@@ -116,8 +117,9 @@ void FormulaMap::index_runs() {
         Run run;
     };
     constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-    std::vector<ColumnRun> found;
-    std::vector<std::uint32_t> open;  // per column: its last run in `found`
+    // Inline for the few columns and runs of a small pass (a one-cell edit's).
+    SmallVector<ColumnRun, 8> found;
+    SmallVector<std::uint32_t, 16> open;  // per column: its last run in `found`
     std::size_t begin = 0;
     while (begin < keys_.size()) {
         const std::uint64_t sheet = keys_[begin].sheet;
@@ -127,7 +129,8 @@ void FormulaMap::index_runs() {
             last_col = std::max(last_col, keys_[end].col);
 
         found.clear();
-        open.assign(std::size_t{last_col} + 1, kNone);
+        open.resize(std::size_t{last_col} + 1);
+        std::fill(open.begin(), open.end(), kNone);
         for (std::size_t slot = begin; slot < end; ++slot) {
             const CellKey& key = keys_[slot];
             std::uint32_t& last = open[key.col];

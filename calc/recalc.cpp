@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <new>
@@ -27,6 +26,7 @@
 #include "calc/spill.h"
 #include "calc/value_writer.h"
 #include "core/limits.h"
+#include "core/profile_switch.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -35,10 +35,8 @@ namespace {
 
 // -- Profile lines ------------------------------------------------------------
 
-// Looked up for every line, so setting the variable while the program runs
-// takes effect at the next one.
 bool profiling() {
-    return std::getenv("CALVIX_PROFILE") != nullptr;
+    return profiling_enabled();
 }
 
 // Durations are measured on the monotonic clock: the wall clock may jump and
@@ -46,6 +44,11 @@ bool profiling() {
 using Stopwatch = std::chrono::steady_clock;
 double millis_since(Stopwatch::time_point start) {
     return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+}
+// The time now when profiling (a start for millis_since), else none: a small
+// edit reads no clock for lines nobody asked for.
+Stopwatch::time_point profile_start() {
+    return profiling() ? Stopwatch::now() : Stopwatch::time_point();
 }
 
 class ProfileLine {
@@ -148,15 +151,15 @@ struct Beside {
 std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
                               std::span<const CellKey> seeds, const PassFormulas& formulas,
                               bool& volatile_pending, const Clock& clock, Beside* beside) {
-    const double now = state.fixed_now ? *state.fixed_now : current_serial(clock);
-    const Stopwatch::time_point t0 = Stopwatch::now();
+    const Stopwatch::time_point t0 = profile_start();
 
     SpillMap spills;
     bool saw_array = false;
     Stopwatch::time_point t1;
     {
-        CalcHost host(beside ? beside->reads : workbook, formulas.map, state.random_state, now,
+        CalcHost host(beside ? beside->reads : workbook, formulas.map, state.random_state, clock,
                       beside ? beside->take_storage() : SlotStorage());
+        if (state.fixed_now) host.now_ = *state.fixed_now;
         host.iterative = workbook.calc.iterative;
         // Declared after the host, whose memo it reads: finished first.
         std::optional<ValueWriter> writer;
@@ -191,7 +194,7 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
         spills = std::move(host.spills);
         saw_array = host.saw_array;
         state.evaluated += evaluated;
-        t1 = Stopwatch::now();
+        t1 = profile_start();
 
         if (beside) {
             beside->wait_for_index();
@@ -479,11 +482,11 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
     }
     for (const SpillRegion& region : cleared) append_cells(region.sheet, region.range, seeds);
 
-    const Stopwatch::time_point t0 = Stopwatch::now();
+    const Stopwatch::time_point t0 = profile_start();
     std::vector<CellKey> closure = state.deps.dependency_closure(seeds);
-    const double closure_ms = millis_since(t0);
+    const double closure_ms = profiling() ? millis_since(t0) : 0.0;
     const std::size_t closure_size = closure.size();
-    const Stopwatch::time_point t1 = Stopwatch::now();
+    const Stopwatch::time_point t1 = profile_start();
     recalc_run(state, workbook, std::move(closure), clock);
     if (profiling())
         (((ProfileLine() << "recalc: " << std::uint64_t{seeds.size()} << " seeds, closure "

@@ -22,8 +22,9 @@
 // most kMaxPasses passes run; a workbook that has not settled by then keeps
 // the values written so far.
 //
-// With CALVIX_PROFILE set in the environment, timing lines go to standard
-// error. Everything runs on the caller's thread, the engine's.
+// With CALVIX_PROFILE set in the environment (core/profile_switch.h), timing
+// lines go to standard error. Everything runs on the caller's thread, the
+// engine's.
 #pragma once
 
 #include <span>

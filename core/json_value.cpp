@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/small_vector.h"
 #include "core/unicode.h"
 
 namespace calvix {
@@ -119,7 +120,9 @@ const nlohmann::json& JsonValue::get() const noexcept {
 
 JsonTextSize json_compact_size(const Json& root) {
     JsonTextSize size;
-    std::vector<const Json*> pending{&root};
+    // Small parameters (most commands') fit the inline room: no allocation.
+    SmallVector<const Json*, 16> pending;
+    pending.push_back(&root);
     while (!pending.empty()) {
         const Json& value = *pending.back();
         pending.pop_back();

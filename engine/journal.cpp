@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/small_vector.h"
 #include "model/saturating.h"
 
 namespace calvix::engine {
@@ -66,8 +67,10 @@ Json redact_passwords(const Json& params) {
 }
 
 Json redact_passwords(Json&& params) {
-    // Looked through with a stack of its own, as the copy above.
-    std::vector<const Json*> pending{&params};
+    // Looked through with a stack of its own, as the copy above (inline for
+    // the usual small parameters).
+    SmallVector<const Json*, 16> pending;
+    pending.push_back(&params);
     while (!pending.empty()) {
         const Json* at = pending.back();
         pending.pop_back();

@@ -16,6 +16,7 @@
 #include "calc/eval_formula.h"
 #include "calc/tests/recalc_fixture.h"
 #include "core/limits.h"
+#include "core/profile_switch.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -29,10 +30,12 @@ class ProfileCapture {
   public:
     ProfileCapture() {
         ::setenv("CALVIX_PROFILE", "1", 1);
+        reread_profile_switch();
         ::testing::internal::CaptureStderr();
     }
     std::string take() {
         ::unsetenv("CALVIX_PROFILE");
+        reread_profile_switch();
         return ::testing::internal::GetCapturedStderr();
     }
 };
@@ -167,6 +170,7 @@ TEST(RecalcTest, ProfileLinesOfAnEdit) {
 
 TEST(RecalcTest, NoProfileLinesWithoutTheVariable) {
     ::unsetenv("CALVIX_PROFILE");
+    reread_profile_switch();
     Document doc;
     doc.put("B1", "=A1*2");
     ::testing::internal::CaptureStderr();

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "calc/recalc.h"
+#include "core/profile_switch.h"
 #include "engine/commit/elapsed_text.h"
 #include "engine/commit/guards.h"
 #include "engine/engine.h"
@@ -61,7 +61,7 @@ CommandResult commit(Engine& engine, Edit edit) {
     Document& doc = **active;
 
     std::optional<Clock::time_point> start;
-    if (std::getenv("CALVIX_PROFILE")) start = Clock::now();
+    if (profiling_enabled()) start = Clock::now();
 
     Selection selection = doc.selection;
     Transaction tx{doc.workbook(), {}, {}, {}, selection};

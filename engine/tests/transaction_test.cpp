@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/profile_switch.h"
 #include "engine/commit/elapsed_text.h"
 #include "engine/commit/guards.h"
 #include "engine/tests/engine_fixture.h"
@@ -307,6 +308,7 @@ TEST(CommitTest, ProfilingLinesOnlyForSuccessfulCommitsWhileTheVariableIsSet) {
         return Json();
     };
     ::setenv("CALVIX_PROFILE", "", 1);
+    reread_profile_switch();
     testing::internal::CaptureStderr();
     ASSERT_TRUE(commit(engine, three_cells));
     std::string out = testing::internal::GetCapturedStderr();
@@ -322,6 +324,7 @@ TEST(CommitTest, ProfilingLinesOnlyForSuccessfulCommitsWhileTheVariableIsSet) {
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("commit:"), std::string::npos);
 
     ::unsetenv("CALVIX_PROFILE");
+    reread_profile_switch();
     testing::internal::CaptureStderr();
     ASSERT_TRUE(commit(engine, three_cells));
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("commit:"), std::string::npos);

@@ -22,7 +22,7 @@ namespace {
 // the counts a few cells ahead are fetched while this one is copied, so the
 // misses overlap.
 template <class ValueOf>
-void copy_slots(const BandLeaf& from, std::vector<BandSlot>& to, ValueOf&& value_of) {
+void copy_slots(const BandLeaf& from, decltype(BandLeaf::slots)& to, ValueOf&& value_of) {
     constexpr std::size_t kAhead = 32;
     const std::size_t n = from.slots.size();
     to.reserve(n);

@@ -29,6 +29,7 @@
 
 #include "core/rc.h"
 #include "model/cells/cell.h"
+#include "model/cells/leaf_buffers.h"
 
 namespace calvix::model {
 
@@ -55,7 +56,7 @@ struct BandLeaf {
     // Drops the formulas' references the way the copy adds them (band.cpp).
     ~BandLeaf();
 
-    std::vector<BandSlot> slots;
+    std::vector<BandSlot, LeafBufferAllocator<BandSlot>> slots;
     std::vector<std::uint8_t> rows;  // the row within the band of each slot
 
     std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }

@@ -102,17 +102,16 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
     }
 }
 
-// The leaf of `other` holding the very positions of `band`'s leaf `l` (the
-// same first key, rows and columns), or none. A one-cell edit leaves the two
-// versions of a leaf so: their cells pair up slot by slot, no search needed.
-const Band::Leaf* twin_leaf(const Band& band, std::uint32_t l, const Band& other) {
+// The leaf of `other` that starts at the first key of `band`'s leaf `l` and
+// holds as many cells in the same rows, or none: when their columns match
+// too, it holds the very positions, as a one-cell edit leaves the two
+// versions of a leaf, and their cells pair up slot by slot.
+const Band::Leaf* twin_candidate(const Band& band, std::uint32_t l, const Band& other) {
     const Band::Leaf& leaf = band.leaf(l);
     const Band::Pos at = other.lower_bound(leaf.key(0));
     if (at.slot != 0 || at.leaf >= other.leaf_count()) return nullptr;
     const Band::Leaf& twin = other.leaf(at.leaf);
     if (twin.size() != leaf.size() || twin.rows != leaf.rows) return nullptr;
-    for (std::uint32_t i = 0; i < leaf.size(); ++i)
-        if (twin.slots[i].col != leaf.slots[i].col) return nullptr;
     return &twin;
 }
 
@@ -178,25 +177,29 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
             for (std::uint32_t l = 0; l < mine->leaf_count(); ++l) {
                 if (theirs && mine->shares_leaf(l, *theirs)) continue;
                 const Band::Leaf& leaf = mine->leaf(l);
-                const Band::Leaf* twin = theirs ? twin_leaf(*mine, l, *theirs) : nullptr;
-                if (twin) {
-                    // Cells paired with the very same formula record and no
-                    // text or array of their own add nothing: pass them by
-                    // a pointer compare.
-                    for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                if (const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr) {
+                    // Paired slot by slot while the columns match (to the end
+                    // for a twin). Cells paired with the very same formula
+                    // record and no text or array of their own add nothing:
+                    // they pass by a pointer compare.
+                    std::uint64_t paired = 0;
+                    std::uint32_t i = 0;
+                    for (; i < leaf.size() && twin->slots[i].col == leaf.slots[i].col; ++i) {
                         const Cell& cell = leaf.slots[i];
                         const Cell& other = twin->slots[i];
                         if (cell.formula.same(other.formula) && !cell.value.is_text() &&
                             !cell.value.is_array())
                             continue;
-                        total = saturating_add(total, payload_bytes(cell, &other));
+                        paired = saturating_add(paired, payload_bytes(cell, &other));
                     }
-                    continue;
+                    if (i == leaf.size()) {
+                        total = saturating_add(total, paired);
+                        continue;
+                    }
                 }
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                    const Cell* other = twin     ? &twin->slots[i]
-                                        : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col)
-                                                 : nullptr;
+                    const Cell* other =
+                        theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col) : nullptr;
                     total = saturating_add(total, payload_bytes(leaf.slots[i], other));
                 }
             }
