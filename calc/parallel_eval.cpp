@@ -62,7 +62,15 @@ void walk_stretch(const CalcHost& pass, Stretch& out) {
     host.worker = true;
     const FormulaMap& formulas = *pass.formulas;
     std::size_t failed = 0;
+    // The records and trees are loaded ahead, as the pass's own walk does.
+    constexpr std::size_t kRecordAhead = 16;
+    constexpr std::size_t kTreeAhead = 8;
     for (std::size_t slot = out.first; slot < out.end; ++slot) {
+        if (slot + kRecordAhead < out.end)
+            __builtin_prefetch(formulas.value_at(slot + kRecordAhead).tree);
+        if (slot + kTreeAhead < out.end)
+            if (const formula::Expr* tree = formulas.value_at(slot + kTreeAhead).tree)
+                tree->prefetch();
         const FormulaEntry& entry = formulas.value_at(slot);
         if (entry.tree == nullptr) continue;  // #NAME?: the pass's host writes it
         if (entry.array != nullptr || !worker_safe_tree(entry.tree->root())) {

@@ -170,7 +170,11 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
             return *made;
         };
         CalcHost* host = &make_host(beside ? beside->take_storage() : SlotStorage());
-        const unsigned threads = eval_thread_count(state.eval_threads);
+        // While the index is rebuilt beside the pass, that rebuild keeps one
+        // processor busy: the pass takes the others.
+        const unsigned usable = eval_thread_count(state.eval_threads);
+        const unsigned threads =
+            beside && beside->index && state.eval_threads == 0 && usable > 2 ? usable - 1 : usable;
         const bool parallel = threads > 1 && formulas.map.capacity() >= state.parallel_from &&
                               may_evaluate_in_parallel(*host);
         // Declared after the host, whose memo it reads: finished first.
