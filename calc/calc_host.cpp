@@ -129,7 +129,7 @@ Value CalcHost::stored_value(const CellKey& key) const {
 
 Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     const CellKey key{sheet, row, col};
-    const std::size_t slot = formulas->slot_of(key);
+    const std::size_t slot = formulas->slot_of(key, slot_hints_);
     if (slot == FormulaMap::npos) {
         if (memo.find_other(key) != nullptr || pending.contains_other(key))
             return evaluate_at(key, slot);
@@ -397,7 +397,7 @@ bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out
         case formula::ExprKind::Ref: {
             if (!is_plain_operand(n)) return false;
             const CellKey key{sheet, n.cell_row(), n.cell_col()};
-            const std::size_t slot = formulas->slot_of(key);
+            const std::size_t slot = formulas->slot_of(key, slot_hints_);
             if (slot != FormulaMap::npos) {
                 const Value* done = memo.find_slot(slot);
                 if (done == nullptr || !done->is_number()) return false;

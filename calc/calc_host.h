@@ -181,6 +181,8 @@ class CalcHost final : public EvalHost {
     };
     static constexpr std::size_t kStoredReads = 64;
     std::array<StoredRead, kStoredReads> stored_reads;
+    // Where the formula map found the cells read last.
+    FormulaMap::SlotHints slot_hints_;
 
     // The large ranges of constants read more than once, kept for the pass.
     PassCache shared;
