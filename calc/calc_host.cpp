@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "calc/eval_formula.h"
@@ -140,7 +141,7 @@ Value CalcHost::stored_value(const CellKey& key) const {
 
 Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
     const CellKey key{sheet, row, col};
-    const std::size_t slot = formulas->slot_of(key);
+    const std::size_t slot = formulas->slot_of(key, slot_hints_);
     if (slot == FormulaMap::npos) {
         if (memo.find_other(key) != nullptr || pending.contains_other(key))
             return evaluate_at(key, slot);
@@ -148,7 +149,16 @@ Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t 
     }
     if (const Value* done = memo.find_slot(slot)) {
         if (iterative && provisional.contains_slot(slot)) read_provisional = true;
+        note_finished_read(slot);
         return *done;
+    }
+    if (worker) [[unlikely]] {
+        if (slot == worker_slot_) {
+            worker_own_circular_ = true;
+            return Value::error(ErrorKind::Circ);
+        }
+        spoiled = true;
+        return Value::error(ErrorKind::Calc);
     }
     if (pending.contains_slot(slot)) return evaluate_at(key, slot);
     return read_outside_pass(key);
@@ -200,6 +210,7 @@ Value CalcHost::evaluate_at(const CellKey& key, std::size_t slot) {
     }
     if (const Value* done = memo.find_slot(slot)) {
         if (iterative && provisional.contains_slot(slot)) read_provisional = true;
+        note_finished_read(slot);
         return *done;
     }
     if (deferred) {
@@ -398,10 +409,11 @@ bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out
         case formula::ExprKind::Ref: {
             if (!is_plain_operand(n)) return false;
             const CellKey key{sheet, n.cell_row(), n.cell_col()};
-            const std::size_t slot = formulas->slot_of(key);
+            const std::size_t slot = formulas->slot_of(key, slot_hints_);
             if (slot != FormulaMap::npos) {
                 const Value* done = memo.find_slot(slot);
                 if (done == nullptr || !done->is_number()) return false;
+                note_finished_read(slot);
                 out = done->as_number();
                 return true;
             }
@@ -465,6 +477,55 @@ bool CalcHost::finish_from_numbers(std::size_t slot) {
     return true;
 }
 
+bool CalcHost::finish_on_worker(std::size_t slot) {
+    const FormulaEntry& entry = formulas->value_at(slot);
+    worker_met_circular_ = false;
+    worker_own_circular_ = false;
+    if (finish_from_numbers(slot)) {
+        if (worker_met_circular_) worker_circular[slot] = kMeetsCircular;
+        return true;
+    }
+    const CellKey key = formulas->key_at(slot);
+    const formula::Node root = entry.tree->root();
+    worker_slot_ = slot;
+    spoiled = false;
+    stack_overflowed = false;
+    stack_mark = current_stack_position();
+    depth = 1;
+    Value value;
+    try {
+        if (is_plain_formula(root)) {
+            value = evaluate_plain(key, root);
+        } else {
+            EvalState ctx(*this, key.sheet, key.row, key.col);
+            value = eval_value(ctx, root);
+        }
+    } catch (const std::bad_alloc&) {
+        spoiled = true;
+    }
+    depth = 0;
+    worker_slot_ = FormulaMap::npos;
+    // An array may spill over cells other formulas read: only the pass's
+    // own host places it.
+    if (spoiled || stack_overflowed || value.is_array()) {
+        if (value.is_array()) saw_array = true;
+        return false;
+    }
+    if (worker_met_circular_ || worker_own_circular_) {
+        if (worker_circular.empty()) worker_circular.assign(formulas->capacity(), 0);
+        worker_circular[slot] = worker_own_circular_ ? kOwnCircular : kMeetsCircular;
+    }
+    // As evaluate_formula and finish_value end for a single value while no
+    // array has spilled.
+    if (!(value.is_number() && std::isfinite(value.as_number()))) {
+        if (value.is_empty()) value = Value::number(0);
+        value = finite_value(std::move(value));
+    }
+    memo.assign_slot(slot, std::move(value));
+    pending.erase_slot(slot);
+    return true;
+}
+
 Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) {
     if (value.is_empty()) value = Value::number(0);
     // What the cell will hold, as every reader of this pass sees it too: a
@@ -519,6 +580,13 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
         if (slot + kTreeAhead < n)
             if (const formula::Expr* tree = formulas->value_at(slot + kTreeAhead).tree)
                 tree->prefetch();
+        turn_ = slot;
+        if (!worker_circular.empty() && worker_circular[slot] == kOwnCircular) [[unlikely]] {
+            // Finished on a worker, which met the cell's own circular
+            // reference: listed now, where evaluating it would have.
+            cycle_seen = true;
+            if (circular_set.insert_slot(slot)) circular_cells.push_back(formulas->key_at(slot));
+        }
         if (pending.contains_slot(slot) && !finish_from_numbers(slot)) evaluate_slot_deep(slot);
         if (progress && (slot + 1) % kProgressSlots == 0) progress(slot + 1);
     }
@@ -559,6 +627,11 @@ void CalcHost::evaluate_deep(const CellKey& key, std::size_t slot) {
 }
 
 double CalcHost::random_unit() {
+    if (worker) {
+        // The draws follow the pass's order of evaluation: its own host's.
+        spoiled = true;
+        return 0;
+    }
     std::uint64_t x = *random_state;
     x ^= x >> 12;
     x ^= x << 25;

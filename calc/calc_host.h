@@ -84,7 +84,10 @@ class CalcHost final : public EvalHost {
         return shared.indexes_of(array);
     }
     std::optional<std::uintptr_t> stack_base() const override;
-    void note_stack_overflow() override { stack_overflowed = true; }
+    void note_stack_overflow() override {
+        stack_overflowed = true;
+        if (worker) spoiled = true;
+    }
     NameTrees* name_trees() override { return &name_trees_; }
 
     // The value of one cell for the evaluation: memoised, stored, or the
@@ -106,6 +109,35 @@ class CalcHost final : public EvalHost {
     // The stored value of a cell as the workbook holds it (Empty for a sheet
     // index out of range).
     Value stored_value(const CellKey& key) const;
+
+    // -- On a worker thread (calc/parallel_eval.h) --
+    // A worker host finishes a formula only from what is final already: the
+    // stored cells outside the pass and the formula cells it finished itself.
+    // Reading any other formula cell of the pass, drawing a random number,
+    // tripping the stack guard, running out of memory or giving an array
+    // spoils the evaluation: its result is dropped and the cell left pending
+    // for the pass's own host. Nothing nests, so no cycle, deferral or spill
+    // is ever met here.
+    // A formula reading its own cell is the one circular reference a worker
+    // meets: it reads #CIRC! there, as the pass's host would read it.
+    bool worker = false;
+    bool spoiled = false;
+    // Evaluates the formula at `slot` as a worker (a tree, no array block);
+    // true when its value is now in the memo, false when spoiled.
+    bool finish_on_worker(std::size_t slot);
+    // By slot, for the formulas finished on workers (empty while none met a
+    // circular reference): kMetsCircular for one whose evaluation met a
+    // circular reference, itself or through the cells it read; kOwnCircular
+    // for one that read its own cell, which the pass lists among its
+    // circular references when its turn comes, as it would have evaluated it
+    // then. Reading a marked cell before its turn would have evaluated it
+    // there, and listed its circular references in another order: the
+    // pass's host then says `order_broken`, and the pass is evaluated again
+    // without workers.
+    static constexpr std::uint8_t kMeetsCircular = 1;
+    static constexpr std::uint8_t kOwnCircular = 2;
+    std::vector<std::uint8_t> worker_circular;
+    bool order_broken = false;
 
     // -- State (read and taken by the recalculation driver, the iteration
     //    passes and the range reads) --
@@ -156,6 +188,8 @@ class CalcHost final : public EvalHost {
     };
     static constexpr std::size_t kStoredReads = 64;
     std::array<StoredRead, kStoredReads> stored_reads;
+    // Where the formula map found the cells read last.
+    FormulaMap::SlotHints slot_hints_;
 
     // The large ranges of constants read more than once, kept for the pass.
     PassCache shared;
@@ -181,6 +215,21 @@ class CalcHost final : public EvalHost {
     bool finish_from_numbers(std::size_t slot);
     bool finished_number(std::uint64_t sheet, formula::Node n, double& out);
     Value read_outside_pass(const CellKey& key);
+    // Told when a finished formula cell of the pass is read.
+    void note_finished_read(std::size_t slot) noexcept {
+        if (worker_circular.empty() || worker_circular[slot] == 0) [[likely]]
+            return;
+        if (worker) {
+            worker_met_circular_ = true;
+        } else if (slot > turn_) {
+            order_broken = true;
+        }
+    }
+    // The slot evaluate_pending has reached, and the one a worker evaluates.
+    std::size_t turn_ = 0;
+    std::size_t worker_slot_ = FormulaMap::npos;
+    bool worker_met_circular_ = false;
+    bool worker_own_circular_ = false;
     // The stored value of a cell, through the cache of stored reads.
     const Value& cached_stored_value(const CellKey& key);
 };

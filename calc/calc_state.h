@@ -40,6 +40,13 @@ struct CalcState {
     // stored ones) rebuilds the index rather than filing them one by one
     // (the same index; tests lower it to run small edits both ways).
     std::size_t rebuild_from = kRebuildFromChangedCells;
+    // Passes with at least this many formula cells evaluate what they can on
+    // several threads first, on `eval_threads` of them (0: as many as the
+    // process may run at once, at most kMaxEvalThreads; 1: never). The
+    // results are the same either way; tests set both to run small
+    // workbooks both ways.
+    std::size_t parallel_from = kParallelFromFormulas;
+    unsigned eval_threads = 0;
 };
 
 }  // namespace calvix::calc

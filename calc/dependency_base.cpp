@@ -290,26 +290,79 @@ void DependencyIndex::lay_down_reads() {
 
 namespace {
 
+// One key's entries (sorted, repeats allowed) handed to its interval index
+// as the rebuilt array (added to it, when formulas filed one by one already
+// made it).
+template <class Key, class Table>
+void hand_over(const Key& key, std::vector<IntervalEntry> run, Table& table) {
+    run.erase(std::unique(run.begin(), run.end()), run.end());
+    const auto [it, fresh] = table.try_emplace(key);
+    if (fresh) {
+        it->second.assign_sorted(std::move(run));
+    } else {
+        for (const IntervalEntry& e : run) it->second.add(e);
+    }
+}
+
+// Lays down the range entries as one sort by key and entry would, in the
+// common case of few keys without sorting them all: the entries come in
+// formula order, which leaves each key's own entries sorted or nearly so,
+// and a workbook's ranges lie in a few columns. So the entries are dealt
+// into their keys' runs, each keeping the order met, and only a run found
+// out of order is sorted. False, with nothing done, for more keys than that.
+template <class Key, class Table>
+bool lay_down_by_key(const std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table) {
+    constexpr std::size_t kMaxKeys = 64;
+    std::vector<Key> keys;
+    std::vector<std::size_t> sizes;
+    std::vector<std::uint8_t> group(collected.size());
+    static_assert(kMaxKeys <= 256, "a key's number fits a byte");
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < collected.size(); ++i) {
+        const Key& key = collected[i].first;
+        if (keys.empty() || keys[last] != key) {
+            last =
+                static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+            if (last == keys.size()) {
+                if (keys.size() == kMaxKeys) return false;
+                keys.push_back(key);
+                sizes.push_back(0);
+            }
+        }
+        group[i] = static_cast<std::uint8_t>(last);
+        ++sizes[last];
+    }
+    std::vector<std::vector<IntervalEntry>> runs(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) runs[k].reserve(sizes[k]);
+    for (std::size_t i = 0; i < collected.size(); ++i)
+        runs[group[i]].push_back(collected[i].second);
+    std::vector<std::size_t> by_key(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) by_key[k] = k;
+    std::sort(by_key.begin(), by_key.end(),
+              [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    for (const std::size_t k : by_key) {
+        if (!std::is_sorted(runs[k].begin(), runs[k].end()))
+            std::sort(runs[k].begin(), runs[k].end());
+        hand_over(keys[k], std::move(runs[k]), table);
+    }
+    return true;
+}
+
 // Sorts the range entries collected while laying down by key and entry and
-// hands each key's run to its interval index as the rebuilt array (added to
-// it, when formulas filed one by one already made it).
+// hands each key's run to its interval index.
 template <class Key, class Table>
 void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table) {
-    if (!std::is_sorted(collected.begin(), collected.end()))
-        std::sort(collected.begin(), collected.end());
-    collected.erase(std::unique(collected.begin(), collected.end()), collected.end());
-    for (std::size_t i = 0; i < collected.size();) {
-        std::size_t j = i;
-        std::vector<IntervalEntry> run;
-        for (; j < collected.size() && collected[j].first == collected[i].first; ++j)
-            run.push_back(collected[j].second);
-        const auto [it, fresh] = table.try_emplace(collected[i].first);
-        if (fresh) {
-            it->second.assign_sorted(std::move(run));
-        } else {
-            for (const IntervalEntry& e : run) it->second.add(e);
+    const bool sorted = std::is_sorted(collected.begin(), collected.end());
+    if (sorted || !lay_down_by_key(collected, table)) {
+        if (!sorted) std::sort(collected.begin(), collected.end());
+        for (std::size_t i = 0; i < collected.size();) {
+            std::size_t j = i;
+            std::vector<IntervalEntry> run;
+            for (; j < collected.size() && collected[j].first == collected[i].first; ++j)
+                run.push_back(collected[j].second);
+            hand_over(collected[i].first, std::move(run), table);
+            i = j;
         }
-        i = j;
     }
     std::vector<std::pair<Key, IntervalEntry>>().swap(collected);
 }
@@ -421,6 +474,8 @@ void DependencyIndex::finish_base() {
 void DependencyIndex::reserve_base(std::size_t formulas) {
     base_keys_.reserve(formulas);
     base_shapes_.reserve(formulas);
+    // About a column span a formula: room that is not touched costs nothing.
+    base_columns_.reserve(formulas);
 }
 
 std::size_t DependencyIndex::base_find(const CellKey& cell) const noexcept {

@@ -16,6 +16,7 @@
 // A tree parsed anew (a record kept without one) is owned by the map.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -150,15 +151,37 @@ class FormulaMap {
 
     // The slot of a cell (below `capacity`), or npos.
     std::size_t slot_of(const CellKey& key) const noexcept {
-        if (key.sheet >= sheets_.size()) return npos;
-        const std::vector<Column>& columns = sheets_[key.sheet];
-        if (key.col >= columns.size()) return npos;
-        const Column c = columns[key.col];
-        if (c.run_count == 0) return npos;
-        const Run* run = &runs_[c.first_run];
-        if (c.run_count > 1) run = run_for(run, c.run_count, key.row);
-        if (key.row < run->first_row || key.row > run->last_row) return npos;
-        return run->first_slot + std::size_t{key.row - run->first_row} * run->stride;
+        const Run* run = run_of(key);
+        return run == nullptr ? npos : slot_in(*run, key.row);
+    }
+
+    // What one reader of the map found last in a few columns (by column
+    // number modulo their count): formulas along a row read the same cells
+    // again and again, and a column whose formula cells lie irregularly is
+    // cut into many runs, each lookup a search among them. A reader keeps
+    // its own; the map itself never changes.
+    class SlotHints {
+        friend class FormulaMap;
+        struct Hint {
+            std::uint64_t sheet = 0;
+            std::uint32_t col = 0;
+            const void* run = nullptr;
+        };
+        static constexpr std::size_t kColumns = 16;
+        std::array<Hint, kColumns> hints_{};
+    };
+    // slot_of, answered from the run the hints keep for the cell's column
+    // when the cell lies in it.
+    std::size_t slot_of(const CellKey& key, SlotHints& hints) const noexcept {
+        SlotHints::Hint& hint = hints.hints_[key.col % SlotHints::kColumns];
+        if (hint.run != nullptr && hint.sheet == key.sheet && hint.col == key.col) {
+            const Run& run = *static_cast<const Run*>(hint.run);
+            if (key.row >= run.first_row && key.row <= run.last_row) return slot_in(run, key.row);
+        }
+        const Run* run = run_of(key);
+        if (run == nullptr) return npos;
+        hint = SlotHints::Hint{key.sheet, key.col, run};
+        return slot_in(*run, key.row);
     }
     // Whether a cell of the map lies inside the rectangle on `sheet`.
     bool any_in(std::uint64_t sheet, const RangeRef& range) const noexcept;
@@ -192,6 +215,21 @@ class FormulaMap {
         std::uint32_t run_count = 0;
     };
 
+    // The run of the cell's column that may hold it (the last starting at or
+    // above its row), or null when its column has none.
+    const Run* run_of(const CellKey& key) const noexcept {
+        if (key.sheet >= sheets_.size()) return nullptr;
+        const std::vector<Column>& columns = sheets_[key.sheet];
+        if (key.col >= columns.size()) return nullptr;
+        const Column c = columns[key.col];
+        if (c.run_count == 0) return nullptr;
+        const Run* run = &runs_[c.first_run];
+        return c.run_count > 1 ? run_for(run, c.run_count, key.row) : run;
+    }
+    static std::size_t slot_in(const Run& run, std::uint32_t row) noexcept {
+        if (row < run.first_row || row > run.last_row) return npos;
+        return run.first_slot + std::size_t{row - run.first_row} * run.stride;
+    }
     // The last of `count` runs (ordered by row) starting at or above `row`,
     // or the first when none does.
     static const Run* run_for(const Run* runs, std::uint32_t count, std::uint32_t row) noexcept;

@@ -113,4 +113,14 @@ inline constexpr std::size_t kRebuildFromChangedCells = 4'096;
 // stores, walked at once.
 inline constexpr unsigned kFullPassWalkers = 2;
 
+// A pass with at least this many formula cells has them evaluated on
+// several threads first (those whose inputs are ready there), the rest after
+// them on the pass's own thread; below it, starting the threads and giving
+// each its tables costs more than it saves.
+inline constexpr std::size_t kParallelFromFormulas = 32'768;
+// At most this many threads evaluate a pass at once: beyond it the pass's
+// memory traffic, not the threads, sets the pace, and every thread holds
+// tables as large as the pass.
+inline constexpr unsigned kMaxEvalThreads = 8;
+
 }  // namespace calvix::calc

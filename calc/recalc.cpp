@@ -20,6 +20,7 @@
 #include "calc/eval_formula.h"
 #include "calc/iterate_cycles.h"
 #include "calc/limits.h"
+#include "calc/parallel_eval.h"
 #include "calc/pass_formulas.h"
 #include "calc/reference_collection.h"
 #include "calc/side_job.h"
@@ -101,14 +102,19 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 }
 
 // What runs beside the first pass of a large full recalculation: the
-// dependency index is rebuilt on a thread of its own, and the pass's values
-// are written on another as the evaluation finishes them. Both the rebuild
-// and the evaluation read `reads`, a copy of the workbook's handles taken
-// before, so the writes (into the workbook itself) copy the bands they change
-// instead of changing what the readers see.
+// dependency index is rebuilt on a thread of its own, and, when the pass is
+// evaluated on one thread, its values are written on another as the
+// evaluation finishes them. Both the rebuild and the evaluation read
+// `reads`: with the writer a copy of the workbook's handles taken before, so
+// the writes (into the workbook itself) copy the bands they change instead of
+// changing what the readers see; without it the workbook itself, whose
+// values are written in place once the index is complete.
 struct Beside {
-    explicit Beside(const model::Workbook& workbook) : reads(workbook) {}
-    model::Workbook reads;
+    Beside(const model::Workbook& workbook, bool write_beside)
+        : copy(write_beside ? std::optional<model::Workbook>(workbook) : std::nullopt),
+          reads(copy ? *copy : workbook) {}
+    std::optional<model::Workbook> copy;
+    const model::Workbook& reads;
     SlotStorage storage;
     // Declared after what they use: joined before it goes.
     std::optional<SideJob> index;
@@ -157,15 +163,28 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
     bool saw_array = false;
     Stopwatch::time_point t1;
     {
-        CalcHost host(beside ? beside->reads : workbook, formulas.map, state.random_state, clock,
-                      beside ? beside->take_storage() : SlotStorage());
-        if (state.fixed_now) host.now_ = *state.fixed_now;
-        host.iterative = workbook.calc.iterative;
+        std::optional<CalcHost> made;
+        const auto make_host = [&](SlotStorage storage) -> CalcHost& {
+            made.reset();
+            made.emplace(beside ? beside->reads : workbook, formulas.map, state.random_state, clock,
+                         std::move(storage));
+            if (state.fixed_now) made->now_ = *state.fixed_now;
+            made->iterative = workbook.calc.iterative;
+            return *made;
+        };
+        CalcHost* host = &make_host(beside ? beside->take_storage() : SlotStorage());
+        // While the index is rebuilt beside the pass, that rebuild keeps one
+        // processor busy: the pass takes the others.
+        const unsigned usable = eval_thread_count(state.eval_threads);
+        const unsigned threads =
+            beside && beside->index && state.eval_threads == 0 && usable > 2 ? usable - 1 : usable;
+        const bool parallel = threads > 1 && formulas.map.capacity() >= state.parallel_from &&
+                              may_evaluate_in_parallel(*host);
         // Declared after the host, whose memo it reads: finished first.
         std::optional<ValueWriter> writer;
-        if (beside && !host.iterative && formulas.slots.empty()) {
+        if (beside && beside->copy && !parallel && !host->iterative && formulas.slots.empty()) {
             try {
-                writer.emplace(workbook, seeds, host.memo);
+                writer.emplace(workbook, seeds, host->memo);
             } catch (const std::system_error&) {
                 // No thread to be had: the values are written after the pass.
             }
@@ -173,26 +192,46 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
         // The map's slots follow the sorted seeds: the seeds' order.
         if (writer) {
             std::size_t ready = 0;
-            host.evaluate_pending([&](std::size_t passed) {
-                while (ready < passed && !host.pending.contains_slot(ready)) ++ready;
+            host->evaluate_pending([&](std::size_t passed) {
+                while (ready < passed && !host->pending.contains_slot(ready)) ++ready;
                 writer->publish(ready);
             });
+        } else if (parallel) {
+            const std::uint64_t random_before = state.random_state;
+            const ParallelOutcome outcome = evaluate_in_parallel(*host, threads);
+            if (profiling())
+                (ProfileLine() << "  threads " << std::uint64_t{threads} << " finished "
+                               << std::uint64_t{outcome.finished} << " formulas ")
+                        .ms(millis_since(t0))
+                    << " ms";
+            host->evaluate_pending();
+            if (outcome.finished > 0 &&
+                ((outcome.may_spill && host->saw_array) || host->order_broken)) {
+                // An array placed after the threads' values were taken may lie
+                // over cells they read before it was there, or a circular
+                // reference was met in another order than the pass alone
+                // meets it: the pass again, on this thread alone.
+                state.random_state = random_before;
+                host = &make_host(SlotStorage());
+                host->evaluate_pending();
+                if (profiling()) ProfileLine() << "  an array result: evaluated again";
+            }
         } else {
-            host.evaluate_pending();
+            host->evaluate_pending();
         }
-        if (workbook.calc.iterative && !host.cycle_members.empty()) {
-            const std::uint32_t passes =
-                iterate_cycles(host, seeds, workbook.calc.max_iterations, workbook.calc.max_change);
+        if (workbook.calc.iterative && !host->cycle_members.empty()) {
+            const std::uint32_t passes = iterate_cycles(*host, seeds, workbook.calc.max_iterations,
+                                                        workbook.calc.max_change);
             if (profiling())
                 ProfileLine() << "  iterative calculation: " << std::uint64_t{passes}
-                              << " passes over " << std::uint64_t{host.provisional.size()}
+                              << " passes over " << std::uint64_t{host->provisional.size()}
                               << " formulas";
         }
-        const std::uint64_t evaluated = host.memo.size();
+        const std::uint64_t evaluated = host->memo.size();
         if (profiling())
             (ProfileLine() << "  eval " << evaluated << " formulas ").ms(millis_since(t0)) << " ms";
-        spills = std::move(host.spills);
-        saw_array = host.saw_array;
+        spills = std::move(host->spills);
+        saw_array = host->saw_array;
         state.evaluated += evaluated;
         t1 = profile_start();
 
@@ -205,15 +244,15 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
             std::erase_if(state.circular, [&](const CellKey& k) {
                 return std::binary_search(seeds.begin(), seeds.end(), k);
             });
-        state.circular.insert(state.circular.end(), host.circular_cells.begin(),
-                              host.circular_cells.end());
+        state.circular.insert(state.circular.end(), host->circular_cells.begin(),
+                              host->circular_cells.end());
 
         // Values: every memo entry is a formula cell of the pass, so the
         // sorted seeds lead to them all, in sheet order.
         if (writer) {
             writer->finish();
         } else {
-            write_values(workbook, seeds, formulas.slots, host.memo, 0, seeds.size());
+            write_values(workbook, seeds, formulas.slots, host->memo, 0, seeds.size());
         }
     }
 
@@ -419,7 +458,9 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
         // with some to spare, else (a first recalculation) the stored cells.
         const std::size_t filed = state.deps.formula_count();
         const std::size_t room = filed > 0 ? std::min(stored, filed + filed / 4 + 1024) : stored;
-        beside = std::make_unique<Beside>(workbook);
+        // With several threads for the evaluation, no writer runs beside it.
+        const bool write_beside = eval_thread_count(state.eval_threads) < 2;
+        beside = std::make_unique<Beside>(workbook, write_beside);
         try {
             beside->rebuild_index(state);
             beside->prepare_storage(room);

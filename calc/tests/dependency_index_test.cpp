@@ -621,6 +621,23 @@ std::vector<BookCase> book_cases() {
         cases.push_back(std::move(c));
     }
     {
+        // Ranges met out of their order within a column (each formula reads
+        // rows further up than the one before), and ranges in more columns
+        // than the laying down deals into groups.
+        BookCase c{"ranges out of order within their columns", {}};
+        column(c, 0, 0, 0, 39, [&](std::uint32_t r) {
+            return "=SUM(B" + n(60 - r) + ":B" + n(62 - r) + ")+SUM(C1:C" + n(r) + ")";
+        });
+        cases.push_back(std::move(c));
+        BookCase many{"ranges in many columns", {}};
+        column(many, 1, 0, 0, 89, [&](std::uint32_t r) {
+            const std::string col = CellRef{0, 2 + r % 80}.to_a1();
+            const std::string letters = col.substr(0, col.size() - 1);
+            return "=SUM(" + letters + n(90 - r) + ":" + letters + n(92 - r) + ")";
+        });
+        cases.push_back(std::move(many));
+    }
+    {
         BookCase c{"other sheets", {}};
         column(c, 1, 0, 0, 19,
                [&](std::uint32_t r) { return "=Sheet1!A" + n(r) + "+Sheet3!B" + n(r + 1); });

@@ -42,6 +42,17 @@ void expect_exact(const std::vector<CellKey>& cells, const std::string& what) {
         ASSERT_EQ(map.slot_of(p), expected)
             << what << " at " << p.sheet << "!" << p.row << "," << p.col;
     }
+    // The same answers through hints kept across lookups, in probe order
+    // (neighbours one after another) and shuffled.
+    std::vector<CellKey> order(probes.begin(), probes.end());
+    for (const bool shuffled : {false, true}) {
+        if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(7));
+        FormulaMap::SlotHints hints;
+        for (const CellKey& p : order)
+            ASSERT_EQ(map.slot_of(p, hints), map.slot_of(p))
+                << what << (shuffled ? " shuffled" : "") << " at " << p.sheet << "!" << p.row << ","
+                << p.col;
+    }
 }
 
 TEST(FormulaMapTest, FindsEveryCellAndNoOtherInEveryLayout) {

@@ -37,9 +37,10 @@ struct Outcome {
     std::uint64_t evaluated_by_edit = 0;
 };
 
-Outcome run(const Scenario& scenario, std::size_t beside_from) {
+Outcome run(const Scenario& scenario, std::size_t beside_from, unsigned eval_threads = 0) {
     Document doc;
     doc.state.beside_from = beside_from;
+    doc.state.eval_threads = eval_threads;
     scenario.fill(doc);
     doc.recalc_all();
     Outcome out{dump(doc.wb()),
@@ -58,29 +59,39 @@ TEST(RecalcBesideTest, GivesWhatTheOneThreadRecalculationGives) {
     for (const Scenario& scenario : scenarios()) {
         SCOPED_TRACE(scenario.name);
         const Outcome alone = run(scenario, std::numeric_limits<std::size_t>::max());
-        const Outcome beside = run(scenario, 0);
-        EXPECT_EQ(first_difference(beside.cells, alone.cells), "");
-        EXPECT_EQ(beside.circular, alone.circular);
-        EXPECT_EQ(beside.evaluated, alone.evaluated);
-        EXPECT_EQ(beside.formulas, alone.formulas);
-        EXPECT_EQ(first_difference(beside.after_edit, alone.after_edit), "");
-        EXPECT_EQ(beside.evaluated_by_edit, alone.evaluated_by_edit);
+        // One evaluation thread has the values written beside it; with more,
+        // they are written in place after it.
+        for (const unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(threads);
+            const Outcome beside = run(scenario, 0, threads);
+            EXPECT_EQ(first_difference(beside.cells, alone.cells), "");
+            EXPECT_EQ(beside.circular, alone.circular);
+            EXPECT_EQ(beside.evaluated, alone.evaluated);
+            EXPECT_EQ(beside.formulas, alone.formulas);
+            EXPECT_EQ(first_difference(beside.after_edit, alone.after_edit), "");
+            EXPECT_EQ(beside.evaluated_by_edit, alone.evaluated_by_edit);
+        }
     }
 }
 
 TEST(RecalcBesideTest, LeavesAnEarlierVersionUntouched) {
-    Document doc;
-    doc.state.beside_from = 0;
-    doc.put("A1", "1");
-    for (int r = 2; r <= 5'000; ++r) doc.put(column('A', r), "=" + column('A', r - 1) + "+1");
-    doc.put("B1", "={1;2;3}");
-    const model::Workbook before = doc.wb();
-    const std::string before_dump = dump(before);
-    doc.recalc_all();
-    EXPECT_EQ(first_difference(dump(before), before_dump), "");
-    EXPECT_EQ(doc.shown("A5000"), "5000");
-    EXPECT_EQ(doc.shown("B3"), "3");
-    EXPECT_EQ(before.sheet(0).value_at(4999, 0).kind(), ValueKind::Empty);
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        Document doc;
+        doc.state.beside_from = 0;
+        doc.state.eval_threads = threads;
+        doc.state.parallel_from = 0;
+        doc.put("A1", "1");
+        for (int r = 2; r <= 5'000; ++r) doc.put(column('A', r), "=" + column('A', r - 1) + "+1");
+        doc.put("B1", "={1;2;3}");
+        const model::Workbook before = doc.wb();
+        const std::string before_dump = dump(before);
+        doc.recalc_all();
+        EXPECT_EQ(first_difference(dump(before), before_dump), "");
+        EXPECT_EQ(doc.shown("A5000"), "5000");
+        EXPECT_EQ(doc.shown("B3"), "3");
+        EXPECT_EQ(before.sheet(0).value_at(4999, 0).kind(), ValueKind::Empty);
+    }
 }
 
 TEST(RecalcBesideTest, UnchangedValuesLeaveSheetsShared) {
