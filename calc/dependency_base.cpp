@@ -465,6 +465,11 @@ void DependencyIndex::finish_base() {
     lay_down(base_wide_, wide_intervals_);
     shrink_if_loose(base_keys_);
     shrink_if_loose(base_shapes_);
+    base_sample_.clear();
+    for (std::size_t i = 0; i < base_keys_.size(); i += std::size_t{1} << kSampleShift)
+        base_sample_.push_back(base_keys_[i]);
+    shrink_if_loose(base_sample_);
+    base_sampled_ = base_keys_.size();
     shape_areas_.shrink_to_fit();
     std::vector<AreaTest>().swap(area_tests_);
     shapes_.shrink_to_fit();
@@ -478,12 +483,26 @@ void DependencyIndex::reserve_base(std::size_t formulas) {
     base_columns_.reserve(formulas);
 }
 
+std::size_t DependencyIndex::base_position(std::uint64_t key) const noexcept {
+    const auto keys = base_keys_.begin();
+    if (base_sampled_ != base_keys_.size() || base_sample_.empty())
+        return static_cast<std::size_t>(std::lower_bound(keys, base_keys_.end(), key) - keys);
+    // Sample j is key j << kSampleShift: the answer lies after the last
+    // sample not above `key` and at or before the first one above it.
+    const std::size_t j = static_cast<std::size_t>(
+        std::upper_bound(base_sample_.begin(), base_sample_.end(), key) - base_sample_.begin());
+    const std::size_t lo = j == 0 ? 0 : (j - 1) << kSampleShift;
+    const std::size_t hi = std::min(j << kSampleShift, base_keys_.size());
+    return static_cast<std::size_t>(std::lower_bound(keys + static_cast<std::ptrdiff_t>(lo),
+                                                     keys + static_cast<std::ptrdiff_t>(hi), key) -
+                                    keys);
+}
+
 std::size_t DependencyIndex::base_find(const CellKey& cell) const noexcept {
     if (base_keys_.empty() || !packs(cell)) return npos;
     const std::uint64_t key = pack(cell);
-    const auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(), key);
-    if (it == base_keys_.end() || *it != key) return npos;
-    const auto i = static_cast<std::size_t>(it - base_keys_.begin());
+    const std::size_t i = base_position(key);
+    if (i == base_keys_.size() || base_keys_[i] != key) return npos;
     return base_live(i) ? i : npos;
 }
 

@@ -243,8 +243,8 @@ void DependencyIndex::for_each_base_in_rows(std::uint64_t sheet, std::uint64_t f
                                             std::uint64_t last_row, F&& fn) const {
     if (base_keys_.empty() || !packs({sheet, 0, 0}) || first_row > last_row) return;
     const std::uint64_t end = packed_row_start(sheet, last_row + 1);
-    for (auto it = std::lower_bound(base_keys_.begin(), base_keys_.end(),
-                                    packed_row_start(sheet, first_row));
+    for (auto it = base_keys_.begin() +
+                   static_cast<std::ptrdiff_t>(base_position(packed_row_start(sheet, first_row)));
          it != base_keys_.end() && *it < end; ++it) {
         const auto i = static_cast<std::size_t>(it - base_keys_.begin());
         if (base_live(i)) fn(i, unpack(*it));
@@ -262,8 +262,7 @@ void DependencyIndex::for_each_offset_reader(const CellKey& cell, F&& fn) const 
 std::size_t DependencyIndex::base_lower_bound(std::uint64_t key, std::size_t near) const noexcept {
     const auto first = base_keys_.begin();
     const std::size_t n = base_keys_.size();
-    if (near >= n)
-        return static_cast<std::size_t>(std::lower_bound(first, base_keys_.end(), key) - first);
+    if (near >= n) return base_position(key);
     std::size_t lo, hi;  // the answer lies in (lo, hi]
     if (base_keys_[near] < key) {
         std::size_t step = 1;
@@ -508,8 +507,8 @@ std::size_t DependencyIndex::bytes() const noexcept {
                     free_lists_.capacity() * sizeof(std::uint32_t) +
                     dirty_columns_.capacity() * sizeof(ColumnKey) +
                     dirty_sheets_.capacity() * sizeof(std::uint64_t);
-    n += (base_keys_.capacity() + base_dead_.capacity() + read_cells_.capacity() +
-          edge_cells_.capacity()) *
+    n += (base_keys_.capacity() + base_dead_.capacity() + base_sample_.capacity() +
+          read_cells_.capacity() + edge_cells_.capacity()) *
              sizeof(std::uint64_t) +
          (base_shapes_.capacity() + read_readers_.capacity() + edge_readers_.capacity()) *
              sizeof(std::uint32_t) +

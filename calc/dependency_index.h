@@ -204,6 +204,8 @@ class DependencyIndex {
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The position of a live formula of the arrays, or npos.
     std::size_t base_find(const CellKey& cell) const noexcept;
+    // The first position of base_keys_ whose key is not below `key`.
+    std::size_t base_position(std::uint64_t key) const noexcept;
     friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&,
                                      const model::Workbook&);
     // The readers of one cell: the first inline, the others in a list.
@@ -231,6 +233,14 @@ class DependencyIndex {
     std::vector<std::uint64_t> base_keys_;    // formula cells, ascending
     std::vector<std::uint32_t> base_shapes_;  // each formula's shape
     std::vector<std::uint64_t> base_dead_;    // a bit per formula: withdrawn
+    // Every kSampleStride-th key of base_keys_, made when a rebuild finishes:
+    // a search halves this short list, which stays in cache, and then one
+    // stretch of the keys, instead of taking a cache miss at most of the
+    // twenty steps through a million keys (base_sampled_: the number of keys
+    // the sample was made from; another number leaves it unused).
+    static constexpr std::size_t kSampleShift = 6;
+    std::vector<std::uint64_t> base_sample_;
+    std::size_t base_sampled_ = 0;
     std::size_t base_live_count_ = 0;
     bool covers_workbook_ = false;
     SpillErrors spill_errors_ = SpillErrors::Unknown;

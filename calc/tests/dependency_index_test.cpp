@@ -461,6 +461,17 @@ TEST(DependencyIndex, LaidDownReadCellsMatchAScan) {
                 << layout.name << " " << k.sheet << "," << k.row << "," << k.col;
         }
         for (const Filed& f : filed) ASSERT_EQ(index.precedents_of(f.cell), f.areas) << layout.name;
+        // Found are exactly the filed cells, at the edges of the stretches a
+        // search of the laid-down keys passes through too.
+        std::set<CellKey> keys;
+        for (const Filed& f : filed) keys.insert(f.cell);
+        for (std::uint64_t sheet = 0; sheet < 3; ++sheet)
+            for (std::uint32_t row = 98; row < 160; ++row)
+                for (std::uint32_t col = 0; col < 9; ++col) {
+                    const CellKey k{sheet, row, col};
+                    ASSERT_EQ(index.is_formula(k), keys.contains(k))
+                        << layout.name << " " << sheet << "," << row << "," << col;
+                }
     }
 }
 
