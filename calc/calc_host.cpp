@@ -17,6 +17,7 @@
 #include "calc/out_of_memory.h"
 #include "calc/range_read.h"
 #include "calc/spill.h"
+#include "calc/value_operators.h"
 #include "core/finite_value.h"
 #include "core/limits.h"
 #include "formula/walk.h"
@@ -39,11 +40,6 @@ bool is_plain_operand(formula::Node n) noexcept {
     if (n.is(formula::ExprKind::Number)) return true;
     return n.is(formula::ExprKind::Ref) && n.sheet_kind() == formula::SheetTarget::Current &&
            n.area_kind() == formula::RefArea::Cell;
-}
-
-bool is_value_unary(formula::UnaryOp op) noexcept {
-    return op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus ||
-           op == formula::UnaryOp::Percent;
 }
 
 // True when the tree is made of value operators (+ - * / ^ & and the
@@ -71,9 +67,7 @@ bool is_plain_formula(formula::Node root) noexcept {
                 if (!is_value_unary(n.unary_op())) return false;
                 break;
             case formula::ExprKind::Binary:
-                if (static_cast<std::uint8_t>(n.binary_op()) >
-                    static_cast<std::uint8_t>(formula::BinaryOp::Ge))
-                    return false;
+                if (!is_value_binary(n.binary_op())) return false;
                 break;
             default:
                 return false;

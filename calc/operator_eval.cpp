@@ -13,6 +13,7 @@
 #include "calc/evaluator.h"
 #include "calc/operators.h"
 #include "calc/trim_operand.h"
+#include "calc/value_operators.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -23,10 +24,6 @@ using formula::Node;
 using formula::UnaryOp;
 
 namespace {
-
-bool is_value_op(BinaryOp op) noexcept {
-    return static_cast<std::uint8_t>(op) <= static_cast<std::uint8_t>(BinaryOp::Ge);
-}
 
 bool date1904(const EvalState& ctx) {
     return model::is_1904(ctx.host->workbook().date_system);
@@ -142,7 +139,7 @@ struct ChainLink {
 constexpr std::size_t kInlineLinks = 16;
 
 bool is_value_binary(Node n) noexcept {
-    return n.is(ExprKind::Binary) && is_value_op(n.binary_op());
+    return n.is(ExprKind::Binary) && calc::is_value_binary(n.binary_op());
 }
 
 // A chain of value operators down the left side, folded left to right with a
@@ -202,7 +199,7 @@ Operand eval_unary_node(EvalState& ctx, UnaryOp op, Node operand) {
 }
 
 Operand eval_binary_node(EvalState& ctx, BinaryOp op, Node left, Node right) {
-    if (is_value_op(op)) return value_chain(ctx, op, left, right);
+    if (calc::is_value_binary(op)) return value_chain(ctx, op, left, right);
     Operand l = eval_expr(ctx, left);
     Operand r = eval_expr(ctx, right);
     switch (op) {

@@ -13,6 +13,7 @@
 #include "calc/calc_host.h"
 #include "calc/eval_thread.h"
 #include "calc/limits.h"
+#include "calc/value_operators.h"
 
 namespace calvix::calc {
 
@@ -31,11 +32,6 @@ static_assert(std::is_sorted(kWorkerFunctions.begin(), kWorkerFunctions.end()));
 
 bool worker_function(std::string_view name) noexcept {
     return std::binary_search(kWorkerFunctions.begin(), kWorkerFunctions.end(), name);
-}
-
-bool worker_unary(formula::UnaryOp op) noexcept {
-    return op == formula::UnaryOp::Neg || op == formula::UnaryOp::Plus ||
-           op == formula::UnaryOp::Percent;
 }
 
 // A worker gives up on its stretch once this many of its formulas could not
@@ -116,12 +112,10 @@ bool worker_safe_tree(formula::Node root) noexcept {
                 if (n.sheet_kind() == formula::SheetTarget::Span) return false;
                 break;
             case formula::ExprKind::Unary:
-                if (!worker_unary(n.unary_op())) return false;
+                if (!is_value_unary(n.unary_op())) return false;
                 break;
             case formula::ExprKind::Binary:
-                if (static_cast<std::uint8_t>(n.binary_op()) >
-                    static_cast<std::uint8_t>(formula::BinaryOp::Ge))
-                    return false;
+                if (!is_value_binary(n.binary_op())) return false;
                 break;
             case formula::ExprKind::Func:
                 if (!worker_function(n.name())) return false;

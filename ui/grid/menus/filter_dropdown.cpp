@@ -16,6 +16,7 @@
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/grid/geometry.h"
+#include "ui/grid/popup_close.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
@@ -199,24 +200,13 @@ void show_filter_dropdown(App& app, toolkit::Context& context) {
     if (ImGui::Begin("filter_menu", nullptr, kFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         outcome = dropdown_body(app, context, request, ids, already_open, enter);
-        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-        rect = ScreenRect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+        rect = current_window_area();
         hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
                                          ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     }
     ImGui::End();
 
-    bool close = outcome.close;
-    if (!close)
-        close = context.consume_key(toolkit::Key::Escape) ||
-                context.frame_input().viewport.focused == false;
-    if (!close && already_open) {
-        const ImGuiIO& io = ImGui::GetIO();
-        const bool pressed = io.MouseClicked[0] || io.MouseClicked[1] || io.MouseClicked[2];
-        const ImVec2 p = io.MousePos;
-        const bool inside = p.x >= rect.x0 && p.x <= rect.x1 && p.y >= rect.y0 && p.y <= rect.y1;
-        close = pressed && !hovered && !inside;
-    }
+    const bool close = outcome.close || popup_dismissed(context, rect, hovered, already_open);
     if (close) {
         forget(context, ids);
         app.filter_dropdown.reset();
