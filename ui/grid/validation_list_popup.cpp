@@ -14,6 +14,8 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/grid/popup_close.h"
+#include "ui/grid/view_state.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
@@ -43,7 +45,13 @@ float list_popup_height(std::size_t items, float item_spacing) noexcept {
 
 void validation_list_popup(App& app, toolkit::Context& context, const GridGeometry& g,
                            bool already_open) {
-    if (!app.validation_list) return;
+    GridViewState& state = grid_view_state(context);
+    if (!app.validation_list) {
+        // Closed, however it closed: the version read for it is let go.
+        state.list_workbook = {};
+        state.list_items.clear();
+        return;
+    }
     const CellRef cell = *app.validation_list;
     auto doc = app.engine->active_document();
     engine::WorkbookPtr workbook;
@@ -60,7 +68,14 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
         return;
     }
     const model::Sheet& sheet = workbook->sheet(index);
-    const std::vector<std::string> items = engine::validation_list_items(*workbook, index, *rule);
+    if (!state.list_workbook.same(workbook) || state.list_sheet != index ||
+        state.list_cell != cell) {
+        state.list_items = engine::validation_list_items(*workbook, index, *rule);
+        state.list_workbook = workbook;
+        state.list_sheet = index;
+        state.list_cell = cell;
+    }
+    const std::vector<std::string>& items = state.list_items;
 
     // Below the cell, or above it when there is no room below but room above.
     const float h = list_popup_height(items.size(), ImGui::GetStyle().ItemSpacing.y);
@@ -98,8 +113,7 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
             ImGui::PopID();
         }
         ImGui::EndChild();
-        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-        area = ScreenRect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+        area = current_window_area();
         hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
                                          ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     }
@@ -108,16 +122,7 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
     bool close = chosen.has_value();
     if (chosen)
         app.dispatch("cell.set", Json{{"cell", cell.to_a1()}, {"input", std::move(*chosen)}});
-    if (!close)
-        close = context.consume_key(toolkit::Key::Escape) ||
-                context.frame_input().viewport.focused == false;
-    if (!close && already_open) {
-        const ImGuiIO& io = ImGui::GetIO();
-        const bool pressed = io.MouseClicked[0] || io.MouseClicked[1] || io.MouseClicked[2];
-        const ImVec2 p = io.MousePos;
-        const bool inside = p.x >= area.x0 && p.x <= area.x1 && p.y >= area.y0 && p.y <= area.y1;
-        close = pressed && !hovered && !inside;
-    }
+    if (!close) close = popup_dismissed(context, area, hovered, already_open);
     if (close) app.validation_list.reset();
 }
 

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/workbook_ptr.h"
 #include "model/sheet.h"
 #include "ui/grid/geometry.h"
 
@@ -65,6 +68,14 @@ struct GridViewState {
     // and keys ran: the list popup closes on a click elsewhere only when it
     // was already open.
     std::optional<CellRef> validation_list_before;
+    // The items of the open validation list, with the workbook version,
+    // sheet and cell they were read for: a list source may be a formula over
+    // a long range, so it is evaluated when the list opens or the workbook
+    // changes, not every frame.
+    engine::WorkbookPtr list_workbook;
+    std::uint64_t list_sheet = 0;
+    CellRef list_cell;
+    std::vector<std::string> list_items;
 };
 
 // The used range of `sheet`, found once per sheet version.
