@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/recalc.h"
+#include "core/background_release.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/hidden_name_store.h"
 
@@ -29,6 +30,36 @@ Document::Document(model::Workbook workbook, std::string title_,
     workbook_ = make_workbook_ptr(std::move(workbook));
     saved_workbook = workbook_;
     id = next_document_id();
+}
+
+namespace {
+
+// Below this many stored cells freeing takes well under a millisecond and
+// is done at once.
+constexpr std::size_t kReleaseBesideFrom = 65'536;
+
+std::size_t stored_cells(const WorkbookPtr& workbook) {
+    if (!workbook) return 0;
+    std::size_t stored = 0;
+    for (const model::SheetPtr& sheet : workbook->sheets) stored += sheet->cells.len();
+    return stored;
+}
+
+}  // namespace
+
+Document::~Document() {
+    if (stored_cells(workbook_) < kReleaseBesideFrom &&
+        stored_cells(saved_workbook) < kReleaseBesideFrom)
+        return;
+    struct Held {
+        WorkbookPtr workbook;
+        WorkbookPtr saved;
+        calc::CalcState calc;
+        UndoList undo;
+        UndoList redo;
+    };
+    release_value_in_background(Held{std::move(workbook_), std::move(saved_workbook),
+                                     std::move(calc), std::move(undo), std::move(redo)});
 }
 
 std::string Document::display_name() const {

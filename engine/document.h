@@ -56,6 +56,9 @@ class Document {
     Document& operator=(const Document&) = delete;
     Document(Document&&) = default;
     Document& operator=(Document&&) = default;
+    // A large document's versions, calculation state and undo lists are
+    // destroyed on the release thread.
+    ~Document();
 
     const model::Workbook& workbook() const noexcept { return *workbook_; }
     const WorkbookPtr& workbook_ptr() const noexcept { return workbook_; }
