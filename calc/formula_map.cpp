@@ -92,17 +92,20 @@ FormulaMap FormulaMap::Builder::build() && {
 
 namespace {
 
-// Extends the run by the cell at `row` and `slot` when the cell continues it:
-// the next row, at the run's stride (a run of one row takes the stride the
-// cell gives it).
+// Extends the run by the cell at `row` (below the run's last row) and `slot`
+// when the cell continues it: the next row at the run's step, at the run's
+// stride (a run of one row takes the step and the stride the cell gives it).
 template <class Run>
 bool extends(Run& run, std::uint32_t row, std::size_t slot) noexcept {
-    if (row != run.last_row + 1) return false;
+    if (row <= run.last_row) return false;
     if (run.first_row == run.last_row) {
         const std::size_t stride = slot - run.first_slot;
         if (stride > std::numeric_limits<std::uint32_t>::max()) return false;
         run.stride = static_cast<std::uint32_t>(stride);
-    } else if (slot != run.first_slot + std::size_t{row - run.first_row} * run.stride) {
+        run.row_step = row - run.last_row;
+    } else if (row - run.last_row != run.row_step ||
+               slot != run.first_slot +
+                           std::size_t{(row - run.first_row) / run.row_step} * run.stride) {
         return false;
     }
     run.last_row = row;
@@ -136,16 +139,17 @@ void FormulaMap::index_runs() {
             std::uint32_t& last = open[key.col];
             if (!(last != kNone && extends(found[last].run, key.row, slot))) {
                 last = static_cast<std::uint32_t>(found.size());
-                found.push_back(ColumnRun{key.col, Run{key.row, key.row, 1, slot}});
+                found.push_back(ColumnRun{key.col, Run{key.row, key.row, 1, 1, slot}});
             }
-            // A column of formulas, one a row: the next cells continue the
-            // run a slot apart, with no other column between them.
+            // A column of formulas, one a row (or one every few rows): the
+            // next cells continue the run a slot apart, with no other column
+            // between them.
             Run& run = found[last].run;
             if (run.stride != 1) continue;
             while (slot + 1 < end && keys_[slot + 1].col == key.col &&
-                   keys_[slot + 1].row == run.last_row + 1) {
+                   keys_[slot + 1].row == run.last_row + run.row_step) {
                 ++slot;
-                ++run.last_row;
+                run.last_row += run.row_step;
             }
         }
         // Each column's runs come in row order; gather them column by column.
@@ -179,8 +183,16 @@ bool FormulaMap::any_in(std::uint64_t sheet, const RangeRef& range) const noexce
         if (column.run_count == 0) continue;
         // Runs lie apart in row order: only the last one starting at or
         // above the rectangle's last row can reach into it.
+        // (A run starting inside the rectangle reaches into it with its
+        // first row; one starting above it with its first row on its step
+        // at or below the rectangle's first row.)
         const Run* run = run_for(&runs_[column.first_run], column.run_count, range.end.row);
-        if (run->first_row <= range.end.row && run->last_row >= range.start.row) return true;
+        if (run->first_row > range.end.row || run->last_row < range.start.row) continue;
+        if (run->first_row >= range.start.row) return true;
+        const std::uint32_t past = range.start.row - run->first_row;
+        const std::uint64_t first_in = run->first_row + (std::uint64_t{past} + run->row_step - 1) /
+                                                            run->row_step * run->row_step;
+        if (first_in <= std::min(range.end.row, run->last_row)) return true;
     }
     return false;
 }

@@ -8,8 +8,9 @@
 // cell's state a few slots away, not at a hashed place. A cell is found
 // through the runs of its column: a run is a stretch of consecutive rows
 // whose slots step by a fixed stride (1 for a column of formulas, the number
-// of formula columns for a block filled row by row), so a lookup is an index
-// into the sheet's columns and, for most columns, one run.
+// of formula columns for a block filled row by row), or rows a fixed step
+// apart (every other row, every third …) whose slots do the same, so a lookup
+// is an index into the sheet's columns and, for most columns, one run.
 //
 // The map borrows the trees and array blocks of the workbook's formula
 // records: the workbook must outlive it and keep its formulas while it lives.
@@ -202,12 +203,14 @@ class FormulaMap {
     std::size_t bytes() const noexcept;
 
   private:
-    // Rows first_row..last_row of one column, at slots first_slot,
-    // first_slot + stride, …
+    // Rows first_row, first_row + row_step, … up to last_row of one column,
+    // at slots first_slot, first_slot + stride, … No other cell of the
+    // column lies between first_row and last_row.
     struct Run {
         std::uint32_t first_row;
         std::uint32_t last_row;
         std::uint32_t stride;
+        std::uint32_t row_step;
         std::size_t first_slot;
     };
     struct Column {
@@ -228,7 +231,12 @@ class FormulaMap {
     }
     static std::size_t slot_in(const Run& run, std::uint32_t row) noexcept {
         if (row < run.first_row || row > run.last_row) return npos;
-        return run.first_slot + std::size_t{row - run.first_row} * run.stride;
+        std::uint32_t steps = row - run.first_row;
+        if (run.row_step != 1) {
+            if (steps % run.row_step != 0) return npos;
+            steps /= run.row_step;
+        }
+        return run.first_slot + std::size_t{steps} * run.stride;
     }
     // The last of `count` runs (ordered by row) starting at or above `row`,
     // or the first when none does.

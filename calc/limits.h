@@ -109,8 +109,9 @@ inline constexpr std::size_t kBesideFromCells = 32'768;
 // into the index's hash tables costs several times the rebuild, which lays
 // them down as sorted arrays.
 inline constexpr std::size_t kRebuildFromChangedCells = 4'096;
-// Such a recalculation finds its formula cells in this many stretches of the
-// stores, walked at once.
+// Such a recalculation finds its formula cells in at least this many
+// stretches of the stores, walked at once (more when more processors are
+// free beside the index's rebuild).
 inline constexpr unsigned kFullPassWalkers = 2;
 
 // A pass with at least this many formula cells has them evaluated on

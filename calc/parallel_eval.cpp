@@ -92,6 +92,22 @@ void walk_stretch(const CalcHost& pass, Stretch& out) {
     }
 }
 
+// Moves the values a worker finished in its stretch into the pass's host,
+// which has none of them yet (counted apart); answers how many.
+std::size_t hand_over(const CalcHost& worker, CalcHost& pass, const Stretch& out) {
+    std::size_t handed = 0;
+    const bool marks = !worker.worker_circular.empty();
+    for (std::size_t slot = out.first; slot < out.end; ++slot) {
+        if (const Value* value = worker.memo.find_slot(slot)) {
+            pass.memo.assign_new_slot_uncounted(slot, *value);
+            pass.pending.remove_slot_uncounted(slot);
+            if (marks) pass.worker_circular[slot] = worker.worker_circular[slot];
+            ++handed;
+        }
+    }
+    return handed;
+}
+
 }  // namespace
 
 bool worker_safe_tree(formula::Node root) noexcept {
@@ -154,28 +170,31 @@ ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads) {
         }
     });
     ParallelOutcome outcome;
+    outcome.walked = std::chrono::steady_clock::now();
     for (const Stretch& stretch : stretches) {
         outcome.may_spill = outcome.may_spill || stretch.may_spill;
         // The pass will meet an array: only its own host may evaluate it.
-        if (stretch.met_array) return ParallelOutcome{0, true};
+        if (stretch.met_array) return ParallelOutcome{0, true, outcome.walked};
     }
     for (const Stretch& stretch : stretches)
-        if (stretch.out_of_memory) return ParallelOutcome{0, outcome.may_spill};
-    for (Stretch& stretch : stretches) {
-        if (stretch.finished == 0) continue;
-        const CalcHost& worker = *stretch.host;
-        const bool marks = !worker.worker_circular.empty();
-        if (marks && host.worker_circular.empty()) host.worker_circular.assign(n, 0);
-        for (std::size_t slot = stretch.first; slot < stretch.end; ++slot) {
-            if (const Value* value = worker.memo.find_slot(slot)) {
-                host.memo.assign_slot(slot, *value);
-                host.pending.erase_slot(slot);
-                if (marks) host.worker_circular[slot] = worker.worker_circular[slot];
-                ++outcome.finished;
-            }
-        }
+        if (stretch.out_of_memory) return ParallelOutcome{0, outcome.may_spill, outcome.walked};
+    // Each stretch's values are handed over on a thread of its own: the
+    // stretches' slots are disjoint, so each thread touches only its own
+    // slots' flags, values and marks; the counts are made right after.
+    const bool marks = std::any_of(stretches.begin(), stretches.end(), [](const Stretch& s) {
+        return s.finished > 0 && !s.host->worker_circular.empty();
+    });
+    if (marks && host.worker_circular.empty()) host.worker_circular.assign(n, 0);
+    std::vector<std::size_t> handed(count, 0);
+    run_on_eval_stacks(count, [&](std::size_t i) {
+        Stretch& stretch = stretches[i];
+        if (stretch.finished > 0) handed[i] = hand_over(*stretch.host, host, stretch);
         stretch.host.reset();
-    }
+    });
+    outcome.finished = 0;
+    for (const std::size_t k : handed) outcome.finished += k;
+    host.memo.count_added(outcome.finished);
+    host.pending.count_removed(outcome.finished);
     return outcome;
 }
 

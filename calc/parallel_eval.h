@@ -26,6 +26,7 @@
 // evaluated again on its own host alone (`may_spill`).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 #include "formula/expr.h"
@@ -53,6 +54,8 @@ struct ParallelOutcome {
     // pass may yet meet an array: if it does, it must be evaluated again
     // without the threads.
     bool may_spill = false;
+    // When the threads had all ended (before the hand-over), for timing.
+    std::chrono::steady_clock::time_point walked{};
 };
 
 // Evaluates on `threads` threads what they can of the pending formula

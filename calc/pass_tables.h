@@ -136,6 +136,13 @@ class SlotSet {
         --count_;
         return true;
     }
+    // Takes a slot known to be in the set out of it, leaving the count to
+    // count_removed: threads taking disjoint slots out at once touch only
+    // their own slots' flags, and one of them counts afterwards.
+    void remove_slot_uncounted(std::size_t slot) noexcept {
+        flags_->at(slot) &= static_cast<std::uint8_t>(~bit_);
+    }
+    void count_removed(std::size_t n) noexcept { count_ -= n; }
     // Puts every formula slot in the set.
     void insert_all_slots() noexcept {
         const std::size_t n = flags_->formulas().capacity();
@@ -218,6 +225,14 @@ class CellMemo {
         }
         values_[slot] = std::move(value);
     }
+    // Gives a slot without a value its value, leaving the count to
+    // count_added: threads filling disjoint slots at once touch only their
+    // own slots' flags and values, and one of them counts afterwards.
+    void assign_new_slot_uncounted(std::size_t slot, Value value) noexcept {
+        flags_->at(slot) |= kSlotMemo;
+        values_[slot] = std::move(value);
+    }
+    void count_added(std::size_t n) noexcept { count_ += n; }
     bool erase_slot(std::size_t slot) noexcept {
         std::uint8_t& b = flags_->at(slot);
         if (!(b & kSlotMemo)) return false;

@@ -122,11 +122,18 @@ struct Beside {
 
     // Starts the rebuild; throws std::system_error when no thread can be had.
     void rebuild_index(CalcState& state) {
-        index.emplace([this, &state] { rebuild_dependencies(state.deps, state.circular, reads); });
+        index.emplace([this, &state] {
+            const Stopwatch::time_point t0 = profile_start();
+            rebuild_dependencies(state.deps, state.circular, reads);
+            if (profiling()) (ProfileLine() << "  index rebuilt ").ms(millis_since(t0)) << " ms";
+        });
     }
     // Waits for the index; throws what its rebuild threw.
     void wait_for_index() {
-        if (index) index->wait();
+        if (!index) return;
+        const Stopwatch::time_point t0 = profile_start();
+        index->wait();
+        if (profiling()) (ProfileLine() << "  index waited ").ms(millis_since(t0)) << " ms";
     }
 
     // The first pass's flags and memo, made while its formula cells are
@@ -200,9 +207,11 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
             const std::uint64_t random_before = state.random_state;
             const ParallelOutcome outcome = evaluate_in_parallel(*host, threads);
             if (profiling())
-                (ProfileLine() << "  threads " << std::uint64_t{threads} << " finished "
-                               << std::uint64_t{outcome.finished} << " formulas ")
-                        .ms(millis_since(t0))
+                ((ProfileLine() << "  threads " << std::uint64_t{threads} << " finished "
+                                << std::uint64_t{outcome.finished} << " formulas ")
+                     .ms(millis_since(t0))
+                 << " ms, handed over in ")
+                        .ms(millis_since(outcome.walked))
                     << " ms";
             host->evaluate_pending();
             if (outcome.finished > 0 &&
@@ -249,11 +258,16 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
 
         // Values: every memo entry is a formula cell of the pass, so the
         // sorted seeds lead to them all, in sheet order.
+        const Stopwatch::time_point t2 = profile_start();
         if (writer) {
             writer->finish();
+        } else if (const unsigned writers = eval_thread_count(state.eval_threads);
+                   writers > 1 && seeds.size() >= state.parallel_from) {
+            write_values_at_once(workbook, seeds, formulas.slots, host->memo, writers);
         } else {
             write_values(workbook, seeds, formulas.slots, host->memo, 0, seeds.size());
         }
+        if (profiling()) (ProfileLine() << "  values written ").ms(millis_since(t2)) << " ms";
     }
 
     std::vector<CellKey> next;
@@ -473,7 +487,12 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // parses, and the passes leave out those whose text does not, so the
     // formula cells of the stores serve, already in CellKey order; the walk
     // that finds them makes the first pass's formula map too.
-    FullPass all = beside ? full_pass(beside->reads, kFullPassWalkers) : full_pass(workbook);
+    const Stopwatch::time_point t0 = profile_start();
+    // The index is rebuilt on one processor meanwhile: the walk takes the
+    // others the evaluation would.
+    const unsigned walkers = std::max(kFullPassWalkers, eval_thread_count(state.eval_threads) - 1);
+    FullPass all = beside ? full_pass(beside->reads, walkers) : full_pass(workbook);
+    if (profiling()) (ProfileLine() << "  full pass walk ").ms(millis_since(t0)) << " ms";
     run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock,
                std::move(beside));
 }

@@ -26,6 +26,17 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
                   std::span<const std::size_t> slots, const CellMemo& memo, std::size_t begin,
                   std::size_t end);
 
+// write_values over every seed, cut into at most `threads` stretches of
+// whole bands: each stretch is compared with the stores on a thread of its
+// own, the bands that change are made private for writing on this thread,
+// and each stretch then writes its own bands on its thread again. No two
+// threads touch one band, and nothing else may touch the workbook or the
+// memo meanwhile. A thread that cannot be had leaves its stretch to this
+// thread; the result is write_values'.
+void write_values_at_once(model::Workbook& workbook, std::span<const CellKey> seeds,
+                          std::span<const std::size_t> slots, const CellMemo& memo,
+                          unsigned threads);
+
 // Writes the values of a pass whose seeds are its formula map's cells (seed
 // i at slot i) on a thread of its own, a stretch of seeds at a time as the
 // evaluation reports them finished, so that copying and writing the bands

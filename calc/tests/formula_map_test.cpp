@@ -42,6 +42,19 @@ void expect_exact(const std::vector<CellKey>& cells, const std::string& what) {
         ASSERT_EQ(map.slot_of(p), expected)
             << what << " at " << p.sheet << "!" << p.row << "," << p.col;
     }
+    // Whether a rectangle holds a cell of the map, for small rectangles at
+    // every probe: the answer of the cells themselves.
+    for (const CellKey& p : probes)
+        for (const auto& [rows, cols] :
+             {std::pair{1u, 1u}, {2u, 1u}, {3u, 2u}, {1u, 3u}, {5u, 1u}}) {
+            const RangeRef range{{p.row, p.col}, {p.row + rows - 1, p.col + cols - 1}};
+            bool holds = false;
+            for (std::uint32_t r = range.start.row; r <= range.end.row; ++r)
+                for (std::uint32_t c = range.start.col; c <= range.end.col; ++c)
+                    holds = holds || unique.contains(CellKey{p.sheet, r, c});
+            ASSERT_EQ(map.any_in(p.sheet, range), holds)
+                << what << " in " << p.sheet << "!" << range.to_a1();
+        }
     // The same answers through hints kept across lookups, in probe order
     // (neighbours one after another) and shuffled.
     std::vector<CellKey> order(probes.begin(), probes.end());
@@ -80,6 +93,21 @@ TEST(FormulaMapTest, FindsEveryCellAndNoOtherInEveryLayout) {
         for (std::uint32_t r = 200; r < 260; ++r)
             if (r != 230) gaps.push_back({0, r, 4});
         layouts.emplace_back("gaps", gaps);
+    }
+    {
+        std::vector<CellKey> diagonal;  // every third cell of a block: rows 3 apart per column
+        for (std::uint32_t r = 0; r < 60; ++r)
+            for (std::uint32_t c = 0; c < 10; ++c)
+                if ((r + c) % 3 == 2) diagonal.push_back({0, r, c});
+        layouts.emplace_back("every third cell", diagonal);
+    }
+    {
+        std::vector<CellKey> steps;  // the step changes down a column, then a lone cell
+        for (std::uint32_t r = 0; r < 40; r += 2) steps.push_back({1, r, 3});
+        for (std::uint32_t r = 41; r < 80; r += 5) steps.push_back({1, r, 3});
+        for (std::uint32_t r = 10; r < 70; r += 4) steps.push_back({1, r, 5});
+        steps.push_back({1, 1000, 3});
+        layouts.emplace_back("changing steps", steps);
     }
     layouts.emplace_back(
         "sheets and the grid's edges",

@@ -483,6 +483,10 @@ std::uint64_t CellStore::assign_values(std::span<const ValueWrite> given) {
     return written;
 }
 
+Band* CellStore::band_for_writing(std::uint32_t number) {
+    return band(number) != nullptr ? &own_band(number) : nullptr;
+}
+
 std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& range) {
     std::vector<CellRef> positions;
     for (const StoredCell& c : range_iter(range)) positions.push_back({c.row, c.col});

@@ -344,6 +344,12 @@ class CellStore {
     // writes.size() when none does. Lets a caller take a shared record for
     // writing only when a value really changes. Never copies.
     std::size_t first_change(std::span<const ValueWrite> writes) const;
+    // The band of `number` made private for writing, as a write into it
+    // makes it; none when no band of that number is stored. Lets the values
+    // of several bands be written at once, one thread per band
+    // (Band::assign_values, finite values only): the bands so taken stay
+    // where they are until the store next changes by other means.
+    Band* band_for_writing(std::uint32_t number);
     // Takes out every cell inside `range`, returned with its position in
     // row-major order.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
