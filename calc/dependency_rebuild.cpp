@@ -131,9 +131,7 @@ void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular
         if (shows_circ(p.cell->value)) candidates.push_back(p.key);
     };
     // Room for as many formulas as there are stored cells.
-    std::size_t stored = 0;
-    for (const model::SheetPtr& sheet : workbook.sheets) stored += sheet->cells.len();
-    index.reserve_base(stored);
+    index.reserve_base(workbook.stored_cell_count());
     // Every stored cell, those a file placed outside the grid included.
     const RangeRef everything{{0, 0}, {~0u, ~0u}};
     for (std::uint64_t s = 0; s < workbook.sheets.size(); ++s) {

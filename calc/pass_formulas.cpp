@@ -82,8 +82,7 @@ struct Stretch {
 // Cuts the stored cells into at most `parts` stretches of about as many
 // cells each, at band starts.
 std::vector<Stretch> cut_walk(const model::Workbook& workbook, unsigned parts) {
-    std::uint64_t total = 0;
-    for (const model::SheetPtr& sheet : workbook.sheets) total += sheet->cells.len();
+    const std::uint64_t total = workbook.stored_cell_count();
     std::vector<Stretch> stretches(1);
     if (parts > 1) {
         std::uint64_t seen = 0;

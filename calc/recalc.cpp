@@ -425,9 +425,7 @@ bool files_formula(const model::Cell* cell) {
 bool refile_by_rebuild(const CalcState& state, const model::Workbook& workbook,
                        std::span<const CellKey> changed) {
     if (changed.size() < state.rebuild_from) return false;
-    std::uint64_t stored = 0;
-    for (const model::SheetPtr& sheet : workbook.sheets) stored += sheet->cells.len();
-    return std::uint64_t{changed.size()} * 4 >= stored;
+    return std::uint64_t{changed.size()} * 4 >= workbook.stored_cell_count();
 }
 
 // The changed cells filed again: one by one, or by a rebuild of the whole
@@ -464,8 +462,7 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
         w.spill_ranges.reset();
         w.spill_values.reset();
     }
-    std::size_t stored = 0;
-    for (const model::SheetPtr& sheet : workbook.sheets) stored += sheet->cells.len();
+    const std::size_t stored = workbook.stored_cell_count();
     std::unique_ptr<Beside> beside;
     if (stored >= state.beside_from) {
         // Room for the first pass's slots: as many as the last rebuild filed

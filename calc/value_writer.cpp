@@ -11,6 +11,20 @@
 
 namespace calvix::calc {
 
+namespace {
+
+// The value to write for seed i: its slot's (seed i at slot i when `slots`
+// is empty), or the memo's for a seed outside the map; none for a repeat of
+// the seed before it or a seed without a value.
+const Value* seed_value(std::span<const CellKey> seeds, std::span<const std::size_t> slots,
+                        const CellMemo& memo, std::size_t i) noexcept {
+    if (i > 0 && seeds[i] == seeds[i - 1]) return nullptr;
+    const std::size_t slot = slots.empty() ? i : slots[i];
+    return slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
+}
+
+}  // namespace
+
 void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
                   std::span<const std::size_t> slots, const CellMemo& memo, std::size_t begin,
                   std::size_t end) {
@@ -26,11 +40,9 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
         const bool sheet_exists = sheet < workbook.sheets.size();
         writes.clear();
         for (; i < end && seeds[i].sheet == sheet && writes.size() < kBatch; ++i) {
-            if (!sheet_exists || (i > 0 && seeds[i] == seeds[i - 1])) continue;
-            const std::size_t slot = slots.empty() ? i : slots[i];
-            const Value* v =
-                slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
-            if (v != nullptr) writes.push_back({seeds[i].row, seeds[i].col, v});
+            if (!sheet_exists) continue;
+            if (const Value* v = seed_value(seeds, slots, memo, i))
+                writes.push_back({seeds[i].row, seeds[i].col, v});
         }
         if (writes.empty()) continue;
         const std::size_t from = workbook.sheet(sheet).cells.first_change(writes);
@@ -90,10 +102,7 @@ void compare_stretch(const model::Workbook& workbook, std::span<const CellKey> s
         const CellKey first = seeds[i];
         const std::size_t from = out.writes.size();
         for (; i < out.end && same_band(first, seeds[i]); ++i) {
-            if (i > 0 && seeds[i] == seeds[i - 1]) continue;
-            const std::size_t slot = slots.empty() ? i : slots[i];
-            const Value* v =
-                slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
+            const Value* v = seed_value(seeds, slots, memo, i);
             if (v == nullptr) continue;
             if (holds_non_finite(*v)) out.non_finite = true;
             out.writes.push_back({seeds[i].row, seeds[i].col, v});

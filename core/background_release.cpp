@@ -56,12 +56,7 @@ class Releaser {
             queue_.pop_front();
             busy_ = true;
             lock.unlock();
-            try {
-                if (held) held();
-            } catch (...) {
-                // What it held is destroyed below all the same.
-            }
-            held = nullptr;
+            held = nullptr;  // what it holds is destroyed here; it is never called
             lock.lock();
             busy_ = false;
             if (queue_.empty()) idle_.notify_all();

@@ -10,7 +10,8 @@
 
 namespace calvix {
 
-// Hands `held` to the release thread, which destroys it there. It is
+// Hands `held` to the release thread, which destroys it there (it is only
+// a holder: it is never called). It is
 // destroyed here instead when that thread cannot be had, when two earlier
 // ones still wait (so no more than that is ever held back), or in a child
 // process made by fork, which has no release thread.

@@ -39,10 +39,7 @@ namespace {
 constexpr std::size_t kReleaseBesideFrom = 65'536;
 
 std::size_t stored_cells(const WorkbookPtr& workbook) {
-    if (!workbook) return 0;
-    std::size_t stored = 0;
-    for (const model::SheetPtr& sheet : workbook->sheets) stored += sheet->cells.len();
-    return stored;
+    return workbook ? workbook->stored_cell_count() : 0;
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ void Workbook::sheet_out_of_range(std::size_t index) const {
                             " sheets");
 }
 
+std::size_t Workbook::stored_cell_count() const noexcept {
+    std::size_t stored = 0;
+    for (const SheetPtr& sheet : sheets) stored += sheet->cells.len();
+    return stored;
+}
+
 bool Workbook::shares_sheet(std::size_t index, const Workbook& other,
                             std::size_t other_index) const noexcept {
     return index < sheets.size() && other_index < other.sheets.size() &&

@@ -196,6 +196,8 @@ struct Workbook {
     bool shares_sheet(std::size_t index, const Workbook& other) const noexcept {
         return shares_sheet(index, other, index);
     }
+    // The stored cells of every sheet, those outside the grid included.
+    std::size_t stored_cell_count() const noexcept;
 
     // The field separator for delimited text: `csv_delimiter`, else ','.
     std::uint8_t csv_separator() const noexcept {
