@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "calc/dependency_index.h"
+#include "calc/eval_thread.h"
 #include "calc/reference_collection.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
@@ -290,18 +291,26 @@ void DependencyIndex::lay_down_reads() {
 
 namespace {
 
+// A rebuild's range entries are dealt out on several threads only from this
+// many: below it the threads cost more than they save.
+constexpr std::size_t kDealOnThreadsFrom = 65'536;
+
 // One key's entries (sorted, repeats allowed) handed to its interval index
 // as the rebuilt array (added to it, when formulas filed one by one already
-// made it).
+// made it: `fresh` false).
+void hand_over(IntervalIndex& index, bool fresh, std::vector<IntervalEntry> run) {
+    run.erase(std::unique(run.begin(), run.end()), run.end());
+    if (fresh) {
+        index.assign_sorted(std::move(run));
+    } else {
+        for (const IntervalEntry& e : run) index.add(e);
+    }
+}
+
 template <class Key, class Table>
 void hand_over(const Key& key, std::vector<IntervalEntry> run, Table& table) {
-    run.erase(std::unique(run.begin(), run.end()), run.end());
     const auto [it, fresh] = table.try_emplace(key);
-    if (fresh) {
-        it->second.assign_sorted(std::move(run));
-    } else {
-        for (const IntervalEntry& e : run) it->second.add(e);
-    }
+    hand_over(it->second, fresh, std::move(run));
 }
 
 // Lays down the range entries as one sort by key and entry would, in the
@@ -310,8 +319,12 @@ void hand_over(const Key& key, std::vector<IntervalEntry> run, Table& table) {
 // and a workbook's ranges lie in a few columns. So the entries are dealt
 // into their keys' runs, each keeping the order met, and only a run found
 // out of order is sorted. False, with nothing done, for more keys than that.
+// With several threads each deals, sorts and hands over every threads-th
+// key, in one scan of the entries; the keys' indexes are all made first, so
+// a thread fills only indexes of its own.
 template <class Key, class Table>
-bool lay_down_by_key(const std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table) {
+bool lay_down_by_key(const std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table,
+                     unsigned threads) {
     constexpr std::size_t kMaxKeys = 64;
     std::vector<Key> keys;
     std::vector<std::size_t> sizes;
@@ -332,28 +345,43 @@ bool lay_down_by_key(const std::vector<std::pair<Key, IntervalEntry>>& collected
         group[i] = static_cast<std::uint8_t>(last);
         ++sizes[last];
     }
-    std::vector<std::vector<IntervalEntry>> runs(keys.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) runs[k].reserve(sizes[k]);
-    for (std::size_t i = 0; i < collected.size(); ++i)
-        runs[group[i]].push_back(collected[i].second);
     std::vector<std::size_t> by_key(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) by_key[k] = k;
     std::sort(by_key.begin(), by_key.end(),
               [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::pair<IntervalIndex*, bool>> targets(keys.size());
     for (const std::size_t k : by_key) {
-        if (!std::is_sorted(runs[k].begin(), runs[k].end()))
-            std::sort(runs[k].begin(), runs[k].end());
-        hand_over(keys[k], std::move(runs[k]), table);
+        const auto [it, fresh] = table.try_emplace(keys[k]);
+        targets[k] = {&it->second, fresh};
     }
+    const std::size_t workers = collected.size() < kDealOnThreadsFrom
+                                    ? 1
+                                    : std::clamp<std::size_t>(threads, 1, keys.size());
+    const auto deal = [&](std::size_t t) {
+        std::vector<std::vector<IntervalEntry>> runs(keys.size());
+        for (std::size_t k = t; k < keys.size(); k += workers) runs[k].reserve(sizes[k]);
+        for (std::size_t i = 0; i < collected.size(); ++i)
+            if (group[i] % workers == t) runs[group[i]].push_back(collected[i].second);
+        for (std::size_t k = t; k < keys.size(); k += workers) {
+            if (!std::is_sorted(runs[k].begin(), runs[k].end()))
+                std::sort(runs[k].begin(), runs[k].end());
+            hand_over(*targets[k].first, targets[k].second, std::move(runs[k]));
+        }
+    };
+    if (workers == 1)
+        deal(0);
+    else
+        run_on_eval_stacks(workers, deal);
     return true;
 }
 
 // Sorts the range entries collected while laying down by key and entry and
 // hands each key's run to its interval index.
 template <class Key, class Table>
-void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table) {
+void lay_down(std::vector<std::pair<Key, IntervalEntry>>& collected, Table& table,
+              unsigned threads) {
     const bool sorted = std::is_sorted(collected.begin(), collected.end());
-    if (sorted || !lay_down_by_key(collected, table)) {
+    if (sorted || !lay_down_by_key(collected, table, threads)) {
         if (!sorted) std::sort(collected.begin(), collected.end());
         for (std::size_t i = 0; i < collected.size();) {
             std::size_t j = i;
@@ -438,7 +466,7 @@ bool DependencyIndex::count_read_cells() {
 // chain down a column), in which case they are kept as they are; else
 // counted into place when the read cells lie close together, and sorted only
 // when neither holds.
-void DependencyIndex::finish_base() {
+void DependencyIndex::finish_base(unsigned threads) {
     base_dead_.assign((base_keys_.size() + 63) / 64, 0);
     base_live_count_ = base_keys_.size();
     read_cells_.clear();
@@ -461,8 +489,8 @@ void DependencyIndex::finish_base() {
     shrink_if_loose(read_readers_);
     std::vector<std::uint64_t>().swap(edge_cells_);
     std::vector<std::uint32_t>().swap(edge_readers_);
-    lay_down(base_columns_, column_intervals_);
-    lay_down(base_wide_, wide_intervals_);
+    lay_down(base_columns_, column_intervals_, threads);
+    lay_down(base_wide_, wide_intervals_, threads);
     shrink_if_loose(base_keys_);
     shrink_if_loose(base_shapes_);
     base_sample_.clear();
@@ -474,6 +502,49 @@ void DependencyIndex::finish_base() {
     std::vector<AreaTest>().swap(area_tests_);
     shapes_.shrink_to_fit();
     std::vector<ShapeHint>().swap(shape_hints_);
+}
+
+void DependencyIndex::append_base(const DependencyIndex& part) {
+    assert(part.formulas_.empty());
+    assert(base_keys_.empty() || part.base_keys_.empty() ||
+           base_keys_.back() < part.base_keys_.front());
+    // The part's shapes follow this index's own, so its shape numbers and
+    // its shapes' places among the shape areas move up by as many.
+    const auto shape_at = static_cast<std::uint32_t>(shapes_.size());
+    const auto area_at = static_cast<std::uint32_t>(shape_areas_.size());
+    for (Shape shape : part.shapes_) {
+        shape.first += area_at;
+        shapes_.push_back(shape);
+    }
+    shape_areas_.insert(shape_areas_.end(), part.shape_areas_.begin(), part.shape_areas_.end());
+    area_tests_.insert(area_tests_.end(), part.area_tests_.begin(), part.area_tests_.end());
+    shape_uses_.insert(shape_uses_.end(), part.shape_uses_.begin(), part.shape_uses_.end());
+    base_keys_.insert(base_keys_.end(), part.base_keys_.begin(), part.base_keys_.end());
+    for (const std::uint32_t shape : part.base_shapes_) base_shapes_.push_back(shape + shape_at);
+    base_columns_.insert(base_columns_.end(), part.base_columns_.begin(), part.base_columns_.end());
+    base_wide_.insert(base_wide_.end(), part.base_wide_.begin(), part.base_wide_.end());
+    part.volatile_.for_each(
+        [this](const CellKey& cell, const NoValue&) { volatile_.insert(cell); });
+}
+
+void DependencyIndex::reserve_appended(std::span<const DependencyIndex> parts) {
+    std::size_t shapes = shapes_.size(), areas = shape_areas_.size(), keys = base_keys_.size();
+    std::size_t columns = base_columns_.size(), wide = base_wide_.size();
+    for (const DependencyIndex& part : parts) {
+        shapes += part.shapes_.size();
+        areas += part.shape_areas_.size();
+        keys += part.base_keys_.size();
+        columns += part.base_columns_.size();
+        wide += part.base_wide_.size();
+    }
+    shapes_.reserve(shapes);
+    shape_uses_.reserve(shapes);
+    shape_areas_.reserve(areas);
+    area_tests_.reserve(areas);
+    base_keys_.reserve(keys);
+    base_shapes_.reserve(keys);
+    base_columns_.reserve(columns);
+    base_wide_.reserve(wide);
 }
 
 void DependencyIndex::reserve_base(std::size_t formulas) {

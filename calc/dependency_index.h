@@ -155,9 +155,10 @@ class DependencyIndex {
 
     // -- Laying down a whole workbook's formulas (rebuild_dependencies) --------
     // After clear: each formula in strictly ascending CellKey order, then
-    // finish_base once, before any other change.
+    // finish_base once, before any other change (its range entries dealt
+    // out on up to `threads` threads).
     void add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
-    void finish_base();
+    void finish_base(unsigned threads = 1);
     // Room for this many formulas (and as many read cells) before add_base.
     void reserve_base(std::size_t formulas);
 
@@ -207,7 +208,13 @@ class DependencyIndex {
     // The first position of base_keys_ whose key is not below `key`.
     std::size_t base_position(std::uint64_t key) const noexcept;
     friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&,
-                                     const model::Workbook&);
+                                     const model::Workbook&, unsigned);
+    friend class BaseFiler;
+    // Appends what another index laid down (formulas after this one's, none
+    // filed one by one there) to the arrays being laid down here.
+    void append_base(const DependencyIndex& part);
+    // Room for what append_base will take from each of `parts`.
+    void reserve_appended(std::span<const DependencyIndex> parts);
     // The readers of one cell: the first inline, the others in a list.
     struct Readers {
         CellKey first;
@@ -382,7 +389,11 @@ class DependencyIndex {
 // show #CIRC!: one cell per cycle; a cell listed before keeps its place, a
 // new cycle is listed by its first cell. With iterative calculation on the
 // list is emptied. A formula whose text does not parse is not filed.
+//
+// With `parts` above 1 the formulas are filed in that many runs of cells, on
+// as many threads, and the runs joined in order: the index answers exactly
+// as one filed on one thread.
 void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular,
-                          const model::Workbook& workbook);
+                          const model::Workbook& workbook, unsigned parts = 1);
 
 }  // namespace calvix::calc

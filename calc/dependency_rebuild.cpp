@@ -12,7 +12,9 @@
 
 #include "calc/dependency_base.h"
 #include "calc/dependency_index.h"
+#include "calc/eval_thread.h"
 #include "calc/reference_collection.h"
+#include "calc/store_walk.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
 
@@ -87,68 +89,123 @@ void prefetch_tree(const formula::Expr& tree) noexcept {
 
 }  // namespace
 
-void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular,
-                          const model::Workbook& workbook) {
-    const SheetList sheets = workbook.sheets;
-    index.clear();
-    // Formulas go through a pipeline: the walk names a formula's record to
-    // the memory system, kTreeAhead formulas later its tree, kWorkAhead
-    // formulas later it is collected and filed; so the memory behind one
-    // formula loads while others are worked on (a million formulas, each
-    // behind two pointers, would otherwise wait on memory one by one).
+// Files formulas met in CellKey order into one index. Formulas go through a
+// pipeline: the walk names a formula's record to the memory system,
+// kTreeAhead formulas later its tree, kWorkAhead formulas later it is
+// collected and filed; so the memory behind one formula loads while others
+// are worked on (a million formulas, each behind two pointers, would
+// otherwise wait on memory one by one).
+class BaseFiler {
+  public:
+    BaseFiler(DependencyIndex& index, SheetList sheets, std::vector<CellKey>& candidates)
+        : index_(index), sheets_(sheets), candidates_(candidates) {}
+
+    void push(const CellKey& key, const model::Cell& cell) {
+        __builtin_prefetch(&*cell.formula);
+        ring_[pushed_ % kRing] = {key, &cell};
+        if (pushed_ >= kTreeAhead) name_tree(pushed_ - kTreeAhead);
+        ++pushed_;
+        if (pushed_ - done_ > kWorkAhead) file(ring_[done_++ % kRing]);
+    }
+    // Files what is still in the pipeline.
+    void finish() {
+        for (std::size_t i = pushed_ > kTreeAhead ? pushed_ - kTreeAhead : 0; i < pushed_; ++i)
+            name_tree(i);
+        while (done_ < pushed_) file(ring_[done_++ % kRing]);
+    }
+
+    // Files the formulas of one stretch of the walk, every stored cell of it
+    // (those a file placed outside the grid included).
+    static void file_stretch(DependencyIndex& index, std::vector<CellKey>& candidates,
+                             const model::Workbook& workbook, const WalkStretch& stretch) {
+        BaseFiler filer(index, workbook.sheets, candidates);
+        walk_stretch_cells(workbook, stretch, CellRef{~0u, ~0u},
+                           [&](std::size_t s, const model::StoredCell& c) {
+                               if (c.cell.has_formula()) filer.push({s, c.row, c.col}, c.cell);
+                           });
+        filer.finish();
+    }
+
+    // Files the workbook's formulas in up to `parts` stretches of the walk of
+    // its cells on as many threads, the first into `index` itself and each
+    // other into an index of its own appended after it. False, with `index`
+    // to be cleared, when a stretch filed a formula one by one (a cell that
+    // does not pack): the arrays alone then do not hold it, and the rebuild
+    // is done on one thread.
+    static bool file_in_parts(DependencyIndex& index, std::vector<CellKey>& candidates,
+                              const model::Workbook& workbook, unsigned parts) {
+        const std::vector<WalkStretch> stretches = cut_walk(workbook, parts);
+        std::vector<DependencyIndex> others(stretches.size() - 1);
+        std::vector<std::vector<CellKey>> found(stretches.size());
+        run_on_eval_stacks(stretches.size(), [&](std::size_t p) {
+            DependencyIndex& into = p == 0 ? index : others[p - 1];
+            // The first part's arrays take the others' after it.
+            into.reserve_base(p == 0 ? workbook.stored_cell_count() : stretches[p].cells);
+            file_stretch(into, found[p], workbook, stretches[p]);
+        });
+        if (!index.formulas_.empty()) return false;
+        for (const DependencyIndex& part : others)
+            if (!part.formulas_.empty()) return false;
+        index.reserve_appended(others);
+        for (const DependencyIndex& part : others) index.append_base(part);
+        for (std::vector<CellKey>& run : found)
+            candidates.insert(candidates.end(), run.begin(), run.end());
+        return true;
+    }
+
+  private:
     struct Pending {
         CellKey key;
         const model::Cell* cell;
     };
-    constexpr std::size_t kRing = 64;
-    constexpr std::size_t kTreeAhead = 12;
-    constexpr std::size_t kWorkAhead = 24;
+    static constexpr std::size_t kRing = 64;
+    static constexpr std::size_t kTreeAhead = 12;
+    static constexpr std::size_t kWorkAhead = 24;
     static_assert(kTreeAhead < kWorkAhead && kWorkAhead < kRing);
-    std::array<Pending, kRing> ring{};
-    std::size_t pushed = 0, done = 0;
-    RefCollector collector;
-    std::vector<CellKey> candidates;
-    const auto name_tree = [&](std::size_t i) {
-        const model::Formula& f = *ring[i % kRing].cell->formula;
+
+    void name_tree(std::size_t i) const {
+        const model::Formula& f = *ring_[i % kRing].cell->formula;
         if (f.parsed_tree) prefetch_tree(*f.parsed_tree);
-    };
-    const auto file = [&](const Pending& p) {
+    }
+    void file(const Pending& p) {
         const model::Formula& f = *p.cell->formula;
         if (f.parsed_tree)
-            if (const auto plain = collector.collect_plain(*f.parsed_tree, p.key.sheet)) {
-                if (!index.add_base_by_hint(p.key, *plain)) index.add_base(p.key, *plain, false);
-                if (shows_circ(p.cell->value)) candidates.push_back(p.key);
+            if (const auto plain = collector_.collect_plain(*f.parsed_tree, p.key.sheet)) {
+                if (!index_.add_base_by_hint(p.key, *plain)) index_.add_base(p.key, *plain, false);
+                if (shows_circ(p.cell->value)) candidates_.push_back(p.key);
                 return;
             }
         const CollectedRefs* refs = nullptr;
         if (f.parsed_tree) {
-            refs = &collector.collect(*f.parsed_tree, p.key.sheet, sheets);
+            refs = &collector_.collect(*f.parsed_tree, p.key.sheet, sheets_);
         } else if (auto tree = formula::parse_formula(f.text)) {
-            refs = &collector.collect(*tree, p.key.sheet, sheets);
+            refs = &collector_.collect(*tree, p.key.sheet, sheets_);
         }
         if (refs == nullptr) return;  // a text that does not parse is not filed
-        index.add_base(p.key, refs->areas, refs->is_volatile);
-        if (shows_circ(p.cell->value)) candidates.push_back(p.key);
-    };
-    // Room for as many formulas as there are stored cells.
-    index.reserve_base(workbook.stored_cell_count());
-    // Every stored cell, those a file placed outside the grid included.
-    const RangeRef everything{{0, 0}, {~0u, ~0u}};
-    for (std::uint64_t s = 0; s < workbook.sheets.size(); ++s) {
-        const model::Sheet& sheet = *workbook.sheets[s];
-        for (const model::StoredCell& c : sheet.cells.range_iter(everything)) {
-            if (!c.cell.has_formula()) continue;
-            __builtin_prefetch(&*c.cell.formula);
-            ring[pushed % kRing] = {{s, c.row, c.col}, &c.cell};
-            if (pushed >= kTreeAhead) name_tree(pushed - kTreeAhead);
-            ++pushed;
-            if (pushed - done > kWorkAhead) file(ring[done++ % kRing]);
-        }
+        index_.add_base(p.key, refs->areas, refs->is_volatile);
+        if (shows_circ(p.cell->value)) candidates_.push_back(p.key);
     }
-    for (std::size_t i = pushed > kTreeAhead ? pushed - kTreeAhead : 0; i < pushed; ++i)
-        name_tree(i);
-    while (done < pushed) file(ring[done++ % kRing]);
-    index.finish_base();
+
+    DependencyIndex& index_;
+    SheetList sheets_;
+    std::vector<CellKey>& candidates_;
+    RefCollector collector_;
+    std::array<Pending, kRing> ring_{};
+    std::size_t pushed_ = 0, done_ = 0;
+};
+
+void rebuild_dependencies(DependencyIndex& index, std::vector<CellKey>& circular,
+                          const model::Workbook& workbook, unsigned parts) {
+    index.clear();
+    std::vector<CellKey> candidates;
+    if (parts < 2 || !BaseFiler::file_in_parts(index, candidates, workbook, parts)) {
+        index.clear();
+        candidates.clear();
+        // Room for as many formulas as there are stored cells.
+        index.reserve_base(workbook.stored_cell_count());
+        BaseFiler::file_stretch(index, candidates, workbook, cut_walk(workbook, 1).front());
+    }
+    index.finish_base(parts);
     index.rebuild_intervals();
     index.covers_workbook_ = true;
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "calc/side_job.h"
+#include "calc/store_walk.h"
 #include "core/limits.h"
 #include "model/workbook.h"
 
@@ -62,50 +63,13 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
     }
 }
 
-// A place in the walk of every sheet's cells: a sheet and a row of it. A
-// stretch of the walk runs from one place up to (not including) the next.
-struct WalkPoint {
-    std::size_t sheet = 0;
-    std::uint32_t row = 0;
-};
-
 // The formula cells one stretch of the walk met: their map's cells and the
 // cells whose formula text does not parse.
 struct Stretch {
-    WalkPoint from;
-    WalkPoint to;
-    std::uint64_t cells = 0;  // stored cells in the stretch: room for its formula cells
+    WalkStretch walk;
     FormulaMap::Builder::Part part;
     std::vector<CellKey> left_out;
 };
-
-// Cuts the stored cells into at most `parts` stretches of about as many
-// cells each, at band starts.
-std::vector<Stretch> cut_walk(const model::Workbook& workbook, unsigned parts) {
-    const std::uint64_t total = workbook.stored_cell_count();
-    std::vector<Stretch> stretches(1);
-    if (parts > 1) {
-        std::uint64_t seen = 0;
-        for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-            const model::CellStore& cells = workbook.sheet(s).cells;
-            for (const std::uint32_t n : cells.band_numbers()) {
-                const std::uint64_t size = cells.band(n)->size();
-                if (stretches.size() < parts && stretches.back().cells > 0 &&
-                    seen >= total * stretches.size() / parts) {
-                    const WalkPoint cut{s, model::Band::first_row(n)};
-                    stretches.back().to = cut;
-                    stretches.emplace_back().from = cut;
-                }
-                stretches.back().cells += size;
-                seen += size;
-            }
-        }
-    } else {
-        stretches.back().cells = total;
-    }
-    stretches.back().to = WalkPoint{workbook.sheets.size(), 0};
-    return stretches;
-}
 
 // Walks one stretch, within the grid.
 void walk_stretch(const model::Workbook& workbook, Stretch& out) {
@@ -127,25 +91,15 @@ void walk_stretch(const model::Workbook& workbook, Stretch& out) {
             out.left_out.push_back(m.key);
         }
     };
-    const std::size_t sheets = std::min(out.to.sheet + 1, workbook.sheets.size());
-    for (std::size_t s = out.from.sheet; s < sheets; ++s) {
-        const std::uint32_t first = s == out.from.sheet ? out.from.row : 0;
-        std::uint32_t last = kLastRow;
-        if (s == out.to.sheet) {
-            if (out.to.row == 0) break;
-            last = std::min(last, out.to.row - 1);
-        }
-        if (first > last) continue;
-        for (const model::StoredCell c :
-             workbook.sheet(s).cells.range_iter(RangeRef{{first, 0}, {last, kLastCol}})) {
-            if (!c.cell.has_formula()) continue;
-            const model::Formula* formula = &*c.cell.formula;
-            __builtin_prefetch(formula);
-            Met& slot = ring[met++ % kLag];
-            if (met > kLag) take(slot);
-            slot = Met{CellKey{s, c.row, c.col}, formula};
-        }
-    }
+    walk_stretch_cells(workbook, out.walk, CellRef{kLastRow, kLastCol},
+                       [&](std::size_t s, const model::StoredCell& c) {
+                           if (!c.cell.has_formula()) return;
+                           const model::Formula* formula = &*c.cell.formula;
+                           __builtin_prefetch(formula);
+                           Met& slot = ring[met++ % kLag];
+                           if (met > kLag) take(slot);
+                           slot = Met{CellKey{s, c.row, c.col}, formula};
+                       });
     for (std::size_t i = met > kLag ? met - kLag : 0; i < met; ++i) take(ring[i % kLag]);
 }
 
@@ -166,11 +120,13 @@ PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const Cell
 }
 
 FullPass full_pass(const model::Workbook& workbook, unsigned walkers) {
-    std::vector<Stretch> stretches = cut_walk(workbook, std::max(walkers, 1u));
+    std::vector<Stretch> stretches;
+    for (const WalkStretch& walk : cut_walk(workbook, std::max(walkers, 1u)))
+        stretches.push_back({walk, {}, {}});
     FormulaMap::Builder builder;
     {
         std::vector<std::size_t> rooms;
-        for (const Stretch& stretch : stretches) rooms.push_back(stretch.cells);
+        for (const Stretch& stretch : stretches) rooms.push_back(stretch.walk.cells);
         std::vector<FormulaMap::Builder::Part> parts = builder.split(rooms);
         for (std::size_t k = 0; k < stretches.size(); ++k) stretches[k].part = std::move(parts[k]);
     }

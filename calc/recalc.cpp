@@ -18,6 +18,7 @@
 #include "calc/calc_host.h"
 #include "calc/dependency_follow.h"
 #include "calc/eval_formula.h"
+#include "calc/eval_thread.h"
 #include "calc/iterate_cycles.h"
 #include "calc/limits.h"
 #include "calc/parallel_eval.h"
@@ -122,10 +123,19 @@ struct Beside {
 
     // Starts the rebuild; throws std::system_error when no thread can be had.
     void rebuild_index(CalcState& state) {
-        index.emplace([this, &state] {
+        // Processors the evaluation leaves idle (it takes at most
+        // kMaxEvalThreads) file parts of the index.
+        const unsigned usable = usable_processors();
+        const unsigned evaluating = eval_thread_count(state.eval_threads);
+        const unsigned parts = state.eval_threads == 0 && usable > evaluating
+                                   ? 1 + std::min(usable - evaluating, kMaxRebuildHelpers)
+                                   : 1;
+        index.emplace([this, &state, parts] {
             const Stopwatch::time_point t0 = profile_start();
-            rebuild_dependencies(state.deps, state.circular, reads);
-            if (profiling()) (ProfileLine() << "  index rebuilt ").ms(millis_since(t0)) << " ms";
+            rebuild_dependencies(state.deps, state.circular, reads, parts);
+            if (profiling())
+                (ProfileLine() << "  index rebuilt in " << parts << " parts ").ms(millis_since(t0))
+                    << " ms";
         });
     }
     // Waits for the index; throws what its rebuild threw.
