@@ -4,6 +4,7 @@
 
 #include "engine/files/base64_text.h"
 #include "engine/files/cell_css.h"
+#include "engine/files/chart_svg.h"
 #include "engine/files/html_export.h"
 #include "engine/files/plain_number.h"
 #include "engine/helpers/sheet_walks.h"
@@ -67,11 +68,7 @@ std::expected<std::string, std::string> write_html_document(const model::Workboo
     const model::Sheet* found = workbook.find_sheet(sheet_index);
     if (!found) return std::string();
     const model::Sheet& sheet = *found;
-    if (!sheet.charts->empty())
-        return std::unexpected("the sheet '" + sheet.name +
-                               "' holds charts, and charts in a web page are not available in "
-                               "this version yet");
-    const bool fixed = !sheet.images->empty();
+    const bool fixed = !sheet.images->empty() || !sheet.charts->empty();
     const std::optional<RangeRef> used = sheet.used_range();
     if (used) {
         const std::uint64_t rows = std::uint64_t{used->end.row} - used->start.row + 1;
@@ -159,26 +156,36 @@ std::expected<std::string, std::string> write_html_document(const model::Workboo
     if (fixed) {
         const double origin_x = used ? sheet.col_left(used->start.col) : 0.0;
         const double origin_y = used ? sheet.row_top(used->start.row) : 0.0;
+        // Where an object goes over the table, measured from its top-left
+        // cell.
+        const auto box_style = [&](const model::Anchor& a) {
+            std::string box = "position:absolute;left:";
+            append_plain_number(box,
+                                static_cast<double>(a.dx) + sheet.col_left(a.cell.col) - origin_x);
+            box += "px;top:";
+            append_plain_number(box,
+                                static_cast<double>(a.dy) + sheet.row_top(a.cell.row) - origin_y);
+            box += "px;width:";
+            append_plain_number(box, std::max(a.width, 0.0f));
+            box += "px;height:";
+            append_plain_number(box, std::max(a.height, 0.0f));
+            box += "px";
+            return box;
+        };
         for (const model::Image& image : *sheet.images) {
-            const model::Anchor& a = image.anchor;
             out += "<img src=\"data:";
             append_escaped_html(out, image.mime);
             out += ";base64,";
             out += base64_encode(image.data.view());
             out += "\" alt=\"";
             append_escaped_html(out, image.alt);
-            out += "\" style=\"position:absolute;left:";
-            append_plain_number(out,
-                                static_cast<double>(a.dx) + sheet.col_left(a.cell.col) - origin_x);
-            out += "px;top:";
-            append_plain_number(out,
-                                static_cast<double>(a.dy) + sheet.row_top(a.cell.row) - origin_y);
-            out += "px;width:";
-            append_plain_number(out, std::max(a.width, 0.0f));
-            out += "px;height:";
-            append_plain_number(out, std::max(a.height, 0.0f));
-            out += "px\">";
+            out += "\" style=\"";
+            out += box_style(image.anchor);
+            out += "\">";
         }
+        for (const model::Chart& chart : *sheet.charts)
+            if (const auto svg = chart_svg(workbook, sheet_index, chart, box_style(chart.anchor)))
+                out += *svg;
         out += "</div>";
     }
     out += "</body></html>";

@@ -3,10 +3,9 @@
 // carries.
 //
 // The page holds one style block and a table of the used range; a sheet with
-// pictures switches to a fixed layout whose pictures are placed over the
-// table at their positions, embedded as data. Charts cannot be drawn into a
-// page in this version, so a sheet that holds any is refused rather than
-// exported without them.
+// pictures or charts switches to a fixed layout whose objects are placed over
+// the table at their positions: pictures embedded as data, charts drawn as
+// inline SVG.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +28,7 @@ inline constexpr std::size_t kHtmlTableMaxBytes = 4'194'304;
 inline constexpr std::uint64_t kHtmlTableMaxCells = 10'000;
 
 // The page of sheet `sheet` (UTF-8, no byte-order mark); an index past the
-// sheets gives an empty page. Fails with the size messages, or for a sheet
-// with charts.
+// sheets gives an empty page. Fails with the size messages.
 std::expected<std::string, std::string> write_html_document(const model::Workbook& workbook,
                                                             std::size_t sheet);
 

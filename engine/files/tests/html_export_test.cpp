@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/files/chart_svg.h"
 #include "engine/files/tests/sheet_book.h"
 
 namespace calvix::engine {
@@ -138,12 +139,37 @@ TEST(HtmlDocument, SizeLimits) {
               "4000000). Save as .xlsx or CSV instead.");
 }
 
-TEST(HtmlDocument, ChartsRefusedNotDropped) {
+TEST(HtmlDocument, ChartsDrawnAsSvgOverTheTable) {
     Book b;
-    b.sheet().charts.write().emplace_back();
-    auto out = write_html_document(b.wb, 0);
-    ASSERT_FALSE(out);
-    EXPECT_NE(out.error().find("not available in this version yet"), std::string::npos);
+    for (std::uint32_t r = 1; r < 4; ++r) b.put(r, 1, Value::number(r * 10.0));
+    model::Chart chart;
+    chart.series.push_back(model::Series{});
+    chart.series.back().values = "Sheet1!$B$2:$B$4";
+    chart.series.back().color = model::Color::rgb(0x123456);
+    chart.anchor.cell = CellRef{2, 1};
+    chart.anchor.dx = 5;
+    chart.anchor.width = 240;
+    chart.anchor.height = 160;
+    model::Chart tiny = chart;  // below a pixel wide: no element
+    tiny.anchor.width = 0.5f;
+    b.sheet().charts.write() = {tiny, chart};
+    const std::string page = b.page();
+    // A chart alone switches the page to the fixed layout.
+    EXPECT_NE(page.find(";table-layout:fixed}"), std::string::npos);
+    // B2 is the origin: the chart at B3 + (5, 0) sits one row (20 px) down.
+    const std::string box = "position:absolute;left:5px;top:20px;width:240px;height:160px";
+    const std::optional<std::string> svg = chart_svg(b.wb, 0, chart, box);
+    ASSERT_TRUE(svg);
+    EXPECT_TRUE(svg->starts_with(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"160\" viewBox=\"0 "
+        "0 240 160\" font-family=\"Helvetica,Arial,sans-serif\" style=\"" +
+        box + "\">"))
+        << *svg;
+    // The columns are drawn in the series' colour.
+    EXPECT_NE(svg->find("fill=\"#123456\""), std::string::npos) << *svg;
+    EXPECT_TRUE(page.ends_with("</table>" + *svg + "</div></body></html>")) << page;
+    EXPECT_EQ(page.find("<svg"), page.rfind("<svg"));
+    EXPECT_FALSE(chart_svg(b.wb, 0, tiny, box));
 }
 
 TEST(HtmlTable, InlineStylesAndBreaks) {
