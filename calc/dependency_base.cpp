@@ -504,30 +504,7 @@ void DependencyIndex::finish_base(unsigned threads) {
     std::vector<ShapeHint>().swap(shape_hints_);
 }
 
-void DependencyIndex::append_base(const DependencyIndex& part) {
-    assert(part.formulas_.empty());
-    assert(base_keys_.empty() || part.base_keys_.empty() ||
-           base_keys_.back() < part.base_keys_.front());
-    // The part's shapes follow this index's own, so its shape numbers and
-    // its shapes' places among the shape areas move up by as many.
-    const auto shape_at = static_cast<std::uint32_t>(shapes_.size());
-    const auto area_at = static_cast<std::uint32_t>(shape_areas_.size());
-    for (Shape shape : part.shapes_) {
-        shape.first += area_at;
-        shapes_.push_back(shape);
-    }
-    shape_areas_.insert(shape_areas_.end(), part.shape_areas_.begin(), part.shape_areas_.end());
-    area_tests_.insert(area_tests_.end(), part.area_tests_.begin(), part.area_tests_.end());
-    shape_uses_.insert(shape_uses_.end(), part.shape_uses_.begin(), part.shape_uses_.end());
-    base_keys_.insert(base_keys_.end(), part.base_keys_.begin(), part.base_keys_.end());
-    for (const std::uint32_t shape : part.base_shapes_) base_shapes_.push_back(shape + shape_at);
-    base_columns_.insert(base_columns_.end(), part.base_columns_.begin(), part.base_columns_.end());
-    base_wide_.insert(base_wide_.end(), part.base_wide_.begin(), part.base_wide_.end());
-    part.volatile_.for_each(
-        [this](const CellKey& cell, const NoValue&) { volatile_.insert(cell); });
-}
-
-void DependencyIndex::reserve_appended(std::span<const DependencyIndex> parts) {
+void DependencyIndex::append_bases(std::span<const DependencyIndex> parts) {
     std::size_t shapes = shapes_.size(), areas = shape_areas_.size(), keys = base_keys_.size();
     std::size_t columns = base_columns_.size(), wide = base_wide_.size();
     for (const DependencyIndex& part : parts) {
@@ -545,6 +522,30 @@ void DependencyIndex::reserve_appended(std::span<const DependencyIndex> parts) {
     base_shapes_.reserve(keys);
     base_columns_.reserve(columns);
     base_wide_.reserve(wide);
+    for (const DependencyIndex& part : parts) {
+        assert(part.formulas_.empty());
+        assert(base_keys_.empty() || part.base_keys_.empty() ||
+               base_keys_.back() < part.base_keys_.front());
+        // The part's shapes follow this index's own, so its shape numbers and
+        // its shapes' places among the shape areas move up by as many.
+        const auto shape_at = static_cast<std::uint32_t>(shapes_.size());
+        const auto area_at = static_cast<std::uint32_t>(shape_areas_.size());
+        for (Shape shape : part.shapes_) {
+            shape.first += area_at;
+            shapes_.push_back(shape);
+        }
+        shape_areas_.insert(shape_areas_.end(), part.shape_areas_.begin(), part.shape_areas_.end());
+        area_tests_.insert(area_tests_.end(), part.area_tests_.begin(), part.area_tests_.end());
+        shape_uses_.insert(shape_uses_.end(), part.shape_uses_.begin(), part.shape_uses_.end());
+        base_keys_.insert(base_keys_.end(), part.base_keys_.begin(), part.base_keys_.end());
+        for (const std::uint32_t shape : part.base_shapes_)
+            base_shapes_.push_back(shape + shape_at);
+        base_columns_.insert(base_columns_.end(), part.base_columns_.begin(),
+                             part.base_columns_.end());
+        base_wide_.insert(base_wide_.end(), part.base_wide_.begin(), part.base_wide_.end());
+        part.volatile_.for_each(
+            [this](const CellKey& cell, const NoValue&) { volatile_.insert(cell); });
+    }
 }
 
 void DependencyIndex::reserve_base(std::size_t formulas) {

@@ -210,11 +210,10 @@ class DependencyIndex {
     friend void rebuild_dependencies(DependencyIndex&, std::vector<CellKey>&,
                                      const model::Workbook&, unsigned);
     friend class BaseFiler;
-    // Appends what another index laid down (formulas after this one's, none
-    // filed one by one there) to the arrays being laid down here.
-    void append_base(const DependencyIndex& part);
-    // Room for what append_base will take from each of `parts`.
-    void reserve_appended(std::span<const DependencyIndex> parts);
+    // Appends what other indexes laid down (formulas after this one's, each
+    // part's after the one before, none filed one by one there) to the arrays
+    // being laid down here.
+    void append_bases(std::span<const DependencyIndex> parts);
     // The readers of one cell: the first inline, the others in a list.
     struct Readers {
         CellKey first;

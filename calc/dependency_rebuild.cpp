@@ -146,8 +146,7 @@ class BaseFiler {
         if (!index.formulas_.empty()) return false;
         for (const DependencyIndex& part : others)
             if (!part.formulas_.empty()) return false;
-        index.reserve_appended(others);
-        for (const DependencyIndex& part : others) index.append_base(part);
+        index.append_bases(others);
         for (std::vector<CellKey>& run : found)
             candidates.insert(candidates.end(), run.begin(), run.end());
         return true;

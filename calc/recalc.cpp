@@ -495,8 +495,8 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // formula cells of the stores serve, already in CellKey order; the walk
     // that finds them makes the first pass's formula map too.
     const Stopwatch::time_point t0 = profile_start();
-    // The index is rebuilt on one processor meanwhile: the walk takes the
-    // others the evaluation would.
+    // The index is rebuilt meanwhile, on one of the evaluation's processors
+    // (and on those it leaves idle): the walk takes the evaluation's others.
     const unsigned walkers = std::max(kFullPassWalkers, eval_thread_count(state.eval_threads) - 1);
     FullPass all = beside ? full_pass(beside->reads, walkers) : full_pass(workbook);
     if (profiling()) (ProfileLine() << "  full pass walk ").ms(millis_since(t0)) << " ms";

@@ -68,12 +68,16 @@ model::Workbook mixed_book(bool past_the_grid) {
     return wb;
 }
 
+std::vector<CellKey> sorted_unique(std::vector<CellKey> cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
 std::vector<CellKey> dependents(const DependencyIndex& index, const CellKey& k) {
     std::vector<CellKey> out;
     index.dependents_of_cell(k.sheet, k.row, k.col, out);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    return sorted_unique(std::move(out));
 }
 
 void expect_same(const DependencyIndex& parts, const DependencyIndex& one) {
@@ -98,11 +102,7 @@ void expect_same(const DependencyIndex& parts, const DependencyIndex& one) {
             std::vector<CellKey> a, b;
             parts.dependents_of_range(s, range, a);
             one.dependents_of_range(s, range, b);
-            std::sort(a.begin(), a.end());
-            a.erase(std::unique(a.begin(), a.end()), a.end());
-            std::sort(b.begin(), b.end());
-            b.erase(std::unique(b.begin(), b.end()), b.end());
-            ASSERT_EQ(a, b) << s;
+            ASSERT_EQ(sorted_unique(a), sorted_unique(b)) << s;
         }
 }
 

@@ -49,8 +49,18 @@ void append_opacity(std::string& out, std::string_view kind, chart::Rgba c) {
     out += '"';
 }
 
+// svg_number's text, written straight into `out`.
 void append_number(std::string& out, double x) {
-    out += svg_number(x);
+    if (!std::isfinite(x)) {
+        out += '0';
+        return;
+    }
+    char buf[48];
+    const int n = std::snprintf(buf, sizeof buf, "%.2f", x);
+    std::string_view text(buf, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof buf} - 1)));
+    while (text.ends_with('0')) text.remove_suffix(1);
+    if (text.ends_with('.')) text.remove_suffix(1);
+    out += text;
 }
 
 // An attribute holding a number: name="x".
@@ -192,12 +202,8 @@ void append_primitive(std::string& out, const chart::ChartPrimitive& primitive) 
 }  // namespace
 
 std::string svg_number(double x) {
-    if (!std::isfinite(x)) return "0";
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2f", x);
-    std::string text(buf);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
+    std::string text;
+    append_number(text, x);
     return text;
 }
 

@@ -2,6 +2,8 @@
 // its versions (a snapshot, a copy handed out) keeps them whole.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/background_release.h"
 #include "engine/document.h"
 #include "model/cells/formula.h"
@@ -31,7 +33,9 @@ TEST(DocumentReleaseTest, SharedVersionsOutliveALargeDocument) {
         snapshot = doc.workbook_ptr();
         // The snapshot shares the version the document was made with, so
         // this makes the document a version of its own.
-        doc.workbook_mut().sheet_mut(0).set_cell(0, 2, model::Cell{Value::text_from_str("x")});
+        model::Cell text;
+        text.value = Value::text_from_str("x");
+        ASSERT_TRUE(doc.workbook_mut().sheet_mut(0).set_cell(0, 2, std::move(text)));
         EXPECT_TRUE(doc.edited());
     }
     wait_for_background_release();
