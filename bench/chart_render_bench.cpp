@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chart/render/render_chart.h"
-#include "chart/render/sparkline.h"
+#include "chart/render/render_sparkline.h"
 #include "chart/resolved_chart.h"
 #include "chart/series_color.h"
 #include "model/workbook.h"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/calc_state.h"
+#include "engine/limits.h"
 #include "engine/selection.h"
 #include "engine/undo.h"
 #include "engine/workbook_ptr.h"
@@ -40,9 +41,6 @@ struct StructureEdit {
     // The edit's record, owned by the sheet-structure commands.
     std::shared_ptr<const void> edit;
 };
-
-// The change log holds at most this many entries.
-inline constexpr std::size_t kChangeLogMax = 1'000'000;
 
 class Document {
   public:

@@ -1,6 +1,6 @@
 // engine/journal.h — the journal of commands that ran (JournalEntry,
-// Journal) and the macro recorder's steps with their context
-// (RecordedCommand, MacroRecorder), with their limits and byte costs.
+// Journal), with its limits and byte costs; the macro recorder's steps
+// (engine/recorder.h) come with it.
 //
 // Sizes are the lengths of compact JSON texts, counted by a writer that
 // builds no text and walks with its own stack (core/json_value.h), so huge or
@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -19,22 +18,11 @@
 #include <vector>
 
 #include "core/json_value.h"
+#include "engine/limits.h"
+#include "engine/recorder.h"
 #include "engine/selection.h"
 
 namespace calvix::engine {
-
-// The journal keeps at most this many entries; a longer one is cut to the
-// newest kJournalKeepEntries.
-inline constexpr std::size_t kJournalMaxEntries = 10'000;
-inline constexpr std::size_t kJournalKeepEntries = 5'000;
-// Once the byte total passes kJournalMaxBytes it is cut to at most
-// kJournalKeepBytes (the newest entry always stays).
-inline constexpr std::uint64_t kJournalMaxBytes = 67'108'864;
-inline constexpr std::uint64_t kJournalKeepBytes = 33'554'432;
-// A recording keeps at most this many steps and this many bytes of steps and
-// attached values together.
-inline constexpr std::size_t kRecorderMaxSteps = 100'000;
-inline constexpr std::uint64_t kRecorderMaxBytes = 67'108'864;
 
 struct JournalEntry {
     std::string id;
@@ -73,51 +61,5 @@ nlohmann::json redact_passwords(nlohmann::json&& params);
 
 // The compact JSON text of a selection: {"active":…,"anchor":…,"ranges":[…]}.
 nlohmann::json selection_json(const Selection& selection);
-
-// One step offered to the macro recorder, with the context it ran in.
-struct RecordedCommand {
-    std::uint64_t doc = 0;
-    std::uint64_t sheet = 0;
-    std::string sheet_name;
-    Selection selection;
-    std::string id;
-    JsonValue params;
-
-    // {"doc","sheet","sheetName","selection","id","params"} in that order.
-    std::string to_json() const;
-    // The length of to_json(), counted without building the text.
-    std::uint64_t byte_cost() const;
-};
-
-// (command id, parameters) of the commands a recorded macro or script ran.
-using AttachedCommands = std::vector<std::pair<std::string, JsonValue>>;
-
-struct MacroRecorder {
-    std::vector<RecordedCommand> steps;
-    std::vector<std::uint64_t> sequence;
-    std::uint64_t refused = 0;
-    std::uint64_t bytes = 0;
-    std::map<std::size_t, AttachedCommands> attached;
-    std::uint64_t recording_number = 0;
-    std::uint64_t next_sequence = 0;
-};
-
-// The parameters a recorder keeps for a command that answered `result`: a
-// toggle whose result reports its new state under "on" replays as that state
-// (the boolean is added to an object without "on", or makes null {"on": …});
-// other parameters as given.
-JsonValue record_toggle_state(const JsonValue& params, const nlohmann::json& result);
-
-// The next recording number of the process (1 for the first recording).
-std::uint64_t next_recording_number();
-
-// Keeps the step unless a limit is reached; gives whether it was kept.
-bool recorder_push(MacroRecorder& recorder, RecordedCommand step);
-// Attaches `commands` to the newest step when the byte limit allows.
-void recorder_attach(MacroRecorder& recorder, AttachedCommands commands);
-// Removes the steps of document `doc` recorded at or after `sequence` of
-// recording `recording` (all of them when the recording is another).
-void recorder_rollback(MacroRecorder& recorder, std::uint64_t recording, std::uint64_t sequence,
-                       std::uint64_t doc);
 
 }  // namespace calvix::engine

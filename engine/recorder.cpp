@@ -1,6 +1,8 @@
 // engine/recorder.cpp — the macro recorder: its steps' JSON and byte cost,
 // the limits on what it keeps, attached sub-recordings and the roll-back of
 // steps made inside a cancelled undo group.
+#include "engine/recorder.h"
+
 #include <atomic>
 #include <nlohmann/json.hpp>
 

@@ -16,17 +16,13 @@
 #include <vector>
 
 #include "core/cow.h"
+#include "engine/limits.h"
 #include "engine/selection.h"
 #include "engine/workbook_ptr.h"
 
 namespace calvix::engine {
 
 class Engine;
-
-// An undo list holds at most this many entries …
-inline constexpr std::size_t kMaxUndoEntries = 100;
-// … and at most this many bytes of byte cost (at least one entry is kept).
-inline constexpr std::uint64_t kMaxUndoBytes = 134'217'728;
 
 struct UndoEntry {
     std::string label;

@@ -6,15 +6,14 @@
 #include <optional>
 #include <string_view>
 
+#include "xlsx/limits.h"
+
 namespace calvix::xlsx {
 
 struct ImageKind {
     std::string_view mime;       // "image/png" or "image/jpeg"
     std::string_view extension;  // "png" or "jpeg"
 };
-
-inline constexpr unsigned kMaxCellImageSide = 8192;
-inline constexpr unsigned long long kMaxCellImagePixels = 16000000;
 
 // The kind of a PNG or JPEG whose width and height lie within 1 to 8192 and
 // whose area is at most 16,000,000 pixels; none for anything else.

@@ -48,7 +48,7 @@ std::optional<std::string> find_related_part(XlsxReadContext& ctx,
 std::expected<std::optional<XmlElement>, XlsxError> read_cell_picture_xml(XlsxReadContext& ctx,
                                                                           std::string_view part,
                                                                           std::string_view root) {
-    auto bytes = ctx.package.read_part(part, kMaxCellPicturePartBytes);
+    auto bytes = ctx.package.read_part(part, kMaxCellPictureBytes);
     if (!bytes) {
         if (bytes.error().kind == XlsxError::Kind::TooLarge) return std::unexpected(bytes.error());
         ctx.note("missing or damaged cell-picture part " + std::string(part) + ": " +
@@ -72,7 +72,7 @@ std::expected<std::vector<const XmlElement*>, XlsxError> children_with_count(
     std::vector<const XmlElement*> out;
     for (const XmlElement& child : element.children) {
         if (child.name != name) continue;
-        if (out.size() == kMaxCellPictureRecords) {
+        if (out.size() == kMaxCellPictures) {
             return std::unexpected(XlsxError::too_large("too many cell-picture metadata records"));
         }
         out.push_back(&child);
@@ -138,7 +138,7 @@ std::optional<model::CellPicturePtr> check_cell_picture(
     auto key = std::make_pair(part_key(image->target), alt);
     if (const auto hit = cache.pictures.find(key); hit != cache.pictures.end()) return hit->second;
 
-    auto bytes = ctx.package.read_part(image->target, kMaxCellPicturePartBytes);
+    auto bytes = ctx.package.read_part(image->target, kMaxCellPictureBytes);
     if (!bytes || !*bytes) {
         ctx.note("missing, damaged or oversized cell picture " + image->target + ": " +
                  (bytes ? std::string() : bytes.error().message) + "; kept its scalar fallback");
@@ -152,7 +152,7 @@ std::optional<model::CellPicturePtr> check_cell_picture(
             "million pixels; kept its scalar fallback");
         return std::nullopt;
     }
-    if (cache.total_bytes + data.size() > kMaxCellPictureBytes) {
+    if (cache.total_bytes + data.size() > kMaxCellPictureTotalBytes) {
         ctx.note(
             "cell pictures exceed the 128 MiB workbook limit; remaining pictures kept their "
             "scalar fallbacks");

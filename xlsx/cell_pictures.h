@@ -19,16 +19,13 @@
 #include <vector>
 
 #include "model/cells/cell_picture.h"
+#include "xlsx/limits.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
 #include "xlsx/xlsx_error.h"
 #include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
-
-inline constexpr std::uint64_t kMaxCellPicturePartBytes = 16 * kMiB;
-inline constexpr std::uint64_t kMaxCellPictureBytes = 128 * kMiB;
-inline constexpr std::size_t kMaxCellPictureRecords = 100000;
 
 // The target of the one internal relationship of that kind; none (with a
 // note) when one is external or two name different parts, none (silently)

@@ -166,7 +166,7 @@ void read_threaded_comments(const XlsxReadContext& ctx, const XmlElement& root,
 }
 
 void read_vml_note_anchors(const XmlElement& element, model::Sheet& sheet, std::size_t depth) {
-    if (depth > kMaxVmlDepth) return;
+    if (depth > kMaxXmlDepth) return;
     for (const XmlElement& child : element.children) {
         if (child.name == "shape") {
             apply_note_shape(child, sheet);

@@ -9,14 +9,12 @@
 #include <span>
 
 #include "model/sheet.h"
+#include "xlsx/limits.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
 #include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
-
-// The deepest VML element the note-anchor walk looks into.
-inline constexpr std::size_t kMaxVmlDepth = 256;
 
 // The notes of a comments part's root; each replaces what its cell held.
 void read_comments_part(const XmlElement& root, model::Sheet& sheet);

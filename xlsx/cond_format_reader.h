@@ -8,14 +8,11 @@
 
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
+#include "xlsx/limits.h"
 #include "xlsx/read_context.h"
 #include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
-
-// The most cells the ranges of one element may cover times the number of
-// formats the sheet holds with the new one; rules past it are dropped.
-inline constexpr std::uint64_t kMaxCondFormatRangeCells = 4000000;
 
 // One cfvo threshold; the extension form's f child stands in for a missing
 // val attribute.

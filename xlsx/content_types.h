@@ -20,8 +20,8 @@ struct ContentTypes {
     // are unmodelled parts kept for the next save.
     bool keep_parts = true;
     bool strict = false;
-    std::uint64_t kept_bytes_left = 256 * kMiB;
-    std::uint32_t kept_parts_left = 4096;
+    std::uint64_t kept_bytes_left = kMaxKeptBytes;
+    std::uint32_t kept_parts_left = kMaxKeptParts;
 };
 
 // Never fails: problems only turn keep_parts off.

@@ -7,15 +7,13 @@
 #include <span>
 #include <vector>
 
+#include "xlsx/limits.h"
 #include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 
 // Index i tells whether complement i of the package makes a cell a checkbox.
 using CheckboxFlags = std::vector<bool>;
-
-// The most complement entries one package is read for.
-inline constexpr std::size_t kMaxCheckboxFlags = 100000;
 
 // One flag per bagId of the complements array: whether that complement
 // leads, through its controls bag, to a bag of type Checkbox. Empty when the

@@ -8,16 +8,12 @@
 #include <string_view>
 
 #include "model/sheet.h"
+#include "xlsx/limits.h"
 #include "xlsx/read_context.h"
 #include "xlsx/relationships.h"
 #include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
-
-// The most cells of one sheet that receive a hyperlink, and the most bytes
-// of target and tooltip text stored for them (counted once per cell).
-inline constexpr std::size_t kMaxHyperlinkCells = 10000;
-inline constexpr std::uint64_t kMaxHyperlinkBytes = 8388608;
 
 // What one sheet's hyperlinks have used so far. A sheet may hold several
 // hyperlinks elements; they share one budget, and once a limit is met no

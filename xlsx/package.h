@@ -17,23 +17,19 @@
 #include <vector>
 
 #include "core/function_ref.h"
+#include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 #include "xlsx/xml/xml_element.h"
 #include "xlsx/zip_archive.h"
 
 namespace calvix::xlsx {
 
-inline constexpr std::uint64_t kMiB = 1024 * 1024;
-
 struct PackageLimits {
-    std::size_t max_entries = 200000;
-    std::uint64_t max_part_bytes = 512 * kMiB;
-    std::uint64_t max_package_bytes = 1024 * kMiB;
-    std::uint64_t reserve_cap = 16 * kMiB;  // the most reserved ahead of a read
+    std::size_t max_entries = kMaxPackageEntries;
+    std::uint64_t max_part_bytes = kMaxPartBytes;
+    std::uint64_t max_package_bytes = kMaxPackageBytes;
+    std::uint64_t reserve_cap = kPartReserveCap;  // the most reserved ahead of a read
 };
-
-// The limit of the package-level parts the pass-through reads.
-inline constexpr std::uint64_t kSmallPartLimit = 16 * kMiB;
 
 class Package {
   public:

@@ -9,16 +9,13 @@
 #include <utility>
 
 #include "core/limits.h"
+#include "xlsx/limits.h"
 #include "xlsx/name_matching.h"
 #include "xlsx/page_setup_names.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-// Header and footer texts keep their first 255 characters.
-constexpr std::size_t kMaxHeaderFooterChars = 255;
-constexpr std::uint32_t kMaxFitPages = 32767;
 
 bool fit_to_page(const XmlElement& root) {
     const XmlElement* pr = root.child_at_path({"sheetPr", "pageSetUpPr"});

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xlsx/limits.h"
 #include "xlsx/package.h"
 
 namespace calvix::xlsx {
@@ -41,9 +42,6 @@ std::string rels_part_name(std::string_view source);
 // only a failed read is an error.
 std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(Package& package,
                                                                          std::string_view source);
-
-// The most relationships the pass-through takes from one .rels part.
-inline constexpr std::size_t kMaxKeptRelationships = 10000;
 
 // The pass-through's view; a message when the .rels part cannot be read.
 std::expected<std::vector<Relationship>, std::string> read_kept_relationships(

@@ -8,14 +8,11 @@
 #include <string_view>
 
 #include "model/sheet.h"
+#include "xlsx/limits.h"
 #include "xlsx/read_context.h"
 #include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
-
-// Column assignments one sheet may expand to: a col element may span all
-// 16,384 columns, so its expansion is what bounds the work.
-inline constexpr std::uint64_t kMaxColumnAssignments = 1000000;
 
 void read_sheet_pr(const XlsxReadContext& ctx, const XmlElement& element, model::Sheet& sheet);
 void read_sheet_views(const XmlElement& element, model::Sheet& sheet);

@@ -8,7 +8,7 @@
 #include "xlsx/page_setup_reader.h"
 #include "xlsx/protection_reader.h"
 #include "xlsx/relationships.h"
-#include "xlsx/sheet_cells.h"
+#include "xlsx/sheet_data_reader.h"
 #include "xlsx/sheet_extensions.h"
 #include "xlsx/sheet_layout.h"
 #include "xlsx/table_part_reader.h"

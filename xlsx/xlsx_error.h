@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "xlsx/limits.h"
+
 namespace calvix::xlsx {
 
 struct XlsxError {
@@ -33,9 +35,6 @@ struct XlsxError {
 
 // The import notes of one read, in the order they were added.
 using ImportNotes = std::vector<std::string>;
-
-// The most notes one read keeps; later ones are dropped.
-inline constexpr std::size_t kMaxImportNotes = 1000;
 
 // Adds a copy of `text` unless the list is full or already holds an equal note.
 void push_import_note(ImportNotes& notes, std::string_view text);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "xlsx/limits.h"
 #include "xlsx/zip_format.h"
 
 namespace calvix::xlsx {
@@ -19,7 +20,6 @@ using namespace zip;
 constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLocalSize = 30;
-constexpr std::size_t kMaxCommentSize = 65535;
 
 // Little-endian reads; the caller has checked the bounds.
 std::uint16_t u16(std::string_view b, std::size_t at) {
@@ -64,7 +64,7 @@ struct EndRecord {
 std::expected<EndRecord, XlsxError> find_end_record(std::string_view b) {
     if (b.size() < kEndSize) return std::unexpected(invalid("the file is too short"));
     const std::size_t last = b.size() - kEndSize;
-    const std::size_t first = last > kMaxCommentSize ? last - kMaxCommentSize : 0;
+    const std::size_t first = last > kMaxZipCommentBytes ? last - kMaxZipCommentBytes : 0;
     for (std::size_t pos = last + 1; pos-- > first;) {
         if (u32(b, pos) != kEndSignature) continue;
         if (pos + kEndSize + u16(b, pos + 20) != b.size()) continue;
@@ -122,8 +122,6 @@ bool apply_zip64_extra(std::string_view extra, ZipEntry& e, std::uint64_t& local
 }  // namespace
 
 std::optional<OversizedEntry> find_oversized_zip_entry(std::string_view b) {
-    constexpr std::uint64_t kOversized = 512 * 1024 * 1024;
-    constexpr std::uint64_t kVisited = 200000;
     const auto end = find_end_record(b);
     if (!end || !fits(end->cd_offset, end->cd_size, end->position)) return std::nullopt;
     // The directory must read whole, as it must for the archive to open.
@@ -142,7 +140,7 @@ std::optional<OversizedEntry> find_oversized_zip_entry(std::string_view b) {
         const std::size_t comment_len = u16(b, at + 32);
         if (!fits(at + kCentralSize, name_len + extra_len + comment_len, cd_end))
             return std::nullopt;
-        if (n < kVisited) {
+        if (n < kMaxPackageEntries) {
             ZipEntry e;
             e.compressed_size = u32(b, at + 20);
             e.uncompressed_size = u32(b, at + 24);
@@ -158,7 +156,7 @@ std::optional<OversizedEntry> find_oversized_zip_entry(std::string_view b) {
     for (const Record& r : visited) {
         // An entry without a readable local header is passed over.
         if (!fits(r.local, kLocalSize, b.size()) || u32(b, r.local) != kLocalSignature) continue;
-        if (r.size > kOversized)
+        if (r.size > kMaxPartBytes)
             return OversizedEntry{std::string(b.substr(r.at + kCentralSize, u16(b, r.at + 28))),
                                   r.size};
     }

@@ -84,8 +84,8 @@ class ZipArchive {
     std::vector<ZipEntry> entries_;
 };
 
-// An entry whose declared uncompressed size is above 512 MiB, among the first
-// 200,000 entries in central-directory order, for the message that explains
+// An entry whose declared uncompressed size is above kMaxPartBytes, among the
+// first kMaxPackageEntries entries in central-directory order, for the message that explains
 // why a package was refused; entries whose local header is missing or bad
 // are passed over, and archives that do not open give none. Reads only the
 // central directory and the local headers.

@@ -14,16 +14,13 @@
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "engine/document.h"
+#include "engine/limits.h"
 #include "engine/selection.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
 
 class Engine;
-
-// Above this many changed cells their rows are not measured again (rows the
-// edit pushed itself still are).
-inline constexpr std::size_t kMeasureChangedRowsMax = 200'000;
 
 // A cell the edit changed: (sheet index, row, column), the very key the
 // recalculation takes, so the list goes to it without a copy.

@@ -12,12 +12,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/limits.h"
 #include "numfmt/number_format.h"
 
 namespace calvix::engine {
-
-// The cache is emptied before an insert that finds more entries than this.
-inline constexpr std::size_t kNumberFormatCacheLimit = 4096;
 
 // The compiled format of `code` (byte-exact text). Never fails: every code
 // compiles to something (compile_number_format).

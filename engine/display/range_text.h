@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/limits.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "numfmt/number_format.h"
 
 namespace calvix::engine {
 
-// Above this many cells a range is cut for the clipboard texts.
-inline constexpr std::uint64_t kClipboardCellsMax = 2'000'000;
 inline constexpr std::uint32_t kClipboardCutRows = 2000;
 inline constexpr std::uint32_t kClipboardCutCols = 1000;
 

@@ -13,12 +13,10 @@
 #include <string_view>
 
 #include "chart/primitive.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
-
-// Charts are drawn at most this many pixels wide and high.
-inline constexpr float kChartSvgMaxSide = 16'384.0f;
 
 // The chart of sheet `sheet` as an svg element placed by `box_style` (CSS
 // declarations); none for a chart below 1 pixel either way.

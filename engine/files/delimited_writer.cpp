@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/name_compare.h"
+#include "core/unicode.h"
 #include "engine/display/cell_text.h"
 #include "engine/display/number_format_cache.h"
 #include "engine/files/plain_number.h"
 #include "engine/json_format/worker_threads.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
@@ -71,9 +73,7 @@ class Writer {
             delim_[0] = static_cast<char>(code);
             delim_len_ = 1;
         } else {
-            delim_[0] = static_cast<char>(0xC0 | (code >> 6));
-            delim_[1] = static_cast<char>(0x80 | (code & 0x3F));
-            delim_len_ = 2;
+            delim_len_ = encode_utf8(code, delim_);
         }
     }
 
@@ -166,7 +166,7 @@ class Writer {
     StyleFormats formats_;
     bool date1904_;
     std::size_t limit_;
-    char delim_[2] = {',', 0};
+    char delim_[4] = {',', 0};
     std::size_t delim_len_ = 1;
     std::string scratch_;
 };
@@ -185,7 +185,6 @@ constexpr std::uint64_t kParallelCells = std::uint64_t{1} << 16;
 // Rows a slice takes at the least, and slices a thread gets about.
 constexpr std::uint64_t kMinSliceRows = 512;
 constexpr std::uint64_t kSlicesPerThread = 4;
-constexpr unsigned kMaxThreads = 8;
 
 // Writes rows `first` to `last` whole, each ending in CR LF: stored cells and
 // spilled values merged in row order, up to `cols` fields a row. False once
@@ -298,7 +297,8 @@ std::expected<std::string, DelimitedTooLarge> write_delimited_text(const model::
                            saturating_add(minimum, saturating_mul(stored, 8)));
     };
 
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    if (threads == 0)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDelimitedThreads);
     if (threads == 1 || stored < kParallelCells || rows < 2 * kMinSliceRows) return whole();
 
     // Large sheets: slices of whole rows written on several threads, then

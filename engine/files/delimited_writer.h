@@ -15,13 +15,11 @@
 #include <expected>
 #include <string>
 
+#include "engine/limits.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
-
-// The limit a save passes: 512 MiB.
-inline constexpr std::size_t kDelimitedLimit = std::size_t{512} << 20;
 
 // The writer's size refusal: "the CSV would be …, over the limit of … MiB;
 // export a smaller range".

@@ -15,17 +15,10 @@
 #include <string_view>
 
 #include "core/cell_ref.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
-
-// Pages refuse used ranges taller than this, or larger in cells than the
-// next limit.
-inline constexpr std::uint64_t kHtmlMaxRows = 100'001;
-inline constexpr std::uint64_t kHtmlMaxCells = 4'000'000;
-// The clipboard table's limits: plain text and output bytes, and cells.
-inline constexpr std::size_t kHtmlTableMaxBytes = 4'194'304;
-inline constexpr std::uint64_t kHtmlTableMaxCells = 10'000;
 
 // The page of sheet `sheet` (UTF-8, no byte-order mark); an index past the
 // sheets gives an empty page. Fails with the size messages.

@@ -13,6 +13,7 @@
 #include "core/huge_pages.h"
 #include "engine/files/file_access_block.h"
 #include "engine/json_format/worker_threads.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
@@ -21,8 +22,6 @@ namespace {
 std::string system_failure(std::string_view path, int error) {
     return std::string(path) + ": " + system_error_text(error);
 }
-
-constexpr unsigned kMaxReadThreads = 8;
 
 // Reads the first `size` bytes of the file into `out`, in pieces on several
 // threads. Gives `size`; 0 when a piece met the end of the file first (the

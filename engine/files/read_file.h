@@ -15,11 +15,9 @@
 #include <string_view>
 
 #include "engine/files/file_system.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
-
-// The largest file read: 2 GiB.
-inline constexpr std::size_t kMaxReadFileBytes = std::size_t{1} << 31;
 
 // A file of at least this many bytes is read in pieces on several threads at
 // once, so the copying and the first touches of the buffer's memory spread

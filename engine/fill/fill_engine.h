@@ -15,12 +15,10 @@
 #include "calc/cell_key.h"
 #include "core/cell_ref.h"
 #include "engine/fill/fill_mode.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
-
-// No fill may write more cells than this.
-inline constexpr std::uint64_t kFillCellsMax = 5'000'000;
 
 // Fills `target` from `source` on sheet `sheet` of `workbook` in `mode`,
 // appending each target position to `changed`. A sheet index outside the

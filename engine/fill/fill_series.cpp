@@ -6,14 +6,11 @@
 
 #include "core/date_serial.h"
 #include "engine/fill/series_pattern.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
-
-// A series writes at most this many cells: a range of whole rows or columns
-// with a number at the start of each line would otherwise ask for billions.
-constexpr std::size_t kSeriesCellsMax = 5'000'000;
 
 struct SeriesWrite {
     CellRef at;

@@ -5,14 +5,12 @@
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
 #include "engine/helpers/text_pieces.h"
+#include "engine/limits.h"
 #include "functions/text/case_map.h"
 
 namespace calvix::engine {
 
 namespace {
-
-// The block scan looks no further than this many rows below its top.
-constexpr std::uint32_t kFlashRowsMax = 1'000'000;
 
 std::string_view first_char(std::string_view text) {
     if (text.empty()) return text;

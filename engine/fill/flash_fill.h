@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/cell_key.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -48,9 +49,6 @@ struct FlashExample {
     std::string source;
     std::string target;
 };
-
-// A program has at most this many steps.
-inline constexpr std::size_t kFlashStepsMax = 64;
 
 // The program that consumes `target` from the left, numbering the words of
 // `source` from the first (from_end false) or from the last.

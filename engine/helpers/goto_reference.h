@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/limits.h"
 
 namespace calvix::model {
 struct DefinedName;
@@ -22,11 +23,6 @@ struct Workbook;
 }  // namespace calvix::model
 
 namespace calvix::engine {
-
-// A chain of names referring to names gives up at this depth (also ends
-// cycles), and one name yields at most this many areas.
-inline constexpr std::uint32_t kGotoMaxDepth = 9;
-inline constexpr std::size_t kGotoMaxAreas = 2000;
 
 struct GotoTarget {
     std::vector<RangeRef> ranges;

@@ -24,19 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
-
-// A text to store may hold at most this many characters ("4 MB").
-inline constexpr std::size_t kHiddenTextMaxChars = 4'194'304;
-// Chunks being joined on reading may grow to at most this many bytes.
-inline constexpr std::size_t kHiddenTextMaxJoinedBytes = 29'360'128;
-// Units of one string literal's value, and UTF-16 units of one formula.
-inline constexpr std::size_t kLiteralMaxUnits = 255;
-inline constexpr std::size_t kFormulaMaxUnits = 8'192;
-// Keys are 1 to this many characters.
-inline constexpr std::size_t kDataKeyMaxChars = 200;
 
 // One text to store under a key.
 struct HiddenText {

@@ -16,6 +16,7 @@
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/value_records.h"
 #include "engine/json_format/worker_threads.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
@@ -23,9 +24,6 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr std::uint32_t kAnyIndex = std::numeric_limits<std::uint32_t>::max();
-// The largest piece of input one worker takes at a time.
-constexpr std::size_t kMaxPieceBytes = std::size_t{2} << 20;
-constexpr unsigned kMaxThreads = 16;
 
 JsonError style_past_table(const JsonReader& reader, std::uint32_t style, std::uint64_t count) {
     return reader.error(
@@ -171,7 +169,7 @@ class ParallelBands {
         if (input_.size() - start < context_.parallel_from_bytes) return std::nullopt;
         unsigned threads =
             context_.threads != 0 ? context_.threads : std::thread::hardware_concurrency();
-        threads = std::min(threads, kMaxThreads);
+        threads = std::min(threads, kMaxCellBandThreads);
         if (threads < 2 || reader_.peek() != '{') {
             reader_.seek(start);
             return std::nullopt;
@@ -203,7 +201,7 @@ class ParallelBands {
         key_line_ = input_.substr(line - 1, key - line + 2);
 
         for (std::size_t at = key, bytes = std::max<std::size_t>(context_.first_piece_bytes, 1);
-             at < input_.size(); bytes = std::min(bytes * 2, kMaxPieceBytes)) {
+             at < input_.size(); bytes = std::min(bytes * 2, kMaxCellBandPieceBytes)) {
             const std::size_t end = input_.size() - at <= bytes ? input_.size() : at + bytes;
             Piece& piece = pieces_.emplace_back();
             piece.begin = at;

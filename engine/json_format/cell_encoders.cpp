@@ -17,6 +17,7 @@
 #include "engine/json_format/json_number.h"
 #include "engine/json_format/value_records.h"
 #include "engine/json_format/worker_threads.h"
+#include "engine/limits.h"
 #include "model/enum_text.h"
 
 namespace calvix::engine {
@@ -26,9 +27,8 @@ namespace {
 constexpr std::string_view kCellRecord = "a cell value";
 
 // Below this many cells one thread formats them all; above it the bands are
-// shared among at most kMaxThreads.
+// shared among at most kMaxCellEncodeThreads.
 constexpr std::uint64_t kCellsPerThread = 65536;
-constexpr unsigned kMaxThreads = 8;
 
 // With keys in byte order, numbers sort as texts ("10" before "9"). The
 // order of those texts as an integer: each digit as 1 + its value in four
@@ -480,7 +480,7 @@ class BandText {
 }  // namespace
 
 unsigned cell_text_threads() noexcept {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxCellEncodeThreads);
 }
 
 void write_band_cells(JsonWriter& writer, const model::CellStore& store) {

@@ -7,13 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/limits.h"
+
 namespace calvix::engine {
 
 namespace {
 
 // Below this many formulas, starting threads costs more than it saves.
 constexpr std::size_t kFormulasPerThread = 4096;
-constexpr unsigned kMaxThreads = 16;
 
 struct Pending {
     CellRef at;
@@ -41,8 +42,9 @@ void build_formula_trees(model::CellStore& cells, unsigned threads) {
         for (std::size_t i = begin; i < end; ++i) trees[i] = pending[i].formula->tree();
     };
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(
-        {threads, kMaxThreads, (pending.size() + kFormulasPerThread - 1) / kFormulasPerThread}));
+    threads = static_cast<unsigned>(
+        std::min<std::size_t>({threads, kMaxFormulaTreeThreads,
+                               (pending.size() + kFormulasPerThread - 1) / kFormulasPerThread}));
     if (threads <= 1) {
         parse(0, pending.size());
     } else {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/limits.h"
+
 namespace calvix::engine {
 
 std::string describe_json(const nlohmann::json& value) {
@@ -101,9 +103,6 @@ JsonResult<std::size_t> value_unit_variant(const nlohmann::json& value, const En
 }
 
 namespace {
-
-// The widest record read from a value has well under this many keys.
-constexpr std::size_t kMaxValueKeys = 64;
 
 // Json is the value's type, const or not.
 template <class Json>

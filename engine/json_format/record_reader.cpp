@@ -6,18 +6,16 @@
 #include <stdexcept>
 
 #include "engine/json_format/json_plain.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
-// The widest record of the format has well under this many keys.
-constexpr std::size_t kMaxKeys = 64;
-
 JsonStatus read_object_form(JsonReader& reader, const RecordShape& shape,
                             FunctionRef<JsonStatus(std::size_t)> read_field) {
     if (auto opened = reader.open(); !opened) return opened;
-    std::bitset<kMaxKeys> seen;
+    std::bitset<kMaxRecordKeys> seen;
     std::size_t given = 0;
     // Files written by this program give the keys in the record's order:
     // the search starts at the key after the last one found.
@@ -114,7 +112,7 @@ std::size_t field_index(const RecordShape& shape, std::string_view key, std::siz
 
 JsonStatus read_record(JsonReader& reader, const RecordShape& shape,
                        FunctionRef<JsonStatus(std::size_t)> read_field) {
-    if (shape.keys.size() > kMaxKeys) throw std::logic_error("record with too many keys");
+    if (shape.keys.size() > kMaxRecordKeys) throw std::logic_error("record with too many keys");
     const int c = reader.peek();
     if (c == '{') return read_object_form(reader, shape, read_field);
     if (c == '[') return read_array_form(reader, shape, read_field);

@@ -17,14 +17,12 @@
 #include <vector>
 
 #include "core/json_value.h"
+#include "engine/limits.h"
 #include "model/defined_name.h"
 #include "model/macros/macro.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
-
-// A workbook holds at most this many macros and kept macros together.
-inline constexpr std::size_t kWorkbookMacrosMax = 1000;
 
 // The key of a defined name of the macro store: the key lower-cased and its
 // macro number (none when the rest after "macro_" is not a number).

@@ -12,12 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
-
-// The tallest row height the automatic measure gives (409.5 points).
-inline constexpr float kMaxAutoRowHeight = 546.0f;
 
 // Re-measures row `row` of sheet `sheet` in the workbook under edit and sets
 // or clears its stored height. A sheet index past the end does nothing.

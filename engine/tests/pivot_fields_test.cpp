@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/helpers/pivot_names.h"
+#include "engine/cmd/pivot/pivot_names.h"
 
 namespace calvix::engine {
 namespace {

@@ -108,7 +108,7 @@ class App : public WindowUiState {
     std::optional<std::string> commit_edits();
     void check_for_updates();
 
-    // -- Clipboard (clipboard.cpp) ---------------------------------------------
+    // -- Clipboard (app_clipboard.cpp) -----------------------------------------
 
     // Copy or cut ("edit.copy", "edit.cut") onto the system clipboard.
     void copy_to_clipboard(toolkit::Context& context, const std::string& id);

@@ -9,12 +9,10 @@
 #include <string_view>
 #include <variant>
 
+#include "ui/limits.h"
+
 namespace calvix::ui::control {
 
-// The longest request line, line feed not counted.
-inline constexpr std::size_t kMaxRequestLine = 67'108'864;
-// The longest authentication line, line feed included.
-inline constexpr std::size_t kMaxAuthLine = 4'096;
 // A given token must hold at least this many bytes after trimming.
 inline constexpr std::size_t kMinTokenBytes = 16;
 

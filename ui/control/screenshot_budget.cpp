@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/limits.h"
+
 namespace calvix::ui::control {
 
 namespace {
 
-constexpr std::uint64_t kPixelCountLimit = std::uint64_t{1} << 62;
 constexpr const char* kSizeOverflow =
     "screenshot failed: the window size overflows the screenshot budget";
 constexpr const char* kEncodingOverflow =

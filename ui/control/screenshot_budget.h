@@ -13,26 +13,9 @@
 #include <utility>
 
 #include "ui/app/viewport.h"
+#include "ui/limits.h"
 
 namespace calvix::ui::control {
-
-// (w + 1) × (h + 1) × 4 of one capture.
-inline constexpr std::uint64_t kPerImageLimit = 134'217'728;
-// The reservations of all queued screenshots together.
-inline constexpr std::uint64_t kAggregateLimit = 268'435'456;
-// The transient working memory of encoding one capture.
-inline constexpr std::uint64_t kEncodingLimit = 268'435'456;
-// Reservations plus the encoding working memory of one capture.
-inline constexpr std::uint64_t kPeakLimit = 536'870'912;
-// The Base64 text of one reply, and the PNG that fits it.
-inline constexpr std::uint64_t kBase64Limit = 67'108'864;
-inline constexpr std::uint64_t kMaxBase64Png = kBase64Limit / 4 * 3;
-static_assert(kMaxBase64Png == 50'331'648);
-// Screenshots queued at once.
-inline constexpr std::size_t kMaxQueuedScreenshots = 4;
-// What a capture whose window has not reported a size reserves.
-inline constexpr std::uint64_t kUnknownSizeReservation = kPerImageLimit;
-static_assert(2 * kUnknownSizeReservation == kAggregateLimit);
 
 using PixelSize = std::pair<std::uint64_t, std::uint64_t>;
 

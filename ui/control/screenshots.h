@@ -17,6 +17,7 @@
 #include "ui/control/control_reply.h"
 #include "ui/control/control_request.h"
 #include "ui/control/screenshot_budget.h"
+#include "ui/limits.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {
@@ -57,7 +58,6 @@ namespace calvix::ui::control {
 inline constexpr double kScreenshotDeadlineMs = 8'000;
 inline constexpr double kScreenshotSettleMs = 100;
 inline constexpr std::uint32_t kSettleFrames = 3;
-inline constexpr std::uint32_t kMaxRearms = 2;
 
 // Admits a "ui.screenshot" request or answers it at once with a refusal.
 void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial, ReplySender reply,

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/limits.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {
@@ -23,10 +24,6 @@ class Context;
 
 namespace calvix::ui::control {
 
-// Events queued at once, their bytes, and the text of one event.
-inline constexpr std::uint64_t kMaxQueuedEvents = 10'000;
-inline constexpr std::uint64_t kMaxQueuedBytes = 8'388'608;
-inline constexpr std::uint64_t kMaxTextEvent = 1'048'576;
 // What one queued event costs against the byte limit (plus a text's bytes).
 inline constexpr std::uint64_t kEventCost = 72;
 

@@ -8,14 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "ui/limits.h"
+
 namespace calvix::model {
 struct Sheet;
 }
 
 namespace calvix::ui {
-
-// Rows examined above and below the edited cell.
-inline constexpr std::uint32_t kAutocompleteRowsMax = 5000;
 
 // The state of one scan of a column.
 struct AutocompleteScan {

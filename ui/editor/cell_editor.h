@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/limits.h"
+
 namespace calvix::ui {
 
 // The fixed corner of a pointing: sheet index, row, column.
@@ -32,9 +34,6 @@ struct PointCell {
     std::uint32_t col = 0;
     friend bool operator==(const PointCell&, const PointCell&) = default;
 };
-
-// Most function names offered for the word before the caret.
-inline constexpr std::size_t kCandidatesMax = 12;
 
 struct CellEditor {
     std::string text;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/formula_bar/formula_layout.h"
+#include "ui/limits.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {
@@ -23,9 +24,6 @@ struct FieldSnapshot {
     std::string text;
     std::size_t caret = 0;
 };
-
-// Most snapshots the field keeps for undo.
-inline constexpr std::size_t kFieldUndoMax = 100;
 
 struct FieldHistory {
     std::vector<FieldSnapshot> undo, redo;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "formula/expr.h"
+#include "ui/limits.h"
 
 namespace calvix::model {
 struct Workbook;
@@ -28,8 +29,6 @@ struct Workbook;
 
 namespace calvix::ui {
 
-// Deepest node (levels below a formula's root) the conversions walk.
-inline constexpr std::size_t kLocalizeDepthMax = 256;
 inline constexpr std::string_view kNestedTooDeeply = "formula is nested too deeply";
 
 // A stored formula text ("=…") as the interface shows it. Never fails: when

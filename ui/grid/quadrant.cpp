@@ -17,6 +17,7 @@
 #include "ui/grid/cell/effective_cell_style.h"
 #include "ui/grid/cell/icon_set_icon.h"
 #include "ui/grid/filter_buttons.h"
+#include "ui/limits.h"
 #include "ui/theme/font_setup.h"
 #include "ui/theme/palette.h"
 
@@ -24,7 +25,6 @@ namespace calvix::ui::grid {
 
 namespace {
 
-constexpr std::uint32_t kMaxRecordsReserved = 20000;
 constexpr ScreenColor kCheckGreen = opaque_hex(0x107C41);
 constexpr ScreenColor kCheckGrey = opaque_hex(0x6E6E6E);
 // The icon code of the check mark.

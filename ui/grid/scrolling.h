@@ -7,6 +7,7 @@
 
 #include "core/cell_ref.h"
 #include "ui/grid/geometry.h"
+#include "ui/limits.h"
 
 namespace calvix::model {
 struct Sheet;
@@ -17,10 +18,6 @@ class Context;
 
 namespace calvix::ui::grid {
 
-// The top-left cell of the scrolling pane never goes past row 1,048,536
-// and column 16,364.
-inline constexpr std::uint32_t kLastTopRow = 1048536;
-inline constexpr std::uint32_t kLastLeftCol = 16364;
 // Screen points one wheel notch scrolls.
 inline constexpr float kWheelNotchPoints = 50.0f;
 

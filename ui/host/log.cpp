@@ -19,6 +19,7 @@
 #include "core/log_facade.h"
 #include "core/unicode.h"
 #include "ui/host/data_dir.h"
+#include "ui/limits.h"
 
 namespace calvix::ui {
 
@@ -55,11 +56,6 @@ void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) 
     m = mp < 10 ? mp + 3 : mp - 9;
     if (m <= 2) ++y;
 }
-
-// Years 0..9999 print as four digits; the format wants at least four, and a
-// clock outside 0000..9999 is not a time this program meets, so it counts as
-// unreadable rather than printing a sign.
-constexpr std::int64_t kMaxMillis = 253402300799999;  // 9999-12-31T23:59:59.999Z
 
 void write_stderr(std::string_view line) noexcept {
     while (!line.empty()) {
@@ -161,7 +157,7 @@ std::string format_log_line(std::optional<std::int64_t> utc_millis, LogLevel lev
                             std::string_view thread, std::string_view target,
                             std::string_view message) {
     std::int64_t ms = utc_millis.value_or(0);
-    if (ms < 0 || ms > kMaxMillis) ms = 0;
+    if (ms < 0 || ms > kMaxLogMillis) ms = 0;
     const std::int64_t days = ms / 86'400'000;
     const std::int64_t in_day = ms % 86'400'000;
     std::int64_t year = 0;

@@ -13,6 +13,7 @@
 #include "engine/json_format/json_writer.h"
 #include "ui/host/data_dir.h"
 #include "ui/host/strict_json.h"
+#include "ui/limits.h"
 
 namespace calvix::ui {
 
@@ -20,10 +21,6 @@ namespace {
 
 using nlohmann::json;
 using Status = std::expected<void, std::string>;
-
-// A settings file larger than this is not one the program wrote; it is
-// treated as invalid rather than read into memory.
-constexpr std::uintmax_t kMaxSettingsBytes = 16u << 20;
 
 // --- reading -------------------------------------------------------------
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace calvix::ui {
+#include "ui/limits.h"
 
-inline constexpr int kMaxSettingsDepth = 128;
+namespace calvix::ui {
 
 // Fills `out` and gives true, or gives false with the reason in `error`.
 bool parse_strict_json(std::string_view text, nlohmann::json& out, std::string& error);

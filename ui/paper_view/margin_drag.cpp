@@ -11,6 +11,7 @@
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/widget_response.h"
+#include "ui/limits.h"
 #include "ui/paper_view/margins.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/rulers.h"
@@ -21,7 +22,6 @@ namespace calvix::ui::paper_view {
 namespace {
 
 constexpr float kHandleReach = 4.0f;
-constexpr std::uint32_t kMaxHandlePages = 200;
 
 bool across(MarginIndex m) noexcept {
     return m == kMarginLeft || m == kMarginRight;

@@ -8,6 +8,7 @@
 
 #include "model/page_setup.h"
 #include "ui/app/tr.h"
+#include "ui/limits.h"
 
 namespace calvix::ui::paper_view {
 
@@ -19,9 +20,6 @@ constexpr std::array<std::string_view, 6> kNames = {
     "Left Margin", "Right Margin", "Top Margin", "Bottom Margin", "Header Margin", "Footer Margin"};
 constexpr std::array<MarginIndex, 6> kOpposite = {kMarginRight, kMarginLeft,   kMarginBottom,
                                                   kMarginTop,   kMarginFooter, kMarginHeader};
-
-// Rulers never draw more ticks than this per page.
-constexpr int kMaxTicks = 4000;
 
 // `value` with two decimals.
 std::string two_decimals(double value) {
@@ -98,7 +96,7 @@ std::vector<RulerMark> ruler_marks(const RulerScale& scale, float length) {
     const float step = scale.points_per_unit / scale.subdivisions;
     const int n = static_cast<int>(std::min(
         std::ceil(static_cast<double>(length) / scale.points_per_unit * scale.subdivisions),
-        double(kMaxTicks)));
+        double(kMaxRulerTicks)));
     for (int i = 0; i <= n; ++i) {
         const float at = i * step;
         if (at > length + 0.5f) break;

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "ui/app/bar_text.h"
+#include "ui/limits.h"
 
 namespace calvix::ui::paper_view {
 
 namespace {
-
-// At most this many pages past the first visible one are drawn per ruler.
-constexpr std::uint32_t kMaxRulerPages = 200;
 
 theme::Color scaled(theme::Color c, float f) noexcept {
     const auto ch = [f](std::uint8_t v) {

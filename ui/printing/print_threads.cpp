@@ -10,12 +10,11 @@
 #include <thread>
 
 #include "ui/host/log.h"
+#include "ui/limits.h"
 
 namespace calvix::ui::printing {
 
 namespace {
-
-constexpr std::uint32_t kMaxCopies = 999;
 
 // A job thread and whether it ended by an exception.
 struct Worker {
@@ -39,7 +38,7 @@ ostrel::print::PrintJobOptions print_job_options(const PrintJobRequest& request)
     ostrel::print::PrintJobOptions options;
     options.document_name = "Tessary document";
     options.printer = request.printer;
-    options.copies = std::clamp<std::uint32_t>(request.copies, 1, kMaxCopies);
+    options.copies = std::clamp<std::uint32_t>(request.copies, 1, kMaxPrintCopies);
     options.duplex = request.duplex;
     options.grayscale = request.grayscale;
     options.fit_to_paper = true;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ui/host/log.h"
+#include "ui/limits.h"
 
 namespace calvix::ui::theme {
 
@@ -49,9 +50,6 @@ FileCache& font_file_cache() {
 }
 
 std::atomic<std::uint64_t> g_file_reads{0};
-
-// Fonts larger than this are not font files the interface can use.
-constexpr std::uintmax_t kMaxFontFileBytes = 256u << 20;
 
 // The whole file, or none when it is missing, unreadable, not a regular file
 // (a folder, a pipe) or too large.

@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/limits.h"
+
 namespace calvix::ui::toolkit {
 
 namespace {
 
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
-constexpr float kMinZoom = 0.2f, kMaxZoom = 5.0f;
 
 int key_index(Key key) noexcept {
     const int k = static_cast<int>(key);

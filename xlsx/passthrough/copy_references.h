@@ -9,15 +9,11 @@
 #include <string_view>
 
 #include "xlsx/content_types.h"
+#include "xlsx/limits.h"
 #include "xlsx/package.h"
 #include "xlsx/passthrough/kept_content.h"
 
 namespace calvix::xlsx {
-
-// The most one kept part may take, and how far below a start part the
-// parts it refers to are followed.
-inline constexpr std::uint64_t kMaxKeptPartBytes = 64 * kMiB;
-inline constexpr std::size_t kMaxKeptNesting = 16;
 
 // The part reached by each start relationship and, breadth first, every part
 // it refers to, appended to `record.parts` (each part key at most once per

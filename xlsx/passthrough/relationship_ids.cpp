@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "xlsx/limits.h"
 #include "xlsx/passthrough/relationship_kinds.h"
 #include "xlsx/xml/xml_text.h"
 #include "xlsx/xml/xml_utf8.h"
@@ -10,8 +11,6 @@
 namespace calvix::xlsx {
 
 namespace {
-
-constexpr std::size_t kMaxMarkupDepth = 256;
 
 constexpr bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -146,7 +145,7 @@ std::optional<std::string> rewrite_relationship_ids(std::string_view markup,
     while (true) {
         switch (tok.next()) {
             case XmlEvent::StartTag:
-                if (open.size() >= kMaxMarkupDepth) return std::nullopt;
+                if (open.size() >= kMaxXmlDepth) return std::nullopt;
                 open.push_back(tok.name());
                 if (!rebuild()) return std::nullopt;
                 break;

@@ -3,14 +3,13 @@
 
 #include <algorithm>
 
+#include "xlsx/limits.h"
 #include "xlsx/xml/xml_tree.h"
 #include "xlsx/xml/xml_utf8.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-constexpr std::size_t kMaxScanDepth = 256;
 
 std::string_view local_name(std::string_view name) {
     const std::size_t colon = name.rfind(':');
@@ -95,7 +94,7 @@ void SheetChildScan::on_start(const XmlTokenizer& tok, bool empty) {
         }
     }
     if (empty) return;
-    if (depth_ >= kMaxScanDepth) {
+    if (depth_ >= kMaxXmlDepth) {
         failed_ = true;
         return;
     }

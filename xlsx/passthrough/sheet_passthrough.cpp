@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/unicode.h"
+#include "xlsx/limits.h"
 #include "xlsx/passthrough/copy_references.h"
 #include "xlsx/passthrough/relationship_ids.h"
 #include "xlsx/passthrough/relationship_kinds.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr std::string_view kVmlContentType =
     "application/vnd.openxmlformats-officedocument.vmlDrawing";
-constexpr std::uint64_t kMaxWorksheetBytes = 512 * kMiB;
 
 std::string sheet_note(std::string_view sheet, std::string_view rest) {
     std::string text = "sheet \"";
@@ -147,7 +147,7 @@ void read_sheet_passthrough(ContentTypes& types, XlsxReadContext& ctx, std::stri
                             KeptContent& record, ClaimedParts& claimed) {
     SheetChildScan scan;
     auto streamed = ctx.package.stream_part(
-        part_name, kMaxWorksheetBytes, [&](std::string_view piece) { return scan.feed(piece); });
+        part_name, kMaxPartBytes, [&](std::string_view piece) { return scan.feed(piece); });
     std::optional<SheetChildScanResult> found;
     if (streamed && *streamed) found = scan.finish();
     if (!found) {

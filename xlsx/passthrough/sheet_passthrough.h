@@ -17,14 +17,12 @@
 #include <vector>
 
 #include "xlsx/content_types.h"
+#include "xlsx/limits.h"
 #include "xlsx/passthrough/kept_content.h"
 #include "xlsx/read_context.h"
 #include "xlsx/xml/xml_tokenizer.h"
 
 namespace calvix::xlsx {
-
-// The largest worksheet element kept as markup.
-inline constexpr std::size_t kMaxKeptElementBytes = 4 * 1024 * 1024;
 
 // The xmlns:prefix declarations of the worksheet root, in order.
 using NamespaceDeclarations = std::vector<std::pair<std::string, std::string>>;

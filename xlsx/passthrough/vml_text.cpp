@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/unicode.h"
+#include "xlsx/limits.h"
 #include "xlsx/xml/xml_element.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr std::string_view kShapeOpen = "<v:shape";
 constexpr std::string_view kShapeClose = "</v:shape>";
 constexpr std::string_view kShapeIdMarker = "_x0000_s";
-constexpr std::size_t kMaxDigits = 18;
 constexpr std::uint64_t kBlockSize = 1024;
 
 // Where the o:idmap data list closes: the quote after `data="`, or npos.
@@ -97,7 +97,7 @@ std::vector<std::uint64_t> numbers_after_marker(std::string_view text, std::stri
         std::size_t i = at + marker.size();
         std::uint64_t value = 0;
         std::size_t digits = 0;
-        while (i < text.size() && digits < kMaxDigits && text[i] >= '0' && text[i] <= '9') {
+        while (i < text.size() && digits < kMaxVmlDigits && text[i] >= '0' && text[i] <= '9') {
             value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
             ++digits;
             ++i;

@@ -19,10 +19,9 @@
 #include <utility>
 #include <vector>
 
-namespace calvix::xlsx {
+#include "xlsx/limits.h"
 
-// The most a VML drawing kept with a sheet may take.
-inline constexpr std::uint64_t kMaxKeptVmlBytes = 16 * 1024 * 1024;
+namespace calvix::xlsx {
 
 // (start, end) byte positions of each v:shape element (never a
 // v:shapetype), in text order; a shape without its end stops the list.

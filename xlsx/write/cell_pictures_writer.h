@@ -7,14 +7,11 @@
 #include <cstdint>
 #include <expected>
 
+#include "xlsx/limits.h"
 #include "xlsx/write/package_parts.h"
 #include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
-
-inline constexpr std::size_t kMaxCellPictures = 100000;
-inline constexpr std::uint64_t kMaxCellPictureBytes = 16u << 20;
-inline constexpr std::uint64_t kMaxCellPictureTotalBytes = 128u << 20;
 
 // Called once after every worksheet was written, when the package's picture
 // list is not empty. Adds the parts, their content types and the workbook's

@@ -3,6 +3,7 @@
 #include "xlsx/write/register_xlsx_files.h"
 
 #include "engine/files/xlsx_package_hook.h"
+#include "xlsx/limits.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
 #include "xlsx/zip_archive.h"
@@ -25,7 +26,7 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
                               const XlsxError& error) {
     const std::optional<OversizedEntry> part = find_oversized_zip_entry(bytes);
     if (!part) return "We can't open '" + std::string(source) + "': " + error.display();
-    constexpr std::uint64_t kLimitMb = 512;
+    constexpr std::uint64_t kLimitMb = kMaxPartBytes >> 20;
     const std::uint64_t mb = part->size >> 20;
     const std::string size = mb == kLimitMb ? "more than " + std::to_string(kLimitMb) + " MB"
                                             : std::to_string(mb) + " MB";

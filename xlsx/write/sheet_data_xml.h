@@ -13,14 +13,11 @@
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "model/sheet.h"
+#include "xlsx/limits.h"
 #include "xlsx/write/package_parts.h"
 #include "xlsx/write/table_part_xml.h"
 
 namespace calvix::xlsx {
-
-// At most this many cells of one spill range are visited, so that a huge
-// spill cannot stall a save.
-inline constexpr std::uint64_t kMaxSpillCellsVisited = 1000000;
 
 struct SheetDataPrep {
     std::vector<WritableTable> tables;

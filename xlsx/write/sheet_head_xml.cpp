@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/limits.h"
 #include "xlsx/write/style_elements.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 
 namespace {
-
-constexpr std::uint32_t kColumnCount = 16384;
-constexpr std::uint32_t kRowCount = 1048576;
 
 void push_number(std::string& out, double x) {
     out += format_xml_number(x);
@@ -109,8 +107,8 @@ void write_sheet_views(std::string& out, const model::Sheet& sheet, bool tab_sel
             push_decimal(out, rows);
             out += '"';
         }
-        const std::uint32_t pane_row = std::min(std::max(top_left.row, rows), kRowCount - 1);
-        const std::uint32_t pane_col = std::min(std::max(top_left.col, cols), kColumnCount - 1);
+        const std::uint32_t pane_row = std::min(std::max(top_left.row, rows), kLastRow);
+        const std::uint32_t pane_col = std::min(std::max(top_left.col, cols), kLastCol);
         const char* pane = rows == 0 ? "topRight" : cols == 0 ? "bottomLeft" : "bottomRight";
         out += " topLeftCell=\"";
         push_cell_ref(out, pane_row, pane_col);
@@ -181,7 +179,7 @@ void write_col_element(std::string& out, std::uint32_t first, std::uint32_t last
 
 void write_cols(std::string& out, const model::Sheet& sheet, std::uint32_t style_count) {
     const model::LineMap& cols = *sheet.cols;
-    const auto end = cols.lower_bound(kColumnCount);
+    const auto end = cols.lower_bound(kMaxCols);
     if (cols.begin() == end) return;
     out += "<cols>";
     auto run_start = cols.begin();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "xlsx/limits.h"
+
 namespace calvix::xlsx {
 
 namespace {
@@ -24,10 +26,6 @@ constexpr bool is_reference_byte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == ':' || c == '.' || c == '-' || c == '#' || u >= 0x80;
 }
-
-// The longest reference body looked at; anything longer is a stray '&'. Keeps
-// the look-ahead of one '&' bounded so a text of ampersands stays linear.
-constexpr std::size_t kMaxReferenceLength = 64;
 
 // The longest markup opener ("<![CDATA["): a piece that ends sooner cannot
 // tell which construct starts.

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/function_ref.h"
+#include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 #include "xlsx/xml/xml_element.h"
 
@@ -24,8 +25,9 @@ namespace calvix::xlsx {
 // element count; each count alone guards against a part that explodes into
 // nodes.
 struct XmlLimits {
-    std::size_t max_depth = 256;         // open elements
-    std::size_t max_elements = 1000000;  // elements attached below one root or streamed element
+    std::size_t max_depth = kMaxXmlDepth;  // open elements
+    std::size_t max_elements =
+        kMaxXmlElements;  // elements attached below one root or streamed element
 };
 
 using XmlElementSink = FunctionRef<std::expected<void, XlsxError>(XmlElement&&)>;

@@ -12,6 +12,7 @@
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "formula/rewrite.h"
 #include "model/objects/auto_filter.h"
 #include "model/objects/table.h"
@@ -19,11 +20,6 @@
 namespace calvix::engine::edit {
 
 namespace {
-
-// Ranges of range.fill hold at most this many cells; an array entry clears
-// at most this many cells of its block.
-constexpr std::uint64_t kFillCellsMax = 2'000'000;
-constexpr std::uint64_t kArrayClearMax = 1'000'000;
 
 std::uint64_t cell_count(const RangeRef& r) {
     return (std::uint64_t{r.end.row} - r.start.row + 1) *
@@ -165,7 +161,7 @@ CommandResult range_fill(Engine& engine, const Json& params) {
         // the same content, the style the input implied included.
         std::unordered_map<std::uint32_t, std::optional<model::Cell>> by_style;
         for (const RangeRef& range : *ranges) {
-            if (cell_count(range) > kFillCellsMax)
+            if (cell_count(range) > kRangeFillCellsMax)
                 return std::unexpected(CommandError::invalid("range.fill", "range too large"));
             auto s = tx.sheet_mut(target);
             if (!s) return std::unexpected(s.error());

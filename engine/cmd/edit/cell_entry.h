@@ -16,6 +16,7 @@
 
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 #include "formula/expr.h"
 #include "formula/parse_error.h"
 #include "model/cells/cell.h"
@@ -25,12 +26,6 @@ struct Workbook;
 }
 
 namespace calvix::engine {
-
-// A formula that does not parse is tried again with up to this many closing
-// parentheses added.
-inline constexpr int kAddedParenthesesMax = 8;
-// A function call takes fewer arguments than this.
-inline constexpr std::uint32_t kCallArgumentsMax = 256;
 
 // The cell typed text makes at (sheet, row, col): none removes the cell.
 // Errors are the messages of a formula that does not parse or calls a

@@ -7,13 +7,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 class Engine;
-
-// No direction fill or AutoFill takes a range of more cells than this.
-inline constexpr std::uint64_t kFillRangeCellsMax = 5'000'000;
 
 // Fill Down (1, 0), Fill Right (0, 1), Fill Up (−1, 0) and Fill Left (0, −1):
 // the first row or column of the range copied across the rest of it.

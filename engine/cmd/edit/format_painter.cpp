@@ -11,13 +11,11 @@
 #include "engine/cmd/edit/handler_list.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 
 namespace calvix::engine::edit {
 
 namespace {
-
-// An apply onto cells writes at most this many of them.
-constexpr std::uint64_t kPaintCellsMax = 2'000'000;
 
 struct FormatPainter {
     WorkbookPtr source;

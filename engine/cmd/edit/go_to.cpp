@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "model/rules/conditional_format.h"
 #include "model/rules/data_validation.h"
 #include "model/workbook.h"
@@ -17,9 +18,6 @@
 namespace calvix::engine::edit {
 
 namespace {
-
-constexpr std::size_t kRecentMax = 10;
-constexpr std::uint64_t kSpecialCellsMax = 4'000'000;
 
 bool ascii_ieq(std::string_view a, std::string_view b) {
     return eq_ignore_ascii_case(a, b);
@@ -139,7 +137,7 @@ CommandResult go_to(Engine& engine, const Json& params) {
         }
         std::erase_if(d.goto_recent, [&](const std::string& e) { return ascii_ieq(e, entry); });
         d.goto_recent.insert(d.goto_recent.begin(), std::move(entry));
-        if (d.goto_recent.size() > kRecentMax) d.goto_recent.resize(kRecentMax);
+        if (d.goto_recent.size() > kGoToRecentMax) d.goto_recent.resize(kGoToRecentMax);
     }
     return selected;
 }

@@ -5,14 +5,12 @@
 #include <cmath>
 
 #include "core/finite_value.h"
+#include "engine/limits.h"
 #include "numfmt/text_function.h"
 
 namespace calvix::engine {
 
 namespace {
-
-// Decimals written into an inferred code at most.
-constexpr std::size_t kInferredDecimalsMax = 30;
 
 bool is_digit(char c) noexcept {
     return c >= '0' && c <= '9';

@@ -17,10 +17,9 @@
 #include <string_view>
 #include <vector>
 
-namespace calvix::engine {
+#include "engine/limits.h"
 
-inline constexpr std::size_t kHtmlBytesMax = 16u * 1024 * 1024;
-inline constexpr std::uint64_t kHtmlCellsMax = 1'000'000;
+namespace calvix::engine {
 
 struct HtmlCell {
     // The cell carried a finite number in x:num or sdval.

@@ -11,12 +11,10 @@
 #include <string>
 
 #include "core/cell_ref.h"
+#include "engine/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
-
-inline constexpr std::uint64_t kHtmlFlavourCellsMax = 10'000;
-inline constexpr std::size_t kHtmlFlavourBytesMax = 4u * 1024 * 1024;
 
 // The HTML table of `range` on sheet `sheet_index`; none when the text
 // flavour (`text_bytes` long) or the table would be too large, or the sheet

@@ -12,15 +12,13 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// Above this many selected cells the block is not repeated over them.
-constexpr std::uint64_t kTileCellsMax = 4'000'000;
 
 std::string_view word_param(const Json& params, std::string_view key, std::string_view fallback) {
     const std::optional<std::string_view> word = param_str(params, key);

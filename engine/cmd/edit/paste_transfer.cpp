@@ -17,6 +17,7 @@
 #include "engine/cmd/edit/cell_batch.h"
 #include "engine/helpers/formula_edits.h"
 #include "engine/helpers/validation_edits.h"
+#include "engine/limits.h"
 #include "formula/rewrite.h"
 
 namespace calvix::engine {
@@ -82,10 +83,6 @@ char operator_char(PasteOperation op) noexcept {
             return 0;
     }
 }
-
-// Room made ahead in the changed list at most: past it the list grows as
-// the walk goes.
-constexpr std::uint64_t kReserveCellsMax = 1u << 22;
 
 // Source styles mapped into the target workbook, once per source id.
 class StyleMapper {
@@ -316,7 +313,7 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
     const std::uint64_t block_cells = std::uint64_t(src_rows) * src_cols;
     const std::uint64_t tiles = std::uint64_t(req.tiles_down) * req.tiles_across;
     tx.changed.reserve(tx.changed.size() + static_cast<std::size_t>(std::min<std::uint64_t>(
-                                               block_cells * tiles, kReserveCellsMax)));
+                                               block_cells * tiles, kPasteReserveCellsMax)));
 
     for (std::uint64_t t = 0; t < req.tiles_down; ++t) {
         for (std::uint64_t u = 0; u < req.tiles_across; ++u) {

@@ -11,6 +11,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "engine/limits.h"
 #include "model/protection/sheet_protection.h"
 #include "model/workbook.h"
 
@@ -19,10 +20,6 @@ namespace calvix::engine {
 using Json = nlohmann::json;
 
 namespace {
-
-// Extra steps over hidden lines, and steps in search of a selectable cell.
-constexpr int kHiddenStepsMax = 100'000;
-constexpr int kSelectableStepsMax = 10'000;
 
 RangeRef last_range(const Selection& s) {
     return s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();

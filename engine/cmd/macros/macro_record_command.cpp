@@ -117,8 +117,7 @@ std::vector<RecordedEntry> log_entries(const MacroRecorder& recorder) {
     log.reserve(recorder.steps.size());
     for (std::size_t i = 0; i < recorder.steps.size(); ++i) {
         const RecordedCommand& step = recorder.steps[i];
-        RecordedEntry entry{step.doc,    step.sheet, step.sheet_name, step.selection, step.id,
-                            step.params, {}};
+        RecordedEntry entry{step, {}};
         if (auto nested = recorder.attached.find(i); nested != recorder.attached.end())
             entry.nested = nested->second;
         log.push_back(std::move(entry));

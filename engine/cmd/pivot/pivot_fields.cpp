@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/name_compare.h"
-#include "engine/helpers/pivot_names.h"
+#include "engine/cmd/pivot/pivot_names.h"
 
 namespace calvix::engine {
 

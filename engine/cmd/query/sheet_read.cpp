@@ -11,14 +11,13 @@
 #include "engine/engine.h"
 #include "engine/helpers/used_range.h"
 #include "engine/helpers/value_json.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::uint64_t kMaxCells = 1'000'000;
 
 // The range "range" names (its first piece), else the used range; none for
 // a sheet without a used range when no range is given.
@@ -68,7 +67,7 @@ CommandResult read_sheet(Engine& engine, const Json& params) {
     const RangeRef r = **range;
     const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row + 1;
     const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
-    if (rows * cols > kMaxCells)
+    if (rows * cols > kMaxSheetReadCells)
         return std::unexpected(CommandError::invalid(
             "sheet.read", "range larger than 1,000,000 cells; read it in parts"));
 

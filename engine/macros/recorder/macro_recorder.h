@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "core/json_value.h"
+#include "engine/limits.h"
+#include "engine/recorder.h"
 #include "engine/selection.h"
 #include "model/macros/macro.h"
 
@@ -38,20 +40,12 @@ struct RecordingStart {
     std::optional<std::string> description;
 };
 
-// One recorded command with the context it ran in, and the commands a
-// "macro.run" or "automate.runScript" entry ran (none when it left none).
-struct RecordedEntry {
-    std::uint64_t doc = 0;
-    std::uint64_t sheet = 0;
-    std::string sheet_name;
-    Selection selection;
-    std::string id;
-    JsonValue params;
-    std::optional<std::vector<std::pair<std::string, JsonValue>>> nested;
+// One recorded command with the context it ran in (the recorder's own step),
+// and the commands a "macro.run" or "automate.runScript" entry ran (none when
+// it left none).
+struct RecordedEntry : RecordedCommand {
+    std::optional<AttachedCommands> nested;
 };
-
-// A recorder keeps at most this many steps before the context steps.
-inline constexpr std::size_t kRecorderPendingMax = 10'000;
 
 struct RecorderResult {
     model::Macro macro;

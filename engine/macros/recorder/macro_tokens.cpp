@@ -12,6 +12,7 @@
 #include "core/sheet_name.h"
 #include "core/unicode.h"
 #include "engine/display/cell_text.h"
+#include "engine/limits.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
@@ -23,9 +24,6 @@ namespace {
 
 constexpr std::array<std::string_view, 10> kMethods{"col",    "row",    "cols", "rows",  "cell",
                                                     "offset", "resize", "data", "below", "right"};
-
-constexpr std::size_t kMaxArgs = 4;
-constexpr std::size_t kMaxDigits = 9;
 
 bool is_word_char(char32_t c) noexcept {
     return c == '_' || is_alphabetic(c) || is_numeric(c);
@@ -218,7 +216,7 @@ std::expected<std::int64_t, ResolveError> TokenReader::number() {
     const std::size_t digits_from = p;
     while (p < t_.size() && t_[p] >= '0' && t_[p] <= '9') ++p;
     const std::size_t digits = p - digits_from;
-    if (digits == 0 || digits > kMaxDigits)
+    if (digits == 0 || digits > kMaxMacroTokenDigits)
         return std::unexpected(error("expected a whole number."));
     std::int64_t n = 0;
     for (std::size_t i = digits_from; i < p; ++i) n = n * 10 + (t_[i] - '0');
@@ -235,7 +233,7 @@ std::expected<std::vector<Arg>, ResolveError> TokenReader::arguments() {
         return args;
     }
     for (;;) {
-        if (args.size() == kMaxArgs) return std::unexpected(error("too many arguments."));
+        if (args.size() == kMaxMacroTokenArgs) return std::unexpected(error("too many arguments."));
         pos_ = skip_space(t_, pos_);
         if (pos_ < t_.size() && t_[pos_] == '"') {
             const std::size_t close = t_.find('"', pos_ + 1);

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "core/cell_ref.h"
+#include "engine/limits.h"
 #include "model/macros/macro.h"
 
 namespace calvix::model {
@@ -13,9 +14,6 @@ struct Workbook;
 }
 
 namespace calvix::engine {
-
-// Above this many cells the column types are not read.
-inline constexpr std::uint64_t kRecordedInputCellsMax = 100'000;
 
 model::NamedInput infer_recorded_input(const model::Workbook& workbook, std::size_t sheet,
                                        const RangeRef& range);

@@ -9,12 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/limits.h"
 #include "engine/macros/recorder/macro_refs.h"
 
 namespace calvix::engine {
-
-// Parameters may nest this many levels below the top.
-inline constexpr std::size_t kStepParamsDepth = 64;
 
 // The parameters with every relative reference resolved to reference text.
 std::expected<nlohmann::json, ResolveError> resolve_step_params(const nlohmann::json& params,

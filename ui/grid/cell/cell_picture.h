@@ -18,14 +18,9 @@
 #include "model/cells/cell_picture.h"
 #include "ui/grid/cell/cell_painter.h"
 #include "ui/grid/cell/texture.h"
+#include "ui/limits.h"
 
 namespace calvix::ui::grid {
-
-inline constexpr std::size_t kCellPictureMaxEntries = 4096;
-inline constexpr std::uint64_t kCellPictureMaxBytes = 64ull << 20;    // decoded, all entries
-inline constexpr std::uint64_t kCellPictureMaxEncoded = 16ull << 20;  // one picture's file
-inline constexpr std::uint32_t kCellPictureMaxSide = 8192;
-inline constexpr std::uint64_t kCellPictureMaxPixels = 16'000'000;
 
 // The icon code of the picture icon, and the grey it is drawn in.
 inline constexpr std::uint8_t kPictureIcon = 66;

@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "core/limits.h"
+#include "core/unicode.h"
 #include "engine/display/cell_text.h"
 #include "ui/grid/cell/cell_text_fit.h"
 #include "ui/grid/cell/grid_cell_text.h"
@@ -61,22 +62,9 @@ std::string strip_line_breaks(std::string_view text) {
 }
 
 std::string utf8_of(char32_t c) {
+    // Nothing for a value past Unicode.
     std::string out;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x110000) {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    if (c < 0x110000) append_utf8(out, c);
     return out;
 }
 

@@ -17,15 +17,10 @@
 #include "model/objects/picture.h"
 #include "ui/grid/cell/cell_painter.h"
 #include "ui/grid/cell/texture.h"
+#include "ui/limits.h"
 
 namespace calvix::ui::grid {
 
-inline constexpr std::size_t kPictureTextureMaxEntries = 4096;
-inline constexpr std::uint64_t kPictureTextureMaxBytes = 128ull << 20;
-inline constexpr std::uint32_t kPictureMaxSide = 16384;
-inline constexpr std::uint64_t kPictureMaxPixels = 64'000'000;
-inline constexpr std::uint64_t kPictureDecoderMemory = 512ull << 20;
-inline constexpr std::uint32_t kPictureMaxClass = 4096;
 // The size of an entry that serves any size.
 inline constexpr std::uint32_t kServesAnySize = 0xFFFFFFFF;
 

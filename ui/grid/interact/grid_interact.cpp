@@ -190,7 +190,7 @@ void press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
     }
     const HitZones z = hit_zones(*c.geometry, p);
     if (z.on_corner) {
-        select_set(app, Json{{"range", "1:1048576"}});
+        select_set(app, Json{{"range", "1:" + std::to_string(kMaxRows)}});
     } else if (z.on_row_header) {
         row_header_press(app, c, p.y);
     } else if (z.on_column_header) {

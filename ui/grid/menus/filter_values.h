@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/limits.h"
+
 namespace calvix::model {
 struct Workbook;
 }
@@ -22,8 +24,6 @@ struct FilterValue {
 };
 
 inline constexpr const char* kBlanksEntry = "(Blanks)";
-// Data rows read at most.
-inline constexpr std::uint32_t kFilterRowsMax = 1'000'000;
 
 // Empty for a sheet index out of range or a sheet without an AutoFilter.
 std::vector<FilterValue> filter_values(const model::Workbook& workbook, std::uint64_t sheet,

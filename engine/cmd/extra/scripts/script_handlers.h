@@ -9,6 +9,7 @@
 
 #include "engine/cmd/command_row.h"
 #include "engine/commands/command_error.h"
+#include "engine/limits.h"
 
 namespace calvix::engine {
 
@@ -16,8 +17,6 @@ class Engine;
 
 // The hidden name holding the script store.
 inline constexpr std::string_view kScriptStoreName = "_qv_scripts";
-// A run takes at most this many steps of a script.
-inline constexpr std::size_t kScriptStepsMax = 100'000;
 
 // The handlers of the script commands, by command id.
 std::span<const HandlerEntry> script_handlers();

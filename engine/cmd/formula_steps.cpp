@@ -1,0 +1,36 @@
+// engine/cmd/formula_steps.cpp — name renames, calculated-field checks and
+// Evaluate Formula steps over formula trees.
+#include "engine/cmd/formula_steps.h"
+
+#include <string>
+
+#include "core/name_compare.h"
+
+namespace calvix::engine {
+
+using formula::ExprKind;
+
+std::optional<formula::NodeId> rename_name_refs(std::string_view old_name,
+                                                std::string_view new_name, bool& changed,
+                                                formula::RewriteContext& ctx, formula::Node node) {
+    if (!node.is(ExprKind::Name) || !eq_ignore_ascii_case(node.name(), old_name))
+        return std::nullopt;
+    changed = true;
+    return ctx.builder().name(new_name);
+}
+
+void check_calc_field_refs(std::optional<std::string>& error, formula::Node node) {
+    if (error) return;
+    if (node.is(ExprKind::Ref) || node.is(ExprKind::StructRef)) {
+        error = "A calculated field can't refer to cells or tables; use field names.";
+    } else if (node.is(ExprKind::Name) && !node.name().starts_with(kPivotFieldPlaceholder)) {
+        error = "There's no field named '" + std::string(node.name()) + "'.";
+    }
+}
+
+void collect_eval_steps(std::vector<formula::Node>& steps, formula::Node node) {
+    if (node.is(ExprKind::Ref) || node.is(ExprKind::Binary) || node.is(ExprKind::Func))
+        steps.push_back(node);
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,93 @@
+// ui/app/app_clipboard.cpp — the system clipboard and the engine's own copy: a
+// copy goes onto the clipboard as HTML with a text alternative (plain text
+// where the desktop takes no HTML); a paste of the clipboard text the program
+// put there pastes the engine's copy with its formats, anything else is
+// handed to the engine as outside text (and HTML).
+#include <string_view>
+
+#include "engine/cmd/edit/clipboard.h"
+#include "ui/app/app.h"
+#include "ui/host/log.h"
+#include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+namespace {
+
+constexpr std::string_view kClipboardLog = "Tessary::app::clipboard";
+
+const std::string* text_member(const Json& result, const char* key) {
+    if (!result.is_object()) return nullptr;
+    const auto it = result.find(key);
+    return it != result.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+}
+
+// The text without carriage returns and without its final line breaks: the
+// same text read back after a trip through a desktop clipboard.
+std::string normalised(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c != '\r') out += c;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+bool engine_holds_copy(const engine::Engine& engine) {
+    return engine::engine_clipboard(engine) != nullptr;
+}
+
+}  // namespace
+
+void App::copy_to_clipboard(toolkit::Context& context, const std::string& id) {
+    CommandOutcome result = execute_command(id, Json{{"html", true}});
+    if (!result) {
+        show_error(std::move(result.error()));
+        return;
+    }
+    const std::string* text = text_member(*result, "text");
+    if (!text) return;
+    copy_mark.reset();
+    cut_mark = id == "edit.cut" ? std::optional<std::string>(*text) : std::nullopt;
+    if (const std::string* html = text_member(*result, "html"); html && hooks.clipboard_set_html) {
+        const std::optional<std::string> error = hooks.clipboard_set_html(*html, *text);
+        if (!error) return;
+        log_warn(kClipboardLog, "HTML clipboard unavailable; copying plain text: " + *error);
+    }
+    context.set_clipboard_text(*text);
+}
+
+void App::paste() {
+    std::optional<std::string> clip;
+    if (hooks.clipboard_get_text) clip = hooks.clipboard_get_text();
+    if (!clip || clip->empty()) {
+        dispatch("edit.paste", Json::object());
+        return;
+    }
+    if (engine_holds_copy(*engine) && copy_mark && *clip == *copy_mark) {
+        dispatch("edit.paste", Json::object());
+        return;
+    }
+    paste_external(*clip);
+}
+
+void App::paste_external(const std::string& text) {
+    if (cut_mark) {
+        if (normalised(text) == normalised(*cut_mark)) {
+            if (!engine_holds_copy(*engine)) {
+                dispatch("edit.paste", Json::object());
+                return;
+            }
+        } else {
+            cut_mark.reset();
+        }
+    }
+    std::optional<std::string> html;
+    if (hooks.clipboard_get_html) html = hooks.clipboard_get_html();
+    if (html)
+        dispatch("edit.paste", Json{{"text", text}, {"html", *html}});
+    else
+        dispatch("edit.paste", Json{{"text", text}});
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,112 @@
+// xlsx/limits.h — the limits of reading and writing a package, each with its
+// reason. A package comes from anywhere: every count and size a file names
+// is bounded here, so that a damaged or hostile file fails with a message
+// instead of exhausting the memory or the time. Every file of xlsx/ takes
+// these numbers from here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/limits.h"
+
+namespace calvix::xlsx {
+
+inline constexpr std::uint64_t kMiB = 1024 * 1024;
+
+// ---- The package ----
+
+// One part unpacks to at most 512 MiB (worksheets included), and the whole
+// package to at most 1 GiB; at most this many entries are read. The message
+// that refuses an oversized part names this limit.
+inline constexpr std::uint64_t kMaxPartBytes = 512 * kMiB;
+inline constexpr std::uint64_t kMaxPackageBytes = 1024 * kMiB;
+inline constexpr std::size_t kMaxPackageEntries = 200000;
+static_assert(kMaxPartBytes <= kMaxPackageBytes, "a part is a piece of its package");
+static_assert(kMaxPartBytes % kMiB == 0, "the refusal message speaks in whole MB");
+// The most reserved ahead of one part's read, whatever size it declares.
+inline constexpr std::uint64_t kPartReserveCap = 16 * kMiB;
+// The limit of the package-level parts the pass-through reads.
+inline constexpr std::uint64_t kSmallPartLimit = 16 * kMiB;
+// A zip archive's comment is at most this long (its length is 16 bits), so
+// the end record is looked for no further back than this.
+inline constexpr std::size_t kMaxZipCommentBytes = 65535;
+// The most notes one read keeps; later ones are dropped.
+inline constexpr std::size_t kMaxImportNotes = 1000;
+
+// ---- XML ----
+
+// The deepest element any parse or walk of a part's markup looks into: the
+// tree parser refuses deeper markup, and the scans of VML, relationship ids
+// and sheet children stop there. One depth for all, so that a part the tree
+// parser takes is never refused by a scan.
+inline constexpr std::size_t kMaxXmlDepth = 256;
+// The elements attached below one root or streamed element.
+inline constexpr std::size_t kMaxXmlElements = 1000000;
+// The longest reference body looked at; anything longer is a stray '&'. Keeps
+// the look-ahead of one '&' bounded so a text of ampersands stays linear.
+inline constexpr std::size_t kMaxReferenceLength = 64;
+
+// ---- Sheets ----
+
+// Bounds of the bookkeeping that clears cached values inside array ranges.
+inline constexpr std::size_t kMaxArrayRanges = 65536;
+inline constexpr std::uint64_t kMaxArrayCoveredCells = 16000000;
+inline constexpr std::uint64_t kMaxArrayRangeChecks = 16000000;
+// Column assignments one sheet may expand to: a col element may span all
+// columns of a sheet, so its expansion is what bounds the work.
+inline constexpr std::uint64_t kMaxColumnAssignments = 1000000;
+static_assert(kMaxColumnAssignments >= kMaxCols, "one col element over every column reads");
+// The most cells the ranges of one element may cover times the number of
+// formats the sheet holds with the new one; rules past it are dropped.
+inline constexpr std::uint64_t kMaxCondFormatRangeCells = 4000000;
+// The most cells of one sheet that receive a hyperlink, and the most bytes
+// of target and tooltip text stored for them (counted once per cell).
+inline constexpr std::size_t kMaxHyperlinkCells = 10000;
+inline constexpr std::uint64_t kMaxHyperlinkBytes = 8388608;
+// Header and footer texts keep their first 255 characters.
+inline constexpr std::size_t kMaxHeaderFooterChars = 255;
+// A fit-to-pages count above this is read as this (the largest the format
+// allows).
+inline constexpr std::uint32_t kMaxFitPages = 32767;
+// The most complement entries one package is read for.
+inline constexpr std::size_t kMaxCheckboxFlags = 100000;
+// At most this many cells of one spill range are visited on a save, so that
+// a huge spill cannot stall it.
+inline constexpr std::uint64_t kMaxSpillCellsVisited = 1000000;
+
+// ---- Pictures in cells ----
+
+// The most pictures in cells a package is read or written with, the most
+// bytes one picture may take and all of them together. Reading and writing
+// share them, so that every package written opens again.
+inline constexpr std::size_t kMaxCellPictures = 100000;
+inline constexpr std::uint64_t kMaxCellPictureBytes = 16 * kMiB;
+inline constexpr std::uint64_t kMaxCellPictureTotalBytes = 128 * kMiB;
+static_assert(kMaxCellPictureBytes <= kMaxCellPictureTotalBytes);
+// A picture's sides and its pixels at most: a decoded picture of more pixels
+// would take more memory than the grid gives all its pictures.
+inline constexpr unsigned kMaxCellImageSide = 8192;
+inline constexpr unsigned long long kMaxCellImagePixels = 16000000;
+static_assert(kMaxCellImagePixels <= 1ull * kMaxCellImageSide * kMaxCellImageSide);
+
+// ---- Parts kept for the next save ----
+
+// The most relationships the pass-through takes from one .rels part.
+inline constexpr std::size_t kMaxKeptRelationships = 10000;
+// The most bytes and parts of unmodelled parts kept, all together.
+inline constexpr std::uint64_t kMaxKeptBytes = 256 * kMiB;
+inline constexpr std::uint32_t kMaxKeptParts = 4096;
+// The most one kept part may take, and how far below a start part the
+// parts it refers to are followed.
+inline constexpr std::uint64_t kMaxKeptPartBytes = 64 * kMiB;
+inline constexpr std::size_t kMaxKeptNesting = 16;
+static_assert(kMaxKeptPartBytes <= kMaxKeptBytes);
+// The largest worksheet element kept as markup.
+inline constexpr std::size_t kMaxKeptElementBytes = 4 * 1024 * 1024;
+// The most a VML drawing kept with a sheet may take; a number in its markup
+// is read from at most this many digits (it fits 64 bits).
+inline constexpr std::uint64_t kMaxKeptVmlBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxVmlDigits = 18;
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,277 @@
+// xlsx/sheet_data_reader.cpp — rows and cells of a worksheet.
+#include "xlsx/sheet_data_reader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/cell_input.h"
+#include "core/limits.h"
+#include "core/unicode.h"
+#include "formula/printer.h"
+#include "formula/rewrite.h"
+#include "xlsx/formula_file_text.h"
+#include "xlsx/iso_date.h"
+#include "xlsx/xml/string_item.h"
+#include "xlsx/xml/x_escapes.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+constexpr std::string_view kNoteNumber = "some numeric cells could not be read";
+constexpr std::string_view kNoteDate = "some date cells could not be read";
+constexpr std::string_view kNoteSharedString = "some cells refer to missing shared strings";
+constexpr std::string_view kNoteMetadata =
+    "some cells have unsupported or missing value metadata; kept their scalar fallback (cell "
+    "pictures may be missing)";
+constexpr std::string_view kNotePictureFormula =
+    "formula-generated cell pictures were imported as static pictures; their formulas were not "
+    "retained";
+constexpr std::string_view kNoteMissingMaster =
+    "a shared formula refers to a missing master cell; kept the cached value";
+constexpr std::string_view kNoteDataTable =
+    "what-if data tables are not supported; kept their values";
+
+// Decimal digits with an optional leading '+'; none for anything else or on
+// overflow.
+std::optional<std::uint64_t> parse_index(std::string_view s) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    return parse_decimal_digits(s, UINT64_MAX);
+}
+
+double positive_zero(double x) {
+    return x == 0 ? 0.0 : x;
+}
+
+std::uint32_t mapped_style(const XlsxReadContext& ctx, std::optional<std::uint32_t> s) {
+    if (!s || *s >= ctx.style_map.size()) return 0;
+    return ctx.style_map[*s];
+}
+
+// Row properties; false when the row is dropped.
+bool read_row_properties(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                         const XmlElement& row, std::uint32_t& index) {
+    if (const auto r = row.attr_u32("r")) {
+        if (*r == 0 || *r > kMaxRows) {
+            ++state.dropped;
+            return false;
+        }
+        index = *r - 1;
+    } else {
+        if (state.next_row >= kMaxRows) {
+            ++state.dropped;
+            return false;
+        }
+        index = state.next_row;
+    }
+    state.next_row = index + 1;
+
+    model::LineInfo info;
+    if (const auto ht = row.attr_number("ht")) {
+        const double px = *ht > 0 ? std::min(*ht, 409.5) * 4 / 3 : 0.0;
+        const bool custom = row.attr_bool("customHeight").value_or(false);
+        if (custom || std::fabs(px - sheet.default_row_height) > 0.5) {
+            info.size = static_cast<float>(px);
+        }
+        info.custom = custom;
+    }
+    info.hidden = row.attr_bool("hidden").value_or(false);
+    info.collapsed = row.attr_bool("collapsed").value_or(false);
+    info.outline = static_cast<std::uint8_t>(
+        std::min<std::uint32_t>(row.attr_u32("outlineLevel").value_or(0), 7));
+    if (row.attr_bool("customFormat").value_or(false)) {
+        if (const auto s = row.attr_u32("s")) {
+            info.style = *s < ctx.style_map.size() ? ctx.style_map[*s] : 0;
+        }
+    }
+    if (info != model::LineInfo{}) sheet.rows.write()[index] = info;
+    return true;
+}
+
+Value cached_value(XlsxReadContext& ctx, const XmlElement& c) {
+    const std::string_view type = c.attr("t").value_or("n");
+    const XmlElement* v = c.child("v");
+    if (type == "inlineStr") {
+        if (const XmlElement* is = c.child("is"))
+            return Value::text_from_string(string_item_text(*is));
+    }
+    if (!v) return Value::empty();
+    const std::string_view raw = v->text;
+    const std::string_view text = trim_white_space(raw);
+    if (type == "s") {
+        const auto index = parse_index(text);
+        if (!index) return Value::empty();
+        if (*index >= ctx.shared_strings.size()) {
+            ctx.note(kNoteSharedString);
+            return Value::empty();
+        }
+        return ctx.shared_strings[static_cast<std::size_t>(*index)];
+    }
+    if (type == "str" || type == "inlineStr") return Value::text_from_string(decode_x_escapes(raw));
+    if (type == "b") return Value::boolean(text == "true" || text == "TRUE" || text == "1");
+    if (type == "e") return Value::error(parse_error_literal(text).value_or(ErrorKind::Value));
+    if (type == "d") {
+        if (const auto serial = parse_iso_date_serial(text, ctx.date1904)) {
+            return Value::number(positive_zero(*serial));
+        }
+        ctx.note(kNoteDate);
+        return Value::empty();
+    }
+    if (text.empty()) return Value::empty();
+    if (const auto x = parse_xml_number(text)) return Value::number(positive_zero(*x));
+    ctx.note(kNoteNumber);
+    return Value::empty();
+}
+
+// The cell picture the vm attribute names: nothing to do (absent or "0"), a
+// picture, or unusable metadata (noted).
+struct Metadata {
+    bool present = false;
+    std::optional<model::CellPicturePtr> picture;
+};
+
+Metadata value_metadata(XlsxReadContext& ctx, const XmlElement& c) {
+    const auto vm = c.attr("vm");
+    if (!vm || *vm == "0") return {};
+    const auto n = parse_index(*vm);
+    if (n && *n >= 1 && *n - 1 < ctx.cell_pictures.size()) {
+        if (const auto& pic = ctx.cell_pictures[static_cast<std::size_t>(*n - 1)]) {
+            return {true, *pic};
+        }
+    }
+    ctx.note(kNoteMetadata);
+    return {};
+}
+
+model::FormulaPtr make_formula(model::Formula f) {
+    return model::FormulaPtr::make(std::move(f));
+}
+
+void remember_array_range(SheetCellsState& state, const RangeRef& range) {
+    const std::uint64_t cells =
+        std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
+    if (cells <= 1) return;
+    if (state.array_ranges.size() > 65535) return;
+    if (state.covered_cells + cells > kMaxArrayCoveredCells) return;
+    if (std::find(state.array_ranges.begin(), state.array_ranges.end(), range) !=
+        state.array_ranges.end()) {
+        return;
+    }
+    state.array_ranges.push_back(range);
+    state.covered_cells += cells;
+}
+
+// The formula of a cell, by the f element's t attribute.
+model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state, const XmlElement& c,
+                               const XmlElement& f, CellRef at) {
+    const bool dynamic = c.attr("cm").has_value();
+    const std::string_view kind = f.attr("t").value_or("normal");
+    // The file text parsed once: its tree becomes the formula.
+    std::string scratch;
+    std::string_view raw = trim_white_space(without_xml_controls(f.text, scratch));
+    std::optional<formula::Expr> tree = formula_tree_from_file(raw);
+    if (!tree && !raw.empty() && raw.front() == '=') raw.remove_prefix(1);
+    const bool empty = !tree && raw.empty();
+    const auto build = [&]() {
+        return tree ? model::Formula::from_tree(*tree) : model::Formula::from_text(raw);
+    };
+
+    if (kind == "dataTable") {
+        ctx.note(kNoteDataTable);
+        return {};
+    }
+    if (kind == "shared") {
+        const auto si = f.attr_u32("si");
+        if (!si) return {};
+        if (!empty) {
+            model::Formula made = build();
+            state.shared_masters[*si] =
+                SharedFormulaMaster{std::string(made.text.view()), tree, at.row, at.col};
+            made.dynamic = dynamic;
+            return make_formula(std::move(made));
+        }
+        const auto it = state.shared_masters.find(*si);
+        if (it == state.shared_masters.end()) {
+            ctx.note(kNoteMissingMaster);
+            return {};
+        }
+        const SharedFormulaMaster& m = it->second;
+        model::Formula made =
+            m.tree ? model::Formula::from_tree(formula::offset_refs(
+                         *m.tree, std::int64_t{at.row} - m.row, std::int64_t{at.col} - m.col))
+                   : model::Formula::from_text(m.text);
+        made.dynamic = dynamic;
+        return make_formula(std::move(made));
+    }
+    if (empty) return {};
+    model::Formula made = build();
+    made.dynamic = dynamic;
+    if (kind == "array") {
+        RangeRef range{at, at};
+        if (const auto ref = f.attr("ref")) {
+            if (const auto parsed = parse_range_ref(*ref)) range = *parsed;
+        }
+        remember_array_range(state, range);
+        if (!dynamic) made.array = model::ArrayBlock(range);
+    }
+    return make_formula(std::move(made));
+}
+
+// True when a cell without a formula lies inside an array range other than at
+// its top-left corner: the formula there produces its value.
+bool covered_by_array(SheetCellsState& state, CellRef at) {
+    if (state.array_ranges.empty() || state.range_checks > kMaxArrayRangeChecks) return false;
+    state.range_checks += state.array_ranges.size();
+    for (const RangeRef& r : state.array_ranges) {
+        if (r.contains(at) && !(r.start == at)) return true;
+    }
+    return false;
+}
+
+void read_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+               const XmlElement& c, std::uint32_t row_index, std::uint32_t& column) {
+    CellRef at{row_index, column};
+    if (const auto r = c.attr("r")) {
+        const auto prefix = parse_cell_ref_prefix(trim_white_space(*r));
+        if (!prefix || !prefix->rest.empty()) {
+            ++state.dropped;
+            return;
+        }
+        at = {prefix->row, prefix->col};
+    }
+    if (at.row >= kMaxRows || at.col >= kMaxCols) {
+        ++state.dropped;
+        return;
+    }
+    const std::uint32_t style = mapped_style(ctx, c.attr_u32("s"));
+    Value value = cached_value(ctx, c);
+    const XmlElement* f = c.child("f");
+    const Metadata meta = value_metadata(ctx, c);
+    if (meta.picture) {
+        if (f) ctx.note(kNotePictureFormula);
+        (void)sheet.set_cell_picture(at.row, at.col, *meta.picture);
+        (void)sheet.set_cell_style(at.row, at.col, style);
+        column = at.col + 1;
+        return;
+    }
+    model::FormulaPtr formula = f ? read_formula(ctx, state, c, *f, at) : model::FormulaPtr{};
+    if (!formula && covered_by_array(state, at)) value = Value::empty();
+    model::Cell cell{std::move(value), std::move(formula), style};
+    if (!cell.is_blank()) sheet.cells.set(at.row, at.col, std::move(cell));
+    column = at.col + 1;
+}
+
+}  // namespace
+
+void read_sheet_cells(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                      const XmlElement& row) {
+    ++state.rows_seen;
+    std::uint32_t index = 0;
+    if (!read_row_properties(ctx, sheet, state, row, index)) return;
+    std::uint32_t column = 0;
+    for (const XmlElement& c : row.children) {
+        if (c.name == "c") read_cell(ctx, sheet, state, c, index, column);
+    }
+}
+
+}  // namespace calvix::xlsx
