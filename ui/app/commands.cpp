@@ -7,6 +7,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
@@ -54,15 +55,8 @@ const Json* member(const Json& params, const char* key) {
     return it == params.end() ? nullptr : &*it;
 }
 
-// The "on" parameter when it is a boolean.
-std::optional<bool> on_param(const Json& params) {
-    const Json* on = member(params, "on");
-    if (on && on->is_boolean()) return on->get<bool>();
-    return std::nullopt;
-}
-
 Json toggle(bool& setting, const Json& params) {
-    setting = on_param(params).value_or(!setting);
+    setting = engine::param_bool(params, "on").value_or(!setting);
     return Json{{"on", setting}};
 }
 
@@ -199,7 +193,7 @@ CommandOutcome App::run_ui_command(const std::string& id, const Json& params, bo
     if (id == "ui.printSubmit") return submit_print_job(params);
     if (id == "view.darkMode") {
         const bool current = ui_state.system_theme ? dark_effective : ui_state.dark;
-        ui_state.dark = on_param(params).value_or(!current);
+        ui_state.dark = engine::param_bool(params, "on").value_or(!current);
         ui_state.system_theme = false;
         return Json{{"on", ui_state.dark}};
     }

@@ -6,6 +6,7 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/commands/param_readers.h"
 #include "ui/app/app.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/control/control_dispatch.h"
@@ -35,17 +36,17 @@ Json coordinate(float v) {
 
 ControlOutcome run_set(MethodCall& call) {
     App& app = call.app;
-    if (const auto dark = bool_param(call.params, "dark")) {
+    if (const auto dark = engine::param_bool(call.params, "dark")) {
         app.ui_state.dark = *dark;
         app.ui_state.system_theme = false;
     }
-    if (const auto on = bool_param(call.params, "formulaBar")) {
+    if (const auto on = engine::param_bool(call.params, "formulaBar")) {
         (void)app.execute_command("view.formulaBar", Json{{"on", *on}});
     }
-    if (const auto collapsed = bool_param(call.params, "ribbonCollapsed")) {
+    if (const auto collapsed = engine::param_bool(call.params, "ribbonCollapsed")) {
         app.ui_state.ribbon_collapsed = *collapsed;
     }
-    if (const auto animations = bool_param(call.params, "animations")) {
+    if (const auto animations = engine::param_bool(call.params, "animations")) {
         app.ui_state.animations = *animations;
     }
     Json state = ui_state_object(app);

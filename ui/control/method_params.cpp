@@ -43,10 +43,4 @@ std::optional<std::uint32_t> count_param(const nlohmann::json& params, std::stri
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, UINT32_MAX));
 }
 
-std::optional<bool> bool_param(const nlohmann::json& params, std::string_view key) {
-    const auto* m = member(params, key);
-    if (!m || !m->is_boolean()) return std::nullopt;
-    return m->get<bool>();
-}
-
 }  // namespace calvix::ui::control

@@ -122,8 +122,7 @@ CommandResult cell_set(Engine& engine, const Json& params) {
     if (!input)
         return std::unexpected(CommandError::invalid("cell.set", "missing `input` (or `value`)"));
     const std::string text = json_to_cell_text(*input);
-    const bool array =
-        params.contains("array") && params["array"].is_boolean() && params["array"].get<bool>();
+    const bool array = param_bool(params, "array").value_or(false);
 
     if (const model::Sheet* s = (*doc)->workbook().find_sheet(*sheet);
         s && s->protection->has_value() &&

@@ -185,9 +185,7 @@ CommandResult clipboard_copy(Engine& engine, const Json& params, bool cut) {
     Json result = Json::object();
     result["range"] = clip.copied_range.to_a1();
     result["text"] = clip.copied_text;
-    if (const Json* html =
-            params.is_object() && params.contains("html") ? &params["html"] : nullptr;
-        html && html->is_boolean() && html->get<bool>()) {
+    if (param_bool(params, "html").value_or(false)) {
         if (auto made = clipboard_html(*clip.snapshot, clip.sheet_index, clip.copied_range,
                                        clip.copied_text.size()))
             result["html"] = std::move(*made);

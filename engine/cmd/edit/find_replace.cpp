@@ -8,6 +8,7 @@
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/edit/handler_list.h"
 #include "engine/cmd/edit/text_match.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"
@@ -35,11 +36,6 @@ struct FindMatch {
     std::string text;
 };
 
-bool flag(const Json& params, const char* key, bool fallback) {
-    const auto it = params.find(key);
-    return it != params.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
 bool text_is(const Json& params, const char* key, std::string_view expected) {
     const auto it = params.find(key);
     return it != params.end() && it->is_string() && it->get_ref<const std::string&>() == expected;
@@ -54,11 +50,11 @@ std::expected<FindOptions, CommandError> read_options(const Json& params, std::s
     o.what = params["what"].get<std::string>();
     if (auto it = params.find("with"); it != params.end() && it->is_string())
         o.with = it->get<std::string>();
-    o.match_case = flag(params, "matchCase", false);
-    o.whole_cell = flag(params, "wholeCell", false);
+    o.match_case = param_bool(params, "matchCase").value_or(false);
+    o.whole_cell = param_bool(params, "wholeCell").value_or(false);
     o.values = text_is(params, "lookIn", "values");
-    o.by_columns = flag(params, "byColumns", false);
-    o.all = flag(params, "all", all_default);
+    o.by_columns = param_bool(params, "byColumns").value_or(false);
+    o.all = param_bool(params, "all").value_or(all_default);
     o.workbook = text_is(params, "within", "workbook");
     return o;
 }

@@ -9,6 +9,7 @@
 #include "core/limits.h"
 #include "engine/cmd/edit/format_guard.h"
 #include "engine/cmd/edit/handler_list.h"
+#include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
@@ -173,8 +174,7 @@ CommandResult format_painter(Engine& engine, const Json& params) {
         painter->source = (*doc)->workbook_ptr();
         painter->sheet = (*doc)->active_sheet();
         painter->range = s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();
-        painter->sticky = params.is_object() && params.contains("sticky") &&
-                          params["sticky"].is_boolean() && params["sticky"].get<bool>();
+        painter->sticky = param_bool(params, "sticky").value_or(false);
         engine.format_painter = std::move(painter);
         return Json();
     }

@@ -7,6 +7,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "engine/cmd/edit/handler_list.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
 #include "engine/helpers/sheet_regions.h"
@@ -88,8 +89,7 @@ bool line_hidden(const model::LineMap& lines, std::uint32_t at) {
 }  // namespace
 
 CommandResult go_to(Engine& engine, const Json& params) {
-    if (params.is_object() && params.contains("list") && params["list"].is_boolean() &&
-        params["list"].get<bool>()) {
+    if (param_bool(params, "list").value_or(false)) {
         auto doc = engine.active_document();
         if (!doc) return std::unexpected(doc.error());
         return Json{{"names", goto_named_ranges((*doc)->workbook(), (*doc)->active_sheet())},
@@ -126,8 +126,7 @@ CommandResult go_to(Engine& engine, const Json& params) {
     auto selected = selection_set(engine, Json{{"sheet", *sheet}, {"range", range_text}});
     if (!selected) return selected;
 
-    const bool record =
-        params.contains("record") && params["record"].is_boolean() && params["record"].get<bool>();
+    const bool record = param_bool(params, "record").value_or(false);
     if (record && !via_name) {
         const std::string prefix = quote_sheet_name(wb.sheet(*sheet).name) + "!";
         std::string entry;

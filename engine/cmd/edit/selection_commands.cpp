@@ -52,12 +52,6 @@ std::int64_t whole_number(const Json& params, const char* key) {
     return 0;
 }
 
-bool json_true(const Json& params, const char* key) {
-    if (!params.is_object()) return false;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_boolean() && it->get<bool>();
-}
-
 std::uint32_t clamp_to(std::int64_t v, std::uint32_t last) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, last));
 }
@@ -194,8 +188,8 @@ CommandResult selection_move(Engine& engine, const Json& params) {
     auto [doc, sheet] = *ds;
     const std::int64_t dr = whole_number(params, "dr");
     const std::int64_t dc = whole_number(params, "dc");
-    const bool extend = json_true(params, "extend");
-    const bool jump = json_true(params, "jump");
+    const bool extend = param_bool(params, "extend").value_or(false);
+    const bool jump = param_bool(params, "jump").value_or(false);
     const int sr = sign(dr), sc = sign(dc);
     Selection& s = doc->selection;
     const RangeRef l = last_range(s);
@@ -269,12 +263,8 @@ CommandResult selection_next(Engine& engine, const Json& params) {
     const auto active_result = [&] { return Json{{"active", s.active.to_a1()}}; };
     if (s.ranges.size() == 1 && s.ranges[0].start == s.ranges[0].end) return active_result();
     const RangeRef l = last_range(s);
-    bool forward = true;
-    if (params.is_object())
-        if (auto it = params.find("forward");
-            it != params.end() && it->is_boolean() && !it->get<bool>())
-            forward = false;
-    const bool by_row = json_true(params, "byRow");
+    const bool forward = param_bool(params, "forward").value_or(true);
+    const bool by_row = param_bool(params, "byRow").value_or(false);
     const std::int64_t stepv = forward ? 1 : -1;
 
     // Walks the major axis (rows by column, columns by row) and wraps to the

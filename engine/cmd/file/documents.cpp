@@ -10,6 +10,7 @@
 #include "core/json_value.h"
 #include "engine/cmd/file/file_handlers.h"
 #include "engine/cmd/window/window_param.h"
+#include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/sample/sample_workbooks.h"
 
@@ -18,12 +19,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-bool flag(const Json& params, const char* key) {
-    if (!params.is_object()) return false;
-    const auto it = params.find(key);
-    return it != params.end() && it->is_boolean() && it->get<bool>();
-}
 
 std::size_t windows_of(const Engine& engine, std::uint64_t doc) {
     std::size_t n = 0;
@@ -77,14 +72,16 @@ CommandResult file_new(Engine& engine, const Json& params) {
 }
 
 CommandResult file_close(Engine& engine, const Json& params) {
-    if (!flag(params, "document") && engine.active_window && engine.has_active_document() &&
+    if (!param_bool(params, "document").value_or(false) && engine.active_window &&
+        engine.has_active_document() &&
         windows_of(engine, engine.documents[engine.active_doc].id) >= 2) {
         engine.close_window(*engine.active_window);
         return Json{{"closed", true}, {"document", false}};
     }
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
-    if ((*active)->edited() && !flag(params, "force")) return ask_to_save(engine, **active);
+    if ((*active)->edited() && !param_bool(params, "force").value_or(false))
+        return ask_to_save(engine, **active);
     engine.remove_document(static_cast<std::size_t>(engine.active_doc));
     return Json{{"closed", true}};
 }
@@ -101,7 +98,7 @@ CommandResult window_close(Engine& engine, const Json& params) {
     }
     const Document* doc = engine.document_by_id(doc_id);
     if (!doc) return std::unexpected(CommandError::no_workbook());
-    if (doc->edited() && !flag(params, "force")) {
+    if (doc->edited() && !param_bool(params, "force").value_or(false)) {
         engine.activate_window(*target, true);
         // Activation may move documents' live views; look the document up again.
         const Document* again = engine.document_by_id(doc_id);
