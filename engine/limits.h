@@ -43,8 +43,7 @@ static_assert(kRecorderPendingMax <= kRecorderMaxSteps, "pending steps must fit 
 inline constexpr std::size_t kChangeLogMax = 1'000'000;
 
 // Above this many changed cells their rows are not measured again (rows the
-// edit pushed itself still are): measuring text is the slow part of a large
-// edit.
+// edit pushed itself still are).
 inline constexpr std::size_t kMeasureChangedRowsMax = 200'000;
 
 // ---- Macros and scripts ----
@@ -53,9 +52,8 @@ inline constexpr std::size_t kMeasureChangedRowsMax = 200'000;
 inline constexpr std::size_t kWorkbookMacrosMax = 1000;
 // Above this many cells the column types of a recorded input are not read.
 inline constexpr std::uint64_t kRecordedInputCellsMax = 100'000;
-// A step token's call takes at most this many arguments (the longest form
-// has four) and a number in it at most this many digits (it fits a 32-bit
-// row or column offset without overflow).
+// A step token's call takes at most this many arguments, and a number in it
+// at most this many digits (so reading it never overflows).
 inline constexpr std::size_t kMaxMacroTokenArgs = 4;
 inline constexpr std::size_t kMaxMacroTokenDigits = 9;
 // Step parameters may nest this many levels below the top; the walk over
@@ -91,7 +89,7 @@ static_assert(kDelimitedLimit < kMaxReadFileBytes, "a saved text must open again
 // Charts are drawn at most this many pixels wide and high.
 inline constexpr float kChartSvgMaxSide = 16'384.0f;
 // Web pages refuse used ranges taller than this, or larger in cells than the
-// next limit: a page of millions of cells does not open in a browser.
+// next limit.
 inline constexpr std::uint64_t kHtmlMaxRows = 100'001;
 inline constexpr std::uint64_t kHtmlMaxCells = 4'000'000;
 // The clipboard table's limits: plain text and output bytes, and cells.
@@ -104,7 +102,7 @@ static_assert(kHtmlTableMaxCells <= kHtmlMaxCells, "a clipboard table is a small
 // Above this many cells a range is cut for the clipboard texts.
 inline constexpr std::uint64_t kClipboardCellsMax = 2'000'000;
 // The HTML flavour of a copy is left out above this many cells or this many
-// bytes of text: other programs choke on larger tables.
+// bytes of text.
 inline constexpr std::uint64_t kHtmlFlavourCellsMax = 10'000;
 inline constexpr std::size_t kHtmlFlavourBytesMax = 4u * 1024 * 1024;
 // A pasted HTML table is read from at most this many bytes and gives at most

@@ -47,15 +47,14 @@ inline constexpr std::uintmax_t kMaxFontFileBytes = 256u << 20;
 
 namespace calvix::ui::toolkit {
 
-// The interface zoom stays within these factors: below, text is unreadable;
-// above, one control fills the window.
+// The interface zoom factor is held within these bounds.
 inline constexpr float kMinZoom = 0.2f, kMaxZoom = 5.0f;
 
 }  // namespace calvix::ui::toolkit
 
 namespace calvix::ui::printing {
 
-// The copies one print job asks for at most (the print dialogs' own bound).
+// The copies one print job asks for at most; a larger request is held here.
 inline constexpr std::uint32_t kMaxPrintCopies = 999;
 
 }  // namespace calvix::ui::printing

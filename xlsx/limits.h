@@ -84,8 +84,8 @@ inline constexpr std::size_t kMaxCellPictures = 100000;
 inline constexpr std::uint64_t kMaxCellPictureBytes = 16 * kMiB;
 inline constexpr std::uint64_t kMaxCellPictureTotalBytes = 128 * kMiB;
 static_assert(kMaxCellPictureBytes <= kMaxCellPictureTotalBytes);
-// A picture's sides and its pixels at most: a decoded picture of more pixels
-// would take more memory than the grid gives all its pictures.
+// A picture in a cell has at most these sides and this many pixels; a larger
+// one is not read as a picture.
 inline constexpr unsigned kMaxCellImageSide = 8192;
 inline constexpr unsigned long long kMaxCellImagePixels = 16000000;
 static_assert(kMaxCellImagePixels <= 1ull * kMaxCellImageSide * kMaxCellImageSide);
