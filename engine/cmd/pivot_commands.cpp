@@ -7,226 +7,163 @@ namespace calvix::engine {
 namespace {
 
 constexpr CommandRow kRows[] = {
-    {{},
-     "insert.pivotTable",
-     "PivotTable",
-     {"Insert", "Tables"},
-     "{source?: \"Sheet1!$A$1:$E$200\" | table name (default: the table or current region of the "
-     "selection), destination?: \"new\" (default: new sheet before the current one, report at A3) "
-     "| \"Sheet1!H3\", name?, rows?: [field | {field, group?: years|quarters|months|days}], "
-     "columns?: [..], values?: [field | {field, func?, name?}], filters?: [field], replace?: bool} "
-     "→ {id, name, sheet, anchor, fields}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "insert.recommendedPivotTables",
-     "Recommended PivotTables",
-     {"Insert", "Tables"},
-     "{source?, apply?: index, destination?} → suggestions [{index, title, rows, columns, "
-     "values}]; with apply, creates that one",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "table.summarizePivot",
-     "Summarize with PivotTable",
-     {"Table Design", "Tools"},
-     "{table?, destination?} creates a PivotTable from the table",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.calculatedField",
-     "Calculated Field",
-     {"PivotTable Analyze", "Calculations"},
-     "{pivot?, name, formula?: \"=Sales*0.1\" (fields bare or 'quoted'; evaluated on each cell's "
-     "sums), delete?: bool, values?: bool (add a new field to Values, default true)} adds, changes "
-     "or deletes a calculated field; without `name` opens the dialog → {name, formula, "
-     "calculatedFields}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "insert.pivotChart",
-     "PivotChart",
-     {"Insert", "Charts"},
-     "{pivot?: name | id | a cell of the report (\"Sheet2!B5\"; default: the PivotTable at the "
-     "active cell), type?: column|bar|line|pie|area|… (default column), subtype?, title?, at?: "
-     "\"H2\", width?, height?} adds a chart bound to the PivotTable's report: categories are the "
-     "innermost row items, series the column items × value fields; it follows refreshes and layout "
-     "changes → {chart, pivot, series}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.fields",
-     "PivotTable Fields",
-     {},
-     "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "pivot.fieldList",
-     "Field List",
-     {"PivotTable Analyze", "Show"},
-     "{pivot?} (same as pivot.fields)",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "pivot.list",
-     "PivotTables",
-     {},
-     "{} → every PivotTable in the workbook",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "pivot.addField",
-     "Add Field",
-     {},
-     "{pivot?, field, area: rows|columns|values|filters, func?: "
-     "sum|count|average|max|min|product|countNumbers|stdDev|stdDevP|var|varP, name?, position?: "
-     "index, replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.removeField",
-     "Remove Field",
-     {},
-     "{pivot?, field (or value caption), area?: rows|columns|values|filters, replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.moveField",
-     "Move Field",
-     {},
-     "{pivot?, field (\"Σ Values\" moves the value fields between rows and columns; in columns it "
-     "stays after the last field), from: rows|columns|values|filters, to: "
-     "rows|columns|values|filters, position?: index, replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.valueSettings",
-     "Value Field Settings",
-     {"PivotTable Analyze", "Active Field"},
-     "{pivot?, field: caption or source field | index: n, func?, name?, showAs?: "
-     "normal|percentOfGrandTotal|percentOfColumnTotal|percentOfRowTotal|runningTotal|rank, "
-     "numberFormat?: \"#,##0\" | null, replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.filter",
-     "Filter Items",
-     {},
-     "{pivot?, field, selected: [\"East\", ..] | null (all), replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.sort",
-     "Sort Field",
-     {},
-     "{pivot?, field, order: asc|desc|none, replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.group",
-     "Group Field",
-     {"PivotTable Analyze", "Group"},
-     "{pivot?, field, by: years|quarters|months|days|none, replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.collapse",
-     "Expand/Collapse Field",
-     {"PivotTable Analyze", "Active Field"},
-     "{pivot?, field, items?: [labels] (default: all), collapse?: true, replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.layout",
-     "PivotTable Layout",
-     {"PivotTable Design", "Layout"},
-     "{pivot?, layout?: compact|outline|tabular, grandTotalsRows?: bool, grandTotalsCols?: bool, "
-     "subtotals?: bool|top|bottom|none, style?: \"PivotStyleLight16\", showHeaders?: bool, "
-     "replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.grandTotals",
-     "Grand Totals",
-     {"PivotTable Design", "Layout"},
-     "{pivot?, mode?: off|on|rows|columns, rows?: bool, cols?: bool}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.subtotals",
-     "Subtotals",
-     {"PivotTable Design", "Layout"},
-     "{pivot?, mode: none|top|bottom}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.reportLayout",
-     "Report Layout",
-     {"PivotTable Design", "Layout"},
-     "{pivot?, layout: compact|outline|tabular}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.style",
-     "PivotTable Styles",
-     {"PivotTable Design", "PivotTable Styles"},
-     "{pivot?, style: \"PivotStyleMedium9\"}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {"Alt+F5",
-     "pivot.refresh",
-     "Refresh",
-     {"PivotTable Analyze", "Data"},
-     "{pivot?, replace?}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {"Cmd+Alt+F5",
-     "data.refreshAll",
-     "Refresh All",
-     {"Data", "Queries & Connections"},
-     "{replace?} refreshes every PivotTable → {refreshed, errors}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.changeSource",
-     "Change Data Source",
-     {"PivotTable Analyze", "Data"},
-     "{pivot?, source: \"Sheet1!$A$1:$E$300\" | table name, replace?} (fields missing from the new "
-     "source are removed)",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.showDetails",
-     "Show Details",
-     {},
-     "{cell?: \"B5\" (a value, subtotal or grand total cell of a PivotTable on the active sheet; "
-     "default: the active cell)} puts the source records behind that value on a new sheet before "
-     "the current one → {sheet, records}. An error when the PivotTable's Enable show details "
-     "option is off (`pivot.options` `{enableShowDetails: true}` turns it on).",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.options",
-     "PivotTable Options",
-     {"PivotTable Analyze", "PivotTable"},
-     "{pivot?, enableShowDetails?: bool (Data › Enable show details: off, Show Details and "
-     "double-clicking a value cell list no records)} → {enableShowDetails}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "pivot.delete",
-     "Delete PivotTable",
-     {"PivotTable Analyze", "Actions"},
-     "{pivot?} clears the report and removes the PivotTable",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
+    {.id = "insert.pivotTable",
+     .label = "PivotTable",
+     .menu = {"Insert", "Tables"},
+     .params =
+         "{source?: \"Sheet1!$A$1:$E$200\" | table name (default: the table or current region of "
+         "the "
+         "selection), destination?: \"new\" (default: new sheet before the current one, report at "
+         "A3) "
+         "| \"Sheet1!H3\", name?, rows?: [field | {field, group?: years|quarters|months|days}], "
+         "columns?: [..], values?: [field | {field, func?, name?}], filters?: [field], replace?: "
+         "bool} "
+         "→ {id, name, sheet, anchor, fields}"},
+    {.id = "insert.recommendedPivotTables",
+     .label = "Recommended PivotTables",
+     .menu = {"Insert", "Tables"},
+     .params =
+         "{source?, apply?: index, destination?} → suggestions [{index, title, rows, columns, "
+         "values}]; with apply, creates that one"},
+    {.id = "table.summarizePivot",
+     .label = "Summarize with PivotTable",
+     .menu = {"Table Design", "Tools"},
+     .params = "{table?, destination?} creates a PivotTable from the table"},
+    {.id = "pivot.calculatedField",
+     .label = "Calculated Field",
+     .menu = {"PivotTable Analyze", "Calculations"},
+     .params = "{pivot?, name, formula?: \"=Sales*0.1\" (fields bare or 'quoted'; evaluated on "
+               "each cell's "
+               "sums), delete?: bool, values?: bool (add a new field to Values, default true)} "
+               "adds, changes "
+               "or deletes a calculated field; without `name` opens the dialog → {name, formula, "
+               "calculatedFields}"},
+    {.id = "insert.pivotChart",
+     .label = "PivotChart",
+     .menu = {"Insert", "Charts"},
+     .params =
+         "{pivot?: name | id | a cell of the report (\"Sheet2!B5\"; default: the PivotTable at the "
+         "active cell), type?: column|bar|line|pie|area|… (default column), subtype?, title?, at?: "
+         "\"H2\", width?, height?} adds a chart bound to the PivotTable's report: categories are "
+         "the "
+         "innermost row items, series the column items × value fields; it follows refreshes and "
+         "layout "
+         "changes → {chart, pivot, series}"},
+    {.id = "pivot.fields",
+     .label = "PivotTable Fields",
+     .params =
+         "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout",
+     .flags = RowFlags::Query},
+    {.id = "pivot.fieldList",
+     .label = "Field List",
+     .menu = {"PivotTable Analyze", "Show"},
+     .params = "{pivot?} (same as pivot.fields)",
+     .flags = RowFlags::Query},
+    {.id = "pivot.list",
+     .label = "PivotTables",
+     .params = "{} → every PivotTable in the workbook",
+     .flags = RowFlags::Query},
+    {.id = "pivot.addField",
+     .label = "Add Field",
+     .params = "{pivot?, field, area: rows|columns|values|filters, func?: "
+               "sum|count|average|max|min|product|countNumbers|stdDev|stdDevP|var|varP, name?, "
+               "position?: "
+               "index, replace?}"},
+    {.id = "pivot.removeField",
+     .label = "Remove Field",
+     .params = "{pivot?, field (or value caption), area?: rows|columns|values|filters, replace?}"},
+    {.id = "pivot.moveField",
+     .label = "Move Field",
+     .params = "{pivot?, field (\"Σ Values\" moves the value fields between rows and columns; in "
+               "columns it "
+               "stays after the last field), from: rows|columns|values|filters, to: "
+               "rows|columns|values|filters, position?: index, replace?}"},
+    {.id = "pivot.valueSettings",
+     .label = "Value Field Settings",
+     .menu = {"PivotTable Analyze", "Active Field"},
+     .params =
+         "{pivot?, field: caption or source field | index: n, func?, name?, showAs?: "
+         "normal|percentOfGrandTotal|percentOfColumnTotal|percentOfRowTotal|runningTotal|rank, "
+         "numberFormat?: \"#,##0\" | null, replace?}"},
+    {.id = "pivot.filter",
+     .label = "Filter Items",
+     .params = "{pivot?, field, selected: [\"East\", ..] | null (all), replace?}"},
+    {.id = "pivot.sort",
+     .label = "Sort Field",
+     .params = "{pivot?, field, order: asc|desc|none, replace?}"},
+    {.id = "pivot.group",
+     .label = "Group Field",
+     .menu = {"PivotTable Analyze", "Group"},
+     .params = "{pivot?, field, by: years|quarters|months|days|none, replace?}"},
+    {.id = "pivot.collapse",
+     .label = "Expand/Collapse Field",
+     .menu = {"PivotTable Analyze", "Active Field"},
+     .params = "{pivot?, field, items?: [labels] (default: all), collapse?: true, replace?}"},
+    {.id = "pivot.layout",
+     .label = "PivotTable Layout",
+     .menu = {"PivotTable Design", "Layout"},
+     .params =
+         "{pivot?, layout?: compact|outline|tabular, grandTotalsRows?: bool, grandTotalsCols?: "
+         "bool, "
+         "subtotals?: bool|top|bottom|none, style?: \"PivotStyleLight16\", showHeaders?: bool, "
+         "replace?}"},
+    {.id = "pivot.grandTotals",
+     .label = "Grand Totals",
+     .menu = {"PivotTable Design", "Layout"},
+     .params = "{pivot?, mode?: off|on|rows|columns, rows?: bool, cols?: bool}"},
+    {.id = "pivot.subtotals",
+     .label = "Subtotals",
+     .menu = {"PivotTable Design", "Layout"},
+     .params = "{pivot?, mode: none|top|bottom}"},
+    {.id = "pivot.reportLayout",
+     .label = "Report Layout",
+     .menu = {"PivotTable Design", "Layout"},
+     .params = "{pivot?, layout: compact|outline|tabular}"},
+    {.id = "pivot.style",
+     .label = "PivotTable Styles",
+     .menu = {"PivotTable Design", "PivotTable Styles"},
+     .params = "{pivot?, style: \"PivotStyleMedium9\"}"},
+    {.shortcut = "Alt+F5",
+     .id = "pivot.refresh",
+     .label = "Refresh",
+     .menu = {"PivotTable Analyze", "Data"},
+     .params = "{pivot?, replace?}"},
+    {.shortcut = "Cmd+Alt+F5",
+     .id = "data.refreshAll",
+     .label = "Refresh All",
+     .menu = {"Data", "Queries & Connections"},
+     .params = "{replace?} refreshes every PivotTable → {refreshed, errors}"},
+    {.id = "pivot.changeSource",
+     .label = "Change Data Source",
+     .menu = {"PivotTable Analyze", "Data"},
+     .params = "{pivot?, source: \"Sheet1!$A$1:$E$300\" | table name, replace?} (fields missing "
+               "from the new "
+               "source are removed)"},
+    {.id = "pivot.showDetails",
+     .label = "Show Details",
+     .params =
+         "{cell?: \"B5\" (a value, subtotal or grand total cell of a PivotTable on the active "
+         "sheet; "
+         "default: the active cell)} puts the source records behind that value on a new sheet "
+         "before "
+         "the current one → {sheet, records}. An error when the PivotTable's Enable show details "
+         "option is off (`pivot.options` `{enableShowDetails: true}` turns it on)."},
+    {.id = "pivot.options",
+     .label = "PivotTable Options",
+     .menu = {"PivotTable Analyze", "PivotTable"},
+     .params =
+         "{pivot?, enableShowDetails?: bool (Data › Enable show details: off, Show Details and "
+         "double-clicking a value cell list no records)} → {enableShowDetails}"},
+    {.id = "pivot.delete",
+     .label = "Delete PivotTable",
+     .menu = {"PivotTable Analyze", "Actions"},
+     .params = "{pivot?} clears the report and removes the PivotTable"},
 };
 
 }  // namespace
 
-std::vector<CommandDef> pivot_commands() {
-    return later_commands(kRows);
+std::span<const CommandRow> pivot_commands() {
+    return kRows;
 }
 
 }  // namespace calvix::engine

@@ -7,7 +7,7 @@
 #include "core/json_value.h"
 #include "core/limits.h"
 #include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/edit/cell_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"

@@ -8,7 +8,7 @@
 
 #include "engine/cmd/edit/checked_checkbox.h"
 #include "engine/cmd/edit/format_guard.h"
-#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/edit/clear_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"

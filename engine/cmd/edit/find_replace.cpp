@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/edit/find_replace.h"
 #include "engine/cmd/edit/text_match.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"

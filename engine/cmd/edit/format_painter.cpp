@@ -8,7 +8,7 @@
 
 #include "core/limits.h"
 #include "engine/cmd/edit/format_guard.h"
-#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/edit/format_painter.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

@@ -6,7 +6,8 @@
 
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/edit/go_to.h"
+#include "engine/cmd/edit/selection_commands.h"
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
 #include "engine/helpers/sheet_regions.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/dependency_follow.h"
-#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/edit/undo_redo.h"
 #include "engine/cmd/views/kept_view_data.h"
 #include "engine/engine.h"
 

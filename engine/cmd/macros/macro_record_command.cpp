@@ -165,7 +165,8 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
     const std::string name = wanted ? unique_macro_name(book, *wanted) : next_macro_name(book);
 
     RecorderResult recorded = macro_recorder(
-        name, start, recorder ? log_entries(*recorder) : std::vector<RecordedEntry>{});
+        name, start, recorder ? log_entries(*recorder) : std::vector<RecordedEntry>{},
+        command_file_use);
     model::Macro& macro = recorded.macro;
     std::uint64_t dropped = recorded.dropped;
     if (macro.steps.size() > model::kMacroSteps) {

@@ -42,6 +42,10 @@ void show_window(Engine& engine, std::uint64_t id) {
     engine.activate_window(id, true);
 }
 
+}  // namespace
+
+namespace window {
+
 CommandResult new_window(Engine& engine, const Json&) {
     auto id = engine.new_window();
     if (!id) return std::unexpected(id.error());
@@ -143,30 +147,19 @@ CommandResult split(Engine& engine, const Json&) {
     return run_command(engine, frozen ? "view.unfreezePanes" : "view.freezePanes", Json::object());
 }
 
-template <std::uint8_t Mode>
-CommandResult sheet_view(Engine& engine, const Json& params) {
-    return set_sheet_view(engine, params, Mode);
+CommandResult view_normal(Engine& engine, const Json& params) {
+    return set_sheet_view(engine, params, 0);
 }
 
-constexpr HandlerEntry kHandlers[] = {
-    {"view.newWindow", new_window},
-    {"view.arrangeAll", arrange_all},
-    {"view.hideWindow", hide_window},
-    {"view.unhideWindow", unhide_window},
-    {"view.switchWindows", switch_windows},
-    {"window.list", list_windows},
-    {"view.ruler", ruler},
-    {"view.split", split},
-    {"view.normal", sheet_view<0>},
-    {"view.pageLayout", sheet_view<1>},
-    {"view.pageBreakPreview", sheet_view<2>},
-};
-
-}  // namespace
-
-std::span<const HandlerEntry> window_handlers() {
-    return kHandlers;
+CommandResult view_page_layout(Engine& engine, const Json& params) {
+    return set_sheet_view(engine, params, 1);
 }
+
+CommandResult view_page_break_preview(Engine& engine, const Json& params) {
+    return set_sheet_view(engine, params, 2);
+}
+
+}  // namespace window
 
 CommandResult set_sheet_view(Engine& engine, const Json& params, std::uint8_t mode) {
     const auto sheet = sheet_arg(engine, params);

@@ -274,11 +274,12 @@ Json relativize_params(const Json& value, const RangeRef& reference, std::string
 }
 
 RecorderResult macro_recorder(std::string name, const RecordingStart& start,
-                              const std::vector<RecordedEntry>& log) {
+                              const std::vector<RecordedEntry>& log, FileUseOf files) {
     RecorderResult result;
     std::vector<PendingStep> pending;
     auto consider = [&](PendingStep step) {
-        const StepPolicy policy = macro_step_policy(step.id, step.params.get(), false);
+        const StepPolicy policy =
+            macro_step_policy(step.id, files(step.id), step.params.get(), false);
         if (policy.kind != StepPolicy::Kind::Allowed &&
             policy.kind != StepPolicy::Kind::NeedsApproval) {
             result.skipped.push_back(step.id);

@@ -43,6 +43,12 @@ CommandResult record_actions(Engine& engine, const Json& params) {
     return Json{{"recording", true}};
 }
 
+std::optional<std::string> stop_action_enabled(const Engine& engine) {
+    if (engine.depth >= 1)
+        return "Stop Action runs on its own, not as a step of a script or macro.";
+    return std::nullopt;
+}
+
 CommandResult stop_action(Engine& engine, const Json&) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
