@@ -2,11 +2,12 @@
 // "edit.replace" (one cell or all, in one commit). Find searches what the
 // grid shows, or the formula text; replace always works on the input text
 // and enters the result as typed input.
+#include "engine/cmd/edit/find_replace.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/edit/find_replace.h"
 #include "engine/cmd/edit/text_match.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"

@@ -1,12 +1,13 @@
 // engine/cmd/edit/go_to.cpp — "edit.goTo" (references, names, tables and the
 // recent list) and "edit.goToSpecial" (the cells of the current area with one
 // property). Both move the selection only: no version, no undo step.
+#include "engine/cmd/edit/go_to.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/edit/go_to.h"
 #include "engine/cmd/edit/selection_commands.h"
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
