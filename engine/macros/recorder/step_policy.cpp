@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
+
 namespace calvix::engine {
 
 namespace {
@@ -29,15 +31,16 @@ StepPolicy refused(std::string_view reason) {
 
 StepPolicy macro_step_policy(std::string_view id, FileUse files, const nlohmann::json& params,
                              bool untrusted) {
-    if (id == "edit.undo" || id == "edit.redo")
+    if (id == command_ids::kEditUndo || id == command_ids::kEditRedo)
         return refused("a macro is undone as one step after it runs");
-    if (id == "view.newWindow" || id == "view.hideWindow" || id == "view.unhideWindow")
+    if (id == command_ids::kViewNewWindow || id == command_ids::kViewHideWindow ||
+        id == command_ids::kViewUnhideWindow)
         return refused("macros don't open, hide or show windows");
     if (files == FileUse::Writes) {
         if (has_path(params)) return {Kind::NeedsFilePermission, "writes a file"};
         return by_trust(untrusted);
     }
-    if (id == "file.properties") return by_trust(untrusted);
+    if (id == command_ids::kFileProperties) return by_trust(untrusted);
     if (id.starts_with("file."))
         return refused("macros don't open, save, close or create workbooks");
     if (id.starts_with("app.")) return refused("macros don't change the app");
