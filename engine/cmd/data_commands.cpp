@@ -28,11 +28,9 @@ constexpr CommandRow kRows[] = {
      .params = "{range?} toggles AutoFilter on the current region"},
     {.id = "data.filterBy",
      .label = "Filter Column",
-     .params =
-         "{column: \"B\" (or 0-based offset), values?: [..], blanks?: bool, custom?: {op: \">\", "
-         "value: \"10\", op2?, value2?, and?}, top?: {count, bottom?, percent?}, aboveAverage?: "
-         "bool, "
-         "clear?: bool}"},
+     .params = "{column: \"B\" (or 0-based offset), values?: [..], blanks?: bool, custom?: {op: "
+               "\">\", value: \"10\", op2?, value2?, and?}, top?: {count, bottom?, percent?}, "
+               "aboveAverage?: bool, clear?: bool}"},
     {.id = "data.clearFilter", .label = "Clear", .menu = {"Data", "Sort & Filter"}, .params = "{}"},
     {.id = "data.reapply", .label = "Reapply", .menu = {"Data", "Sort & Filter"}, .params = "{}"},
     {.id = "data.removeDuplicates",
@@ -43,11 +41,10 @@ constexpr CommandRow kRows[] = {
     {.id = "data.validation",
      .label = "Data Validation…",
      .menu = {"Data", "Data Tools"},
-     .params =
-         "{range?, type: any|whole|decimal|list|date|time|textLength|custom, operator?: "
-         "between|notBetween|equal|notEqual|greater|less|greaterOrEqual|lessOrEqual, formula1, "
-         "formula2?, ignoreBlank?, dropdown?, inputTitle?, inputMessage?, errorStyle?: "
-         "stop|warning|information, errorTitle?, errorMessage?, clear?: bool}"},
+     .params = "{range?, type: any|whole|decimal|list|date|time|textLength|custom, operator?: "
+               "between|notBetween|equal|notEqual|greater|less|greaterOrEqual|lessOrEqual, "
+               "formula1, formula2?, ignoreBlank?, dropdown?, inputTitle?, inputMessage?, "
+               "errorStyle?: stop|warning|information, errorTitle?, errorMessage?, clear?: bool}"},
     {.id = "data.validate",
      .label = "Check Value Against Validation",
      .params = "{cell?, input} → {ok, message?}",
@@ -62,8 +59,7 @@ constexpr CommandRow kRows[] = {
      .label = "Group",
      .menu = {"Data", "Outline"},
      .params = "{rows?: \"2:5\" | cols?: \"B:C\" | by?: rows|cols (the selection's rows or "
-               "columns; a block "
-               "of cells groups rows by default), sheet?}"},
+               "columns; a block of cells groups rows by default), sheet?}"},
     {.shortcut = "Alt+Shift+Left",
      .id = "data.ungroup",
      .label = "Ungroup",
@@ -73,29 +69,26 @@ constexpr CommandRow kRows[] = {
      .label = "Hide Detail",
      .menu = {"Data", "Outline"},
      .params = "{rows? | cols? | by?, level?: 1-7} (the innermost group, or the one at `level`, "
-               "holding the "
-               "lines or summarised by them)"},
+               "holding the lines or summarised by them)"},
     {.id = "data.showDetail",
      .label = "Show Detail",
      .menu = {"Data", "Outline"},
      .params = "{rows? | cols? | by?, level?: 1-7}"},
     {.id = "data.showLevels",
      .label = "Show Outline Levels",
-     .params =
-         "{rows?: 1-8, cols?: 1-8} (1 shows only the top-level summaries, as the outline's level "
-         "buttons)"},
+     .params = "{rows?: 1-8, cols?: 1-8} (1 shows only the top-level summaries, as the outline's "
+               "level buttons)"},
     {.id = "data.outlineSettings",
      .label = "Outline Settings",
      .menu = {"Data", "Outline"},
-     .params = "{sheet?, summaryBelow?: bool, summaryRight?: bool} (summary rows below their "
-               "detail, summary "
-               "columns right of it; off puts them above / left) → {summaryBelow, summaryRight}"},
+     .params =
+         "{sheet?, summaryBelow?: bool, summaryRight?: bool} (summary rows below their detail, "
+         "summary columns right of it; off puts them above / left) → {summaryBelow, summaryRight}"},
     {.id = "data.subtotal",
      .label = "Subtotal",
      .menu = {"Data", "Outline"},
-     .params =
-         "{range?, groupBy: \"A\", function?: sum|count|average|max|min|product, columns: [\"C\"], "
-         "header?: true}"},
+     .params = "{range?, groupBy: \"A\", function?: sum|count|average|max|min|product, columns: "
+               "[\"C\"], header?: true}"},
     {.id = "data.flashFill",
      .label = "Flash Fill",
      .menu = {"Data", "Data Tools"},

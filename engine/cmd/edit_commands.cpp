@@ -24,8 +24,7 @@ constexpr CommandRow kRows[] = {
      .label = "Set Values",
      .params =
          "{range?: \"A1\", values: [[...]] (rows of numbers/strings/bools/null; strings starting "
-         "with "
-         "= are formulas), parse?: bool (default true: a string goes through typed input, so "
+         "with = are formulas), parse?: bool (default true: a string goes through typed input, so "
          "\"05.04.2026\" becomes a date and \"2.500\" a number, by en-US rules; false stores every "
          "other string as the text it is, so a dd.mm.yyyy date or a thousands separator survives)}",
      .run = edit::range_set_values},
@@ -86,20 +85,18 @@ constexpr CommandRow kRows[] = {
      .id = "edit.goTo",
      .label = "Go To…",
      .menu = {"Home", "Editing", "Find & Select"},
-     .params =
-         "{reference: \"B5\" | \"Sheet2!A1:C3\" | name | \"Sheet2!Name\" | \"B14:C22,F19:G30\" | "
-         "\"Price, Type\", record?: bool} (record: keep a reference without names among the recent "
-         "ones) or {list: true} → {names, recent}",
+     .params = "{reference: \"B5\" | \"Sheet2!A1:C3\" | name | \"Sheet2!Name\" | "
+               "\"B14:C22,F19:G30\" | \"Price, Type\", record?: bool} (record: keep a reference "
+               "without names among the recent ones) or {list: true} → {names, recent}",
      .flags = RowFlags::RecordOnly,
      .run = edit::go_to,
      .held = WhileHeld::Allowed},
     {.id = "edit.goToSpecial",
      .label = "Go To Special…",
      .menu = {"Home", "Editing", "Find & Select"},
-     .params =
-         "{kind: "
-         "blanks|constants|formulas|comments|lastCell|currentRegion|visible|conditionalFormats|"
-         "dataValidation|errors|numbers|text}",
+     .params = "{kind: "
+               "blanks|constants|formulas|comments|lastCell|currentRegion|visible|"
+               "conditionalFormats|dataValidation|errors|numbers|text}",
      .flags = RowFlags::RecordOnly,
      .run = edit::go_to_special,
      .held = WhileHeld::Allowed},
@@ -124,8 +121,7 @@ constexpr CommandRow kRows[] = {
      .label = "Copy",
      .menu = {"Home", "Clipboard"},
      .params = "{range?, html?: bool} → {range, text, html?} (html: a styled HTML table, only when "
-               "requested "
-               "and small enough)",
+               "requested and small enough)",
      .flags = RowFlags::RecordOnly,
      .run = run_copy,
      .held = WhileHeld::Allowed},
@@ -134,18 +130,16 @@ constexpr CommandRow kRows[] = {
      .label = "Cut",
      .menu = {"Home", "Clipboard"},
      .params = "{range?, html?: bool} → {range, text, html?} (html: a styled HTML table, only when "
-               "requested "
-               "and small enough)",
+               "requested and small enough)",
      .flags = RowFlags::RecordOnly,
      .run = run_cut},
     {.shortcut = "Cmd+V",
      .id = "edit.paste",
      .label = "Paste",
      .menu = {"Home", "Clipboard"},
-     .params =
-         "{at?: \"C3\", text?: \"tab-separated text from the system clipboard\", html?: \"the "
-         "clipboard's HTML flavour; cells the source recorded as numbers (x:num, sdval) stay "
-         "numbers\"}",
+     .params = "{at?: \"C3\", text?: \"tab-separated text from the system clipboard\", html?: "
+               "\"the clipboard's HTML flavour; cells the source recorded as numbers (x:num, "
+               "sdval) stay numbers\"}",
      .run = run_paste},
     {.shortcut = "Ctrl+Cmd+V",
      .id = "edit.pasteSpecial",
@@ -217,19 +211,16 @@ constexpr CommandRow kRows[] = {
          "{source: \"A1:A2\", target: \"A1:A10\", mode?: "
          "series|alternate|copy|formats|values|extend|days|weekdays|months|years}: the fill-handle "
          "drag (alternate = Ctrl+drag: a lone number counts up, any other series copies; values = "
-         "Fill "
-         "Without Formatting: the series, targets keep their formats; extend = Fill Series: the "
-         "series, and a lone number counts up; days, weekdays, months, years = Fill Days, Fill "
+         "Fill Without Formatting: the series, targets keep their formats; extend = Fill Series: "
+         "the series, and a lone number counts up; days, weekdays, months, years = Fill Days, Fill "
          "Weekdays, Fill Months, Fill Years: dates step by one unit, or by the difference between "
-         "the "
-         "first two dates in that unit, and weekdays skip Saturday and Sunday)",
+         "the first two dates in that unit, and weekdays skip Saturday and Sunday)",
      .run = run_auto_fill},
     {.id = "edit.fillSeries",
      .label = "Series…",
      .menu = {"Home", "Editing", "Fill"},
-     .params =
-         "{range?, direction?: columns|rows, type?: linear|growth|date|autofill, step?: 1, stop?, "
-         "dateUnit?: day|weekday|month|year}",
+     .params = "{range?, direction?: columns|rows, type?: linear|growth|date|autofill, step?: 1, "
+               "stop?, dateUnit?: day|weekday|month|year}",
      .run = run_fill_series},
     {.shortcut = "Ctrl+E",
      .id = "edit.flashFill",
@@ -242,8 +233,7 @@ constexpr CommandRow kRows[] = {
      .label = "Find…",
      .menu = {"Home", "Editing", "Find & Select"},
      .params = "{what, matchCase?, wholeCell?, lookIn?: formulas|values, byColumns?, all?: bool, "
-               "within?: "
-               "sheet|workbook}",
+               "within?: sheet|workbook}",
      .flags = RowFlags::RecordOnly,
      .run = edit::find,
      .held = WhileHeld::Allowed},
@@ -256,9 +246,8 @@ constexpr CommandRow kRows[] = {
     {.id = "edit.formatPainter",
      .label = "Format Painter",
      .menu = {"Home", "Clipboard"},
-     .params =
-         "{sticky?: bool} — first call picks up the selection's formats; with {apply: \"C3:D4\"} "
-         "pastes them",
+     .params = "{sticky?: bool} — first call picks up the selection's formats; with {apply: "
+               "\"C3:D4\"} pastes them",
      .run = edit::format_painter},
     {.shortcut = "F2",
      .id = "edit.beginEdit",

@@ -14,12 +14,11 @@ constexpr CommandRow kRows[] = {
     {.id = "chart.addElement",
      .label = "Add Chart Element",
      .menu = {"Chart Design", "Chart Layouts"},
-     .params = "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, "
-               "on?: bool, "
-               "position?: bottom|top|left|right; trendline: series?: index (default all), type?: "
-               "linear|exponential|linearForecast|movingAverage|logarithmic|power|polynomial, "
-               "order?: 2..6, "
-               "period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}"},
+     .params =
+         "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, on?: "
+         "bool, position?: bottom|top|left|right; trendline: series?: index (default all), type?: "
+         "linear|exponential|linearForecast|movingAverage|logarithmic|power|polynomial, order?: "
+         "2..6, period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}"},
     {.id = "chart.quickLayout",
      .label = "Quick Layout",
      .menu = {"Chart Design", "Chart Layouts"},
@@ -32,8 +31,8 @@ constexpr CommandRow kRows[] = {
      .label = "Select Data…",
      .menu = {"Chart Design", "Data"},
      .params = "{chart?, range?: \"Sheet1!A1:D7\", byRows?: bool, categories?: \"Sheet1!A2:A7\" "
-               "(Horizontal "
-               "(Category) Axis Labels for every series; \"\" clears), removeSeries?: [index…]}"},
+               "(Horizontal (Category) Axis Labels for every series; \"\" clears), removeSeries?: "
+               "[index…]}"},
     {.id = "chart.changeType",
      .label = "Change Chart Type…",
      .menu = {"Chart Design", "Type"},
@@ -78,9 +77,8 @@ constexpr CommandRow kRows[] = {
     {.id = "arrange.rotate",
      .label = "Rotate",
      .menu = {"Page Layout", "Arrange"},
-     .params =
-         "{kind: shape, id} (swaps width/height for a 90° turn; `flip` is rejected: shapes have no "
-         "flip state)"},
+     .params = "{kind: shape, id} (swaps width/height for a 90° turn; `flip` is rejected: shapes "
+               "have no flip state)"},
     {.id = "view.normal",
      .label = "Normal",
      .menu = {"View", "Workbook Views"},
@@ -91,8 +89,7 @@ constexpr CommandRow kRows[] = {
      .label = "Page Layout",
      .menu = {"View", "Workbook Views"},
      .params = "{sheet?} → {view}: pages on paper with rulers; headers and footers are edited in "
-               "place (per "
-               "sheet, saved with the file)",
+               "place (per sheet, saved with the file)",
      .flags = RowFlags::RecordOnly,
      .run = window::view_page_layout},
     {.id = "view.pageBreakPreview",
@@ -117,17 +114,15 @@ constexpr CommandRow kRows[] = {
      .label = "New Window",
      .menu = {"View", "Window"},
      .params = "{} → {window, doc, title}: opens another window on the active workbook (the same "
-               "workbook: "
-               "saving from either window saves it)",
+               "workbook: saving from either window saves it)",
      .flags = RowFlags::RecordOnly,
      .run = window::new_window},
     {.id = "view.arrangeAll",
      .label = "Arrange All",
      .menu = {"View", "Window"},
      .params = "{arrange?: tiled|horizontal|vertical|cascade, activeWorkbook?: bool} → {arrange, "
-               "windows}: "
-               "lays out the visible windows (tiled by default; `activeWorkbook` only the active "
-               "workbook's), the active window first",
+               "windows}: lays out the visible windows (tiled by default; `activeWorkbook` only "
+               "the active workbook's), the active window first",
      .flags = RowFlags::RecordOnly,
      .run = window::arrange_all},
     {.id = "view.hideWindow",
@@ -146,10 +141,8 @@ constexpr CommandRow kRows[] = {
      .label = "Switch Windows",
      .menu = {"View", "Window"},
      .params = "{window?, doc?} → open windows [{window, doc, index, title, dirty, active, "
-               "hidden}]; with "
-               "`window` (an id from the list), or `doc` (a workbook id: its most recent window), "
-               "shows and "
-               "activates that window first",
+               "hidden}]; with `window` (an id from the list), or `doc` (a workbook id: its most "
+               "recent window), shows and activates that window first",
      .check = RowCheck::Always,
      .flags = RowFlags::RecordOnly,
      .run = window::switch_windows},
@@ -176,9 +169,8 @@ constexpr CommandRow kRows[] = {
     {.id = "data.fromTextCsv",
      .label = "From Text/CSV",
      .menu = {"Data", "Get & Transform Data"},
-     .params =
-         "{path | text, delimiter?: \",\", sheet?: new sheet name} → imports into a new sheet as a "
-         "table",
+     .params = "{path | text, delimiter?: \",\", sheet?: new sheet name} → imports into a new "
+               "sheet as a table",
      .files = FileUse::Reads},
     {.id = "data.getData",
      .label = "Get Data",
@@ -213,19 +205,16 @@ constexpr CommandRow kRows[] = {
      .run = all_scripts},
     {.id = "automate.runScript",
      .label = "Run Script",
-     .params =
-         "{name, trusted?: bool (runs a script from an untrusted workbook this once)} — refuses "
-         "scripts in a workbook opened from a file until it is trusted, and steps that reach "
-         "outside "
-         "the workbook (file.*, link.*, any `path` param)",
+     .params = "{name, trusted?: bool (runs a script from an untrusted workbook this once)} — "
+               "refuses scripts in a workbook opened from a file until it is trusted, and steps "
+               "that reach outside the workbook (file.*, link.*, any `path` param)",
      .run = run_script,
      .carries_sub_steps = true},
     {.id = "automate.trustScripts",
      .label = "Trust Scripts",
      .menu = {"Automate", "Scripting Tools"},
      .params = "{trusted?: bool (default true)} → {trusted}: lets this workbook's scripts run for "
-               "the rest "
-               "of the session",
+               "the rest of the session",
      .flags = RowFlags::RecordOnly,
      .run = trust_scripts},
     {.id = "automate.deleteScript",
@@ -234,11 +223,9 @@ constexpr CommandRow kRows[] = {
      .run = delete_script},
     {.id = "automate.stopAction",
      .label = "Stop Action",
-     .params =
-         "{} → {stopped: bool}: stops an action left running on the active workbook (an open undo "
-         "group, such as a debugger's) and puts back the workbook and its undo history as they "
-         "were "
-         "when it began",
+     .params = "{} → {stopped: bool}: stops an action left running on the active workbook (an open "
+               "undo group, such as a debugger's) and puts back the workbook and its undo history "
+               "as they were when it began",
      .flags = RowFlags::RecordOnly,
      .run = stop_action,
      .enabled = stop_action_enabled,
@@ -247,10 +234,9 @@ constexpr CommandRow kRows[] = {
     {.id = "insert.checkbox",
      .label = "Checkbox",
      .menu = {"Insert", "Cell Controls"},
-     .params =
-         "{range?} (TRUE/FALSE and empty cells draw as checkboxes, empty ones become FALSE, other "
-         "values show as they are; click or Space toggles; Delete unchecks, then removes; Clear "
-         "Formats removes and keeps the values)"},
+     .params = "{range?} (TRUE/FALSE and empty cells draw as checkboxes, empty ones become FALSE, "
+               "other values show as they are; click or Space toggles; Delete unchecks, then "
+               "removes; Clear Formats removes and keeps the values)"},
     {.shortcut = "Space",
      .id = "cell.toggleCheckbox",
      .label = "Toggle Checkbox",

@@ -20,11 +20,9 @@ constexpr CommandRow kRows[] = {
      .id = "file.open",
      .label = "Open…",
      .menu = {"File"},
-     .params =
-         "{path} | {name, base64}, plus {password} for a password-protected workbook and "
-         "{csvAsText?: "
-         "bool} to keep every csv/tsv/txt field as text, with no number or date conversion (xlsx, "
-         "xlsm, xls import, xlsb and ods data import, csv, tsv, txt, json)",
+     .params = "{path} | {name, base64}, plus {password} for a password-protected workbook and "
+               "{csvAsText?: bool} to keep every csv/tsv/txt field as text, with no number or date "
+               "conversion (xlsx, xlsm, xls import, xlsb and ods data import, csv, tsv, txt, json)",
      .check = RowCheck::Always,
      .flags = RowFlags::RecordOnly,
      .run = file_open},
@@ -53,8 +51,7 @@ constexpr CommandRow kRows[] = {
      .label = "Close",
      .menu = {"File"},
      .params = "{force?: bool, document?: bool} (closes the active window, or with `document` the "
-               "workbook "
-               "and all its windows; the workbook closes with its last window)",
+               "workbook and all its windows; the workbook closes with its last window)",
      .flags = RowFlags::RecordOnly,
      .run = file_close,
      .held = WhileHeld::Allowed},
@@ -81,9 +78,8 @@ constexpr CommandRow kRows[] = {
      .label = "Options",
      .menu = {"File"},
      .params = "{} → {calculation: {mode, iterative, maxIterations, maxChange}} for the active "
-               "workbook (the "
-               "interface opens File › Options; change settings with their own commands, e.g. "
-               "formulas.calculationOptions, view.theme, app.language.set)",
+               "workbook (the interface opens File › Options; change settings with their own "
+               "commands, e.g. formulas.calculationOptions, view.theme, app.language.set)",
      .check = RowCheck::Always,
      .flags = RowFlags::Query,
      .run = file_options},
@@ -91,19 +87,16 @@ constexpr CommandRow kRows[] = {
      .label = "Switch Window",
      .menu = {"Window"},
      .params = "{window} | {doc} | {index} (a window id, a workbook id, or the workbook's position "
-               "in the "
-               "list)",
+               "in the list)",
      .flags = RowFlags::RecordOnly,
      .run = window_activate,
      .held = WhileHeld::Allowed},
     {.id = "window.close",
      .label = "Close Window",
      .menu = {"Window"},
-     .params =
-         "{window?, doc?, force?: bool} → {closed, document}: closes a window (the active one by "
-         "default); its workbook closes with its last window, asking first when it has unsaved "
-         "changes "
-         "unless `force`",
+     .params = "{window?, doc?, force?: bool} → {closed, document}: closes a window (the active "
+               "one by default); its workbook closes with its last window, asking first when it "
+               "has unsaved changes unless `force`",
      .flags = RowFlags::RecordOnly,
      .run = window_close},
     {.id = "window.list",

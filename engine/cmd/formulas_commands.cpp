@@ -83,9 +83,8 @@ constexpr CommandRow kRows[] = {
      .flags = RowFlags::Query},
     {.id = "formulas.evaluate",
      .label = "Evaluate",
-     .params =
-         "{formula: \"=SUM(A1:A3)\", cell?} → value without changing the sheet; a formula that "
-         "couldn't be entered in a cell is an error",
+     .params = "{formula: \"=SUM(A1:A3)\", cell?} → value without changing the sheet; a formula "
+               "that couldn't be entered in a cell is an error",
      .flags = RowFlags::Query},
     {.shortcut = "F9",
      .id = "formulas.calculateNow",

@@ -60,18 +60,15 @@ constexpr CommandRow kRows[] = {
     {.id = "insert.chart",
      .label = "Insert Chart",
      .menu = {"Insert", "Charts"},
-     .params =
-         "{range?, type?: "
-         "column|bar|line|pie|doughnut|area|scatter|bubble|radar|combo|histogram|waterfall|funnel|"
-         "treemap|sunburst|boxWhisker|stock, subtype?: clustered|stacked|stacked100|markers, "
-         "title?, "
-         "at?: \"H2\", width?, height?}"},
+     .params = "{range?, type?: "
+               "column|bar|line|pie|doughnut|area|scatter|bubble|radar|combo|histogram|waterfall|"
+               "funnel|treemap|sunburst|boxWhisker|stock, subtype?: "
+               "clustered|stacked|stacked100|markers, title?, at?: \"H2\", width?, height?}"},
     {.id = "insert.recommendedCharts",
      .label = "Recommended Charts",
      .menu = {"Insert", "Charts"},
-     .params =
-         "{range?, type?, subtype?} (no type: the first of insert.chartRecommendations; the ribbon "
-         "button opens the dialog)"},
+     .params = "{range?, type?, subtype?} (no type: the first of insert.chartRecommendations; the "
+               "ribbon button opens the dialog)"},
     {.id = "insert.chartRecommendations",
      .label = "Chart Recommendations",
      .params =
@@ -80,11 +77,9 @@ constexpr CommandRow kRows[] = {
     {.id = "chart.set",
      .label = "Chart Properties",
      .menu = {"Chart Design"},
-     .params =
-         "{chart?: id, type?, subtype?, title?, legend?: none|bottom|top|left|right, dataLabels?, "
-         "gridlines?, quartiles?: exclusive|inclusive, style?, xTitle?, yTitle?, at?, width?, "
-         "height?, "
-         "dx?, dy?}"},
+     .params = "{chart?: id, type?, subtype?, title?, legend?: none|bottom|top|left|right, "
+               "dataLabels?, gridlines?, quartiles?: exclusive|inclusive, style?, xTitle?, "
+               "yTitle?, at?, width?, height?, dx?, dy?}"},
     {.id = "chart.switchRowColumn",
      .label = "Switch Row/Column",
      .menu = {"Chart Design", "Data"},
@@ -104,14 +99,12 @@ constexpr CommandRow kRows[] = {
      .label = "Shapes",
      .menu = {"Insert", "Illustrations"},
      .params = "{kind: rectangle|roundedRectangle|ellipse|triangle|line|arrow|textBox, at?, "
-               "width?, height?, "
-               "text?, fill?, line?}"},
+               "width?, height?, text?, fill?, line?}"},
     {.id = "insert.icons",
      .label = "Icons",
      .menu = {"Insert", "Illustrations"},
      .params = "{name: chart|table|sum|filter|lock|comment|picture|book|folder|search|calc|check|… "
-               ", at?, "
-               "size?: 48, color?: hex}"},
+               ", at?, size?: 48, color?: hex}"},
     {.id = "insert.textBox",
      .label = "Text Box",
      .menu = {"Insert", "Text"},
@@ -128,15 +121,13 @@ constexpr CommandRow kRows[] = {
      .id = "insert.link",
      .label = "Link",
      .menu = {"Insert", "Links"},
-     .params =
-         "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", text?, "
-         "tooltip?, remove?: bool}"},
+     .params = "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", "
+               "text?, tooltip?, remove?: bool}"},
     {.id = "link.open",
      .label = "Open Hyperlink",
      .params = "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's "
-               "link); only "
-               "http, https and mailto are opened, any other scheme is an error; the UI asks "
-               "before opening"},
+               "link); only http, https and mailto are opened, any other scheme is an error; the "
+               "UI asks before opening"},
     {.shortcut = "Shift+F2",
      .id = "review.newNote",
      .label = "New Note",
@@ -169,12 +160,10 @@ constexpr CommandRow kRows[] = {
      .params =
          "{range?, rule: {type: "
          "cellIs|expression|containsText|beginsWith|endsWith|blanks|noBlanks|errors|noErrors|"
-         "duplicate|"
-         "unique|top10|aboveAverage|timePeriod|colorScale|dataBar|iconSet, operator?, value?, "
-         "value2?, "
-         "formula?, text?, rank?, bottom?, percent?, below?, period?, colors?: [..], color?, set?, "
-         "style?: {font?: {bold?, italic?, color?}, fill?: \"#FFC7CE\" | {pattern?, fg?, bg?}, "
-         "borders?, num_fmt?} (colours \"#RRGGBB\") | preset?: "
+         "duplicate|unique|top10|aboveAverage|timePeriod|colorScale|dataBar|iconSet, operator?, "
+         "value?, value2?, formula?, text?, rank?, bottom?, percent?, below?, period?, colors?: "
+         "[..], color?, set?, style?: {font?: {bold?, italic?, color?}, fill?: \"#FFC7CE\" | "
+         "{pattern?, fg?, bg?}, borders?, num_fmt?} (colours \"#RRGGBB\") | preset?: "
          "lightRedFill|redText|yellowFill|greenFill|redBorder|lightRedFillDarkRedText…}; a text "
          "`value` is matched as text, or kept when already a quoted literal}"},
     {.id = "home.clearRules",

@@ -10,21 +10,16 @@ constexpr CommandRow kRows[] = {
     {.id = "insert.pivotTable",
      .label = "PivotTable",
      .menu = {"Insert", "Tables"},
-     .params =
-         "{source?: \"Sheet1!$A$1:$E$200\" | table name (default: the table or current region of "
-         "the "
-         "selection), destination?: \"new\" (default: new sheet before the current one, report at "
-         "A3) "
-         "| \"Sheet1!H3\", name?, rows?: [field | {field, group?: years|quarters|months|days}], "
-         "columns?: [..], values?: [field | {field, func?, name?}], filters?: [field], replace?: "
-         "bool} "
-         "→ {id, name, sheet, anchor, fields}"},
+     .params = "{source?: \"Sheet1!$A$1:$E$200\" | table name (default: the table or current "
+               "region of the selection), destination?: \"new\" (default: new sheet before the "
+               "current one, report at A3) | \"Sheet1!H3\", name?, rows?: [field | {field, group?: "
+               "years|quarters|months|days}], columns?: [..], values?: [field | {field, func?, "
+               "name?}], filters?: [field], replace?: bool} → {id, name, sheet, anchor, fields}"},
     {.id = "insert.recommendedPivotTables",
      .label = "Recommended PivotTables",
      .menu = {"Insert", "Tables"},
-     .params =
-         "{source?, apply?: index, destination?} → suggestions [{index, title, rows, columns, "
-         "values}]; with apply, creates that one"},
+     .params = "{source?, apply?: index, destination?} → suggestions [{index, title, rows, "
+               "columns, values}]; with apply, creates that one"},
     {.id = "table.summarizePivot",
      .label = "Summarize with PivotTable",
      .menu = {"Table Design", "Tools"},
@@ -33,22 +28,17 @@ constexpr CommandRow kRows[] = {
      .label = "Calculated Field",
      .menu = {"PivotTable Analyze", "Calculations"},
      .params = "{pivot?, name, formula?: \"=Sales*0.1\" (fields bare or 'quoted'; evaluated on "
-               "each cell's "
-               "sums), delete?: bool, values?: bool (add a new field to Values, default true)} "
-               "adds, changes "
-               "or deletes a calculated field; without `name` opens the dialog → {name, formula, "
-               "calculatedFields}"},
+               "each cell's sums), delete?: bool, values?: bool (add a new field to Values, "
+               "default true)} adds, changes or deletes a calculated field; without `name` opens "
+               "the dialog → {name, formula, calculatedFields}"},
     {.id = "insert.pivotChart",
      .label = "PivotChart",
      .menu = {"Insert", "Charts"},
-     .params =
-         "{pivot?: name | id | a cell of the report (\"Sheet2!B5\"; default: the PivotTable at the "
-         "active cell), type?: column|bar|line|pie|area|… (default column), subtype?, title?, at?: "
-         "\"H2\", width?, height?} adds a chart bound to the PivotTable's report: categories are "
-         "the "
-         "innermost row items, series the column items × value fields; it follows refreshes and "
-         "layout "
-         "changes → {chart, pivot, series}"},
+     .params = "{pivot?: name | id | a cell of the report (\"Sheet2!B5\"; default: the PivotTable "
+               "at the active cell), type?: column|bar|line|pie|area|… (default column), subtype?, "
+               "title?, at?: \"H2\", width?, height?} adds a chart bound to the PivotTable's "
+               "report: categories are the innermost row items, series the column items × value "
+               "fields; it follows refreshes and layout changes → {chart, pivot, series}"},
     {.id = "pivot.fields",
      .label = "PivotTable Fields",
      .params =
@@ -67,24 +57,21 @@ constexpr CommandRow kRows[] = {
      .label = "Add Field",
      .params = "{pivot?, field, area: rows|columns|values|filters, func?: "
                "sum|count|average|max|min|product|countNumbers|stdDev|stdDevP|var|varP, name?, "
-               "position?: "
-               "index, replace?}"},
+               "position?: index, replace?}"},
     {.id = "pivot.removeField",
      .label = "Remove Field",
      .params = "{pivot?, field (or value caption), area?: rows|columns|values|filters, replace?}"},
     {.id = "pivot.moveField",
      .label = "Move Field",
      .params = "{pivot?, field (\"Σ Values\" moves the value fields between rows and columns; in "
-               "columns it "
-               "stays after the last field), from: rows|columns|values|filters, to: "
+               "columns it stays after the last field), from: rows|columns|values|filters, to: "
                "rows|columns|values|filters, position?: index, replace?}"},
     {.id = "pivot.valueSettings",
      .label = "Value Field Settings",
      .menu = {"PivotTable Analyze", "Active Field"},
-     .params =
-         "{pivot?, field: caption or source field | index: n, func?, name?, showAs?: "
-         "normal|percentOfGrandTotal|percentOfColumnTotal|percentOfRowTotal|runningTotal|rank, "
-         "numberFormat?: \"#,##0\" | null, replace?}"},
+     .params = "{pivot?, field: caption or source field | index: n, func?, name?, showAs?: "
+               "normal|percentOfGrandTotal|percentOfColumnTotal|percentOfRowTotal|runningTotal|"
+               "rank, numberFormat?: \"#,##0\" | null, replace?}"},
     {.id = "pivot.filter",
      .label = "Filter Items",
      .params = "{pivot?, field, selected: [\"East\", ..] | null (all), replace?}"},
@@ -102,11 +89,9 @@ constexpr CommandRow kRows[] = {
     {.id = "pivot.layout",
      .label = "PivotTable Layout",
      .menu = {"PivotTable Design", "Layout"},
-     .params =
-         "{pivot?, layout?: compact|outline|tabular, grandTotalsRows?: bool, grandTotalsCols?: "
-         "bool, "
-         "subtotals?: bool|top|bottom|none, style?: \"PivotStyleLight16\", showHeaders?: bool, "
-         "replace?}"},
+     .params = "{pivot?, layout?: compact|outline|tabular, grandTotalsRows?: bool, "
+               "grandTotalsCols?: bool, subtotals?: bool|top|bottom|none, style?: "
+               "\"PivotStyleLight16\", showHeaders?: bool, replace?}"},
     {.id = "pivot.grandTotals",
      .label = "Grand Totals",
      .menu = {"PivotTable Design", "Layout"},
@@ -137,23 +122,19 @@ constexpr CommandRow kRows[] = {
      .label = "Change Data Source",
      .menu = {"PivotTable Analyze", "Data"},
      .params = "{pivot?, source: \"Sheet1!$A$1:$E$300\" | table name, replace?} (fields missing "
-               "from the new "
-               "source are removed)"},
+               "from the new source are removed)"},
     {.id = "pivot.showDetails",
      .label = "Show Details",
      .params =
          "{cell?: \"B5\" (a value, subtotal or grand total cell of a PivotTable on the active "
-         "sheet; "
-         "default: the active cell)} puts the source records behind that value on a new sheet "
-         "before "
-         "the current one → {sheet, records}. An error when the PivotTable's Enable show details "
-         "option is off (`pivot.options` `{enableShowDetails: true}` turns it on)."},
+         "sheet; default: the active cell)} puts the source records behind that value on a new "
+         "sheet before the current one → {sheet, records}. An error when the PivotTable's Enable "
+         "show details option is off (`pivot.options` `{enableShowDetails: true}` turns it on)."},
     {.id = "pivot.options",
      .label = "PivotTable Options",
      .menu = {"PivotTable Analyze", "PivotTable"},
-     .params =
-         "{pivot?, enableShowDetails?: bool (Data › Enable show details: off, Show Details and "
-         "double-clicking a value cell list no records)} → {enableShowDetails}"},
+     .params = "{pivot?, enableShowDetails?: bool (Data › Enable show details: off, Show Details "
+               "and double-clicking a value cell list no records)} → {enableShowDetails}"},
     {.id = "pivot.delete",
      .label = "Delete PivotTable",
      .menu = {"PivotTable Analyze", "Actions"},

@@ -20,8 +20,7 @@ constexpr CommandRow kRows[] = {
     {.id = "sheet.read",
      .label = "Read Range",
      .params = "{range?: \"A1:D10\" (default: used range), sheet?, formulas?: bool, formatted?: "
-               "bool} → rows "
-               "of values",
+               "bool} → rows of values",
      .flags = RowFlags::Query,
      .run = read_sheet},
     {.id = "cell.get",

@@ -10,9 +10,8 @@ constexpr CommandRow kRows[] = {
     {.id = "review.protectSheet",
      .label = "Protect Sheet…",
      .menu = {"Review", "Protect"},
-     .params =
-         "{password?, formatCells?, formatColumns?, formatRows?, insertRows?, insertColumns?, "
-         "deleteRows?, deleteColumns?, sort?, autofilter?}"},
+     .params = "{password?, formatCells?, formatColumns?, formatRows?, insertRows?, "
+               "insertColumns?, deleteRows?, deleteColumns?, sort?, autofilter?}"},
     {.id = "review.unprotectSheet",
      .label = "Unprotect Sheet",
      .menu = {"Review", "Protect"},
@@ -20,9 +19,8 @@ constexpr CommandRow kRows[] = {
     {.id = "review.protectWorkbook",
      .label = "Protect Workbook",
      .menu = {"Review", "Protect"},
-     .params =
-         "{on?: bool (default: toggle), password?} (structure protection; unprotecting needs the "
-         "password when one was set)"},
+     .params = "{on?: bool (default: toggle), password?} (structure protection; unprotecting needs "
+               "the password when one was set)"},
     {.id = "review.workbookStatistics",
      .label = "Workbook Statistics",
      .menu = {"Review", "Proofing"},

@@ -11,8 +11,7 @@ constexpr CommandRow kRows[] = {
      .label = "Freeze Panes",
      .menu = {"View", "Window", "Freeze Panes"},
      .params = "{sheet?, cell?: \"B2\" (rows above and columns left of it freeze); without `cell`, "
-               "unfreezes "
-               "a frozen sheet}"},
+               "unfreezes a frozen sheet}"},
     {.id = "view.freezeTopRow",
      .label = "Freeze Top Row",
      .menu = {"View", "Window", "Freeze Panes"},
@@ -56,8 +55,7 @@ constexpr CommandRow kRows[] = {
     {.id = "view.statusBar",
      .label = "Customize Status Bar",
      .params = "{average?, count?, numericalCount?, minimum?, maximum?, sum?: bool (the statistics "
-               "shown for "
-               "a selection; returns all six)}",
+               "shown for a selection; returns all six)}",
      .check = RowCheck::Always,
      .flags = RowFlags::Query},
     {.id = "view.zoomToSelection",
@@ -113,15 +111,13 @@ constexpr CommandRow kRows[] = {
          "differentOddEven?: bool, scaleWithDoc?: bool, alignWithMargins?: bool, firstHeader?, "
          "firstFooter?, evenHeader?, evenFooter?} or one section: {sheet?, page?: odd|even|first, "
          "part: header|footer, section: left|center|right, text: \"Page &[Page] of &[Pages]\"} "
-         "(field "
-         "names or codes) → {header, footer, differentFirst, differentOddEven, scaleWithDoc, "
-         "alignWithMargins, firstHeader, firstFooter, evenHeader, evenFooter}"},
+         "(field names or codes) → {header, footer, differentFirst, differentOddEven, "
+         "scaleWithDoc, alignWithMargins, firstHeader, firstFooter, evenHeader, evenFooter}"},
     {.id = "pageLayout.theme",
      .label = "Themes",
      .menu = {"Page Layout", "Themes"},
-     .params =
-         "{name: Ostrel|Slate|Meadow|Ember|Ocean|Orchid|Graphite, colors?: [12 hex], majorFont?, "
-         "minorFont?}"},
+     .params = "{name: Ostrel|Slate|Meadow|Ember|Ocean|Orchid|Graphite, colors?: [12 hex], "
+               "majorFont?, minorFont?}"},
 };
 
 }  // namespace
