@@ -5,6 +5,7 @@
 // handed to the engine as outside text (and HTML).
 #include <string_view>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/clipboard.h"
 #include "ui/app/app.h"
 #include "ui/host/log.h"
@@ -48,7 +49,8 @@ void App::copy_to_clipboard(toolkit::Context& context, const std::string& id) {
     const std::string* text = text_member(*result, "text");
     if (!text) return;
     copy_mark.reset();
-    cut_mark = id == "edit.cut" ? std::optional<std::string>(*text) : std::nullopt;
+    cut_mark =
+        id == engine::command_ids::kEditCut ? std::optional<std::string>(*text) : std::nullopt;
     if (const std::string* html = text_member(*result, "html"); html && hooks.clipboard_set_html) {
         const std::optional<std::string> error = hooks.clipboard_set_html(*html, *text);
         if (!error) return;
@@ -61,11 +63,11 @@ void App::paste() {
     std::optional<std::string> clip;
     if (hooks.clipboard_get_text) clip = hooks.clipboard_get_text();
     if (!clip || clip->empty()) {
-        dispatch("edit.paste", Json::object());
+        dispatch(engine::command_ids::kEditPaste, Json::object());
         return;
     }
     if (engine_holds_copy(*engine) && copy_mark && *clip == *copy_mark) {
-        dispatch("edit.paste", Json::object());
+        dispatch(engine::command_ids::kEditPaste, Json::object());
         return;
     }
     paste_external(*clip);
@@ -75,7 +77,7 @@ void App::paste_external(const std::string& text) {
     if (cut_mark) {
         if (normalised(text) == normalised(*cut_mark)) {
             if (!engine_holds_copy(*engine)) {
-                dispatch("edit.paste", Json::object());
+                dispatch(engine::command_ids::kEditPaste, Json::object());
                 return;
             }
         } else {
@@ -85,9 +87,9 @@ void App::paste_external(const std::string& text) {
     std::optional<std::string> html;
     if (hooks.clipboard_get_html) html = hooks.clipboard_get_html();
     if (html)
-        dispatch("edit.paste", Json{{"text", text}, {"html", *html}});
+        dispatch(engine::command_ids::kEditPaste, Json{{"text", text}, {"html", *html}});
     else
-        dispatch("edit.paste", Json{{"text", text}});
+        dispatch(engine::command_ids::kEditPaste, Json{{"text", text}});
 }
 
 }  // namespace calvix::ui

@@ -6,6 +6,7 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
 #include "ui/app/app.h"
 #include "ui/app/ui_state_json.h"
@@ -41,7 +42,7 @@ ControlOutcome run_set(MethodCall& call) {
         app.ui_state.system_theme = false;
     }
     if (const auto on = engine::param_bool(call.params, "formulaBar")) {
-        (void)app.execute_command("view.formulaBar", Json{{"on", *on}});
+        (void)app.execute_command(engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
     }
     if (const auto collapsed = engine::param_bool(call.params, "ribbonCollapsed")) {
         app.ui_state.ribbon_collapsed = *collapsed;

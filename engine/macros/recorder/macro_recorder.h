@@ -19,6 +19,7 @@
 
 #include "core/json_value.h"
 #include "engine/limits.h"
+#include "engine/macros/recorder/file_use.h"
 #include "engine/recorder.h"
 #include "engine/selection.h"
 #include "model/macros/macro.h"
@@ -53,8 +54,13 @@ struct RecorderResult {
     std::uint64_t dropped = 0;
 };
 
+// How a command uses files, by its id (the command rows' `files`).
+using FileUseOf = FileUse (*)(std::string_view id);
+
+// The macro recorded from `log`: steps the step policy allows (`files` says
+// which commands read or write a file), with context steps inserted.
 RecorderResult macro_recorder(std::string name, const RecordingStart& start,
-                              const std::vector<RecordedEntry>& log);
+                              const std::vector<RecordedEntry>& log, FileUseOf files);
 
 // The last range of the starting selection, else its active cell.
 RangeRef reference_range(const Selection& selection);
