@@ -4,6 +4,7 @@
 # cannot share a batch with its neighbours: a helper of the same name as one
 # in another file's anonymous namespace, or a `using namespace`, macro or
 # header included inside a namespace that changes how a neighbour reads.
+# scripts/unity_skips.sh finds them and adds them here.
 set(CALVIX_UNITY_SKIPS
     aggregate_test.cpp
     allocation_ceiling.cpp
