@@ -8,6 +8,7 @@
 set(CALVIX_UNITY_SKIPS
     aggregate_test.cpp
     allocation_ceiling.cpp
+    app_clipboard_test.cpp
     args_test.cpp
     array_functions_recalc_test.cpp
     array_shape_recalc_test.cpp
@@ -21,6 +22,7 @@ set(CALVIX_UNITY_SKIPS
     beta_test.cpp
     bracket_item_test.cpp
     call_eval_test.cpp
+    capped_text_test.cpp
     catalogue_call_test.cpp
     catalogue_test.cpp
     cell_get_reply_test.cpp
@@ -37,12 +39,16 @@ set(CALVIX_UNITY_SKIPS
     dependency_parts_test.cpp
     display_list_test.cpp
     document_windows_test.cpp
+    drawn_objects_test.cpp
     engineering_catalogue_test.cpp
     ets_functions_test.cpp
     expr_test.cpp
     finance_cash_flows_test.cpp
     flat_table_test.cpp
     forecast_catalogue_test.cpp
+    forecast_rows_test.cpp
+    formula_renames_test.cpp
+    formula_steps_test.cpp
     function_names_test.cpp
     general_fit_test.cpp
     general_format_test.cpp
@@ -52,6 +58,7 @@ set(CALVIX_UNITY_SKIPS
     html_export_test.cpp
     ifs_stored_ranges_test.cpp
     information_catalogue_test.cpp
+    ink_shapes_test.cpp
     iterate_cycles_test.cpp
     log_facade_test.cpp
     lookup_address_test.cpp
@@ -76,6 +83,7 @@ set(CALVIX_UNITY_SKIPS
     pass_formulas_test.cpp
     password_hash_test.cpp
     peer_crosscheck_test.cpp
+    print_cells_test.cpp
     program_test.cpp
     protection_reader_test.cpp
     protection_records_test.cpp
@@ -87,6 +95,8 @@ set(CALVIX_UNITY_SKIPS
     regression_test.cpp
     render_chart_test.cpp
     render_number_test.cpp
+    render_sparkline_test.cpp
+    report_grid_test.cpp
     rule_records_test.cpp
     rulers_test.cpp
     scenario_test.cpp
@@ -94,6 +104,7 @@ set(CALVIX_UNITY_SKIPS
     shape_records_test.cpp
     shared_index_test.cpp
     shared_strings_test.cpp
+    sheet_data_reader_test.cpp
     sheet_roundtrip_test.cpp
     sheet_rules_xml_test.cpp
     sheet_test.cpp
