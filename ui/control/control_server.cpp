@@ -50,6 +50,8 @@ struct ServerShared {
     // a peer whose user could not be told).
     std::mutex waiting_mutex;
     std::map<std::optional<uid_t>, std::size_t> waiting;
+    // Bytes of request lines that have not ended yet, on all connections.
+    std::atomic<std::size_t> unfinished{0};
 };
 
 // Counts one connection as waiting to authenticate until released.
@@ -99,9 +101,17 @@ bool write_all(int fd, std::string_view bytes) noexcept {
 // feed stay in the buffer for the next line.
 class LineReader {
   public:
-    enum class Status { Line, End, TooLong, Failed, TimedOut };
+    enum class Status { Line, End, TooLong, Failed, TimedOut, Crowded };
 
-    explicit LineReader(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(kSize)) {}
+    // `unfinished`: the count, shared by all connections, of the bytes held
+    // in lines that have not ended, with its bound; a line that would take
+    // it past the bound ends the read as Crowded.
+    LineReader(int fd, std::atomic<std::size_t>& unfinished, std::size_t max_unfinished)
+        : fd_(fd),
+          buffer_(std::make_unique<char[]>(kSize)),
+          unfinished_(unfinished),
+          max_unfinished_(max_unfinished) {}
+    ~LineReader() { let_go(); }
 
     // Appends to `out` the bytes up to and including the first line feed, at
     // most `max` bytes. Line: a line feed ended it. End: the stream ended
@@ -119,8 +129,20 @@ class LineReader {
                     lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1 : avail;
                 out.append(start, take);
                 begin_ += take;
-                if (lf) return Status::Line;
-                if (out.size() >= max) return Status::TooLong;
+                if (lf) {
+                    let_go();
+                    return Status::Line;
+                }
+                if (out.size() >= max) {
+                    let_go();
+                    return Status::TooLong;
+                }
+                held_ += take;
+                if (unfinished_.fetch_add(take, std::memory_order_acq_rel) + take >
+                    max_unfinished_) {
+                    let_go();
+                    return Status::Crowded;
+                }
             }
             if (deadline) {
                 const auto left =
@@ -141,10 +163,19 @@ class LineReader {
                 error = errno;
                 return Status::Failed;
             }
-            if (n == 0) return Status::End;
+            if (n == 0) {
+                let_go();
+                return Status::End;
+            }
             begin_ = 0;
             end_ = static_cast<std::size_t>(n);
         }
+    }
+
+    // The caller is done with the line read last: it no longer counts.
+    void let_go() noexcept {
+        unfinished_.fetch_sub(held_, std::memory_order_acq_rel);
+        held_ = 0;
     }
 
     int error = 0;
@@ -155,6 +186,9 @@ class LineReader {
     std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    std::atomic<std::size_t>& unfinished_;
+    std::size_t max_unfinished_;
+    std::size_t held_ = 0;  // this reader's part of `unfinished_`
 };
 
 // The first line: the authentication request, under one deadline for the
@@ -210,6 +244,11 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
             write_all(fd, mcp::serialise_reply(closing_reply(request_too_large_text())));
             return;
         }
+        if (status == LineReader::Status::Crowded) {
+            write_all(fd, mcp::serialise_reply(
+                              closing_reply(requests_crowded_text(shared.limits.max_unfinished))));
+            return;
+        }
         const bool last = status == LineReader::Status::End;
         if (!last) line.pop_back();  // the line feed
 
@@ -226,7 +265,14 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
         nlohmann::json id = std::move(request.id);
         auto reply = perform(shared, request);
         if (!reply) return;
-        if (!write_all(fd, reply_line(std::move(*reply), std::move(id)))) return;
+        std::string out = reply_line(std::move(*reply), id);
+        if (out.size() > shared.limits.max_reply) {
+            out = mcp::serialise_reply(
+                nlohmann::json{{"error", reply_too_large_text(out.size(), shared.limits.max_reply)},
+                               {"id", std::move(id)},
+                               {"ok", false}});
+        }
+        if (!write_all(fd, out)) return;
         if (last) return;
     }
 }
@@ -236,7 +282,7 @@ void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
     name_this_thread("control-conn");
     // No failure of one connection may leave its thread.
     try {
-        LineReader reader(fd);
+        LineReader reader(fd, shared->unfinished, shared->limits.max_unfinished);
         const bool accepted = authenticate(fd, reader, *shared);
         waiting->release();
         if (accepted) serve_requests(fd, reader, *shared);

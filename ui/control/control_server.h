@@ -39,6 +39,12 @@ struct ControlServerLimits {
     // Connections of one local user still authenticating at once; more of
     // that user's are closed at once.
     std::size_t max_waiting = 32;
+    // Bytes of unfinished request lines all connections may hold at once
+    // (two of the longest request lines); a line that would pass it closes
+    // its connection.
+    std::size_t max_unfinished = 134'217'728;
+    // The longest reply line; a longer reply is answered with an error.
+    std::size_t max_reply = 134'217'728;
     // The user a connection's peer runs as, none when it cannot be told; null
     // reads the system's socket table. A peer of another user is refused at
     // once, before it holds anything.

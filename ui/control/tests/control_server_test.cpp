@@ -410,6 +410,55 @@ TEST(ControlServerPeer, OwnLoopbackConnectionIsThisUsers) {
     ::close(listener);
 }
 
+TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {
+    ControlServerLimits limits;
+    limits.max_unfinished = 100'000;
+    start(limits);
+    const std::string begun = R"({"method":"echo","params":{"p":")" + std::string(60'000, 'a');
+    auto first = session();
+    auto second = session();
+    ASSERT_TRUE(first->send(begun));
+    std::this_thread::sleep_for(300ms);  // the server holds the first's bytes
+    ASSERT_TRUE(second->send(begun));
+    EXPECT_EQ(second->read_line(),
+              nlohmann::json({{"error", requests_crowded_text(100'000)}, {"ok", false}}).dump());
+    EXPECT_TRUE(second->closed_by_server());
+    // The first line ends and is served; its bytes no longer count.
+    ASSERT_TRUE(first->send("\"}}\n"));
+    const auto reply = first->read_line();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(nlohmann::json::parse(*reply)["result"]["method"], "echo");
+    auto third = session();
+    ASSERT_TRUE(third->send(begun + "\"}}\n"));
+    EXPECT_TRUE(third->read_line());
+}
+
+TEST_F(ControlServer, AReplyOverTheLimitIsAnErrorThatSaysSo) {
+    ControlServerLimits limits;
+    limits.max_reply = 1'000;
+    start(limits);
+    auto c = session();
+    c->send(R"({"method":"echo","params":{"p":")" + std::string(500, 'a') +
+            R"("},"id":1})"
+            "\n");
+    const auto small = c->read_line();
+    ASSERT_TRUE(small);
+    EXPECT_EQ(nlohmann::json::parse(*small)["ok"], true);
+    c->send(R"({"method":"echo","params":{"p":")" + std::string(2'000, 'a') +
+            R"("},"id":2})"
+            "\n");
+    const auto large = c->read_line();
+    ASSERT_TRUE(large);
+    const auto reply = nlohmann::json::parse(*large);
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_EQ(reply["id"], 2);
+    EXPECT_TRUE(reply["error"].get<std::string>().starts_with("reply too large (")) << *large;
+    // The connection stays open.
+    c->send(R"({"method":"echo","id":3})"
+            "\n");
+    EXPECT_TRUE(c->read_line());
+}
+
 TEST_F(ControlServer, TimeOutRepliesTellWhetherTheUiHadTakenTheRequest) {
     ControlServerLimits limits;
     limits.reply_wait = 300ms;
