@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "chart/primitive.h"
+#include "model/objects/chart.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

@@ -1,6 +1,10 @@
 // engine/helpers/drawn_objects.cpp — objects of one kind on a sheet.
 #include "engine/helpers/drawn_objects.h"
 
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
+
 namespace calvix::engine {
 
 namespace {

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include "engine/commands/run_command.h"
+#include "model/objects/shape.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "chart/view/grid_objects.h"
+#include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -18,6 +18,8 @@
 #include "engine/helpers/formula_edits.h"
 #include "engine/helpers/validation_edits.h"
 #include "formula/rewrite.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 
 namespace calvix::engine {
 

@@ -10,6 +10,8 @@
 #include "core/limits.h"
 #include "engine/commands/run_command.h"
 #include "model/geometry.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

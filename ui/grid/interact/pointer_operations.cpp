@@ -8,6 +8,7 @@
 #include "core/link_target.h"
 #include "core/sheet_name.h"
 #include "engine/commands/run_command.h"
+#include "model/objects/pivot_table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -12,6 +12,7 @@
 #include "core/cell_ref.h"
 #include "core/unicode.h"
 #include "engine/commands/run_command.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
