@@ -18,9 +18,8 @@ std::uint64_t next_document_id() {
     return next_process_number(counter);
 }
 
-Document::Document(model::Workbook workbook, std::string title_,
-                   std::optional<std::string> path_, bool from_file_,
-                   std::optional<std::string> source_path)
+Document::Document(model::Workbook workbook, std::string title_, std::optional<std::string> path_,
+                   bool from_file_, std::optional<std::string> source_path)
     : title(std::move(title_)), path(std::move(path_)), from_file(from_file_) {
     set_source_path(std::move(source_path));
     calc::recalc_all(calc, workbook);
@@ -63,7 +62,8 @@ Document::~Document() {
 }
 
 std::string Document::display_name() const {
-    const std::filesystem::path file = path ? std::filesystem::path(*path) : std::filesystem::path();
+    const std::filesystem::path file =
+        path ? std::filesystem::path(*path) : std::filesystem::path();
     if (file.has_filename()) {
         // Invalid characters become U+FFFD through the generic conversion.
         const std::u8string name = file.filename().u8string();

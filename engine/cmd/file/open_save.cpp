@@ -138,9 +138,8 @@ CommandResult file_open(Engine& engine, const Json& params) {
 
     if (is_startup_workbook(engine)) engine.remove_document(0);
     std::vector<std::string> notes = std::move(loaded->notes);
-    const std::size_t index = engine.add_document(
-        Document(std::move(book), std::move(title), std::move(doc_path), false,
-                 std::move(source_path)));
+    const std::size_t index = engine.add_document(Document(
+        std::move(book), std::move(title), std::move(doc_path), false, std::move(source_path)));
 
     std::vector<std::string_view> shown;
     for (const std::string& note : notes)

@@ -7,10 +7,10 @@
 namespace calvix::ui::grid {
 
 ClipScope::ClipScope(const CellPainter& painter) : list_(painter.list) {
-    list_->PushClipRect({painter.clip.x0, painter.clip.y0},
-                        {std::max(painter.clip.x0, painter.clip.x1),
-                         std::max(painter.clip.y0, painter.clip.y1)},
-                        false);
+    list_->PushClipRect(
+        {painter.clip.x0, painter.clip.y0},
+        {std::max(painter.clip.x0, painter.clip.x1), std::max(painter.clip.y0, painter.clip.y1)},
+        false);
 }
 
 ClipScope::~ClipScope() {
