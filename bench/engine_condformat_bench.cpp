@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/cond_format/cond_format_style.h"
+#include "model/rules/conditional_format.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/fill/fill_engine.h"
 #include "model/cells/formula.h"
+#include "model/objects/chart.h"
 
 namespace {
 

@@ -24,6 +24,14 @@
 #include "engine/json_format/style_values.h"
 #include "engine/json_format/workbook_file.h"
 #include "model/cells/formula.h"
+#include "model/objects/chart.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
+#include "model/objects/pivot_table.h"
+#include "model/objects/sparkline.h"
+#include "model/objects/table.h"
+#include "model/rules/conditional_format.h"
+#include "model/rules/data_validation.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/objects/comment.h"
 #include "model/workbook.h"
 
 namespace {

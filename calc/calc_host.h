@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "calc/cell_key.h"
@@ -63,6 +64,7 @@ class CalcHost final : public EvalHost {
 
     // -- EvalHost --
     const model::Workbook& workbook() const override { return *workbook_; }
+    std::string_view file_path() const override { return file_path_; }
     Value read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
     double now_serial() const override;
     double random_unit() override;
@@ -147,6 +149,8 @@ class CalcHost final : public EvalHost {
     // NOW of the pass; read from clock_ at the first ask when not given.
     const Clock* clock_ = nullptr;
     mutable std::optional<double> now_;
+    // The document's file path, borrowed from its CalcState for the pass.
+    std::string_view file_path_;
 
     // The flag byte per formula slot under memo and the sets below.
     SlotFlags slot_flags;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "calc/cell_key.h"
@@ -23,6 +24,9 @@ inline constexpr std::uint64_t kNewDocumentRandomState = 0x9E3779B97F4A7C15ull;
 struct CalcState {
     // When set, every pass takes NOW from here instead of the clock.
     std::optional<double> fixed_now;
+    // The path of the document's file that CELL("filename") names; empty
+    // while the document has none. Its document keeps it up to date.
+    std::string file_path;
     // The document's circular references: one cell per cycle found.
     std::vector<CellKey> circular;
     // Which formula cells read which cells.

@@ -89,11 +89,11 @@ std::string_view sheet_name(const Target& t) {
 // "folder/[Book.xlsx]Sheet1" of the file the workbook was last saved to (or
 // read from); empty for a workbook never saved.
 Operand file_name(const Target& t) {
-    const model::Workbook& wb = t.workbook();
-    const std::optional<std::filesystem::path>& path = wb.save_path ? wb.save_path : wb.source_path;
-    if (!path) return text("");
-    const std::string book = "[" + path->filename().string() + "]" + std::string(sheet_name(t));
-    return text((path->parent_path() / book).string());
+    const std::string_view file = t.ctx->host->file_path();
+    if (file.empty()) return text("");
+    const std::filesystem::path path(file);
+    const std::string book = "[" + path.filename().string() + "]" + std::string(sheet_name(t));
+    return text((path.parent_path() / book).string());
 }
 
 struct InfoType {

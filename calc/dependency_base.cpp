@@ -16,6 +16,8 @@
 #include "calc/eval_thread.h"
 #include "calc/reference_collection.h"
 #include "formula/parser.h"
+#include "model/objects/shape.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

@@ -16,6 +16,7 @@
 #include "calc/dependency_base.h"
 #include "calc/reference_collection.h"
 #include "formula/parser.h"
+#include "model/objects/shape.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -44,6 +45,9 @@ class EvalHost {
 
     // The workbook being evaluated.
     virtual const model::Workbook& workbook() const = 0;
+    // The path of the document's file (CELL "filename"); empty for a
+    // document that has none.
+    virtual std::string_view file_path() const { return {}; }
     // The value of a cell as this evaluation sees it: a formula cell of the
     // pass is evaluated first; a sheet index out of range reads Empty.
     virtual Value read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) = 0;

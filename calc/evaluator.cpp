@@ -22,6 +22,7 @@
 #include "formula/rewrite.h"
 #include "formula/walk.h"
 #include "model/defined_name.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

@@ -57,6 +57,7 @@ void walk_stretch(const CalcHost& pass, Stretch& out) {
     // share the pass's clock all the same.
     out.host.emplace(pass.workbook(), *pass.formulas, out.random_state, *pass.clock_);
     out.host->now_ = pass.now_;
+    out.host->file_path_ = pass.file_path_;
     CalcHost& host = *out.host;
     host.worker = true;
     const FormulaMap& formulas = *pass.formulas;

@@ -186,6 +186,7 @@ std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
             made.emplace(beside ? beside->reads : workbook, formulas.map, state.random_state, clock,
                          std::move(storage));
             if (state.fixed_now) made->now_ = *state.fixed_now;
+            made->file_path_ = state.file_path;
             made->iterative = workbook.calc.iterative;
             return *made;
         };

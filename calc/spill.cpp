@@ -13,6 +13,7 @@
 #include "calc/dependency_index.h"
 #include "calc/range_read.h"
 #include "core/limits.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

@@ -9,6 +9,7 @@
 #include "calc/spill.h"
 #include "core/finite_value.h"
 #include "core/limits.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

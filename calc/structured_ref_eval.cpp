@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "calc/reference_eval.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

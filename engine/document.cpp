@@ -3,6 +3,7 @@
 #include "engine/document.h"
 
 #include <atomic>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "calc/recalc.h"
@@ -17,9 +18,10 @@ std::uint64_t next_document_id() {
     return next_process_number(counter);
 }
 
-Document::Document(model::Workbook workbook, std::string title_,
-                   std::optional<std::filesystem::path> path_, bool from_file_)
+Document::Document(model::Workbook workbook, std::string title_, std::optional<std::string> path_,
+                   bool from_file_, std::optional<std::string> source_path)
     : title(std::move(title_)), path(std::move(path_)), from_file(from_file_) {
+    set_source_path(std::move(source_path));
     calc::recalc_all(calc, workbook);
     // Stored scripts make the document untrusted, whoever opens it.
     const nlohmann::json scripts = load_hidden_json(workbook, "_qv_scripts");
@@ -60,12 +62,19 @@ Document::~Document() {
 }
 
 std::string Document::display_name() const {
-    if (path && path->has_filename()) {
+    const std::filesystem::path file =
+        path ? std::filesystem::path(*path) : std::filesystem::path();
+    if (file.has_filename()) {
         // Invalid characters become U+FFFD through the generic conversion.
-        const std::u8string name = path->filename().u8string();
+        const std::u8string name = file.filename().u8string();
         return std::string(name.begin(), name.end());
     }
     return title;
+}
+
+void Document::set_source_path(std::optional<std::string> source) {
+    calc.file_path = source.value_or(std::string());
+    source_path_ = std::move(source);
 }
 
 void Document::set_active_sheet(std::uint64_t index) {

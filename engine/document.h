@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,11 +43,11 @@ struct StructureEdit {
 
 class Document {
   public:
-    // A document for `workbook`: recalculates it fully, reads whether it
-    // holds stored scripts, and starts the selection at the active sheet's
-    // saved active cell.
-    Document(model::Workbook workbook, std::string title, std::optional<std::filesystem::path> path,
-             bool from_file);
+    // A document for `workbook` read from `source_path` (see source_path()):
+    // recalculates it fully, reads whether it holds stored scripts, and
+    // starts the selection at the active sheet's saved active cell.
+    Document(model::Workbook workbook, std::string title, std::optional<std::string> path,
+             bool from_file, std::optional<std::string> source_path = std::nullopt);
 
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -79,12 +78,22 @@ class Document {
     void sync_view_to_sheets(
         const std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>>& views);
 
+    // The file the workbook was read from or last saved to as a workbook, as
+    // an absolute path (for a workbook opened from bytes, the name it came
+    // with); none for a new workbook. CELL("filename") names it: setting it
+    // hands it to the calculation state as well.
+    const std::optional<std::string>& source_path() const noexcept { return source_path_; }
+    void set_source_path(std::optional<std::string> source);
+
     calc::CalcState calc;
     Selection selection;
     UndoList undo;
     UndoList redo;
     std::string title;
-    std::optional<std::filesystem::path> path;
+    // The file saves go to, as it was named; none for a workbook never saved
+    // and for one read from a file it is not saved back to (imported or
+    // encrypted).
+    std::optional<std::string> path;
     std::vector<Selection> sheet_selections;
     // Allow-edit ranges unlocked with their password: (sheet name, title).
     std::vector<std::pair<std::string, std::string>> unlocked_ranges;
@@ -100,6 +109,7 @@ class Document {
 
   private:
     WorkbookPtr workbook_;
+    std::optional<std::string> source_path_;
 };
 
 // The next document id of the process (1 for the first document).

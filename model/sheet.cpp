@@ -5,10 +5,16 @@
 #include <atomic>
 
 #include "model/geometry.h"
+#include "model/sheet_objects.h"
 
 namespace calvix::model {
 
 Sheet::Sheet(std::string sheet_name) : name(std::move(sheet_name)) {}
+Sheet::Sheet(const Sheet&) = default;
+Sheet::Sheet(Sheet&&) noexcept = default;
+Sheet& Sheet::operator=(const Sheet&) = default;
+Sheet& Sheet::operator=(Sheet&&) noexcept = default;
+Sheet::~Sheet() = default;
 
 SheetPtr Sheet::clone() const {
     return SheetPtr::make(*this);

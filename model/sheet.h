@@ -46,25 +46,29 @@
 #include "model/enum_text.h"
 #include "model/line_info.h"
 #include "model/objects/auto_filter.h"
-#include "model/objects/chart.h"
-#include "model/objects/comment.h"
-#include "model/objects/hyperlink.h"
-#include "model/objects/picture.h"
-#include "model/objects/pivot_table.h"
-#include "model/objects/shape.h"
-#include "model/objects/slicer.h"
-#include "model/objects/sparkline.h"
-#include "model/objects/table.h"
 #include "model/page_setup.h"
-#include "model/protection/edit_range.h"
 #include "model/protection/sheet_protection.h"
-#include "model/rules/conditional_format.h"
-#include "model/rules/data_validation.h"
 #include "model/styles/color.h"
 
 namespace calvix::model {
 
 class KeptParts;
+
+// The objects and rules a sheet lists: a file that reads or writes their
+// items includes model/sheet_objects.h (or the kind's own header). The
+// lists are copied, moved and destroyed in sheet.cpp.
+struct Chart;
+struct Comment;
+struct CondFormat;
+struct EditRange;
+struct Hyperlink;
+struct Image;
+struct PivotTable;
+struct Shape;
+struct Slicer;
+struct Sparkline;
+struct Table;
+struct Validation;
 
 enum class SheetVisibility : std::uint8_t { Visible, Hidden, VeryHidden };
 constexpr EnumNames<3> enum_names(SheetVisibility) noexcept {
@@ -162,6 +166,11 @@ struct Sheet {
 
     // A new sheet named `name` with every default.
     explicit Sheet(std::string name);
+    Sheet(const Sheet&);
+    Sheet(Sheet&&) noexcept;
+    Sheet& operator=(const Sheet&);
+    Sheet& operator=(Sheet&&) noexcept;
+    ~Sheet();
 
     // A new shared handle to a copy of this sheet; the copy shares every
     // band and every map and list with this one until one of them writes.

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "core/limits.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
 
 namespace calvix::model {

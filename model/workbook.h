@@ -30,7 +30,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,11 +128,6 @@ struct Workbook {
     // unchanged so that they are saved again; each is an object whose `name`
     // member names the macro. Replaced whole when it changes.
     Cow<std::vector<JsonValue>> kept_macros;
-    // The file the package was read from; kept links to other workbooks
-    // resolve against its folder.
-    std::optional<std::filesystem::path> source_path;
-    // The file the workbook was last saved to.
-    std::optional<std::filesystem::path> save_path;
     // Package content the model does not represent, from the file reader to
     // the file writer.
     std::shared_ptr<const KeptParts> kept_parts;

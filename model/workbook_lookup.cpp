@@ -2,6 +2,7 @@
 // name, ignoring ASCII letter case.
 #include "core/name_compare.h"
 #include "model/defined_name.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::model {

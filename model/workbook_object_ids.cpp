@@ -10,6 +10,11 @@
 #include <limits>
 #include <span>
 
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
+#include "model/objects/slicer.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::model {

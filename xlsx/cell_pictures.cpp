@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/unicode.h"
+#include "model/objects/picture.h"
 #include "xlsx/cell_image_kind.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/part_name.h"

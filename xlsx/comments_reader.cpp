@@ -11,6 +11,7 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "model/objects/comment.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/style_length.h"
 #include "xlsx/text_lists.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/cell_ref.h"
+#include "model/objects/hyperlink.h"
 #include "xlsx/import_ops.h"
 
 namespace calvix::xlsx {

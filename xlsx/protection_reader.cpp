@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "model/protection/edit_range.h"
 #include "xlsx/validation_reader.h"
 
 namespace calvix::xlsx {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/unicode.h"
+#include "model/objects/sparkline.h"
+#include "model/rules/conditional_format.h"
 #include "xlsx/read_color.h"
 #include "xlsx/validation_reader.h"
 

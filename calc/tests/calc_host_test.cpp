@@ -12,6 +12,7 @@
 #include "calc/limits.h"
 #include "calc/tests/eval_fixture.h"
 #include "formula/expr_builder.h"
+#include "model/objects/table.h"
 
 namespace calvix::calc {
 namespace {

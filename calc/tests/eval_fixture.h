@@ -24,6 +24,8 @@ namespace calvix::calc::testing {
 struct EvalBook {
     model::Workbook wb = model::Workbook::new_workbook();
     std::uint64_t random_state = 0x123456789ABCDEF0ull;
+    // The document's file path the host hands CELL("filename").
+    std::string file_path;
 
     // Adds a sheet and gives its index.
     std::uint64_t add_sheet(std::string name) { return wb.add_sheet(name).value(); }
@@ -66,6 +68,7 @@ struct Pass {
     explicit Pass(EvalBook& book, bool iterative = false)
         : formulas(collect_formulas(book.wb)), host(book.wb, formulas, book.random_state, 45000.0) {
         host.iterative = iterative;
+        host.file_path_ = book.file_path;
     }
 
     // The memoised value of a cell after evaluating it to completion.

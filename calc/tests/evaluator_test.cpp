@@ -17,6 +17,7 @@
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
+#include "model/objects/table.h"
 
 namespace calvix::calc {
 namespace {

@@ -13,6 +13,7 @@
 #include "calc/tests/lambda_fixture.h"
 #include "formula/expr_builder.h"
 #include "formula/printer.h"
+#include "model/objects/table.h"
 
 namespace calvix::calc {
 namespace {

@@ -16,6 +16,7 @@
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "formula/parser.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::calc::range_testing {

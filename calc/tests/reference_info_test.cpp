@@ -202,7 +202,7 @@ TEST_F(ReferenceInfo, Cell) {
         {"=CELL(\"bogus\",1/0)", "#VALUE!"},
         {"=CELL()", "#VALUE!"},
     });
-    book.wb.save_path = "/data/reports/Book.xlsx";
+    book.file_path = "/data/reports/Book.xlsx";
     EXPECT_EQ(at("=CELL(\"filename\",Sheet2!A1)"), "\"/data/reports/[Book.xlsx]Sheet2\"");
 }
 

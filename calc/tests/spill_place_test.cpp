@@ -12,6 +12,7 @@
 #include "calc/spill.h"
 #include "calc/tests/recalc_fixture.h"
 #include "core/limits.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

@@ -8,6 +8,8 @@
 #include "chart/tests/chart_fixture.h"
 #include "chart/view/grid_objects.h"
 #include "chart/view/paint_primitives.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 

@@ -10,6 +10,7 @@
 
 #include "chart/render/legend.h"
 #include "chart/tests/chart_fixture.h"
+#include "model/objects/shape.h"
 
 namespace calvix::chart {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "chart/render/render_chart.h"
 #include "chart/view/paint_primitives.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 

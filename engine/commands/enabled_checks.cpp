@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "model/objects/comment.h"
 
 namespace calvix::engine {
 

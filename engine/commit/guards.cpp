@@ -2,6 +2,7 @@
 #include "engine/commit/guards.h"
 
 #include "core/name_compare.h"
+#include "model/protection/edit_range.h"
 
 namespace calvix::engine {
 

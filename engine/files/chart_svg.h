@@ -14,6 +14,7 @@
 
 #include "chart/primitive.h"
 #include "engine/limits.h"
+#include "model/objects/chart.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

@@ -8,6 +8,8 @@
 #include "engine/files/html_export.h"
 #include "engine/files/plain_number.h"
 #include "engine/helpers/sheet_walks.h"
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
 
 namespace calvix::engine {
 

@@ -8,6 +8,7 @@
 #include "engine/display/number_format_cache.h"
 #include "engine/fill/series_pattern.h"
 #include "formula/rewrite.h"
+#include "model/objects/chart.h"
 
 namespace calvix::engine {
 

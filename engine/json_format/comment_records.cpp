@@ -12,6 +12,8 @@
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/key_tables.h"
 #include "engine/json_format/record_reader.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 
 namespace calvix::engine {
 

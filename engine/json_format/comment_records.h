@@ -11,6 +11,8 @@
 
 #include "engine/json_format/json_reader.h"
 #include "engine/json_format/json_writer.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 #include "model/sheet.h"
 
 namespace calvix::engine {

@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 

@@ -2,7 +2,7 @@
 // definition, for the macro record's reader and writers.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <vector>
 

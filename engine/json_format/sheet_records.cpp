@@ -23,6 +23,8 @@
 #include "engine/json_format/table_records.h"
 #include "engine/json_format/theme_records.h"
 #include "engine/json_format/value_records.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 
 namespace calvix::engine {
 

@@ -7,7 +7,7 @@
 // are the file reader's texts without a position.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/json_format/json_error.h"
 #include "model/styles/style.h"

@@ -2,6 +2,8 @@
 // macros of the workbook record.
 #include "engine/json_format/workbook_sheets.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json_format/macro_records.h"
 #include "engine/json_format/protection_records.h"
 #include "engine/json_format/record_reader.h"

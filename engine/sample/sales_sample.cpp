@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/sample/sample_builder.h"
 #include "engine/sample/sample_workbooks.h"
+#include "model/objects/chart.h"
 
 namespace calvix::engine {
 

@@ -4,6 +4,7 @@
 #include "engine/cmd/edit/checked_checkbox.h"
 #include "engine/tests/edit_fixture.h"
 #include "model/objects/auto_filter.h"
+#include "model/objects/comment.h"
 
 namespace calvix::engine::test {
 namespace {

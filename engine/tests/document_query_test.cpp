@@ -6,7 +6,11 @@
 #include "engine/commands/run_command.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/objects/chart.h"
+#include "model/objects/comment.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "model/objects/table.h"
+#include "model/rules/data_validation.h"
 
 namespace calvix::engine {
 namespace {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
+
 namespace calvix::engine {
 namespace {
 

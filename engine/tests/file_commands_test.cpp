@@ -79,14 +79,30 @@ TEST(FileOpenCommand, PathOpenAlreadyOpenAndStartupReplacement) {
     EXPECT_EQ(engine.documents.size(), 1u);
     EXPECT_EQ(opened["index"], 0);
     EXPECT_EQ(opened["title"], "book.json");
-    EXPECT_EQ(test::active(engine).path->string(), path);
-    EXPECT_EQ(test::active(engine).workbook().source_path, std::filesystem::path(path));
+    EXPECT_EQ(test::active(engine).path, path);
+    EXPECT_EQ(test::active(engine).source_path(), path);
 
     new_blank_workbook(engine);
     std::filesystem::remove(path);  // an open path is not read again
     EXPECT_EQ(run_ok(engine, "file.open", {{"path", path}}),
               (Json{{"alreadyOpen", true}, {"index", 0}}));
     EXPECT_EQ(engine.active_doc, 0u);
+}
+
+TEST(FileOpenCommand, CellFileNameNamesTheFileTheDocumentWasReadFrom) {
+    Folder dir;
+    model::Workbook book;
+    EXPECT_TRUE(book.sheet_mut(0).set_cell(0, 0, test::formula_cell("CELL(\"filename\",A2)")));
+    const std::string path = dir.file("named.json");
+    write_whole(path, json_bytes(book));
+    Engine engine;
+    run_ok(engine, "file.open", {{"path", path}});
+    const std::string folder = path.substr(0, path.size() - std::string("named.json").size());
+    EXPECT_EQ(test::active(engine).workbook().sheet(0).value_at(0, 0).as_text(),
+              folder + "[named.json]Sheet1");
+    // A workbook made in the program has no file to name.
+    new_blank_workbook(engine);
+    EXPECT_FALSE(test::active(engine).source_path());
 }
 
 TEST(FileOpenCommand, EditedStartupWorkbookStays) {
@@ -161,7 +177,8 @@ TEST(FileSaveCommand, JsonSaveRebindsCsvSaveIsAnExport) {
     EXPECT_EQ(saved["path"], json);
     EXPECT_EQ(read_whole(json).size(), saved["bytes"].get<std::size_t>());
     EXPECT_FALSE(test::active(engine).edited());
-    EXPECT_EQ(test::active(engine).path->string(), json);
+    EXPECT_EQ(test::active(engine).path, json);
+    EXPECT_EQ(test::active(engine).source_path(), json);
     EXPECT_EQ(test::active(engine).display_name(), "b.json");
 
     // Without a path: the document's own file and format.

@@ -5,6 +5,7 @@
 
 #include "engine/cmd/edit/paste_transfer.h"
 #include "engine/tests/clipboard_fixture.h"
+#include "model/objects/comment.h"
 #include "model/rules/data_validation.h"
 
 namespace calvix::engine {

@@ -6,6 +6,8 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/tests/engine_fixture.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 
 namespace calvix::engine {
 namespace {

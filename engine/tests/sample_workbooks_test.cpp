@@ -11,6 +11,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
 #include "engine/tests/engine_fixture.h"
+#include "model/objects/table.h"
 
 namespace calvix::engine {
 namespace {

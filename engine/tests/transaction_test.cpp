@@ -11,6 +11,8 @@
 #include "engine/commit/elapsed_text.h"
 #include "engine/commit/guards.h"
 #include "engine/tests/engine_fixture.h"
+#include "model/objects/table.h"
+#include "model/protection/edit_range.h"
 
 namespace calvix::engine {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
 
 namespace calvix::model {

@@ -10,6 +10,18 @@
 #include <vector>
 
 #include "core/cow.h"
+#include "model/objects/chart.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
+#include "model/objects/picture.h"
+#include "model/objects/pivot_table.h"
+#include "model/objects/shape.h"
+#include "model/objects/slicer.h"
+#include "model/objects/sparkline.h"
+#include "model/objects/table.h"
+#include "model/protection/edit_range.h"
+#include "model/rules/conditional_format.h"
+#include "model/rules/data_validation.h"
 
 namespace calvix::model {
 namespace {

@@ -11,6 +11,13 @@
 #include "formula/printer.h"
 #include "model/defined_name.h"
 #include "model/lambda_calls.h"
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
+#include "model/objects/pivot_table.h"
+#include "model/objects/shape.h"
+#include "model/objects/slicer.h"
+#include "model/objects/sparkline.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::model {

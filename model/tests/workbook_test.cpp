@@ -13,6 +13,7 @@
 #include "model/defined_name.h"
 #include "model/kept_parts.h"
 #include "model/macros/macro.h"
+#include "model/objects/chart.h"
 #include "model/phonetic.h"
 
 namespace calvix::model {
@@ -57,8 +58,6 @@ TEST(WorkbookTest, NewWorkbookHasTheValuesOfANewDocument) {
     EXPECT_TRUE(book.macros->empty());
     EXPECT_TRUE(book.pending_macros.empty());
     EXPECT_TRUE(book.kept_macros->empty());
-    EXPECT_FALSE(book.source_path.has_value());
-    EXPECT_FALSE(book.save_path.has_value());
     EXPECT_EQ(book.kept_parts, nullptr);
 }
 

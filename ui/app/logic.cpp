@@ -24,7 +24,7 @@ constexpr double kAutosaveGapMs = 2000;
 bool autosave_candidate(const engine::Engine& engine) {
     auto doc = engine.active_document();
     if (!doc || !(*doc)->edited() || !(*doc)->path) return false;
-    return (*doc)->path->string().ends_with(".xlsx");
+    return (*doc)->path->ends_with(".xlsx");
 }
 
 }  // namespace

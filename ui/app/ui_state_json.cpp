@@ -3,6 +3,8 @@
 // the same keys.
 #include "ui/app/ui_state_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ui/host/settings_files.h"
 
 namespace calvix::ui {

@@ -4,7 +4,7 @@
 // frame timings). Building it changes nothing and cannot fail.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace calvix::ui {
 class App;

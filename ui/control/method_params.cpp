@@ -2,6 +2,7 @@
 #include "ui/control/method_params.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace calvix::ui::control {
 

@@ -1,6 +1,8 @@
 // ui/control/screenshot_reply.cpp — screenshot reply records.
 #include "ui/control/screenshot_reply.h"
 
+#include <nlohmann/json.hpp>
+
 namespace calvix::ui::control {
 
 nlohmann::json with_request_id(nlohmann::json reply, std::uint64_t serial) {

@@ -2,6 +2,7 @@
 #include "ui/editor/reference_pick.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
 #include "core/sheet_name.h"

@@ -3,6 +3,7 @@
 #include "ui/formula_text/function_help.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/function_names.h"
 #include "core/name_compare.h"

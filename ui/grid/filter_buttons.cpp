@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/objects/table.h"
 #include "model/sheet.h"
 #include "ui/app/icons.h"
 #include "ui/theme/palette.h"

@@ -10,6 +10,8 @@
 #include "core/name_compare.h"
 #include "engine/cmd/data/validation/validation_check.h"
 #include "engine/document.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/icons.h"

@@ -11,6 +11,7 @@
 #include "core/name_compare.h"
 #include "engine/display/cell_text.h"
 #include "formula/parser.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

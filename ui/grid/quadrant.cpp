@@ -9,6 +9,7 @@
 #include "core/cell_input.h"
 #include "core/limits.h"
 #include "engine/helpers/sheet_walks.h"
+#include "model/objects/comment.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/grid/cell/border_line.h"

@@ -2,6 +2,7 @@
 #include "ui/printing/print_settings.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace calvix::ui::printing {

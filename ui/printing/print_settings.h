@@ -5,7 +5,7 @@
 
 #include <expected>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "ui/printing/print_dialog.h"

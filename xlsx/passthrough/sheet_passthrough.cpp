@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/unicode.h"
+#include "model/objects/comment.h"
 #include "xlsx/limits.h"
 #include "xlsx/passthrough/copy_references.h"
 #include "xlsx/passthrough/relationship_ids.h"

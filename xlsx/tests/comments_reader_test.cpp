@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/objects/comment.h"
+#include "model/objects/shape.h"
 #include "xlsx/read_package.h"
 #include "xlsx/style_length.h"
 #include "xlsx/tests/package_builder.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/objects/comment.h"
 #include "xlsx/passthrough/relationship_kinds.h"
 #include "xlsx/tests/zip_builder.h"
 

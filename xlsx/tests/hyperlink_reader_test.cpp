@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/objects/hyperlink.h"
 #include "xlsx/tests/xml_fixture.h"
 #include "xlsx/tests/zip_builder.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/protection/edit_range.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
 #include "xlsx/tests/xml_fixture.h"

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/objects/sparkline.h"
+#include "model/rules/conditional_format.h"
+#include "model/rules/data_validation.h"
 #include "xlsx/tests/package_builder.h"
 #include "xlsx/worksheet_part.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/styles/style.h"
 #include "xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {

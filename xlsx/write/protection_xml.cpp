@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "model/protection/edit_range.h"
 #include "xlsx/protection_reader.h"
 #include "xlsx/write/range_list_text.h"
 #include "xlsx/write/xml_pieces.h"

@@ -6,6 +6,8 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "model/objects/hyperlink.h"
+#include "model/objects/table.h"
 #include "xlsx/write/auto_filter_xml.h"
 #include "xlsx/write/conditional_format_xml.h"
 #include "xlsx/write/data_validation_xml.h"

@@ -4,6 +4,13 @@
 #include <unordered_set>
 
 #include "core/unicode.h"
+#include "model/objects/chart.h"
+#include "model/objects/comment.h"
+#include "model/objects/picture.h"
+#include "model/objects/pivot_table.h"
+#include "model/objects/shape.h"
+#include "model/objects/slicer.h"
+#include "model/objects/sparkline.h"
 #include "xlsx/part_name.h"
 #include "xlsx/write/cell_pictures_writer.h"
 #include "xlsx/write/doc_parts_xml.h"

@@ -14,6 +14,7 @@
 #include "core/cell_ref.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "model/objects/picture.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/grid/geometry.h"

@@ -14,6 +14,8 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/used_range.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 
 namespace calvix::engine::edit {
 

@@ -13,6 +13,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/display/range_text.h"
 #include "engine/engine.h"
+#include "model/objects/comment.h"
 
 namespace calvix::engine {
 

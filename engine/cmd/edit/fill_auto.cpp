@@ -7,6 +7,7 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/fill/fill_engine.h"
+#include "model/objects/chart.h"
 
 namespace calvix::engine {
 

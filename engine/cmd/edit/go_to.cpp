@@ -15,6 +15,7 @@
 #include "engine/helpers/goto_reference.h"
 #include "engine/helpers/sheet_regions.h"
 #include "engine/limits.h"
+#include "model/objects/comment.h"
 #include "model/rules/conditional_format.h"
 #include "model/rules/data_validation.h"
 #include "model/workbook.h"

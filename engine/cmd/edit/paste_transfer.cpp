@@ -19,6 +19,8 @@
 #include "engine/helpers/validation_edits.h"
 #include "engine/limits.h"
 #include "formula/rewrite.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 
 namespace calvix::engine {
 

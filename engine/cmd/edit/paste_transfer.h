@@ -18,6 +18,7 @@
 #include "core/value.h"
 #include "engine/commit/transaction.h"
 #include "model/cells/cell.h"
+#include "model/rules/data_validation.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

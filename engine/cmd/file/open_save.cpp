@@ -43,12 +43,12 @@ void queue_message(Engine& engine, std::string text) {
         UiRequest{std::nullopt, JsonValue(Json{{"message", std::move(text)}})});
 }
 
-std::optional<std::filesystem::path> absolute_path(std::string_view path) {
+std::optional<std::string> absolute_path(std::string_view path) {
     if (path.empty()) return std::nullopt;
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
     if (error) return std::nullopt;
-    return absolute;
+    return absolute.string();
 }
 
 // The untouched blank workbook the program starts with, which the first
@@ -95,7 +95,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
     } else if (path) {
         for (std::size_t i = 0; i < engine.documents.size(); ++i) {
             const Document& doc = engine.documents[i];
-            if (doc.path && doc.path->string() == *path) {
+            if (doc.path && *doc.path == *path) {
                 engine.activate_document(i);
                 return Json{{"alreadyOpen", true}, {"index", i}};
             }
@@ -120,7 +120,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
     bytes.shrink_to_fit();
 
     model::Workbook& book = loaded->workbook;
-    book.source_path = path ? absolute_path(*path) : std::optional<std::filesystem::path>(source);
+    std::optional<std::string> source_path = path ? absolute_path(*path) : std::optional(source);
 
     const std::optional<FileFormat> source_format = format_from_extension(source);
     const bool imported = source_format == FileFormat::Xls || source_format == FileFormat::Xlsb ||
@@ -133,13 +133,13 @@ CommandResult file_open(Engine& engine, const Json& params) {
         const std::string_view name = path_file_name(source);
         title = name.empty() ? "Book" : std::string(name);
     }
-    std::optional<std::filesystem::path> doc_path;
-    if (path && !imported && !encrypted) doc_path = std::filesystem::path(std::string(*path));
+    std::optional<std::string> doc_path;
+    if (path && !imported && !encrypted) doc_path = std::string(*path);
 
     if (is_startup_workbook(engine)) engine.remove_document(0);
     std::vector<std::string> notes = std::move(loaded->notes);
-    const std::size_t index = engine.add_document(
-        Document(std::move(book), std::move(title), std::move(doc_path), false));
+    const std::size_t index = engine.add_document(Document(
+        std::move(book), std::move(title), std::move(doc_path), false, std::move(source_path)));
 
     std::vector<std::string_view> shown;
     for (const std::string& note : notes)
@@ -158,7 +158,7 @@ CommandResult file_save(Engine& engine, const Json& params) {
     if (auto p = param_str(params, "path")) {
         target = std::string(*p);
     } else if (engine.has_active_document() && engine.documents[engine.active_doc].path) {
-        target = engine.documents[engine.active_doc].path->string();
+        target = *engine.documents[engine.active_doc].path;
     } else {
         queue_dialog(engine, "saveAs");
         return Json();
@@ -180,11 +180,10 @@ CommandResult file_save(Engine& engine, const Json& params) {
 
     if (format == FileFormat::Xlsx || format == FileFormat::Json) {
         // The document now stands for this file.
-        const std::optional<std::filesystem::path> absolute = absolute_path(target);
-        if (absolute && doc.workbook().source_path != absolute)
-            doc.workbook_mut().source_path = absolute;
+        if (std::optional<std::string> absolute = absolute_path(target))
+            doc.set_source_path(std::move(absolute));
         doc.saved_workbook = doc.workbook_ptr();
-        doc.path = std::filesystem::path(target);
+        doc.path = target;
     }
     Json reply{{"bytes", bytes->size()}, {"path", target}};
     if (!bytes->left_out.empty()) {

@@ -11,6 +11,8 @@
 #include "engine/json_format/comment_records.h"
 #include "engine/json_format/sorted_members.h"
 #include "engine/json_format/style_values.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 
 namespace calvix::engine {
 

@@ -43,7 +43,7 @@ CommandResult inspect_document(Engine& engine, const Json&) {
     out["dirty"] = doc.edited();
     out["mode"] = std::string(model::enum_text(engine.input_mode));
     out["names"] = std::move(names);
-    out["path"] = doc.path ? Json(doc.path->string()) : Json(nullptr);
+    out["path"] = doc.path ? Json(*doc.path) : Json(nullptr);
     out["redo"] = undo_history_labels(doc.redo, kLabelsShown);
     out["selection"] = std::move(selection);
     out["sheets"] = std::move(sheets);

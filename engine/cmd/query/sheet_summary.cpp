@@ -9,7 +9,12 @@
 #include "engine/helpers/sheet_walks.h"
 #include "model/enum_text.h"
 #include "model/objects/chart.h"
+#include "model/objects/comment.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "model/objects/table.h"
+#include "model/rules/conditional_format.h"
+#include "model/rules/data_validation.h"
 
 namespace calvix::engine {
 

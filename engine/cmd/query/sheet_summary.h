@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "model/defined_name.h"
+#include "model/objects/chart.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

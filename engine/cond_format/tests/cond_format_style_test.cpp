@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "model/rules/conditional_format.h"
 
 namespace calvix::engine {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "engine/files/chart_svg.h"
 #include "engine/files/tests/sheet_book.h"
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
 
 namespace calvix::engine {
 namespace {

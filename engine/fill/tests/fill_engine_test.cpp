@@ -9,6 +9,8 @@
 #include "core/cell_input.h"
 #include "core/date_serial.h"
 #include "engine/fill/tests/fill_fixture.h"
+#include "model/objects/chart.h"
+#include "model/objects/table.h"
 
 namespace calvix::engine {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "core/date_serial.h"
 #include "engine/fill/tests/fill_fixture.h"
+#include "model/objects/table.h"
 
 namespace calvix::engine {
 namespace {

@@ -6,6 +6,8 @@
 
 #include "engine/json_format/picture_records.h"
 #include "engine/json_format/tests/object_test_util.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 
 namespace calvix::engine {
 namespace {

@@ -15,6 +15,9 @@
 #include "engine/json_format/workbook_file.h"
 #include "engine/json_format/workbook_loader.h"
 #include "model/defined_name.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
+#include "model/rules/data_validation.h"
 
 namespace calvix::engine {
 namespace {

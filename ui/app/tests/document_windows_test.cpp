@@ -197,8 +197,8 @@ TEST(DocumentWindows, DroppedFilesOpenInOrderAfterTheWindowBecameActive) {
     const auto& docs = f.app.engine->documents;
     ASSERT_GE(docs.size(), 2u);
     ASSERT_TRUE(docs[docs.size() - 2].path && docs.back().path);
-    EXPECT_EQ(docs[docs.size() - 2].path->filename(), "a.json");
-    EXPECT_EQ(docs.back().path->filename(), "b.json");
+    EXPECT_EQ(std::filesystem::path(*docs[docs.size() - 2].path).filename(), "a.json");
+    EXPECT_EQ(std::filesystem::path(*docs.back().path).filename(), "b.json");
     EXPECT_EQ(f.app.ui_state.recent.front(), b);
     EXPECT_FALSE(f.app.message_box) << "unusable paths are skipped without a message";
     (void)second;

@@ -143,7 +143,7 @@ TEST(AppFiles, SaveAsAddsXlsxOnlyToAPathWithoutExtension) {
     EXPECT_EQ(suggested[0].find('.'), std::string::npos);  // a title without extension
     auto doc = f.app.engine->active_document();
     ASSERT_TRUE((*doc)->path);
-    EXPECT_EQ((*doc)->path->filename(), "book.json");
+    EXPECT_EQ(std::filesystem::path(*(*doc)->path).filename(), "book.json");
 
     answer = (dir / "other").string();
     f.app.message_box.reset();

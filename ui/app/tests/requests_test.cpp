@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "model/objects/shape.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include "bar_fixture.h"
+#include "model/objects/comment.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/icons.h"

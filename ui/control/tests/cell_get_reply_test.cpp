@@ -12,6 +12,8 @@
 #include "engine/commands/run_command.h"
 #include "engine/json_format/style_values.h"
 #include "mcp/control_json.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 #include "ui/control/style_texts.h"
 #include "ui/control/tests/headless_app.h"
 

@@ -9,10 +9,11 @@
 // (`clipped_to`, `ClipScope`) and never widens it.
 #pragma once
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <cstdint>
+
+// The toolkit's draw list; the files that draw on one include <imgui.h>.
+struct ImDrawList;
 
 namespace calvix::ui::toolkit {
 class Context;
@@ -22,7 +23,7 @@ namespace calvix::ui::grid {
 
 // A screen colour: the toolkit's packed 32-bit form (red in the low byte,
 // alpha in the high byte). Every colour the cell layer makes is opaque.
-using ScreenColor = ImU32;
+using ScreenColor = std::uint32_t;
 
 constexpr ScreenColor opaque_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept {
     return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | 0xFF000000u;
@@ -72,15 +73,10 @@ struct CellPainter {
 // Pushes the painter's clip on its draw list for the life of the guard.
 class ClipScope {
   public:
-    explicit ClipScope(const CellPainter& painter) : list_(painter.list) {
-        list_->PushClipRect({painter.clip.x0, painter.clip.y0},
-                            {std::max(painter.clip.x0, painter.clip.x1),
-                             std::max(painter.clip.y0, painter.clip.y1)},
-                            false);
-    }
+    explicit ClipScope(const CellPainter& painter);
     ClipScope(const ClipScope&) = delete;
     ClipScope& operator=(const ClipScope&) = delete;
-    ~ClipScope() { list_->PopClipRect(); }
+    ~ClipScope();
 
   private:
     ImDrawList* list_;

@@ -2,6 +2,8 @@
 // icon sets, coloured from red through amber to green by band.
 #include "ui/grid/cell/icon_set_icon.h"
 
+#include <imgui.h>
+
 #include <algorithm>
 #include <string>
 

@@ -11,6 +11,8 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "model/geometry.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

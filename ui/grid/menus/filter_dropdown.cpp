@@ -13,6 +13,7 @@
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

@@ -11,6 +11,7 @@
 #include "engine/cmd/edit/clipboard.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
+#include "model/objects/pivot_table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"

@@ -6,6 +6,7 @@
 
 #include "draw_probe.h"
 #include "grid_fixture.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
 
 namespace calvix::ui::grid::test {

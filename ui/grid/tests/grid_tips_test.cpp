@@ -9,6 +9,9 @@
 
 #include "draw_probe.h"
 #include "grid_fixture.h"
+#include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
+#include "model/rules/data_validation.h"
 #include "model/sheet.h"
 #include "ui/grid/note_card.h"
 

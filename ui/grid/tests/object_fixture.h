@@ -8,6 +8,8 @@
 
 #include "core/cell_ref.h"
 #include "model/objects/anchor.h"
+#include "model/objects/shape.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
 #include "ui/grid/geometry.h"
 

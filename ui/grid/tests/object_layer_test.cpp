@@ -5,6 +5,9 @@
 
 #include "draw_probe.h"
 #include "grid_fixture.h"
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
+#include "model/objects/slicer.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "object_fixture.h"

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "model/rules/data_validation.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/grid/interact/tests/pointer_fixture.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/protection/edit_range.h"
 #include "xlsx/write/tests/rules_test_support.h"
 
 namespace calvix::xlsx {

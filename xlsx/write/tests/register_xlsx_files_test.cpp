@@ -14,6 +14,7 @@
 #include "engine/files/base64_text.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "model/objects/comment.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
 

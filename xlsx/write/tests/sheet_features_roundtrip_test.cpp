@@ -6,6 +6,9 @@
 
 #include <set>
 
+#include "model/protection/edit_range.h"
+#include "model/rules/conditional_format.h"
+#include "model/rules/data_validation.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
 #include "xlsx/write/xlsx_package_writer.h"

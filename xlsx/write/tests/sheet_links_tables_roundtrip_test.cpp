@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/objects/hyperlink.h"
+#include "model/objects/table.h"
 #include "xlsx/page_setup_names.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "model/defined_name.h"
+#include "model/objects/chart.h"
+#include "model/objects/comment.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/tests/write_test_support.h"
 #include "xlsx/zip_archive.h"

@@ -1,6 +1,10 @@
 // engine/cmd/extra/objects/drawn_objects.cpp — objects of one kind on a sheet.
 #include "engine/cmd/extra/objects/drawn_objects.h"
 
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
+
 namespace calvix::engine {
 
 namespace {

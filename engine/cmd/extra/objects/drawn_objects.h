@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/objects/anchor.h"
 #include "model/sheet.h"
 
 namespace calvix::engine {

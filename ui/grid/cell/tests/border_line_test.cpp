@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/rules/conditional_format.h"
 #include "ui/grid/cell/tests/cell_fixture.h"
 #include "ui/grid/cell/tests/paint_list.h"
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/cells/formula.h"
+#include "model/rules/conditional_format.h"
 #include "model/workbook.h"
 
 namespace calvix::ui::grid::testing {

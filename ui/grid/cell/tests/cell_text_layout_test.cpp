@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "model/rules/conditional_format.h"
 #include "ui/grid/cell/tests/cell_fixture.h"
 #include "ui/toolkit/context.h"
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/objects/shape.h"
 #include "model/workbook.h"
 #include "pointer_fixture.h"
 #include "ui/grid/menus/grid_menus.h"

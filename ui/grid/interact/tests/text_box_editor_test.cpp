@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/commands/run_command.h"
+#include "model/objects/shape.h"
 #include "model/workbook.h"
 #include "pointer_fixture.h"
 #include "ui/app/text_box_edit.h"
