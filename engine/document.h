@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/calc_state.h"
+#include "calc/deps/calc_state.h"
 #include "engine/selection.h"
 #include "engine/undo.h"
 #include "engine/workbook_ptr.h"

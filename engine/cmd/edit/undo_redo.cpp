@@ -5,7 +5,7 @@
 // cells that differ, and the watch list and custom views stay as they were.
 #include <nlohmann/json.hpp>
 
-#include "calc/dependency_follow.h"
+#include "calc/deps/dependency_follow.h"
 #include "engine/cmd/edit/handler_list.h"
 #include "engine/cmd/views/kept_view_data.h"
 #include "engine/engine.h"
