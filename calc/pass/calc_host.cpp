@@ -21,6 +21,7 @@
 #include "core/finite_value.h"
 #include "core/limits.h"
 #include "formula/walk.h"
+#include "functions/catalogue.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -76,12 +77,14 @@ bool is_plain_formula(formula::Node root) noexcept {
     return true;
 }
 
-// GROUPBY and PIVOTBY keep the Empty elements of their results.
+// Whether the formula's result keeps its Empty elements: a call at the root
+// whose catalogue row says so (GROUPBY, PIVOTBY).
 bool keeps_empty_elements(const formula::Expr* tree) {
     if (tree == nullptr || tree->empty()) return false;
     const formula::Node root = tree->root();
-    return root.is(formula::ExprKind::Func) &&
-           (root.name() == "GROUPBY" || root.name() == "PIVOTBY");
+    if (!root.is(formula::ExprKind::Func)) return false;
+    const functions::FunctionEntry* fn = functions::function_catalogue_init().find(root.name());
+    return fn != nullptr && fn->keeps_empty_elements;
 }
 
 // An array with every Empty element made 0; the array itself when it has

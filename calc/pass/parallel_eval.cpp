@@ -3,7 +3,6 @@
 #include "calc/pass/parallel_eval.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -14,24 +13,17 @@
 #include "calc/base/limits.h"
 #include "calc/base/value_operators.h"
 #include "calc/pass/calc_host.h"
+#include "functions/catalogue.h"
 
 namespace calvix::calc {
 
 namespace {
 
-// Functions a worker may call: they compute from their arguments alone
-// (reading cells only through the host), keep nothing between calls and
-// draw no random numbers. Sorted, for the binary search.
-constexpr std::array<std::string_view, 22> kWorkerFunctions = {
-    "ABS",   "AND",       "AVERAGE", "CONCATENATE", "COUNT", "COUNTA", "IF", "INT",
-    "LEN",   "LOWER",     "MAX",     "MIN",         "MOD",   "NOT",    "OR", "PRODUCT",
-    "ROUND", "ROUNDDOWN", "ROUNDUP", "SQRT",        "SUM",   "UPPER",
-};
-
-static_assert(std::is_sorted(kWorkerFunctions.begin(), kWorkerFunctions.end()));
-
+// Whether a worker may call the function: its catalogue row says so (a name
+// the catalogue does not know never is).
 bool worker_function(std::string_view name) noexcept {
-    return std::binary_search(kWorkerFunctions.begin(), kWorkerFunctions.end(), name);
+    const functions::FunctionEntry* fn = functions::function_catalogue_init().find(name);
+    return fn != nullptr && fn->worker_safe;
 }
 
 // A worker gives up on its stretch once this many of its formulas could not
