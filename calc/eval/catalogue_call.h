@@ -11,44 +11,15 @@
 // still be called when it evaluates to a LAMBDA value.
 #pragma once
 
-#include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "calc/base/operand.h"
+#include "calc/eval/call_args.h"
 #include "calc/eval/eval_state.h"
 #include "formula/expr.h"
 #include "functions/catalogue.h"
-#include "functions/function_arg.h"
 
 namespace calvix::calc {
-
-// One evaluated argument of a catalogue call: its value and whether it was
-// written as a reference.
-using CallArg = functions::FunctionArg;
-
-// The argument expressions of a call, in order: those of a call node, with
-// at most one of them replaced by another expression (GROUPBY and PIVOTBY
-// get a bare function name as a text literal). A cheap view; the nodes must
-// outlive it.
-class ArgExprs {
-  public:
-    explicit ArgExprs(formula::Node call) noexcept : call_(call) {}
-    ArgExprs(formula::Node call, std::uint32_t replaced_at, formula::Node replacement) noexcept
-        : call_(call), replaced_at_(replaced_at), replacement_(replacement) {}
-
-    std::uint32_t size() const noexcept { return call_.arg_count(); }
-    formula::Node operator[](std::uint32_t i) const noexcept {
-        return i == replaced_at_ ? replacement_ : call_.arg(i);
-    }
-    // The call node the arguments came from.
-    formula::Node call() const noexcept { return call_; }
-
-  private:
-    formula::Node call_;
-    std::uint32_t replaced_at_ = std::numeric_limits<std::uint32_t>::max();
-    formula::Node replacement_;
-};
 
 // The call of `name` (upper case, as the call node stores it) with `args`,
 // looked up in the process-wide catalogue. An unknown name that evaluates to
@@ -68,11 +39,6 @@ Operand call_catalogue_function(EvalState& ctx, const functions::FunctionCatalog
 // (one the evaluator alone runs) is called as an unknown name.
 Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                              const functions::FunctionEntry& fn, const ArgExprs& args);
-// One evaluated operand as a catalogue function receives it: a value as it
-// is, a LAMBDA as #CALC!, a reference as its cells' values with the
-// reference flag set (a union's areas in order as one row, no area #VALUE!).
-CallArg prepare_call_arg(EvalState& ctx, Operand operand);
-
 // A call of a name no function has: a LAMBDA the name evaluates to is
 // applied to the call's argument expressions, an error it evaluates to is
 // the result, anything else #NAME?.

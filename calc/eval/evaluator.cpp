@@ -1,6 +1,6 @@
-// calc/eval/evaluator.cpp — the expression walk: the two guards, the literal and
-// array-constant nodes, the dispatch of every other node kind, turning
-// operands into values, bare names and materialising areas.
+// calc/eval/evaluator.cpp — what every part of the walk asks of it: turning
+// operands into values, bare names and materialising areas. The walk itself,
+// which dispatches to those parts, is calc/eval/expr_walk.cpp.
 #include "calc/eval/evaluator.h"
 
 #include <algorithm>
@@ -10,11 +10,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
-#include "calc/eval/call_eval.h"
-#include "calc/eval/lambda_apply.h"
 #include "calc/eval/name_trees.h"
-#include "calc/eval/operator_eval.h"
-#include "calc/eval/reference_eval.h"
 #include "calc/eval/trim_operand.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
@@ -26,75 +22,9 @@
 
 namespace calvix::calc {
 
-using formula::ExprKind;
 using formula::Node;
 
 namespace {
-
-Value number_literal(double x) {
-    if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
-    return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
-}
-
-Value array_constant(EvalState& ctx, Node node) {
-    const std::uint32_t rows = node.array_rows();
-    const std::uint32_t cols = node.array_cols();
-    std::vector<Value> values;
-    values.reserve(std::size_t(rows) * cols);
-    for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < cols; ++c)
-            values.push_back(eval_value(ctx, node.element(r, c)));
-    std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
-    if (!array) return Value::error(ErrorKind::Value);
-    return Value::from_array(std::move(*array));
-}
-
-Operand apply_callee(EvalState& ctx, Node call) {
-    Operand callee = eval_expr(ctx, call.callee());
-    if (callee.is_lambda()) {
-        const LambdaPtr lambda = callee.lambda();  // keeps it alive during the application
-        return apply_lambda_to_exprs(ctx, *lambda, call);
-    }
-    if (callee.is_error()) return callee;
-    return Operand::error(ErrorKind::Value);
-}
-
-Operand eval_node(EvalState& ctx, Node node) {
-    switch (node.kind()) {
-        case ExprKind::Number:
-            return number_literal(node.number());
-        case ExprKind::Text:
-            return Value(node.text_value());
-        case ExprKind::Bool:
-            return Value::boolean(node.boolean());
-        case ExprKind::Error:
-            return Value::error(node.error());
-        case ExprKind::Array:
-            return array_constant(ctx, node);
-        case ExprKind::Ref: {
-            std::expected<AreaList, ErrorKind> areas = eval_reference_node(ctx, node);
-            if (!areas) return Operand::error(areas.error());
-            return Operand(std::move(*areas));
-        }
-        case ExprKind::Name:
-            return resolve_name(ctx, node.name());
-        case ExprKind::StructRef:
-            return eval_structured_reference(ctx, node);
-        case ExprKind::Unary:
-            return eval_unary_node(ctx, node.unary_op(), node.operand());
-        case ExprKind::Binary:
-            return eval_binary_node(ctx, node.binary_op(), node.left(), node.right());
-        case ExprKind::Func:
-            return eval_call(ctx, node);
-        case ExprKind::Call:
-            return apply_callee(ctx, node);
-        case ExprKind::Missing:
-            return Value();
-        case ExprKind::Paren:
-            return eval_expr(ctx, node.inner());
-    }
-    return Operand::error(ErrorKind::Value);
-}
 
 // A defined name's formula evaluated at the context's cell: the tree the
 // name keeps, else the one the host keeps for its text, else its text parsed
@@ -140,25 +70,6 @@ Operand table_data(const model::Workbook& wb, const model::TableLocation& at) {
 }
 
 }  // namespace
-
-Operand eval_expr(EvalState& ctx, Node node) {
-    const std::uintptr_t here = current_stack_position();
-    if (ctx.depth == 0) {
-        const std::optional<std::uintptr_t> base = ctx.host->stack_base();
-        ctx.stack_origin = base ? *base : here;
-    }
-    const std::uintptr_t used =
-        here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
-    if (used > kStackGuardBytes) {
-        ctx.host->note_stack_overflow();
-        return Operand::error(ErrorKind::Num);
-    }
-    if (ctx.depth >= kMaxExprDepth) return Operand::error(ErrorKind::Num);
-    ++ctx.depth;
-    Operand result = eval_node(ctx, node);
-    --ctx.depth;
-    return result;
-}
 
 Value eval_value(EvalState& ctx, Node node) {
     return Operand::to_value(ctx, eval_expr(ctx, node));

@@ -2,7 +2,9 @@
 // tree in an EvalState, eval_value, the evaluation of bare names, and
 // materialise_area, where a rectangle of cells becomes a value.
 //
-// The walk dispatches each node kind to the code that owns it:
+// The walk (calc/eval/expr_walk.cpp) dispatches each node kind to the code
+// that owns it; that code reaches back into the walk through this header
+// alone, so no part of the evaluator includes the dispatch:
 //   - Expr::Ref and Expr::StructRef  → calc/eval/reference_eval.h
 //     (eval_reference_node, eval_structured_reference; reference_eval.cpp)
 //   - Expr::Unary and Expr::Binary   → calc/eval/operator_eval.h

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "calc/base/operand.h"
-#include "calc/eval/catalogue_call.h"
+#include "calc/eval/call_args.h"
 #include "calc/eval/eval_state.h"
 #include "functions/catalogue_entry.h"
 
