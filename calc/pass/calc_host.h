@@ -15,6 +15,26 @@
 // Single-threaded; the host borrows the workbook, the formula map and the
 // random state from its creator for its whole life and is dropped at the end
 // of the pass, after the creator has taken what it needs.
+//
+// Who touches the public fields. The host's own members (calc_host.cpp,
+// range_read.cpp, spill.cpp) read and write all of them; the other stages
+// keep to the groups below, each group saying what they may read (R) and
+// write (W):
+//   - the recalculation driver (recalc.cpp) sets `iterative` on a host it
+//     made, before the first evaluation; once the pass is evaluated it reads
+//     the outcome (`memo`, `pending`, `saw_array`, `order_broken`,
+//     `circular_cells`, `cycle_members`, `provisional`) and takes `spills`;
+//   - the iteration passes (iterate_cycles.cpp), between two rounds over
+//     the cycles, read the cycle tables and `memo`, and write `memo`,
+//     `previous`, `pending` and `spills` for the cells of the next round;
+//   - the parallel passes (parallel_eval.cpp) read the pass's `formulas`,
+//     `clock_`, `now_`, `iterative`, `spills`, `memo` and `pending`, and hand
+//     the slots their workers finished into `memo`, `pending` and
+//     `worker_circular`; on a worker host they set `worker` and `now_` and
+//     read `saw_array` and `worker_circular`;
+//   - an evaluate-only call (eval_formula.cpp) makes a host and uses its
+//     EvalHost operations alone.
+// Tests and benchmarks may look at any field.
 #pragma once
 
 #include <array>
@@ -110,7 +130,9 @@ class CalcHost final : public EvalHost {
     // index out of range).
     Value stored_value(const CellKey& key) const;
 
-    // -- On a worker thread (calc/pass/parallel_eval.h) --
+    // -- On a worker thread (calc/pass/parallel_eval.h). The parallel passes
+    //    W `worker` on a worker host and `worker_circular` on the pass's;
+    //    the driver R `order_broken`. --
     // A worker host finishes a formula only from what is final already: the
     // stored cells outside the pass and the formula cells it finished itself.
     // Reading any other formula cell of the pass, drawing a random number,
@@ -141,6 +163,10 @@ class CalcHost final : public EvalHost {
 
     // -- State (read and taken by the recalculation driver, the iteration
     //    passes and the range reads) --
+
+    // What the host borrows. R: the parallel passes (`formulas`, `clock_`,
+    // `now_`, to make their worker hosts alike); W: the parallel passes
+    // (`now_` of a worker host, before it evaluates).
     const model::Workbook* workbook_;
     const FormulaMap* formulas;
     std::uint64_t* random_state;
@@ -148,6 +174,13 @@ class CalcHost final : public EvalHost {
     const Clock* clock_ = nullptr;
     mutable std::optional<double> now_;
 
+    // The values of the pass and what is left of it. R: the driver, the
+    // iteration passes, the parallel passes; W: the iteration passes (`memo`,
+    // `pending`, `spills` between rounds), the parallel passes (`memo` and
+    // `pending` for the slots their workers finished); taken: `spills`, by
+    // the driver at the end of the pass. `saw_array` R: the driver, the
+    // parallel passes. `slot_flags`, `in_progress` and `used_ranges`: the
+    // host's own.
     // The flag byte per formula slot under memo and the sets below.
     SlotFlags slot_flags;
     CellMemo memo;
@@ -158,23 +191,27 @@ class CalcHost final : public EvalHost {
     bool saw_array = false;
     std::map<std::uint64_t, std::optional<RangeRef>> used_ranges;
 
-    // Deferral.
+    // Deferral: the host's own.
     std::optional<CellKey> deferred;
     std::vector<CellKey> abandoned;
     std::vector<CellKey> depth_deferred;
     SlotSet waiting;
 
     // Circular references, non-iterative mode: each cell read across one,
-    // once, in the order found.
+    // once, in the order found. `circular_cells` R: the driver.
     SlotSet circular_set;
     std::vector<CellKey> circular_cells;
 
-    // Circular references, iterative mode.
+    // Circular references, iterative mode. `cycle_members` and
+    // `provisional` R: the driver, the iteration passes; `previous` R and W:
+    // the iteration passes (the values of the round before); `eval_stack`:
+    // the host's own.
     std::vector<CellKey> eval_stack;
     SlotSet cycle_members;
     SlotSet provisional;
     CellTable<Value> previous;
 
+    // The nesting of cell evaluations and the stack guard: the host's own.
     std::uint64_t depth = 0;
     std::uintptr_t stack_mark = 0;
 
@@ -191,9 +228,12 @@ class CalcHost final : public EvalHost {
     // Where the formula map found the cells read last.
     FormulaMap::SlotHints slot_hints_;
 
-    // The large ranges of constants read more than once, kept for the pass.
+    // The large ranges of constants read more than once, kept for the pass:
+    // the host's own (the range reads).
     PassCache shared;
 
+    // The mode and what the pass met. `iterative` W: the driver, before the
+    // first evaluation; R: the parallel passes. The others: the host's own.
     bool cycle_seen = false;
     bool iterative = false;
     bool read_provisional = false;
