@@ -2,6 +2,7 @@
 #include "functions/stats/catalogue.h"
 
 #include "functions/limits.h"
+#include "functions/section_row.h"
 #include "functions/stats/catalogue_row.h"
 #include "functions/stats/descriptive.h"
 #include "functions/stats/distributions.h"
@@ -9,7 +10,6 @@
 #include "functions/stats/paired.h"
 #include "functions/stats/ranks.h"
 #include "functions/stats/regression.h"
-#include "functions/section_row.h"
 
 namespace calvix::functions {
 
