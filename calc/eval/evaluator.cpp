@@ -1,6 +1,6 @@
-// calc/eval/evaluator.cpp — what every part of the walk asks of it: turning
-// operands into values, bare names and materialising areas. The walk itself,
-// which dispatches to those parts, is calc/eval/expr_walk.cpp.
+// calc/eval/evaluator.cpp — what every part of the walk asks of it: bare
+// names and materialising areas. The walk itself, which dispatches to those
+// parts, is calc/eval/expr_walk.cpp.
 #include "calc/eval/evaluator.h"
 
 #include <algorithm>
@@ -21,8 +21,6 @@
 #include "model/workbook.h"
 
 namespace calvix::calc {
-
-using formula::Node;
 
 namespace {
 
@@ -70,23 +68,6 @@ Operand table_data(const model::Workbook& wb, const model::TableLocation& at) {
 }
 
 }  // namespace
-
-Value eval_value(EvalState& ctx, Node node) {
-    return Operand::to_value(ctx, eval_expr(ctx, node));
-}
-
-Value Operand::to_value(EvalState& ctx, Operand operand) {
-    switch (operand.kind()) {
-        case Kind::Value:
-            return std::move(operand.value());
-        case Kind::Ref:
-            if (operand.areas().size() == 1) return materialise_area(ctx, operand.areas().front());
-            return Value::error(ErrorKind::Value);
-        case Kind::Lambda:
-            return Value::error(ErrorKind::Calc);
-    }
-    return Value::error(ErrorKind::Value);
-}
 
 Operand resolve_name(EvalState& ctx, std::string_view name) {
     for (std::size_t i = ctx.scopes.size(); i-- > 0;)

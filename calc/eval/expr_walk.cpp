@@ -1,7 +1,7 @@
 // calc/eval/expr_walk.cpp — the expression walk: the two guards, the literal
-// and array-constant nodes and the dispatch of every other node kind to the
-// code that owns it. The walk sits above every part it dispatches to; those
-// reach back into it only through calc/eval/evaluator.h.
+// and array-constant nodes, the dispatch of every other node kind to the
+// code that owns it, and turning operands into values. The walk sits above every part it dispatches
+// to; those reach back into it only through calc/eval/evaluator.h.
 #include <cmath>
 #include <cstdint>
 #include <expected>
@@ -108,6 +108,23 @@ Operand eval_expr(EvalState& ctx, Node node) {
     Operand result = eval_node(ctx, node);
     --ctx.depth;
     return result;
+}
+
+Value eval_value(EvalState& ctx, Node node) {
+    return Operand::to_value(ctx, eval_expr(ctx, node));
+}
+
+Value Operand::to_value(EvalState& ctx, Operand operand) {
+    switch (operand.kind()) {
+        case Kind::Value:
+            return std::move(operand.value());
+        case Kind::Ref:
+            if (operand.areas().size() == 1) return materialise_area(ctx, operand.areas().front());
+            return Value::error(ErrorKind::Value);
+        case Kind::Lambda:
+            return Value::error(ErrorKind::Calc);
+    }
+    return Value::error(ErrorKind::Value);
 }
 
 }  // namespace calvix::calc
