@@ -11,6 +11,7 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -53,7 +54,7 @@ void prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownR
         if (range.start.row != r.header_row || r.col < range.start.col || r.col > range.end.col)
             continue;
         for (int i = 0; i < 2; ++i)
-            (void)engine::run_command_text(*app.engine, "data.filter",
+            (void)engine::run_command_text(*app.engine, engine::command_ids::kDataFilter,
                                            Json{{"range", range.to_a1()}});
         auto again = app.engine->active_document();
         if (!again) return;
@@ -79,10 +80,10 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
         out.close = true;
     };
     if (ImGui::Button("\u2191  Sort Ascending", ImVec2(230, 0)))
-        run("data.sortAscending", Json{{"column", letters}});
+        run(engine::command_ids::kDataSortAscending, Json{{"column", letters}});
     buttons[0] = ImGui::GetItemID();
     if (ImGui::Button("\u2193  Sort Descending", ImVec2(230, 0)))
-        run("data.sortDescending", Json{{"column", letters}});
+        run(engine::command_ids::kDataSortDescending, Json{{"column", letters}});
     buttons[1] = ImGui::GetItemID();
     ImGui::Separator();
     ImGui::TextUnformatted("Filter");
@@ -124,7 +125,7 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     ImGui::Separator();
 
     if (ImGui::Button("Clear Filter"))
-        run("data.filterBy", Json{{"column", letters}, {"clear", true}});
+        run(engine::command_ids::kDataFilterBy, Json{{"column", letters}, {"clear", true}});
     buttons[2] = ImGui::GetItemID();
     ImGui::SameLine();
     const bool any_checked = std::any_of(values->begin(), values->end(), [&](const FilterValue& v) {
@@ -133,7 +134,7 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     const bool apply = ImGui::Button("Apply");
     buttons[3] = ImGui::GetItemID();
     if (apply || (enter && any_checked))
-        run("data.filterBy", filter_apply_params(*values, needle, r.col));
+        run(engine::command_ids::kDataFilterBy, filter_apply_params(*values, needle, r.col));
     context.memory().insert(ids.buttons, buttons);
     return out;
 }
