@@ -1,7 +1,7 @@
 // bench/xlsx_read_bench.cpp — reading whole xlsx packages from bytes in
 // memory on one thread: values with shared strings, plain formulas, and the
-// peak memory a large read costs per cell. The packages are built by the
-// benchmark itself (DEFLATE level 6).
+// peak memory a large read costs per cell, and packages of many sheets. The packages are built by
+// the benchmark itself (DEFLATE level 6).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -122,6 +122,32 @@ void BM_XlsxReadFormulas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_XlsxReadFormulas)->Unit(benchmark::kMillisecond);
+
+// A package of `sheets` sheets of one cell each: opening it checks every
+// sheet's name against those before it.
+std::string many_sheets_package(std::size_t sheets) {
+    testing::PackageParts def;
+    def.sheets.reserve(sheets);
+    const std::string xml = testing::worksheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    for (std::size_t i = 0; i < sheets; ++i)
+        def.sheets.emplace_back("Sheet" + std::to_string(i + 1), xml);
+    return testing::build_package(def);
+}
+
+void BM_OpenManySheets(benchmark::State& state) {
+    const auto sheets = static_cast<std::size_t>(state.range(0));
+    const std::string bytes = many_sheets_package(sheets);
+    for (auto _ : state) {
+        auto result = read_xlsx_package(bytes);
+        if (!result || result->workbook.sheets.size() != sheets) {
+            state.SkipWithError(result ? "sheets are missing" : result.error().display().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(result->workbook.sheets.size());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sheets));
+}
+BENCHMARK(BM_OpenManySheets)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A figure of /proc/self/status in bytes (VmRSS, VmHWM), 0 when unknown.
 double status_bytes(const std::string& key) {

@@ -1,15 +1,20 @@
 // mcp/control_auth.cpp — the token file, token text and the first-line check.
 #include "mcp/control_auth.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "core/unicode.h"
 #include "mcp/control_json.h"
@@ -102,6 +107,68 @@ std::expected<int, std::string> open_token_folder(const std::string& folder, boo
     return fd.release();
 }
 
+// A token file this process wrote: its path and a descriptor that holds
+// the file's lock for as long as the process runs.
+struct HeldTokenFile {
+    std::string path;
+    int fd;
+};
+
+std::mutex held_mutex;
+std::vector<HeldTokenFile> held_files;
+
+// Removes this process's token files at exit, each only while the name
+// still leads to the file written here.
+void remove_held_token_files() {
+    const std::lock_guard lock(held_mutex);
+    for (const HeldTokenFile& held : held_files) {
+        struct stat mine {};
+        struct stat named {};
+        if (::fstat(held.fd, &mine) == 0 && ::lstat(held.path.c_str(), &named) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
+            ::unlink(held.path.c_str());
+        }
+    }
+    held_files.clear();
+}
+
+void hold_token_file(std::string path, int fd) {
+    const std::lock_guard lock(held_mutex);
+    static const bool registered = std::atexit(remove_held_token_files) == 0;
+    (void)registered;
+    held_files.push_back({std::move(path), fd});
+}
+
+bool is_token_file_name(std::string_view name) {
+    return name.starts_with("control-") && name.ends_with(".token");
+}
+
+// Every running program holds a lock on its token file; a token file that
+// nobody holds was left by a program that no longer runs (killed, or one
+// that predates the lock) and is removed.
+void remove_stale_token_files(int dir_fd) {
+    const int list_fd = ::dup(dir_fd);
+    if (list_fd < 0) return;
+    DIR* dir = ::fdopendir(list_fd);
+    if (dir == nullptr) {
+        ::close(list_fd);
+        return;
+    }
+    ::rewinddir(dir);
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_token_file_name(entry->d_name)) continue;
+        Fd file(::openat(dir_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file.get() < 0) continue;
+        struct stat st {};
+        if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) stale.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) ::unlinkat(dir_fd, name.c_str(), 0);
+}
+
 }  // namespace
 
 std::optional<std::string> token_file_path(std::uint16_t port) {
@@ -129,6 +196,7 @@ std::expected<std::string, std::string> write_token_file(std::uint16_t port,
     if (!dir_fd) return std::unexpected(dir_fd.error());
     Fd dir(*dir_fd);
 
+    remove_stale_token_files(dir.get());
     // The old file goes first: the new one is created exclusively, so a file
     // (or link) planted under the name is never written through.
     if (::unlinkat(dir.get(), name.c_str(), 0) != 0 && errno != ENOENT) {
@@ -142,6 +210,8 @@ std::expected<std::string, std::string> write_token_file(std::uint16_t port,
                                system_text(errno));
     }
     ::fchmod(file.get(), 0600);  // exact, whatever the umask took away
+    // Held from the start, so another program starting now sees it in use.
+    ::flock(file.get(), LOCK_EX | LOCK_NB);
 
     std::string content(token);
     content.push_back('\n');
@@ -157,12 +227,9 @@ std::expected<std::string, std::string> write_token_file(std::uint16_t port,
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::close(file.release()) != 0) {
-        const int error = errno;
-        ::unlinkat(dir.get(), name.c_str(), 0);
-        return std::unexpected("could not write the token file " + *path + ": " +
-                               system_text(error));
-    }
+    // The descriptor stays open: it holds the lock until the process ends,
+    // and the file is removed at exit.
+    hold_token_file(*path, file.release());
     return *path;
 }
 
@@ -215,9 +282,14 @@ AuthCheck check_auth_request(std::string_view line, std::string_view token) {
 }
 
 std::optional<std::string> take_env_control_token() {
-    const char* value = std::getenv(kControlTokenVariable);
+    char* value = std::getenv(kControlTokenVariable);
     if (value == nullptr) return std::nullopt;
     std::string token(value);
+    // Removing the variable leaves the environment block the program started
+    // with (what /proc/PID/environ shows) as it was: the value is wiped in
+    // place first.
+    volatile char* wipe = value;
+    for (std::size_t i = 0, n = token.size(); i < n; ++i) wipe[i] = '\0';
     ::unsetenv(kControlTokenVariable);
     return token;
 }

@@ -27,7 +27,10 @@ inline constexpr const char* kControlTokenVariable = "CALVIX_CONTROL_TOKEN";
 std::optional<std::string> token_file_path(std::uint16_t port);
 
 // Writes `token` and a line feed to the token file of `port` (replacing an
-// older file) and gives its path, or the reason it could not.
+// older file) and gives its path, or the reason it could not. The file is
+// held locked while the process runs and removed when it exits; token files
+// in the folder that no running program holds (left by a kill) are removed
+// first.
 std::expected<std::string, std::string> write_token_file(std::uint16_t port,
                                                          std::string_view token);
 
@@ -50,9 +53,9 @@ AuthCheck check_auth_request(std::string_view line, std::string_view token);
 // {"error": "authentication required", "ok": false}
 nlohmann::json auth_required_reply();
 
-// The token handed over in the environment: read once and removed from the
-// environment, so that programs started later do not inherit it. None when
-// the variable is unset.
+// The token handed over in the environment: read once, wiped in place and
+// removed from the environment, so that neither /proc/PID/environ nor
+// programs started later show it. None when the variable is unset.
 std::optional<std::string> take_env_control_token();
 
 // The token the program uses: the environment's when it holds more than

@@ -27,6 +27,7 @@ std::expected<std::size_t, std::string> Workbook::add_sheet(std::string_view nam
         return std::unexpected(std::move(checked.error()));
     }
     sheets.items_.push_back(SheetPtr::make(std::string(name)));
+    names_.touched(sheets.size() - 1);
     return sheets.size() - 1;
 }
 
@@ -35,6 +36,7 @@ std::expected<std::size_t, std::string> Workbook::add_sheet(SheetPtr sheet) {
         return std::unexpected(std::move(checked.error()));
     }
     sheets.items_.push_back(std::move(sheet));
+    names_.touched(sheets.size() - 1);
     return sheets.size() - 1;
 }
 

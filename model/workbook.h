@@ -178,6 +178,7 @@ struct Workbook {
     Sheet& sheet_mut(std::size_t index) {
         if (index >= sheets.size()) [[unlikely]]
             sheet_out_of_range(index);
+        names_.touched(index);
         return sheets.items_[index].make_mut();
     }
     // Appends a new empty sheet named `name` and gives its index. Fails with
@@ -249,6 +250,30 @@ struct Workbook {
     struct NoSheets {};
     explicit Workbook(NoSheets);
     [[noreturn]] void sheet_out_of_range(std::size_t index) const;
+
+    // The sheets' names by their ASCII-folded form, so that a look-up by name
+    // does not scan every sheet. Built on the first look-up (under its own
+    // lock: readers on several threads look up names); a sheet reached
+    // through `sheet_mut` may have been renamed, so its entry is checked at
+    // the next look-up. A copy of the workbook starts a fresh index.
+    class NameIndex {
+      public:
+        struct State;
+        NameIndex();
+        NameIndex(const NameIndex&);
+        NameIndex& operator=(const NameIndex&);
+        NameIndex(NameIndex&&) noexcept;
+        NameIndex& operator=(NameIndex&&) noexcept;
+        ~NameIndex();
+        void touched(std::size_t index) noexcept {
+            if (state_) note_touched(index);
+        }
+        std::unique_ptr<State> state_;
+
+      private:
+        void note_touched(std::size_t index) noexcept;
+    };
+    mutable NameIndex names_;
 };
 
 }  // namespace calvix::model

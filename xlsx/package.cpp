@@ -17,8 +17,15 @@ std::expected<Package, XlsxError> Package::open(std::string_view bytes,
     p.limits_ = limits;
     p.index_.reserve(p.archive_.size());
     for (std::size_t i = 0; i < p.archive_.size(); ++i) {
-        // The first entry of a name wins; later duplicates are never read.
-        p.index_.try_emplace(part_key(p.archive_.entry(i).name), i);
+        // Parts are found in any case and slash style, so two entries with
+        // one key would let two readers see two different workbooks in one
+        // file: such an archive is refused rather than resolved either way.
+        // (The archive has already refused names with control characters.)
+        const std::string& name = p.archive_.entry(i).name;
+        if (!p.index_.try_emplace(part_key(name), i).second) {
+            return std::unexpected(
+                XlsxError::zip("invalid Zip archive: duplicate entry `" + name + "`"));
+        }
     }
     return p;
 }

@@ -1,6 +1,9 @@
 // xlsx/read_package.cpp — the reading order of a package.
 #include "xlsx/read_package.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "xlsx/cell_pictures.h"
 #include "xlsx/content_types.h"
 #include "xlsx/doc_parts.h"
@@ -101,6 +104,11 @@ std::expected<SheetPositionMap, XlsxError> read_sheets(XlsxReadContext& ctx, Con
     SheetPositionMap positions;
     const XmlElement* sheets = root.child("sheets");
     if (!sheets) return positions;
+    // Every sheet names its part by Id: one map instead of a search per sheet
+    // (the first of equal Ids counts).
+    std::unordered_map<std::string_view, const PartRelationship*> by_id;
+    by_id.reserve(rels.size());
+    for (const PartRelationship& r : rels) by_id.try_emplace(r.id, &r);
     std::size_t p = 0;
     for (const XmlElement& e : sheets->children) {
         if (e.name != "sheet") continue;
@@ -108,7 +116,8 @@ std::expected<SheetPositionMap, XlsxError> read_sheets(XlsxReadContext& ctx, Con
         positions.emplace_back();
         const std::string given(e.attr("name").value_or(""));
         const auto id = relationship_id(e);
-        const PartRelationship* rel = id ? find_relationship_by_id(rels, *id) : nullptr;
+        const auto found = id ? by_id.find(*id) : by_id.end();
+        const PartRelationship* rel = found != by_id.end() ? found->second : nullptr;
         if (!rel) {
             ctx.note("sheet \"" + given + "\" has no part; skipped");
             continue;

@@ -1,10 +1,15 @@
 // engine/files/atomic_write.cpp — safe saving through a temporary file.
 #include "engine/files/atomic_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -50,6 +55,50 @@ std::string parent_folder(const std::string& path) {
 std::expected<WriteReport, std::string> write_pieces(std::string_view target,
                                                      std::span<const std::string_view> pieces,
                                                      FileSystem& fs);
+
+// The process that made a temporary file of `file`'s, from its name
+// "{file}.{pid}-{n}.qvtmp"; none for any other name.
+std::optional<pid_t> temporary_file_owner(std::string_view name, std::string_view file) {
+    if (!name.starts_with(file) || !name.ends_with(kTempSuffix)) return std::nullopt;
+    name.remove_prefix(file.size());
+    name.remove_suffix(kTempSuffix.size());
+    if (!name.starts_with('.')) return std::nullopt;
+    name.remove_prefix(1);
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (ec != std::errc{} || end != name.data() + dash || pid <= 0) return std::nullopt;
+    for (const char c : name.substr(dash + 1))
+        if (c < '0' || c > '9') return std::nullopt;
+    return pid;
+}
+
+// Removes the temporary files of `real` that processes which no longer run
+// left behind (a save killed midway); another live process's are its own.
+void remove_stale_temporary_files(const std::string& folder, const std::string& real,
+                                  FileSystem& fs) {
+    const std::size_t slash = real.find_last_of('/');
+    const std::string_view file = slash == std::string::npos
+                                      ? std::string_view(real)
+                                      : std::string_view(real).substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const auto owner = temporary_file_owner(entry->d_name, file);
+        if (!owner || *owner == ::getpid()) continue;
+        if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+        fs.unlink(folder + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+}
+
+// A temporary file name no other save uses: this process's id and a count.
+std::string temporary_file_name(const std::string& real) {
+    static std::atomic<unsigned long> count{0};
+    return real + "." + std::to_string(::getpid()) + "-" + std::to_string(++count) +
+           std::string(kTempSuffix);
+}
 
 double ms_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -104,14 +153,16 @@ std::expected<WriteReport, std::string> write_pieces(std::string_view target,
     const bool mode_from_target = mode.has_value();
     if (!mode) mode = 0666 & ~current_umask();
 
-    const std::string temp = real + std::string(kTempSuffix);
-    const auto fd = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (!fd) {
-        // Also clears a temporary file an earlier crash left, so the next
-        // attempt can succeed.
-        fs.unlink(temp);
-        return std::unexpected(failure(target, fd.error()));
+    remove_stale_temporary_files(parent_folder(real), real, fs);
+    // The name is unique per save; a file of that name can only be the
+    // leftover of an earlier process that had this id, so the next is tried.
+    std::string temp = temporary_file_name(real);
+    auto fd = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    for (int attempt = 0; !fd && fd.error() == EEXIST && attempt < 100; ++attempt) {
+        temp = temporary_file_name(real);
+        fd = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
     }
+    if (!fd) return std::unexpected(failure(target, fd.error()));
     bool open = true;
     const auto give_up = [&](int error) {
         if (open) fs.close(*fd);

@@ -1,15 +1,17 @@
 // engine/files/atomic_write.h — write_file_atomically: a save that replaces
 // its target in one step, or not at all.
 //
-// The bytes go to "{target}.qvtmp" beside the target, created exclusively
-// with mode 0600; then the file is flushed to disk, takes the target's mode
-// bits (a new file: 0666 less the umask), is renamed over the target, and the
-// folder is flushed. A symbolic link is never replaced: the save goes to the
-// file it names (the temporary file beside that file). A dangling link, a
-// folder or any other non-regular target is refused, and so is a target
-// without any write permission, even for a user the system would let write
-// it. Every failure names the target as given, leaves it byte for byte as it
-// was, and removes the temporary file.
+// The bytes go to "{target}.{pid}-{n}.qvtmp" beside the target, a name no
+// other save uses, created exclusively with mode 0600 (leftovers of
+// processes that no longer run, a save killed midway, are removed first);
+// then the file is flushed to disk, takes the target's mode bits (a new
+// file: 0666 less the umask), is renamed over the target, and the folder is
+// flushed. A symbolic link is never replaced: the save goes to the file it
+// names (the temporary file beside that file). A dangling link, a folder or
+// any other non-regular target is refused, and so is a target without any
+// write permission, even for a user the system would let write it. Every
+// failure names the target as given, leaves it byte for byte as it was, and
+// removes the temporary file.
 #pragma once
 
 #include <expected>

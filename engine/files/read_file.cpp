@@ -24,6 +24,8 @@ std::string system_failure(std::string_view path, int error) {
 
 constexpr unsigned kMaxReadThreads = 8;
 
+constexpr std::string_view kTooLargeMessage = "files larger than 2 GB aren't supported";
+
 // Reads the first `size` bytes of the file into `out`, in pieces on several
 // threads. Gives `size`; 0 when a piece met the end of the file first (the
 // file shrank) or no thread could be had, so the caller reads it again in
@@ -81,11 +83,12 @@ std::expected<std::string, std::string> read_file_checked(std::string_view path,
     if (const int e = fs.fstat(*fd, st)) return std::unexpected(system_failure(path, e));
     if (!S_ISREG(st.st_mode)) return std::unexpected(name + ": only regular files can be opened");
 
-    // One byte past the bound tells a file that is too large. The size the
-    // file claims only sizes the first buffer.
+    // A file that already says it is too large is refused before a byte is
+    // read. One byte past the bound tells a file that grew while it was read.
+    const auto claimed = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    if (claimed > max_bytes) return std::unexpected(std::string(kTooLargeMessage));
     const std::size_t cap = max_bytes + 1;
     std::string bytes;
-    const auto claimed = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     // Growing leaves the new bytes unset: the reads fill them.
     const auto grow = [&bytes](std::size_t size) {
         bytes.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
@@ -110,8 +113,7 @@ std::expected<std::string, std::string> read_file_checked(std::string_view path,
         if (*n == 0) break;
         filled += *n;
     }
-    if (filled > max_bytes)
-        return std::unexpected(std::string("files larger than 2 GB aren't supported"));
+    if (filled > max_bytes) return std::unexpected(std::string(kTooLargeMessage));
     bytes.resize(filled);
     return bytes;
 }

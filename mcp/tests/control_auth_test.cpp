@@ -3,7 +3,9 @@
 #include "mcp/control_auth.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -130,6 +132,65 @@ const FolderCase kUnfitFolders[] = {
      },
      "has mode 0777; it must be 0700"},
 };
+
+// Runs `child` in a forked process and gives its exit status, or 100 plus
+// the signal that ended it.
+template <class F>
+int in_child(F child) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        child();
+        std::exit(0);  // a normal exit, with its exit handlers
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(TokenFile, RemovedWhenTheProgramExits) {
+    const std::string path = home_ + "/.calvix/control-31.token";
+    EXPECT_EQ(
+        in_child([] {
+            if (!write_token_file(31, std::string(64, 'a'))) std::exit(2);
+            if (::access((std::string(std::getenv("HOME")) + "/.calvix/control-31.token").c_str(),
+                         F_OK) != 0)
+                std::exit(3);
+        }),
+        0);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(TokenFile, FilesOfProgramsThatNoLongerRunAreRemovedAtStart) {
+    const std::string folder = home_ + "/.calvix/";
+    // This process runs: its file stays.
+    ASSERT_TRUE(write_token_file(11, std::string(64, 'a')));
+    // A program killed while it ran leaves its file.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        if (write_token_file(12, std::string(64, 'b'))) (void)!::write(ready[1], "!", 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_TRUE(fs::exists(folder + "control-12.token"));
+    // A file nobody holds, and a file of another kind.
+    std::ofstream(folder + "control-13.token") << std::string(64, 'c') << "\n";
+    std::ofstream(folder + "notes.txt") << "kept";
+
+    ASSERT_TRUE(write_token_file(14, std::string(64, 'd')));
+    EXPECT_TRUE(fs::exists(folder + "control-11.token"));
+    EXPECT_FALSE(fs::exists(folder + "control-12.token"));
+    EXPECT_FALSE(fs::exists(folder + "control-13.token"));
+    EXPECT_TRUE(fs::exists(folder + "control-14.token"));
+    EXPECT_TRUE(fs::exists(folder + "notes.txt"));
+    EXPECT_EQ(read_all(folder + "control-11.token"), std::string(64, 'a') + "\n");
+}
 
 TEST_F(TokenFile, UnfitFolderIsRefusedAndNothingIsWritten) {
     for (const FolderCase& c : kUnfitFolders) {
@@ -278,6 +339,43 @@ TEST_F(EnvToken, PreferredOverTheCommandLineAndRemovedOnceRead) {
     EXPECT_EQ(std::getenv(kControlTokenVariable), nullptr);
     // Read once: a second look finds nothing and the command line counts.
     EXPECT_EQ(choose_control_token(std::string("from-the-command-line")), "from-the-command-line");
+}
+
+// Run as a program of its own by the test below, with the token in the
+// environment it starts with.
+TEST_F(EnvToken, ChildStartingEnvironmentLosesTheToken) {
+    const char* marker = std::getenv("CALVIX_TEST_ENVIRON_CHILD");
+    if (marker == nullptr) GTEST_SKIP() << "run by StartingEnvironmentNoLongerShowsTheToken";
+    const std::string secret = "environ-secret-0123456789abcdef";
+    const auto environ_text = [] {
+        std::ifstream in("/proc/self/environ", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    if (environ_text().find(secret) == std::string::npos) std::_Exit(3);
+    if (take_env_control_token() != secret) std::_Exit(4);
+    std::_Exit(environ_text().find(secret) == std::string::npos ? 42 : 5);
+}
+
+TEST_F(EnvToken, StartingEnvironmentNoLongerShowsTheToken) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<std::string> env = {
+            "CALVIX_TEST_ENVIRON_CHILD=1",
+            std::string(kControlTokenVariable) + "=environ-secret-0123456789abcdef"};
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string filter = "--gtest_filter=EnvToken.ChildStartingEnvironmentLosesTheToken";
+        char* argv[] = {const_cast<char*>("control_auth_child"), filter.data(), nullptr};
+        ::execve("/proc/self/exe", argv, envp.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 42);
 }
 
 TEST_F(EnvToken, BlankVariableIsRemovedAndDoesNotHideTheCommandLine) {

@@ -170,6 +170,41 @@ TEST(WorkbookOpsTest, SheetIndexFindsTheFirstMatchIgnoringAsciiCaseOnly) {
     EXPECT_EQ(book.sheet_index(""), std::nullopt);
 }
 
+TEST(WorkbookOpsTest, SheetLookupsFollowAddsAndRenames) {
+    Workbook book = book_with_sheets({"Data", "Sums"});
+    EXPECT_EQ(book.sheet_index("sums"), 1u);  // the first look-up builds the index
+    ASSERT_TRUE(book.add_sheet("Extra"));
+    EXPECT_EQ(book.sheet_index("EXTRA"), 2u);
+    EXPECT_FALSE(book.check_sheet_name("extra"));
+    // A rename through write access, and one made on a sheet held across a
+    // look-up.
+    book.sheet_mut(0).name = "Input";
+    EXPECT_EQ(book.sheet_index("data"), std::nullopt);
+    EXPECT_EQ(book.sheet_index("input"), 0u);
+    Sheet& held = book.sheet_mut(1);
+    EXPECT_EQ(book.sheet_index("sums"), 1u);
+    held.name = "Totals";
+    EXPECT_EQ(book.sheet_index("totals"), 1u);
+    EXPECT_EQ(book.sheet_index("sums"), std::nullopt);
+    EXPECT_TRUE(book.check_sheet_name("Sums"));
+    // Many sheets renamed between look-ups.
+    for (std::size_t i = 0; i < 100; ++i) ASSERT_TRUE(book.add_sheet("S" + std::to_string(i)));
+    for (std::size_t i = 0; i < 100; ++i) book.sheet_mut(3 + i).name = "T" + std::to_string(i);
+    EXPECT_EQ(book.sheet_index("s5"), std::nullopt);
+    EXPECT_EQ(book.sheet_index("t99"), 102u);
+    // A copy renames on its own.
+    Workbook copy = book;
+    copy.sheet_mut(2).name = "Other";
+    EXPECT_EQ(copy.sheet_index("other"), 2u);
+    EXPECT_EQ(book.sheet_index("other"), std::nullopt);
+    EXPECT_EQ(book.sheet_index("extra"), 2u);
+    // Two sheets that came to share a name: the first is found.
+    book.sheet_mut(1).name = "INPUT";
+    EXPECT_EQ(book.sheet_index("input"), 0u);
+    book.sheet_mut(0).name = "First";
+    EXPECT_EQ(book.sheet_index("input"), 1u);
+}
+
 // -- Names and tables ------------------------------------------------------------
 
 DefinedName name(std::string text, std::optional<std::uint64_t> scope, std::string formula = "1") {

@@ -15,7 +15,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -43,23 +46,41 @@ struct ServerShared {
     std::function<void()> request_repaint;
     std::string token;
     ControlServerLimits limits;
-    std::atomic<std::size_t> waiting{0};
+    // Connections waiting to authenticate, by the user of their peer (none:
+    // a peer whose user could not be told).
+    std::mutex waiting_mutex;
+    std::map<std::optional<uid_t>, std::size_t> waiting;
+    // Bytes of request lines that have not ended yet, on all connections.
+    std::atomic<std::size_t> unfinished{0};
 };
 
 // Counts one connection as waiting to authenticate until released.
 class WaitingSlot {
   public:
-    explicit WaitingSlot(std::atomic<std::size_t>& count) noexcept : count_(&count) {}
+    WaitingSlot(ServerShared& shared, std::optional<uid_t> peer) noexcept
+        : shared_(&shared), peer_(peer) {}
     WaitingSlot(const WaitingSlot&) = delete;
     WaitingSlot& operator=(const WaitingSlot&) = delete;
     ~WaitingSlot() { release(); }
+    // Takes a slot of the peer's user; false when that user holds them all.
+    static bool take(ServerShared& shared, std::optional<uid_t> peer) {
+        const std::lock_guard lock(shared.waiting_mutex);
+        std::size_t& count = shared.waiting[peer];
+        if (count >= shared.limits.max_waiting) return false;
+        ++count;
+        return true;
+    }
     void release() noexcept {
-        if (count_) count_->fetch_sub(1, std::memory_order_acq_rel);
-        count_ = nullptr;
+        if (!shared_) return;
+        const std::lock_guard lock(shared_->waiting_mutex);
+        const auto it = shared_->waiting.find(peer_);
+        if (it != shared_->waiting.end() && --it->second == 0) shared_->waiting.erase(it);
+        shared_ = nullptr;
     }
 
   private:
-    std::atomic<std::size_t>* count_;
+    ServerShared* shared_;
+    std::optional<uid_t> peer_;
 };
 
 void name_this_thread(const char* name) noexcept {
@@ -80,9 +101,17 @@ bool write_all(int fd, std::string_view bytes) noexcept {
 // feed stay in the buffer for the next line.
 class LineReader {
   public:
-    enum class Status { Line, End, TooLong, Failed, TimedOut };
+    enum class Status { Line, End, TooLong, Failed, TimedOut, Crowded };
 
-    explicit LineReader(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(kSize)) {}
+    // `unfinished`: the count, shared by all connections, of the bytes held
+    // in lines that have not ended, with its bound; a line that would take
+    // it past the bound ends the read as Crowded.
+    LineReader(int fd, std::atomic<std::size_t>& unfinished, std::size_t max_unfinished)
+        : fd_(fd),
+          buffer_(std::make_unique<char[]>(kSize)),
+          unfinished_(unfinished),
+          max_unfinished_(max_unfinished) {}
+    ~LineReader() { let_go(); }
 
     // Appends to `out` the bytes up to and including the first line feed, at
     // most `max` bytes. Line: a line feed ended it. End: the stream ended
@@ -100,8 +129,20 @@ class LineReader {
                     lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1 : avail;
                 out.append(start, take);
                 begin_ += take;
-                if (lf) return Status::Line;
-                if (out.size() >= max) return Status::TooLong;
+                if (lf) {
+                    let_go();
+                    return Status::Line;
+                }
+                if (out.size() >= max) {
+                    let_go();
+                    return Status::TooLong;
+                }
+                held_ += take;
+                if (unfinished_.fetch_add(take, std::memory_order_acq_rel) + take >
+                    max_unfinished_) {
+                    let_go();
+                    return Status::Crowded;
+                }
             }
             if (deadline) {
                 const auto left =
@@ -122,10 +163,19 @@ class LineReader {
                 error = errno;
                 return Status::Failed;
             }
-            if (n == 0) return Status::End;
+            if (n == 0) {
+                let_go();
+                return Status::End;
+            }
             begin_ = 0;
             end_ = static_cast<std::size_t>(n);
         }
+    }
+
+    // The caller is done with the line read last: it no longer counts.
+    void let_go() noexcept {
+        unfinished_.fetch_sub(held_, std::memory_order_acq_rel);
+        held_ = 0;
     }
 
     int error = 0;
@@ -136,6 +186,9 @@ class LineReader {
     std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    std::atomic<std::size_t>& unfinished_;
+    std::size_t max_unfinished_;
+    std::size_t held_ = 0;  // this reader's part of `unfinished_`
 };
 
 // The first line: the authentication request, under one deadline for the
@@ -191,6 +244,11 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
             write_all(fd, mcp::serialise_reply(closing_reply(request_too_large_text())));
             return;
         }
+        if (status == LineReader::Status::Crowded) {
+            write_all(fd, mcp::serialise_reply(
+                              closing_reply(requests_crowded_text(shared.limits.max_unfinished))));
+            return;
+        }
         const bool last = status == LineReader::Status::End;
         if (!last) line.pop_back();  // the line feed
 
@@ -207,7 +265,14 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
         nlohmann::json id = std::move(request.id);
         auto reply = perform(shared, request);
         if (!reply) return;
-        if (!write_all(fd, reply_line(std::move(*reply), std::move(id)))) return;
+        std::string out = reply_line(std::move(*reply), id);
+        if (out.size() > shared.limits.max_reply) {
+            out = mcp::serialise_reply(
+                nlohmann::json{{"error", reply_too_large_text(out.size(), shared.limits.max_reply)},
+                               {"id", std::move(id)},
+                               {"ok", false}});
+        }
+        if (!write_all(fd, out)) return;
         if (last) return;
     }
 }
@@ -217,7 +282,7 @@ void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
     name_this_thread("control-conn");
     // No failure of one connection may leave its thread.
     try {
-        LineReader reader(fd);
+        LineReader reader(fd, shared->unfinished, shared->limits.max_unfinished);
         const bool accepted = authenticate(fd, reader, *shared);
         waiting->release();
         if (accepted) serve_requests(fd, reader, *shared);
@@ -237,20 +302,36 @@ void accept_control_connections(int listener, std::shared_ptr<ServerShared> shar
             }
             continue;
         }
-        if (shared->waiting.fetch_add(1, std::memory_order_acq_rel) >= shared->limits.max_waiting) {
-            shared->waiting.fetch_sub(1, std::memory_order_acq_rel);
+        // Only the program's own user may talk to it: a peer of another
+        // user is closed before it can hold a slot or a thread.
+        const std::optional<uid_t> peer =
+            shared->limits.peer_uid ? shared->limits.peer_uid(fd) : loopback_peer_uid(fd);
+        if ((peer && *peer != ::geteuid()) || !WaitingSlot::take(*shared, peer)) {
             ::close(fd);
             continue;
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         try {
-            auto slot = std::make_unique<WaitingSlot>(shared->waiting);
+            auto slot = std::make_unique<WaitingSlot>(*shared, peer);
             std::thread(serve_control_connection, fd, shared, std::move(slot)).detach();
         } catch (...) {
             ::close(fd);
         }
     }
+}
+
+// An IPv4 address and port as the socket table prints them: the address as
+// the 32-bit number its bytes in network order make, the port as a number.
+struct TableAddress {
+    std::uint32_t address = 0;
+    std::uint32_t port = 0;
+    friend bool operator==(const TableAddress&, const TableAddress&) = default;
+};
+
+std::optional<TableAddress> table_address(const sockaddr_in& a) {
+    if (a.sin_family != AF_INET) return std::nullopt;
+    return TableAddress{a.sin_addr.s_addr, ntohs(a.sin_port)};
 }
 
 std::expected<std::pair<int, std::uint16_t>, std::string> bind_listener(std::uint16_t port) {
@@ -296,6 +377,39 @@ void note(const std::string& line) {
 }
 
 }  // namespace
+
+std::optional<uid_t> loopback_peer_uid(int fd) {
+    sockaddr_in ours{};
+    sockaddr_in theirs{};
+    socklen_t len = sizeof ours;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &len) != 0) return std::nullopt;
+    len = sizeof theirs;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &len) != 0) return std::nullopt;
+    const auto local = table_address(ours);
+    const auto remote = table_address(theirs);
+    if (!local || !remote) return std::nullopt;
+    // The peer's own socket is the row whose local end is our remote end.
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        unsigned slot = 0;
+        TableAddress row_local;
+        TableAddress row_remote;
+        unsigned state = 0;
+        unsigned long queues[2] = {};
+        unsigned timer = 0;
+        unsigned long when = 0;
+        unsigned long retransmits = 0;
+        unsigned long uid = 0;
+        if (std::sscanf(line.c_str(), " %u: %8X:%4X %8X:%4X %2X %lX:%lX %X:%lX %lX %lu", &slot,
+                        &row_local.address, &row_local.port, &row_remote.address, &row_remote.port,
+                        &state, &queues[0], &queues[1], &timer, &when, &retransmits, &uid) != 12)
+            continue;
+        if (row_local == *remote && row_remote == *local) return static_cast<uid_t>(uid);
+    }
+    return std::nullopt;
+}
 
 std::expected<ControlServerStart, std::string> start_control_server(
     std::uint16_t port, std::optional<std::string> token, std::function<void()> request_repaint,

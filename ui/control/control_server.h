@@ -7,9 +7,12 @@
 // "control-conn" per connection reads and writes, and the UI thread serves the
 // requests (control_poll). Limits that protect the program from a hostile or
 // broken local peer are checked before anything is buffered: one deadline for
-// the whole authentication line, a bounded number of connections waiting to
-// authenticate, a pause before each refusal, and the request line length.
+// the whole authentication line, peers of other local users refused at once,
+// a bounded number of connections per user waiting to authenticate, a pause
+// before each refusal, and the request line length.
 #pragma once
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
@@ -33,9 +36,24 @@ struct ControlServerLimits {
     // A refused authentication is answered after this pause, so guessing
     // tokens is slow.
     std::chrono::milliseconds refusal_delay{100};
-    // Connections still authenticating at once; more are closed at once.
+    // Connections of one local user still authenticating at once; more of
+    // that user's are closed at once.
     std::size_t max_waiting = 32;
+    // Bytes of unfinished request lines all connections may hold at once
+    // (two of the longest request lines); a line that would pass it closes
+    // its connection.
+    std::size_t max_unfinished = 134'217'728;
+    // The longest reply line; a longer reply is answered with an error.
+    std::size_t max_reply = 134'217'728;
+    // The user a connection's peer runs as, none when it cannot be told; null
+    // reads the system's socket table. A peer of another user is refused at
+    // once, before it holds anything.
+    std::optional<uid_t> (*peer_uid)(int fd) = nullptr;
 };
+
+// The user owning the other end of an accepted loopback connection, from the
+// system's table of TCP sockets; none when it cannot be told.
+std::optional<uid_t> loopback_peer_uid(int fd);
 
 struct ControlServerStart {
     RequestReceiver requests;

@@ -13,6 +13,16 @@ std::string request_too_large_text() {
            " bytes); closing the connection";
 }
 
+std::string requests_crowded_text(std::size_t limit) {
+    return "too many unfinished requests (over " + std::to_string(limit) +
+           " bytes across connections); closing the connection";
+}
+
+std::string reply_too_large_text(std::size_t size, std::size_t limit) {
+    return "reply too large (" + std::to_string(size) + " bytes, over " + std::to_string(limit) +
+           "); it was not sent";
+}
+
 std::string invalid_json_text(std::string_view description) {
     std::string text = "invalid JSON (";
     text += description;

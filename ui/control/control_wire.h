@@ -20,6 +20,11 @@ inline constexpr std::size_t kMinTokenBytes = 16;
 
 // The closing texts of lines that cannot be taken as requests.
 std::string request_too_large_text();
+// The closing text of a line that would take the bytes of unfinished
+// request lines on all connections past `limit`.
+std::string requests_crowded_text(std::size_t limit);
+// The error of a reply of `size` bytes that is over `limit`.
+std::string reply_too_large_text(std::size_t size, std::size_t limit);
 inline constexpr std::string_view kInvalidUtf8Text =
     "not a control request (invalid UTF-8); closing the connection";
 inline constexpr std::string_view kHttpText =

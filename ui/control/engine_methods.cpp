@@ -175,9 +175,18 @@ ControlOutcome run_open(MethodCall& call) {
     app.drain_ui_requests();
     const std::optional<MessageBox> message = std::exchange(app.message_box, std::nullopt);
     if (!result) return control_error_reply(strip_command_prefix(result.error()));
-    if (message) return control_error_reply(message->text);
+    // The workbook opened: import notes are part of the success, not an
+    // error; any other message raised while opening is still reported as one.
+    const Json* notes = nullptr;
+    if (result->is_object())
+        if (const auto it = result->find("warnings");
+            it != result->end() && it->is_array() && !it->empty())
+            notes = &*it;
+    if (message && !notes) return control_error_reply(message->text);
     const auto doc = app.engine->active_document();
-    return control_ok_reply(Json{{"title", doc ? Json((*doc)->display_name()) : Json()}});
+    Json reply{{"title", doc ? Json((*doc)->display_name()) : Json()}};
+    if (notes) reply["warnings"] = *notes;
+    return control_ok_reply(std::move(reply));
 }
 
 ControlOutcome run_save(MethodCall& call) {

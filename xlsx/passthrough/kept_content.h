@@ -63,13 +63,17 @@ struct KeptContent final : model::KeptParts {
     std::vector<KeptElement> elements;
     // Chart sheets kept whole; only the workbook's record.
     std::vector<KeptSheet> sheets;
+    // What the next save leaves out of the opened package and must say: one
+    // sentence per macro or dialog sheet the model does not hold; only the
+    // workbook's record.
+    std::vector<std::string> left_out;
     // The worksheet's legacy VML drawing, its note shapes removed; only
     // sheet records.
     std::optional<KeptPart> vml_drawing;
 
     bool empty() const {
         return package_relationships.empty() && relationships.empty() && parts.empty() &&
-               elements.empty() && sheets.empty() && !vml_drawing;
+               elements.empty() && sheets.empty() && left_out.empty() && !vml_drawing;
     }
 };
 

@@ -74,6 +74,29 @@ void keep_chart_sheets(ContentTypes& types, XlsxReadContext& ctx, const XmlEleme
     }
 }
 
+// The save notes of the macro and dialog sheets the reader skipped: nothing
+// keeps them, so the next save says it leaves them out.
+std::vector<std::string> skipped_sheet_notes(const XmlElement& root,
+                                             std::span<const Relationship> rels,
+                                             const SheetPositionMap& positions) {
+    std::vector<std::string> out;
+    const XmlElement* sheets = root.child("sheets");
+    if (!sheets) return out;
+    std::size_t index = 0;
+    for (const XmlElement& sheet : sheets->children) {
+        if (sheet.name != "sheet") continue;
+        if (const std::size_t i = index++; i < positions.size() && positions[i]) continue;
+        const Relationship* r = find_by_id(rels, sheet.attr("id").value_or(""));
+        if (!r) continue;
+        const bool macro = has_type(*r, {"xlMacrosheet", "xlIntlMacrosheet"});
+        if (!macro && !has_type(*r, {"dialogsheet"})) continue;
+        const std::string what = macro ? "macro sheet" : "dialog sheet";
+        out.push_back("the " + what + " \"" + quoted_name(sheet) +
+                      "\" was not saved; this version does not keep " + what + "s");
+    }
+    return out;
+}
+
 void keep_external_links(ContentTypes& types, XlsxReadContext& ctx, const XmlElement& root,
                          std::span<const Relationship> rels, KeptContent& record,
                          ClaimedParts& claimed) {
@@ -204,7 +227,11 @@ std::shared_ptr<const KeptContent> read_workbook_extras(ContentTypes& types, Xls
             ctx.note(
                 "unmodelled content of a Strict Open XML workbook (custom XML, links, "
                 "controls\u2026) is not kept on save");
-        return nullptr;
+        auto notes = skipped_sheet_notes(root, rels, positions);
+        if (notes.empty()) return nullptr;
+        auto record = std::make_shared<KeptContent>();
+        record->left_out = std::move(notes);
+        return record;
     }
     auto record = std::make_shared<KeptContent>();
     ClaimedParts claimed;
@@ -219,6 +246,7 @@ std::shared_ptr<const KeptContent> read_workbook_extras(ContentTypes& types, Xls
         }
     }
     keep_chart_sheets(types, ctx, root, rels, positions, *record, claimed);
+    record->left_out = skipped_sheet_notes(root, rels, positions);
     keep_external_links(types, ctx, root, rels, *record, claimed);
     keep_file_version(root, *record);
     keep_calc_features(root, *record);

@@ -68,18 +68,44 @@ TEST(PartName, KeysSplitsAndTargets) {
         EXPECT_EQ(resolve_part_target(c.folder, c.target), c.part) << c.target;
 }
 
-TEST(Package, PartsFoundInAnyCaseAndSlashStyleFirstDuplicateWins) {
-    Package p = open_ok(build_zip({{"xl/workbook.xml", "<workbook/>"},
-                                   {"xl/Styles.xml", "first", false},
-                                   {"xl/styles.xml", "second"}}));
+TEST(Package, PartsFoundInAnyCaseAndSlashStyle) {
+    Package p = open_ok(
+        build_zip({{"xl/workbook.xml", "<workbook/>"}, {"xl/Styles.xml", "styles", false}}));
     EXPECT_EQ(read_ok(p, "/xl/workbook.xml"), "<workbook/>");
     EXPECT_EQ(read_ok(p, "XL\\WORKBOOK.XML"), "<workbook/>");
-    EXPECT_EQ(read_ok(p, "xl/styles.xml"), "first");
-    EXPECT_EQ(read_ok(p, "xl/Styles.xml"), "first");
+    EXPECT_EQ(read_ok(p, "xl/styles.xml"), "styles");
+    EXPECT_EQ(read_ok(p, "xl/Styles.xml"), "styles");
     EXPECT_TRUE(p.has_part("Xl/StYlEs.xml"));
     auto missing = p.read_part("xl/none.xml", 100);
     ASSERT_TRUE(missing.has_value());
     EXPECT_FALSE(missing->has_value());
+}
+
+TEST(Package, TwoEntriesOfOneNameAreRefused) {
+    // Readers differ on which copy wins, so one file would show two workbooks.
+    struct Case {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"xl/styles.xml", "xl/styles.xml"},
+        {"xl/Styles.xml", "xl/styles.xml"},
+        {"xl/worksheets/sheet1.xml", "XL/WORKSHEETS/SHEET1.XML"},
+        {"xl/sharedStrings.xml", "xl\\sharedStrings.xml"},
+    };
+    for (const Case& c : cases) {
+        const std::string zip = build_zip({{"xl/workbook.xml", "<workbook/>"},
+                                           {c.first, "first", false},
+                                           {"[Content_Types].xml", "<Types/>"},
+                                           {c.second, "second"}});
+        EXPECT_EQ(
+            open_error(zip),
+            XlsxError::zip(std::string("invalid Zip archive: duplicate entry `") + c.second + "`"))
+            << c.first << " / " << c.second;
+    }
+    // Names that only look alike are distinct parts.
+    Package p = open_ok(build_zip(
+        {{"xl/a.xml", "a", false}, {"xl/a.xml.rels", "b", false}, {"xl/b/a.xml", "c", false}}));
+    EXPECT_EQ(read_ok(p, "xl/a.xml"), "a");
 }
 
 TEST(Package, EntryCountLimit) {

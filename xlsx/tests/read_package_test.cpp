@@ -193,12 +193,13 @@ TEST(ReadPackage, PropertiesPersonsAndVba) {
         {"docProps/app.xml", "<Properties><Company>Acme</Company></Properties>"},
     };
     std::string built = build_package(with_props);
-    // The first _rels/.rels entry wins, so put ours in front.
+    // Our _rels/.rels takes the place of the built one.
     std::vector<testing::TestEntry> entries = {{"_rels/.rels", rels}};
     auto p = Package::open(testing::hold_bytes(built));
     ASSERT_TRUE(p.has_value());
     for (std::size_t i = 0; i < p->archive().size(); ++i) {
         const std::string name = p->archive().entry(i).name;
+        if (name == "_rels/.rels") continue;
         auto data = p->read_part(name, 1 << 20);
         ASSERT_TRUE(data && *data);
         entries.emplace_back(name, **data);

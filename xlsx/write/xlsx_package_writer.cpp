@@ -174,6 +174,8 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
         sheet_list += sheet_entry_xml(sheet.name, ids.assign(sheet.read_sheet_id), state, rel_id);
     }
     sheet_list += write_kept_sheet_entries(kept_sheets, sheet_count, true, ids);
+    if (const KeptContent* opened = kept_content_of(workbook.kept_parts))
+        for (const std::string& text : opened->left_out) result.left_out.push_back(text);
 
     WorkbookPartInput input;
     input.sheet_list = sheet_list;

@@ -55,6 +55,54 @@ std::optional<RangeRef> merge_of(const model::Sheet& sheet, CellRef cell) {
     return std::nullopt;
 }
 
+// The most of an array value one record shows: whole rows in order while
+// both the element count and the bytes its elements take stay within these.
+constexpr std::size_t kMaxShownArrayElements = 100'000;
+constexpr std::size_t kMaxShownArrayBytes = 16 * 1024 * 1024;
+
+// What an element costs in the record: its text, or a number's worth.
+std::size_t shown_cost(const Value& v) {
+    return 24 + (v.kind() == ValueKind::Text ? v.as_text().size() : 0);
+}
+
+// The array's first elements, row by row (the last row possibly cut short),
+// up to the bounds above; none when the whole array fits.
+std::optional<Json> shown_part_of(const Array& array) {
+    std::size_t elements = 0;
+    std::size_t bytes = 0;
+    const auto fits = [&](const Value& v) {
+        return elements + 1 <= kMaxShownArrayElements &&
+               bytes + shown_cost(v) <= kMaxShownArrayBytes;
+    };
+    bool whole = true;
+    for (std::size_t r = 0; r < array.rows && whole; ++r)
+        for (std::size_t c = 0; c < array.cols && whole; ++c) {
+            const Value& v = array.at(r, c);
+            if (!fits(v)) whole = false;
+            ++elements;
+            bytes += shown_cost(v);
+        }
+    if (whole) return std::nullopt;
+    elements = 0;
+    bytes = 0;
+    Json rows = Json::array();
+    for (std::size_t r = 0; r < array.rows; ++r) {
+        Json row = Json::array();
+        for (std::size_t c = 0; c < array.cols; ++c) {
+            const Value& v = array.at(r, c);
+            if (!fits(v)) {
+                if (!row.empty()) rows.push_back(std::move(row));
+                return rows;
+            }
+            ++elements;
+            bytes += shown_cost(v);
+            row.push_back(value_to_json(v));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::expected<void, CommandError> write_cell_record(const Engine& engine, const Json& params,
@@ -103,6 +151,16 @@ std::expected<void, CommandError> write_cell_record(const Engine& engine, const 
     out.style("style", book.styles->get(sheet->style_at(row, col)));
     out.text("text", cell_view_text(book, *sheet, row, col));
     out.text("type", has_picture ? std::string_view("picture") : kind_name(value.kind()));
+    // A large array is shown in part, and the record says so with the
+    // array's whole size, so a reply stays small and quick to build.
+    if (value.kind() == ValueKind::Array) {
+        const Array& array = value.as_array();
+        if (auto part = shown_part_of(array)) {
+            out.json("value", std::move(*part));
+            out.json("valueTruncated", Json{{"columns", array.cols}, {"rows", array.rows}});
+            return {};
+        }
+    }
     out.json("value", value_to_json(value));
     return {};
 }

@@ -2,6 +2,7 @@
 // whatever fails, and the temporary file never stays behind.
 #include "engine/files/atomic_write.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -34,6 +36,16 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The temporary files in `folder`, by name.
+std::vector<std::string> temporary_files(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().ends_with(".qvtmp"))
+            out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 struct SaveFolder : TempFolder {
     SaveFolder() {
         target = file("book.json");
@@ -43,7 +55,7 @@ struct SaveFolder : TempFolder {
     void expect_untouched() const {
         EXPECT_EQ(read_whole(target), kOld);
         EXPECT_EQ(mode_of(target), 0640u);
-        EXPECT_FALSE(exists(target + ".qvtmp"));
+        EXPECT_EQ(temporary_files(path), std::vector<std::string>{});
     }
     static constexpr std::string_view kOld = "old content";
     std::string target;
@@ -54,7 +66,7 @@ TEST(AtomicWrite, ReplacesAndKeepsModeBits) {
     ASSERT_TRUE(write_file_atomically(dir.target, "new bytes"));
     EXPECT_EQ(read_whole(dir.target), "new bytes");
     EXPECT_EQ(mode_of(dir.target), 0640u);
-    EXPECT_FALSE(exists(dir.target + ".qvtmp"));
+    EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
 }
 
 TEST(AtomicWrite, NewFileTakesTheUmask) {
@@ -148,15 +160,55 @@ TEST(AtomicWrite, ReplacingLetsGoOfTheOldFile) {
     EXPECT_EQ(open_descriptors(), before);
 }
 
-TEST(AtomicWrite, StaleTemporaryFileFailsOnceThenIsGone) {
+// Records the temporary files the saves create.
+class CreationLog final : public ForwardingFileSystem {
+  public:
+    std::expected<int, int> open(const std::string& p, int f, mode_t m) override {
+        if (f & O_CREAT) created.push_back(p);
+        return real_.open(p, f, m);
+    }
+    std::vector<std::string> created;
+};
+
+TEST(AtomicWrite, EverySaveHasItsOwnTemporaryFile) {
     SaveFolder dir;
-    write_whole(dir.target + ".qvtmp", "left by a crash");
-    const auto first = write_file_atomically(dir.target, "new");
-    ASSERT_FALSE(first);
-    EXPECT_EQ(first.error(), dir.target + ": " + system_error_text(EEXIST));
-    dir.expect_untouched();
+    CreationLog fs;
+    ASSERT_TRUE(write_file_atomically(dir.target, "one", fs));
+    ASSERT_TRUE(write_file_atomically(dir.target, "two", fs));
+    ASSERT_EQ(fs.created.size(), 2u);
+    EXPECT_NE(fs.created[0], fs.created[1]);
+    for (const std::string& temp : fs.created) {
+        EXPECT_TRUE(temp.starts_with(dir.target + "." + std::to_string(::getpid()) + "-")) << temp;
+        EXPECT_TRUE(temp.ends_with(".qvtmp")) << temp;
+    }
+    EXPECT_EQ(read_whole(dir.target), "two");
+    EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
+}
+
+// The id of a process that has ended.
+pid_t ended_process() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+TEST(AtomicWrite, LeftoverTemporaryFilesNeverBlockASave) {
+    SaveFolder dir;
+    const std::string dead = "book.json." + std::to_string(ended_process()) + "-1.qvtmp";
+    // Process 1 always runs: its file may be a save in progress.
+    const std::string live = "book.json.1-1.qvtmp";
+    const std::string unnamed = "book.json.qvtmp";
+    const std::string other = "other.json." + std::to_string(ended_process()) + "-1.qvtmp";
+    for (const std::string& name : {dead, live, unnamed, other})
+        write_whole(dir.file(name), "left by a crash");
     ASSERT_TRUE(write_file_atomically(dir.target, "new"));
     EXPECT_EQ(read_whole(dir.target), "new");
+    std::vector<std::string> kept = {live, unnamed, other};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(temporary_files(dir.path), kept);
+    EXPECT_EQ(read_whole(dir.file(live)), "left by a crash");
 }
 
 TEST(AtomicWrite, SymbolicLinkWritesThroughToItsFile) {
@@ -168,8 +220,8 @@ TEST(AtomicWrite, SymbolicLinkWritesThroughToItsFile) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(read_whole(dir.target), "through");
     EXPECT_EQ(mode_of(dir.target), 0640u);
-    EXPECT_FALSE(exists(link + ".qvtmp"));
-    EXPECT_FALSE(exists(dir.target + ".qvtmp"));
+    EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
+    EXPECT_EQ(temporary_files(dir.path / "sub"), std::vector<std::string>{});
 }
 
 TEST(AtomicWrite, RefusedTargets) {
@@ -189,7 +241,7 @@ TEST(AtomicWrite, RefusedTargets) {
     EXPECT_EQ(write_file_atomically(dir.target, "x").error(),
               dir.target + ": the file is read-only, so it was not replaced");
     EXPECT_EQ(read_whole(dir.target), SaveFolder::kOld);
-    EXPECT_FALSE(exists(dir.target + ".qvtmp"));
+    EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
 }
 
 TEST(AtomicWrite, BlockedWhileScriptsRun) {
@@ -261,10 +313,11 @@ TEST(AtomicWrite, KilledAmidLargeSaveLeavesOldFile) {
     ::close(fds[1]);
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(read_whole(dir.target), SaveFolder::kOld);
-    // The half-written temporary file is cleared by the next attempts.
-    EXPECT_FALSE(write_file_atomically(dir.target, "next"));
+    EXPECT_EQ(temporary_files(dir.path).size(), 1u);
+    // The next save goes through at once and clears the half-written file.
     ASSERT_TRUE(write_file_atomically(dir.target, "next"));
     EXPECT_EQ(read_whole(dir.target), "next");
+    EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
 }
 
 TEST(AtomicWrite, PermissionDeniedInFolder) {
@@ -293,7 +346,7 @@ TEST(AtomicWrite, PermissionDeniedInFolder) {
     }
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read_whole(target), "kept");
-    EXPECT_FALSE(exists(target + ".qvtmp"));
+    EXPECT_EQ(temporary_files(folder), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -57,7 +58,7 @@ TEST(ReadFile, SymbolicLinkIsFollowed) {
     EXPECT_EQ(read_file_checked(dir.file("link.json")), "{}");
 }
 
-TEST(ReadFile, SizeBoundCountsBytesReadNotTheClaimedSize) {
+TEST(ReadFile, SizeBoundRefusesOneBytePast) {
     TempFolder dir;
     const std::string path = dir.file("big");
     write_whole(path, std::string(65, 'b'));
@@ -90,6 +91,42 @@ class ClaimingFileSystem final : public ForwardingFileSystem {
   private:
     off_t delta_;
 };
+
+// The real file system, counting the bytes read.
+class CountingFileSystem final : public ForwardingFileSystem {
+  public:
+    std::expected<std::size_t, int> read(int fd, void* b, std::size_t n) override {
+        return counted(real_.read(fd, b, n));
+    }
+    std::expected<std::size_t, int> pread(int fd, void* b, std::size_t n, off_t at) override {
+        return counted(real_.pread(fd, b, n, at));
+    }
+    std::size_t bytes_read = 0;
+
+  private:
+    std::expected<std::size_t, int> counted(std::expected<std::size_t, int> n) {
+        if (n) bytes_read += *n;
+        return n;
+    }
+};
+
+TEST(ReadFile, FileThatSaysItIsTooLargeIsRefusedBeforeReading) {
+    TempFolder dir;
+    const std::string path = dir.file("huge.json");
+    write_whole(path, "{}");
+    // Sparse: three gigabytes that take no room.
+    ASSERT_EQ(::truncate(path.c_str(), off_t{3} << 30), 0);
+    CountingFileSystem fs;
+    EXPECT_EQ(read_file_checked(path, fs).error(), "files larger than 2 GB aren't supported");
+    EXPECT_EQ(fs.bytes_read, 0u);
+    // The bound as the caller sets it, one byte under the file's size.
+    write_whole(path, std::string(100, 'x'));
+    CountingFileSystem small;
+    EXPECT_EQ(read_file_checked(path, small, 99).error(),
+              "files larger than 2 GB aren't supported");
+    EXPECT_EQ(small.bytes_read, 0u);
+    EXPECT_EQ(read_file_checked(path, small, 100)->size(), 100u);
+}
 
 TEST(ReadFile, LargeFileReadInPiecesGivesTheSameBytes) {
     TempFolder dir;

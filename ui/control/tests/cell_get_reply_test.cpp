@@ -108,6 +108,46 @@ TEST_F(CellGetReply, WrittenBytesEqualTheBuiltReply) {
     }
 }
 
+TEST_F(CellGetReply, ALargeStoredArrayIsShownInPartAndSaysSo) {
+    // A million numbers, and sixteen texts of two megabytes each.
+    std::vector<Value> numbers(1'000'000);
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = Value::number(double(i));
+    std::vector<Value> texts(16, Value::text_from_string(std::string(2 << 20, 't')));
+    std::vector<Value> small = {Value::number(1), Value::number(2)};
+    model::Sheet& sheet = book().sheet_mut(0);
+    const auto store = [&](std::uint32_t row, std::size_t rows, std::size_t cols,
+                           std::vector<Value> values) {
+        auto array = Array::from_vec(rows, cols, std::move(values));
+        ASSERT_TRUE(array);
+        ASSERT_TRUE(
+            sheet.set_cell(row, 0, model::Cell{Value::from_array(std::move(*array)), {}, 0}));
+    };
+    store(0, 1000, 1000, std::move(numbers));
+    store(1, 4, 4, std::move(texts));
+    store(2, 1, 2, std::move(small));
+    struct Case {
+        const char* cell;
+        std::vector<std::size_t> row_sizes;  // of the shown part
+        Json truncated;                      // null: the whole array is shown
+    } cases[] = {
+        {"A1", std::vector<std::size_t>(100, 1000), {{"columns", 1000}, {"rows", 1000}}},
+        // Seven texts fit in the bytes a record shows: the second row is cut short.
+        {"A2", {4, 3}, {{"columns", 4}, {"rows", 4}}},
+        {"A3", {2}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const Json record = result("cell.get", {{"cell", c.cell}});
+        std::vector<std::size_t> sizes;
+        for (const Json& row : record["value"]) sizes.push_back(row.size());
+        EXPECT_EQ(sizes, c.row_sizes);
+        EXPECT_EQ(record.contains("valueTruncated"), !c.truncated.is_null());
+        if (!c.truncated.is_null()) EXPECT_EQ(record["valueTruncated"], c.truncated);
+        EXPECT_EQ(written({{"cell", c.cell}}), built({{"cell", c.cell}}));
+    }
+    EXPECT_EQ(result("cell.get", {{"cell", "A1"}})["value"][99][999], 99'999);
+}
+
 TEST_F(CellGetReply, AStyleChangedAfterAKeptTextShowsInTheNextReply) {
     run("cell.set", {{"cell", "A1"}, {"value", 1}});
     const auto font = [&] { return result("cell.get", {{"cell", "A1"}})["style"]["font"]; };

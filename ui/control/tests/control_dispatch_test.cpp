@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "engine/files/xlsx_package_hook.h"
 #include "ui/control/tests/headless_app.h"
 
 namespace calvix::ui::control {
@@ -134,6 +136,34 @@ TEST_F(ControlDispatch, OpenReportsTheTitleOrTheErrorWithoutItsPrefix) {
     const std::string missing = error("app.open", {{"path", (dir / "none.json").string()}});
     EXPECT_EQ(missing.find("`: "), std::string::npos) << missing;
     EXPECT_FALSE(missing.empty());
+    EXPECT_FALSE(app.message_box.has_value());
+    std::filesystem::remove_all(dir);
+}
+
+// A package reader that opens any file as one sheet holding 5 in A1, with
+// the note a package without a styles part gets.
+std::expected<engine::ReadPackage, std::string> read_with_a_note(std::string_view,
+                                                                 std::string_view) {
+    engine::ReadPackage read{model::Workbook::without_sheets(), {"no styles part"}};
+    const auto sheet = read.workbook.add_sheet("S");
+    if (!sheet) return std::unexpected(sheet.error());
+    if (!read.workbook.sheet_mut(*sheet).set_cell(0, 0, model::Cell{Value::number(5), {}, 0}))
+        return std::unexpected("the cell was refused");
+    return read;
+}
+
+TEST_F(ControlDispatch, OpenWithImportNotesIsASuccessThatCarriesThem) {
+    engine::set_xlsx_package_reader(read_with_a_note);
+    const auto dir = std::filesystem::temp_directory_path() / "calvix-control-open-notes";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "plain.xlsx").string();
+    std::ofstream(path, std::ios::binary) << std::string("PK\x03\x04", 4) << std::string(60, '\0');
+    const Json reply = call("app.open", {{"path", path}});
+    engine::set_xlsx_package_reader(nullptr);
+    ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
+    EXPECT_EQ(reply["result"],
+              Json({{"title", "plain.xlsx"}, {"warnings", Json::array({"no styles part"})}}));
+    EXPECT_EQ(result("cell.get", {{"cell", "A1"}})["value"], 5);
     EXPECT_FALSE(app.message_box.has_value());
     std::filesystem::remove_all(dir);
 }

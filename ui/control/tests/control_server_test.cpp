@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -316,6 +318,145 @@ TEST_F(ControlServer, The33rdWaitingConnectionIsClosedAtOnce) {
         if (!reply) std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(reply, R"({"id":1,"ok":true,"result":"authenticated"})");
+}
+
+// Connects `n` idle connections and gives how many the server closed.
+int idle_connections_closed(std::uint16_t port, int n) {
+    std::vector<std::unique_ptr<Client>> filler;
+    for (int i = 0; i < n; ++i) filler.push_back(std::make_unique<Client>(port));
+    int closed = 0;
+    for (auto& c : filler) closed += c->closed_by_server(2'000ms) ? 1 : 0;
+    return closed;
+}
+
+// For runs that cannot change user: the first 40 peers belong to someone else.
+std::atomic<int> foreign_peers_left{0};
+std::optional<uid_t> first_peers_foreign(int) {
+    return foreign_peers_left.fetch_sub(1) > 0 ? ::geteuid() + 1 : ::geteuid();
+}
+
+TEST_F(ControlServer, PeersOfAnotherUserAreRefusedAtOnceAndHoldNoSlot) {
+    ControlServerLimits limits;
+    limits.refusal_delay = 0ms;
+    const bool can_change_user = ::geteuid() == 0;
+    if (!can_change_user) {
+        foreign_peers_left = 40;
+        limits.peer_uid = first_peers_foreign;
+    }
+    start(limits);
+    if (can_change_user) {
+        // A filler of another user holds 40 idle connections while the
+        // owner logs in.
+        int ready[2];
+        int done[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t filler = ::fork();
+        if (filler == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(200);
+            std::vector<std::unique_ptr<Client>> held;
+            for (int i = 0; i < 40; ++i) held.push_back(std::make_unique<Client>(port_));
+            int closed = 0;
+            for (auto& c : held) closed += c->closed_by_server(2'000ms) ? 1 : 0;
+            (void)!::write(ready[1], "!", 1);
+            char c = 0;
+            (void)!::read(done[0], &c, 1);
+            ::_exit(closed);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        for (int i = 0; i < 50; ++i) EXPECT_TRUE(session()) << i;
+        (void)!::write(done[1], "!", 1);
+        int status = 0;
+        ::waitpid(filler, &status, 0);
+        for (const int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 200) << "could not change to uid 65534";
+        EXPECT_EQ(WEXITSTATUS(status), 40);
+    } else {
+        EXPECT_EQ(idle_connections_closed(port_, 40), 40);
+    }
+    // The owner's own connections still count against the owner's slots.
+    std::vector<std::unique_ptr<Client>> waiting;
+    for (int i = 0; i < 32; ++i) waiting.push_back(std::make_unique<Client>(port_));
+    Client extra(port_);
+    EXPECT_TRUE(extra.closed_by_server(5'000ms));
+    waiting.clear();
+    std::optional<std::string> reply;
+    for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
+        Client c(port_);
+        c.send(auth_line(kToken));
+        reply = c.read_line(1'000ms);
+        if (!reply) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(reply, R"({"id":1,"ok":true,"result":"authenticated"})");
+}
+
+TEST(ControlServerPeer, OwnLoopbackConnectionIsThisUsers) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    Client client(ntohs(addr.sin_port));
+    ASSERT_TRUE(client.connected());
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    EXPECT_EQ(loopback_peer_uid(accepted), ::geteuid());
+    ::close(accepted);
+    ::close(listener);
+}
+
+TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {
+    ControlServerLimits limits;
+    limits.max_unfinished = 100'000;
+    start(limits);
+    const std::string begun = R"({"method":"echo","params":{"p":")" + std::string(60'000, 'a');
+    auto first = session();
+    auto second = session();
+    ASSERT_TRUE(first->send(begun));
+    std::this_thread::sleep_for(300ms);  // the server holds the first's bytes
+    ASSERT_TRUE(second->send(begun));
+    EXPECT_EQ(second->read_line(),
+              nlohmann::json({{"error", requests_crowded_text(100'000)}, {"ok", false}}).dump());
+    EXPECT_TRUE(second->closed_by_server());
+    // The first line ends and is served; its bytes no longer count.
+    ASSERT_TRUE(first->send("\"}}\n"));
+    const auto reply = first->read_line();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(nlohmann::json::parse(*reply)["result"]["method"], "echo");
+    auto third = session();
+    ASSERT_TRUE(third->send(begun + "\"}}\n"));
+    EXPECT_TRUE(third->read_line());
+}
+
+TEST_F(ControlServer, AReplyOverTheLimitIsAnErrorThatSaysSo) {
+    ControlServerLimits limits;
+    limits.max_reply = 1'000;
+    start(limits);
+    auto c = session();
+    c->send(R"({"method":"echo","params":{"p":")" + std::string(500, 'a') +
+            R"("},"id":1})"
+            "\n");
+    const auto small = c->read_line();
+    ASSERT_TRUE(small);
+    EXPECT_EQ(nlohmann::json::parse(*small)["ok"], true);
+    c->send(R"({"method":"echo","params":{"p":")" + std::string(2'000, 'a') +
+            R"("},"id":2})"
+            "\n");
+    const auto large = c->read_line();
+    ASSERT_TRUE(large);
+    const auto reply = nlohmann::json::parse(*large);
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_EQ(reply["id"], 2);
+    EXPECT_TRUE(reply["error"].get<std::string>().starts_with("reply too large (")) << *large;
+    // The connection stays open.
+    c->send(R"({"method":"echo","id":3})"
+            "\n");
+    EXPECT_TRUE(c->read_line());
 }
 
 TEST_F(ControlServer, TimeOutRepliesTellWhetherTheUiHadTakenTheRequest) {

@@ -152,6 +152,37 @@ TEST(GridFrame, QuadrantsFollowTheFrozenPanes) {
     }
 }
 
+std::size_t vertices(const ImDrawData* data) {
+    std::size_t n = 0;
+    for (int l = 0; data && l < data->CmdListsCount; ++l)
+        n += static_cast<std::size_t>(data->CmdLists[l]->VtxBuffer.Size);
+    return n;
+}
+
+TEST(GridFrame, PanesFrozenFarDownCostWhatTheWindowShows) {
+    GridFixture plain;
+    plain.frame();
+    const std::size_t usual = vertices(plain.last_draw);
+    ASSERT_GT(usual, 0u);
+    struct Case {
+        std::uint32_t rows, cols;
+    };
+    for (const Case& c : {Case{100'000, 0}, Case{1'048'575, 0}, Case{1'048'576, 0},
+                          Case{5'000'000, 0}, Case{0, 16'000}, Case{100'000, 10'000}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " " + std::to_string(c.cols));
+        GridFixture f;
+        f.freeze(c.rows, c.cols);
+        f.frame();
+        // No quadrant lays out more lines than fit in the window.
+        for (const GridQuadrant& q : grid_quadrants(f.geometry())) {
+            if (q.first_row > q.last_row || q.first_col > q.last_col) continue;  // shows nothing
+            EXPECT_LT(q.last_row - q.first_row, 200u);
+            EXPECT_LT(q.last_col - q.first_col, 100u);
+        }
+        EXPECT_LT(vertices(f.last_draw), usual * 3);
+    }
+}
+
 // The vertical bar lies in the strip right of the cells, its track from the
 // frozen split down.
 ScreenRect vertical_track(GridFixture& f) {

@@ -303,6 +303,46 @@ TEST_F(KeptContentRoundTrip, SavedPackageReadsBackWithTheSameKeptContent) {
     EXPECT_EQ(second->bytes, fourth->bytes);
 }
 
+TEST(SkippedSheets, MacroAndDialogSheetsAreNamedInTheSavesLeftOutList) {
+    const std::string plain = testing::worksheet_xml("");
+    // With kept content, and without (no content types: nothing is kept).
+    for (const bool keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "keeping" : "not keeping");
+        testing::PackageParts def;
+        def.sheets = {
+            {"Data", testing::worksheet_xml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>")},
+            {"Macro1", plain, "xlMacrosheet"},
+            {"Dialog1", "<dialogsheet/>", "dialogsheet"},
+            {"Intl", plain, "xlIntlMacrosheet"}};
+        std::string bytes = testing::build_package(def);
+        if (!keeps) {
+            auto parts = testing::read_all_parts(bytes);
+            ASSERT_TRUE(parts) << parts.error();
+            std::vector<testing::TestEntry> entries;
+            for (const auto& [name, data] : *parts)
+                if (name != "[Content_Types].xml") entries.emplace_back(name, data);
+            bytes = testing::build_zip(entries);
+        }
+        auto read = read_xlsx_package(bytes);
+        ASSERT_TRUE(read) << read.error().display();
+        ASSERT_EQ(read->workbook.sheets.size(), 1u);
+        auto written = write_xlsx_package(read->workbook, WorkbookFlavor::Xlsm, "book.xlsm");
+        ASSERT_TRUE(written) << written.error().display();
+        EXPECT_EQ(written->left_out,
+                  (std::vector<std::string>{
+                      "the macro sheet \"Macro1\" was not saved; this version does not keep macro "
+                      "sheets",
+                      "the dialog sheet \"Dialog1\" was not saved; this version does not keep "
+                      "dialog sheets",
+                      "the macro sheet \"Intl\" was not saved; this version does not keep macro "
+                      "sheets"}));
+        // A workbook that never held any says nothing.
+        auto plain_written = write_xlsx_package(model::Workbook(), WorkbookFlavor::Xlsm, "b.xlsm");
+        ASSERT_TRUE(plain_written);
+        EXPECT_TRUE(plain_written->left_out.empty());
+    }
+}
+
 TEST(KeptSheetContent, NotesMergeIntoTheKeptDrawing) {
     auto read = read_xlsx_package(kept_package());
     ASSERT_TRUE(read);
