@@ -14,8 +14,8 @@
 #include <string>
 
 #include "bench/calc_workbooks.h"
-#include "calc/calc_host.h"
-#include "calc/eval_thread.h"
+#include "calc/base/eval_thread.h"
+#include "calc/pass/calc_host.h"
 #include "model/workbook.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/calc_workbooks.h"
-#include "calc/dependency_index.h"
+#include "calc/deps/dependency_index.h"
 #include "model/workbook.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench/calc_workbooks.h"
-#include "calc/operators.h"
+#include "calc/eval/operators.h"
 #include "core/value.h"
 
 namespace {

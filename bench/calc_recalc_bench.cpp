@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench/calc_workbooks.h"
-#include "calc/calc_state.h"
-#include "calc/eval_thread.h"
-#include "calc/recalc.h"
+#include "calc/base/eval_thread.h"
+#include "calc/deps/calc_state.h"
+#include "calc/pass/recalc.h"
 #include "model/workbook.h"
 
 namespace {

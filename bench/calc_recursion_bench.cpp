@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
-#include "calc/calc_host.h"
-#include "calc/eval_state.h"
-#include "calc/evaluator.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/evaluator.h"
+#include "calc/pass/calc_host.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <utility>
 
-#include "calc/calc_host.h"
-#include "calc/calc_state.h"
-#include "calc/eval_state.h"
-#include "calc/eval_thread.h"
-#include "calc/evaluator.h"
-#include "calc/recalc.h"
+#include "calc/base/eval_thread.h"
+#include "calc/deps/calc_state.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/evaluator.h"
+#include "calc/pass/calc_host.h"
+#include "calc/pass/recalc.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
 

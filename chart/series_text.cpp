@@ -1,7 +1,7 @@
 // chart/series_text.cpp — series texts through the evaluate-only entry.
 #include "chart/series_text.h"
 
-#include "calc/eval_formula.h"
+#include "calc/pass/eval_formula.h"
 #include "core/general_format.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"

@@ -60,6 +60,7 @@ set(CALVIX_UNITY_SKIPS
     information_catalogue_test.cpp
     ink_shapes_test.cpp
     iterate_cycles_test.cpp
+    lambda_forms_test.cpp
     log_facade_test.cpp
     lookup_address_test.cpp
     lookup_catalogue_test.cpp
@@ -91,7 +92,9 @@ set(CALVIX_UNITY_SKIPS
     range_read_test.cpp
     ranks_test.cpp
     recalc_beside_test.cpp
+    reference_collection_test.cpp
     reference_eval_test.cpp
+    reference_functions_test.cpp
     regression_test.cpp
     render_chart_test.cpp
     render_number_test.cpp
@@ -110,6 +113,7 @@ set(CALVIX_UNITY_SKIPS
     sheet_test.cpp
     shift_test.cpp
     sparkline_records_test.cpp
+    spill_test.cpp
     stat_plots_test.cpp
     stats_catalogue_test.cpp
     stats_reference_test.cpp

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "calc/recalc.h"
+#include "calc/pass/recalc.h"
 #include "core/background_release.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/hidden_name_store.h"

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/calc_state.h"
+#include "calc/deps/calc_state.h"
 #include "engine/limits.h"
 #include "engine/selection.h"
 #include "engine/undo.h"

@@ -2,7 +2,7 @@
 // cancelling (rolling back) and ending them as one undo step.
 #include <algorithm>
 
-#include "calc/dependency_index.h"
+#include "calc/deps/dependency_index.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {

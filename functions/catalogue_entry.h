@@ -188,6 +188,14 @@ struct FunctionEntry {
     // False for the operator forms, which the function list does not show;
     // such a row may be named with '_' (the parser's _TRO_ALL).
     bool listed = true;
+    // A worker thread of a large pass may call it: it computes from its
+    // arguments alone (reading cells only through the host), keeps nothing
+    // between calls and draws no random numbers. A formula calling any other
+    // function is left to the pass's own thread.
+    bool worker_safe = false;
+    // GROUPBY and PIVOTBY: the Empty elements of an array result stay Empty
+    // in the cells it spills over, where any other function's read as 0.
+    bool keeps_empty_elements = false;
 
     // The kind and single-cell flag of position i, by the position rule (an
     // entry without kinds, which the catalogue refuses, passes all whole).

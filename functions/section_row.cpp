@@ -33,4 +33,9 @@ FunctionEntry volatile_when_collected(FunctionEntry row) {
     return row;
 }
 
+FunctionEntry worker_safe(FunctionEntry row) {
+    row.worker_safe = true;
+    return row;
+}
+
 }  // namespace calvix::functions

@@ -26,4 +26,7 @@ FunctionEntry form_row(std::string_view name, std::string_view signature,
 // references known only when they run, INFO the environment.
 FunctionEntry volatile_when_collected(FunctionEntry row);
 
+// The row with worker_safe set: a worker thread of a large pass may call it.
+FunctionEntry worker_safe(FunctionEntry row);
+
 }  // namespace calvix::functions

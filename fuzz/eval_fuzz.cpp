@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calc_state.h"
-#include "calc/eval_thread.h"
-#include "calc/recalc.h"
+#include "calc/base/eval_thread.h"
+#include "calc/deps/calc_state.h"
+#include "calc/pass/recalc.h"
 #include "core/cell_input.h"
 #include "core/cell_ref.h"
 #include "core/clock.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "calc/r1c1_text.h"
+#include "calc/eval/r1c1_text.h"
 #include "core/limits.h"
 #include "formula/parser.h"
 

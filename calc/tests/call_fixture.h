@@ -13,9 +13,9 @@
 #include <string_view>
 #include <utility>
 
-#include "calc/catalogue_call.h"
-#include "calc/eval_host.h"
-#include "calc/evaluator.h"
+#include "calc/eval/catalogue_call.h"
+#include "calc/eval/eval_host.h"
+#include "calc/eval/evaluator.h"
 #include "calc/tests/eval_fixture.h"
 #include "core/cell_ref.h"
 #include "formula/parser.h"

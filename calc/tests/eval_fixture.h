@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calc_host.h"
-#include "calc/eval_state.h"
-#include "calc/evaluator.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/evaluator.h"
+#include "calc/pass/calc_host.h"
 #include "core/value.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "calc/eval_state.h"
-#include "calc/evaluator.h"
-#include "calc/lambda_forms.h"
-#include "calc/lambda_value.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/evaluator.h"
+#include "calc/eval/lambda_forms.h"
+#include "calc/eval/lambda_value.h"
 #include "calc/tests/eval_fixture.h"
 #include "formula/expr.h"
 #include "formula/parser.h"

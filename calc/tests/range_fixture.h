@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calc_host.h"
+#include "calc/pass/calc_host.h"
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "formula/parser.h"

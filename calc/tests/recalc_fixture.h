@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "calc/calc_state.h"
-#include "calc/recalc.h"
+#include "calc/deps/calc_state.h"
+#include "calc/pass/recalc.h"
 #include "calc/tests/eval_fixture.h"
 #include "core/cell_ref.h"
 

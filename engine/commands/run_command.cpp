@@ -6,7 +6,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "calc/dependency_index.h"
+#include "calc/deps/dependency_index.h"
 #include "engine/engine.h"
 #include "engine/macro_hooks.h"
 #include "engine/undo_bookkeeping.h"

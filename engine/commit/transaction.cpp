@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "calc/recalc.h"
+#include "calc/pass/recalc.h"
 #include "core/profile_switch.h"
 #include "engine/commit/elapsed_text.h"
 #include "engine/commit/guards.h"

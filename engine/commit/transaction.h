@@ -10,7 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
-#include "calc/cell_key.h"
+#include "calc/base/cell_key.h"
 #include "core/function_ref.h"
 #include "engine/commands/command_error.h"
 #include "engine/document.h"

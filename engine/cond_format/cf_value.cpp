@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/eval_formula.h"
+#include "calc/pass/eval_formula.h"
 #include "core/cell_input.h"
 #include "core/unicode.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "calc/eval_formula.h"
+#include "calc/pass/eval_formula.h"
 #include "core/compare_values.h"
 #include "core/date_serial.h"
 #include "core/unicode.h"

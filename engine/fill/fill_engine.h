@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/cell_key.h"
+#include "calc/base/cell_key.h"
 #include "core/cell_ref.h"
 #include "engine/fill/fill_mode.h"
 #include "engine/limits.h"

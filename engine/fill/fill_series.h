@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/cell_key.h"
+#include "calc/base/cell_key.h"
 #include "core/cell_ref.h"
 #include "model/workbook.h"
 

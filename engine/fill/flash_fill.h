@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/cell_key.h"
+#include "calc/base/cell_key.h"
 #include "engine/limits.h"
 #include "model/workbook.h"
 

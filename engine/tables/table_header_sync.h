@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/cell_key.h"
+#include "calc/base/cell_key.h"
 #include "core/cell_ref.h"
 #include "formula/walk.h"
 #include "model/workbook.h"

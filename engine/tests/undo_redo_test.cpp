@@ -3,8 +3,8 @@
 // index following the restored version as a rebuild would make it.
 #include <random>
 
-#include "calc/dependency_index.h"
-#include "calc/recalc.h"
+#include "calc/deps/dependency_index.h"
+#include "calc/pass/recalc.h"
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {

@@ -19,8 +19,11 @@ FunctionEntry row(std::string_view name, std::string_view signature, std::string
                        FunctionCategory::Lookup, implementation);
 }
 
-FunctionEntry with_lambda_at(FunctionEntry made, std::uint8_t position) {
+// GROUPBY and PIVOTBY: a LAMBDA at `position`, and the Empty elements of
+// the result kept Empty where it spills.
+FunctionEntry grouping(FunctionEntry made, std::uint8_t position) {
     made.lambda_at = position;
+    made.keeps_empty_elements = true;
     return made;
 }
 
@@ -40,8 +43,8 @@ std::vector<FunctionEntry> sort_filter_rows() {
 std::vector<FunctionEntry> groupby_rows() {
     // clang-format off
     return {
-        with_lambda_at(row("GROUPBY", "GROUPBY(row_fields, values, function, [field_headers], [total_depth], [sort_order], [filter_array], [field_relationship])", "Groups rows by key fields and aggregates the values of each group.", 3, 8, fn_groupby), 2),
-        with_lambda_at(row("PIVOTBY", "PIVOTBY(row_fields, col_fields, values, function, [field_headers], [row_total_depth], [row_sort_order], [col_total_depth], [col_sort_order], [filter_array], [relative_to])", "Builds a summary table grouping values by row and column fields.", 4, 11, fn_pivotby), 3),
+        grouping(row("GROUPBY", "GROUPBY(row_fields, values, function, [field_headers], [total_depth], [sort_order], [filter_array], [field_relationship])", "Groups rows by key fields and aggregates the values of each group.", 3, 8, fn_groupby), 2),
+        grouping(row("PIVOTBY", "PIVOTBY(row_fields, col_fields, values, function, [field_headers], [row_total_depth], [row_sort_order], [col_total_depth], [col_sort_order], [filter_array], [relative_to])", "Builds a summary table grouping values by row and column fields.", 4, 11, fn_pivotby), 3),
     };
     // clang-format on
 }

@@ -24,7 +24,7 @@ std::vector<FunctionEntry> conditional_section() {
     using F = LazyForm;
     // clang-format off
     return {
-        with_form(section_row("IF", "IF(logical_test, [value_if_true], [value_if_false])", "Returns one value if a condition is true and another if it's false.", 1, 3, W, L, fn_if), F::If),
+        worker_safe(with_form(section_row("IF", "IF(logical_test, [value_if_true], [value_if_false])", "Returns one value if a condition is true and another if it's false.", 1, 3, W, L, fn_if), F::If)),
         with_form(section_row("IFS", "IFS(test1, value1, ...)", "Returns the value of the first true condition.", 2, kAny, W, L, fn_ifs), F::Ifs),
         with_form(section_row("IFERROR", "IFERROR(value, value_if_error)", "Returns a fallback when a value is an error.", 2, 2, W, L, fn_iferror), F::IfError),
         with_form(section_row("IFNA", "IFNA(value, value_if_na)", "Returns a fallback when a value is #N/A.", 2, 2, W, L, fn_ifna), F::IfNa),

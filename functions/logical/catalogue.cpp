@@ -14,10 +14,10 @@ std::vector<FunctionEntry> logical_section() {
     constexpr FunctionCategory L = FunctionCategory::Logical;
     // clang-format off
     return {
-        section_row("AND", "AND(logical1, [logical2], ...)", "TRUE when every argument is TRUE.", 1, kAny, W, L, fn_and),
-        section_row("OR", "OR(logical1, [logical2], ...)", "TRUE when at least one argument is TRUE.", 1, kAny, W, L, fn_or),
+        worker_safe(section_row("AND", "AND(logical1, [logical2], ...)", "TRUE when every argument is TRUE.", 1, kAny, W, L, fn_and)),
+        worker_safe(section_row("OR", "OR(logical1, [logical2], ...)", "TRUE when at least one argument is TRUE.", 1, kAny, W, L, fn_or)),
         section_row("XOR", "XOR(logical1, [logical2], ...)", "TRUE when an odd number of arguments are TRUE.", 1, kAny, W, L, fn_xor),
-        section_row("NOT", "NOT(logical)", "Reverses a logical value.", 1, 1, S, L, fn_not),
+        worker_safe(section_row("NOT", "NOT(logical)", "Reverses a logical value.", 1, 1, S, L, fn_not)),
         section_row("TRUE", "TRUE()", "Returns the logical value TRUE.", 0, 0, S, L, fn_true),
         section_row("FALSE", "FALSE()", "Returns the logical value FALSE.", 0, 0, S, L, fn_false),
     };

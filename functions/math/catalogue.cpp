@@ -12,6 +12,7 @@
 #include "functions/math/roman_base.h"
 #include "functions/math/round.h"
 #include "functions/math/sums.h"
+#include "functions/section_row.h"
 
 namespace calvix::functions {
 
@@ -81,17 +82,17 @@ std::vector<FunctionEntry> math_section() {
     const std::vector<ArgKind> ifs = ifs_kinds(2);
     // clang-format off
     return {
-        walking(row("SUM", "SUM(number1, [number2], ...)", "Adds all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_sum), StoredCellWalk::Sum),
+        worker_safe(walking(row("SUM", "SUM(number1, [number2], ...)", "Adds all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_sum), StoredCellWalk::Sum)),
         row("PERCENTOF", "PERCENTOF(data_subset, data_all)", "The sum of a subset as a fraction of the sum of all the values.", 2, 2, {W}, C::MathTrig, fn_percentof),
         row("SUMSQ", "SUMSQ(number1, [number2], ...)", "Adds the squares of all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_sumsq),
         row("SUMPRODUCT", "SUMPRODUCT(array1, [array2], ...)", "Multiplies matching elements of equally sized arrays and adds the products.", 1, kAny, {W}, C::MathTrig, fn_sumproduct),
         row("SUMX2MY2", "SUMX2MY2(array_x, array_y)", "Sums the differences of squares of matching elements.", 2, 2, {W}, C::MathTrig, fn_sumx2my2),
         row("SUMX2PY2", "SUMX2PY2(array_x, array_y)", "Sums the sums of squares of matching elements.", 2, 2, {W}, C::MathTrig, fn_sumx2py2),
         row("SUMXMY2", "SUMXMY2(array_x, array_y)", "Sums the squares of differences of matching elements.", 2, 2, {W}, C::MathTrig, fn_sumxmy2),
-        row("PRODUCT", "PRODUCT(number1, [number2], ...)", "Multiplies all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_product),
-        row("ROUND", "ROUND(number, num_digits)", "Rounds a number to a given number of digits, halves away from zero.", 2, 2, {S}, C::MathTrig, fn_round),
-        row("ROUNDUP", "ROUNDUP(number, num_digits)", "Rounds a number away from zero to a given number of digits.", 2, 2, {S}, C::MathTrig, fn_roundup),
-        row("ROUNDDOWN", "ROUNDDOWN(number, num_digits)", "Rounds a number toward zero to a given number of digits.", 2, 2, {S}, C::MathTrig, fn_rounddown),
+        worker_safe(row("PRODUCT", "PRODUCT(number1, [number2], ...)", "Multiplies all the numbers in the arguments.", 1, kAny, {W}, C::MathTrig, fn_product)),
+        worker_safe(row("ROUND", "ROUND(number, num_digits)", "Rounds a number to a given number of digits, halves away from zero.", 2, 2, {S}, C::MathTrig, fn_round)),
+        worker_safe(row("ROUNDUP", "ROUNDUP(number, num_digits)", "Rounds a number away from zero to a given number of digits.", 2, 2, {S}, C::MathTrig, fn_roundup)),
+        worker_safe(row("ROUNDDOWN", "ROUNDDOWN(number, num_digits)", "Rounds a number toward zero to a given number of digits.", 2, 2, {S}, C::MathTrig, fn_rounddown)),
         single_cell(row("MROUND", "MROUND(number, multiple)", "Rounds a number to the nearest multiple.", 2, 2, {S}, C::MathTrig, fn_mround), "1"),
         row("CEILING", "CEILING(number, significance)", "Rounds a number up to the nearest multiple of significance.", 2, 2, {S}, C::Compatibility, fn_ceiling),
         row("CEILING.MATH", "CEILING.MATH(number, [significance], [mode])", "Rounds a number up to the nearest integer or multiple.", 1, 3, {S}, C::MathTrig, fn_ceiling_math),
@@ -100,13 +101,13 @@ std::vector<FunctionEntry> math_section() {
         row("FLOOR", "FLOOR(number, significance)", "Rounds a number down to the nearest multiple of significance.", 2, 2, {S}, C::Compatibility, fn_floor),
         row("FLOOR.MATH", "FLOOR.MATH(number, [significance], [mode])", "Rounds a number down to the nearest integer or multiple.", 1, 3, {S}, C::MathTrig, fn_floor_math),
         row("FLOOR.PRECISE", "FLOOR.PRECISE(number, [significance])", "Rounds a number down to the nearest integer or multiple, whatever the sign of the significance.", 1, 2, {S}, C::MathTrig, fn_floor_precise),
-        row("INT", "INT(number)", "Rounds a number down to the nearest integer.", 1, 1, {S}, C::MathTrig, unary_math<int_of>),
+        worker_safe(row("INT", "INT(number)", "Rounds a number down to the nearest integer.", 1, 1, {S}, C::MathTrig, unary_math<int_of>)),
         row("TRUNC", "TRUNC(number, [num_digits])", "Cuts off the fractional part of a number at the given digits.", 1, 2, {S}, C::MathTrig, fn_rounddown),
-        row("MOD", "MOD(number, divisor)", "Remainder of a division, with the sign of the divisor.", 2, 2, {S}, C::MathTrig, binary_math<mod_of>),
+        worker_safe(row("MOD", "MOD(number, divisor)", "Remainder of a division, with the sign of the divisor.", 2, 2, {S}, C::MathTrig, binary_math<mod_of>)),
         single_cell(row("QUOTIENT", "QUOTIENT(numerator, denominator)", "Integer part of a division.", 2, 2, {S}, C::MathTrig, binary_math<quotient_of>), "1"),
-        row("ABS", "ABS(number)", "Absolute value of a number.", 1, 1, {S}, C::MathTrig, unary_math<abs_of>),
+        worker_safe(row("ABS", "ABS(number)", "Absolute value of a number.", 1, 1, {S}, C::MathTrig, unary_math<abs_of>)),
         row("SIGN", "SIGN(number)", "1 for positive, -1 for negative and 0 for zero.", 1, 1, {S}, C::MathTrig, unary_math<sign_of>),
-        row("SQRT", "SQRT(number)", "Positive square root of a number.", 1, 1, {S}, C::MathTrig, unary_math<sqrt_of>),
+        worker_safe(row("SQRT", "SQRT(number)", "Positive square root of a number.", 1, 1, {S}, C::MathTrig, unary_math<sqrt_of>)),
         single_cell(row("SQRTPI", "SQRTPI(number)", "Square root of a number multiplied by pi.", 1, 1, {S}, C::MathTrig, unary_math<sqrtpi_of>), "1"),
         row("POWER", "POWER(number, power)", "A number raised to a power.", 2, 2, {S}, C::MathTrig, binary_math<power_of>),
         row("EXP", "EXP(number)", "e raised to the power of a number.", 1, 1, {S}, C::MathTrig, unary_math<exp_of>),

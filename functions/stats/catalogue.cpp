@@ -2,6 +2,7 @@
 #include "functions/stats/catalogue.h"
 
 #include "functions/limits.h"
+#include "functions/section_row.h"
 #include "functions/stats/catalogue_row.h"
 #include "functions/stats/descriptive.h"
 #include "functions/stats/distributions.h"
@@ -34,7 +35,7 @@ std::vector<FunctionEntry> statistical_section() {
     const C Co = C::Compatibility;
     // clang-format off
     return {
-        walked(row("AVERAGE", "0", 1, kAny, St, fn_average, "AVERAGE(number1, [number2], ...)", "Arithmetic mean of the numbers."), StoredCellWalk::Average),
+        worker_safe(walked(row("AVERAGE", "0", 1, kAny, St, fn_average, "AVERAGE(number1, [number2], ...)", "Arithmetic mean of the numbers."), StoredCellWalk::Average)),
         row("AVERAGEA", "0", 1, kAny, St, fn_averagea, "AVERAGEA(value1, [value2], ...)", "Mean counting text as 0 and logical values as 1 or 0."),
         row("MEDIAN", "0", 1, kAny, St, fn_median, "MEDIAN(number1, [number2], ...)", "Middle value of the numbers."),
         row("MODE", "0", 1, kAny, Co, fn_mode_sngl, "MODE(number1, [number2], ...)", "Most frequently occurring number."),
@@ -52,9 +53,9 @@ std::vector<FunctionEntry> statistical_section() {
         row("VARP", "0", 1, kAny, Co, fn_var_p, "VARP(number1, [number2], ...)", "Population variance."),
         row("VARA", "0", 1, kAny, St, fn_vara, "VARA(value1, [value2], ...)", "Sample variance counting text as 0 and logical values as 1 or 0."),
         row("VARPA", "0", 1, kAny, St, fn_varpa, "VARPA(value1, [value2], ...)", "Population variance counting text as 0 and logical values as 1 or 0."),
-        row("MIN", "0", 0, kAny, St, fn_min, "MIN(number1, [number2], ...)", "Smallest number (0 when there are none)."),
+        worker_safe(row("MIN", "0", 0, kAny, St, fn_min, "MIN(number1, [number2], ...)", "Smallest number (0 when there are none).")),
         row("MINA", "0", 1, kAny, St, fn_mina, "MINA(value1, [value2], ...)", "Smallest value counting text as 0 and logical values as 1 or 0."),
-        row("MAX", "0", 1, kAny, St, fn_max, "MAX(number1, [number2], ...)", "Largest number (0 when there are none)."),
+        worker_safe(row("MAX", "0", 1, kAny, St, fn_max, "MAX(number1, [number2], ...)", "Largest number (0 when there are none).")),
         row("MAXA", "0", 1, kAny, St, fn_maxa, "MAXA(value1, [value2], ...)", "Largest value counting text as 0 and logical values as 1 or 0."),
         row("LARGE", "01", 2, 2, St, fn_large, "LARGE(array, k)", "k-th largest value of a data set."),
         row("SMALL", "01", 2, 2, St, fn_small, "SMALL(array, k)", "k-th smallest value of a data set."),
@@ -70,8 +71,8 @@ std::vector<FunctionEntry> statistical_section() {
         row("PERCENTRANK", "011", 2, 3, Co, fn_percentrank_inc, "PERCENTRANK(array, x, [significance])", "Rank of a value in a data set as a fraction from 0 to 1 inclusive."),
         row("PERCENTRANK.INC", "011", 2, 3, St, fn_percentrank_inc, "PERCENTRANK.INC(array, x, [significance])", "Rank of a value in a data set as a fraction from 0 to 1 inclusive."),
         row("PERCENTRANK.EXC", "011", 2, 3, St, fn_percentrank_exc, "PERCENTRANK.EXC(array, x, [significance])", "Rank of a value in a data set as a fraction strictly between 0 and 1."),
-        walked(row("COUNT", "0", 1, kAny, St, fn_count, "COUNT(value1, [value2], ...)", "Counts the numbers among the values."), StoredCellWalk::Count),
-        row("COUNTA", "0", 1, kAny, St, fn_counta, "COUNTA(value1, [value2], ...)", "Counts the values that are not empty."),
+        worker_safe(walked(row("COUNT", "0", 1, kAny, St, fn_count, "COUNT(value1, [value2], ...)", "Counts the numbers among the values."), StoredCellWalk::Count)),
+        worker_safe(row("COUNTA", "0", 1, kAny, St, fn_counta, "COUNTA(value1, [value2], ...)", "Counts the values that are not empty.")),
         row("COUNTBLANK", "0", 1, 1, St, fn_countblank, "COUNTBLANK(range)", "Counts empty cells and empty text in a range."),
         row("CORREL", "0", 2, 2, St, fn_correl, "CORREL(array1, array2)", "Correlation coefficient of two data sets."),
         row("PEARSON", "0", 2, 2, St, fn_correl, "PEARSON(array1, array2)", "Pearson product-moment correlation coefficient."),

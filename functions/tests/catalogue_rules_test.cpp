@@ -71,6 +71,16 @@ TEST(CatalogueRules, EachRuleOnTheFunctionsThatNeedIt) {
         {"unlisted",
          [](const FunctionEntry& f) { return !f.listed; },
          {"ANCHORARRAY", "_TRO_LEADING", "_TRO_TRAILING", "_TRO_ALL"}},
+        // Pure functions of their arguments: nothing volatile, no LAMBDA, no
+        // reference result, no state between calls.
+        {"called on a worker thread",
+         [](const FunctionEntry& f) { return f.worker_safe; },
+         {"ABS",   "AND",       "AVERAGE", "CONCATENATE", "COUNT", "COUNTA", "IF", "INT",
+          "LEN",   "LOWER",     "MAX",     "MIN",         "MOD",   "NOT",    "OR", "PRODUCT",
+          "ROUND", "ROUNDDOWN", "ROUNDUP", "SQRT",        "SUM",   "UPPER"}},
+        {"Empty elements kept",
+         [](const FunctionEntry& f) { return f.keeps_empty_elements; },
+         {"GROUPBY", "PIVOTBY"}},
     };
     for (const Rule& rule : rules) {
         SCOPED_TRACE(rule.what);

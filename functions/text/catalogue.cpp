@@ -45,7 +45,7 @@ FunctionEntry row(std::string_view name, std::string_view signature, std::string
 std::vector<FunctionEntry> text_section() {
     // clang-format off
     return {
-        row("CONCATENATE", "CONCATENATE(text1, [text2], ...)", "Joins several text values into one.", 1, kAny, {S}, fn_concatenate),
+        worker_safe(row("CONCATENATE", "CONCATENATE(text1, [text2], ...)", "Joins several text values into one.", 1, kAny, {S}, fn_concatenate)),
         row("CONCAT", "CONCAT(text1, [text2], ...)", "Joins text from values and every cell of ranges, without a separator.", 1, kAny, {W}, fn_concat),
         row("TEXTJOIN", "TEXTJOIN(delimiter, ignore_empty, text1, [text2], ...)", "Joins text from values and ranges with a delimiter, optionally skipping empty items.", 3, kAny, {W, S, W}, fn_textjoin),
         row("LEFT", "LEFT(text, [num_chars])", "Returns the first characters of a text.", 1, 2, {S}, fn_left),
@@ -54,10 +54,10 @@ std::vector<FunctionEntry> text_section() {
         row("RIGHTB", "RIGHTB(text, [num_bytes])", "Byte version of RIGHT (same as RIGHT for single-byte text).", 1, 2, {S}, fn_right),
         row("MID", "MID(text, start_num, num_chars)", "Returns characters from the middle of a text.", 3, 3, {S}, fn_mid),
         row("MIDB", "MIDB(text, start_num, num_bytes)", "Byte version of MID (same as MID for single-byte text).", 3, 3, {S}, fn_mid),
-        row("LEN", "LEN(text)", "Counts the characters in a text.", 1, 1, {S}, fn_len),
+        worker_safe(row("LEN", "LEN(text)", "Counts the characters in a text.", 1, 1, {S}, fn_len)),
         row("LENB", "LENB(text)", "Byte version of LEN (same as LEN for single-byte text).", 1, 1, {S}, fn_len),
-        row("LOWER", "LOWER(text)", "Converts text to lower case.", 1, 1, {S}, fn_lower),
-        row("UPPER", "UPPER(text)", "Converts text to upper case.", 1, 1, {S}, fn_upper),
+        worker_safe(row("LOWER", "LOWER(text)", "Converts text to lower case.", 1, 1, {S}, fn_lower)),
+        worker_safe(row("UPPER", "UPPER(text)", "Converts text to upper case.", 1, 1, {S}, fn_upper)),
         row("PROPER", "PROPER(text)", "Capitalises the first letter of each word and lower-cases the rest.", 1, 1, {S}, fn_proper),
         row("TRIM", "TRIM(text)", "Removes leading and trailing spaces and collapses runs of spaces to one.", 1, 1, {S}, fn_trim),
         row("CLEAN", "CLEAN(text)", "Removes non-printable control characters from text.", 1, 1, {S}, fn_clean),

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "calc/dependency_follow.h"
+#include "calc/deps/dependency_follow.h"
 #include "engine/cmd/views/kept_view_data.h"
 #include "engine/engine.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/cell_key.h"
+#include "calc/base/cell_key.h"
 #include "core/cell_ref.h"
 #include "core/date_serial.h"
 #include "model/cells/formula.h"

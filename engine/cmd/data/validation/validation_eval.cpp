@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "calc/eval_formula.h"
+#include "calc/pass/eval_formula.h"
 #include "engine/helpers/validation_edits.h"
 
 namespace calvix::engine {

@@ -3,7 +3,7 @@
 // cell under test, evaluated there, and compared as a bound.
 //
 // Nothing here writes: formulas are evaluated through the evaluate-only path
-// (calc/eval_formula.h), so a rule formula sees the workbook it is given as
+// (calc/pass/eval_formula.h), so a rule formula sees the workbook it is given as
 // stored, with no recalculation.
 #pragma once
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "calc/eval_formula.h"
+#include "calc/pass/eval_formula.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "formula/parser.h"

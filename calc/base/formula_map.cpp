@@ -1,0 +1,208 @@
+// calc/base/formula_map.cpp — building a FormulaMap: ordering the cells, the
+// entries of formula records, and the runs of each column.
+#include "calc/base/formula_map.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <numeric>
+
+#include "core/small_vector.h"
+#include "model/cells/formula.h"
+
+namespace calvix::calc {
+
+std::optional<FormulaEntry> FormulaMap::entry_of(const model::Formula& formula, OwnedTrees& owned) {
+    FormulaEntry entry;
+    entry.array = formula.array ? &*formula.array : nullptr;
+    if (formula.parsed_tree) {
+        entry.tree = &*formula.parsed_tree;
+    } else if (std::optional<formula::Expr> tree = formula.tree()) {
+        owned.push_back(std::make_unique<formula::Expr>(std::move(*tree)));
+        entry.tree = owned.back().get();
+    } else {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(
+    std::span<const std::size_t> rooms) {
+    std::size_t at = keys_.size();
+    std::size_t total = at;
+    for (const std::size_t room : rooms) total += room;
+    // Left unwritten: each part's thread touches its own share first.
+    keys_.resize(total);
+    entries_.resize(total);
+    std::vector<Part> parts(rooms.size());
+    for (std::size_t k = 0; k < rooms.size(); ++k) {
+        parts[k].keys_ = keys_.data() + at;
+        parts[k].entries_ = entries_.data() + at;
+        parts[k].room_ = rooms[k];
+        at += rooms[k];
+    }
+    return parts;
+}
+
+void FormulaMap::Builder::join(std::vector<Part>&& parts) {
+    // The parts lie in order with room to spare after each: their cells
+    // move down to close the gaps.
+    std::size_t end =
+        parts.empty() ? keys_.size() : static_cast<std::size_t>(parts.front().keys_ - keys_.data());
+    for (Part& part : parts) {
+        if (part.count_ > 0) {
+            if (end > 0 && !(keys_[end - 1] < part.keys_[0])) sorted_ = false;
+            if (part.keys_ != keys_.data() + end) {
+                std::memmove(keys_.data() + end, part.keys_, part.count_ * sizeof(CellKey));
+                std::memmove(entries_.data() + end, part.entries_,
+                             part.count_ * sizeof(FormulaEntry));
+            }
+        }
+        sorted_ = sorted_ && part.sorted_;
+        end += part.count_;
+        owned_.insert(owned_.end(), std::make_move_iterator(part.owned_.begin()),
+                      std::make_move_iterator(part.owned_.end()));
+    }
+    keys_.resize(end);
+    entries_.resize(end);
+    parts.clear();
+}
+
+FormulaMap FormulaMap::Builder::build() && {
+    FormulaMap map;
+    if (!sorted_) {
+        // Stable, so that of a cell added twice the first entry comes first.
+        std::vector<std::size_t> order(keys_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+        for (std::size_t i : order) {
+            if (!map.keys_.empty() && map.keys_.back() == keys_[i]) continue;
+            map.keys_.push_back(keys_[i]);
+            map.entries_.push_back(entries_[i]);
+        }
+    } else {
+        map.keys_ = std::move(keys_);
+        map.entries_ = std::move(entries_);
+    }
+    map.owned_ = std::move(owned_);
+    map.index_runs();
+    return map;
+}
+
+namespace {
+
+// Extends the run by the cell at `row` (below the run's last row) and `slot`
+// when the cell continues it: the next row at the run's step, at the run's
+// stride (a run of one row takes the step and the stride the cell gives it).
+template <class Run>
+bool extends(Run& run, std::uint32_t row, std::size_t slot) noexcept {
+    if (row <= run.last_row) return false;
+    if (run.first_row == run.last_row) {
+        const std::size_t stride = slot - run.first_slot;
+        if (stride > std::numeric_limits<std::uint32_t>::max()) return false;
+        run.stride = static_cast<std::uint32_t>(stride);
+        run.row_step = row - run.last_row;
+    } else if (row - run.last_row != run.row_step ||
+               slot != run.first_slot +
+                           std::size_t{(row - run.first_row) / run.row_step} * run.stride) {
+        return false;
+    }
+    run.last_row = row;
+    return true;
+}
+
+}  // namespace
+
+void FormulaMap::index_runs() {
+    struct ColumnRun {
+        std::uint32_t col;
+        Run run;
+    };
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    // Inline for the few columns and runs of a small pass (a one-cell edit's).
+    SmallVector<ColumnRun, 8> found;
+    SmallVector<std::uint32_t, 16> open;  // per column: its last run in `found`
+    std::size_t begin = 0;
+    while (begin < keys_.size()) {
+        const std::uint64_t sheet = keys_[begin].sheet;
+        std::size_t end = begin;
+        std::uint32_t last_col = 0;
+        for (; end < keys_.size() && keys_[end].sheet == sheet; ++end)
+            last_col = std::max(last_col, keys_[end].col);
+
+        found.clear();
+        open.resize(std::size_t{last_col} + 1);
+        std::fill(open.begin(), open.end(), kNone);
+        for (std::size_t slot = begin; slot < end; ++slot) {
+            const CellKey& key = keys_[slot];
+            std::uint32_t& last = open[key.col];
+            if (!(last != kNone && extends(found[last].run, key.row, slot))) {
+                last = static_cast<std::uint32_t>(found.size());
+                found.push_back(ColumnRun{key.col, Run{key.row, key.row, 1, 1, slot}});
+            }
+            // A column of formulas, one a row (or one every few rows): the
+            // next cells continue the run a slot apart, with no other column
+            // between them.
+            Run& run = found[last].run;
+            if (run.stride != 1) continue;
+            while (slot + 1 < end && keys_[slot + 1].col == key.col &&
+                   keys_[slot + 1].row == run.last_row + run.row_step) {
+                ++slot;
+                run.last_row += run.row_step;
+            }
+        }
+        // Each column's runs come in row order; gather them column by column.
+        std::stable_sort(found.begin(), found.end(),
+                         [](const ColumnRun& a, const ColumnRun& b) { return a.col < b.col; });
+        if (sheets_.size() <= sheet) sheets_.resize(sheet + 1);
+        std::vector<Column>& columns = sheets_[sheet];
+        columns.assign(std::size_t{last_col} + 1, Column{});
+        for (const ColumnRun& r : found) {
+            Column& c = columns[r.col];
+            if (c.run_count == 0) c.first_run = static_cast<std::uint32_t>(runs_.size());
+            ++c.run_count;
+            runs_.push_back(r.run);
+        }
+        begin = end;
+    }
+}
+
+const FormulaMap::Run* FormulaMap::run_for(const Run* runs, std::uint32_t count,
+                                           std::uint32_t row) noexcept {
+    const Run* after = std::upper_bound(
+        runs, runs + count, row, [](std::uint32_t r, const Run& run) { return r < run.first_row; });
+    return after == runs ? runs : after - 1;
+}
+
+bool FormulaMap::any_in(std::uint64_t sheet, const RangeRef& range) const noexcept {
+    if (sheet >= sheets_.size()) return false;
+    const std::vector<Column>& columns = sheets_[sheet];
+    for (std::uint64_t c = range.start.col; c <= range.end.col && c < columns.size(); ++c) {
+        const Column column = columns[c];
+        if (column.run_count == 0) continue;
+        // Runs lie apart in row order: only the last one starting at or
+        // above the rectangle's last row can reach into it.
+        // (A run starting inside the rectangle reaches into it with its
+        // first row; one starting above it with its first row on its step
+        // at or below the rectangle's first row.)
+        const Run* run = run_for(&runs_[column.first_run], column.run_count, range.end.row);
+        if (run->first_row > range.end.row || run->last_row < range.start.row) continue;
+        if (run->first_row >= range.start.row) return true;
+        const std::uint32_t past = range.start.row - run->first_row;
+        const std::uint64_t first_in = run->first_row + (std::uint64_t{past} + run->row_step - 1) /
+                                                            run->row_step * run->row_step;
+        if (first_in <= std::min(range.end.row, run->last_row)) return true;
+    }
+    return false;
+}
+
+std::size_t FormulaMap::bytes() const noexcept {
+    std::size_t n = keys_.capacity() * sizeof(CellKey) +
+                    entries_.capacity() * sizeof(FormulaEntry) + runs_.capacity() * sizeof(Run) +
+                    sheets_.capacity() * sizeof(std::vector<Column>);
+    for (const std::vector<Column>& columns : sheets_) n += columns.capacity() * sizeof(Column);
+    return n;
+}
+
+}  // namespace calvix::calc

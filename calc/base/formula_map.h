@@ -1,0 +1,253 @@
+// calc/base/formula_map.h — FormulaMap: the formula cells one pass evaluates, in
+// CellKey order, each with its tree and array block, and the lookup from a
+// cell to its slot.
+//
+// Slots are positions in CellKey order, so the state kept beside them (the
+// memo's values, the flag byte) is dense and lies in the order formulas are
+// usually evaluated: a formula reading the cell above or beside it finds that
+// cell's state a few slots away, not at a hashed place. A cell is found
+// through the runs of its column: a run is a stretch of consecutive rows
+// whose slots step by a fixed stride (1 for a column of formulas, the number
+// of formula columns for a block filled row by row), or rows a fixed step
+// apart (every other row, every third …) whose slots do the same, so a lookup
+// is an index into the sheet's columns and, for most columns, one run.
+//
+// The map borrows the trees and array blocks of the workbook's formula
+// records: the workbook must outlive it and keep its formulas while it lives.
+// A tree parsed anew (a record kept without one) is owned by the map.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "calc/base/cell_key.h"
+#include "core/cell_ref.h"
+#include "formula/expr.h"
+
+namespace calvix::model {
+struct Formula;
+}
+
+namespace calvix::calc {
+
+// One formula cell a pass must evaluate: its parsed tree (null when the text
+// did not parse: the cell evaluates to #NAME?) and, for a legacy array
+// formula, the fixed block its result is fitted to.
+struct FormulaEntry {
+    const formula::Expr* tree = nullptr;
+    const RangeRef* array = nullptr;
+};
+
+class FormulaMap {
+  public:
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+    // Storage for the map's cells that a resize leaves unwritten: a walk
+    // cut into stretches writes each stretch's cells into its own share of
+    // it at once, so the memory is first touched by the thread that fills it.
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        using std::allocator<T>::allocator;
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        template <class U>
+        void construct(U*) noexcept {}
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    template <class T>
+    using Cells = std::vector<T, UnsetAllocator<T>>;
+    static_assert(std::is_trivially_copyable_v<CellKey> &&
+                  std::is_trivially_copyable_v<FormulaEntry>);
+
+    using OwnedTrees = std::vector<std::unique_ptr<formula::Expr>>;
+
+    // The entry of a formula record: its kept tree, else its text parsed
+    // anew (kept in `owned`); none when the text does not parse.
+    static std::optional<FormulaEntry> entry_of(const model::Formula& formula, OwnedTrees& owned);
+
+    // Collects the cells of a map in any order; a cell added twice keeps its
+    // first entry.
+    class Builder {
+      public:
+        Builder() = default;
+        explicit Builder(std::size_t expected) {
+            keys_.reserve(expected);
+            entries_.reserve(expected);
+        }
+        void add(const CellKey& key, FormulaEntry entry = {}) {
+            if (!keys_.empty() && !(keys_.back() < key)) sorted_ = false;
+            keys_.push_back(key);
+            entries_.push_back(entry);
+        }
+        std::optional<FormulaEntry> entry_of(const model::Formula& formula) {
+            return FormulaMap::entry_of(formula, owned_);
+        }
+
+        // A share of the builder's room, filled by one stretch of a walk
+        // (on a thread of its own) with at most `room` cells.
+        class Part {
+          public:
+            void add(const CellKey& key, FormulaEntry entry) {
+                if (count_ == room_)
+                    throw std::logic_error("a stretch of the walk met more cells than it holds");
+                if (count_ > 0 && !(keys_[count_ - 1] < key)) sorted_ = false;
+                keys_[count_] = key;
+                entries_[count_] = entry;
+                ++count_;
+            }
+            std::optional<FormulaEntry> entry_of(const model::Formula& formula) {
+                return FormulaMap::entry_of(formula, owned_);
+            }
+
+          private:
+            friend class Builder;
+            CellKey* keys_ = nullptr;
+            FormulaEntry* entries_ = nullptr;
+            std::size_t room_ = 0;
+            std::size_t count_ = 0;
+            bool sorted_ = true;
+            OwnedTrees owned_;
+        };
+        // Parts with the given rooms, after the cells added so far; their
+        // cells follow in the parts' order once join() takes them back.
+        std::vector<Part> split(std::span<const std::size_t> rooms);
+        void join(std::vector<Part>&& parts);
+
+        // The slot the next added cell takes, while cells come in order.
+        std::size_t size() const noexcept { return keys_.size(); }
+        FormulaMap build() &&;
+
+      private:
+        Cells<CellKey> keys_;
+        Cells<FormulaEntry> entries_;
+        OwnedTrees owned_;
+        bool sorted_ = true;
+    };
+
+    FormulaMap() = default;
+    // The map borrows trees some of which it owns: it moves, never copies.
+    FormulaMap(FormulaMap&&) noexcept = default;
+    FormulaMap& operator=(FormulaMap&&) noexcept = default;
+    FormulaMap(const FormulaMap&) = delete;
+    FormulaMap& operator=(const FormulaMap&) = delete;
+
+    std::size_t size() const noexcept { return keys_.size(); }
+    bool empty() const noexcept { return keys_.empty(); }
+    // Every slot below the capacity holds a cell.
+    std::size_t capacity() const noexcept { return keys_.size(); }
+
+    // The slot of a cell (below `capacity`), or npos.
+    std::size_t slot_of(const CellKey& key) const noexcept {
+        const Run* run = run_of(key);
+        return run == nullptr ? npos : slot_in(*run, key.row);
+    }
+
+    // What one reader of the map found last in a few columns (by column
+    // number modulo their count): formulas along a row read the same cells
+    // again and again, and a column whose formula cells lie irregularly is
+    // cut into many runs, each lookup a search among them. A reader keeps
+    // its own; the map itself never changes.
+    class SlotHints {
+        friend class FormulaMap;
+        struct Hint {
+            std::uint64_t sheet = 0;
+            std::uint32_t col = 0;
+            const void* run = nullptr;
+        };
+        static constexpr std::size_t kColumns = 16;
+        std::array<Hint, kColumns> hints_{};
+    };
+    // slot_of, answered from the run the hints keep for the cell's column
+    // when the cell lies in it.
+    std::size_t slot_of(const CellKey& key, SlotHints& hints) const noexcept {
+        SlotHints::Hint& hint = hints.hints_[key.col % SlotHints::kColumns];
+        if (hint.run != nullptr && hint.sheet == key.sheet && hint.col == key.col) {
+            const Run& run = *static_cast<const Run*>(hint.run);
+            if (key.row >= run.first_row && key.row <= run.last_row) return slot_in(run, key.row);
+        }
+        const Run* run = run_of(key);
+        if (run == nullptr) return npos;
+        hint = SlotHints::Hint{key.sheet, key.col, run};
+        return slot_in(*run, key.row);
+    }
+    // Whether a cell of the map lies inside the rectangle on `sheet`.
+    bool any_in(std::uint64_t sheet, const RangeRef& range) const noexcept;
+    const CellKey& key_at(std::size_t slot) const noexcept { return keys_[slot]; }
+    const FormulaEntry& value_at(std::size_t slot) const noexcept { return entries_[slot]; }
+
+    const FormulaEntry* find(const CellKey& key) const noexcept {
+        const std::size_t s = slot_of(key);
+        return s == npos ? nullptr : &entries_[s];
+    }
+    bool contains(const CellKey& key) const noexcept { return slot_of(key) != npos; }
+
+    // The cells in CellKey order (their slots' order).
+    std::span<const CellKey> keys() const noexcept { return keys_; }
+    std::vector<CellKey> sorted_keys() const { return {keys_.begin(), keys_.end()}; }
+
+    // Bytes of the map's own tables (not the borrowed trees).
+    std::size_t bytes() const noexcept;
+
+  private:
+    // Rows first_row, first_row + row_step, … up to last_row of one column,
+    // at slots first_slot, first_slot + stride, … No other cell of the
+    // column lies between first_row and last_row.
+    struct Run {
+        std::uint32_t first_row;
+        std::uint32_t last_row;
+        std::uint32_t stride;
+        std::uint32_t row_step;
+        std::size_t first_slot;
+    };
+    struct Column {
+        std::uint32_t first_run = 0;
+        std::uint32_t run_count = 0;
+    };
+
+    // The run of the cell's column that may hold it (the last starting at or
+    // above its row), or null when its column has none.
+    const Run* run_of(const CellKey& key) const noexcept {
+        if (key.sheet >= sheets_.size()) return nullptr;
+        const std::vector<Column>& columns = sheets_[key.sheet];
+        if (key.col >= columns.size()) return nullptr;
+        const Column c = columns[key.col];
+        if (c.run_count == 0) return nullptr;
+        const Run* run = &runs_[c.first_run];
+        return c.run_count > 1 ? run_for(run, c.run_count, key.row) : run;
+    }
+    static std::size_t slot_in(const Run& run, std::uint32_t row) noexcept {
+        if (row < run.first_row || row > run.last_row) return npos;
+        std::uint32_t steps = row - run.first_row;
+        if (run.row_step != 1) {
+            if (steps % run.row_step != 0) return npos;
+            steps /= run.row_step;
+        }
+        return run.first_slot + std::size_t{steps} * run.stride;
+    }
+    // The last of `count` runs (ordered by row) starting at or above `row`,
+    // or the first when none does.
+    static const Run* run_for(const Run* runs, std::uint32_t count, std::uint32_t row) noexcept;
+    void index_runs();
+
+    Cells<CellKey> keys_;
+    Cells<FormulaEntry> entries_;
+    std::vector<Run> runs_;
+    std::vector<std::vector<Column>> sheets_;
+    OwnedTrees owned_;
+};
+
+}  // namespace calvix::calc

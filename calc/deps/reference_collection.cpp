@@ -1,0 +1,395 @@
+// calc/deps/reference_collection.cpp — the dependency visitor: areas and the
+// volatile flag of a formula, from its tree.
+#include "calc/deps/reference_collection.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/limits.h"
+#include "core/name_compare.h"
+#include "formula/walk.h"
+#include "functions/catalogue.h"
+
+namespace calvix::calc {
+
+namespace {
+
+using formula::ExprKind;
+using formula::Node;
+
+bool is_literal_or_missing(Node n) noexcept {
+    switch (n.kind()) {
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Bool:
+        case ExprKind::Error:
+        case ExprKind::Array:
+        case ExprKind::Missing:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The areas a reference node reads.
+void push_node_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
+                     Node ref, const RangeRef& rect) {
+    push_ref_areas(current_sheet, sheets, out, ref.sheet_kind(), ref.sheet_name(), ref.sheet_last(),
+                   rect);
+}
+
+// An empty place, or a reference written as a rectangle that is neither a
+// whole row nor a whole column.
+bool is_bounded_reference(Node n) noexcept {
+    if (n.is(ExprKind::Missing)) return true;
+    if (!n.is(ExprKind::Ref)) return false;
+    const RangeRef r = formula::ref_bounds(n.area());
+    return !(r.start.row == 0 && r.end.row == kLastRow) &&
+           !(r.start.col == 0 && r.end.col == kLastCol);
+}
+
+// What a function call node itself reads and whether it makes the formula
+// volatile (its arguments are visited as nodes of their own).
+void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
+                  bool& is_volatile, Node call) {
+    // A name no function has may stand for anything.
+    const functions::FunctionEntry* fn = functions::find_function(call.name());
+    if (fn == nullptr) {
+        is_volatile = true;
+        return;
+    }
+    if (call.arg_count() == 3 && fn->resizes_sum_range) {
+        const Node criteria = call.arg(0);
+        const Node sum = call.arg(2);
+        if (criteria.is(ExprKind::Ref) && sum.is(ExprKind::Ref)) {
+            // The sum range takes the criteria range's shape from its own
+            // top-left cell, cut at the grid's edge.
+            const RangeRef c = formula::ref_bounds(criteria.area());
+            const RangeRef s = formula::ref_bounds(sum.area());
+            const std::uint64_t h = std::uint64_t(c.end.row) - c.start.row + 1;
+            const std::uint64_t w = std::uint64_t(c.end.col) - c.start.col + 1;
+            const auto end_row = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(s.start.row + (h - 1), kLastRow));
+            const auto end_col = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(s.start.col + (w - 1), kLastCol));
+            const RangeRef rect{{s.start.row, s.start.col},
+                                {std::max(end_row, s.start.row), std::max(end_col, s.start.col)}};
+            push_node_areas(current_sheet, sheets, out, sum, rect);
+        } else if (!is_literal_or_missing(sum)) {
+            is_volatile = true;
+        }
+        return;
+    }
+    // Functions whose result changes without any referenced cell changing,
+    // or whose references are known only when they run.
+    if (fn->is_volatile || fn->volatile_when_collected) is_volatile = true;
+    // ROW and COLUMN of a whole row or column count up to the sheet's used
+    // extent, which a cell outside the reference can move; so may any
+    // argument that is not written as a reference.
+    const bool counts_lines =
+        fn->lazy_form == functions::LazyForm::Row || fn->lazy_form == functions::LazyForm::Column;
+    if (counts_lines && call.arg_count() > 0 && !is_bounded_reference(call.arg(0)))
+        is_volatile = true;
+}
+
+bool plain_range_operands(Node n) noexcept {
+    return n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref);
+}
+
+// Appends, per sheet in the order the sheets first appear, the bounding box
+// of `areas`.
+void append_bounding_boxes(std::span<const Area> areas, std::vector<Area>& out) {
+    const std::size_t first = out.size();
+    for (const Area& a : areas) {
+        bool merged = false;
+        for (std::size_t i = first; i < out.size(); ++i) {
+            Area& m = out[i];
+            if (m.sheet != a.sheet) continue;
+            m.start_row = std::min(m.start_row, a.start_row);
+            m.start_col = std::min(m.start_col, a.start_col);
+            m.end_row = std::max(m.end_row, a.end_row);
+            m.end_col = std::max(m.end_col, a.end_col);
+            merged = true;
+            break;
+        }
+        if (!merged) out.push_back(a);
+    }
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> find_sheet_position(SheetList sheets, std::string_view name) noexcept {
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        if (eq_ignore_ascii_case(sheets[i]->name, name)) return i;
+    return std::nullopt;
+}
+
+bool is_own_function_name(std::string_view name) noexcept {
+    const functions::FunctionEntry* fn = functions::find_function(name);
+    // Exactly as the parser stores call names: upper case, no prefix.
+    return fn != nullptr && fn->name == name && fn->listed && functions::is_own_form(fn->lazy_form);
+}
+
+void push_ref_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
+                    formula::SheetTarget::Kind kind, std::string_view name, std::string_view last,
+                    const RangeRef& rect) {
+    Area area{rect.start.row, rect.start.col, rect.end.row, rect.end.col, current_sheet};
+    switch (kind) {
+        case formula::SheetTarget::Current:
+            out.push_back(area);
+            return;
+        case formula::SheetTarget::Named: {
+            const auto at = find_sheet_position(sheets, name);
+            if (!at) return;
+            area.sheet = *at;
+            out.push_back(area);
+            return;
+        }
+        case formula::SheetTarget::Span: {
+            const auto a = find_sheet_position(sheets, name);
+            const auto b = find_sheet_position(sheets, last);
+            if (!a || !b) return;
+            for (std::uint64_t s = std::min(*a, *b); s <= std::max(*a, *b); ++s) {
+                area.sheet = s;
+                out.push_back(area);
+            }
+            return;
+        }
+    }
+}
+
+void collect_refs_step(RefVisitor& state, Node node) {
+    std::vector<Area>& out = *state.out;
+    switch (node.kind()) {
+        case ExprKind::Ref:
+            push_node_areas(state.current_sheet, state.sheets, out, node,
+                            formula::ref_bounds(node.area()));
+            return;
+        case ExprKind::Name:
+        case ExprKind::StructRef:
+            *state.is_volatile = true;
+            return;
+        case ExprKind::Binary: {
+            if (node.binary_op() != formula::BinaryOp::Range || plain_range_operands(node)) return;
+            // Each side on its own, with a visitor of its own whose flag is
+            // dropped (this visit reaches the same nodes and sets the flag).
+            RefCollector side;
+            std::vector<Area> both =
+                side.collect(node.left(), state.current_sheet, state.sheets).areas;
+            const std::vector<Area>& right =
+                side.collect(node.right(), state.current_sheet, state.sheets).areas;
+            both.insert(both.end(), right.begin(), right.end());
+            append_bounding_boxes(both, out);
+            return;
+        }
+        case ExprKind::Func:
+            collect_call(state.current_sheet, state.sheets, out, *state.is_volatile, node);
+            return;
+        default:
+            return;
+    }
+}
+
+void collect_refs_step_once(RefVisitor state, Node node) {
+    collect_refs_step(state, node);
+}
+
+const CollectedRefs& RefCollector::collect(const formula::Expr& tree, std::uint64_t current_sheet,
+                                           SheetList sheets) {
+    if (tree.empty()) {
+        result_.areas.clear();
+        result_.is_volatile = false;
+        return result_;
+    }
+    return collect(tree.root(), current_sheet, sheets);
+}
+
+// The rectangle a reference node covers, read from its record (the layout
+// formula/expr.h documents for Ref): the hot loop below saves building the
+// written form of the reference only to take its bounds.
+namespace {
+[[gnu::always_inline]] inline RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
+    const std::uint32_t c0 = r.c & 0xFFFFu;
+    const std::uint32_t c1 = r.c >> 16;
+    switch (static_cast<formula::RefArea::Kind>(r.op & 3)) {
+        case formula::RefArea::Cell:
+            return {{r.a, c0}, {r.a, c0}};
+        case formula::RefArea::Area:
+            return {{std::min(r.a, r.b), std::min(c0, c1)}, {std::max(r.a, r.b), std::max(c0, c1)}};
+        case formula::RefArea::Rows:
+            return {{std::min(r.a, r.b), 0}, {std::max(r.a, r.b), kLastCol}};
+        case formula::RefArea::Cols:
+            return {{0, std::min(c0, c1)}, {kLastRow, std::max(c0, c1)}};
+    }
+    return {};
+}
+}  // namespace
+
+// The commonest trees, operators over constants and references to the
+// formula's own sheet, read in one pass over the node array. Their
+// references are collected in the order of the array, which is the order of
+// a pre-order walk when the array is the tree in post-order (each subtree's
+// nodes just before its top, the left side's before the right's): that is
+// checked on the way, by where each node's subtree starts. Any other node or
+// layout, or more than kPlainRefs references, gives none.
+std::optional<std::span<const Area>> RefCollector::scan_plain(
+    const formula::detail::NodeRec* nodes, std::uint32_t count,
+    std::uint64_t current_sheet) noexcept {
+    using formula::detail::NodeRec;
+    if (count > kPlainNodes) return std::nullopt;
+    std::array<std::uint8_t, kPlainNodes> start;  // where the subtree of each node starts
+    std::size_t found = 0;
+    if (count == 0 || nodes[0].kind >= ExprKind::Unary) return std::nullopt;  // a leaf comes first
+    // Tested in the order of how common the kinds are (a jump table costs
+    // more here than a few predictable branches).
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const NodeRec& r = nodes[i];
+        if (r.kind == ExprKind::Ref) {
+            if (((r.op >> 2) & 3) != formula::SheetTarget::Current || found == kPlainRefs)
+                return std::nullopt;
+            if ((r.op & 3) == formula::RefArea::Cell) {
+                plain_[found++] = {r.a, r.c & 0xFFFFu, r.a, r.c & 0xFFFFu, current_sheet};
+            } else {
+                const RangeRef rect = ref_rect(r);
+                plain_[found++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col,
+                                   current_sheet};
+            }
+            start[i] = static_cast<std::uint8_t>(i);
+        } else if (r.kind == ExprKind::Binary) {
+            // The right side ends just before this node, the left just
+            // before the right side starts.
+            if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range || r.b + 1 != i ||
+                start[r.b] == 0 || r.a + 1 != start[r.b])
+                return std::nullopt;
+            start[i] = start[r.a];
+        } else if (r.kind <= ExprKind::Error) {
+            start[i] = static_cast<std::uint8_t>(i);
+        } else if (r.kind == ExprKind::Unary || r.kind == ExprKind::Paren) {
+            if (r.a + 1 != i) return std::nullopt;
+            start[i] = start[r.a];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (start[count - 1] != 0) return std::nullopt;
+    return std::span<const Area>(plain_.data(), found);
+}
+
+std::optional<std::span<const Area>> RefCollector::collect_plain(
+    const formula::Expr& tree, std::uint64_t current_sheet) noexcept {
+    if (tree.empty()) return std::nullopt;
+    const Node root = tree.root();
+    return scan_plain(root.store()->nodes(), root.id() + 1, current_sheet);
+}
+
+// One pre-order walk. The areas the nodes read themselves go to `base_`; a
+// range operator whose sides are not both plain references becomes a group,
+// whose bounding boxes are made from the base areas its subtree produced (the
+// areas of nested groups lie inside those boxes and add no new sheet, so the
+// result equals a separate visit of each side) and go into the output just
+// before the first area its subtree produced.
+//
+// The stack holds node ids, and kGroupExit | group for the point where a
+// group's subtree ends; it is grown before each push rather than checked at
+// every one.
+const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_sheet,
+                                           SheetList sheets) {
+    using formula::detail::NodeRec;
+    constexpr std::uint32_t kGroupExit = 0x8000'0000u;
+    result_.is_volatile = false;
+    const formula::detail::Store* store = root.store();
+    const NodeRec* nodes = store->nodes();
+    if (const std::optional<std::span<const Area>> plain =
+            scan_plain(nodes, root.id() + 1, current_sheet)) {
+        result_.areas.assign(plain->begin(), plain->end());
+        return result_;
+    }
+    result_.areas.clear();
+    base_.clear();
+    groups_.clear();
+    if (stack_.size() < 64) stack_.resize(64);
+    std::uint32_t* stack = stack_.data();
+    std::size_t top = 0;
+    const auto room = [&](std::size_t more) {
+        if (top + more <= stack_.size()) return;
+        stack_.resize(std::max(stack_.size() * 2, top + more));
+        stack = stack_.data();
+    };
+    stack[top++] = root.id();
+    while (top > 0) {
+        const std::uint32_t entry = stack[--top];
+        if (entry & kGroupExit) {
+            groups_[entry & ~kGroupExit].base_end = static_cast<std::uint32_t>(base_.size());
+            continue;
+        }
+        const NodeRec& r = nodes[entry];
+        switch (r.kind) {
+            case ExprKind::Ref: {
+                const RangeRef rect = ref_rect(r);
+                if (((r.op >> 2) & 3) == formula::SheetTarget::Current)
+                    base_.push_back({rect.start.row, rect.start.col, rect.end.row, rect.end.col,
+                                     current_sheet});
+                else
+                    push_node_areas(current_sheet, sheets, base_, Node(store, entry), rect);
+                break;
+            }
+            case ExprKind::Binary:
+                if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range &&
+                    !(nodes[r.a].kind == ExprKind::Ref && nodes[r.b].kind == ExprKind::Ref)) {
+                    const auto at = static_cast<std::uint32_t>(base_.size());
+                    room(1);
+                    stack[top++] = kGroupExit | static_cast<std::uint32_t>(groups_.size());
+                    groups_.push_back({at, at, at});
+                }
+                room(2);
+                stack[top++] = r.b;
+                stack[top++] = r.a;
+                break;
+            case ExprKind::Unary:
+            case ExprKind::Paren:
+                room(1);
+                stack[top++] = r.a;
+                break;
+            case ExprKind::Name:
+            case ExprKind::StructRef:
+                result_.is_volatile = true;
+                break;
+            case ExprKind::Func:
+                collect_call(current_sheet, sheets, base_, result_.is_volatile, Node(store, entry));
+                [[fallthrough]];
+            default: {
+                const Node n(store, entry);
+                const std::uint32_t count = n.child_count();
+                room(count);
+                for (std::uint32_t i = count; i-- > 0;) stack[top++] = n.child(i).id();
+                break;
+            }
+        }
+    }
+    if (groups_.empty()) {
+        result_.areas.swap(base_);
+        return result_;
+    }
+    // Groups were made in pre-order, so their insertion points ascend and an
+    // outer group comes before the groups nested at the same point.
+    std::vector<Area>& out = result_.areas;
+    out.reserve(base_.size() + groups_.size());
+    std::size_t g = 0;
+    for (std::size_t i = 0; i <= base_.size(); ++i) {
+        for (; g < groups_.size() && groups_[g].out_pos == i; ++g) {
+            const Group& grp = groups_[g];
+            append_bounding_boxes(
+                std::span(base_).subspan(grp.base_begin, grp.base_end - grp.base_begin), out);
+        }
+        if (i < base_.size()) out.push_back(base_[i]);
+    }
+    return result_;
+}
+
+CollectedRefs collect_formula_refs(const formula::Expr& tree, std::uint64_t current_sheet,
+                                   SheetList sheets) {
+    RefCollector c;
+    return c.collect(tree, current_sheet, sheets);
+}
+
+}  // namespace calvix::calc

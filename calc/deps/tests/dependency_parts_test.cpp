@@ -1,0 +1,178 @@
+// calc/deps/tests/dependency_parts_test.cpp — a rebuild that files the workbook's
+// formulas in stretches on several threads and joins them must answer every
+// query exactly as one filed on one thread: the stretches each make shapes
+// of their own, and their arrays, range entries, volatile cells and #CIRC!
+// candidates are joined in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "calc/deps/dependency_index.h"
+#include "core/cell_ref.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+namespace {
+
+constexpr std::uint32_t kRows = 700;  // eleven bands of 64 rows
+constexpr std::uint32_t kCols = 12;
+
+std::string a1(std::uint32_t row, std::uint32_t col) {
+    return CellRef{row, col}.to_a1();
+}
+
+// Formulas of many shapes over several bands of three sheets: chains down a
+// column, a grid reading the first columns of its row and the cell above,
+// ranges (some out of order within their column), wide areas, other sheets,
+// volatile functions, a text that does not parse, a cycle across the
+// stretches and one cell reading itself, and cells with plain values.
+model::Workbook mixed_book(bool past_the_grid) {
+    model::Workbook wb = model::Workbook::new_workbook();
+    for (const char* name : {"Sheet2", "Sheet3"}) wb.add_sheet(name).value();
+    const auto put = [&](std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                         const std::string& text, Value value = Value()) {
+        model::Cell cell;
+        if (text.starts_with("="))
+            cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+        cell.value = text.starts_with("=") ? std::move(value) : Value::number(row + col);
+        if (CellRef{row, col}.on_grid())
+            ASSERT_TRUE(wb.sheet_mut(sheet).set_cell(row, col, std::move(cell)));
+        else
+            wb.sheet_mut(sheet).cells.set(row, col, std::move(cell));
+    };
+    const Value circ = Value::error(ErrorKind::Circ);
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        const std::string n = std::to_string(r + 1);
+        put(0, r, 0, "1");
+        put(0, r, 1, r == 0 ? "2" : "=B" + std::to_string(r) + "+1");
+        for (std::uint32_t c = 2; c < 6; ++c)
+            put(0, r, c, "=A" + n + "*B" + n + (r > 0 ? "+" + a1(r - 1, c) : ""));
+        if (r % 3 == 0) put(0, r, 6, "=SUM(A" + n + ":C" + std::to_string(r + 5) + ")");
+        if (r % 7 == 1)
+            put(0, r, 7,
+                "=SUM(B" + std::to_string(kRows - r) + ":B" + std::to_string(kRows + 2 - r) + ")");
+        if (r % 50 == 4) put(0, r, 8, "=SUM(A1:BZ3)+Sheet2!A" + n);
+        if (r % 90 == 5) put(0, r, 9, "=RAND()+J" + std::to_string(r + 2));
+        if (r % 40 == 11) put(0, r, 10, "=SUM(Sheet1:Sheet3!C3)+Sheet3!A:A");
+        if (r % 2 == 0) put(1, r, 0, "=Sheet1!A" + n + "+Sheet3!B" + std::to_string(r + 2));
+        if (r % 5 == 0) put(2, r, 1, "=B" + std::to_string(r + 1) + "*2");
+    }
+    put(1, 150, 3, "=1+");  // does not parse: not filed
+    put(0, 100, 11, "=L401+1", circ);
+    put(0, 400, 11, "=L101+1", circ);
+    put(0, 300, 11, "=L301", circ);
+    put(0, 500, 11, "=L101", circ);  // shows #CIRC! but is in no cycle
+    if (past_the_grid) put(0, 3'000'000, 2, "=A1+C1");
+    return wb;
+}
+
+std::vector<CellKey> sorted_unique(std::vector<CellKey> cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
+std::vector<CellKey> dependents(const DependencyIndex& index, const CellKey& k) {
+    std::vector<CellKey> out;
+    index.dependents_of_cell(k.sheet, k.row, k.col, out);
+    return sorted_unique(std::move(out));
+}
+
+void expect_same(const DependencyIndex& parts, const DependencyIndex& one) {
+    ASSERT_EQ(parts.formula_count(), one.formula_count());
+    ASSERT_EQ(parts.formula_cells(), one.formula_cells());
+    ASSERT_EQ(parts.volatile_cells(), one.volatile_cells());
+    for (std::uint64_t s = 0; s < 3; ++s)
+        for (std::uint32_t r = 0; r < kRows + 4; ++r)
+            for (std::uint32_t c = 0; c < kCols; ++c) {
+                const CellKey k{s, r, c};
+                ASSERT_EQ(parts.precedents_of(k), one.precedents_of(k))
+                    << s << "," << r << "," << c;
+                ASSERT_EQ(dependents(parts, k), dependents(one, k)) << s << "," << r << "," << c;
+            }
+    for (const CellKey& k : {CellKey{0, 0, 0}, CellKey{0, 0, 1}, CellKey{0, 350, 0},
+                             CellKey{0, 2, 2}, CellKey{2, 699, 1}, CellKey{0, 3'000'000, 2}})
+        ASSERT_EQ(parts.dependency_closure({&k, 1}), one.dependency_closure({&k, 1}))
+            << k.sheet << "," << k.row << "," << k.col;
+    for (const RangeRef& range : {RangeRef{{0, 0}, {kRows, kCols}}, RangeRef{{120, 1}, {130, 2}},
+                                  RangeRef{{0, 0}, {2, 77}}})
+        for (std::uint64_t s = 0; s < 3; ++s) {
+            std::vector<CellKey> a, b;
+            parts.dependents_of_range(s, range, a);
+            one.dependents_of_range(s, range, b);
+            ASSERT_EQ(sorted_unique(a), sorted_unique(b)) << s;
+        }
+}
+
+TEST(RebuildInParts, AnswersAsOneThread) {
+    for (const bool past_the_grid : {false, true}) {
+        SCOPED_TRACE(past_the_grid ? "with a cell past the grid" : "within the grid");
+        const model::Workbook wb = mixed_book(past_the_grid);
+        DependencyIndex one;
+        std::vector<CellKey> one_circular;
+        rebuild_dependencies(one, one_circular, wb);
+        ASSERT_EQ(one_circular, (std::vector<CellKey>{{0, 100, 11}, {0, 300, 11}}));
+        for (const unsigned parts : {2u, 3u, 4u, 7u, 40u}) {
+            SCOPED_TRACE(parts);
+            DependencyIndex index;
+            std::vector<CellKey> circular;
+            rebuild_dependencies(index, circular, wb, parts);
+            EXPECT_EQ(circular, one_circular);
+            expect_same(index, one);
+            // Edits after the rebuild: a formula withdrawn, one filed again
+            // with other areas, a new one, in stretches other than the first.
+            const std::vector<Area> one_cell{Area{2, 0, 2, 0, 1}};
+            const std::vector<Area> a_range{Area{10, 0, 400, 2, 0}};
+            for (DependencyIndex* edited : {&index, &one}) {
+                edited->unindex_formula({0, 640, 3});
+                edited->index_formula({0, 641, 4}, one_cell, false);
+                edited->index_formula({2, 333, 7}, a_range, true);
+                edited->rebuild_intervals();
+            }
+            expect_same(index, one);
+            // Rebuilt again from the same workbook, the edits are gone.
+            rebuild_dependencies(one, one_circular, wb);
+        }
+    }
+}
+
+// Enough range entries that they are dealt into their columns on several
+// threads: ranges in three columns in order, in one column out of order (so
+// its run is sorted), and a few formulas filed one by one after the rebuild.
+TEST(RebuildInParts, RangesDealtOnThreadsAnswerAsOneThread) {
+    constexpr std::uint32_t kLong = 30'000;
+    model::Workbook wb = model::Workbook::new_workbook();
+    model::Sheet& sheet = wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kLong; ++r) {
+        const std::string n = std::to_string(r + 1);
+        const auto put = [&](std::uint32_t col, const std::string& text) {
+            model::Cell cell;
+            cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+            ASSERT_TRUE(sheet.set_cell(r, col, std::move(cell)));
+        };
+        put(4, "=SUM(A" + n + ":C" + std::to_string(r + 3) + ")");
+        put(5, "=SUM(D" + std::to_string(kLong - r) + ":D" + std::to_string(kLong + 1 - r) + ")");
+    }
+    DependencyIndex one, index;
+    std::vector<CellKey> one_circular, circular;
+    rebuild_dependencies(one, one_circular, wb);
+    rebuild_dependencies(index, circular, wb, 4);
+    EXPECT_EQ(index.formula_count(), one.formula_count());
+    for (std::uint32_t r = 0; r < kLong + 3; r += 37)
+        for (std::uint32_t c = 0; c < 6; ++c)
+            ASSERT_EQ(dependents(index, {0, r, c}), dependents(one, {0, r, c})) << r << "," << c;
+    for (const RangeRef& range : {RangeRef{{0, 0}, {kLong, 5}}, RangeRef{{7'000, 3}, {7'010, 3}},
+                                  RangeRef{{29'990, 0}, {29'999, 0}}}) {
+        std::vector<CellKey> a, b;
+        index.dependents_of_range(0, range, a);
+        one.dependents_of_range(0, range, b);
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        ASSERT_EQ(a, b) << range.start.row;
+    }
+}
+
+}  // namespace
+}  // namespace calvix::calc

@@ -1,0 +1,285 @@
+// calc/eval/catalogue_call.cpp — evaluating the arguments of a
+// catalogue call, the resized sum range, the side channels of the criteria
+// area and of a LAMBDA, and the walk over stored cells; each as its row
+// asks.
+#include "calc/eval/catalogue_call.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "calc/eval/call_context.h"
+#include "calc/eval/evaluator.h"
+#include "calc/eval/ifs_walk_call.h"
+#include "calc/eval/lambda_apply.h"
+#include "core/limits.h"
+#include "functions/call.h"
+
+namespace calvix::calc {
+
+using functions::FunctionCatalogue;
+using functions::FunctionEntry;
+
+namespace {
+
+constexpr std::uint64_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
+
+// ---------------------------------------------------------------------------
+// SUMIF and AVERAGEIF with three arguments: the sum range takes the shape of
+// the criteria range, anchored at its own top-left cell.
+
+struct Shape {
+    std::uint64_t rows;
+    std::uint64_t cols;
+};
+
+std::optional<Shape> criteria_shape(const Operand& operand) {
+    if (operand.is_lambda()) return std::nullopt;
+    if (operand.is_ref()) {
+        if (operand.areas().size() != 1) return std::nullopt;
+        const Area& a = operand.areas().front();
+        return Shape{a.rows(), a.cols()};
+    }
+    if (operand.value().is_array()) {
+        const Array& a = operand.value().as_array();
+        return Shape{std::min<std::uint64_t>(a.rows, kMaxU32),
+                     std::min<std::uint64_t>(a.cols, kMaxU32)};
+    }
+    return Shape{1, 1};
+}
+
+// start + (count - 1), the step stopping at 0, an overflow at the u32
+// maximum, then capped at the grid's last line.
+std::uint32_t grown_end(std::uint32_t start, std::uint64_t count, std::uint32_t last) noexcept {
+    const std::uint64_t step = count == 0 ? 0 : count - 1;
+    const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(start) + step, kMaxU32);
+    return std::uint32_t(std::min<std::uint64_t>(end, last));
+}
+
+Area resized_sum_range(const Area& sum, const Shape& shape) {
+    Area a = sum;
+    a.end_row = grown_end(sum.start_row, shape.rows, kLastRow);
+    a.end_col = grown_end(sum.start_col, shape.cols, kLastCol);
+    if (a.start_row > a.end_row) std::swap(a.start_row, a.end_row);
+    if (a.start_col > a.end_col) std::swap(a.start_col, a.end_col);
+    return a;
+}
+
+// ---------------------------------------------------------------------------
+// The general path.
+
+Operand general_call(EvalState& ctx, const FunctionEntry& fn, const ArgExprs& exprs) {
+    const std::uint32_t n = exprs.size();
+    const bool resize_rule = fn.resizes_sum_range && n == 3;
+
+    std::vector<CallArg> args;
+    args.reserve(n);
+    std::optional<Area> criteria;
+    LambdaPtr lambda;
+    std::optional<Shape> shape;
+    for (std::uint32_t j = 0; j < n; ++j) {
+        Operand operand = eval_expr(ctx, exprs[j]);
+        if (j == fn.lambda_at && operand.is_lambda()) {
+            lambda = operand.lambda();
+            args.push_back(CallArg{Value(), false});
+            continue;
+        }
+        const bool one_area = operand.is_ref() && operand.areas().size() == 1;
+        if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
+        if (resize_rule && j == 0) shape = criteria_shape(operand);
+        if (resize_rule && j == 2 && shape && one_area)
+            operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
+        args.push_back(prepare_call_arg(ctx, std::move(operand)));
+    }
+    CallContext host(ctx, criteria, std::move(lambda));
+    return functions::call_function(fn, args, host);
+}
+
+// ---------------------------------------------------------------------------
+// The fast path of SUM, COUNT and AVERAGE.
+
+using functions::StoredCellWalk;
+
+class SumCountAccumulator {
+  public:
+    SumCountAccumulator(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind)
+        : ctx_(ctx),
+          kind_(kind),
+          sum_fn_(catalogue.walk_entry(StoredCellWalk::Sum)),
+          count_fn_(catalogue.walk_entry(StoredCellWalk::Count)) {}
+
+    // One argument's operand, area by area for a reference.
+    void add_operand(Operand operand) {
+        if (!operand.is_ref()) {
+            add_value(Operand::to_value(ctx_, std::move(operand)), false);
+            return;
+        }
+        for (const Area& area : operand.areas()) {
+            if (area.is_cell()) {
+                add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
+            } else if (!visit_area(area)) {
+                add_value(materialise_area(ctx_, area), true);
+            }
+        }
+    }
+
+    Value result() const {
+        if (stop_) return *stop_;
+        switch (kind_) {
+            case StoredCellWalk::Count:
+                return Value::number(double(count_));
+            case StoredCellWalk::Sum:
+                return finite(sum_);
+            case StoredCellWalk::Average:
+                if (count_ == 0) return Value::error(ErrorKind::Div0);
+                return finite(sum_ / double(count_));
+            case StoredCellWalk::None:
+                break;  // never walked
+        }
+        return Value::error(ErrorKind::Value);
+    }
+
+  private:
+    static Value finite(double x) {
+        if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
+        return Value::number(x == 0.0 ? 0.0 : x);
+    }
+
+    void stop_with(Value error) {
+        if (!stop_) stop_ = std::move(error);
+    }
+
+    void add_count(std::uint64_t n) noexcept {
+        count_ = n > std::numeric_limits<std::uint64_t>::max() - count_
+                     ? std::numeric_limits<std::uint64_t>::max()
+                     : count_ + n;
+    }
+
+    // One value through the catalogue's SUM and COUNT, as a one-argument
+    // call each.
+    void add_value(Value value, bool from_reference) {
+        if (sum_fn_ == nullptr || count_fn_ == nullptr) {
+            stop_with(Value::error(ErrorKind::Name));
+            return;
+        }
+        const CallArg arg[1] = {CallArg{std::move(value), from_reference}};
+        CallContext host(ctx_);
+        if (kind_ != StoredCellWalk::Count) {
+            Value s = functions::call_function(*sum_fn_, arg, host);
+            if (!s.is_number()) {
+                stop_with(std::move(s));
+                return;
+            }
+            sum_ += s.as_number();
+        }
+        if (kind_ != StoredCellWalk::Sum) {
+            Value c = functions::call_function(*count_fn_, arg, host);
+            if (!c.is_number()) {
+                stop_with(std::move(c));
+                return;
+            }
+            add_count(whole_count(c.as_number()));
+        }
+    }
+
+    static std::uint64_t whole_count(double x) noexcept {
+        if (!(x > 0)) return 0;  // negatives and NaN
+        if (x >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+        return std::uint64_t(x);
+    }
+
+    // The stored cells of a larger area, when the host can walk them; false
+    // when it cannot (the caller materialises the area instead).
+    bool visit_area(const Area& area) {
+        // Added up apart and kept only when the walk is not declined, since
+        // a declined walk may already have fed some cells.
+        std::optional<Value> area_stop;
+        const bool count_only = kind_ == StoredCellWalk::Count;
+        double sum = sum_;
+        std::uint64_t numbers = 0;
+        const bool walked = ctx_.host->visit_range_batches(
+            area.sheet, area.range(), [&](std::span<const Value* const> batch) {
+                // Locals, so the running sum stays in a register.
+                double s = sum;
+                std::uint64_t k = numbers;
+                bool go_on = true;
+                for (const Value* v : batch) {
+                    if (v->is_number()) {
+                        s += v->as_number();
+                        ++k;
+                    } else if (v->is_error() && !count_only) {
+                        area_stop = *v;
+                        go_on = false;
+                        break;
+                    }
+                }
+                sum = s;
+                numbers = k;
+                return go_on;
+            });
+        if (!walked) return false;
+        sum_ = sum;
+        add_count(numbers);
+        if (area_stop) stop_with(std::move(*area_stop));
+        return true;
+    }
+
+    EvalState& ctx_;
+    StoredCellWalk kind_;
+    const FunctionEntry* sum_fn_;
+    const FunctionEntry* count_fn_;
+    double sum_ = 0.0;
+    std::uint64_t count_ = 0;
+    std::optional<Value> stop_;
+};
+
+Operand walk_call(EvalState& ctx, const FunctionCatalogue& catalogue, StoredCellWalk kind,
+                  const ArgExprs& exprs) {
+    SumCountAccumulator acc(ctx, catalogue, kind);
+    for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
+    return acc.result();
+}
+
+}  // namespace
+
+Operand call_unknown_function(EvalState& ctx, std::string_view name, formula::Node call) {
+    Operand named = resolve_name(ctx, name);
+    if (named.is_lambda()) {
+        const LambdaPtr lambda = named.lambda();  // alive while its body runs
+        return apply_lambda_to_exprs(ctx, *lambda, call);
+    }
+    if (named.is_error()) return named;
+    return Operand::error(ErrorKind::Name);
+}
+
+Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue,
+                             const FunctionEntry& fn, const ArgExprs& args) {
+    // A row the evaluator alone runs has nothing to call with values.
+    if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
+    if (args.size() < fn.min_args || args.size() > fn.max_args)
+        return Operand::error(ErrorKind::Value);
+    if (fn.stored_cell_walk != StoredCellWalk::None)
+        return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
+    if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
+    return general_call(ctx, fn, args);
+}
+
+Operand call_catalogue_function(EvalState& ctx, const FunctionCatalogue& catalogue,
+                                std::string_view name, const ArgExprs& args) {
+    const FunctionEntry* fn = catalogue.find(name);
+    if (fn == nullptr) return call_unknown_function(ctx, name, args.call());
+    return call_catalogue_entry(ctx, catalogue, *fn, args);
+}
+
+Operand call_catalogue_function(EvalState& ctx, std::string_view name, const ArgExprs& args) {
+    return call_catalogue_function(ctx, functions::function_catalogue_init(), name, args);
+}
+
+Operand call_catalogue_function(EvalState& ctx, formula::Node call) {
+    return call_catalogue_function(ctx, call.name(), ArgExprs(call));
+}
+
+}  // namespace calvix::calc

@@ -1,0 +1,120 @@
+// calc/eval/eval_host.h — EvalHost: the one door through which formula evaluation
+// reaches the workbook (cells, ranges, the NOW serial, random numbers and the
+// stack guard).
+//
+// The expression walk never touches the workbook itself: every operation
+// below goes through the host held in the EvalState. CalcHost
+// (calc/pass/calc_host.h) is the implementation for recalculation passes and
+// evaluate-only calls; a test may bring its own. Every operation may be
+// re-entered: reading a cell may evaluate its formula, which reads cells
+// through the same host while the outer read is still under way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "core/function_ref.h"
+#include "core/value.h"
+#include "formula/walk.h"
+
+namespace calvix::model {
+struct Workbook;
+}
+
+namespace calvix::functions {
+class SharedIndexes;
+}
+
+namespace calvix::calc {
+
+class NameTrees;
+
+// A visitor of cell values: returns true to go on, false to stop.
+using ValueVisitor = FunctionRef<bool(const Value&)>;
+// A visitor of cell values a batch at a time (pointers valid during the
+// call only, in walk order): returns true to go on, false to stop.
+using ValueBatchVisitor = FunctionRef<bool(std::span<const Value* const>)>;
+
+class EvalHost {
+  public:
+    virtual ~EvalHost() = default;
+
+    // The workbook being evaluated.
+    virtual const model::Workbook& workbook() const = 0;
+    // The path of the document's file (CELL "filename"); empty for a
+    // document that has none.
+    virtual std::string_view file_path() const { return {}; }
+    // The value of a cell as this evaluation sees it: a formula cell of the
+    // pass is evaluated first; a sheet index out of range reads Empty.
+    virtual Value read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) = 0;
+    // The NOW serial fixed for the pass.
+    virtual double now_serial() const = 0;
+    // The next draw of the random source, in [0, 1).
+    virtual double random_unit() = 0;
+    // Told when a volatile function (RAND, NOW, OFFSET, INDIRECT …) is
+    // evaluated.
+    virtual void note_volatile() = 0;
+    // The rectangle the array of the anchor cell spills over, or none.
+    virtual std::optional<RangeRef> spill_range(std::uint64_t sheet, std::uint32_t row,
+                                                std::uint32_t col) = 0;
+    // The values of a rectangle, row-major (callers keep its size in bounds).
+    virtual std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) = 0;
+    // The extent of the sheet's stored cells and spills, or none.
+    virtual std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) = 0;
+    // Feeds the values of the stored cells of a rectangle to the visitor;
+    // false when the walk cannot be done that way: the caller then drops
+    // whatever the visitor saw (a walk may be declined after it began) and
+    // reads the rectangle with read_range instead.
+    virtual bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
+                                    ValueVisitor visitor) = 0;
+    // Whether read_cell may give a cell of the rectangle something other
+    // than its stored value (for a formula cell, its evaluated one): an
+    // array of this pass or a stored spill lies over it, or a cell outside
+    // the formulas is being evaluated. When false, a walk over the stored
+    // cells sees every value the rectangle holds. The answer may change once
+    // more formulas have been evaluated. A host that cannot tell says true.
+    virtual bool may_read_unstored(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
+        return true;
+    }
+    // Whether a formula cell whose value this evaluation decides (one it
+    // evaluates, not one it reads as stored) may lie in the rectangle. When
+    // false and may_read_unstored is false too, every cell of the rectangle
+    // reads as the value its store holds. A host that cannot tell says true.
+    virtual bool evaluates_formulas_in(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
+        return true;
+    }
+    // The same walk handing the visitor batches of values, which spares a
+    // call per cell; by default one value per batch through
+    // visit_range_values. A visitor that stops inside a batch is not asked
+    // again.
+    virtual bool visit_range_batches(std::uint64_t sheet, const RangeRef& range,
+                                     ValueBatchVisitor visitor) {
+        return visit_range_values(sheet, range, [&](const Value& v) {
+            const Value* one[1] = {&v};
+            return visitor(one);
+        });
+    }
+    // The values of a rectangle (rows x cols, row-major) as the one array
+    // this pass hands to every reader of the same rectangle, or none: the
+    // caller then reads it with read_range. Only an answer a fresh read
+    // would give word for word. A host that keeps nothing says none.
+    virtual std::optional<Value> shared_range(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
+        return std::nullopt;
+    }
+    // The indexes kept with an array shared_range handed out, or null.
+    virtual functions::SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
+    // Where the stack guard of a nested evaluation counts from (a stack
+    // address), or none for an evaluation that starts afresh.
+    virtual std::optional<std::uintptr_t> stack_base() const = 0;
+    // Told when the stack guard trips.
+    virtual void note_stack_overflow() = 0;
+    // Where the evaluation keeps the parsed formulas of defined names that
+    // keep no tree of their own, or null: each use then parses the text.
+    virtual NameTrees* name_trees() { return nullptr; }
+};
+
+}  // namespace calvix::calc

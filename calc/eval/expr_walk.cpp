@@ -1,0 +1,223 @@
+// calc/eval/expr_walk.cpp — the expression walk declared in
+// calc/eval/evaluator.h: the two guards, the literal and array-constant
+// nodes, the dispatch of every other node kind, turning operands into
+// values, bare names and materialising areas. It sits above every part it
+// dispatches to; those reach back into it only through the header.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "calc/base/limits.h"
+#include "calc/eval/call_eval.h"
+#include "calc/eval/evaluator.h"
+#include "calc/eval/lambda_apply.h"
+#include "calc/eval/name_trees.h"
+#include "calc/eval/operator_eval.h"
+#include "calc/eval/reference_eval.h"
+#include "calc/eval/trim_operand.h"
+#include "core/limits.h"
+#include "core/name_compare.h"
+#include "core/sheet_name.h"
+#include "formula/rewrite.h"
+#include "formula/walk.h"
+#include "model/defined_name.h"
+#include "model/objects/table.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+using formula::ExprKind;
+using formula::Node;
+
+namespace {
+
+Value number_literal(double x) {
+    if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
+    return Value::number(x == 0.0 ? 0.0 : x);  // -0 becomes +0
+}
+
+Value array_constant(EvalState& ctx, Node node) {
+    const std::uint32_t rows = node.array_rows();
+    const std::uint32_t cols = node.array_cols();
+    std::vector<Value> values;
+    values.reserve(std::size_t(rows) * cols);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c)
+            values.push_back(eval_value(ctx, node.element(r, c)));
+    std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
+    if (!array) return Value::error(ErrorKind::Value);
+    return Value::from_array(std::move(*array));
+}
+
+Operand apply_callee(EvalState& ctx, Node call) {
+    Operand callee = eval_expr(ctx, call.callee());
+    if (callee.is_lambda()) {
+        const LambdaPtr lambda = callee.lambda();  // keeps it alive during the application
+        return apply_lambda_to_exprs(ctx, *lambda, call);
+    }
+    if (callee.is_error()) return callee;
+    return Operand::error(ErrorKind::Value);
+}
+
+Operand eval_node(EvalState& ctx, Node node) {
+    switch (node.kind()) {
+        case ExprKind::Number:
+            return number_literal(node.number());
+        case ExprKind::Text:
+            return Value(node.text_value());
+        case ExprKind::Bool:
+            return Value::boolean(node.boolean());
+        case ExprKind::Error:
+            return Value::error(node.error());
+        case ExprKind::Array:
+            return array_constant(ctx, node);
+        case ExprKind::Ref: {
+            std::expected<AreaList, ErrorKind> areas = eval_reference_node(ctx, node);
+            if (!areas) return Operand::error(areas.error());
+            return Operand(std::move(*areas));
+        }
+        case ExprKind::Name:
+            return resolve_name(ctx, node.name());
+        case ExprKind::StructRef:
+            return eval_structured_reference(ctx, node);
+        case ExprKind::Unary:
+            return eval_unary_node(ctx, node.unary_op(), node.operand());
+        case ExprKind::Binary:
+            return eval_binary_node(ctx, node.binary_op(), node.left(), node.right());
+        case ExprKind::Func:
+            return eval_call(ctx, node);
+        case ExprKind::Call:
+            return apply_callee(ctx, node);
+        case ExprKind::Missing:
+            return Value();
+        case ExprKind::Paren:
+            return eval_expr(ctx, node.inner());
+    }
+    return Operand::error(ErrorKind::Value);
+}
+
+// A defined name's formula evaluated at the context's cell: the tree the
+// name keeps, else the one the host keeps for its text, else its text parsed
+// here.
+Operand eval_defined_name(EvalState& ctx, const model::DefinedName& name) {
+    formula::Expr tree;
+    bool relative = false;
+    if (const model::Formula* kept = name.kept_formula()) {
+        if (!kept->parsed_tree) return Operand::error(ErrorKind::Name);
+        tree = *kept->parsed_tree;
+        relative = formula::has_relative_refs(tree);
+    } else if (NameTrees* trees = ctx.host->name_trees()) {
+        const NameTree& parsed = trees->of(name.formula);
+        tree = parsed.tree;
+        relative = parsed.relative;
+    } else {
+        NameTree parsed = parse_name_tree(name.formula);
+        tree = std::move(parsed.tree);
+        relative = parsed.relative;
+    }
+    if (tree.empty()) return Operand::error(ErrorKind::Name);
+    // Relative parts are relative to A1 and follow the formula's cell,
+    // wrapping round at the grid's edge.
+    if (relative) tree = formula::offset_refs_wrapping(std::move(tree), ctx.row, ctx.col);
+    if (!name.scope) return eval_expr(ctx, tree.root());
+    const std::uint64_t saved = ctx.sheet;
+    ctx.sheet = *name.scope;
+    Operand result = eval_expr(ctx, tree.root());
+    ctx.sheet = saved;
+    return result;
+}
+
+// The data rows of a table, or #NAME? when it has none.
+Operand table_data(const model::Workbook& wb, const model::TableLocation& at) {
+    if (at.sheet >= wb.sheets.size()) return Operand::error(ErrorKind::Name);
+    const std::vector<model::Table>& tables = *wb.sheet(at.sheet).tables;
+    if (at.table >= tables.size()) return Operand::error(ErrorKind::Name);
+    const model::Table& table = tables[at.table];
+    const auto rows = table.data_rows();
+    if (!rows) return Operand::error(ErrorKind::Name);
+    return AreaList{
+        Area{rows->first, table.range.start.col, rows->second, table.range.end.col, at.sheet}};
+}
+
+}  // namespace
+
+Operand eval_expr(EvalState& ctx, Node node) {
+    const std::uintptr_t here = current_stack_position();
+    if (ctx.depth == 0) {
+        const std::optional<std::uintptr_t> base = ctx.host->stack_base();
+        ctx.stack_origin = base ? *base : here;
+    }
+    const std::uintptr_t used =
+        here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
+    if (used > kStackGuardBytes) {
+        ctx.host->note_stack_overflow();
+        return Operand::error(ErrorKind::Num);
+    }
+    if (ctx.depth >= kMaxExprDepth) return Operand::error(ErrorKind::Num);
+    ++ctx.depth;
+    Operand result = eval_node(ctx, node);
+    --ctx.depth;
+    return result;
+}
+
+Value eval_value(EvalState& ctx, Node node) {
+    return Operand::to_value(ctx, eval_expr(ctx, node));
+}
+
+Value Operand::to_value(EvalState& ctx, Operand operand) {
+    switch (operand.kind()) {
+        case Kind::Value:
+            return std::move(operand.value());
+        case Kind::Ref:
+            if (operand.areas().size() == 1) return materialise_area(ctx, operand.areas().front());
+            return Value::error(ErrorKind::Value);
+        case Kind::Lambda:
+            return Value::error(ErrorKind::Calc);
+    }
+    return Value::error(ErrorKind::Value);
+}
+
+Operand resolve_name(EvalState& ctx, std::string_view name) {
+    for (std::size_t i = ctx.scopes.size(); i-- > 0;)
+        if (eq_ignore_case(ctx.scopes[i].name, name)) return ctx.scopes[i].value;
+
+    const model::Workbook& wb = ctx.host->workbook();
+    std::uint64_t lookup_sheet = ctx.sheet;
+    if (const std::size_t bang = name.find('!'); bang != std::string_view::npos) {
+        const std::optional<std::size_t> sheet =
+            wb.sheet_index(unquote_sheet_name(name.substr(0, bang)));
+        if (!sheet) return Operand::error(ErrorKind::Name);
+        lookup_sheet = *sheet;
+        name = name.substr(bang + 1);
+    }
+    if (const model::DefinedName* defined = wb.find_name(name, lookup_sheet))
+        return eval_defined_name(ctx, *defined);
+    if (const std::optional<model::TableLocation> table = wb.find_table(name))
+        return table_data(wb, *table);
+    return Operand::error(ErrorKind::Name);
+}
+
+Area read_extent(EvalState& ctx, const Area& area) {
+    const std::uint64_t cells = area.cells();
+    const bool to_last_row = area.end_row == kLastRow;
+    const bool as_is = to_last_row
+                           ? cells < 16'385
+                           : (cells < 16'385 || (cells < 1'048'577 && area.end_col != kLastCol));
+    return as_is ? area : clip_to_used_extent(ctx, area);
+}
+
+Value materialise_area(EvalState& ctx, const Area& area) {
+    if (area.is_cell()) return ctx.host->read_cell(area.sheet, area.start_row, area.start_col);
+    const Area a = read_extent(ctx, area);
+    if (a.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
+    if (std::optional<Value> shared = ctx.host->shared_range(a.sheet, a.range()))
+        return std::move(*shared);
+    std::optional<Array> array =
+        Array::from_vec(a.rows(), a.cols(), ctx.host->read_range(a.sheet, a.range()));
+    if (!array) return Value::error(ErrorKind::Value);
+    return Value::from_array(std::move(*array));
+}
+
+}  // namespace calvix::calc

@@ -1,0 +1,22 @@
+// calc/eval/indirect.h — INDIRECT(ref_text, [a1]): the reference a text names.
+//
+// The text is parsed as a formula and must be a reference, a defined name or
+// a structured reference, nothing else (no operators, no calls); with a1
+// FALSE it is first rewritten from R1C1 notation relative to the current
+// cell. What the text names is known only when it runs, so every formula
+// that calls INDIRECT is volatile.
+#pragma once
+
+#include "calc/base/operand.h"
+#include "calc/eval/eval_state.h"
+#include "formula/expr.h"
+
+namespace calvix::calc {
+
+// Notes volatility first, then checks the count (1 or 2, else #VALUE!). A
+// text that does not parse, is not a reference form or does not give a
+// reference (an unknown sheet, another workbook, a name holding a value) is
+// #REF!; an error in either argument's reading is itself.
+Operand eval_indirect(EvalState& ctx, formula::Node call);
+
+}  // namespace calvix::calc

@@ -1,0 +1,308 @@
+// calc/eval/lambda_forms.cpp — LET, LAMBDA, ISOMITTED and the forms that apply a
+// function value element by element (MAP, REDUCE, SCAN, BYROW, BYCOL,
+// MAKEARRAY).
+//
+// LET grows the context's scope for its calculation only and always cuts it
+// back; LAMBDA copies the scope into the value it makes, so a LAMBDA sees the
+// names of the place it was written, not of the place it is applied. The
+// applying forms bind each element through one LambdaFrame, so an
+// application allocates nothing for its bindings. Copies of scopes and the
+// line arrays BYROW and BYCOL build count against the LAMBDA budget beside
+// the applications, and so do the elements of an array REDUCE's LAMBDA
+// returns beyond the one its application pays for (calc/base/limits.h).
+#include "calc/eval/lambda_forms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calc/base/limits.h"
+#include "calc/eval/evaluator.h"
+#include "calc/eval/lambda_apply.h"
+#include "calc/eval/lambda_frame.h"
+#include "calc/eval/lambda_value.h"
+#include "calc/eval/operators.h"
+#include "calc/eval/reference_functions.h"
+#include "core/name_compare.h"
+#include "formula/expr_builder.h"
+
+namespace calvix::calc {
+
+using formula::ExprKind;
+using formula::Node;
+
+namespace {
+
+Operand value_error() {
+    return Operand::error(ErrorKind::Value);
+}
+Operand calc_error() {
+    return Operand::error(ErrorKind::Calc);
+}
+
+// Cuts the scope back to its length at construction, however the form is
+// left.
+class ScopeMark {
+  public:
+    explicit ScopeMark(std::vector<Binding>& scopes) noexcept
+        : scopes_(scopes), mark_(scopes.size()) {}
+    ScopeMark(const ScopeMark&) = delete;
+    ScopeMark& operator=(const ScopeMark&) = delete;
+    ~ScopeMark() {
+        scopes_.erase(scopes_.begin() + static_cast<std::ptrdiff_t>(mark_), scopes_.end());
+    }
+
+  private:
+    std::vector<Binding>& scopes_;
+    std::size_t mark_;
+};
+
+// A value as an Array value: arrays as they are, anything else 1 x 1.
+Value as_array(Value v) {
+    return v.is_array() ? std::move(v) : Value::from_array(Array::single(std::move(v)));
+}
+
+// The function a form applies, or null when the argument is none or takes
+// another number of parameters than the form passes.
+LambdaPtr function_with_params(EvalState& ctx, Node expr, std::uint64_t n) {
+    LambdaPtr fn = function_value_of(ctx, expr, n);
+    if (fn && fn->params.size() != n) return nullptr;
+    return fn;
+}
+
+// One application whose result must be a single value: none when it is an
+// array of more than one element.
+std::optional<Value> apply_single(EvalState& ctx, LambdaFrame& frame) {
+    return single_value(frame.apply_value(ctx));
+}
+
+// The element of `a` that MAP pairs with position (r, c): a single row or
+// column stretches, a position beyond the array is #N/A.
+Value map_element(const Array& a, std::uint64_t r, std::uint64_t c) {
+    const std::uint64_t rr = a.rows == 1 ? 0 : r;
+    const std::uint64_t cc = a.cols == 1 ? 0 : c;
+    if (rr >= a.rows || cc >= a.cols) return Value::error(ErrorKind::NA);
+    return a.at(rr, cc);
+}
+
+// REDUCE and SCAN: the accumulator folded over the array row by row; SCAN
+// also collects every step.
+Operand accumulate(EvalState& ctx, Node call, bool collect) {
+    if (call.arg_count() != 3) return value_error();
+    Value acc = eval_value(ctx, call.arg(0));
+    const Value source = as_array(eval_value(ctx, call.arg(1)));
+    LambdaPtr fn = function_with_params(ctx, call.arg(2), 2);
+    if (!fn) return value_error();
+    const Array& a = source.as_array();
+    LambdaFrame frame(ctx, std::move(fn));
+    std::vector<Value> steps;
+    if (collect) steps.reserve(a.data.size());
+    for (const Value& element : a.data) {
+        frame.param(0) = std::move(acc);
+        frame.param(1) = element;
+        acc = frame.apply_value(ctx);
+        // An application pays for one element; an accumulator that is an
+        // array pays for the rest, so one that grows at every step cannot
+        // make the fold quadratic beyond the budget.
+        if (acc.is_array() && acc.as_array().data.size() > 1 &&
+            !charge_lambda_budget(ctx, acc.as_array().data.size() - 1))
+            return calc_error();
+        if (!collect) continue;
+        std::optional<Value> step = single_value(acc);
+        if (!step) return calc_error();
+        steps.push_back(std::move(*step));
+    }
+    if (!collect) return acc;
+    std::optional<Array> out = Array::from_vec(a.rows, a.cols, std::move(steps));
+    if (!out) return calc_error();
+    return Value::from_array(std::move(*out));
+}
+
+// BYROW and BYCOL: the function applied to each row (column) as a 1 x n
+// (n x 1) array; the results as a column (row).
+Operand by_lines(EvalState& ctx, Node call, bool by_row) {
+    if (call.arg_count() != 2) return value_error();
+    const Value source = as_array(eval_value(ctx, call.arg(0)));
+    LambdaPtr fn = function_with_params(ctx, call.arg(1), 1);
+    if (!fn) return value_error();
+    const Array& a = source.as_array();
+    const std::size_t lines = by_row ? a.rows : a.cols;
+    const std::size_t length = by_row ? a.cols : a.rows;
+    LambdaFrame frame(ctx, std::move(fn));
+    std::vector<Value> results;
+    results.reserve(lines);
+    for (std::size_t i = 0; i < lines; ++i) {
+        // Each line is a new array the LAMBDA is given: its elements are
+        // work the budget counts, beside the application. A line the budget
+        // cannot pay for is refused like an application.
+        if (!charge_lambda_budget(ctx, length)) {
+            results.push_back(Value::error(ErrorKind::Calc));
+            continue;
+        }
+        std::vector<Value> line;
+        line.reserve(length);
+        for (std::size_t j = 0; j < length; ++j) line.push_back(by_row ? a.at(i, j) : a.at(j, i));
+        frame.param(0) = Value::from_array(by_row ? Array::row_of(std::move(line))
+                                                  : Array::column_of(std::move(line)));
+        std::optional<Value> result = apply_single(ctx, frame);
+        if (!result) return calc_error();
+        results.push_back(std::move(*result));
+    }
+    return Value::from_array(by_row ? Array::column_of(std::move(results))
+                                    : Array::row_of(std::move(results)));
+}
+
+// A LAMBDA parameter's name, or none when the argument is not a plain name:
+// the name without the square brackets that mark it optional. In formula
+// text "[x]" reads as a bare column reference of no table, which stands for
+// the bracketed name here.
+std::optional<std::string_view> param_name(Node param) {
+    if (param.is(ExprKind::StructRef)) {
+        const formula::StructRefView ref = param.struct_ref();
+        if (!ref.table.empty() || !ref.specials.empty() || !ref.first_col || ref.last_col)
+            return std::nullopt;
+        return *ref.first_col;
+    }
+    if (!param.is(ExprKind::Name)) return std::nullopt;
+    std::string_view written = param.name();
+    while (!written.empty() && written.front() == '[') written.remove_prefix(1);
+    while (!written.empty() && written.back() == ']') written.remove_suffix(1);
+    return written;
+}
+
+}  // namespace
+
+Operand eval_let(EvalState& ctx, Node call) {
+    const std::uint32_t argc = call.arg_count();
+    if (argc < 3 || argc % 2 == 0) return value_error();
+    const ScopeMark mark(ctx.scopes);
+    for (std::uint32_t i = 0; i + 1 < argc; i += 2) {
+        const Node name = call.arg(i);
+        if (!name.is(ExprKind::Name)) return value_error();
+        // Evaluated before its own binding exists: a value expression that
+        // uses the name sees the outer meaning.
+        Operand value = eval_expr(ctx, call.arg(i + 1));
+        ctx.scopes.push_back({std::string(name.name()), std::move(value)});
+    }
+    return eval_expr(ctx, call.arg(argc - 1));
+}
+
+Operand eval_lambda(EvalState& ctx, Node call) {
+    const std::uint32_t argc = call.arg_count();
+    if (argc < 1) return value_error();
+    auto lambda = std::make_shared<LambdaValue>();
+    lambda->params.reserve(argc - 1);
+    for (std::uint32_t i = 0; i + 1 < argc; ++i) {
+        const std::optional<std::string_view> name = param_name(call.arg(i));
+        if (!name) return value_error();
+        lambda->params.emplace_back(*name);
+    }
+    // A LAMBDA made inside a recursion captures a scope that grows with the
+    // depth: the copy is work the budget must see.
+    charge_lambda_budget(ctx, scope_copy_units(ctx.scopes.size()));
+    lambda->captured = ctx.scopes;
+    formula::ExprBuilder b;
+    lambda->body = b.finish(b.copy(call.arg(argc - 1)));
+    return LambdaPtr(std::move(lambda));
+}
+
+Operand eval_isomitted(EvalState& ctx, Node call) {
+    if (call.arg_count() == 0 || !call.arg(0).is(ExprKind::Name)) return Value::boolean(false);
+    const std::string_view name = call.arg(0).name();
+    for (std::size_t i = ctx.scopes.size(); i-- > 0;) {
+        const Binding& b = ctx.scopes[i];
+        if (eq_ignore_case(b.name, name))
+            return Value::boolean(b.value.is_value() && b.value.value().is_empty());
+    }
+    return Value::boolean(false);
+}
+
+Operand eval_map(EvalState& ctx, Node call) {
+    const std::uint32_t argc = call.arg_count();
+    if (argc < 2) return value_error();
+    const std::uint32_t n = argc - 1;
+    LambdaPtr fn = function_value_of(ctx, call.arg(n), n);
+    if (!fn) return value_error();
+    const std::vector<Value> arrays = args_as_arrays(ctx, call, n);
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+    for (const Value& v : arrays) {
+        rows = std::max<std::uint64_t>(rows, v.as_array().rows);
+        cols = std::max<std::uint64_t>(cols, v.as_array().cols);
+    }
+    std::uint64_t cells = 0;
+    if (__builtin_mul_overflow(rows, cols, &cells) || cells > kMaxLambdaArrayCells)
+        return Operand::error(ErrorKind::Num);
+    if (fn->params.size() != n) return value_error();
+    LambdaFrame frame(ctx, std::move(fn));
+    std::vector<Value> out;
+    out.reserve(cells);
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            for (std::uint32_t k = 0; k < n; ++k)
+                frame.param(k) = map_element(arrays[k].as_array(), r, c);
+            std::optional<Value> result = apply_single(ctx, frame);
+            if (!result) return calc_error();
+            out.push_back(std::move(*result));
+        }
+    }
+    std::optional<Array> array = Array::from_vec(rows, cols, std::move(out));
+    if (!array) return calc_error();
+    return Value::from_array(std::move(*array));
+}
+
+Operand eval_reduce(EvalState& ctx, Node call) {
+    return accumulate(ctx, call, false);
+}
+
+Operand eval_scan(EvalState& ctx, Node call) {
+    return accumulate(ctx, call, true);
+}
+
+Operand eval_byrow(EvalState& ctx, Node call) {
+    return by_lines(ctx, call, true);
+}
+
+Operand eval_bycol(EvalState& ctx, Node call) {
+    return by_lines(ctx, call, false);
+}
+
+Operand eval_makearray(EvalState& ctx, Node call) {
+    if (call.arg_count() != 3) return value_error();
+    const std::expected<double, ErrorKind> rows_arg = number_arg_or(ctx, call, 0, 0);
+    if (!rows_arg) return Operand::error(rows_arg.error());
+    const std::expected<double, ErrorKind> cols_arg = number_arg_or(ctx, call, 1, 0);
+    if (!cols_arg) return Operand::error(cols_arg.error());
+    const double rows = std::trunc(*rows_arg);
+    const double cols = std::trunc(*cols_arg);
+    // Written so that NaN fails too.
+    if (!(rows >= 1) || !(cols >= 1) || !(rows * cols <= double(kMaxLambdaArrayCells)))
+        return value_error();
+    LambdaPtr fn = function_with_params(ctx, call.arg(2), 2);
+    if (!fn) return value_error();
+    const auto r_count = static_cast<std::uint64_t>(rows);
+    const auto c_count = static_cast<std::uint64_t>(cols);
+    LambdaFrame frame(ctx, std::move(fn));
+    std::vector<Value> out;
+    out.reserve(r_count * c_count);
+    for (std::uint64_t r = 1; r <= r_count; ++r) {
+        for (std::uint64_t c = 1; c <= c_count; ++c) {
+            frame.param(0) = Value::number(double(r));
+            frame.param(1) = Value::number(double(c));
+            std::optional<Value> result = apply_single(ctx, frame);
+            if (!result) return calc_error();
+            out.push_back(std::move(*result));
+        }
+    }
+    std::optional<Array> array = Array::from_vec(r_count, c_count, std::move(out));
+    if (!array) return calc_error();
+    return Value::from_array(std::move(*array));
+}
+
+}  // namespace calvix::calc

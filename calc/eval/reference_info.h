@@ -1,0 +1,58 @@
+// calc/eval/reference_info.h — the evaluator's forms that look at a reference
+// itself rather than at its values: where it lies (ROW, COLUMN, SHEET), its
+// shape (ROWS, COLUMNS, AREAS, SHEETS), what it is (ISREF), the formula of
+// its first cell (ISFORMULA, FORMULATEXT), and TRIMRANGE, which cuts a range
+// down to its non-blank part.
+//
+// Each form takes the call node and evaluates its arguments itself with
+// eval_expr, so a reference stays a reference; none reads a cell's value
+// except TRIMRANGE. The argument count is checked by the dispatch
+// (calc/eval/call_forms.h); failures are error values.
+#pragma once
+
+#include "calc/base/operand.h"
+#include "calc/eval/eval_state.h"
+#include "formula/expr.h"
+
+namespace calvix::calc {
+
+// ROW([reference]) and COLUMN([reference]): the current cell's row or column
+// (1-based) without an argument; otherwise the rows or columns of the first
+// area, a whole row or column first clipped to the sheet's used extent. One
+// number alone, several as a column (ROW) or a row (COLUMN). A clipped
+// reference makes the formula volatile: its result moves with the used
+// extent.
+Operand eval_row(EvalState& ctx, formula::Node call);
+Operand eval_column(EvalState& ctx, formula::Node call);
+
+// ROWS(array) and COLUMNS(array): the count of an array's or a one-area
+// reference's rows or columns (never clipped); 1 for any other value.
+Operand eval_rows(EvalState& ctx, formula::Node call);
+Operand eval_columns(EvalState& ctx, formula::Node call);
+
+// AREAS(reference): the number of areas.
+Operand eval_areas(EvalState& ctx, formula::Node call);
+
+// ISREF(value): TRUE exactly when the argument is a reference; an error in
+// it does not surface.
+Operand eval_isref(EvalState& ctx, formula::Node call);
+
+// SHEET([value]): the 1-based position of the current sheet, of a
+// reference's first sheet, or of the sheet a text names.
+Operand eval_sheet(EvalState& ctx, formula::Node call);
+
+// SHEETS([reference]): the workbook's sheet count, or how many sheets a
+// reference spans (runs of areas on one sheet count once).
+Operand eval_sheets(EvalState& ctx, formula::Node call);
+
+// ISFORMULA(reference) and FORMULATEXT(reference): whether the first cell of
+// the reference holds a formula, and that formula's text after "=".
+Operand eval_isformula(EvalState& ctx, formula::Node call);
+Operand eval_formulatext(EvalState& ctx, formula::Node call);
+
+// TRIMRANGE(range, [trim_rows], [trim_cols]): the range or array without its
+// blank leading and trailing rows and columns, as the modes choose (0 none,
+// 1 leading, 2 trailing, 3 both; 3 when absent).
+Operand eval_trimrange(EvalState& ctx, formula::Node call);
+
+}  // namespace calvix::calc

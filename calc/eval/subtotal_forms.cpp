@@ -1,0 +1,285 @@
+// calc/eval/subtotal_forms.cpp — SUBTOTAL and AGGREGATE: the walk settings read
+// from the first arguments, the data arguments evaluated and counted against
+// the cell budget, and the walk that collects the values left in.
+//
+// A walk over an area goes row by row. When no array of the pass or stored
+// spill lies over the area, it follows the stored cells only (an Empty cell
+// adds nothing to any aggregate) and tracks the hidden rows with one pass
+// over the sheet's row records, so a tall column costs its stored cells, not
+// a lookup per row. The values go straight into the aggregate's gathered
+// form (numbers apart), never into a list of values. If evaluating the
+// formula cells met brings an array over the area, the area is walked again
+// cell by cell through read_cell.
+#include "calc/eval/subtotal_forms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "calc/base/limits.h"
+#include "calc/eval/evaluator.h"
+#include "calc/eval/reference_functions.h"
+#include "functions/stats/aggregate.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+using formula::Node;
+
+namespace {
+
+// What a walk leaves out, and the operation the values go to.
+struct WalkRules {
+    std::uint32_t operation = 0;  // 1 to 19
+    bool skip_hidden = false;     // rows whose record is hidden
+    bool skip_filtered = false;   // rows a filter hides (when skip_hidden is off)
+    bool skip_subtotals = false;  // cells whose formula is a subtotal
+    bool drop_errors = false;     // error values of areas and arrays
+};
+
+// A function number or options value: truncated toward zero and clamped to
+// 0 … 4,294,967,295 (NaN counts as 0).
+std::uint32_t clamped_whole(double x) noexcept {
+    if (!(x > 0.0)) return 0;
+    const double t = std::trunc(x);
+    return t >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(t);
+}
+
+std::expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx, Node call, std::uint32_t index) {
+    const std::expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
+    if (!x) return std::unexpected(x.error());
+    return clamped_whole(*x);
+}
+
+char ascii_upper(char c) noexcept {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True when `text`, upper-cased in ASCII, holds `word` (upper case).
+bool holds_upper(std::string_view text, std::string_view word) noexcept {
+    if (text.size() < word.size()) return false;
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < word.size() && ascii_upper(text[at + i]) == word[i]) ++i;
+        if (i == word.size()) return true;
+    }
+    return false;
+}
+
+// A formula that is itself a subtotal, which an enclosing one leaves out so
+// that a column of partial subtotals is not counted twice.
+bool is_subtotal_formula(const model::Cell& cell) noexcept {
+    if (!cell.has_formula()) return false;
+    const std::string_view text = cell.formula->text.view();
+    return holds_upper(text, "SUBTOTAL(") || holds_upper(text, "AGGREGATE(");
+}
+
+// The area with its end lowered to the sheet's used range (never above its
+// start); an empty sheet leaves the start cell.
+Area clipped(EvalState& ctx, Area area) {
+    const std::optional<RangeRef> used = ctx.host->sheet_used_range(area.sheet);
+    if (!used) {
+        area.end_row = area.start_row;
+        area.end_col = area.start_col;
+        return area;
+    }
+    area.end_row = std::max(area.start_row, std::min(area.end_row, used->end.row));
+    area.end_col = std::max(area.start_col, std::min(area.end_col, used->end.col));
+    return area;
+}
+
+// Whether the walk leaves out the cells of a row.
+class HiddenRows {
+  public:
+    HiddenRows(const model::Sheet& sheet, const WalkRules& rules, std::uint32_t first_row)
+        : sheet_(sheet),
+          rules_(rules),
+          next_(sheet.rows->lower_bound(first_row)),
+          end_(sheet.rows->end()) {}
+
+    // Rows must be asked in ascending order.
+    bool hidden(std::uint32_t row) {
+        if (!rules_.skip_hidden && !rules_.skip_filtered) return false;
+        while (next_ != end_ && next_->first < row) ++next_;
+        if (next_ == end_ || next_->first != row || !next_->second.hidden) return false;
+        return rules_.skip_hidden || sheet_.row_filtered(row);
+    }
+
+  private:
+    const model::Sheet& sheet_;
+    const WalkRules& rules_;
+    model::LineMap::const_iterator next_;
+    model::LineMap::const_iterator end_;
+};
+
+using functions::stats::GatheredValues;
+
+// Adds one value read from a cell or an array element unless it is left out.
+void add_value(GatheredValues& out, const Value& v, const WalkRules& rules) {
+    if (rules.drop_errors && v.is_error()) return;
+    out.add(v);
+}
+
+// The area cell by cell, each read through read_cell.
+void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area& area,
+                          const WalkRules& rules, GatheredValues& out) {
+    HiddenRows rows(sheet, rules, area.start_row);
+    for (std::uint64_t r = area.start_row; r <= area.end_row; ++r) {
+        const auto row = static_cast<std::uint32_t>(r);
+        if (rows.hidden(row)) continue;
+        for (std::uint64_t c = area.start_col; c <= area.end_col; ++c) {
+            const auto col = static_cast<std::uint32_t>(c);
+            if (rules.skip_subtotals) {
+                const model::Cell* cell = sheet.cells.get(row, col);
+                if (cell != nullptr && is_subtotal_formula(*cell)) continue;
+            }
+            add_value(out, ctx.host->read_cell(area.sheet, row, col), rules);
+        }
+    }
+}
+
+// The stored cells of the area, formula cells evaluated as they are met
+// (the workbook does not change while the pass evaluates, so the walk stays
+// valid); false, with nothing added, when an array turned out to lie over the
+// area once its formulas were evaluated.
+bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
+                    const WalkRules& rules, GatheredValues& out) {
+    const GatheredValues::Mark start = out.mark();
+    // At most one number per stored cell: growing a tall column's list by
+    // doubling costs several times the walk itself. A generous bound costs
+    // little: a large block's untouched pages are never mapped in.
+    out.numbers.reserve(out.numbers.size() +
+                        std::min<std::uint64_t>(area.cells(), sheet.cells.len()));
+    bool formulas_met = false;
+    HiddenRows rows(sheet, rules, area.start_row);
+    std::uint32_t row_seen = area.start_row;
+    bool row_hidden = rows.hidden(row_seen);
+    for (const model::StoredCell sc : sheet.cells.range_iter(area.range())) {
+        if (sc.row != row_seen) {
+            row_seen = sc.row;
+            row_hidden = rows.hidden(row_seen);
+        }
+        if (row_hidden) continue;
+        if (sc.cell.has_formula()) [[unlikely]] {
+            if (rules.skip_subtotals && is_subtotal_formula(sc.cell)) continue;
+            formulas_met = true;
+            add_value(out, ctx.host->read_cell(area.sheet, sc.row, sc.col), rules);
+            continue;
+        }
+        add_value(out, sc.cell.value, rules);
+    }
+    if (!formulas_met || !ctx.host->may_read_unstored(area.sheet, area.range())) return true;
+    out.reset_to(start);
+    return false;
+}
+
+void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules, GatheredValues& out) {
+    const model::Workbook& wb = ctx.host->workbook();
+    // A sheet that is gone holds no cells: every read would be Empty.
+    if (area.sheet >= wb.sheets.size()) return;
+    const model::Sheet& sheet = wb.sheet(area.sheet);
+    // The stored cells all lie inside the used range: that walk needs no
+    // clipping, the cell-by-cell one does.
+    if (!ctx.host->may_read_unstored(area.sheet, area.range()) &&
+        collect_stored(ctx, sheet, area, rules, out))
+        return;
+    collect_cell_by_cell(ctx, sheet, clipped(ctx, area), rules, out);
+}
+
+// The data arguments from `first` to `end` evaluated and counted against the
+// budget before any cell is read; then their values collected in argument
+// order, and the operation applied. Areas are counted as written while that
+// stays within the budget (clipping can only make them smaller), and clipped
+// to the used range from the point where it would not, so the used range is
+// only worked out when the answer depends on it.
+Operand aggregate_data(EvalState& ctx, Node call, std::uint32_t first, std::uint32_t end,
+                       const WalkRules& rules, const std::optional<Value>& k) {
+    const model::Workbook& wb = ctx.host->workbook();
+    std::vector<Operand> data;
+    data.reserve(end - first);
+    std::uint64_t counted = 0;
+    bool clipping = false;
+    // A reference's areas (clipped once clipping has begun), an array's
+    // elements, any other value 1.
+    const auto cells_of = [&](Operand& arg) {
+        if (!arg.is_ref())
+            return arg.value().is_array() ? std::uint64_t{arg.value().as_array().data.size()} : 1;
+        std::uint64_t cells = 0;
+        for (std::size_t a = 0; a < arg.areas().size(); ++a) {
+            Area& area = arg.areas()[a];
+            if (clipping && area.sheet < wb.sheets.size()) area = clipped(ctx, area);
+            cells += area.cells();
+        }
+        return cells;
+    };
+    for (std::uint32_t i = first; i < end; ++i) {
+        Operand arg = eval_expr(ctx, call.arg(i));
+        if (arg.is_lambda()) return Operand::error(ErrorKind::Value);
+        counted += cells_of(arg);
+        data.push_back(std::move(arg));
+        if (counted > kMaxSubtotalCells && !clipping) {
+            // Count everything so far again, clipped.
+            clipping = true;
+            counted = 0;
+            for (Operand& d : data) counted += cells_of(d);
+        }
+        if (counted > kMaxSubtotalCells) return Operand::error(ErrorKind::Num);
+    }
+
+    GatheredValues values;
+    for (const Operand& arg : data) {
+        if (arg.is_ref()) {
+            for (const Area& area : arg.areas()) collect_area(ctx, area, rules, values);
+        } else if (const Value& v = arg.value(); v.is_array()) {
+            for (const Value& e : v.as_array().data) add_value(values, e, rules);
+        } else {
+            values.add(v);  // a scalar goes in as it is, an error too
+        }
+    }
+    return functions::stats::aggregate_gathered(rules.operation, values, k);
+}
+
+}  // namespace
+
+Operand eval_subtotal(EvalState& ctx, Node call) {
+    const std::expected<std::uint32_t, ErrorKind> number = whole_arg(ctx, call, 0);
+    if (!number) return Operand::error(number.error());
+    const std::uint32_t operation = *number >= 101 ? *number - 100 : *number;
+    if (operation < 1 || operation > 11) return Operand::error(ErrorKind::Value);
+    WalkRules rules;
+    rules.operation = operation;
+    rules.skip_hidden = *number >= 101;
+    rules.skip_filtered = !rules.skip_hidden;
+    rules.skip_subtotals = true;
+    return aggregate_data(ctx, call, 1, call.arg_count(), rules, std::nullopt);
+}
+
+Operand eval_aggregate(EvalState& ctx, Node call) {
+    const std::expected<std::uint32_t, ErrorKind> number = whole_arg(ctx, call, 0);
+    if (!number) return Operand::error(number.error());
+    const std::expected<std::uint32_t, ErrorKind> options_arg = whole_arg(ctx, call, 1);
+    if (!options_arg) return Operand::error(options_arg.error());
+    if (*number < 1 || *number > 19) return Operand::error(ErrorKind::Value);
+    // Options beyond 7 leave nothing out, as 4 does.
+    const std::uint32_t options = *options_arg > 7 ? 4 : *options_arg;
+    WalkRules rules;
+    rules.operation = *number;
+    rules.skip_hidden = options % 2 == 1;
+    rules.skip_subtotals = options < 4;
+    rules.drop_errors = options == 2 || options == 3 || options == 6 || options == 7;
+
+    std::uint32_t end = call.arg_count();
+    std::optional<Value> k;
+    if (*number >= 14 && end - 2 >= 2) {
+        k = eval_value(ctx, call.arg(3));
+        end = 3;  // only the first data argument is data
+    }
+    return aggregate_data(ctx, call, 2, end, rules, k);
+}
+
+}  // namespace calvix::calc

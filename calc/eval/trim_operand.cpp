@@ -1,0 +1,107 @@
+// calc/eval/trim_operand.cpp — blank edges trimmed off arrays and references.
+#include "calc/eval/trim_operand.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "calc/base/limits.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+// The smallest box holding every non-Empty value of a rows × cols block read
+// row-major (positions beyond `values` count as Empty).
+struct Box {
+    std::size_t first_row, last_row, first_col, last_col;
+};
+
+std::optional<Box> non_empty_box(const std::vector<Value>& values, std::size_t rows,
+                                 std::size_t cols) {
+    std::optional<Box> box;
+    const std::size_t n = std::min(values.size(), rows * cols);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (values[i].is_empty()) continue;
+        const std::size_t r = i / cols;
+        const std::size_t c = i % cols;
+        if (!box) {
+            box = Box{r, r, c, c};
+        } else {
+            box->last_row = r;  // rows only grow in row-major order
+            box->first_col = std::min(box->first_col, c);
+            box->last_col = std::max(box->last_col, c);
+        }
+    }
+    return box;
+}
+
+Operand trim_array(const Value& value, TrimEdges edges) {
+    const Array& a = value.as_array();
+    if (a.cols == 0) return Operand::error(ErrorKind::Calc);
+    const std::optional<Box> box = non_empty_box(a.data, a.rows, a.cols);
+    if (!box) return Operand::error(ErrorKind::Calc);
+    const std::size_t r0 = edges.leading_rows ? box->first_row : 0;
+    const std::size_t r1 = edges.trailing_rows ? box->last_row : a.rows - 1;
+    const std::size_t c0 = edges.leading_cols ? box->first_col : 0;
+    const std::size_t c1 = edges.trailing_cols ? box->last_col : a.cols - 1;
+    std::vector<Value> out;
+    out.reserve((r1 - r0 + 1) * (c1 - c0 + 1));
+    for (std::size_t r = r0; r <= r1; ++r)
+        for (std::size_t c = c0; c <= c1; ++c) out.push_back(a.at(r, c));
+    return Value::from_array(Array{r1 - r0 + 1, c1 - c0 + 1, std::move(out)});
+}
+
+Operand trim_area(EvalState& ctx, const Area& area, TrimEdges edges) {
+    const Area clipped = clip_to_used_extent(ctx, area);
+    if (clipped.cells() > kMaxRangeCells) return Operand::error(ErrorKind::Num);
+    const std::vector<Value> values = ctx.host->read_range(clipped.sheet, clipped.range());
+    const std::optional<Box> box = non_empty_box(values, clipped.rows(), clipped.cols());
+    if (!box) return Operand::error(ErrorKind::Calc);
+    Area out = area;
+    if (edges.leading_rows) out.start_row = clipped.start_row + std::uint32_t(box->first_row);
+    if (edges.trailing_rows) out.end_row = clipped.start_row + std::uint32_t(box->last_row);
+    if (edges.leading_cols) out.start_col = clipped.start_col + std::uint32_t(box->first_col);
+    if (edges.trailing_cols) out.end_col = clipped.start_col + std::uint32_t(box->last_col);
+    return AreaList{out};
+}
+
+}  // namespace
+
+Area clip_to_used_extent(EvalState& ctx, const Area& area) {
+    if (area.sheet >= ctx.host->workbook().sheets.size()) return area;
+    Area out = area;
+    const std::optional<RangeRef> used = ctx.host->sheet_used_range(area.sheet);
+    if (!used) {
+        out.end_row = out.start_row;
+        out.end_col = out.start_col;
+        return out;
+    }
+    out.end_row = std::clamp(used->end.row, area.start_row, area.end_row);
+    out.end_col = std::clamp(used->end.col, area.start_col, area.end_col);
+    return out;
+}
+
+Operand trim_operand(EvalState& ctx, Operand operand, TrimEdges edges) {
+    switch (operand.kind()) {
+        case Operand::Kind::Lambda:
+            return Operand::error(ErrorKind::Value);
+        case Operand::Kind::Value: {
+            const Value& v = operand.value();
+            if (v.is_error() || !edges.any()) return operand;
+            if (v.is_array()) return trim_array(v, edges);
+            if (v.is_empty()) return Operand::error(ErrorKind::Calc);
+            return operand;
+        }
+        case Operand::Kind::Ref: {
+            if (operand.areas().size() != 1) return Operand::error(ErrorKind::Value);
+            if (!edges.any()) return operand;
+            return trim_area(ctx, operand.areas().front(), edges);
+        }
+    }
+    return Operand::error(ErrorKind::Value);
+}
+
+}  // namespace calvix::calc

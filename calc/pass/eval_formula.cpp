@@ -1,0 +1,39 @@
+// calc/pass/eval_formula.cpp — evaluate-only calls: a fresh host over an empty
+// formula map, one context, and the NOW serial from the clock.
+#include "calc/pass/eval_formula.h"
+
+#include "calc/base/out_of_memory.h"
+#include "calc/eval/eval_state.h"
+#include "calc/eval/evaluator.h"
+#include "calc/pass/calc_host.h"
+#include "formula/parser.h"
+
+namespace calvix::calc {
+
+double current_serial(const Clock& clock) {
+    const std::optional<double> millis = now_millis(clock);
+    if (!millis) return kUnreadableClockSerial;
+    return *millis / 86'400'000.0 + 25'569.0;
+}
+
+Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                   std::uint32_t col, const formula::Expr& tree, const Clock& clock) {
+    if (tree.empty()) return Value::error(ErrorKind::Name);
+    const FormulaMap no_formulas;
+    std::uint64_t random_state = kEvalOnlyRandomState;
+    CalcHost host(workbook, no_formulas, random_state, current_serial(clock));
+    return value_or_out_of_memory([&] {
+        EvalState ctx(host, sheet, row, col);
+        return eval_value(ctx, tree.root());
+    });
+}
+
+Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                        std::uint32_t col, std::string_view text, const Clock& clock) {
+    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    std::expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(text);
+    if (!tree) return Value::error(ErrorKind::Name);
+    return eval_formula(workbook, sheet, row, col, *tree, clock);
+}
+
+}  // namespace calvix::calc

@@ -1,0 +1,52 @@
+// calc/pass/pass_cache.cpp — the kept ranges of a pass and their indexes.
+#include "calc/pass/pass_cache.h"
+
+#include "calc/base/limits.h"
+
+namespace calvix::calc {
+
+std::optional<Value> PassCache::find(std::uint64_t sheet, const RangeRef& range) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = kept_.find(key_of(sheet, range));
+    if (it == kept_.end()) return std::nullopt;
+    return it->second.array;
+}
+
+PassCache::Sighting PassCache::note_reading(std::uint64_t sheet, const RangeRef& range) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto [it, fresh] = seen_.try_emplace(key_of(sheet, range), Sighting::Again);
+    return fresh ? Sighting::First : it->second;
+}
+
+void PassCache::refuse(std::uint64_t sheet, const RangeRef& range) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    seen_[key_of(sheet, range)] = Sighting::Refused;
+}
+
+std::optional<Value> PassCache::keep(std::uint64_t sheet, const RangeRef& range, Value array) {
+    if (!array.is_array()) return std::nullopt;
+    const std::uint64_t cells = array.as_array().data.size();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = kept_.find(key_of(sheet, range));
+    if (found != kept_.end()) return found->second.array;  // another thread kept it first
+    if (cells > kMaxSharedRangeCells - cells_) return std::nullopt;
+    const auto it = kept_.try_emplace(key_of(sheet, range)).first;
+    it->second.array = std::move(array);
+    it->second.indexes = std::make_unique<functions::SharedIndexes>();
+    by_array_.emplace(&it->second.array.as_array(), it->second.indexes.get());
+    cells_ += cells;
+    return it->second.array;
+}
+
+functions::SharedIndexes* PassCache::indexes_of(const Array& array) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = by_array_.find(&array);
+    return it == by_array_.end() ? nullptr : it->second;
+}
+
+std::uint64_t PassCache::kept_cells() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return cells_;
+}
+
+}  // namespace calvix::calc

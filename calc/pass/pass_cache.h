@@ -1,0 +1,79 @@
+// calc/pass/pass_cache.h — PassCache: the large ranges one recalculation pass
+// reads again and again, kept as one shared array each, with the indexes
+// functions build over them (functions/shared_indexes.h).
+//
+// Ten thousand SUMIFS over the same three columns, or a lookup per row into
+// one table, would otherwise copy the same cells into a new array per call
+// and scan it in full. The second time a pass reads a range that holds
+// constants only (no formula cell, so nothing the pass evaluates), the host
+// keeps the array it read and hands that very array to every later reader;
+// functions find the indexes kept with it through
+// EvalContext::shared_indexes.
+//
+// The key is the range itself; its version is the pass: the workbook does
+// not change while a pass runs, and the cache is dropped with the pass's
+// host, so a changed cell is never read from here. Arrays this pass spills
+// over a range are checked by the host before each use (calc_host.h).
+//
+// Thread safety: every member may be called from several threads at once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+
+#include "core/cell_ref.h"
+#include "core/value.h"
+#include "functions/shared_indexes.h"
+
+namespace calvix::calc {
+
+class PassCache {
+  public:
+    // What the pass knows of a range before it reads it.
+    enum class Sighting : std::uint8_t {
+        First,    // never read before: read it as usual
+        Again,    // read before: keep it if it holds only constants
+        Refused,  // found to hold formula cells: read it as usual
+    };
+
+    // The array kept for the range, or none.
+    std::optional<Value> find(std::uint64_t sheet, const RangeRef& range);
+    // Notes one more reading of a range that is not kept.
+    Sighting note_reading(std::uint64_t sheet, const RangeRef& range);
+    // Marks a range as one never to keep.
+    void refuse(std::uint64_t sheet, const RangeRef& range);
+    // Keeps `array` (an Array value) for the range, unless the arrays kept
+    // already hold too many cells; answers the array now kept for the range
+    // (the one another thread kept first, if any), or none.
+    std::optional<Value> keep(std::uint64_t sheet, const RangeRef& range, Value array);
+    // The indexes kept with an array this cache handed out, or null.
+    functions::SharedIndexes* indexes_of(const Array& array);
+
+    // The cells of the arrays kept (for tests).
+    std::uint64_t kept_cells();
+
+  private:
+    using Key =
+        std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+    static Key key_of(std::uint64_t sheet, const RangeRef& range) noexcept {
+        return {sheet, range.start.row, range.start.col, range.end.row, range.end.col};
+    }
+
+    struct Kept {
+        Value array;
+        std::unique_ptr<functions::SharedIndexes> indexes;
+    };
+
+    std::mutex mutex_;
+    std::map<Key, Kept> kept_;
+    std::map<Key, Sighting> seen_;
+    std::unordered_map<const Array*, functions::SharedIndexes*> by_array_;
+    std::uint64_t cells_ = 0;
+};
+
+}  // namespace calvix::calc

@@ -1,0 +1,229 @@
+// calc/pass/range_read.cpp — CalcHost's range reads: a rectangle turned into its
+// values with this pass's arrays laid over it, the walk over the stored cells
+// of a rectangle that aggregates use instead of a list, and the used range
+// that clips whole rows and columns.
+#include "calc/pass/range_read.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "calc/base/limits.h"
+#include "calc/pass/spill.h"
+#include "core/huge_pages.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+// A formula cell met while walking a rectangle: its place in the row-major
+// list and its position. Evaluated after the walk, in walk order.
+struct FormulaSpot {
+    std::size_t pos;
+    std::uint32_t row;
+    std::uint32_t col;
+};
+
+// Appends the stored cells of `range` to `out` in the walk's row-major
+// order, with Empty in the gaps, so every slot is written once; `pos_of`
+// gives a cell's place in the row-major list. Formula cells get an Empty
+// slot and wait in `formulas_met` until the walk is over, since evaluating
+// one re-enters the host.
+template <class PosOf>
+void append_stored(const model::Sheet& sheet, const RangeRef& range, std::vector<Value>& out,
+                   std::vector<FormulaSpot>& formulas_met, PosOf pos_of) {
+    for (const model::StoredCell sc : sheet.cells.range_iter(range)) {
+        const std::size_t pos = pos_of(sc.row, sc.col);
+        if (pos != out.size()) [[unlikely]] {
+            if (pos < out.size()) continue;  // the walk never goes back; be safe if it did
+            out.resize(pos);
+        }
+        if (sc.cell.has_formula()) [[unlikely]] {
+            formulas_met.push_back({pos, sc.row, sc.col});
+            out.emplace_back();
+        } else {
+            out.push_back(sc.cell.value);
+        }
+    }
+}
+
+// The cells of an array anchored at `anchor` (rows × cols) that fall inside
+// `range`, or none.
+std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols,
+                                      const RangeRef& range) {
+    const RangeRef extent = spill_extent(CellRef{anchor.row, anchor.col}, rows, cols);
+    if (!extent.intersects(range)) return std::nullopt;
+    return RangeRef{
+        {std::max(extent.start.row, range.start.row), std::max(extent.start.col, range.start.col)},
+        {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
+}
+
+}  // namespace
+
+bool has_spilled_value_in(const model::Sheet& sheet, const RangeRef& range) {
+    bool found = false;
+    for_each_spilled_value(sheet, range, [&](CellRef, const Value&) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+std::pair<std::uint64_t, std::uint64_t> result_shape(const Value& result) noexcept {
+    if (!result.is_array()) return {1, 1};
+    const Array& a = result.as_array();
+    return {a.rows, a.cols};
+}
+
+std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& range) {
+    const std::size_t width = std::size_t{range.end.col} - range.start.col + 1;
+    const std::size_t height = std::size_t{range.end.row} - range.start.row + 1;
+    if (sheet >= workbook_->sheets.size()) return std::vector<Value>(height * width);
+    const model::Sheet& s = workbook_->sheet(sheet);
+    const auto pos_of = [&](std::uint32_t r, std::uint32_t c) {
+        return std::size_t{r - range.start.row} * width + (c - range.start.col);
+    };
+
+    std::vector<Value> out;
+    out.reserve(height * width);
+    advise_huge_pages(out.data(), out.capacity() * sizeof(Value));
+    std::vector<FormulaSpot> formulas_met;
+    if (width == 1) {
+        // A column, the common case: a cell's place is its row alone.
+        append_stored(s, range, out, formulas_met,
+                      [first = range.start.row](std::uint32_t r, std::uint32_t) {
+                          return std::size_t{r - first};
+                      });
+    } else {
+        append_stored(s, range, out, formulas_met, pos_of);
+    }
+    out.resize(height * width);
+    for_each_spilled_value(s, range, [&](CellRef at, const Value& v) {
+        Value& slot = out[pos_of(at.row, at.col)];
+        if (slot.is_empty()) slot = v;
+        return true;
+    });
+    for (const FormulaSpot& f : formulas_met) out[f.pos] = read_cell(sheet, f.row, f.col);
+
+    // Arrays of this pass replace whatever was there; with two over one cell
+    // the later anchor in CellKey order wins.
+    bool reads_provisional = false;
+    for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
+        if (anchor.row > range.end.row) break;  // anchors come row by row
+        const auto [rows, cols] = result_shape(result);
+        const std::optional<RangeRef> part = array_overlap(anchor, rows, cols, range);
+        if (!part) continue;
+        if (iterative && provisional.contains(anchor)) reads_provisional = true;
+        if (!result.is_array()) continue;
+        const Array& a = result.as_array();
+        for (std::uint32_t r = part->start.row;; ++r) {
+            for (std::uint32_t c = part->start.col;; ++c) {
+                if (r != anchor.row || c != anchor.col) {
+                    const std::size_t index =
+                        std::size_t{r - anchor.row} * a.cols + (c - anchor.col);
+                    if (index < a.data.size()) out[pos_of(r, c)] = a.data[index];
+                }
+                if (c == part->end.col) break;
+            }
+            if (r == part->end.row) break;
+        }
+    }
+    if (reads_provisional) read_provisional = true;
+    return out;
+}
+
+bool CalcHost::visit_range_values(std::uint64_t sheet, const RangeRef& range,
+                                  ValueVisitor visitor) {
+    return visit_range_batches(sheet, range, [&](std::span<const Value* const> batch) {
+        for (const Value* v : batch) {
+            if (!visitor(*v)) return false;
+        }
+        return true;
+    });
+}
+
+bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
+                                   ValueBatchVisitor visitor) {
+    if (sheet >= workbook_->sheets.size()) return false;
+    const model::Sheet& s = workbook_->sheet(sheet);
+    if (!pass_spills_on(spills, sheet).empty() || has_spilled_value_in(s, range)) return false;
+    // One walk: stored values go to the visitor as they come, and each
+    // formula cell is evaluated where it is met, in the same row-major order
+    // as a walk that evaluated them all first. After the visitor stops, the
+    // remaining formula cells are still evaluated, so the pass's evaluations
+    // (and the circular references they find) do not depend on where it
+    // stopped. An array spilled by one of them means the stored cells do not
+    // tell the whole story: the walk is then declined after the fact.
+    constexpr std::size_t kBatch = 256;
+    std::array<const Value*, kBatch> batch;
+    std::size_t held = 0;
+    bool visiting = true;
+    const auto flush = [&] {
+        if (visiting && held > 0)
+            visiting = visitor(std::span<const Value* const>(batch.data(), held));
+        held = 0;
+    };
+    s.cells.for_each_run(range, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const model::Cell& cell = run.cell(i);
+            if (cell.has_formula()) [[unlikely]] {
+                flush();
+                const Value v = read_cell(sheet, run.row(i), run.col(i));
+                const Value* one[1] = {&v};
+                if (visiting) visiting = visitor(one);
+            } else if (visiting) {
+                batch[held] = &cell.value;
+                if (++held == kBatch) flush();
+            }
+        }
+    });
+    flush();
+    return pass_spills_on(spills, sheet).empty();
+}
+
+std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef& range) {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
+    if (rows * cols < kMinSharedRangeCells || sheet >= workbook_->sheets.size())
+        return std::nullopt;
+    // An array of this pass over the rectangle changes what a read gives
+    // from the moment it is placed: such a rectangle is read afresh.
+    for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
+        if (anchor.row > range.end.row) break;  // anchors come row by row
+        const auto [r, c] = result_shape(result);
+        if (array_overlap(anchor, r, c, range)) return std::nullopt;
+    }
+    if (std::optional<Value> kept = shared.find(sheet, range)) return kept;
+    if (shared.note_reading(sheet, range) != PassCache::Sighting::Again) return std::nullopt;
+    // Only constants: a formula cell's value is the pass's to decide (it may
+    // be cut off and evaluated again), so a rectangle holding one is never
+    // kept.
+    const model::Sheet& s = workbook_->sheet(sheet);
+    bool constants = true;
+    s.cells.for_each_run(range, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size() && constants; ++i)
+            constants = !run.cell(i).has_formula();
+    });
+    if (!constants) {
+        shared.refuse(sheet, range);
+        return std::nullopt;
+    }
+    std::optional<Array> array = Array::from_vec(rows, cols, read_range(sheet, range));
+    if (!array) return std::nullopt;
+    return shared.keep(sheet, range, Value::from_array(std::move(*array)));
+}
+
+std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {
+    const auto cached = used_ranges.find(sheet);
+    if (cached != used_ranges.end()) return cached->second;
+    std::optional<RangeRef> used;
+    if (sheet < workbook_->sheets.size()) used = workbook_->sheet(sheet).used_range();
+    used_ranges.emplace(sheet, used);
+    return used;
+}
+
+}  // namespace calvix::calc

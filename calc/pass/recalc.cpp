@@ -1,0 +1,568 @@
+// calc/pass/recalc.cpp — the recalculation driver: full and incremental entry
+// points, the passes (evaluation, iteration, value write-back, spill
+// write-back, next seeds) and the profile lines.
+#include "calc/pass/recalc.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "calc/base/eval_thread.h"
+#include "calc/base/limits.h"
+#include "calc/base/side_job.h"
+#include "calc/deps/dependency_follow.h"
+#include "calc/deps/reference_collection.h"
+#include "calc/pass/calc_host.h"
+#include "calc/pass/eval_formula.h"
+#include "calc/pass/iterate_cycles.h"
+#include "calc/pass/parallel_eval.h"
+#include "calc/pass/pass_formulas.h"
+#include "calc/pass/spill.h"
+#include "calc/pass/value_writer.h"
+#include "core/limits.h"
+#include "core/profile_switch.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+// -- Profile lines ------------------------------------------------------------
+
+bool profiling() {
+    return profiling_enabled();
+}
+
+// Durations are measured on the monotonic clock: the wall clock may jump and
+// reads whole milliseconds only.
+using Stopwatch = std::chrono::steady_clock;
+double millis_since(Stopwatch::time_point start) {
+    return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+}
+// The time now when profiling (a start for millis_since), else none: a small
+// edit reads no clock for lines nobody asked for.
+Stopwatch::time_point profile_start() {
+    return profiling() ? Stopwatch::now() : Stopwatch::time_point();
+}
+
+class ProfileLine {
+  public:
+    ProfileLine& operator<<(std::string_view text) {
+        line_ += text;
+        return *this;
+    }
+    ProfileLine& operator<<(std::uint64_t n) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+        line_.append(buf, end);
+        return *this;
+    }
+    // Milliseconds with one decimal.
+    ProfileLine& ms(double millis) {
+        char buf[64];
+        const auto end =
+            std::to_chars(buf, buf + sizeof buf, millis, std::chars_format::fixed, 1).ptr;
+        line_.append(buf, end);
+        return *this;
+    }
+    // One write per line, so lines of different writers never interleave.
+    ~ProfileLine() {
+        line_ += '\n';
+        std::size_t done = 0;
+        while (done < line_.size()) {
+            const ssize_t n = ::write(STDERR_FILENO, line_.data() + done, line_.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+  private:
+    std::string line_;
+};
+
+// -- Pass helpers -------------------------------------------------------------
+
+void sort_seeds(std::vector<CellKey>& seeds) {
+    if (!std::is_sorted(seeds.begin(), seeds.end())) std::stable_sort(seeds.begin(), seeds.end());
+}
+
+// Appends every cell of the range, row by row.
+void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) {
+    for (std::uint64_t r = range.start.row; r <= range.end.row; ++r)
+        for (std::uint64_t c = range.start.col; c <= range.end.col; ++c)
+            out.push_back(
+                CellKey{sheet, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)});
+}
+
+// What runs beside the first pass of a large full recalculation: the
+// dependency index is rebuilt on a thread of its own, and, when the pass is
+// evaluated on one thread, its values are written on another as the
+// evaluation finishes them. Both the rebuild and the evaluation read
+// `reads`: with the writer a copy of the workbook's handles taken before, so
+// the writes (into the workbook itself) copy the bands they change instead of
+// changing what the readers see; without it the workbook itself, whose
+// values are written in place once the index is complete.
+struct Beside {
+    Beside(const model::Workbook& workbook, bool write_beside)
+        : copy(write_beside ? std::optional<model::Workbook>(workbook) : std::nullopt),
+          reads(copy ? *copy : workbook) {}
+    std::optional<model::Workbook> copy;
+    const model::Workbook& reads;
+    SlotStorage storage;
+    // Declared after what they use: joined before it goes.
+    std::optional<SideJob> index;
+    std::optional<SideJob> prepare;
+
+    // Starts the rebuild; throws std::system_error when no thread can be had.
+    void rebuild_index(CalcState& state) {
+        // Processors the evaluation leaves idle (it takes at most
+        // kMaxEvalThreads) file parts of the index.
+        const unsigned usable = usable_processors();
+        const unsigned evaluating = eval_thread_count(state.eval_threads);
+        const unsigned parts = state.eval_threads == 0 && usable > evaluating
+                                   ? 1 + std::min(usable - evaluating, kMaxRebuildHelpers)
+                                   : 1;
+        index.emplace([this, &state, parts] {
+            const Stopwatch::time_point t0 = profile_start();
+            rebuild_dependencies(state.deps, state.circular, reads, parts);
+            if (profiling())
+                (ProfileLine() << "  index rebuilt in " << parts << " parts ").ms(millis_since(t0))
+                    << " ms";
+        });
+    }
+    // Waits for the index; throws what its rebuild threw.
+    void wait_for_index() {
+        if (!index) return;
+        const Stopwatch::time_point t0 = profile_start();
+        index->wait();
+        if (profiling()) (ProfileLine() << "  index waited ").ms(millis_since(t0)) << " ms";
+    }
+
+    // The first pass's flags and memo, made while its formula cells are
+    // found (`room`: about as many as there are formula cells, or more).
+    void prepare_storage(std::size_t room) {
+        try {
+            prepare.emplace([this, room] { storage = SlotStorage(room); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the host makes its own.
+        }
+    }
+    // What prepare_storage made; nothing when it could not make it.
+    SlotStorage take_storage() {
+        if (prepare) {
+            try {
+                prepare->wait();
+            } catch (const std::bad_alloc&) {
+                // The host makes its own.
+            }
+        }
+        return std::move(storage);
+    }
+};
+
+// One pass: evaluates the formula cells among `seeds` (sorted), writes the
+// values and spills back; gives the seeds of the next pass (sorted, without
+// repeats). `volatile_pending` is read only after the index is complete.
+std::vector<CellKey> run_pass(CalcState& state, model::Workbook& workbook,
+                              std::span<const CellKey> seeds, const PassFormulas& formulas,
+                              bool& volatile_pending, const Clock& clock, Beside* beside) {
+    const Stopwatch::time_point t0 = profile_start();
+
+    SpillMap spills;
+    bool saw_array = false;
+    Stopwatch::time_point t1;
+    {
+        std::optional<CalcHost> made;
+        const auto make_host = [&](SlotStorage storage) -> CalcHost& {
+            made.reset();
+            made.emplace(beside ? beside->reads : workbook, formulas.map, state.random_state, clock,
+                         std::move(storage));
+            if (state.fixed_now) made->now_ = *state.fixed_now;
+            made->file_path_ = state.file_path;
+            made->iterative = workbook.calc.iterative;
+            return *made;
+        };
+        CalcHost* host = &make_host(beside ? beside->take_storage() : SlotStorage());
+        // While the index is rebuilt beside the pass, that rebuild keeps one
+        // processor busy: the pass takes the others.
+        const unsigned usable = eval_thread_count(state.eval_threads);
+        const unsigned threads =
+            beside && beside->index && state.eval_threads == 0 && usable > 2 ? usable - 1 : usable;
+        const bool parallel = threads > 1 && formulas.map.capacity() >= state.parallel_from &&
+                              may_evaluate_in_parallel(*host);
+        // Declared after the host, whose memo it reads: finished first.
+        std::optional<ValueWriter> writer;
+        if (beside && beside->copy && !parallel && !host->iterative && formulas.slots.empty()) {
+            try {
+                writer.emplace(workbook, seeds, host->memo);
+            } catch (const std::system_error&) {
+                // No thread to be had: the values are written after the pass.
+            }
+        }
+        // The map's slots follow the sorted seeds: the seeds' order.
+        if (writer) {
+            std::size_t ready = 0;
+            host->evaluate_pending([&](std::size_t passed) {
+                while (ready < passed && !host->pending.contains_slot(ready)) ++ready;
+                writer->publish(ready);
+            });
+        } else if (parallel) {
+            const std::uint64_t random_before = state.random_state;
+            const ParallelOutcome outcome = evaluate_in_parallel(*host, threads);
+            if (profiling())
+                ((ProfileLine() << "  threads " << std::uint64_t{threads} << " finished "
+                                << std::uint64_t{outcome.finished} << " formulas ")
+                     .ms(millis_since(t0))
+                 << " ms, handed over in ")
+                        .ms(millis_since(outcome.walked))
+                    << " ms";
+            host->evaluate_pending();
+            if (outcome.finished > 0 &&
+                ((outcome.may_spill && host->saw_array) || host->order_broken)) {
+                // An array placed after the threads' values were taken may lie
+                // over cells they read before it was there, or a circular
+                // reference was met in another order than the pass alone
+                // meets it: the pass again, on this thread alone.
+                state.random_state = random_before;
+                host = &make_host(SlotStorage());
+                host->evaluate_pending();
+                if (profiling()) ProfileLine() << "  an array result: evaluated again";
+            }
+        } else {
+            host->evaluate_pending();
+        }
+        if (workbook.calc.iterative && !host->cycle_members.empty()) {
+            const std::uint32_t passes = iterate_cycles(*host, seeds, workbook.calc.max_iterations,
+                                                        workbook.calc.max_change);
+            if (profiling())
+                ProfileLine() << "  iterative calculation: " << std::uint64_t{passes}
+                              << " passes over " << std::uint64_t{host->provisional.size()}
+                              << " formulas";
+        }
+        const std::uint64_t evaluated = host->memo.size();
+        if (profiling())
+            (ProfileLine() << "  eval " << evaluated << " formulas ").ms(millis_since(t0)) << " ms";
+        spills = std::move(host->spills);
+        saw_array = host->saw_array;
+        state.evaluated += evaluated;
+        t1 = profile_start();
+
+        if (beside) {
+            beside->wait_for_index();
+            volatile_pending = state.deps.has_volatile();
+        }
+        // The circular list: the cells of this pass are listed anew.
+        if (!state.circular.empty())
+            std::erase_if(state.circular, [&](const CellKey& k) {
+                return std::binary_search(seeds.begin(), seeds.end(), k);
+            });
+        state.circular.insert(state.circular.end(), host->circular_cells.begin(),
+                              host->circular_cells.end());
+
+        // Values: every memo entry is a formula cell of the pass, so the
+        // sorted seeds lead to them all, in sheet order.
+        const Stopwatch::time_point t2 = profile_start();
+        if (writer) {
+            writer->finish();
+        } else if (const unsigned writers = eval_thread_count(state.eval_threads);
+                   writers > 1 && seeds.size() >= state.parallel_from) {
+            write_values_at_once(workbook, seeds, formulas.slots, host->memo, writers);
+        } else {
+            write_values(workbook, seeds, formulas.slots, host->memo, 0, seeds.size());
+        }
+        if (profiling()) (ProfileLine() << "  values written ").ms(millis_since(t2)) << " ms";
+    }
+
+    std::vector<CellKey> next;
+    std::vector<SpillRegion> freed;
+    spill_write_back(workbook, seeds, spills, state.deps, next, freed);
+    // Only an array result shows #SPILL! when it cannot spill.
+    if (saw_array) state.deps.set_spill_errors(DependencyIndex::SpillErrors::Some);
+    for (const SpillRegion& region : freed)
+        spill_errors_up_to(workbook, state.deps, region.sheet, region.range.end.row,
+                           region.range.end.col, next);
+    if (!spills.empty() && volatile_pending) {
+        const std::vector<CellKey> volatiles = state.deps.volatile_cells();
+        next.insert(next.end(), volatiles.begin(), volatiles.end());
+        volatile_pending = false;
+    }
+    if (profiling()) (ProfileLine() << "  write-back ").ms(millis_since(t1)) << " ms";
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+    return next;
+}
+
+}  // namespace
+
+namespace {
+
+// The passes, the first one's formula cells given when the caller found them
+// (with what runs beside that pass, if anything).
+void run_passes(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
+                std::optional<PassFormulas> first, const Clock& clock,
+                std::unique_ptr<Beside> beside = {}) {
+    state.evaluated = 0;
+    bool volatile_pending = !beside && state.deps.has_volatile();
+    for (int pass = 1;; ++pass) {
+        PassFormulas formulas;
+        if (first) {
+            formulas = std::move(*first);
+            first.reset();
+        } else {
+            sort_seeds(seeds);
+            formulas = pass_formulas(workbook, seeds);
+        }
+        const std::span<const CellKey> pass_seeds = formulas.seeds_or(seeds);
+        if (pass_seeds.empty()) break;
+        std::vector<CellKey> next =
+            run_pass(state, workbook, pass_seeds, formulas, volatile_pending, clock, beside.get());
+        // The index is complete; the copy of the handles goes.
+        beside.reset();
+        if (next.empty()) break;
+        if (pass == kMaxPasses) {
+            // Not settled: the seeds left are not evaluated, and the
+            // workbook keeps the values written so far.
+            if (profiling())
+                ProfileLine() << "  not settled after " << std::uint64_t{kMaxPasses} << " passes, "
+                              << std::uint64_t{next.size()} << " seeds left";
+            break;
+        }
+        seeds = state.deps.dependency_closure(next);
+    }
+    if (workbook.calc.iterative) {
+        state.circular.clear();
+    } else {
+        std::erase_if(state.circular, [&](const CellKey& k) { return !state.deps.is_formula(k); });
+    }
+}
+
+}  // namespace
+
+void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
+                const Clock& clock) {
+    run_passes(state, workbook, std::move(seeds), std::nullopt, clock);
+}
+
+namespace {
+
+// The per-sheet extent of the cells an edit left without content.
+struct Emptied {
+    std::uint32_t last_row = 0;
+    std::uint32_t last_col = 0;
+};
+
+// Whether a formula cell of the workbook may show #SPILL! after the edit of
+// `changed`: looked for once after the index was cleared, then kept up by the
+// passes (an array result) and the edits (a changed formula cell already
+// showing it, as a paste brings).
+bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workbook,
+                           std::span<const CellKey> changed) {
+    using SpillErrors = DependencyIndex::SpillErrors;
+    const auto shows_spill_error = [](const model::Cell& cell) {
+        return cell.has_formula() && is_spill_error(cell.value);
+    };
+    if (deps.spill_errors() == SpillErrors::Unknown) {
+        bool found = false;
+        const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
+        for (const model::SheetPtr& sheet : workbook.sheets) {
+            sheet->cells.for_each_run(grid, [&](const model::CellRun& run) {
+                for (std::uint32_t i = 0; i < run.size() && !found; ++i)
+                    found = shows_spill_error(run.cell(i));
+            });
+            if (found) break;
+        }
+        deps.set_spill_errors(found ? SpillErrors::Some : SpillErrors::None);
+    }
+    if (deps.spill_errors() == SpillErrors::None) {
+        for (const CellKey& key : changed) {
+            if (key.sheet >= workbook.sheets.size()) continue;
+            const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+            if (cell && shows_spill_error(*cell)) {
+                deps.set_spill_errors(SpillErrors::Some);
+                break;
+            }
+        }
+    }
+    return deps.spill_errors() != SpillErrors::None;
+}
+
+// What a changed cell that is not a filed formula leaves behind: a cell that
+// lost its formula loses its spill too (the region it covered is remembered
+// in `cleared`), and a formula whose text does not parse shows #NAME?.
+void clear_unfiled(model::Workbook& workbook, const CellKey& key,
+                   std::vector<SpillRegion>& cleared) {
+    if (key.sheet >= workbook.sheets.size()) return;
+    const CellRef at{key.row, key.col};
+    if (const std::optional<RangeRef> spill = stored_spill_range(workbook.sheet(key.sheet), at)) {
+        withdraw_spill(workbook.sheet_mut(key.sheet), *spill, at);
+        cleared.push_back(SpillRegion{key.sheet, *spill});
+    }
+    const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+    if (cell != nullptr && cell->has_formula() &&
+        !(cell->value.is_error() && cell->value.as_error() == ErrorKind::Name))
+        workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value =
+            Value::error(ErrorKind::Name);
+}
+
+// Files one changed cell again: its formula under what it reads, or, for a
+// cell without a formula that parses, nothing (and clear_unfiled).
+void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key,
+                 RefCollector& collector, std::vector<SpillRegion>& cleared) {
+    const model::Cell* cell = key.sheet < workbook.sheets.size()
+                                  ? workbook.sheet(key.sheet).cells.get(key.row, key.col)
+                                  : nullptr;
+    if (file_formula_cell(state.deps, collector, key, cell, workbook.sheets)) return;
+    state.deps.unindex_formula(key);
+    clear_unfiled(workbook, key, cleared);
+}
+
+// True when the cell holds a formula whose text parses: one the index files.
+bool files_formula(const model::Cell* cell) {
+    if (cell == nullptr || !cell->has_formula()) return false;
+    const model::Formula& f = *cell->formula;
+    return f.parsed_tree.has_value() || f.tree().has_value();
+}
+
+// Whether the changed cells are better filed by one rebuild of the index:
+// many of them, and a good share of all stored cells.
+bool refile_by_rebuild(const CalcState& state, const model::Workbook& workbook,
+                       std::span<const CellKey> changed) {
+    if (changed.size() < state.rebuild_from) return false;
+    return std::uint64_t{changed.size()} * 4 >= workbook.stored_cell_count();
+}
+
+// The changed cells filed again: one by one, or by a rebuild of the whole
+// index that ends where filing them one by one would (the list of circular
+// references and what is known of #SPILL! are kept as the edit found them,
+// as filing leaves them).
+void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
+                    std::vector<SpillRegion>& cleared) {
+    if (!refile_by_rebuild(state, workbook, changed)) {
+        RefCollector collector;
+        for (const CellKey& key : changed) refile_cell(state, workbook, key, collector, cleared);
+        state.deps.rebuild_intervals();
+        return;
+    }
+    for (const CellKey& key : changed) {
+        const model::Cell* cell = key.sheet < workbook.sheets.size()
+                                      ? workbook.sheet(key.sheet).cells.get(key.row, key.col)
+                                      : nullptr;
+        if (!files_formula(cell)) clear_unfiled(workbook, key, cleared);
+    }
+    const DependencyIndex::SpillErrors known = state.deps.spill_errors();
+    std::vector<CellKey> circular = state.circular;
+    rebuild_dependencies(state.deps, circular, workbook);
+    state.deps.set_spill_errors(known);
+}
+
+}  // namespace
+
+void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock) {
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
+        const model::Sheet& sheet = workbook.sheet(s);
+        if (sheet.spill_ranges->empty() && sheet.spill_values->empty()) continue;
+        model::Sheet& w = workbook.sheet_mut(s);
+        w.spill_ranges.reset();
+        w.spill_values.reset();
+    }
+    const std::size_t stored = workbook.stored_cell_count();
+    std::unique_ptr<Beside> beside;
+    if (stored >= state.beside_from) {
+        // Room for the first pass's slots: as many as the last rebuild filed
+        // with some to spare, else (a first recalculation) the stored cells.
+        const std::size_t filed = state.deps.formula_count();
+        const std::size_t room = filed > 0 ? std::min(stored, filed + filed / 4 + 1024) : stored;
+        // With several threads for the evaluation, no writer runs beside it.
+        const bool write_beside = eval_thread_count(state.eval_threads) < 2;
+        beside = std::make_unique<Beside>(workbook, write_beside);
+        try {
+            beside->rebuild_index(state);
+            beside->prepare_storage(room);
+        } catch (const std::system_error&) {
+            beside.reset();
+        }
+    }
+    if (!beside) rebuild_dependencies(state.deps, state.circular, workbook);
+    // Every filed formula. The index files every formula cell whose text
+    // parses, and the passes leave out those whose text does not, so the
+    // formula cells of the stores serve, already in CellKey order; the walk
+    // that finds them makes the first pass's formula map too.
+    const Stopwatch::time_point t0 = profile_start();
+    // The index is rebuilt meanwhile, on one of the evaluation's processors
+    // (and on those it leaves idle): the walk takes the evaluation's others.
+    const unsigned walkers = std::max(kFullPassWalkers, eval_thread_count(state.eval_threads) - 1);
+    FullPass all = beside ? full_pass(beside->reads, walkers) : full_pass(workbook);
+    if (profiling()) (ProfileLine() << "  full pass walk ").ms(millis_since(t0)) << " ms";
+    run_passes(state, workbook, std::move(all.seeds), std::move(all.formulas), clock,
+               std::move(beside));
+}
+
+void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const CellKey> changed,
+                    const Clock& clock) {
+    // Without an index of the whole workbook nothing tells which formulas
+    // read the changed cells: the full pass is the one that is right.
+    if (!state.deps.covers_workbook()) {
+        recalc_all(state, workbook, clock);
+        return;
+    }
+    std::vector<SpillRegion> cleared;
+    refile_changed(state, workbook, changed, cleared);
+
+    if (workbook.calc.mode == model::CalcMode::Manual) {
+        std::vector<CellKey> seeds;
+        for (const CellKey& key : changed)
+            if (state.deps.is_formula(key)) seeds.push_back(key);
+        recalc_run(state, workbook, std::move(seeds), clock);
+        return;
+    }
+
+    std::vector<CellKey> seeds(changed.begin(), changed.end());
+    const bool near_blocked = spill_errors_possible(state.deps, workbook, changed);
+    std::map<std::uint64_t, Emptied> emptied;
+    for (const CellKey& key : changed) {
+        if (key.sheet >= workbook.sheets.size()) continue;
+        const model::Sheet& sheet = workbook.sheet(key.sheet);
+        spill_anchors_over(sheet, key, seeds);
+        if (near_blocked) blocked_spills_near(sheet, key, seeds);
+        if (!sheet.cells.has_content(key.row, key.col)) {
+            auto [it, fresh] = emptied.try_emplace(key.sheet, Emptied{key.row, key.col});
+            if (!fresh) {
+                it->second.last_row = std::max(it->second.last_row, key.row);
+                it->second.last_col = std::max(it->second.last_col, key.col);
+            }
+        }
+    }
+    for (const auto& [sheet, extent] : emptied)
+        spill_errors_up_to(workbook, state.deps, sheet, extent.last_row, extent.last_col, seeds);
+    for (const CellKey& key : changed) {
+        if (key.sheet >= workbook.sheets.size()) continue;
+        if (const std::optional<RangeRef> spill =
+                stored_spill_range(workbook.sheet(key.sheet), CellRef{key.row, key.col}))
+            append_cells(key.sheet, *spill, seeds);
+    }
+    for (const SpillRegion& region : cleared) append_cells(region.sheet, region.range, seeds);
+
+    const Stopwatch::time_point t0 = profile_start();
+    std::vector<CellKey> closure = state.deps.dependency_closure(seeds);
+    const double closure_ms = profiling() ? millis_since(t0) : 0.0;
+    const std::size_t closure_size = closure.size();
+    const Stopwatch::time_point t1 = profile_start();
+    recalc_run(state, workbook, std::move(closure), clock);
+    if (profiling())
+        (((ProfileLine() << "recalc: " << std::uint64_t{seeds.size()} << " seeds, closure "
+                         << std::uint64_t{closure_size} << " cells ")
+              .ms(closure_ms)
+          << " ms, run ")
+             .ms(millis_since(t1)))
+            << " ms";
+}
+
+}  // namespace calvix::calc

@@ -1,0 +1,195 @@
+// calc/pass/spill_place.cpp — placing, keeping and withdrawing the spills of
+// a pass in the sheets, with the seeds and freed regions they report.
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "calc/deps/dependency_index.h"
+#include "calc/pass/range_read.h"
+#include "calc/pass/spill.h"
+#include "core/finite_value.h"
+#include "core/limits.h"
+#include "model/objects/table.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+constexpr std::uint32_t kTop = std::numeric_limits<std::uint32_t>::max();
+
+// start + (count − 1) in u32 arithmetic: count − 1 wraps for an empty
+// dimension, and an overflowing sum gives the largest u32, so an array with
+// no rows or columns reaches past the grid and cannot spill.
+std::uint32_t extent_end(std::uint32_t start, std::size_t count) noexcept {
+    const std::uint32_t span = static_cast<std::uint32_t>(count) - 1u;
+    const std::uint32_t end = start + span;
+    return end < start ? kTop : end;
+}
+
+RangeRef array_extent(std::uint32_t row, std::uint32_t col, const Array& a) noexcept {
+    return RangeRef{{row, col}, {extent_end(row, a.rows), extent_end(col, a.cols)}};
+}
+
+// The element shown at position `index` of the extent walk (Empty past the
+// array's elements).
+const Value& element_at(const Array& a, std::size_t index) noexcept {
+    static const Value kEmpty;
+    return index < a.data.size() ? a.data[index] : kEmpty;
+}
+
+RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
+    return RangeRef{{std::min(a.start.row, b.start.row), std::min(a.start.col, b.start.col)},
+                    {std::max(a.end.row, b.end.row), std::max(a.end.col, b.end.col)}};
+}
+
+}  // namespace
+
+void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor) {
+    if (!sheet.spill_values->empty()) {
+        model::SpillValues& values = sheet.spill_values.write();
+        for (std::uint64_t r = range.start.row; r <= range.end.row; ++r) {
+            const auto row = static_cast<std::uint32_t>(r);
+            values.erase(values.lower_bound(CellRef{row, range.start.col}),
+                         values.upper_bound(CellRef{row, range.end.col}));
+        }
+    }
+    model::SpillRanges& ranges = sheet.spill_ranges.write();
+    if (const auto it = ranges.find(range); it != ranges.end() && it->second == anchor)
+        ranges.erase(it);
+}
+
+namespace {
+
+// True when the spilled-values map holding `stored` shows `element`, which
+// it holds as finite_value makes it (a NaN or an infinity as #NUM!).
+bool shows(const Value& stored, const Value& element) {
+    return holds_non_finite(element) ? stored.eq(finite_value(element)) : stored.eq(element);
+}
+
+// Writes the array's elements (all but the anchor's) into the spilled-values
+// map, never a NaN or an infinity, and files the range under its anchor.
+void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
+    model::SpillValues& values = sheet.spill_values.write();
+    std::size_t index = 0;
+    for (std::uint64_t r = extent.start.row; r <= extent.end.row; ++r)
+        for (std::uint64_t c = extent.start.col; c <= extent.end.col; ++c, ++index)
+            if (index != 0)
+                values.insert_or_assign(
+                    CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
+                    finite_value(element_at(a, index)));
+    sheet.spill_ranges.write().insert_or_assign(extent, extent.start);
+}
+
+// What one seed's spill change reports: the dependents of `region` (all of
+// them, or all but the anchor) as next seeds.
+void report(const DependencyIndex& deps, const CellKey& anchor, const RangeRef& region,
+            bool with_anchor, std::vector<CellKey>& next_seeds) {
+    // Cells past the grid have no readers; keep the query on the grid.
+    RangeRef on_grid = region;
+    on_grid.end.row = std::min(on_grid.end.row, kLastRow);
+    on_grid.end.col = std::min(on_grid.end.col, kLastCol);
+    const std::size_t from = next_seeds.size();
+    deps.dependents_of_range(anchor.sheet, on_grid, next_seeds);
+    if (!with_anchor)
+        next_seeds.erase(std::remove(next_seeds.begin() + static_cast<std::ptrdiff_t>(from),
+                                     next_seeds.end(), anchor),
+                         next_seeds.end());
+}
+
+}  // namespace
+
+bool spill_target_occupied(const model::Sheet& sheet, const RangeRef& extent, CellRef anchor) {
+    if (extent_occupied(sheet, extent, anchor)) return true;
+    bool found = false;
+    for_each_spilled_value(sheet, extent, [&](CellRef cell, const Value&) {
+        found = cell != anchor;
+        return !found;
+    });
+    return found;
+}
+
+bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                     const RangeRef& stored, const Array& array) {
+    const CellRef anchor{row, col};
+    if (stored.start != anchor) return false;
+    if (stored.end != spill_extent(anchor, array.rows, array.cols).end) return false;
+    if (extent_meets_merge(sheet, stored) || sheet.table_at(row, col) != nullptr) return false;
+    const model::SpillValues& values = *sheet.spill_values;
+    std::size_t index = 0;
+    for (std::uint64_t r = stored.start.row; r <= stored.end.row; ++r) {
+        for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c, ++index) {
+            if (index == 0) continue;
+            const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
+            if (sheet.cells.has_content(at.row, at.col)) return false;
+            const auto it = values.find(at);
+            if (it == values.end() || !shows(it->second, element_at(array, index))) return false;
+        }
+    }
+    return true;
+}
+
+void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
+                      const SpillMap& spills, const DependencyIndex& deps,
+                      std::vector<CellKey>& next_seeds, std::vector<SpillRegion>& freed) {
+    // No array now and no spill before: no seed has anything to place or
+    // withdraw (the common pass, which may have a million seeds).
+    if (spills.empty() &&
+        std::all_of(workbook.sheets.begin(), workbook.sheets.end(),
+                    [](const model::SheetPtr& s) { return s->spill_ranges->empty(); }))
+        return;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const CellKey& key = seeds[i];
+        if (i > 0 && seeds[i - 1] == key) continue;  // the same anchor again changes nothing
+        if (key.sheet >= workbook.sheets.size()) continue;
+        const auto found = spills.empty() ? spills.end() : spills.find(key);
+        const Array* array = found != spills.end() ? &found->second.as_array() : nullptr;
+        const CellRef anchor{key.row, key.col};
+        const std::optional<RangeRef> old =
+            workbook.sheet(key.sheet).spill_ranges->empty()
+                ? std::nullopt
+                : stored_spill_range(workbook.sheet(key.sheet), anchor);
+        if (!old && array == nullptr) continue;  // most seeds: no array, no spill
+
+        if (old) {
+            if (array != nullptr &&
+                spill_unchanged(workbook.sheet(key.sheet), key.row, key.col, *old, *array))
+                continue;
+            withdraw_spill(workbook.sheet_mut(key.sheet), *old, anchor);
+            if (array == nullptr) {
+                report(deps, key, *old, true, next_seeds);
+                freed.push_back(SpillRegion{key.sheet, *old});
+                continue;
+            }
+        }
+
+        const model::Sheet& sheet = workbook.sheet(key.sheet);
+        const RangeRef extent = array_extent(key.row, key.col, *array);
+        const bool blocked =
+            extent_off_grid(extent) || spill_target_occupied(sheet, extent, anchor) ||
+            extent_meets_merge(sheet, extent) || sheet.table_at(key.row, key.col) != nullptr;
+        if (blocked) {
+            const model::Cell* cell = sheet.cells.get(key.row, key.col);
+            const Value spill_error = Value::error(ErrorKind::Spill);
+            if (cell != nullptr && !cell->value.eq(spill_error))
+                workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = spill_error;
+            report(deps, key, extent, false, next_seeds);
+            if (old) {
+                report(deps, key, *old, true, next_seeds);
+                freed.push_back(SpillRegion{key.sheet, *old});
+            }
+            continue;
+        }
+
+        place(workbook.sheet_mut(key.sheet), extent, *array);
+        if (!old) {
+            report(deps, key, extent, false, next_seeds);
+        } else {
+            const bool old_inside = extent.contains(*old);
+            report(deps, key, bounding_box(*old, extent), !old_inside, next_seeds);
+            if (!old_inside) freed.push_back(SpillRegion{key.sheet, *old});
+        }
+    }
+}
+
+}  // namespace calvix::calc
