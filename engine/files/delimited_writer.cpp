@@ -223,7 +223,7 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
         return true;
     };
 
-    for (const auto& stored : sheet.cells.range_iter(slice)) {
+    for (const auto& stored : sheet.cells().range_iter(slice)) {
         const CellRef here{stored.row, stored.col};
         while (spill != spills_end && spill->first < here) {
             if (slice.contains(spill->first) &&
@@ -292,7 +292,7 @@ std::expected<std::string, DelimitedTooLarge> write_delimited_text(const model::
                        " rows by " + std::to_string(cols) + " columns)"));
     // About eight bytes a stored cell beyond the delimiters, so a buffer
     // rarely grows while it is filled.
-    const std::uint64_t stored = sheet.cells.len();
+    const std::uint64_t stored = sheet.cells().len();
     const auto whole = [&] {
         return write_slice(workbook, sheet, delimiter, limit, 0, used->end.row, used->end.col,
                            saturating_add(minimum, saturating_mul(stored, 8)));

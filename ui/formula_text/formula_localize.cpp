@@ -326,7 +326,7 @@ std::expected<std::string, std::string> delocalize_formula_text(std::string_view
                                                                 std::uint32_t col) {
     const model::Sheet* target = workbook.find_sheet(sheet);
     if (target) {
-        const model::Cell* cell = target->cells.get(row, col);
+        const model::Cell* cell = target->cells().get(row, col);
         if (cell && cell->has_formula()) {
             std::string stored = cell->input_text();
             if (contains_udf_prefix(stored) &&

@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
     std::string out;
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const calvix::model::Sheet& sheet = wb.sheet(i);
-        const auto extent = sheet.cells.extent();
+        const auto extent = sheet.cells().extent();
         if (extent) {
-            sheet.cells.for_each_run(*extent, [&](const calvix::model::CellRun& run) {
+            sheet.cells().for_each_run(*extent, [&](const calvix::model::CellRun& run) {
                 for (std::uint32_t k = 0; k < run.size(); ++k) {
                     const calvix::model::Cell& cell = run.cell(k);
                     out += field(sheet.name) + "!" + calvix::column_letters(run.col(k)) +

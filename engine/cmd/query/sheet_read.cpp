@@ -46,7 +46,7 @@ std::expected<std::optional<RangeRef>, CommandError> range_to_read(const Engine&
 Json cell_json(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
                std::uint32_t col, bool formulas, bool formatted) {
     if (formulas) {
-        const model::Cell* cell = sheet.cells.get(row, col);
+        const model::Cell* cell = sheet.cells().get(row, col);
         if (cell && cell->has_formula()) return "=" + std::string(cell->formula->text.view());
     }
     if (formatted) return cell_view_text(book, sheet, row, col);
