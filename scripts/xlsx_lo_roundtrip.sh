@@ -46,7 +46,7 @@ if [[ ${#files[@]} -eq 0 ]]; then
 fi
 
 if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
-    --convert-to 'xlsx:Calc MS Excel 2007 XML' --outdir "$work/calc" "${files[@]}" \
+    --convert-to xlsx --outdir "$work/calc" "${files[@]}" \
     >"$work/soffice.log" 2>&1; then
     cat "$work/soffice.log" >&2
     echo "xlsx_lo_roundtrip: the conversion failed" >&2

@@ -50,7 +50,7 @@ void read_extended_cond_formats(XlsxReadContext& ctx, const XmlElement& list, mo
             if (!apply_data_bar_extension(ctx, rule, sheet)) skipped = true;
         }
     }
-    if (skipped) ctx.note("some Excel 2010 conditional format extensions were skipped");
+    if (skipped) ctx.note("some x14 conditional format extensions were skipped");
 }
 
 model::SparklineKind sparkline_kind(std::optional<std::string_view> type) {

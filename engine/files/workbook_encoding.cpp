@@ -79,7 +79,7 @@ std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& w
                                    "Save as .json, .csv, .tsv or .html.");
         case FileFormat::Xls:
             return std::unexpected(std::string(
-                "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or another "
+                "The .xls (BIFF8) format is supported for import only. Save as .xlsx or another "
                 "supported export format."));
         case FileFormat::Xlsb:
             return std::unexpected(std::string(

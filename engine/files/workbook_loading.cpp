@@ -95,10 +95,10 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
         case SniffedFormat::Ods:
             return std::unexpected(not_available(source, "importing ODS spreadsheets"));
         case SniffedFormat::Xls:
-            return std::unexpected(not_available(source, "opening Excel 97-2003 (.xls) workbooks"));
+            return std::unexpected(not_available(source, "opening .xls (BIFF8) workbooks"));
         case SniffedFormat::OtherCompound:
             return std::unexpected(quoted(source) +
-                                   " is a legacy binary file but not an Excel workbook (no "
+                                   " is a legacy binary file but not a workbook (no "
                                    "workbook stream). Tessary can't open it.");
         case SniffedFormat::Text:
         case SniffedFormat::EncryptedPackage:

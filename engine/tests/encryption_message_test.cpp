@@ -12,7 +12,7 @@ TEST(EncryptionMessage, ByKind) {
               "The password is incorrect. Check that Caps Lock is off and try again.");
     EXPECT_EQ(encryption_error_message("b.xlsx", {K::Unsupported, "RC4"}).text(),
               "'b.xlsx' uses RC4 encryption, which Tessary can't open yet. Remove the password in "
-              "Excel and try again.");
+              "the program that set it and try again.");
     EXPECT_EQ(encryption_error_message("c.xlsx", {K::Damaged, "short key data"}),
               CommandError::message(
                   "We can't open 'c.xlsx': the encrypted file is damaged (short key data)."));

@@ -122,7 +122,7 @@ TEST(FileOpenCommand, Failures) {
     EXPECT_EQ(run_error(engine, "file.open",
                         {{"name", "memo.xlsx"},
                          {"base64", base64_encode("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1....")}}),
-              "'memo.xlsx' is a legacy binary file but not an Excel workbook (no workbook "
+              "'memo.xlsx' is a legacy binary file but not a workbook (no workbook "
               "stream). Tessary can't open it.");
     EXPECT_TRUE(engine.documents.empty());
     // No bytes and no path: the interface's open dialog.
@@ -194,7 +194,7 @@ TEST(FileSaveCommand, RefusalsLeaveTheTarget) {
     const std::string xls = dir.file("old.xls");
     write_whole(xls, "keep");
     EXPECT_EQ(run_error(engine, "file.saveAs", {{"path", xls}}),
-              "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or another "
+              "The .xls (BIFF8) format is supported for import only. Save as .xlsx or another "
               "supported export format.");
     EXPECT_EQ(read_whole(xls), "keep");
     EXPECT_EQ(run_error(engine, "file.save", {{"path", dir.file("r.PDF")}}),

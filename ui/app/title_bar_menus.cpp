@@ -50,12 +50,12 @@ void share_menu(App& app, toolkit::Context& context) {
         ImGui::CloseCurrentPopup();
         app.dispatch("file.exportPdf", Json::object());
     }
-    if (menu_item(app, "Save a Copy as Excel Workbook (.xlsx)\u2026")) {
+    if (menu_item(app, "Save a Copy as Workbook (.xlsx)\u2026")) {
         // Saving under another path would also move the workbook there, which
         // a copy must not do; until the engine writes copies, say so.
         ImGui::CloseCurrentPopup();
         app.message_box = MessageBox{
-            "Tessary", "Saving a copy as an Excel workbook is not available in this version yet."};
+            "Tessary", "Saving a copy as an xlsx workbook is not available in this version yet."};
     }
     if (menu_item(app, "Export as CSV\u2026")) export_copy(app, "file.exportCsv", ".csv");
     if (menu_item(app, "Export as Web Page (.html)\u2026"))

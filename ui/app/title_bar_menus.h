@@ -9,7 +9,7 @@ namespace toolkit {
 class Context;
 }
 
-// "Export as PDF…", "Save a Copy as Excel Workbook (.xlsx)…", "Export as
+// "Export as PDF…", "Save a Copy as Workbook (.xlsx)…", "Export as
 // CSV…" and "Export as Web Page (.html)…", drawn inside an open popup.
 void share_menu(App& app, toolkit::Context& context);
 // "System", "Light" and "Dark", the current preference marked; a choice runs

@@ -14,9 +14,9 @@ namespace {
 
 const std::array<FileFilter, 6> kOpenFilters = {{
     {"Spreadsheets", {"xlsx", "xlsm", "xls", "xlsb", "ods", "csv", "tsv", "txt", "json"}},
-    {"Excel Workbook", {"xlsx", "xlsm"}},
-    {"Excel 97-2003 Workbook (import)", {"xls"}},
-    {"Excel Binary Workbook (data import)", {"xlsb"}},
+    {"Workbook", {"xlsx", "xlsm"}},
+    {"Legacy .xls Workbook (import)", {"xls"}},
+    {"Binary Workbook (data import)", {"xlsb"}},
     {"OpenDocument Spreadsheet (data import)", {"ods"}},
     {"CSV", {"csv"}},
 }};
@@ -25,7 +25,7 @@ const std::array<FileFilter, 1> kPictureFilters = {
     {{"Pictures (PNG, JPEG)", {"png", "jpg", "jpeg"}}}};
 
 const std::array<FileFilter, 4> kSaveFilters = {{
-    {"Excel Workbook (.xlsx)", {"xlsx"}},
+    {"Workbook (.xlsx)", {"xlsx"}},
     {"CSV UTF-8 (.csv)", {"csv"}},
     {"Web Page (.html)", {"html"}},
     {"PDF (.pdf)", {"pdf"}},

@@ -64,7 +64,7 @@ bool gradient(const model::Sheet& sheet, std::size_t i = 0) {
     return std::get<model::CfRule::DataBar>((*sheet.cond_formats).at(i).rule.data).gradient;
 }
 
-const std::string kSkipped = "some Excel 2010 conditional format extensions were skipped";
+const std::string kSkipped = "some x14 conditional format extensions were skipped";
 
 TEST(SheetExtensions, DataBarGradientIsTakenOverByItsId) {
     const Read solid =

@@ -13,7 +13,7 @@ CommandError encryption_error_message(std::string_view file_name, EncryptionFail
         case EncryptionFailure::Kind::Unsupported:
             return CommandError::message("'" + std::string(file_name) + "' uses " + failure.detail +
                                          " encryption, which Tessary can't open yet. Remove the "
-                                         "password in Excel and try again.");
+                                         "password in the program that set it and try again.");
         case EncryptionFailure::Kind::Damaged:
             break;
     }

@@ -42,7 +42,7 @@ TEST(LoadWorkbookBytes, DispatchByContentThenExtension) {
         {"x.xlsb", "\x01\x02"sv,
          "We can't open 'x.xlsb': importing XLSB workbooks is not available in this version yet"},
         {"notes.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv,
-         "'notes.doc' is a legacy binary file but not an Excel workbook (no workbook stream). "
+         "'notes.doc' is a legacy binary file but not a workbook (no workbook stream). "
          "Tessary can't open it."},
     };
     for (const Case& c : cases) {

@@ -181,5 +181,25 @@ TEST(TitleBarButtons, ShareTogglesItsMenuAndExportsThroughThePicker) {
     EXPECT_TRUE(suggested.ends_with(".csv")) << suggested;
 }
 
+TEST(TitleBarButtons, SavingACopyAsAWorkbookSaysItIsNotAvailableAndAsksForNoPath) {
+    TitleFixture f;
+    bool asked = false;
+    f.app.hooks.pick_save_path = [&](const std::string&) -> std::optional<std::string> {
+        asked = true;
+        return std::nullopt;
+    };
+    f.click(f.share());
+    ImGuiWindow* menu = f.open_popup();
+    ASSERT_NE(menu, nullptr);
+    f.frames_apart();
+    f.click(f.popup_row(*menu, 1));
+    EXPECT_EQ(f.open_popup(), nullptr);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(
+        f.app.message_box,
+        (MessageBox{"Tessary",
+                    "Saving a copy as an xlsx workbook is not available in this version yet."}));
+}
+
 }  // namespace
 }  // namespace calvix::ui::test

@@ -20,13 +20,13 @@ TEST(SaveDialog, ProposesStemAndExtensionWithThatFilterFirst) {
     };
     const Case cases[] = {
         {"Budget.PDF", "Budget.pdf", "PDF (.pdf)"},
-        {"Book2", "Book2.xlsx", "Excel Workbook (.xlsx)"},
-        {"report.ods", "report.xlsx", "Excel Workbook (.xlsx)"},
-        {"", "Book1.xlsx", "Excel Workbook (.xlsx)"},
+        {"Book2", "Book2.xlsx", "Workbook (.xlsx)"},
+        {"report.ods", "report.xlsx", "Workbook (.xlsx)"},
+        {"", "Book1.xlsx", "Workbook (.xlsx)"},
         {"/home/u/data.tar.csv", "data.tar.csv", "CSV UTF-8 (.csv)"},
-        {".hidden", ".hidden.xlsx", "Excel Workbook (.xlsx)"},
+        {".hidden", ".hidden.xlsx", "Workbook (.xlsx)"},
         {"page.Html", "page.html", "Web Page (.html)"},
-        {"/home/u/", "Book1.xlsx", "Excel Workbook (.xlsx)"},
+        {"/home/u/", "Book1.xlsx", "Workbook (.xlsx)"},
         {"bad\xFF.csv", "Book1.csv", "CSV UTF-8 (.csv)"},
     };
     for (const Case& c : cases) {
@@ -37,7 +37,7 @@ TEST(SaveDialog, ProposesStemAndExtensionWithThatFilterFirst) {
     }
     // The others keep their table order.
     const SaveDialogSetup pdf = save_dialog_setup("a.pdf");
-    EXPECT_EQ(pdf.filters[1].label, "Excel Workbook (.xlsx)");
+    EXPECT_EQ(pdf.filters[1].label, "Workbook (.xlsx)");
     EXPECT_EQ(pdf.filters[2].label, "CSV UTF-8 (.csv)");
     EXPECT_EQ(pdf.filters[3].label, "Web Page (.html)");
 }
@@ -49,6 +49,10 @@ TEST(FileDialogs, ZenityCommandLinesCarryTheFilters) {
     EXPECT_EQ(open[2],
               "--file-filter=Spreadsheets | *.xlsx *.xlsm *.xls *.xlsb *.ods *.csv *.tsv *.txt "
               "*.json");
+    EXPECT_EQ(open[3], "--file-filter=Workbook | *.xlsx *.xlsm");
+    EXPECT_EQ(open[4], "--file-filter=Legacy .xls Workbook (import) | *.xls");
+    EXPECT_EQ(open[5], "--file-filter=Binary Workbook (data import) | *.xlsb");
+    EXPECT_EQ(open[6], "--file-filter=OpenDocument Spreadsheet (data import) | *.ods");
     EXPECT_EQ(open[7], "--file-filter=CSV | *.csv");
     const auto save = zenity_save_arguments(save_dialog_setup("x.csv"));
     EXPECT_NE(std::find(save.begin(), save.end(), "--save"), save.end());
