@@ -50,7 +50,8 @@ std::uint32_t clamped_whole(double x) noexcept {
     return t >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(t);
 }
 
-std::expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx, Node call, std::uint32_t index) {
+[[nodiscard]] std::expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx, Node call,
+                                                                std::uint32_t index) {
     const std::expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
     if (!x) return std::unexpected(x.error());
     return clamped_whole(*x);

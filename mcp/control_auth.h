@@ -28,8 +28,8 @@ std::optional<std::string> token_file_path(std::uint16_t port);
 
 // Writes `token` and a line feed to the token file of `port` (replacing an
 // older file) and gives its path, or the reason it could not.
-std::expected<std::string, std::string> write_token_file(std::uint16_t port,
-                                                         std::string_view token);
+[[nodiscard]] std::expected<std::string, std::string> write_token_file(std::uint16_t port,
+                                                                       std::string_view token);
 
 // Two lowercase hexadecimal characters per byte.
 std::string hex_lower(std::span<const std::uint8_t> bytes);

@@ -21,7 +21,8 @@ class CommandRegistry {
     CommandRegistry() = default;
     // A registry of `defs` in their order; fails naming the first id that
     // is empty or given twice.
-    static std::expected<CommandRegistry, std::string> make(std::vector<CommandDef> defs);
+    [[nodiscard]] static std::expected<CommandRegistry, std::string> make(
+        std::vector<CommandDef> defs);
 
     // The record whose id equals `id` byte for byte, or nullptr. A linear
     // scan in registry order: the first match wins.

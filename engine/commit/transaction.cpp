@@ -60,9 +60,9 @@ namespace {
 // Runs `write` (a write of the sheet answering a CellWrite) on sheet `sheet`
 // of the working copy and records the cell when it was made.
 template <class Write>
-std::expected<void, CommandError> write_and_record(Transaction& tx, std::size_t sheet,
-                                                   std::uint32_t row, std::uint32_t col,
-                                                   Write&& write) {
+[[nodiscard]] std::expected<void, CommandError> write_and_record(Transaction& tx, std::size_t sheet,
+                                                                 std::uint32_t row,
+                                                                 std::uint32_t col, Write&& write) {
     auto s = tx.sheet_mut(sheet);
     if (!s) return std::unexpected(s.error());
     if (const model::CellWrite w = write(**s); !w)

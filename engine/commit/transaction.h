@@ -58,7 +58,7 @@ struct Transaction {
     bool nothing_changed = false;
 
     // Write access to sheet `index` of the working copy, or "no such sheet".
-    std::expected<model::Sheet*, CommandError> sheet_mut(std::size_t index);
+    [[nodiscard]] std::expected<model::Sheet*, CommandError> sheet_mut(std::size_t index);
 
     // -- Cell writes that record themselves ---------------------------------
     // Each writes into sheet `sheet` of the working copy through the sheet's
@@ -66,22 +66,25 @@ struct Transaction {
     // recalculates what reads it. "no such sheet", or the sheet's refusal of
     // the position (nothing written or recorded then).
 
-    std::expected<void, CommandError> set_cell(std::size_t sheet, std::uint32_t row,
-                                               std::uint32_t col, model::Cell cell);
+    [[nodiscard]] std::expected<void, CommandError> set_cell(std::size_t sheet, std::uint32_t row,
+                                                             std::uint32_t col, model::Cell cell);
     // Stores the value with no formula and the effective style.
-    std::expected<void, CommandError> set_value(std::size_t sheet, std::uint32_t row,
-                                                std::uint32_t col, Value value);
+    [[nodiscard]] std::expected<void, CommandError> set_value(std::size_t sheet, std::uint32_t row,
+                                                              std::uint32_t col, Value value);
     // Gives the position a style, keeping value, formula and picture.
-    std::expected<void, CommandError> set_cell_style(std::size_t sheet, std::uint32_t row,
-                                                     std::uint32_t col, std::uint32_t style);
+    [[nodiscard]] std::expected<void, CommandError> set_cell_style(std::size_t sheet,
+                                                                   std::uint32_t row,
+                                                                   std::uint32_t col,
+                                                                   std::uint32_t style);
     // Removes the cell and any picture (a position without a cell is still
     // recorded: it may have shown a spilled value).
-    std::expected<void, CommandError> remove_cell(std::size_t sheet, std::uint32_t row,
-                                                  std::uint32_t col);
+    [[nodiscard]] std::expected<void, CommandError> remove_cell(std::size_t sheet,
+                                                                std::uint32_t row,
+                                                                std::uint32_t col);
     // Takes out the cells inside `range` (see Sheet::take_range), each
     // recorded.
-    std::expected<std::vector<std::pair<CellRef, model::Cell>>, CommandError> take_range(
-        std::size_t sheet, const RangeRef& range);
+    [[nodiscard]] std::expected<std::vector<std::pair<CellRef, model::Cell>>, CommandError>
+    take_range(std::size_t sheet, const RangeRef& range);
 
     // Records a cell changed by other means: a CellBatch's writes, or a
     // formula to evaluate again although its cell was not written.

@@ -47,9 +47,8 @@ std::string parent_folder(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::expected<WriteReport, std::string> write_pieces(std::string_view target,
-                                                     std::span<const std::string_view> pieces,
-                                                     FileSystem& fs);
+[[nodiscard]] std::expected<WriteReport, std::string> write_pieces(
+    std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs);
 
 double ms_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -73,9 +72,8 @@ std::expected<WriteReport, std::string> write_file_atomically(std::string_view t
 
 namespace {
 
-std::expected<WriteReport, std::string> write_pieces(std::string_view target,
-                                                     std::span<const std::string_view> pieces,
-                                                     FileSystem& fs) {
+[[nodiscard]] std::expected<WriteReport, std::string> write_pieces(
+    std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs) {
     if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(target));
     if (target.empty()) return std::unexpected(failure(target, ENOENT));
 

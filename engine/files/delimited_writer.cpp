@@ -260,12 +260,10 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
 }
 
 // The text of rows `first` to `last` with room reserved for `bytes`.
-std::expected<std::string, DelimitedTooLarge> write_slice(const model::Workbook& workbook,
-                                                          const model::Sheet& sheet,
-                                                          std::uint8_t delimiter, std::size_t limit,
-                                                          std::uint32_t first, std::uint32_t last,
-                                                          std::uint32_t last_col,
-                                                          std::uint64_t bytes) {
+[[nodiscard]] std::expected<std::string, DelimitedTooLarge> write_slice(
+    const model::Workbook& workbook, const model::Sheet& sheet, std::uint8_t delimiter,
+    std::size_t limit, std::uint32_t first, std::uint32_t last, std::uint32_t last_col,
+    std::uint64_t bytes) {
     Writer writer(workbook, delimiter, limit);
     writer.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, limit)));
     if (!write_rows(writer, sheet, first, last, last_col)) return std::unexpected(*writer.error);

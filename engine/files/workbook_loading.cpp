@@ -38,8 +38,8 @@ void restore_macros(LoadedWorkbook& loaded) {
         loaded.notes.push_back(std::move(note));
 }
 
-std::expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
-                                                     std::string_view bytes) {
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
+                                                                   std::string_view bytes) {
     const XlsxPackageReader reader = xlsx_package_reader();
     if (!reader) return std::unexpected(not_available(source, "opening xlsx packages"));
     auto read = reader(source, bytes);
@@ -61,8 +61,8 @@ bool holds_cells_outside_grid(const model::CellStore& cells) {
     return found;
 }
 
-std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
-                                                     std::string_view bytes) {
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
+                                                                   std::string_view bytes) {
     auto book = load_json_workbook(bytes);
     if (!book) return std::unexpected(std::move(book.error()));
     LoadedWorkbook loaded{std::move(*book), {}};

@@ -45,8 +45,9 @@ bool text_is(const Json& params, const char* key, std::string_view expected) {
     return it != params.end() && it->is_string() && it->get_ref<const std::string&>() == expected;
 }
 
-std::expected<FindOptions, CommandError> read_options(const Json& params, std::string_view id,
-                                                      bool all_default) {
+[[nodiscard]] std::expected<FindOptions, CommandError> read_options(const Json& params,
+                                                                    std::string_view id,
+                                                                    bool all_default) {
     if (!params.is_object() || !params.contains("what") || !params["what"].is_string() ||
         params["what"].get_ref<const std::string&>().empty())
         return std::unexpected(CommandError::invalid(id, "missing `what`"));

@@ -22,9 +22,8 @@ constexpr std::uint64_t kMaxCells = 1'000'000;
 
 // The range "range" names (its first piece), else the used range; none for
 // a sheet without a used range when no range is given.
-std::expected<std::optional<RangeRef>, CommandError> range_to_read(const Engine& engine,
-                                                                   const model::Sheet& sheet,
-                                                                   const Json& params) {
+[[nodiscard]] std::expected<std::optional<RangeRef>, CommandError> range_to_read(
+    const Engine& engine, const model::Sheet& sheet, const Json& params) {
     const auto it = params.is_object() ? params.find("range") : params.end();
     if (!params.is_object() || it == params.end() || !it->is_string()) return sheet.used_range();
     const auto ranges = ranges_arg(engine, params);
