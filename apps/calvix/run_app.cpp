@@ -9,6 +9,7 @@
 #include "apps/calvix/close_signals.h"
 #include "apps/calvix/startup_options.h"
 #include "apps/calvix/window_wrapper.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "mcp/control_auth.h"
@@ -45,7 +46,8 @@ void open_log(const ui::SettingsPlace& place) {
 std::unique_ptr<engine::Engine> start_engine(const StartupOptions& options) {
     auto engine = std::make_unique<engine::Engine>();
     if (options.sample) {
-        auto made = engine::run_command(*engine, "file.new", {{"sample", *options.sample}});
+        auto made = engine::run_command(*engine, engine::command_ids::kFileNew,
+                                        {{"sample", *options.sample}});
         if (!made)
             ui::log_warn("Tessary", "sample " + *options.sample + ": " + made.error().text());
     }

@@ -1,31 +1,34 @@
 // engine/cmd/command_families.h — the family tables the registry is built
-// from, each a builder returning its records in the family's own order.
+// from, each returning its rows in the family's own order.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/cmd/command_row.h"
-#include "engine/commands/command_def.h"
 
 namespace calvix::engine {
 
-std::vector<CommandDef> file_commands();
-std::vector<CommandDef> edit_commands();
-std::vector<CommandDef> format_commands();
-std::vector<CommandDef> sheet_commands();
-std::vector<CommandDef> insert_commands();
-std::vector<CommandDef> data_commands();
-std::vector<CommandDef> formulas_commands();
-std::vector<CommandDef> review_commands();
-std::vector<CommandDef> view_commands();
-std::vector<CommandDef> inspect_commands();
-std::vector<CommandDef> extra_commands();
-std::vector<CommandDef> macro_commands();
-std::vector<CommandDef> draw_commands();
-std::vector<CommandDef> spelling_commands();
-std::vector<CommandDef> pivot_commands();
-std::vector<CommandDef> slicer_commands();
-std::vector<CommandDef> whatif_commands();
-std::vector<CommandDef> print_commands();
+std::span<const CommandRow> file_commands();
+std::span<const CommandRow> edit_commands();
+std::span<const CommandRow> format_commands();
+std::span<const CommandRow> sheet_commands();
+std::span<const CommandRow> insert_commands();
+std::span<const CommandRow> data_commands();
+std::span<const CommandRow> formulas_commands();
+std::span<const CommandRow> review_commands();
+std::span<const CommandRow> view_commands();
+std::span<const CommandRow> inspect_commands();
+std::span<const CommandRow> extra_commands();
+std::span<const CommandRow> macro_commands();
+std::span<const CommandRow> draw_commands();
+std::span<const CommandRow> spelling_commands();
+std::span<const CommandRow> pivot_commands();
+std::span<const CommandRow> slicer_commands();
+std::span<const CommandRow> whatif_commands();
+std::span<const CommandRow> print_commands();
+
+// The rows of every command, in registry order.
+std::vector<CommandRow> command_rows();
 
 }  // namespace calvix::engine

@@ -1,8 +1,10 @@
-// engine/cmd/command_row.cpp — turning family rows into command records.
+// engine/cmd/command_row.cpp — checking family rows and turning them into
+// command records.
 #include "engine/cmd/command_row.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_set>
 
 #include "engine/commands/enabled_checks.h"
 
@@ -26,7 +28,46 @@ EnabledCheck row_check(RowCheck check) {
     return needs_workbook;
 }
 
-CommandDef later_command(const CommandRow& row) {
+namespace {
+
+bool recordable(RowFlags flags) {
+    return flags == RowFlags::RecordUndo || flags == RowFlags::RecordOnly;
+}
+
+bool undoable(RowFlags flags) {
+    return flags == RowFlags::RecordUndo || flags == RowFlags::UndoOnly;
+}
+
+// What is wrong with one row on its own, or nothing.
+std::optional<std::string> row_fault(const CommandRow& row) {
+    const std::string id(row.id);
+    const bool query = row.flags == RowFlags::Query;
+    if (row.enabled != nullptr && row.run == nullptr)
+        return "`" + id + "` has an extra enabled check but no handler";
+    if (query && row.held == WhileHeld::Allowed)
+        return "`" + id + "` is a query, which runs while a macro holds the document anyway";
+    if (!query && row.held == WhileHeld::Refused)
+        return "`" + id + "` is not a query, which waits while a macro holds the document anyway";
+    if (!recordable(row.flags) && (row.skips_recorder || row.carries_sub_steps))
+        return "`" + id + "` is never recorded, so it cannot skip the recorder or carry steps";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::expected<void, std::string> check_rows(std::span<const CommandRow> rows) {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(rows.size());
+    for (const CommandRow& row : rows) {
+        if (row.id.empty()) return std::unexpected("a command row has an empty id");
+        if (!seen.insert(row.id).second)
+            return std::unexpected("the command id `" + std::string(row.id) + "` is used twice");
+        if (auto fault = row_fault(row)) return std::unexpected(std::move(*fault));
+    }
+    return {};
+}
+
+CommandDef row_command(const CommandRow& row) {
     CommandDef def;
     if (!row.shortcut.empty()) def.shortcut = row.shortcut;
     def.id = row.id;
@@ -34,55 +75,41 @@ CommandDef later_command(const CommandRow& row) {
     for (const std::string_view step : row.menu)
         if (!step.empty()) def.menu.push_back(step);
     def.params = row.params;
-    def.enabled = [own = row_check(row.check)](const Engine& engine) -> std::optional<std::string> {
-        if (auto reason = own(engine)) return reason;
-        return std::string(kNotYetAvailable);
-    };
-    def.run = [id = row.id](Engine&, const nlohmann::json&) -> CommandResult {
-        return std::unexpected(CommandError::not_available(id, kNotYetAvailable));
-    };
-    def.recordable = row.flags == RowFlags::RecordUndo || row.flags == RowFlags::RecordOnly;
-    def.undoable = row.flags == RowFlags::RecordUndo || row.flags == RowFlags::UndoOnly;
-    return def;
-}
-
-CommandDef built_command(const CommandRow& row, CommandHandler run) {
-    CommandDef def = later_command(row);
-    def.enabled = row_check(row.check);
-    def.run = std::move(run);
-    return def;
-}
-
-std::vector<CommandDef> family_commands(
-    std::span<const CommandRow> rows,
-    std::initializer_list<std::span<const HandlerEntry>> handlers) {
-    std::vector<CommandDef> defs;
-    defs.reserve(rows.size());
-    for (const CommandRow& row : rows) {
-        const HandlerEntry* found = nullptr;
-        for (const std::span<const HandlerEntry> set : handlers)
-            for (const HandlerEntry& entry : set)
-                if (entry.id == row.id) found = &entry;
-        if (found == nullptr || found->run == nullptr) {
-            defs.push_back(later_command(row));
-            continue;
-        }
-        CommandDef def = built_command(row, found->run);
-        if (found->enabled != nullptr)
-            def.enabled = [own = row_check(row.check), extra = found->enabled](
-                              const Engine& engine) -> std::optional<std::string> {
-                if (auto reason = own(engine)) return reason;
-                return extra(engine);
-            };
-        defs.push_back(std::move(def));
+    def.recordable = recordable(row.flags);
+    def.undoable = undoable(row.flags);
+    def.held = row.held;
+    def.files = row.files;
+    def.keeps_finished_run = row.keeps_finished_run;
+    def.skips_recorder = row.skips_recorder;
+    def.carries_sub_steps = row.carries_sub_steps;
+    if (row.run == nullptr) {
+        def.enabled =
+            [own = row_check(row.check)](const Engine& engine) -> std::optional<std::string> {
+            if (auto reason = own(engine)) return reason;
+            return std::string(kNotYetAvailable);
+        };
+        def.run = [id = row.id](Engine&, const nlohmann::json&) -> CommandResult {
+            return std::unexpected(CommandError::not_available(id, kNotYetAvailable));
+        };
+        return def;
     }
-    return defs;
+    def.run = row.run;
+    if (row.enabled == nullptr) {
+        def.enabled = row_check(row.check);
+    } else {
+        def.enabled = [own = row_check(row.check),
+                       extra = row.enabled](const Engine& engine) -> std::optional<std::string> {
+            if (auto reason = own(engine)) return reason;
+            return extra(engine);
+        };
+    }
+    return def;
 }
 
-std::vector<CommandDef> later_commands(std::span<const CommandRow> rows) {
+std::vector<CommandDef> row_commands(std::span<const CommandRow> rows) {
     std::vector<CommandDef> defs;
     defs.reserve(rows.size());
-    for (const CommandRow& row : rows) defs.push_back(later_command(row));
+    for (const CommandRow& row : rows) defs.push_back(row_command(row));
     return defs;
 }
 

@@ -1,16 +1,21 @@
 // engine/cmd/command_row.h — CommandRow: one command of a family table as
-// constant data (shortcut, id, label, menu path, parameter text, enabled check
-// and flags), and how a row becomes a CommandDef.
+// constant data written with designated initializers (shortcut, id, label,
+// menu path, parameter text, enabled check, flags, handler and the handler's
+// extra check), the check of a registry's rows and how rows become
+// CommandDefs.
 //
-// A family whose handlers belong to a later version lists its rows all the
-// same, so the registry holds every command in its fixed order: such a record
-// runs its own enabled check first ("no workbook open" and the like) and then
-// reports itself not available, so it never runs and never pretends success.
+// The row is the command's one home: a new command is its row in the family
+// file plus its body. A row without a handler belongs to a later version; it
+// is listed all the same, so the registry holds every command in its fixed
+// order: such a record runs its own enabled check first ("no workbook open"
+// and the like) and then reports itself not available, so it never runs and
+// never pretends success.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <expected>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +35,9 @@ enum class RowCheck : std::uint8_t { Workbook, Always, CanUndo, CanRedo, Clipboa
 // Recordable and undoable; recordable only; a query (neither); undoable only.
 enum class RowFlags : std::uint8_t { RecordUndo, RecordOnly, Query, UndoOnly };
 
+using RowHandler = CommandResult (*)(Engine&, const nlohmann::json&);
+using RowEnabled = std::optional<std::string> (*)(const Engine&);
+
 struct CommandRow {
     std::string_view shortcut;  // empty: none
     std::string_view id;
@@ -38,31 +46,32 @@ struct CommandRow {
     std::string_view params;
     RowCheck check = RowCheck::Workbook;
     RowFlags flags = RowFlags::RecordUndo;
+    // The body; null while it belongs to a later version.
+    RowHandler run = nullptr;
+    // Runs after `check` (a selection, a protected sheet …); only with `run`.
+    RowEnabled enabled = nullptr;
+    // The CommandDef fields of the same names.
+    WhileHeld held = WhileHeld::ByKind;
+    FileUse files = FileUse::None;
+    bool keeps_finished_run = false;
+    bool skips_recorder = false;
+    bool carries_sub_steps = false;
 };
 
 // The named check of a row.
 EnabledCheck row_check(RowCheck check);
 
-// The record of a row whose handler comes with a later version: disabled
-// after its own check with kNotYetAvailable.
-CommandDef later_command(const CommandRow& row);
-std::vector<CommandDef> later_commands(std::span<const CommandRow> rows);
+// Whether `rows` make a registry: none fails naming the first row that has
+// an empty id, repeats an id, has an extra check but no handler, or carries
+// flags that contradict its kind (a query allowed while held, a recorded
+// command refused while held, an unrecorded command that skips the recorder
+// or carries sub-steps).
+[[nodiscard]] std::expected<void, std::string> check_rows(std::span<const CommandRow> rows);
 
-// The record of a row with its handler: the row's own check gates it.
-CommandDef built_command(const CommandRow& row, CommandHandler run);
+// The record of one row.
+CommandDef row_command(const CommandRow& row);
 
-// A built handler of a family, found by its command id. `enabled`, when set,
-// runs after the row's own check (a selection, a protected sheet …).
-struct HandlerEntry {
-    std::string_view id;
-    CommandResult (*run)(Engine&, const nlohmann::json&) = nullptr;
-    std::optional<std::string> (*enabled)(const Engine&) = nullptr;
-};
-
-// The records of a family: a row with an entry in one of `handlers` runs it,
-// every other row reports itself not available yet.
-std::vector<CommandDef> family_commands(
-    std::span<const CommandRow> rows,
-    std::initializer_list<std::span<const HandlerEntry>> handlers);
+// The records of `rows` in their order.
+std::vector<CommandDef> row_commands(std::span<const CommandRow> rows);
 
 }  // namespace calvix::engine

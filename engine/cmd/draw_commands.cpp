@@ -7,47 +7,35 @@ namespace calvix::engine {
 namespace {
 
 constexpr CommandRow kRows[] = {
-    {{},
-     "draw.pen",
-     "Pen",
-     {"Draw", "Tools"},
-     "{on?: bool, color?: hex, width?: 2}",
-     RowCheck::Workbook,
-     RowFlags::RecordOnly},
-    {{},
-     "draw.eraser",
-     "Eraser",
-     {"Draw", "Tools"},
-     "{on?: bool}",
-     RowCheck::Workbook,
-     RowFlags::RecordOnly},
-    {{},
-     "draw.lasso",
-     "Lasso Select",
-     {"Draw", "Tools"},
-     "{} (selects ink by dragging; same as Select Objects)",
-     RowCheck::Workbook,
-     RowFlags::RecordOnly},
-    {{},
-     "draw.stroke",
-     "Ink Stroke",
-     {},
-     "{points: [[x,y],…] in sheet points, color?: hex, width?: 2}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "draw.inkToShape",
-     "Ink to Shape",
-     {"Draw", "Convert"},
-     "{id?} converts an ink stroke (default: the last) into a rectangle, ellipse, triangle or line",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
+    {.id = "draw.pen",
+     .label = "Pen",
+     .menu = {"Draw", "Tools"},
+     .params = "{on?: bool, color?: hex, width?: 2}",
+     .flags = RowFlags::RecordOnly},
+    {.id = "draw.eraser",
+     .label = "Eraser",
+     .menu = {"Draw", "Tools"},
+     .params = "{on?: bool}",
+     .flags = RowFlags::RecordOnly},
+    {.id = "draw.lasso",
+     .label = "Lasso Select",
+     .menu = {"Draw", "Tools"},
+     .params = "{} (selects ink by dragging; same as Select Objects)",
+     .flags = RowFlags::RecordOnly},
+    {.id = "draw.stroke",
+     .label = "Ink Stroke",
+     .params = "{points: [[x,y],…] in sheet points, color?: hex, width?: 2}"},
+    {.id = "draw.inkToShape",
+     .label = "Ink to Shape",
+     .menu = {"Draw", "Convert"},
+     .params = "{id?} converts an ink stroke (default: the last) into a rectangle, ellipse, "
+               "triangle or line"},
 };
 
 }  // namespace
 
-std::vector<CommandDef> draw_commands() {
-    return later_commands(kRows);
+std::span<const CommandRow> draw_commands() {
+    return kRows;
 }
 
 }  // namespace calvix::engine

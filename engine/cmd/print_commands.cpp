@@ -7,28 +7,29 @@ namespace calvix::engine {
 namespace {
 
 constexpr CommandRow kRows[] = {
-    {{},
-     "file.exportPdf",
-     "Export as PDF",
-     {"File", "Export"},
-     "",
-     RowCheck::Workbook,
-     RowFlags::RecordOnly},
-    {"Cmd+P", "file.print", "Print…", {"File"}, "", RowCheck::Workbook, RowFlags::RecordOnly},
-    {{}, "file.printPreview", "Print Preview", {"File"}, "", RowCheck::Workbook, RowFlags::Query},
-    {{},
-     "pageLayout.pageSetup",
-     "Page Setup…",
-     {"Page Layout", "Page Setup"},
-     "",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
+    {.id = "file.exportPdf",
+     .label = "Export as PDF",
+     .menu = {"File", "Export"},
+     .flags = RowFlags::RecordOnly,
+     .files = FileUse::Writes},
+    {.shortcut = "Cmd+P",
+     .id = "file.print",
+     .label = "Print…",
+     .menu = {"File"},
+     .flags = RowFlags::RecordOnly,
+     .files = FileUse::Writes},
+    {.id = "file.printPreview",
+     .label = "Print Preview",
+     .menu = {"File"},
+     .flags = RowFlags::Query,
+     .files = FileUse::Writes},
+    {.id = "pageLayout.pageSetup", .label = "Page Setup…", .menu = {"Page Layout", "Page Setup"}},
 };
 
 }  // namespace
 
-std::vector<CommandDef> print_commands() {
-    return later_commands(kRows);
+std::span<const CommandRow> print_commands() {
+    return kRows;
 }
 
 }  // namespace calvix::engine

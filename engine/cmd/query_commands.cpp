@@ -4,61 +4,52 @@
 
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/query/query_handlers.h"
+#include "engine/commands/list_commands.h"
 
 namespace calvix::engine {
 
 namespace {
 
 constexpr CommandRow kRows[] = {
-    {{},
-     "document.inspect",
-     "Inspect Workbook",
-     {},
-     "{} → sheets, selection, names, tables, charts, dirty, trust (local|fromFile), history",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "sheet.read",
-     "Read Range",
-     {},
-     "{range?: \"A1:D10\" (default: used range), sheet?, formulas?: bool, formatted?: bool} → rows "
-     "of values",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "cell.get",
-     "Get Cell",
-     {},
-     "{cell?, sheet?} → value, formula, display text, style, comment, link",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "selection.stats",
-     "Selection Statistics",
-     {},
-     "{} → count, sum, average, min, max",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "history.list",
-     "Undo History",
-     {},
-     "{} → undo/redo labels, grouping (an undo group is open)",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "app.commands",
-     "List Commands",
-     {},
-     "{search?} → ids, labels, params",
-     RowCheck::Always,
-     RowFlags::Query},
+    {.id = "document.inspect",
+     .label = "Inspect Workbook",
+     .params =
+         "{} → sheets, selection, names, tables, charts, dirty, trust (local|fromFile), history",
+     .flags = RowFlags::Query,
+     .run = inspect_document},
+    {.id = "sheet.read",
+     .label = "Read Range",
+     .params = "{range?: \"A1:D10\" (default: used range), sheet?, formulas?: bool, formatted?: "
+               "bool} → rows of values",
+     .flags = RowFlags::Query,
+     .run = read_sheet},
+    {.id = "cell.get",
+     .label = "Get Cell",
+     .params = "{cell?, sheet?} → value, formula, display text, style, comment, link",
+     .flags = RowFlags::Query,
+     .run = get_cell},
+    {.id = "selection.stats",
+     .label = "Selection Statistics",
+     .params = "{} → count, sum, average, min, max",
+     .flags = RowFlags::Query,
+     .run = selection_stats_query},
+    {.id = "history.list",
+     .label = "Undo History",
+     .params = "{} → undo/redo labels, grouping (an undo group is open)",
+     .flags = RowFlags::Query,
+     .run = list_history},
+    {.id = "app.commands",
+     .label = "List Commands",
+     .params = "{search?} → ids, labels, params",
+     .check = RowCheck::Always,
+     .flags = RowFlags::Query,
+     .run = list_commands},
 };
 
 }  // namespace
 
-std::vector<CommandDef> inspect_commands() {
-    return family_commands(kRows, {query_handlers()});
+std::span<const CommandRow> inspect_commands() {
+    return kRows;
 }
 
 }  // namespace calvix::engine

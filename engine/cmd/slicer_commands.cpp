@@ -7,36 +7,18 @@ namespace calvix::engine {
 namespace {
 
 constexpr CommandRow kRows[] = {
-    {{},
-     "insert.slicer",
-     "Slicer",
-     {"Insert", "Filters"},
-     "",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "table.insertSlicer",
-     "Insert Slicer",
-     {"Table", "Tools"},
-     "",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{}, "slicer.toggle", "Toggle Slicer Value", {}, "", RowCheck::Workbook, RowFlags::RecordUndo},
-    {{},
-     "slicer.selectAll",
-     "Clear Slicer Filter",
-     {},
-     "",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{}, "slicer.clear", "Clear Slicer Filter", {}, "", RowCheck::Workbook, RowFlags::RecordUndo},
-    {{}, "slicer.delete", "Delete Slicer", {}, "", RowCheck::Workbook, RowFlags::RecordUndo},
+    {.id = "insert.slicer", .label = "Slicer", .menu = {"Insert", "Filters"}},
+    {.id = "table.insertSlicer", .label = "Insert Slicer", .menu = {"Table", "Tools"}},
+    {.id = "slicer.toggle", .label = "Toggle Slicer Value"},
+    {.id = "slicer.selectAll", .label = "Clear Slicer Filter"},
+    {.id = "slicer.clear", .label = "Clear Slicer Filter"},
+    {.id = "slicer.delete", .label = "Delete Slicer"},
 };
 
 }  // namespace
 
-std::vector<CommandDef> slicer_commands() {
-    return later_commands(kRows);
+std::span<const CommandRow> slicer_commands() {
+    return kRows;
 }
 
 }  // namespace calvix::engine

@@ -7,40 +7,28 @@ namespace calvix::engine {
 namespace {
 
 constexpr CommandRow kRows[] = {
-    {"F7",
-     "review.spelling",
-     "Spelling",
-     {"Review", "Proofing"},
-     "{range?, sheet?} → misspelled words with cells and suggestions",
-     RowCheck::Workbook,
-     RowFlags::Query},
-    {{},
-     "review.addToDictionary",
-     "Add to Dictionary",
-     {},
-     "{word}",
-     RowCheck::Workbook,
-     RowFlags::RecordOnly},
-    {{},
-     "review.changeSpelling",
-     "Change",
-     {},
-     "{cell, word, to, all?: bool}",
-     RowCheck::Workbook,
-     RowFlags::RecordUndo},
-    {{},
-     "review.thesaurus",
-     "Thesaurus",
-     {"Review", "Proofing"},
-     "{word} → related words (words sharing the stem in the dictionary)",
-     RowCheck::Workbook,
-     RowFlags::Query},
+    {.shortcut = "F7",
+     .id = "review.spelling",
+     .label = "Spelling",
+     .menu = {"Review", "Proofing"},
+     .params = "{range?, sheet?} → misspelled words with cells and suggestions",
+     .flags = RowFlags::Query},
+    {.id = "review.addToDictionary",
+     .label = "Add to Dictionary",
+     .params = "{word}",
+     .flags = RowFlags::RecordOnly},
+    {.id = "review.changeSpelling", .label = "Change", .params = "{cell, word, to, all?: bool}"},
+    {.id = "review.thesaurus",
+     .label = "Thesaurus",
+     .menu = {"Review", "Proofing"},
+     .params = "{word} → related words (words sharing the stem in the dictionary)",
+     .flags = RowFlags::Query},
 };
 
 }  // namespace
 
-std::vector<CommandDef> spelling_commands() {
-    return later_commands(kRows);
+std::span<const CommandRow> spelling_commands() {
+    return kRows;
 }
 
 }  // namespace calvix::engine

@@ -6,6 +6,7 @@
 // never a handler.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/commands/command_error.h"
+#include "engine/macros/recorder/file_use.h"
 
 namespace calvix::engine {
 
@@ -23,6 +25,11 @@ class Engine;
 using EnabledCheck = std::function<std::optional<std::string>(const Engine&)>;
 // Runs the command on the engine with its parameter object.
 using CommandHandler = std::function<CommandResult(Engine&, const nlohmann::json&)>;
+
+// What a paused macro run that holds the document lets the command do: by
+// its kind (a query runs, anything else waits), run although it is not a
+// query, or wait although it is one.
+enum class WhileHeld : std::uint8_t { ByKind, Allowed, Refused };
 
 struct CommandDef {
     // The keyboard shortcut shown for the command ("Ctrl+Shift+L"), if any.
@@ -41,6 +48,17 @@ struct CommandDef {
     bool recordable = false;
     // A run that changed the workbook becomes an undo step.
     bool undoable = false;
+    // Whether it runs while a paused macro holds the document.
+    WhileHeld held = WhileHeld::ByKind;
+    // The file it reads or writes when given a "path".
+    FileUse files = FileUse::None;
+    // A finished macro run stays for it to look at (the debugger's own
+    // command); every other command clears it first.
+    bool keeps_finished_run = false;
+    // Journalled but never a step of a macro recording.
+    bool skips_recorder = false;
+    // Its recorded step carries the commands it ran (a macro, a script).
+    bool carries_sub_steps = false;
 
     // Neither recordable nor undoable.
     bool is_query() const noexcept { return !recordable && !undoable; }

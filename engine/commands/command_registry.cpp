@@ -30,7 +30,9 @@ const CommandRegistry& command_registry() {
     // program, so the program gets an empty registry rather than a partial
     // one, and every lookup then reports an unknown command.
     static const CommandRegistry registry = [] {
-        auto made = CommandRegistry::make(build_command_records());
+        auto records = build_command_records();
+        if (!records) return CommandRegistry();
+        auto made = CommandRegistry::make(std::move(*records));
         return made ? std::move(*made) : CommandRegistry();
     }();
     return registry;
@@ -38,6 +40,11 @@ const CommandRegistry& command_registry() {
 
 const CommandDef* find_command(std::string_view id) {
     return command_registry().find(id);
+}
+
+FileUse command_file_use(std::string_view id) {
+    const CommandDef* def = find_command(id);
+    return def ? def->files : FileUse::None;
 }
 
 }  // namespace calvix::engine

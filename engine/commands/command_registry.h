@@ -39,11 +39,16 @@ class CommandRegistry {
 // `build_command_records`.
 const CommandRegistry& command_registry();
 
-// The records of every command, in registry order. Defined with the command
-// families that supply the handlers.
-std::vector<CommandDef> build_command_records();
+// The records of every command, in registry order, or why the rows they come
+// from cannot make a registry (check_rows). Defined with the command
+// families.
+[[nodiscard]] std::expected<std::vector<CommandDef>, std::string> build_command_records();
 
 // `command_registry().find(id)`: the record with that id, or nullptr.
 const CommandDef* find_command(std::string_view id);
+
+// How command `id` of the program's registry uses files; None for an id it
+// does not hold.
+FileUse command_file_use(std::string_view id);
 
 }  // namespace calvix::engine

@@ -3,7 +3,6 @@
 #include "engine/commands/run_command.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -17,30 +16,6 @@ namespace calvix::engine {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::array<std::string_view, 21> kAllowedWhileHeld = {
-    "edit.goTo",
-    "edit.find",
-    "edit.copy",
-    "edit.selectAll",
-    "edit.goToSpecial",
-    "view.zoom",
-    "view.zoom100",
-    "view.zoomToSelection",
-    "sheet.next",
-    "sheet.previous",
-    "sheet.activate",
-    "selection.set",
-    "selection.row",
-    "selection.column",
-    "selection.move",
-    "selection.next",
-    "selection.currentRegion",
-    "window.activate",
-    "file.close",
-    "macro.debug",
-    "automate.stopAction",
-};
 
 // Everything noted before the handler runs, to restore after a panic.
 struct RunRecord {
@@ -109,8 +84,9 @@ void after_panic(Engine& engine, RunRecord& run, bool query) {
     }
 }
 
-void feed_recorder(Engine& engine, RunRecord& run, std::string_view id, const JsonValue& redacted,
+void feed_recorder(Engine& engine, RunRecord& run, const CommandDef& def, const JsonValue& redacted,
                    const Json& result) {
+    const std::string_view id = def.id;
     if (!run.context || !engine.recorder) {
         engine.pending_sub_recording.reset();
         return;
@@ -124,23 +100,29 @@ void feed_recorder(Engine& engine, RunRecord& run, std::string_view id, const Js
          i < engine.ui_requests.size(); ++i)
         asked_dialog = asked_dialog || engine.ui_requests[i].dialog.has_value();
     bool accepted = false;
-    if ((changed || !asked_dialog) && id != "automate.stopAction" && id != "macro.debug") {
+    if ((changed || !asked_dialog) && !def.skips_recorder) {
         RecordedCommand step = std::move(*run.context);
         step.id = std::string(id);
         step.params = record_toggle_state(redacted, result);
         accepted = recorder_push(*engine.recorder, std::move(step));
     }
     std::optional<AttachedCommands> sub = std::exchange(engine.pending_sub_recording, std::nullopt);
-    if (accepted && sub && (id == "macro.run" || id == "automate.runScript"))
+    if (accepted && sub && def.carries_sub_steps)
         recorder_attach(*engine.recorder, std::move(*sub));
 }
 
 }  // namespace
 
-bool command_allowed_while_held(std::string_view id, bool query) noexcept {
-    if (query) return id != "macro.check";
-    return std::find(kAllowedWhileHeld.begin(), kAllowedWhileHeld.end(), id) !=
-           kAllowedWhileHeld.end();
+bool command_allowed_while_held(const CommandDef& def) noexcept {
+    switch (def.held) {
+        case WhileHeld::Allowed:
+            return true;
+        case WhileHeld::Refused:
+            return false;
+        case WhileHeld::ByKind:
+            break;
+    }
+    return def.is_query();
 }
 
 namespace {
@@ -154,8 +136,8 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
         if (std::optional<std::string> reason = def->enabled(engine))
             return std::unexpected(CommandError::not_available(id, *reason));
     }
-    if (id != "macro.debug") discard_finished_macro_run(engine);
-    if (macro_holds_active_document(engine) && !command_allowed_while_held(id, def->is_query()))
+    if (!def->keeps_finished_run) discard_finished_macro_run(engine);
+    if (macro_holds_active_document(engine) && !command_allowed_while_held(*def))
         return std::unexpected(CommandError::not_available(id, "Finish or stop the macro first"));
 
     const bool query = def->is_query();
@@ -223,7 +205,7 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
     }
     if (def->recordable) {
         const JsonValue redacted(redact_passwords(std::move(params)));
-        feed_recorder(engine, run, id, redacted, *result);
+        feed_recorder(engine, run, *def, redacted, *result);
         if (engine.trial_depth == 0) engine.journal.add(std::string(id), redacted, depth);
     }
     finish_undo(engine, run.start, def->label, def->undoable);

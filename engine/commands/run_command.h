@@ -33,7 +33,8 @@ CommandResult run_command_with(Engine& engine, std::string_view id, nlohmann::js
     Engine& engine, std::string_view id, nlohmann::json params,
     const CommandRegistry& registry = command_registry());
 
-// Whether a command may run while a paused macro holds the document.
-bool command_allowed_while_held(std::string_view id, bool query) noexcept;
+// Whether a command may run while a paused macro holds the document: as its
+// record's `held` says, else only a query.
+bool command_allowed_while_held(const CommandDef& def) noexcept;
 
 }  // namespace calvix::engine

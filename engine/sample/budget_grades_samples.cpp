@@ -1,6 +1,7 @@
 // engine/sample/budget_grades_samples.cpp — "budget" (a month's household
 // budget against actual spending) and "grades" (eight students' marks,
 // averages and letter grades).
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/sample/sample_builder.h"
 #include "engine/sample/sample_workbooks.h"
@@ -15,10 +16,10 @@ using Json = nlohmann::json;
 
 bool build_budget_sample(Engine& engine, const SampleWarn& warn) {
     SampleBuilder b(engine, warn);
-    b.step("range.setValues",
+    b.step(command_ids::kRangeSetValues,
            {{"range", "B2"}, {"values", {{"Monthly Budget \u2014 October 2026"}}}});
-    b.step("home.cellStyle", {{"range", "B2"}, {"name", "Title"}});
-    b.step("range.setValues",
+    b.step(command_ids::kHomeCellStyle, {{"range", "B2"}, {"name", "Title"}});
+    b.step(command_ids::kRangeSetValues,
            {{"range", "B4"},
             {"values", Json::array({
                            {"Category", "Budget", "Actual", "Difference", "% Used"},
@@ -38,38 +39,38 @@ bool build_budget_sample(Engine& engine, const SampleWarn& warn) {
         b.set("E" + row, "=C" + row + "-D" + row);
         b.set("F" + row, "=D" + row + "/C" + row);
     }
-    b.step("range.setValues", {{"range", "B15"}, {"values", {{"Total"}}}});
+    b.step(command_ids::kRangeSetValues, {{"range", "B15"}, {"values", {{"Total"}}}});
     for (const std::string c : {"C", "D", "E"}) b.set(c + "15", "=SUM(" + c + "5:" + c + "14)");
     b.set("F15", "=D15/C15");
-    b.step("home.cellStyle", {{"range", "B4:F4"}, {"name", "Heading 3"}});
-    b.step("home.cellStyle", {{"range", "B15:F15"}, {"name", "Total"}});
-    b.step("home.numberFormat", {{"range", "C5:E15"}, {"format", "Accounting"}});
-    b.step("home.numberFormat", {{"range", "F5:F15"}, {"code", "0%"}});
-    b.step("home.conditionalFormat", {{"range", "E5:E14"},
-                                      {"rule",
-                                       {{"type", "cellIs"},
-                                        {"operator", "less"},
-                                        {"value", 0},
-                                        {"preset", "lightRedFillDarkRedText"}}}});
-    b.step("home.conditionalFormat",
+    b.step(command_ids::kHomeCellStyle, {{"range", "B4:F4"}, {"name", "Heading 3"}});
+    b.step(command_ids::kHomeCellStyle, {{"range", "B15:F15"}, {"name", "Total"}});
+    b.step(command_ids::kHomeNumberFormat, {{"range", "C5:E15"}, {"format", "Accounting"}});
+    b.step(command_ids::kHomeNumberFormat, {{"range", "F5:F15"}, {"code", "0%"}});
+    b.step(command_ids::kHomeConditionalFormat, {{"range", "E5:E14"},
+                                                 {"rule",
+                                                  {{"type", "cellIs"},
+                                                   {"operator", "less"},
+                                                   {"value", 0},
+                                                   {"preset", "lightRedFillDarkRedText"}}}});
+    b.step(command_ids::kHomeConditionalFormat,
            {{"range", "F5:F14"},
             {"rule", {{"type", "colorScale"}, {"colors", {"#63BE7B", "#FFEB84", "#F8696B"}}}}});
-    b.step("home.columnWidth", {{"cols", "B:B"}, {"width", 130}});
-    b.step("home.columnWidth", {{"cols", "C:E"}, {"width", 90}});
-    b.step("selection.set", {{"range", "B4:D14"}});
-    b.step("insert.chart", {{"type", "bar"},
-                            {"title", "Budget vs Actual"},
-                            {"at", "H3"},
-                            {"width", 440},
-                            {"height", 300}});
-    b.step("view.freezePanes", {{"cell", "A5"}});
-    b.step("selection.set", {{"cell", "B2"}});
+    b.step(command_ids::kHomeColumnWidth, {{"cols", "B:B"}, {"width", 130}});
+    b.step(command_ids::kHomeColumnWidth, {{"cols", "C:E"}, {"width", 90}});
+    b.step(command_ids::kSelectionSet, {{"range", "B4:D14"}});
+    b.step(command_ids::kInsertChart, {{"type", "bar"},
+                                       {"title", "Budget vs Actual"},
+                                       {"at", "H3"},
+                                       {"width", 440},
+                                       {"height", 300}});
+    b.step(command_ids::kViewFreezePanes, {{"cell", "A5"}});
+    b.step(command_ids::kSelectionSet, {{"cell", "B2"}});
     return b.ok();
 }
 
 bool build_grades_sample(Engine& engine, const SampleWarn& warn) {
     SampleBuilder b(engine, warn);
-    b.step("range.setValues",
+    b.step(command_ids::kRangeSetValues,
            {{"range", "A1"},
             {"values", Json::array({
                            {"Student", "Essay", "Midterm", "Project", "Final", "Average", "Grade"},
@@ -88,16 +89,17 @@ bool build_grades_sample(Engine& engine, const SampleWarn& warn) {
         b.set("G" + row, "=IFS(F" + row + ">=90,\"A\",F" + row + ">=80,\"B\",F" + row +
                              ">=70,\"C\",F" + row + ">=60,\"D\",TRUE,\"F\")");
     }
-    b.step("home.numberFormat", {{"range", "F2:F9"}, {"code", "0.0"}});
-    b.step("insert.table", {{"range", "A1:G9"}, {"style", "TableStyleLight9"}, {"name", "Grades"}});
-    b.step("home.columnWidth", {{"cols", "A:A"}, {"width", 120}});
-    b.step("home.conditionalFormat", {{"range", "G2:G9"},
-                                      {"rule",
-                                       {{"type", "cellIs"},
-                                        {"operator", "equal"},
-                                        {"value", "A"},
-                                        {"preset", "greenFillDarkGreenText"}}}});
-    b.step("home.conditionalFormat",
+    b.step(command_ids::kHomeNumberFormat, {{"range", "F2:F9"}, {"code", "0.0"}});
+    b.step(command_ids::kInsertTable,
+           {{"range", "A1:G9"}, {"style", "TableStyleLight9"}, {"name", "Grades"}});
+    b.step(command_ids::kHomeColumnWidth, {{"cols", "A:A"}, {"width", 120}});
+    b.step(command_ids::kHomeConditionalFormat, {{"range", "G2:G9"},
+                                                 {"rule",
+                                                  {{"type", "cellIs"},
+                                                   {"operator", "equal"},
+                                                   {"value", "A"},
+                                                   {"preset", "greenFillDarkGreenText"}}}});
+    b.step(command_ids::kHomeConditionalFormat,
            {{"range", "F2:F9"}, {"rule", {{"type", "dataBar"}, {"color", "#63BE7B"}}}});
     return b.ok();
 }

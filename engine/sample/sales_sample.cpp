@@ -1,5 +1,6 @@
 // engine/sample/sales_sample.cpp — "sales": a quarterly revenue table for six
 // regions with totals, growth, sparklines, two charts and key figures.
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "engine/sample/sample_builder.h"
 #include "engine/sample/sample_workbooks.h"
@@ -29,7 +30,7 @@ void point_pie_at_totals(Engine& engine) {
 
 bool build_sales_sample(Engine& engine, const SampleWarn& warn) {
     SampleBuilder b(engine, warn);
-    b.step("range.setValues",
+    b.step(command_ids::kRangeSetValues,
            {{"range", "B4"},
             {"values", Json::array({
                            {"Region", "Q1", "Q2", "Q3", "Q4", "Total", "Growth", "Trend"},
@@ -40,68 +41,71 @@ bool build_sales_sample(Engine& engine, const SampleWarn& warn) {
                            {"Central", 28740, 31260, 33980, 36510},
                            {"Online", 72410, 81630, 95220, 112840},
                        })}});
-    b.step("range.setValues", {{"range", "B2"}, {"values", {{"Quarterly Sales Dashboard"}}}});
-    b.step("home.cellStyle", {{"range", "B2"}, {"name", "Title"}});
-    b.step("range.setValues",
+    b.step(command_ids::kRangeSetValues,
+           {{"range", "B2"}, {"values", {{"Quarterly Sales Dashboard"}}}});
+    b.step(command_ids::kHomeCellStyle, {{"range", "B2"}, {"name", "Title"}});
+    b.step(command_ids::kRangeSetValues,
            {{"range", "B3"}, {"values", {{"Fiscal year 2026 \u00B7 all figures in USD"}}}});
-    b.step("home.cellStyle", {{"range", "B3"}, {"name", "Explanatory Text"}});
+    b.step(command_ids::kHomeCellStyle, {{"range", "B3"}, {"name", "Explanatory Text"}});
     for (int r = 5; r <= 10; ++r) {
         const std::string row = std::to_string(r);
         b.set("G" + row, "=SUM(C" + row + ":F" + row + ")");
         b.set("H" + row, "=F" + row + "/C" + row + "-1");
-        b.step("insert.sparkline", {{"range", "C" + row + ":F" + row},
-                                    {"location", "I" + row},
-                                    {"type", "line"},
-                                    {"markers", true}});
+        b.step(command_ids::kInsertSparkline, {{"range", "C" + row + ":F" + row},
+                                               {"location", "I" + row},
+                                               {"type", "line"},
+                                               {"markers", true}});
     }
-    b.step("insert.table",
+    b.step(command_ids::kInsertTable,
            {{"range", "B4:I10"}, {"style", "TableStyleMedium2"}, {"name", "Sales"}});
-    b.step("table.totalRow", {{"table", "Sales"}, {"on", true}});
+    b.step(command_ids::kTableTotalRow, {{"table", "Sales"}, {"on", true}});
     for (const char* column : {"Q1", "Q2", "Q3", "Q4", "Total"})
-        b.step("table.totalFunction",
+        b.step(command_ids::kTableTotalFunction,
                {{"table", "Sales"}, {"column", column}, {"function", "sum"}});
-    b.step("table.totalFunction",
+    b.step(command_ids::kTableTotalFunction,
            {{"table", "Sales"}, {"column", "Growth"}, {"function", "average"}});
-    b.step("table.totalFunction", {{"table", "Sales"}, {"column", "Trend"}, {"function", "none"}});
-    b.step("home.numberFormat", {{"range", "C5:G11"}, {"code", "\"$\"#,##0"}});
-    b.step("home.numberFormat", {{"range", "H5:H11"}, {"code", "0.0%"}});
-    b.step("home.conditionalFormat",
+    b.step(command_ids::kTableTotalFunction,
+           {{"table", "Sales"}, {"column", "Trend"}, {"function", "none"}});
+    b.step(command_ids::kHomeNumberFormat, {{"range", "C5:G11"}, {"code", "\"$\"#,##0"}});
+    b.step(command_ids::kHomeNumberFormat, {{"range", "H5:H11"}, {"code", "0.0%"}});
+    b.step(command_ids::kHomeConditionalFormat,
            {{"range", "G5:G10"}, {"rule", {{"type", "dataBar"}, {"color", "#5B9BD5"}}}});
-    b.step("home.conditionalFormat",
+    b.step(command_ids::kHomeConditionalFormat,
            {{"range", "H5:H10"}, {"rule", {{"type", "iconSet"}, {"set", "3Arrows"}}}});
-    b.step("home.columnWidth", {{"cols", "A:A"}, {"width", 20}});
-    b.step("home.columnWidth", {{"cols", "B:B"}, {"width", 132}});
-    b.step("home.columnWidth", {{"cols", "C:G"}, {"width", 84}});
-    b.step("home.columnWidth", {{"cols", "H:I"}, {"width", 76}});
-    b.step("selection.set", {{"range", "B4:F10"}});
-    b.step("insert.chart", {{"type", "column"},
-                            {"title", "Revenue by Region"},
-                            {"at", "K3"},
-                            {"width", 460},
-                            {"height", 270}});
-    b.step("selection.set", {{"range", "B4:B10"}});
-    b.step("insert.chart", {{"range", "B4:B10"},
-                            {"type", "pie"},
-                            {"title", "Share of Annual Total"},
-                            {"at", "K19"},
-                            {"width", 460},
-                            {"height", 260}});
+    b.step(command_ids::kHomeColumnWidth, {{"cols", "A:A"}, {"width", 20}});
+    b.step(command_ids::kHomeColumnWidth, {{"cols", "B:B"}, {"width", 132}});
+    b.step(command_ids::kHomeColumnWidth, {{"cols", "C:G"}, {"width", 84}});
+    b.step(command_ids::kHomeColumnWidth, {{"cols", "H:I"}, {"width", 76}});
+    b.step(command_ids::kSelectionSet, {{"range", "B4:F10"}});
+    b.step(command_ids::kInsertChart, {{"type", "column"},
+                                       {"title", "Revenue by Region"},
+                                       {"at", "K3"},
+                                       {"width", 460},
+                                       {"height", 270}});
+    b.step(command_ids::kSelectionSet, {{"range", "B4:B10"}});
+    b.step(command_ids::kInsertChart, {{"range", "B4:B10"},
+                                       {"type", "pie"},
+                                       {"title", "Share of Annual Total"},
+                                       {"at", "K19"},
+                                       {"width", 460},
+                                       {"height", 260}});
     point_pie_at_totals(engine);
     b.step(
-        "range.setValues",
+        command_ids::kRangeSetValues,
         {{"range", "B14"},
          {"values", {{"Best region"}, {"Average quarter"}, {"Online share"}, {"Year-over-year"}}}});
     b.set("C14", "=INDEX(Sales[Region],MATCH(MAX(Sales[Total]),Sales[Total],0))");
     b.set("C15", "=AVERAGE(C5:F10)");
     b.set("C16", "=G10/SUM(G5:G10)");
     b.set("C17", "=SUM(F5:F10)/SUM(C5:C10)-1");
-    b.step("home.numberFormat", {{"range", "C15"}, {"code", "\"$\"#,##0"}});
-    b.step("home.numberFormat", {{"range", "C16:C17"}, {"code", "0.0%"}});
-    b.step("home.bold", {{"range", "B14:B17"}, {"on", true}});
-    b.step("home.borders", {{"range", "B14:C17"}, {"preset", "outside"}});
-    b.step("home.fillColor", {{"range", "B14:C17"}, {"color", "#F2F7FC"}});
-    b.step("review.newNote", {{"cell", "H4"}, {"text", "Q4 vs Q1 growth for each region."}});
-    b.step("selection.set", {{"cell", "B2"}});
+    b.step(command_ids::kHomeNumberFormat, {{"range", "C15"}, {"code", "\"$\"#,##0"}});
+    b.step(command_ids::kHomeNumberFormat, {{"range", "C16:C17"}, {"code", "0.0%"}});
+    b.step(command_ids::kHomeBold, {{"range", "B14:B17"}, {"on", true}});
+    b.step(command_ids::kHomeBorders, {{"range", "B14:C17"}, {"preset", "outside"}});
+    b.step(command_ids::kHomeFillColor, {{"range", "B14:C17"}, {"color", "#F2F7FC"}});
+    b.step(command_ids::kReviewNewNote,
+           {{"cell", "H4"}, {"text", "Q4 vs Q1 growth for each region."}});
+    b.step(command_ids::kSelectionSet, {{"cell", "B2"}});
     return b.ok();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/sample/sample_steps.h"
 
 namespace calvix::engine {
@@ -19,7 +20,7 @@ class SampleBuilder {
     }
     // "cell.set" of `input` into `cell`.
     void set(std::string cell, std::string input) {
-        step("cell.set", {{"cell", std::move(cell)}, {"input", std::move(input)}});
+        step(command_ids::kCellSet, {{"cell", std::move(cell)}, {"input", std::move(input)}});
     }
     Engine& engine() { return engine_; }
     bool ok() const { return ok_; }

@@ -102,13 +102,17 @@ struct Commands {
         CommandDef gated = def("t.gated", set);
         gated.enabled = [](const Engine&) -> std::optional<std::string> { return "not now"; };
         defs.push_back(gated);
-        defs.push_back(def(
+        CommandDef copy = def(
             "edit.copy", [](Engine&, const Json&) -> CommandResult { return Json("copied"); }, true,
-            false));
+            false);
+        copy.held = WhileHeld::Allowed;
+        defs.push_back(copy);
         defs.push_back(def("home.bold", set));
-        defs.push_back(def(
+        CommandDef check = def(
             "macro.check", [](Engine&, const Json&) -> CommandResult { return Json(); }, false,
-            false));
+            false);
+        check.held = WhileHeld::Refused;
+        defs.push_back(check);
         reg = registry(std::move(defs));
     }
 };
@@ -322,13 +326,35 @@ TEST_F(RunCommandTest, RunCommandTextGivesDisplayTexts) {
     EXPECT_EQ(r.error(), "unknown command `nope`");
 }
 
-TEST(CommandAllowedWhileHeld, QueriesAndTheListedCommands) {
-    EXPECT_TRUE(command_allowed_while_held("anything.query", true));
-    EXPECT_FALSE(command_allowed_while_held("macro.check", true));
-    EXPECT_TRUE(command_allowed_while_held("selection.currentRegion", false));
-    EXPECT_TRUE(command_allowed_while_held("automate.stopAction", false));
-    EXPECT_FALSE(command_allowed_while_held("Edit.copy", false));
-    EXPECT_FALSE(command_allowed_while_held("home.bold", false));
+TEST(CommandAllowedWhileHeld, QueriesAndTheRowsThatSaySo) {
+    const struct {
+        bool recordable;
+        WhileHeld held;
+        bool allowed;
+    } cases[] = {
+        {false, WhileHeld::ByKind, true},
+        {true, WhileHeld::ByKind, false},
+        {true, WhileHeld::Allowed, true},
+        {false, WhileHeld::Refused, false},
+    };
+    for (const auto& c : cases) {
+        CommandDef d;
+        d.id = "t.any";
+        d.recordable = c.recordable;
+        d.held = c.held;
+        EXPECT_EQ(command_allowed_while_held(d), c.allowed)
+            << c.recordable << " " << static_cast<int>(c.held);
+    }
+    // The program's own rows.
+    const std::pair<std::string_view, bool> program[] = {
+        {"app.commands", true},        {"macro.check", false}, {"selection.currentRegion", true},
+        {"automate.stopAction", true}, {"home.bold", false},   {"file.close", true},
+    };
+    for (const auto& [id, allowed] : program) {
+        const CommandDef* d = find_command(id);
+        ASSERT_TRUE(d) << id;
+        EXPECT_EQ(command_allowed_while_held(*d), allowed) << id;
+    }
 }
 
 }  // namespace

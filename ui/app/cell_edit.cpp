@@ -3,6 +3,7 @@
 // engine commands, and moving the selection after Enter or Tab.
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/validation/validation_check.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
@@ -144,14 +145,15 @@ bool App::enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fil
             toast = Toast{std::move(failure->message), utc_now_ms()};
         }
         if ((*doc)->active_sheet() != edit.sheet) {
-            auto activated =
-                engine::run_command_text(*engine, "sheet.activate", Json{{"sheet", edit.sheet}});
+            auto activated = engine::run_command_text(*engine, engine::command_ids::kSheetActivate,
+                                                      Json{{"sheet", edit.sheet}});
             if (!activated) return keep_open("Tessary", strip_command_prefix(activated.error()));
         }
     }
     std::expected<Json, std::string> result = Json();
     if (fill) {
-        result = engine::run_command_text(*engine, "range.fill", Json{{"input", text}});
+        result = engine::run_command_text(*engine, engine::command_ids::kRangeFill,
+                                          Json{{"input", text}});
     } else {
         bool skip = false;
         if (!array && text.empty()) {
@@ -161,7 +163,7 @@ bool App::enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fil
                    cell_empty(wb->sheet(edit.sheet), edit.row, edit.col);
         }
         if (!skip)
-            result = engine::run_command_text(*engine, "cell.set",
+            result = engine::run_command_text(*engine, engine::command_ids::kCellSet,
                                               Json{{"cell", CellRef{edit.row, edit.col}.to_a1()},
                                                    {"input", text},
                                                    {"array", array}});
@@ -185,15 +187,16 @@ void App::move_after_edit(std::int64_t dr, std::int64_t dc) {
     const bool several =
         ranges.size() > 1 || (ranges.size() == 1 && !(ranges[0].start == ranges[0].end));
     if (several) {
-        (void)engine::run_command_text(*engine, "selection.next",
+        (void)engine::run_command_text(*engine, engine::command_ids::kSelectionNext,
                                        Json{{"forward", dr > 0 || dc > 0}, {"byRow", dc != 0}});
     } else if (dr == 1 && dc == 0 && applies) {
-        (void)engine::run_command_text(*engine, "selection.move",
+        (void)engine::run_command_text(*engine, engine::command_ids::kSelectionMove,
                                        Json{{"dr", 1},
                                             {"dc", static_cast<std::int64_t>(previous->start_col) -
                                                        static_cast<std::int64_t>(active.col)}});
     } else {
-        (void)engine::run_command_text(*engine, "selection.move", Json{{"dr", dr}, {"dc", dc}});
+        (void)engine::run_command_text(*engine, engine::command_ids::kSelectionMove,
+                                       Json{{"dr", dr}, {"dc", dc}});
         if (dr == 0 && dc != 0) {
             if (auto after = engine->active_document()) {
                 const CellRef now = (*after)->selection.active;

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/host/log.h"
 #include "ui/toolkit/context.h"
@@ -49,7 +50,8 @@ void App::copy_to_clipboard(toolkit::Context& context, const std::string& id) {
     const std::string* text = text_member(*result, "text");
     if (!text) return;
     copy_mark.reset();
-    cut_mark = id == "edit.cut" ? std::optional<std::string>(*text) : std::nullopt;
+    cut_mark =
+        id == engine::command_ids::kEditCut ? std::optional<std::string>(*text) : std::nullopt;
     if (const std::string* html = text_member(*result, "html"); html && hooks.clipboard_set_html) {
         const std::optional<std::string> error = hooks.clipboard_set_html(*html, *text);
         if (!error) return;
@@ -62,11 +64,11 @@ void App::paste() {
     std::optional<std::string> clip;
     if (hooks.clipboard_get_text) clip = hooks.clipboard_get_text();
     if (!clip || clip->empty()) {
-        dispatch("edit.paste", Json::object());
+        dispatch(engine::command_ids::kEditPaste, Json::object());
         return;
     }
     if (engine_holds_copy(*engine) && copy_mark && *clip == *copy_mark) {
-        dispatch("edit.paste", Json::object());
+        dispatch(engine::command_ids::kEditPaste, Json::object());
         return;
     }
     paste_external(*clip);
@@ -76,7 +78,7 @@ void App::paste_external(const std::string& text) {
     if (cut_mark) {
         if (normalised(text) == normalised(*cut_mark)) {
             if (!engine_holds_copy(*engine)) {
-                dispatch("edit.paste", Json::object());
+                dispatch(engine::command_ids::kEditPaste, Json::object());
                 return;
             }
         } else {
@@ -86,9 +88,9 @@ void App::paste_external(const std::string& text) {
     std::optional<std::string> html;
     if (hooks.clipboard_get_html) html = hooks.clipboard_get_html();
     if (html)
-        dispatch("edit.paste", Json{{"text", text}, {"html", *html}});
+        dispatch(engine::command_ids::kEditPaste, Json{{"text", text}, {"html", *html}});
     else
-        dispatch("edit.paste", Json{{"text", text}});
+        dispatch(engine::command_ids::kEditPaste, Json{{"text", text}});
 }
 
 }  // namespace calvix::ui

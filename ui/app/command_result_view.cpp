@@ -8,6 +8,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/tr.h"
@@ -182,11 +183,13 @@ void write_value(std::string& out, const json& v, int level) {
 
 std::optional<ResultDialog> result_dialog(std::string_view name) noexcept {
     if (name == "statistics")
-        return ResultDialog{"Workbook Statistics", "review.workbookStatistics"};
-    if (name == "accessibility") return ResultDialog{"Accessibility", "review.checkAccessibility"};
-    if (name == "errorChecking") return ResultDialog{"Error Checking", "formulas.errorChecking"};
+        return ResultDialog{"Workbook Statistics", engine::command_ids::kReviewWorkbookStatistics};
+    if (name == "accessibility")
+        return ResultDialog{"Accessibility", engine::command_ids::kReviewCheckAccessibility};
+    if (name == "errorChecking")
+        return ResultDialog{"Error Checking", engine::command_ids::kFormulasErrorChecking};
     if (name == "evaluateFormula")
-        return ResultDialog{"Evaluate Formula", "formulas.evaluateFormula"};
+        return ResultDialog{"Evaluate Formula", engine::command_ids::kFormulasEvaluateFormula};
     return std::nullopt;
 }
 

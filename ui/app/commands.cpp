@@ -7,6 +7,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
@@ -33,16 +34,21 @@ bool switch_target(const Json& params) {
 }
 
 bool needs_edit_guard(std::string_view id, const Json& params) {
-    return starts_with(id, "window.") || id == "view.newWindow" || id == "view.hideWindow" ||
-           id == "view.unhideWindow" || (id == "view.switchWindows" && switch_target(params)) ||
+    return starts_with(id, "window.") || id == engine::command_ids::kViewNewWindow ||
+           id == engine::command_ids::kViewHideWindow ||
+           id == engine::command_ids::kViewUnhideWindow ||
+           (id == engine::command_ids::kViewSwitchWindows && switch_target(params)) ||
            starts_with(id, "file.");
 }
 
 bool needs_text_box_guard(std::string_view id) {
     static constexpr std::string_view kIds[] = {
-        "edit.undo",     "edit.redo",   "sheet.next",       "sheet.previous",
-        "sheet.move",    "sheet.hide",  "sheet.unhide",     "sheet.activate",
-        "object.delete", "object.move", "home.insertSheet", "home.deleteSheet"};
+        engine::command_ids::kEditUndo,        engine::command_ids::kEditRedo,
+        engine::command_ids::kSheetNext,       engine::command_ids::kSheetPrevious,
+        engine::command_ids::kSheetMove,       engine::command_ids::kSheetHide,
+        engine::command_ids::kSheetUnhide,     engine::command_ids::kSheetActivate,
+        engine::command_ids::kObjectDelete,    engine::command_ids::kObjectMove,
+        engine::command_ids::kHomeInsertSheet, engine::command_ids::kHomeDeleteSheet};
     for (const std::string_view k : kIds)
         if (k == id) return true;
     return false;
@@ -74,11 +80,11 @@ std::string scale_error() {
 
 void App::dispatch(const std::string& id, Json params) {
     if (dispatch_observer) dispatch_observer(id, params);
-    if (id == "file.print") {
+    if (id == engine::command_ids::kFilePrint) {
         if (finish_cell_edit(0, 0, false, false)) open_backstage(BackstagePage::Print);
         return;
     }
-    if (id == "file.exportPdf") {
+    if (id == engine::command_ids::kFileExportPdf) {
         const Json* path = member(params, "path");
         if (!(path && path->is_string() && !path->get_ref<const std::string&>().empty())) {
             if (!finish_cell_edit(0, 0, false, false)) return;
@@ -100,13 +106,13 @@ void App::dispatch(const std::string& id, Json params) {
             return;
         }
     }
-    if (id == "view.switchWindows" && !switch_target(params)) {
+    if (id == engine::command_ids::kViewSwitchWindows && !switch_target(params)) {
         ui_state.ribbon_tab = "View";
         ui_state.ribbon_collapsed = false;
         switch_windows_menu = true;
         return;
     }
-    if (id == "insert.recommendedCharts" && !member(params, "type")) {
+    if (id == engine::command_ids::kInsertRecommendedCharts && !member(params, "type")) {
         open_dialog_by_name("recommendedCharts", Json::object());
         return;
     }
@@ -118,12 +124,12 @@ void App::dispatch(const std::string& id, Json params) {
 
 CommandOutcome App::try_command(const std::string& id, Json params) {
     CommandOutcome result = execute_command(id, std::move(params));
-    if (result && (id == "edit.copy" || id == "edit.cut")) {
+    if (result && (id == engine::command_ids::kEditCopy || id == engine::command_ids::kEditCut)) {
         copy_mark.reset();
         if (hooks.clipboard_get_text)
             if (auto text = hooks.clipboard_get_text(); text && !text->empty())
                 copy_mark = std::move(*text);
-        cut_mark = id == "edit.cut" ? copy_mark : std::nullopt;
+        cut_mark = id == engine::command_ids::kEditCut ? copy_mark : std::nullopt;
     }
     return result;
 }
@@ -135,7 +141,9 @@ CommandOutcome App::execute_command(const std::string& id, Json params) {
                                                : "The cell being edited can't be entered.");
         if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
     }
-    if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") store_view_state();
+    if (id == engine::command_ids::kFileSave || id == engine::command_ids::kFileSaveAs ||
+        id == engine::command_ids::kFileSaveBytes)
+        store_view_state();
     if (needs_text_box_guard(id))
         if (auto error = commit_text_box_edit()) return std::unexpected(std::move(*error));
     bool handled = false;
@@ -268,7 +276,7 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
     if (starts_with(id, "file.") && engine->active_window != before) close_backstage();
     sync_window_state();
     drain_ui_requests();
-    if (result && id == "insert.chart" && result->is_object()) {
+    if (result && id == engine::command_ids::kInsertChart && result->is_object()) {
         const auto chart = result->find("chart");
         if (chart != result->end() && chart->is_number_unsigned() &&
             chart->get<std::uint64_t>() <= UINT32_MAX) {

@@ -1,6 +1,7 @@
 // ui/app/dialogs.cpp — opening dialogs and the File view by name.
 #include <filesystem>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/command_error.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
@@ -55,7 +56,7 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
         std::optional<std::string> path = hooks.pick_save_path(suggested);
         if (!path) return;
         if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
-        dispatch("file.save", Json{{"path", *path}});
+        dispatch(engine::command_ids::kFileSave, Json{{"path", *path}});
         return;
     }
     if (target == "options" || target == "backstage") {
@@ -77,7 +78,7 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
     const bool protected_sheet = sheet && sheet->protection->has_value();
     if (target == "protectSheet" && protected_sheet) target = "unprotectSheet";
     if (target == "unprotectSheet" && protected_sheet && !(*sheet->protection)->has_password()) {
-        dispatch("review.unprotectSheet", Json::object());
+        dispatch(engine::command_ids::kReviewUnprotectSheet, Json::object());
         return;
     }
     if (dialog && dialog->name == "macroEditor") {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
@@ -248,7 +249,7 @@ void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
         if (!engine->window_by_id(close.window)) continue;
         engine->activate_window(close.window, true);
         sync_window_state();
-        dispatch("window.close", Json{{"window", close.window}});
+        dispatch(engine::command_ids::kWindowClose, Json{{"window", close.window}});
         if (engine->active_window) reported = engine->active_window;
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
 
@@ -19,7 +20,7 @@ bool is_macro_warning(const std::string& text) {
 }  // namespace
 
 void App::open_file(const std::string& path) {
-    CommandOutcome result = try_command("file.open", Json{{"path", path}});
+    CommandOutcome result = try_command(engine::command_ids::kFileOpen, Json{{"path", path}});
     if (result) {
         after_open(path, *result);
     } else if (result.error().find("is password-protected. Enter its password to open it.") !=
@@ -96,12 +97,12 @@ void App::prompt_save_or_quit(toolkit::Context& context) {
 bool App::answer_save_changes(std::uint8_t answer, bool quit, toolkit::Context& context) {
     if (answer == 0) {
         if (!finish_cell_edit(0, 0, false, false)) return false;
-        dispatch("file.save", Json::object());
+        dispatch(engine::command_ids::kFileSave, Json::object());
         auto doc = engine->active_document();
         if (!doc || (*doc)->edited()) return true;
     }
     if (answer == 0 || answer == 1) {
-        dispatch("file.close", Json{{"force", true}, {"document", true}});
+        dispatch(engine::command_ids::kFileClose, Json{{"force", true}, {"document", true}});
         if (quit) prompt_save_or_quit(context);
     }
     return true;

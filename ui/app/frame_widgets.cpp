@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
@@ -178,8 +179,8 @@ void dialog_renderer(App& app, toolkit::Context& context) {
             return;
         }
         if (!ok) return;
-        CommandOutcome result =
-            app.try_command("file.open", Json{{"path", path}, {"password", password}});
+        CommandOutcome result = app.try_command(engine::command_ids::kFileOpen,
+                                                Json{{"path", path}, {"password", password}});
         if (result) {
             app.dialog.reset();
             app.after_open(path, *result);
@@ -219,8 +220,8 @@ void cell_edit_keys(App& app, toolkit::Context& context) {
             used = !app.cell_edit;
             if (used)
                 app.copy_to_clipboard(context, std::holds_alternative<toolkit::CopyEvent>(events[i])
-                                                   ? "edit.copy"
-                                                   : "edit.cut");
+                                                   ? engine::command_ids::kEditCopy
+                                                   : engine::command_ids::kEditCut);
         } else if (const auto* key = std::get_if<toolkit::KeyEvent>(&events[i]);
                    key && key->pressed) {
             const bool shift = key->modifiers.shift;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/app/names.h"
@@ -127,7 +128,7 @@ void App::logic(toolkit::Context& context) {
         if (!cell_edit && !text_box_edit && now - last_autosave_ms > kAutosaveGapMs) {
             last_autosave_ms = now;
             store_view_state();
-            (void)engine::run_command_text(*engine, "file.save", Json::object());
+            (void)engine::run_command_text(*engine, engine::command_ids::kFileSave, Json::object());
         } else {
             context.repaint().request_after(kAutosaveGapMs);
         }

@@ -5,6 +5,7 @@
 // printed that the print library did not confirm.
 #include "core/base64.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/tr.h"
 #include "ui/toolkit/context.h"
@@ -54,7 +55,7 @@ std::string print_status_message(const PrintStatus& status, std::uint8_t languag
 CommandOutcome App::submit_print_job(Json params) {
     if (!print_dialog.ready())
         return std::unexpected("Select an available printer in File > Print before submitting.");
-    CommandOutcome result = execute_command("file.print", std::move(params));
+    CommandOutcome result = execute_command(engine::command_ids::kFilePrint, std::move(params));
     if (!result) return result;
     const auto base64 = result->is_object() ? result->find("base64") : result->end();
     if (!result->is_object() || base64 == result->end() || !base64->is_string())

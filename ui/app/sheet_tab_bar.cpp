@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_keys.h"
 #include "ui/app/icons.h"
@@ -122,11 +123,11 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
 
     place(x, top, 24);
     if (icon_button(context, icon::kChevronLeft, color, "Previous sheet", 24, 24).clicked)
-        app.dispatch("sheet.previous", Json::object());
+        app.dispatch(engine::command_ids::kSheetPrevious, Json::object());
     x += 24;
     place(x, top, 24);
     if (icon_button(context, icon::kChevronRight, color, "Next sheet", 24, 24).clicked)
-        app.dispatch("sheet.next", Json::object());
+        app.dispatch(engine::command_ids::kSheetNext, Json::object());
     x += 24;
     place(x, top, 24);
     const Response all = icon_button(context, icon::kAllSheets, color, "All sheets", 24, 24);
@@ -174,7 +175,7 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
 
     place(x, top, 26);
     if (icon_button(context, icon::kPlus, color, "New sheet (\u21e7F11)", 26, 26).clicked)
-        app.dispatch("home.insertSheet", Json::object());
+        app.dispatch(engine::command_ids::kHomeInsertSheet, Json::object());
     x += 26;
 
     // The rest of the row: the handle, then the scrollbar up to the right end.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
@@ -21,14 +22,15 @@ namespace calvix::ui {
 void select_sheet(App& app, std::uint64_t index) {
     const Json params{{"sheet", index}};
     if (!app.cell_edit) {
-        app.dispatch("sheet.activate", params);
+        app.dispatch(engine::command_ids::kSheetActivate, params);
         return;
     }
     if (accepts_reference(*app.cell_edit, app.status_mode == engine::InputMode::Point)) {
-        (void)engine::run_command_text(*app.engine, "sheet.activate", params);
+        (void)engine::run_command_text(*app.engine, engine::command_ids::kSheetActivate, params);
         return;
     }
-    if (app.finish_cell_edit(0, 0, false, false)) app.dispatch("sheet.activate", params);
+    if (app.finish_cell_edit(0, 0, false, false))
+        app.dispatch(engine::command_ids::kSheetActivate, params);
 }
 
 std::optional<nlohmann::json> sheet_move_params(std::uint64_t index, std::int64_t offset,
@@ -97,8 +99,9 @@ void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t i
     const auto item = [&](std::string_view english) {
         return ImGui::MenuItem(label(english).c_str());
     };
-    if (item("Insert Sheet")) app.dispatch("home.insertSheet", Json{{"before", index}});
-    if (item("Delete")) app.dispatch("home.deleteSheet", Json{{"sheet", index}});
+    if (item("Insert Sheet"))
+        app.dispatch(engine::command_ids::kHomeInsertSheet, Json{{"before", index}});
+    if (item("Delete")) app.dispatch(engine::command_ids::kHomeDeleteSheet, Json{{"sheet", index}});
     if (item("Rename")) {
         app.sheet_rename = index;
         app.sheet_rename_text = tab.name;
@@ -106,14 +109,15 @@ void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t i
     if (item("Move or Copy\u2026")) app.open_dialog_by_name("moveSheet", Json{{"sheet", index}});
     // A duplicate lands right after its sheet.
     if (item("Duplicate"))
-        app.dispatch("sheet.move", Json{{"sheet", index}, {"to", index + 1}, {"copy", true}});
+        app.dispatch(engine::command_ids::kSheetMove,
+                     Json{{"sheet", index}, {"to", index + 1}, {"copy", true}});
     if (ImGui::BeginMenu(label("Tab Color").c_str())) {
         tab_color_menu(app, index);
         ImGui::EndMenu();
     }
     ImGui::Separator();
-    if (item("Hide")) app.dispatch("sheet.hide", Json{{"sheet", index}});
-    if (item("Unhide\u2026")) app.dispatch("sheet.unhide", Json::object());
+    if (item("Hide")) app.dispatch(engine::command_ids::kSheetHide, Json{{"sheet", index}});
+    if (item("Unhide\u2026")) app.dispatch(engine::command_ids::kSheetUnhide, Json::object());
     ImGui::Separator();
     if (item(protect_sheet_label(app))) app.open_dialog_by_name("protectSheet", Json::object());
     // There is no selection of several sheets: the item only closes the menu.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"
@@ -51,7 +52,8 @@ void rename_field(toolkit::Context& context, App& app, const SheetTab& tab, ImVe
     const bool escape =
         escape_pressed(context) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     if (!escape && app.sheet_rename_text != tab.name)
-        app.dispatch("sheet.rename", Json{{"sheet", tab.index}, {"name", app.sheet_rename_text}});
+        app.dispatch(engine::command_ids::kSheetRename,
+                     Json{{"sheet", tab.index}, {"name", app.sheet_rename_text}});
     app.sheet_rename.reset();
 }
 
@@ -112,7 +114,7 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
     if (r.drag_stopped && ImGui::IsMousePosValid()) {
         const std::int64_t offset = saturating_round((io.MousePos.x - r.center().x) / width);
         if (auto params = sheet_move_params(tab.index, offset, copy))
-            app.dispatch("sheet.move", std::move(*params));
+            app.dispatch(engine::command_ids::kSheetMove, std::move(*params));
     }
 
     if (r.secondary_clicked) ImGui::OpenPopup("sheet_tab_menu");

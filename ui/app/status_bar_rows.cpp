@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
@@ -29,9 +30,10 @@ struct ViewButton {
 
 // In the order they are added, right to left.
 constexpr std::array<ViewButton, 3> kViewButtons = {{
-    {"Page Break Preview", "pageBreakPreview", "view.pageBreakPreview", icon::kPageBreakView},
-    {"Page Layout", "pageLayout", "view.pageLayout", icon::kPageLayoutView},
-    {"Normal", "normal", "view.normal", icon::kNormalView},
+    {"Page Break Preview", "pageBreakPreview", engine::command_ids::kViewPageBreakPreview,
+     icon::kPageBreakView},
+    {"Page Layout", "pageLayout", engine::command_ids::kViewPageLayout, icon::kPageLayoutView},
+    {"Normal", "normal", engine::command_ids::kViewNormal, icon::kNormalView},
 }};
 
 std::string_view view_name(model::SheetView view) noexcept {
@@ -102,7 +104,7 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
 
     layout.place(18, 18);
     if (icon_button(context, icon::kPlus, colours.text_secondary, "Zoom In", 18, 18).clicked)
-        app.dispatch("view.zoom", Json{{"percent", zoom_in_step(zoom)}});
+        app.dispatch(engine::command_ids::kViewZoom, Json{{"percent", zoom_in_step(zoom)}});
 
     constexpr float kSliderWidth = 100;
     layout.place(kSliderWidth, ImGui::GetFrameHeight());
@@ -111,12 +113,13 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
     if (ImGui::SliderFloat("##zoom_slider", &value, 10, 400, "", ImGuiSliderFlags_AlwaysClamp)) {
         const double p = std::round(value);
         if (std::isfinite(p))
-            (void)engine::run_command_text(*app.engine, "view.zoom", Json{{"percent", p}});
+            (void)engine::run_command_text(*app.engine, engine::command_ids::kViewZoom,
+                                           Json{{"percent", p}});
     }
 
     layout.place(18, 18);
     if (icon_button(context, icon::kMinus, colours.text_secondary, "Zoom Out", 18, 18).clicked)
-        app.dispatch("view.zoom", Json{{"percent", zoom_out_step(zoom)}});
+        app.dispatch(engine::command_ids::kViewZoom, Json{{"percent", zoom_out_step(zoom)}});
     layout.space(10);
 
     ImDrawList& painter = *ImGui::GetWindowDrawList();

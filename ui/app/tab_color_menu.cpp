@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/tr.h"
 
@@ -73,7 +74,8 @@ void tab_color_menu(App& app, std::uint64_t sheet) {
     ImGui::PopStyleVar();
 
     if (picked) {
-        app.dispatch("sheet.tabColor", Json{{"sheet", sheet}, {"color", *picked}});
+        app.dispatch(engine::command_ids::kSheetTabColor,
+                     Json{{"sheet", sheet}, {"color", *picked}});
         ImGui::CloseCurrentPopup();
     }
 }

@@ -3,6 +3,7 @@
 
 #include <imgui_internal.h>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "ui/app/app.h"
 #include "ui/toolkit/context.h"
@@ -57,7 +58,7 @@ std::optional<std::string> App::commit_text_box_edit() {
         return "The text box's worksheet is no longer active.";
     }
     if (edit.text != edit.initial_text) {
-        auto result = engine::run_command_text(*engine, "shape.setText",
+        auto result = engine::run_command_text(*engine, engine::command_ids::kShapeSetText,
                                                Json{{"id", edit.shape_id}, {"text", edit.text}});
         if (!result) {
             text_box_edit = std::move(edit);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/tr.h"
 #include "ui/toolkit/context.h"
@@ -48,7 +49,7 @@ void share_menu(App& app, toolkit::Context& context) {
     (void)context;
     if (menu_item(app, "Export as PDF\u2026")) {
         ImGui::CloseCurrentPopup();
-        app.dispatch("file.exportPdf", Json::object());
+        app.dispatch(engine::command_ids::kFileExportPdf, Json::object());
     }
     if (menu_item(app, "Save a Copy as Workbook (.xlsx)\u2026")) {
         // Saving under another path would also move the workbook there, which
@@ -57,9 +58,10 @@ void share_menu(App& app, toolkit::Context& context) {
         app.message_box = MessageBox{
             "Tessary", "Saving a copy as an xlsx workbook is not available in this version yet."};
     }
-    if (menu_item(app, "Export as CSV\u2026")) export_copy(app, "file.exportCsv", ".csv");
+    if (menu_item(app, "Export as CSV\u2026"))
+        export_copy(app, engine::command_ids::kFileExportCsv, ".csv");
     if (menu_item(app, "Export as Web Page (.html)\u2026"))
-        export_copy(app, "file.exportHtml", ".html");
+        export_copy(app, engine::command_ids::kFileExportHtml, ".html");
 }
 
 void theme_menu(App& app, toolkit::Context& context) {

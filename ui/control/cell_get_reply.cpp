@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/query/cell_record.h"
 #include "mcp/reply_text.h"
 #include "ui/app/app.h"
@@ -64,7 +65,8 @@ ControlOutcome run_cell_get(MethodCall& call) {
         record.finish();
         return Json();
     };
-    MethodResult result = run_control_query_with(app, "cell.get", call.params, body);
+    MethodResult result =
+        run_control_query_with(app, engine::command_ids::kCellGet, call.params, body);
     if (!result) return control_error_reply(result.error());
     return WrittenResult(out.take());
 }

@@ -1,6 +1,7 @@
 // ui/control/control_reply.cpp — reply envelope and targeted command runs.
 #include "ui/control/control_reply.h"
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/window/window_param.h"
 #include "engine/commands/run_command.h"
 #include "engine/json_format/sorted_members.h"
@@ -45,8 +46,8 @@ void restore(App& app, const std::optional<Retarget>& r) {
 }
 
 bool moves_the_cursor(std::string_view id) {
-    return id == "edit.goTo" || id == "edit.goToSpecial" || id == "selection.set" ||
-           id == "selection.move";
+    return id == engine::command_ids::kEditGoTo || id == engine::command_ids::kEditGoToSpecial ||
+           id == engine::command_ids::kSelectionSet || id == engine::command_ids::kSelectionMove;
 }
 
 }  // namespace

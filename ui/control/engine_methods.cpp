@@ -3,6 +3,7 @@
 // the journal, the command catalogue, and opening, saving and quitting.
 #include <array>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/window/window_param.h"
 #include "engine/commands/command_infos.h"
 #include "engine/commands/command_registry.h"
@@ -167,8 +168,9 @@ ControlOutcome run_open(MethodCall& call) {
     }
     const auto password = text_param(call.params, "password");
     App& app = call.app;
-    auto result = app.try_command(
-        "file.open", Json{{"path", *path}, {"password", password ? Json(*password) : Json()}});
+    auto result =
+        app.try_command(engine::command_ids::kFileOpen,
+                        Json{{"path", *path}, {"password", password ? Json(*password) : Json()}});
     if (result) app.after_open(*path, *result);
     app.drain_ui_requests();
     const std::optional<MessageBox> message = std::exchange(app.message_box, std::nullopt);
@@ -180,8 +182,8 @@ ControlOutcome run_open(MethodCall& call) {
 
 ControlOutcome run_save(MethodCall& call) {
     const auto path = text_param(call.params, "path");
-    return control_reply(
-        call.app.try_command("file.save", Json{{"path", path ? Json(*path) : Json()}}));
+    return control_reply(call.app.try_command(engine::command_ids::kFileSave,
+                                              Json{{"path", path ? Json(*path) : Json()}}));
 }
 
 ControlOutcome run_quit(MethodCall& call) {
@@ -194,10 +196,10 @@ constexpr MethodRow kRows[] = {
     {"command", run_command_method},
     {"engine.execute", run_command_method},
     {"ui.menu.invoke", run_command_method},
-    {"cell.get", run_cell_get},
-    {"sheet.read", run_query<"sheet.read">},
-    {"selection.stats", run_query<"selection.stats">},
-    {"document.inspect", run_query<"document.inspect">},
+    {engine::command_ids::kCellGet, run_cell_get},
+    {engine::command_ids::kSheetRead, run_query<engine::command_ids::kSheetRead>},
+    {engine::command_ids::kSelectionStats, run_query<engine::command_ids::kSelectionStats>},
+    {engine::command_ids::kDocumentInspect, run_query<engine::command_ids::kDocumentInspect>},
     {"engine.journal", run_journal},
     {"engine.commands", run_commands},
     {"app.open", run_open},

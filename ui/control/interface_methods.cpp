@@ -6,6 +6,7 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/control/control_dispatch.h"
@@ -40,7 +41,7 @@ ControlOutcome run_set(MethodCall& call) {
         app.ui_state.system_theme = false;
     }
     if (const auto on = bool_param(call.params, "formulaBar")) {
-        (void)app.execute_command("view.formulaBar", Json{{"on", *on}});
+        (void)app.execute_command(engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
     }
     if (const auto collapsed = bool_param(call.params, "ribbonCollapsed")) {
         app.ui_state.ribbon_collapsed = *collapsed;

@@ -9,6 +9,7 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
@@ -104,8 +105,8 @@ void name_box_commit(App& app, const std::string& text) {
         }
     }
     const CommandOutcome result =
-        place ? app.try_command("edit.goTo", Json{{"reference", text}})
-              : app.execute_command("formulas.defineName", Json{{"name", text}});
+        place ? app.try_command(engine::command_ids::kEditGoTo, Json{{"reference", text}})
+              : app.execute_command(engine::command_ids::kFormulasDefineName, Json{{"name", text}});
     if (!result) app.message_box = MessageBox{"Tessary", strip_command_prefix(result.error())};
     app.reveal_active_cell = true;
 }
@@ -167,7 +168,7 @@ Response show_name_box(App& app, toolkit::Context& context, const theme::Palette
                 std::string(tr("No names defined", app.ui_state.language)).c_str());
         for (const std::string& name : names) {
             if (!ImGui::MenuItem(name.c_str())) continue;
-            (void)app.try_command("edit.goTo", Json{{"reference", name}});
+            (void)app.try_command(engine::command_ids::kEditGoTo, Json{{"reference", name}});
             app.reveal_active_cell = true;
         }
         ImGui::EndPopup();

@@ -8,6 +8,7 @@
 
 #include "core/cell_ref.h"
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "model/sheet.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/atlas_font.h"
@@ -286,13 +287,14 @@ std::string outline_button_label(const OutlineButton& button) {
 std::pair<std::string, nlohmann::json> outline_button_command(const OutlineButton& button) {
     const char* key = button.rows ? "rows" : "cols";
     if (button.kind == OutlineButton::Kind::Level)
-        return {"data.showLevels", nlohmann::json{{key, button.level}}};
+        return {engine::command_ids::kDataShowLevels, nlohmann::json{{key, button.level}}};
     const engine::OutlineGroup& g = button.group;
     const std::string span = button.rows ? std::to_string(std::uint64_t{g.first} + 1) + ":" +
                                                std::to_string(std::uint64_t{g.last} + 1)
                                          : column_letters(g.first) + ":" + column_letters(g.last);
-    return {g.all_hidden ? "data.showDetail" : "data.hideDetail",
-            nlohmann::json{{key, span}, {"level", g.level}}};
+    return {
+        g.all_hidden ? engine::command_ids::kDataShowDetail : engine::command_ids::kDataHideDetail,
+        nlohmann::json{{key, span}, {"level", g.level}}};
 }
 
 }  // namespace calvix::ui::grid

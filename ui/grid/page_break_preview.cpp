@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/workbook_ptr.h"
 #include "model/sheet.h"
@@ -156,8 +157,8 @@ void paint_page_break_preview(App& app, toolkit::Context& context, ImDrawList& p
         [] { return std::make_shared<PreviewCache>(); });
     if (!cache->valid || cache->document != document.id ||
         !cache->workbook.same(document.workbook_ptr()) || cache->sheet != document.active_sheet()) {
-        const auto result =
-            engine::run_command_text(*app.engine, "file.printPreview", nlohmann::json::object());
+        const auto result = engine::run_command_text(
+            *app.engine, engine::command_ids::kFilePrintPreview, nlohmann::json::object());
         cache->valid = true;
         cache->document = document.id;
         cache->workbook = document.workbook_ptr();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <variant>
 
+#include "engine/cmd/command_ids.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -115,7 +116,7 @@ void show_grid(App& app, toolkit::Context& context) {
     const bool instant = !app.ui_state.animations || screenshot;
     if (const auto next = zoom_animation_step(state.zoom, doc_id, active.index, active.sheet->zoom,
                                               instant, io.DeltaTime)) {
-        (void)app.execute_command("view.zoom", Json{{"percent", *next}});
+        (void)app.execute_command(engine::command_ids::kViewZoom, Json{{"percent", *next}});
         context.repaint().request();
         active = active_sheet(app);
         if (!active.sheet) return;

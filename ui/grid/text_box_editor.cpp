@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "chart/view/grid_objects.h"
+#include "engine/cmd/command_ids.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -59,10 +60,10 @@ void text_box_editor_body(TextBoxEdit& edit, const ScreenRect& rect, float zoom)
 std::optional<std::string> take_save_shortcut(toolkit::Context& context) {
     toolkit::Modifiers save_as;
     save_as.ctrl = save_as.shift = true;
-    if (context.consume_key(toolkit::Key::S, save_as)) return "file.saveAs";
+    if (context.consume_key(toolkit::Key::S, save_as)) return engine::command_ids::kFileSaveAs;
     toolkit::Modifiers save;
     save.ctrl = true;
-    if (context.consume_key(toolkit::Key::S, save)) return "file.save";
+    if (context.consume_key(toolkit::Key::S, save)) return engine::command_ids::kFileSave;
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/data/validation/validation_check.h"
 #include "engine/cmd/data/validation/validation_list.h"
 #include "model/sheet.h"
@@ -121,7 +122,8 @@ void validation_list_popup(App& app, toolkit::Context& context, const GridGeomet
 
     bool close = chosen.has_value();
     if (chosen)
-        app.dispatch("cell.set", Json{{"cell", cell.to_a1()}, {"input", std::move(*chosen)}});
+        app.dispatch(engine::command_ids::kCellSet,
+                     Json{{"cell", cell.to_a1()}, {"input", std::move(*chosen)}});
     if (!close) close = popup_dismissed(context, area, hovered, already_open);
     if (close) app.validation_list.reset();
 }

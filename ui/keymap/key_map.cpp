@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "engine/cmd/command_ids.h"
+
 namespace calvix::ui::keymap {
 
 namespace {
@@ -56,43 +58,53 @@ constexpr std::array kRows{
     Row{Key::Num4, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "$#,##0.00_);($#,##0.00)"},
     Row{Key::Num5, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "0%"},
     Row{Key::Num6, Mod::Ctrl, Shift::Yes, Kind::NumberFormat, "0.00E+00"},
-    Row{Key::Backtick, Mod::Ctrl, Shift::Yes, Kind::Command, "home.numberFormat",
+    Row{Key::Backtick, Mod::Ctrl, Shift::Yes, Kind::Command, engine::command_ids::kHomeNumberFormat,
         R"({"format":"General"})"},
     Row{Key::Num7, Mod::Ctrl, Shift::Yes, Kind::Borders, "outside"},
     Row{Key::Minus, Mod::Ctrl, Shift::Yes, Kind::Borders, "none"},
-    Row{Key::Num2, Mod::Ctrl, Shift::No, Kind::Command, "home.bold"},
-    Row{Key::Num3, Mod::Ctrl, Shift::No, Kind::Command, "home.italic"},
-    Row{Key::Num4, Mod::Ctrl, Shift::No, Kind::Command, "home.underline"},
-    Row{Key::Num5, Mod::Ctrl, Shift::No, Kind::Command, "home.strikethrough"},
-    Row{Key::Num6, Mod::Ctrl, Shift::No, Kind::Command, "view.showObjects"},
-    Row{Key::Num8, Mod::Ctrl, Shift::Yes, Kind::Command, "selection.currentRegion"},
-    Row{Key::Comma, Mod::Ctrl, Shift::Yes, Kind::Command, "home.decreaseFontSize"},
-    Row{Key::Period, Mod::Ctrl, Shift::Yes, Kind::Command, "home.increaseFontSize"},
-    Row{Key::OpenBracket, Mod::Ctrl, Shift::No, Kind::Command, "formulas.selectPrecedents"},
-    Row{Key::OpenBracket, Mod::Ctrl, Shift::Yes, Kind::Command, "formulas.selectPrecedents",
-        R"({"all":true})"},
-    Row{Key::CloseBracket, Mod::Ctrl, Shift::No, Kind::Command, "formulas.selectDependents"},
-    Row{Key::CloseBracket, Mod::Ctrl, Shift::Yes, Kind::Command, "formulas.selectDependents",
-        R"({"all":true})"},
-    Row{Key::Space, Mod::None, Shift::Yes, Kind::Command, "selection.row"},
-    Row{Key::Space, Mod::Ctrl, Shift::No, Kind::Command, "selection.column"},
-    Row{Key::Space, Mod::Ctrl, Shift::Yes, Kind::Command, "edit.selectAll"},
-    Row{Key::ArrowRight, Mod::Alt, Shift::Yes, Kind::Command, "data.group"},
-    Row{Key::ArrowLeft, Mod::Alt, Shift::Yes, Kind::Command, "data.ungroup"},
-    Row{Key::L, Mod::Ctrl, Shift::No, Kind::Command, "insert.table"},
-    Row{Key::L, Mod::Ctrl, Shift::Yes, Kind::Command, "data.filter"},
-    Row{Key::P, Mod::Ctrl, Shift::No, Kind::Command, "file.print"},
+    Row{Key::Num2, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kHomeBold},
+    Row{Key::Num3, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kHomeItalic},
+    Row{Key::Num4, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kHomeUnderline},
+    Row{Key::Num5, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kHomeStrikethrough},
+    Row{Key::Num6, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kViewShowObjects},
+    Row{Key::Num8, Mod::Ctrl, Shift::Yes, Kind::Command,
+        engine::command_ids::kSelectionCurrentRegion},
+    Row{Key::Comma, Mod::Ctrl, Shift::Yes, Kind::Command,
+        engine::command_ids::kHomeDecreaseFontSize},
+    Row{Key::Period, Mod::Ctrl, Shift::Yes, Kind::Command,
+        engine::command_ids::kHomeIncreaseFontSize},
+    Row{Key::OpenBracket, Mod::Ctrl, Shift::No, Kind::Command,
+        engine::command_ids::kFormulasSelectPrecedents},
+    Row{Key::OpenBracket, Mod::Ctrl, Shift::Yes, Kind::Command,
+        engine::command_ids::kFormulasSelectPrecedents, R"({"all":true})"},
+    Row{Key::CloseBracket, Mod::Ctrl, Shift::No, Kind::Command,
+        engine::command_ids::kFormulasSelectDependents},
+    Row{Key::CloseBracket, Mod::Ctrl, Shift::Yes, Kind::Command,
+        engine::command_ids::kFormulasSelectDependents, R"({"all":true})"},
+    Row{Key::Space, Mod::None, Shift::Yes, Kind::Command, engine::command_ids::kSelectionRow},
+    Row{Key::Space, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kSelectionColumn},
+    Row{Key::Space, Mod::Ctrl, Shift::Yes, Kind::Command, engine::command_ids::kEditSelectAll},
+    Row{Key::ArrowRight, Mod::Alt, Shift::Yes, Kind::Command, engine::command_ids::kDataGroup},
+    Row{Key::ArrowLeft, Mod::Alt, Shift::Yes, Kind::Command, engine::command_ids::kDataUngroup},
+    Row{Key::L, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kInsertTable},
+    Row{Key::L, Mod::Ctrl, Shift::Yes, Kind::Command, engine::command_ids::kDataFilter},
+    Row{Key::P, Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kFilePrint},
     Row{Key::U, Mod::Ctrl, Shift::Yes, Kind::Command, "view.expandFormulaBar"},
     Row{function_key(1), Mod::Ctrl, Shift::No, Kind::Command, "view.collapseRibbon"},
-    Row{Key::Equals, Mod::Alt, Shift::No, Kind::Command, "formulas.autoSum"},
-    Row{function_key(1), Mod::Alt, Shift::No, Kind::Command, "insert.chart"},
-    Row{function_key(1), Mod::Alt, Shift::Yes, Kind::Command, "home.insertSheet"},
-    Row{function_key(11), Mod::None, Shift::Yes, Kind::Command, "home.insertSheet"},
-    Row{function_key(3), Mod::Ctrl, Shift::Yes, Kind::Command, "formulas.createFromSelection"},
-    Row{function_key(4), Mod::Ctrl, Shift::No, Kind::Command, "file.close"},
-    Row{function_key(9), Mod::None, Shift::Yes, Kind::Command, "formulas.calculateSheet"},
-    Row{function_key(9), Mod::CtrlAlt, Shift::Any, Kind::Command, "formulas.calculateNow"},
-    Row{function_key(12), Mod::None, Shift::No, Kind::Command, "file.saveAs"},
+    Row{Key::Equals, Mod::Alt, Shift::No, Kind::Command, engine::command_ids::kFormulasAutoSum},
+    Row{function_key(1), Mod::Alt, Shift::No, Kind::Command, engine::command_ids::kInsertChart},
+    Row{function_key(1), Mod::Alt, Shift::Yes, Kind::Command,
+        engine::command_ids::kHomeInsertSheet},
+    Row{function_key(11), Mod::None, Shift::Yes, Kind::Command,
+        engine::command_ids::kHomeInsertSheet},
+    Row{function_key(3), Mod::Ctrl, Shift::Yes, Kind::Command,
+        engine::command_ids::kFormulasCreateFromSelection},
+    Row{function_key(4), Mod::Ctrl, Shift::No, Kind::Command, engine::command_ids::kFileClose},
+    Row{function_key(9), Mod::None, Shift::Yes, Kind::Command,
+        engine::command_ids::kFormulasCalculateSheet},
+    Row{function_key(9), Mod::CtrlAlt, Shift::Any, Kind::Command,
+        engine::command_ids::kFormulasCalculateNow},
+    Row{function_key(12), Mod::None, Shift::No, Kind::Command, engine::command_ids::kFileSaveAs},
     Row{Key::F, Mod::Ctrl, Shift::Yes, Kind::Dialog, "formatCells", R"({"tab":"Font"})"},
     Row{Key::G, Mod::Ctrl, Shift::Yes, Kind::Dialog, "statistics"},
     Row{Key::V, Mod::CtrlAlt, Shift::Any, Kind::Dialog, "pasteSpecial"},
@@ -181,11 +193,11 @@ KeyAction row_action(const Row& row) {
 }  // namespace
 
 KeyAction number_format_command(std::string_view code) {
-    return Command{"home.numberFormat", Json{{"code", code}}};
+    return Command{engine::command_ids::kHomeNumberFormat, Json{{"code", code}}};
 }
 
 KeyAction borders_command(std::string_view preset) {
-    return Command{"home.borders", Json{{"preset", preset}}};
+    return Command{engine::command_ids::kHomeBorders, Json{{"preset", preset}}};
 }
 
 std::optional<KeyAction> key_to_command(Key logical, std::optional<Key> physical, bool alt,

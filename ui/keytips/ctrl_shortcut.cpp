@@ -7,6 +7,7 @@
 
 #include "core/limits.h"
 #include "core/value.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/command_error.h"
 #include "engine/display/cell_text.h"
 #include "engine/selection.h"
@@ -53,27 +54,35 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {Key::Backtick, "formulas.showFormulas", false, "formulas.showFormulas", false},
-    {Key::Num0, "home.hideColumns", false, "home.unhideColumns", false},
+    {Key::Backtick, engine::command_ids::kFormulasShowFormulas, false,
+     engine::command_ids::kFormulasShowFormulas, false},
+    {Key::Num0, engine::command_ids::kHomeHideColumns, false,
+     engine::command_ids::kHomeUnhideColumns, false},
     {Key::Num1, "formatCells", true, "formatCells", true},
-    {Key::Num9, "home.hideRows", false, "home.unhideRows", false},
-    {Key::A, "edit.selectAll", false, "edit.selectAll", false},
-    {Key::B, "home.bold", false, "home.bold", false},
-    {Key::D, "edit.fillDown", false, "edit.fillDown", false},
-    {Key::E, "edit.flashFill", false, "edit.flashFill", false},
-    {Key::F, "find", true, "data.filter", false},
+    {Key::Num9, engine::command_ids::kHomeHideRows, false, engine::command_ids::kHomeUnhideRows,
+     false},
+    {Key::A, engine::command_ids::kEditSelectAll, false, engine::command_ids::kEditSelectAll,
+     false},
+    {Key::B, engine::command_ids::kHomeBold, false, engine::command_ids::kHomeBold, false},
+    {Key::D, engine::command_ids::kEditFillDown, false, engine::command_ids::kEditFillDown, false},
+    {Key::E, engine::command_ids::kEditFlashFill, false, engine::command_ids::kEditFlashFill,
+     false},
+    {Key::F, "find", true, engine::command_ids::kDataFilter, false},
     {Key::G, "goTo", true, "goTo", true},
-    {Key::I, "home.italic", false, "home.italic", false},
+    {Key::I, engine::command_ids::kHomeItalic, false, engine::command_ids::kHomeItalic, false},
     {Key::K, "insertLink", true, "insertLink", true},
-    {Key::N, "file.new", false, "file.new", false},
-    {Key::O, "file.open", false, "file.open", false},
-    {Key::R, "edit.fillRight", false, "edit.fillRight", false},
-    {Key::S, "file.save", false, "file.saveAs", false},
-    {Key::T, "insert.table", false, "formulas.autoSum", false},
-    {Key::U, "home.underline", false, "home.underline", false},
-    {Key::W, "file.close", false, "file.close", false},
-    {Key::Y, "edit.redo", false, "edit.redo", false},
-    {Key::Z, "edit.undo", false, "edit.redo", false},
+    {Key::N, engine::command_ids::kFileNew, false, engine::command_ids::kFileNew, false},
+    {Key::O, engine::command_ids::kFileOpen, false, engine::command_ids::kFileOpen, false},
+    {Key::R, engine::command_ids::kEditFillRight, false, engine::command_ids::kEditFillRight,
+     false},
+    {Key::S, engine::command_ids::kFileSave, false, engine::command_ids::kFileSaveAs, false},
+    {Key::T, engine::command_ids::kInsertTable, false, engine::command_ids::kFormulasAutoSum,
+     false},
+    {Key::U, engine::command_ids::kHomeUnderline, false, engine::command_ids::kHomeUnderline,
+     false},
+    {Key::W, engine::command_ids::kFileClose, false, engine::command_ids::kFileClose, false},
+    {Key::Y, engine::command_ids::kEditRedo, false, engine::command_ids::kEditRedo, false},
+    {Key::Z, engine::command_ids::kEditUndo, false, engine::command_ids::kEditRedo, false},
 };
 
 void run_target(App& app, std::string_view id, bool dialog, nlohmann::json params) {
@@ -92,12 +101,16 @@ CellsTarget cells_shortcut_target(const engine::Selection* selection, bool inser
     if (!selection) return {true, dialog};
     const auto& ranges = selection->ranges;
     if (insert) {
-        if (ranges.size() == 1 && whole_rows(ranges[0])) return {false, "home.insertRows"};
-        if (ranges.size() == 1 && whole_columns(ranges[0])) return {false, "home.insertColumns"};
+        if (ranges.size() == 1 && whole_rows(ranges[0]))
+            return {false, engine::command_ids::kHomeInsertRows};
+        if (ranges.size() == 1 && whole_columns(ranges[0]))
+            return {false, engine::command_ids::kHomeInsertColumns};
         return {true, dialog};
     }
-    if (std::ranges::all_of(ranges, whole_rows)) return {false, "home.deleteRows"};
-    if (std::ranges::all_of(ranges, whole_columns)) return {false, "home.deleteColumns"};
+    if (std::ranges::all_of(ranges, whole_rows))
+        return {false, engine::command_ids::kHomeDeleteRows};
+    if (std::ranges::all_of(ranges, whole_columns))
+        return {false, engine::command_ids::kHomeDeleteColumns};
     return {true, dialog};
 }
 
@@ -137,10 +150,10 @@ void ctrl_shortcut(App& app, Key key, const toolkit::Modifiers& modifiers, const
             app.open_dialog_by_name("find", nlohmann::json{{"replace", true}});
             return;
         case Key::P:
-            app.show_error(
-                engine::CommandError::not_available(
-                    "file.print", "submitting a print job is not available in this version yet")
-                    .text());
+            app.show_error(engine::CommandError::not_available(
+                               engine::command_ids::kFilePrint,
+                               "submitting a print job is not available in this version yet")
+                               .text());
             return;
         default:
             break;

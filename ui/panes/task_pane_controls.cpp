@@ -10,6 +10,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_keys.h"
 #include "ui/app/icons.h"
@@ -70,7 +71,8 @@ Response pane_close_button(toolkit::Context& context, theme::Color color,
                            std::string_view pane_name, App& app) {
     const Response r = icon_button(context, icon::kClose, color, "Close", kCloseSize, kCloseSize);
     if (r.clicked) {
-        if (pane_name == "comments") app.dispatch("review.showComments", Json{{"on", false}});
+        if (pane_name == "comments")
+            app.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", false}});
         app.task_pane.reset();
     }
     return r;
@@ -89,11 +91,13 @@ CommentActionRects comment_thread_actions(toolkit::Context& context, App& app,
     CommentActionRects rects;
     ImGui::PushID(cell.c_str());
     rects.remove = small_text_button_at("Delete", right, button_y);
-    if (rects.remove.clicked) app.dispatch("review.deleteComment", Json{{"cell", cell}});
+    if (rects.remove.clicked)
+        app.dispatch(engine::command_ids::kReviewDeleteComment, Json{{"cell", cell}});
     float edge = rects.remove.min.x - style.ItemSpacing.x;
     rects.resolve = small_text_button_at(resolved ? "Reopen" : "Resolve", edge, button_y);
     if (rects.resolve.clicked)
-        app.dispatch("review.resolveComment", Json{{"cell", cell}, {"resolved", !resolved}});
+        app.dispatch(engine::command_ids::kReviewResolveComment,
+                     Json{{"cell", cell}, {"resolved", !resolved}});
     edge = rects.resolve.min.x - style.ItemSpacing.x;
     rects.send = small_text_button_at("Send", edge, button_y);
     edge = rects.send.min.x - style.ItemSpacing.x;
@@ -110,7 +114,8 @@ CommentActionRects comment_thread_actions(toolkit::Context& context, App& app,
 
     if ((rects.send.clicked || entered) && !reply.empty()) {
         const std::string text = std::exchange(reply, std::string());
-        app.dispatch("review.replyComment", Json{{"cell", cell}, {"text", text}});
+        app.dispatch(engine::command_ids::kReviewReplyComment,
+                     Json{{"cell", cell}, {"text", text}});
     }
     return rects;
 }

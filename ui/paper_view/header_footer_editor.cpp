@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -130,9 +131,10 @@ void commit_header_footer_editor(App& app, PaperViewState& state) {
     if (e.sections == e.opened_sections) return;
     HeaderFooterSections stored;
     for (std::size_t i = 0; i < 3; ++i) stored[i] = print_header_footer_codes(e.sections[i]);
-    app.dispatch("pageLayout.headerFooter", Json{{"sheet", e.sheet},
-                                                 {std::string(header_footer_key(e.kind, e.footer)),
-                                                  join_header_footer(stored)}});
+    app.dispatch(
+        engine::command_ids::kPageLayoutHeaderFooter,
+        Json{{"sheet", e.sheet},
+             {std::string(header_footer_key(e.kind, e.footer)), join_header_footer(stored)}});
 }
 
 void cancel_header_footer_editor(App& app, PaperViewState& state) {
@@ -157,7 +159,8 @@ void set_header_footer_option(App& app, PaperViewState& state, const PageGeometr
     if (!state.editor) return;
     const HeaderFooterEditor at = *state.editor;
     commit_header_footer_editor(app, state);
-    app.dispatch("pageLayout.headerFooter", Json{{"sheet", at.sheet}, {std::string(key), value}});
+    app.dispatch(engine::command_ids::kPageLayoutHeaderFooter,
+                 Json{{"sheet", at.sheet}, {std::string(key), value}});
     if (document_sheet(app, at.sheet))
         open_header_footer_editor(app, state, pages, at.sheet, at.page_row, at.page_col, at.section,
                                   at.footer);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -154,7 +155,7 @@ void update_margin_drag(App& app, toolkit::Context& context, PageGeometryCache& 
     if (std::fabs(done.value - done.start) > kMarginEpsilon) {
         const Json value =
             std::isfinite(done.value) ? Json(static_cast<double>(done.value)) : Json();
-        app.dispatch("pageLayout.pageSetup",
+        app.dispatch(engine::command_ids::kPageLayoutPageSetup,
                      Json{{"sheet", sheet},
                           {"margins", Json{{std::string(margin_key(done.margin)), value}}}});
     }

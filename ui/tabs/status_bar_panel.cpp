@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/status_bar_rows.h"
 #include "ui/app/tr.h"
@@ -68,7 +69,7 @@ void status_bar_menu(App& app, toolkit::Context& context) {
     for (const StatusStatistic& s : kStatusStatistics) {
         bool on = app.engine->prefs.status_bar.*s.flag;
         if (ImGui::Checkbox(std::string(tr(s.label, lang)).c_str(), &on))
-            app.dispatch("view.statusBar", Json{{std::string(s.key), on}});
+            app.dispatch(engine::command_ids::kViewStatusBar, Json{{std::string(s.key), on}});
     }
 }
 

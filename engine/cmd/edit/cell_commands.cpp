@@ -1,13 +1,15 @@
 // engine/cmd/edit/cell_commands.cpp — "cell.set", "range.fill",
 // "range.setValues" and "edit.beginEdit": typed input written into cells,
 // each entry one commit (one undo step, refused whole by the guards).
+#include "engine/cmd/edit/cell_commands.h"
+
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "core/json_value.h"
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/edit/handler_list.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
@@ -116,7 +118,8 @@ CommandResult cell_set(Engine& engine, const Json& params) {
             input = &*v;
     }
     if (!input)
-        return std::unexpected(CommandError::invalid("cell.set", "missing `input` (or `value`)"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kCellSet, "missing `input` (or `value`)"));
     const std::string text = json_to_cell_text(*input);
     const bool array =
         params.contains("array") && params["array"].is_boolean() && params["array"].get<bool>();
@@ -158,7 +161,8 @@ CommandResult range_fill(Engine& engine, const Json& params) {
         std::unordered_map<std::uint32_t, std::optional<model::Cell>> by_style;
         for (const RangeRef& range : *ranges) {
             if (cell_count(range) > kFillCellsMax)
-                return std::unexpected(CommandError::invalid("range.fill", "range too large"));
+                return std::unexpected(
+                    CommandError::invalid(command_ids::kRangeFill, "range too large"));
             auto s = tx.sheet_mut(target);
             if (!s) return std::unexpected(s.error());
             for (std::uint32_t r = range.start.row; r <= range.end.row; ++r) {
@@ -202,8 +206,8 @@ CommandResult range_set_values(Engine& engine, const Json& params) {
     const Json* values =
         params.is_object() && params.contains("values") ? &params["values"] : nullptr;
     if (!values || !values->is_array())
-        return std::unexpected(
-            CommandError::invalid("range.setValues", "missing `values` (array of rows)"));
+        return std::unexpected(CommandError::invalid(command_ids::kRangeSetValues,
+                                                     "missing `values` (array of rows)"));
     bool parse = true;
     if (params.contains("parse")) {
         const Json& p = params["parse"];
@@ -211,10 +215,11 @@ CommandResult range_set_values(Engine& engine, const Json& params) {
             parse = p.get<bool>();
         else if (!p.is_null())
             return std::unexpected(CommandError::invalid_fmt(
-                "range.setValues", "parse " + p.dump() + ": true or false"));
+                command_ids::kRangeSetValues, "parse " + p.dump() + ": true or false"));
     }
     if (values->size() > kMaxRows)
-        return std::unexpected(CommandError::invalid("range.setValues", "too many rows"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kRangeSetValues, "too many rows"));
     const std::size_t target = *sheet;
     std::uint64_t count = 0;
 

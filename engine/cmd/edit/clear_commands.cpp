@@ -2,13 +2,14 @@
 // clear_cells, over every range of the selection in one commit. Rows hidden
 // by a filter are never cleared; checkbox cells are unticked by a first
 // Clear Contents and removed by the next.
+#include "engine/cmd/edit/clear_commands.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/cmd/edit/checked_checkbox.h"
 #include "engine/cmd/edit/format_guard.h"
-#include "engine/cmd/edit/handler_list.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"

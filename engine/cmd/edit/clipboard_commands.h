@@ -4,9 +4,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-#include <span>
 
-#include "engine/cmd/command_row.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -18,8 +16,5 @@ CommandResult run_cut(Engine& engine, const nlohmann::json& params);
 CommandResult run_paste(Engine& engine, const nlohmann::json& params);
 CommandResult run_paste_special(Engine& engine, const nlohmann::json& params);
 CommandResult run_clear_clipboard(Engine& engine, const nlohmann::json& params);
-
-// The five handlers by command id.
-std::span<const HandlerEntry> clipboard_handlers();
 
 }  // namespace calvix::engine

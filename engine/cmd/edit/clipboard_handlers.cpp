@@ -1,5 +1,5 @@
-// engine/cmd/edit/clipboard_handlers.cpp — the clipboard handlers by command
-// id, and the engine's access to its clipboard.
+// engine/cmd/edit/clipboard_handlers.cpp — the engine's access to its
+// clipboard, and Cancel Copy.
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -8,22 +8,6 @@
 #include "engine/engine.h"
 
 namespace calvix::engine {
-
-namespace {
-
-constexpr HandlerEntry kHandlers[] = {
-    {"edit.copy", run_copy, nullptr},
-    {"edit.cut", run_cut, nullptr},
-    {"edit.paste", run_paste, nullptr},
-    {"edit.pasteSpecial", run_paste_special, nullptr},
-    {"edit.clearClipboard", run_clear_clipboard, nullptr},
-};
-
-}  // namespace
-
-std::span<const HandlerEntry> clipboard_handlers() {
-    return kHandlers;
-}
 
 const Clipboard* engine_clipboard(const Engine& engine) noexcept {
     return static_cast<const Clipboard*>(engine.clipboard.get());

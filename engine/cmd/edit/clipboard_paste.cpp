@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_batch.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/cmd/edit/clipboard.h"
@@ -103,7 +104,7 @@ CommandResult run_paste(Engine& engine, const Json& params) {
     special["what"] = "all";
     const Json* at = params.is_object() && params.contains("at") ? &params.at("at") : nullptr;
     special["at"] = at ? *at : Json();
-    return run_command(engine, "edit.pasteSpecial", std::move(special));
+    return run_command(engine, command_ids::kEditPasteSpecial, std::move(special));
 }
 
 }  // namespace calvix::engine

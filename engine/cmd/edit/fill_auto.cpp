@@ -1,6 +1,7 @@
 // engine/cmd/edit/fill_auto.cpp — AutoFill, the fill-handle drag.
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/fill_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
@@ -43,15 +44,19 @@ CommandResult run_auto_fill(Engine& engine, const nlohmann::json& params) {
         source = ranges->front();
     }
     const std::optional<RangeRef> target = range_member(params, "target");
-    if (!target) return std::unexpected(CommandError::invalid("edit.autoFill", "missing `target`"));
+    if (!target)
+        return std::unexpected(
+            CommandError::invalid(command_ids::kEditAutoFill, "missing `target`"));
     FillMode mode = FillMode::Series;
     if (auto word = param_str(params, "mode"))
         mode = fill_mode_from_word(*word).value_or(FillMode::Series);
     if (cell_count(*target) > kFillRangeCellsMax || cell_count(*source) > kFillRangeCellsMax)
-        return std::unexpected(CommandError::invalid("edit.autoFill", "range too large"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kEditAutoFill, "range too large"));
     if (!source_in_corner(*source, *target))
-        return std::unexpected(CommandError::invalid(
-            "edit.autoFill", "the target must contain the source in one of its corners"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kEditAutoFill,
+                                  "the target must contain the source in one of its corners"));
     const Selection selection{{*target}, source->start, source->start};
     bool unchanged = false;
     auto result = commit(engine, [&](Transaction& tx) -> CommandResult {

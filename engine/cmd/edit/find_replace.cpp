@@ -2,11 +2,13 @@
 // "edit.replace" (one cell or all, in one commit). Find searches what the
 // grid shows, or the formula text; replace always works on the input text
 // and enters the result as typed input.
+#include "engine/cmd/edit/find_replace.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/edit/handler_list.h"
 #include "engine/cmd/edit/text_match.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
@@ -108,7 +110,7 @@ std::vector<FindMatch> find_matches(const model::Workbook& wb, const FindOptions
 }  // namespace
 
 CommandResult find(Engine& engine, const Json& params) {
-    auto options = read_options(params, "edit.find", false);
+    auto options = read_options(params, command_ids::kEditFind, false);
     if (!options) return std::unexpected(options.error());
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
@@ -144,7 +146,7 @@ CommandResult find(Engine& engine, const Json& params) {
 }
 
 CommandResult replace(Engine& engine, const Json& params) {
-    auto options = read_options(params, "edit.replace", true);
+    auto options = read_options(params, command_ids::kEditReplace, true);
     if (!options) return std::unexpected(options.error());
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());

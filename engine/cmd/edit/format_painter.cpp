@@ -2,13 +2,14 @@
 // the workbook version and the range whose formats are copied; an apply
 // repeats that pattern of styles over the target in one commit. Only style
 // ids move; values, formulas and everything else stay.
+#include "engine/cmd/edit/format_painter.h"
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "core/limits.h"
 #include "engine/cmd/edit/format_guard.h"
-#include "engine/cmd/edit/handler_list.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

@@ -1,12 +1,15 @@
 // engine/cmd/edit/go_to.cpp — "edit.goTo" (references, names, tables and the
 // recent list) and "edit.goToSpecial" (the cells of the current area with one
 // property). Both move the selection only: no version, no undo step.
+#include "engine/cmd/edit/go_to.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/command_ids.h"
+#include "engine/cmd/edit/selection_commands.h"
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
 #include "engine/helpers/sheet_regions.h"
@@ -104,7 +107,9 @@ CommandResult go_to(Engine& engine, const Json& params) {
         else if (auto r = params.find("range"); r != params.end() && r->is_string())
             text = &r->get_ref<const std::string&>();
     }
-    if (!text) return std::unexpected(CommandError::invalid("edit.goTo", "missing `reference`"));
+    if (!text)
+        return std::unexpected(
+            CommandError::invalid(command_ids::kEditGoTo, "missing `reference`"));
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     Document& d = **doc;
@@ -176,13 +181,14 @@ CommandResult go_to_special(Engine& engine, const Json& params) {
     const std::uint64_t cells = (std::uint64_t{area.end.row} - area.start.row + 1) *
                                 (std::uint64_t{area.end.col} - area.start.col + 1);
     if (cells > kSpecialCellsMax)
-        return std::unexpected(CommandError::invalid("edit.goToSpecial", "range too large"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kEditGoToSpecial, "range too large"));
 
     const auto found_kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                          [&](const KindName& k) { return k.name == kind; });
     if (found_kind == std::end(kKinds))
-        return std::unexpected(
-            CommandError::invalid_fmt("edit.goToSpecial", "unknown kind `" + kind + "`"));
+        return std::unexpected(CommandError::invalid_fmt(command_ids::kEditGoToSpecial,
+                                                         "unknown kind `" + kind + "`"));
     const Test test = found_kind->test;
 
     std::vector<RangeRef> validation, formats;

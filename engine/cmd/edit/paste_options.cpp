@@ -5,6 +5,7 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/clipboard.h"
 #include "engine/cmd/edit/clipboard_commands.h"
 #include "engine/cmd/edit/paste_transfer.h"
@@ -68,7 +69,7 @@ CommandResult run_paste_special(Engine& engine, const Json& params) {
     const std::optional<PasteWhat> what = paste_what_from_word(what_word);
     if (!what)
         return std::unexpected(CommandError::invalid_fmt(
-            "edit.pasteSpecial", "unknown `what`: " + std::string(what_word)));
+            command_ids::kEditPasteSpecial, "unknown `what`: " + std::string(what_word)));
     PasteRequest req;
     req.what = *what;
     req.operation = paste_operation_from_word(word_param(params, "operation", "none"));

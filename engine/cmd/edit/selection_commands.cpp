@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/edit/handler_list.h"
+#include "engine/cmd/edit/selection_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"

@@ -3,10 +3,11 @@
 // Nothing is recalculated (a version keeps the values computed when it was
 // current); the dependency index follows the version put in place from the
 // cells that differ, and the watch list and custom views stay as they were.
+#include "engine/cmd/edit/undo_redo.h"
+
 #include <nlohmann/json.hpp>
 
 #include "calc/dependency_follow.h"
-#include "engine/cmd/edit/handler_list.h"
 #include "engine/cmd/views/kept_view_data.h"
 #include "engine/engine.h"
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json_value.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/file/file_handlers.h"
 #include "engine/cmd/window/window_param.h"
 #include "engine/engine.h"
@@ -64,7 +65,7 @@ CommandResult file_new(Engine& engine, const Json& params) {
         std::optional<model::Workbook> book = new_sample_workbook(name);
         if (!book)
             return std::unexpected(
-                CommandError::invalid_fmt("file.new", "unknown sample `" + name + "`"));
+                CommandError::invalid_fmt(command_ids::kFileNew, "unknown sample `" + name + "`"));
         Document doc(std::move(*book), std::string(sample_title(name)), std::nullopt, false);
         doc.scripts_trusted = false;
         index = engine.add_document(std::move(doc));
@@ -90,7 +91,7 @@ CommandResult file_close(Engine& engine, const Json& params) {
 }
 
 CommandResult window_close(Engine& engine, const Json& params) {
-    auto target = resolve_window_param(engine, "window.close", params);
+    auto target = resolve_window_param(engine, command_ids::kWindowClose, params);
     if (!target) return std::unexpected(target.error());
     const Window* window = engine.window_by_id(*target);
     if (!window) return std::unexpected(CommandError::no_workbook());
@@ -117,17 +118,21 @@ CommandResult window_activate(Engine& engine, const Json& params) {
     const std::optional<std::uint64_t> index = id_value(params, "index");
     if (index && !holds_value(params, "window") && !holds_value(params, "doc")) {
         if (*index >= engine.documents.size())
-            return std::unexpected(CommandError::invalid("window.activate", "no such window"));
+            return std::unexpected(
+                CommandError::invalid(command_ids::kWindowActivate, "no such window"));
         const std::uint64_t doc = engine.documents[*index].id;
         const std::optional<std::size_t> at = last_window_of(engine.windows, doc);
-        if (!at) return std::unexpected(CommandError::invalid("window.activate", "no such window"));
+        if (!at)
+            return std::unexpected(
+                CommandError::invalid(command_ids::kWindowActivate, "no such window"));
         chosen = engine.windows[*at].id;
     } else if (holds_value(params, "window") || holds_value(params, "doc")) {
-        auto target = resolve_window_param(engine, "window.activate", params);
+        auto target = resolve_window_param(engine, command_ids::kWindowActivate, params);
         if (!target) return std::unexpected(target.error());
         chosen = *target;
     } else {
-        return std::unexpected(CommandError::invalid("window.activate", "missing `window`"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kWindowActivate, "missing `window`"));
     }
     for (Window& w : engine.windows)
         if (w.id == chosen) w.hidden = false;

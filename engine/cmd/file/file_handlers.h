@@ -4,13 +4,12 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-#include <span>
 
-#include "engine/cmd/command_row.h"
+#include "engine/commands/command_error.h"
 
 namespace calvix::engine {
 
-std::span<const HandlerEntry> file_handlers();
+class Engine;
 
 // The handlers, each in the file named after its commands.
 CommandResult file_open(Engine& engine, const nlohmann::json& params);

@@ -12,6 +12,7 @@
 
 #include "core/json_value.h"
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/file/file_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
@@ -87,7 +88,8 @@ CommandResult file_open(Engine& engine, const Json& params) {
     std::string source;
     if (base64) {
         std::optional<std::vector<std::uint8_t>> decoded = base64_decode(*base64);
-        if (!decoded) return std::unexpected(CommandError::invalid("file.open", "invalid base64"));
+        if (!decoded)
+            return std::unexpected(CommandError::invalid(command_ids::kFileOpen, "invalid base64"));
         bytes.assign(decoded->begin(), decoded->end());
         source = std::string(param_str(params, "name").value_or("Book.xlsx"));
     } else if (path) {

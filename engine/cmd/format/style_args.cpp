@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/style_values.h"
 #include "engine/json_format/theme_records.h"
@@ -20,8 +21,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kFormatCells = "home.formatCells";
-constexpr std::string_view kConditionalFormat = "home.conditionalFormat";
+constexpr std::string_view kFormatCells = command_ids::kHomeFormatCells;
+constexpr std::string_view kConditionalFormat = command_ids::kHomeConditionalFormat;
 constexpr std::uint8_t kLastThemeIndex = 11;
 
 // The keys a rule's style may hold, in the order its message lists them.

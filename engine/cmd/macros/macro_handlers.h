@@ -5,19 +5,14 @@
 #include <cstddef>
 #include <expected>
 #include <nlohmann/json_fwd.hpp>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "engine/cmd/command_row.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
 
 class Engine;
-
-// The handlers of the macro commands built so far, by command id.
-std::span<const HandlerEntry> macro_handlers();
 
 // The "name" parameter as sent (untrimmed): a text that is not blank, else
 // invalid parameters of `command` "missing `name`".

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/macros/macro_handlers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
@@ -61,7 +62,7 @@ CommandResult macro_list(Engine& engine, const Json&) {
 }
 
 CommandResult macro_get(Engine& engine, const Json& params) {
-    auto name = macro_name_param("macro.get", params);
+    auto name = macro_name_param(command_ids::kMacroGet, params);
     if (!name) return std::unexpected(std::move(name.error()));
     auto index = find_macro_index(engine, *name);
     if (!index) return std::unexpected(std::move(index.error()));
@@ -69,7 +70,7 @@ CommandResult macro_get(Engine& engine, const Json& params) {
 }
 
 CommandResult macro_delete(Engine& engine, const Json& params) {
-    auto name = macro_name_param("macro.delete", params);
+    auto name = macro_name_param(command_ids::kMacroDelete, params);
     if (!name) return std::unexpected(std::move(name.error()));
     auto index = find_macro_index(engine, *name);
     if (!index) return std::unexpected(std::move(index.error()));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/macros/macro_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
@@ -24,7 +25,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kCommand = "macro.record";
+constexpr std::string_view kCommand = command_ids::kMacroRecord;
 
 bool present(const Json& params, std::string_view key) {
     const auto it = params.find(key);
@@ -165,7 +166,8 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
     const std::string name = wanted ? unique_macro_name(book, *wanted) : next_macro_name(book);
 
     RecorderResult recorded = macro_recorder(
-        name, start, recorder ? log_entries(*recorder) : std::vector<RecordedEntry>{});
+        name, start, recorder ? log_entries(*recorder) : std::vector<RecordedEntry>{},
+        command_file_use);
     model::Macro& macro = recorded.macro;
     std::uint64_t dropped = recorded.dropped;
     if (macro.steps.size() > model::kMacroSteps) {
@@ -192,7 +194,7 @@ CommandResult stop_recording(Engine& engine, const Json& params) {
     const std::size_t active_before = engine.active_doc;
     const std::uint64_t doc_id = doc->id;
     engine.activate_document(doc_index);
-    CommandResult saved = run_command(engine, "macro.save",
+    CommandResult saved = run_command(engine, command_ids::kMacroSave,
                                       Json{{"macro", to_json_value(macro)}, {"replace", false}});
     engine.activate_document(active_before < engine.documents.size() ? active_before : doc_index);
     if (!saved) return keep_recording(std::move(saved.error()));

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/command_row.h"
 #include "engine/cmd/macros/macro_handlers.h"
 #include "engine/cmd/macros/macro_runtime.h"
@@ -66,7 +67,7 @@ std::vector<std::pair<std::string, JsonValue>> plain_command_steps(
 }
 
 CommandResult macro_run(Engine& engine, const Json& params) {
-    auto name = macro_name_param("macro.run", params);
+    auto name = macro_name_param(command_ids::kMacroRun, params);
     if (!name) return std::unexpected(std::move(name.error()));
     std::optional<AttachedCommands> candidate;
     if (engine.recorder) {
@@ -85,7 +86,7 @@ CommandResult macro_run(Engine& engine, const Json& params) {
 }
 
 CommandResult macro_check(Engine& engine, const Json& params) {
-    auto name = macro_name_param("macro.check", params);
+    auto name = macro_name_param(command_ids::kMacroCheck, params);
     if (!name) return std::unexpected(std::move(name.error()));
     return runtime().check_macro_run(engine, *name, params);
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/macros/macro_handlers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
@@ -47,13 +48,14 @@ CommandResult macro_save(Engine& engine, const Json& params) {
     const bool wrapped =
         params.is_object() && params.contains("macro") && params["macro"].is_object();
     auto macro = parse_macro_definition(wrapped ? params["macro"] : params);
-    if (!macro) return std::unexpected(CommandError::invalid("macro.save", macro.error()));
+    if (!macro)
+        return std::unexpected(CommandError::invalid(command_ids::kMacroSave, macro.error()));
     bool replace = false;
     if (params.is_object()) {
         if (auto value = params.find("replace"); value != params.end() && !value->is_null()) {
             if (!value->is_boolean())
-                return std::unexpected(
-                    CommandError::invalid("macro.save", "`replace` must be true or false"));
+                return std::unexpected(CommandError::invalid(command_ids::kMacroSave,
+                                                             "`replace` must be true or false"));
             replace = value->get<bool>();
         }
     }
@@ -82,7 +84,7 @@ CommandResult macro_save(Engine& engine, const Json& params) {
 }
 
 CommandResult macro_rename(Engine& engine, const Json& params) {
-    auto name = macro_name_param("macro.rename", params);
+    auto name = macro_name_param(command_ids::kMacroRename, params);
     if (!name) return std::unexpected(std::move(name.error()));
     auto index = find_macro_index(engine, *name);
     if (!index) return std::unexpected(std::move(index.error()));
@@ -91,10 +93,11 @@ CommandResult macro_rename(Engine& engine, const Json& params) {
                                         ? trim_white_space(to->get_ref<const std::string&>())
                                         : std::string_view();
     if (wanted.empty())
-        return std::unexpected(CommandError::invalid("macro.rename", "missing `to`"));
+        return std::unexpected(CommandError::invalid(command_ids::kMacroRename, "missing `to`"));
     if (has_control_character(wanted)) {
         return std::unexpected(CommandError::invalid(
-            "macro.rename", "a macro name can't hold line breaks or other control characters"));
+            command_ids::kMacroRename,
+            "a macro name can't hold line breaks or other control characters"));
     }
     const std::string new_name(wanted);
     const model::Workbook& book = (*engine.active_document())->workbook();

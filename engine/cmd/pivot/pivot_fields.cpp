@@ -7,13 +7,14 @@
 #include <string>
 
 #include "core/name_compare.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/helpers/pivot_names.h"
 
 namespace calvix::engine {
 
 namespace {
 
-constexpr std::string_view kInsertPivot = "insert.pivotTable";
+constexpr std::string_view kInsertPivot = command_ids::kInsertPivotTable;
 
 const std::string* string_member(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
@@ -102,13 +103,13 @@ model::PivotField* find_area_field(std::vector<model::PivotField>& fields, std::
 }
 
 CommandError not_in_values_error(std::string_view field) {
-    return CommandError::invalid_fmt("pivot.moveField",
+    return CommandError::invalid_fmt(command_ids::kPivotMoveField,
                                      "`" + std::string(field) + "` isn't in the values area");
 }
 
 CommandError not_in_area_error(std::string_view field, std::string_view area) {
     return CommandError::invalid_fmt(
-        "pivot.moveField",
+        command_ids::kPivotMoveField,
         "`" + std::string(field) + "` isn't in the " + std::string(area) + " area");
 }
 

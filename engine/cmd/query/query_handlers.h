@@ -8,16 +8,13 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-#include <span>
 
-#include "engine/cmd/command_row.h"
+#include "engine/commands/command_error.h"
 
 namespace calvix::engine {
 
-// The handlers, for the family table of the queries.
-std::span<const HandlerEntry> query_handlers();
+class Engine;
 
-// The handlers one by one.
 CommandResult inspect_document(Engine& engine, const nlohmann::json& params);
 CommandResult read_sheet(Engine& engine, const nlohmann::json& params);
 CommandResult get_cell(Engine& engine, const nlohmann::json& params);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/query/query_handlers.h"
 #include "engine/cmd/query/query_target.h"
 #include "engine/commands/param_readers.h"
@@ -69,7 +70,7 @@ CommandResult read_sheet(Engine& engine, const Json& params) {
     const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
     if (rows * cols > kMaxCells)
         return std::unexpected(CommandError::invalid(
-            "sheet.read", "range larger than 1,000,000 cells; read it in parts"));
+            command_ids::kSheetRead, "range larger than 1,000,000 cells; read it in parts"));
 
     const bool formulas = param_bool(params, "formulas").value_or(false);
     const bool formatted = param_bool(params, "formatted").value_or(false);

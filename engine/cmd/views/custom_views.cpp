@@ -4,6 +4,7 @@
 // whole collection.
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/views/kept_view_data.h"
 #include "engine/cmd/views/view_commands.h"
 #include "engine/commands/run_command.h"
@@ -38,11 +39,14 @@ CommandResult store_views(Engine& engine, const Json& views) {
 CommandResult show_view(Engine& engine, const Json& view) {
     if (!view.is_object()) return Json();
     if (auto it = view.find("sheet"); it != view.end() && whole_nonneg(*it))
-        if (auto r = run_command(engine, "sheet.activate", Json{{"sheet", *it}}); !r) return r;
+        if (auto r = run_command(engine, command_ids::kSheetActivate, Json{{"sheet", *it}}); !r)
+            return r;
     if (auto it = view.find("selection"); it != view.end() && it->is_string())
-        if (auto r = run_command(engine, "selection.set", Json{{"range", *it}}); !r) return r;
+        if (auto r = run_command(engine, command_ids::kSelectionSet, Json{{"range", *it}}); !r)
+            return r;
     if (auto it = view.find("zoom"); it != view.end() && whole_nonneg(*it))
-        if (auto r = run_command(engine, "view.zoom", Json{{"percent", *it}}); !r) return r;
+        if (auto r = run_command(engine, command_ids::kViewZoom, Json{{"percent", *it}}); !r)
+            return r;
     if (auto it = view.find("freeze"); it != view.end()) {
         std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze;
         const Json& f = *it;
@@ -84,7 +88,8 @@ CommandResult custom_views(Engine& engine, const Json& params) {
     } else if (const std::string* show = text_param(params, "show")) {
         const auto it = views.find(*show);
         if (it == views.end())
-            return std::unexpected(CommandError::invalid("view.customViews", "no such view"));
+            return std::unexpected(
+                CommandError::invalid(command_ids::kViewCustomViews, "no such view"));
         const Json view = *it;
         if (auto done = show_view(engine, view); !done) return done;
     } else if (const std::string* gone = text_param(params, "delete")) {

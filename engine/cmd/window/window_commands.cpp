@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/window/window_param.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
@@ -42,6 +43,10 @@ void show_window(Engine& engine, std::uint64_t id) {
     engine.activate_window(id, true);
 }
 
+}  // namespace
+
+namespace window {
+
 CommandResult new_window(Engine& engine, const Json&) {
     auto id = engine.new_window();
     if (!id) return std::unexpected(id.error());
@@ -56,7 +61,7 @@ CommandResult arrange_all(Engine& engine, const Json& params) {
     if (const auto text = param_str(params, "arrange")) {
         if (*text != "tiled" && *text != "horizontal" && *text != "vertical" && *text != "cascade")
             return std::unexpected(CommandError::invalid_fmt(
-                "view.arrangeAll",
+                command_ids::kViewArrangeAll,
                 "`arrange` must be tiled, horizontal, vertical or cascade, not `" +
                     std::string(*text) + "`"));
         mode = *text;
@@ -76,7 +81,7 @@ CommandResult arrange_all(Engine& engine, const Json& params) {
 }
 
 CommandResult hide_window(Engine& engine, const Json& params) {
-    const auto id = resolve_window_param(engine, "view.hideWindow", params);
+    const auto id = resolve_window_param(engine, command_ids::kViewHideWindow, params);
     if (!id) return std::unexpected(id.error());
     engine.hide_window(*id);
     return Json();
@@ -87,7 +92,8 @@ CommandResult hide_window(Engine& engine, const Json& params) {
 [[nodiscard]] std::expected<std::optional<std::uint64_t>, CommandError> window_of_document_at(
     const Engine& engine, std::uint32_t index) {
     if (index >= engine.documents.size())
-        return std::unexpected(CommandError::invalid("view.unhideWindow", "no such window"));
+        return std::unexpected(
+            CommandError::invalid(command_ids::kViewUnhideWindow, "no such window"));
     const std::uint64_t doc = engine.documents[index].id;
     std::optional<std::uint64_t> hidden;
     for (const Window& w : engine.windows)
@@ -100,7 +106,7 @@ CommandResult hide_window(Engine& engine, const Json& params) {
 CommandResult unhide_window(Engine& engine, const Json& params) {
     std::optional<std::uint64_t> target;
     if (names_window(params)) {
-        const auto id = resolve_window_param(engine, "view.unhideWindow", params);
+        const auto id = resolve_window_param(engine, command_ids::kViewUnhideWindow, params);
         if (!id) return std::unexpected(id.error());
         target = *id;
     } else if (const auto index = param_u32(params, "index")) {
@@ -118,7 +124,7 @@ CommandResult unhide_window(Engine& engine, const Json& params) {
 
 CommandResult switch_windows(Engine& engine, const Json& params) {
     if (names_window(params)) {
-        const auto id = resolve_window_param(engine, "view.switchWindows", params);
+        const auto id = resolve_window_param(engine, command_ids::kViewSwitchWindows, params);
         if (!id) return std::unexpected(id.error());
         show_window(engine, *id);
     }
@@ -140,33 +146,24 @@ CommandResult split(Engine& engine, const Json&) {
     if (!doc) return std::unexpected(doc.error());
     const model::Sheet* sheet = (*doc)->workbook().find_sheet((*doc)->active_sheet());
     const bool frozen = sheet && sheet->freeze;
-    return run_command(engine, frozen ? "view.unfreezePanes" : "view.freezePanes", Json::object());
+    return run_command(engine,
+                       frozen ? command_ids::kViewUnfreezePanes : command_ids::kViewFreezePanes,
+                       Json::object());
 }
 
-template <std::uint8_t Mode>
-CommandResult sheet_view(Engine& engine, const Json& params) {
-    return set_sheet_view(engine, params, Mode);
+CommandResult view_normal(Engine& engine, const Json& params) {
+    return set_sheet_view(engine, params, 0);
 }
 
-constexpr HandlerEntry kHandlers[] = {
-    {"view.newWindow", new_window},
-    {"view.arrangeAll", arrange_all},
-    {"view.hideWindow", hide_window},
-    {"view.unhideWindow", unhide_window},
-    {"view.switchWindows", switch_windows},
-    {"window.list", list_windows},
-    {"view.ruler", ruler},
-    {"view.split", split},
-    {"view.normal", sheet_view<0>},
-    {"view.pageLayout", sheet_view<1>},
-    {"view.pageBreakPreview", sheet_view<2>},
-};
-
-}  // namespace
-
-std::span<const HandlerEntry> window_handlers() {
-    return kHandlers;
+CommandResult view_page_layout(Engine& engine, const Json& params) {
+    return set_sheet_view(engine, params, 1);
 }
+
+CommandResult view_page_break_preview(Engine& engine, const Json& params) {
+    return set_sheet_view(engine, params, 2);
+}
+
+}  // namespace window
 
 CommandResult set_sheet_view(Engine& engine, const Json& params, std::uint8_t mode) {
     const auto sheet = sheet_arg(engine, params);

@@ -6,17 +6,30 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
-#include <span>
 
-#include "engine/cmd/command_row.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
 
 class Engine;
 
-// The handlers of the window commands, for the family tables that list them.
-std::span<const HandlerEntry> window_handlers();
+namespace window {
+
+// The handlers of the window commands, named by the rows of the file and
+// view families.
+CommandResult new_window(Engine& engine, const nlohmann::json& params);
+CommandResult arrange_all(Engine& engine, const nlohmann::json& params);
+CommandResult hide_window(Engine& engine, const nlohmann::json& params);
+CommandResult unhide_window(Engine& engine, const nlohmann::json& params);
+CommandResult switch_windows(Engine& engine, const nlohmann::json& params);
+CommandResult list_windows(Engine& engine, const nlohmann::json& params);
+CommandResult ruler(Engine& engine, const nlohmann::json& params);
+CommandResult split(Engine& engine, const nlohmann::json& params);
+CommandResult view_normal(Engine& engine, const nlohmann::json& params);
+CommandResult view_page_layout(Engine& engine, const nlohmann::json& params);
+CommandResult view_page_break_preview(Engine& engine, const nlohmann::json& params);
+
+}  // namespace window
 
 // Sets the target sheet's view mode (0 normal, 1 page layout, 2 page break
 // preview) on the current version, copying it when shared; a document with no

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/cmd/command_ids.h"
+
 namespace calvix::engine {
 
 namespace {
@@ -48,7 +50,8 @@ std::expected<std::uint64_t, CommandError> resolve_window_param(const Engine& en
 
 bool is_window_command(std::string_view id) noexcept {
     static constexpr std::array<std::string_view, 4> kViewCommands = {
-        "view.newWindow", "view.hideWindow", "view.unhideWindow", "view.switchWindows"};
+        command_ids::kViewNewWindow, command_ids::kViewHideWindow, command_ids::kViewUnhideWindow,
+        command_ids::kViewSwitchWindows};
     if (id.starts_with("window.")) return true;
     for (const std::string_view v : kViewCommands)
         if (id == v) return true;

@@ -8,6 +8,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/macros/recorder/macro_tokens.h"
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"
@@ -274,11 +275,12 @@ Json relativize_params(const Json& value, const RangeRef& reference, std::string
 }
 
 RecorderResult macro_recorder(std::string name, const RecordingStart& start,
-                              const std::vector<RecordedEntry>& log) {
+                              const std::vector<RecordedEntry>& log, FileUseOf files) {
     RecorderResult result;
     std::vector<PendingStep> pending;
     auto consider = [&](PendingStep step) {
-        const StepPolicy policy = macro_step_policy(step.id, step.params.get(), false);
+        const StepPolicy policy =
+            macro_step_policy(step.id, files(step.id), step.params.get(), false);
         if (policy.kind != StepPolicy::Kind::Allowed &&
             policy.kind != StepPolicy::Kind::NeedsApproval) {
             result.skipped.push_back(step.id);
@@ -295,13 +297,13 @@ RecorderResult macro_recorder(std::string name, const RecordingStart& start,
             result.dropped = model::saturating_add(result.dropped, 1);
             continue;
         }
-        if (entry.id == "macro.run" || entry.id == "automate.runScript") {
+        if (entry.id == command_ids::kMacroRun || entry.id == command_ids::kAutomateRunScript) {
             if (!entry.nested) {
                 result.skipped.push_back(entry.id);
                 continue;
             }
             const StepSource source =
-                entry.id == "macro.run" ? StepSource::Macro : StepSource::Script;
+                entry.id == command_ids::kMacroRun ? StepSource::Macro : StepSource::Script;
             for (const auto& [id, params] : *entry.nested)
                 consider({id, entry.sheet_name, entry.selection, params, entry.sheet, source});
             continue;
@@ -317,14 +319,14 @@ RecorderResult macro_recorder(std::string name, const RecordingStart& start,
     for (PendingStep& step : pending) {
         const bool sheet_changed = step.sheet != sheet;
         if (sheet_changed)
-            steps.push_back({"sheet.activate", step.sheet_name, step.selection,
+            steps.push_back({command_ids::kSheetActivate, step.sheet_name, step.selection,
                              JsonValue(Json{{"sheet", step.sheet_name}}), step.sheet,
                              StepSource::Direct});
-        const bool last_is_select = !steps.empty() && steps.back().id == "selection.set";
+        const bool last_is_select = !steps.empty() && steps.back().id == command_ids::kSelectionSet;
         const bool insert =
             step.selection == selection ? sheet_changed && !last_is_select : !last_is_select;
         if (insert) {
-            steps.push_back({"selection.set", step.sheet_name, step.selection,
+            steps.push_back({command_ids::kSelectionSet, step.sheet_name, step.selection,
                              JsonValue(Json{{"active", step.selection.active.to_a1()},
                                             {"range", selection_range_text(step.selection)}}),
                              step.sheet, StepSource::Direct});
@@ -335,7 +337,8 @@ RecorderResult macro_recorder(std::string name, const RecordingStart& start,
     }
     std::vector<PendingStep> collapsed;
     for (PendingStep& step : steps) {
-        const bool context = step.id == "selection.set" || step.id == "sheet.activate";
+        const bool context =
+            step.id == command_ids::kSelectionSet || step.id == command_ids::kSheetActivate;
         if (context && !collapsed.empty() && collapsed.back().id == step.id) {
             collapsed.back() = std::move(step);
         } else {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/json_value.h"
+#include "engine/macros/recorder/file_use.h"
 #include "engine/selection.h"
 #include "model/macros/macro.h"
 
@@ -59,8 +60,13 @@ struct RecorderResult {
     std::uint64_t dropped = 0;
 };
 
+// How a command uses files, by its id (the command rows' `files`).
+using FileUseOf = FileUse (*)(std::string_view id);
+
+// The macro recorded from `log`: steps the step policy allows (`files` says
+// which commands read or write a file), with context steps inserted.
 RecorderResult macro_recorder(std::string name, const RecordingStart& start,
-                              const std::vector<RecordedEntry>& log);
+                              const std::vector<RecordedEntry>& log, FileUseOf files);
 
 // The last range of the starting selection, else its active cell.
 RangeRef reference_range(const Selection& selection);

@@ -1,9 +1,9 @@
 // engine/macros/recorder/step_policy.cpp — the macro step policy.
 #include "engine/macros/recorder/step_policy.h"
 
-#include <algorithm>
-#include <array>
 #include <nlohmann/json.hpp>
+
+#include "engine/cmd/command_ids.h"
 
 namespace calvix::engine {
 
@@ -11,24 +11,11 @@ namespace {
 
 using Kind = StepPolicy::Kind;
 
-constexpr std::array<std::string_view, 6> kFileWriters{
-    "file.print",     "file.printPreview", "file.exportPdf",
-    "file.exportCsv", "file.exportHtml",   "file.saveBytes",
-};
-
-constexpr std::array<std::string_view, 4> kFileReaders{"data.fromTextCsv", "data.getData",
-                                                       "insert.picture", "pageLayout.background"};
-
 // A member "path" holding anything but null.
 bool has_path(const nlohmann::json& params) {
     if (!params.is_object()) return false;
     const auto path = params.find("path");
     return path != params.end() && !path->is_null();
-}
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& ids, std::string_view id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 StepPolicy by_trust(bool untrusted) {
@@ -42,16 +29,18 @@ StepPolicy refused(std::string_view reason) {
 
 }  // namespace
 
-StepPolicy macro_step_policy(std::string_view id, const nlohmann::json& params, bool untrusted) {
-    if (id == "edit.undo" || id == "edit.redo")
+StepPolicy macro_step_policy(std::string_view id, FileUse files, const nlohmann::json& params,
+                             bool untrusted) {
+    if (id == command_ids::kEditUndo || id == command_ids::kEditRedo)
         return refused("a macro is undone as one step after it runs");
-    if (id == "view.newWindow" || id == "view.hideWindow" || id == "view.unhideWindow")
+    if (id == command_ids::kViewNewWindow || id == command_ids::kViewHideWindow ||
+        id == command_ids::kViewUnhideWindow)
         return refused("macros don't open, hide or show windows");
-    if (listed(kFileWriters, id)) {
+    if (files == FileUse::Writes) {
         if (has_path(params)) return {Kind::NeedsFilePermission, "writes a file"};
         return by_trust(untrusted);
     }
-    if (id == "file.properties") return by_trust(untrusted);
+    if (id == command_ids::kFileProperties) return by_trust(untrusted);
     if (id.starts_with("file."))
         return refused("macros don't open, save, close or create workbooks");
     if (id.starts_with("app.")) return refused("macros don't change the app");
@@ -59,13 +48,13 @@ StepPolicy macro_step_policy(std::string_view id, const nlohmann::json& params, 
     if (id.starts_with("automate."))
         return refused("macros don't record or run scripts or other macros");
     if (id.starts_with("macro.")) return refused("macros don't record or run other macros");
-    if (listed(kFileReaders, id) && has_path(params))
+    if (files == FileUse::Reads && has_path(params))
         return {Kind::NeedsFilePermission, "reads a file"};
     return by_trust(untrusted);
 }
 
-bool step_writes_file(std::string_view id, const nlohmann::json& params) {
-    return listed(kFileWriters, id) && has_path(params);
+bool step_writes_file(FileUse files, const nlohmann::json& params) {
+    return files == FileUse::Writes && has_path(params);
 }
 
 }  // namespace calvix::engine

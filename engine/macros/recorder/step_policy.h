@@ -7,6 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
+#include "engine/macros/recorder/file_use.h"
+
 namespace calvix::engine {
 
 struct StepPolicy {
@@ -18,12 +20,13 @@ struct StepPolicy {
     friend bool operator==(const StepPolicy&, const StepPolicy&) = default;
 };
 
-// The policy for command `id` with `params`; `untrusted` when the macro came
-// with a workbook the user opened.
-StepPolicy macro_step_policy(std::string_view id, const nlohmann::json& params, bool untrusted);
+// The policy for command `id`, whose row says it uses files as `files`, with
+// `params`; `untrusted` when the macro came with a workbook the user opened.
+StepPolicy macro_step_policy(std::string_view id, FileUse files, const nlohmann::json& params,
+                             bool untrusted);
 
-// True for the file-writing commands (print, export, save as bytes) given a
+// True for a file-writing command (print, export, save as bytes) given a
 // "path" that isn't null.
-bool step_writes_file(std::string_view id, const nlohmann::json& params);
+bool step_writes_file(FileUse files, const nlohmann::json& params);
 
 }  // namespace calvix::engine

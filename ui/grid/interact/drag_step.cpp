@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
@@ -39,7 +40,7 @@ void resize_column_frame(App& app, const ResizeColumnDrag& d, const PointerConte
     const float w = std::max((c.pointer->x - d.press_x) / c.geometry->zoom + d.start_width, 0.0f);
     post_toast(app, column_width_toast(w));
     (void)engine::run_command_text(
-        *app.engine, "home.columnWidth",
+        *app.engine, engine::command_ids::kHomeColumnWidth,
         Json{{"cols", resized_columns(c.ranges, d.col)}, {"width", whole_pixels(w)}});
     coalesce_drag_undo(app);
 }
@@ -48,7 +49,7 @@ void resize_row_frame(App& app, const ResizeRowDrag& d, const PointerContext& c)
     const float h = std::max((c.pointer->y - d.press_y) / c.geometry->zoom + d.start_height, 0.0f);
     post_toast(app, row_height_toast(h));
     (void)engine::run_command_text(
-        *app.engine, "home.rowHeight",
+        *app.engine, engine::command_ids::kHomeRowHeight,
         Json{{"rows", resized_rows(c.ranges, d.row)}, {"height", whole_pixels(h)}});
     coalesce_drag_undo(app);
 }
@@ -61,7 +62,7 @@ void select_lines_frame(App& app, const PointerContext& c, bool rows, std::uint3
     const std::uint32_t lo = std::min(anchor, at), hi = std::max(anchor, at);
     const RangeRef range = rows ? RangeRef{CellRef{lo, 0}, CellRef{hi, kLastCol}}
                                 : RangeRef{CellRef{0, lo}, CellRef{kLastRow, hi}};
-    (void)engine::run_command_text(*app.engine, "selection.set",
+    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
                                    Json{{"range", range.to_a1()}, {"active", c.active.to_a1()}});
 }
 
@@ -112,16 +113,17 @@ bool header_border_double_click(App& app, const PointerContext& c) {
             const std::string cols =
                 RangeRef{CellRef{0, b->index}, CellRef{kLastRow, b->index}}.to_a1();
             if (c.sheet->col_width(b->index) <= 0)
-                command = {"home.unhideColumns", Json{{"cols", cols}}};
+                command = {engine::command_ids::kHomeUnhideColumns, Json{{"cols", cols}}};
             else if (in_whole_columns(c.ranges, b->index))
-                command = {"home.autofitColumnWidth", Json::object()};
+                command = {engine::command_ids::kHomeAutofitColumnWidth, Json::object()};
             else
-                command = {"home.autofitColumnWidth", Json{{"cols", cols}}};
+                command = {engine::command_ids::kHomeAutofitColumnWidth, Json{{"cols", cols}}};
         }
     } else if (c.on_row_header) {
         if (const auto b = row_border_at(*c.geometry, *c.sheet, p.y)) {
             if (c.sheet->row_height(b->index) <= 0)
-                command = {"home.unhideRows", Json{{"rows", resized_rows({}, b->index)}}};
+                command = {engine::command_ids::kHomeUnhideRows,
+                           Json{{"rows", resized_rows({}, b->index)}}};
             else
                 command = autofit_row_height_command(c.ranges, b->index);
         }

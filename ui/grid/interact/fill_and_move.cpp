@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
@@ -75,7 +76,7 @@ void fill_handle_release(App& app, const FillHandleDrag& d, const PointerContext
     if (!d.secondary) {
         const std::string mode = c.command ? "alternate" : "series";
         const CommandOutcome r = app.execute_command(
-            "edit.autoFill",
+            engine::command_ids::kEditAutoFill,
             Json{{"source", source.to_a1()}, {"target", d.target.to_a1()}, {"mode", mode}});
         show_failure(app, r);
         if (r) remember_fill(app, source, d.target);
@@ -89,16 +90,17 @@ void fill_handle_release(App& app, const FillHandleDrag& d, const PointerContext
 
 void move_cells_release(App& app, const MoveCellsDrag& d, const PointerContext& c) {
     if (!d.has_target || d.target == c.last_range.start) return;
-    (void)engine::run_command_text(*app.engine, "edit.cut", Json{{"range", c.last_range.to_a1()}});
-    (void)app.execute_command("edit.paste", Json{{"at", d.target.to_a1()}});
+    (void)engine::run_command_text(*app.engine, engine::command_ids::kEditCut,
+                                   Json{{"range", c.last_range.to_a1()}});
+    (void)app.execute_command(engine::command_ids::kEditPaste, Json{{"at", d.target.to_a1()}});
 }
 
 void move_columns_release(App& app, const MoveColumnsDrag& d) {
     if (!d.moved) return;
     const std::string cols =
         column_letters(d.source.start.col) + ":" + column_letters(d.source.end.col);
-    show_failure(
-        app, app.execute_command("sheet.moveColumns", Json{{"cols", cols}, {"before", d.before}}));
+    show_failure(app, app.execute_command(engine::command_ids::kSheetMoveColumns,
+                                          Json{{"cols", cols}, {"before", d.before}}));
 }
 
 void freeze_split_release(App& app, const FreezeSplitDrag& d, const PointerContext& c) {
@@ -106,7 +108,7 @@ void freeze_split_release(App& app, const FreezeSplitDrag& d, const PointerConte
     const std::uint32_t rows = d.columns ? c.geometry->frozen_rows : d.count;
     const std::uint32_t cols = d.columns ? d.count : c.geometry->frozen_cols;
     if (rows == c.geometry->frozen_rows && cols == c.geometry->frozen_cols) return;
-    app.dispatch("view.freezePanes", Json{{"cell", freeze_cell(cols, rows)}});
+    app.dispatch(engine::command_ids::kViewFreezePanes, Json{{"cell", freeze_cell(cols, rows)}});
 }
 
 void fill_handle_double_click(App& app, const PointerContext& c) {
@@ -121,7 +123,7 @@ void fill_handle_double_click(App& app, const PointerContext& c) {
     const std::uint32_t last = c.sheet->column_run_end(neighbour, s.end.row + 1, limit);
     if (last <= s.end.row) return;
     const RangeRef target{s.start, CellRef{last, s.end.col}};
-    (void)app.execute_command("edit.autoFill",
+    (void)app.execute_command(engine::command_ids::kEditAutoFill,
                               Json{{"source", s.to_a1()}, {"target", target.to_a1()}});
 }
 

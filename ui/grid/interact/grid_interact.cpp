@@ -5,6 +5,7 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -27,7 +28,8 @@ namespace calvix::ui::grid {
 namespace {
 
 void select_set(App& app, Json params) {
-    (void)engine::run_command_text(*app.engine, "selection.set", std::move(params));
+    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+                                   std::move(params));
 }
 
 bool in_selection(const PointerContext& c, CellRef cell) {
@@ -136,7 +138,8 @@ void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
     } else {
         select_set(app, Json{{"cell", cell.to_a1()}});
         if (c.clicked && is_checkbox(*c.workbook, *c.sheet, cell))
-            (void)app.execute_command("cell.toggleCheckbox", Json{{"cell", cell.to_a1()}});
+            (void)app.execute_command(engine::command_ids::kCellToggleCheckbox,
+                                      Json{{"cell", cell.to_a1()}});
         if (c.clicked && link && !c.alt && link_zone) follow_cell_link(app, link->target);
     }
     start_cell_drag(app, c, drag_start);

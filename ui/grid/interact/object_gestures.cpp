@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "model/geometry.h"
 #include "model/sheet.h"
@@ -79,7 +80,8 @@ void erase_under_pointer(App& app, const PointerContext& c) {
     const auto hit = object_at(c, *c.pointer);
     if (!hit || hit->kind != "shape" || shape_kind(*c.sheet, hit->id) != model::ShapeKind::Ink)
         return;
-    (void)app.execute_command("object.delete", json{{"kind", "shape"}, {"id", hit->id}});
+    (void)app.execute_command(engine::command_ids::kObjectDelete,
+                              json{{"kind", "shape"}, {"id", hit->id}});
 }
 
 void pen_frame(App& app, const PointerContext& c) {
@@ -92,7 +94,8 @@ void pen_frame(App& app, const PointerContext& c) {
     // begin the next stroke.
     std::vector<InkPoint> points = std::move(app.ink_points);
     app.ink_points.clear();
-    if (points.size() > 1) (void)app.execute_command("draw.stroke", stroke_params(points));
+    if (points.size() > 1)
+        (void)app.execute_command(engine::command_ids::kDrawStroke, stroke_params(points));
 }
 
 }  // namespace
@@ -167,13 +170,14 @@ bool slicer_stage(App& app, const PointerContext& c) {
                                                   c.pointer->x, c.pointer->y);
     if (const auto* clear = std::get_if<chart::SlicerClearFilter>(&hit)) {
         app.selected_object = clear->slicer;
-        (void)app.execute_command("slicer.clear", json{{"slicer", clear->slicer}});
+        (void)app.execute_command(engine::command_ids::kSlicerClear,
+                                  json{{"slicer", clear->slicer}});
         return true;
     }
     if (const auto* item = std::get_if<chart::SlicerItemHit>(&hit)) {
         app.selected_object = item->slicer;
         (void)app.execute_command(
-            "slicer.toggle",
+            engine::command_ids::kSlicerToggle,
             json{{"slicer", item->slicer}, {"value", item->item}, {"multi", c.command}});
         return true;
     }
@@ -234,7 +238,8 @@ bool object_menu_stage(App& app, const PointerContext& c) {
 void move_object_frame(App& app, const MoveObjectDrag& d, const PointerContext& c) {
     json params = object_move_params(d, c.pointer->x - d.press_x, c.pointer->y - d.press_y,
                                      c.geometry->zoom, *c.sheet);
-    (void)engine::run_command_text(*app.engine, "object.move", std::move(params));
+    (void)engine::run_command_text(*app.engine, engine::command_ids::kObjectMove,
+                                   std::move(params));
     coalesce_drag_undo(app);
 }
 

@@ -7,6 +7,7 @@
 #include "core/limits.h"
 #include "core/link_target.h"
 #include "core/sheet_name.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
@@ -108,7 +109,7 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
     else
         texts.back() = extended;
     (void)engine::run_command_text(
-        *app.engine, "selection.set",
+        *app.engine, engine::command_ids::kSelectionSet,
         Json{{"range", joined(texts)}, {"active", before.active.to_a1()}});
     if (auto after = app.engine->active_document()) (*after)->selection.anchor = before.anchor;
 }
@@ -153,7 +154,8 @@ void select_header_range(App& app, const RangeRef& range, bool add, CellRef acti
     Json params{{"range", joined(list)}};
     if (std::find(list.begin(), list.end(), range.to_a1()) != list.end())
         params["active"] = active.to_a1();
-    (void)engine::run_command_text(*app.engine, "selection.set", std::move(params));
+    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
+                                   std::move(params));
 }
 
 void row_header_press(App& app, const PointerContext& c, float y) {
@@ -206,7 +208,7 @@ void follow_cell_link(App& app, std::string_view link) {
     if (const auto* place = std::get_if<LinkPlace>(&target)) {
         std::string_view rest = place->text;
         while (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
-        (void)engine::run_command_text(*app.engine, "edit.goTo",
+        (void)engine::run_command_text(*app.engine, engine::command_ids::kEditGoTo,
                                        Json{{"reference", std::string(rest)}});
         app.reveal_active_cell = true;
     } else if (const auto* external = std::get_if<LinkExternal>(&target)) {
@@ -224,8 +226,8 @@ void apply_format_painter(App& app) {
     if (!doc) return;
     const engine::Selection& s = (*doc)->selection;
     const RangeRef target = s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();
-    const CommandOutcome r =
-        app.execute_command("edit.formatPainter", Json{{"apply", target.to_a1()}});
+    const CommandOutcome r = app.execute_command(engine::command_ids::kEditFormatPainter,
+                                                 Json{{"apply", target.to_a1()}});
     if (!r) app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
 }
 
@@ -237,8 +239,8 @@ bool cell_double_click(App& app, const model::Sheet& sheet, bool shift, std::uin
     app.last_click.reset();
     for (const model::PivotTable& pivot : *sheet.pivots) {
         if (!pivot.last_range || !pivot.last_range->contains(row, col)) continue;
-        const CommandOutcome r =
-            app.execute_command("pivot.showDetails", Json{{"cell", CellRef{row, col}.to_a1()}});
+        const CommandOutcome r = app.execute_command(engine::command_ids::kPivotShowDetails,
+                                                     Json{{"cell", CellRef{row, col}.to_a1()}});
         const std::string swallowed =
             "command `pivot.showDetails` is not available right now: select a value cell in a "
             "PivotTable";

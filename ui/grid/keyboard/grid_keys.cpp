@@ -6,6 +6,7 @@
 #include <limits>
 #include <variant>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
 #include "model/sheet.h"
@@ -112,7 +113,7 @@ CellRef last_used_cell(const model::Sheet& sheet) {
 void move_selection(bool extend, bool jump, App& app, std::int64_t row_step,
                     std::int64_t col_step) {
     (void)engine::run_command_text(
-        *app.engine, "selection.move",
+        *app.engine, engine::command_ids::kSelectionMove,
         Json{{"dr", row_step}, {"dc", col_step}, {"extend", extend}, {"jump", jump}});
     app.reveal_active_cell = true;
 }
@@ -121,7 +122,7 @@ void select_with_anchor(App& app, CellRef anchor, CellRef active, CellRef corner
     const RangeRef range{
         CellRef{std::min(anchor.row, corner.row), std::min(anchor.col, corner.col)},
         CellRef{std::max(anchor.row, corner.row), std::max(anchor.col, corner.col)}};
-    (void)engine::run_command_text(*app.engine, "selection.set",
+    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
                                    Json{{"range", range.to_a1()}, {"active", active.to_a1()}});
     if (auto doc = app.engine->active_document()) (*doc)->selection.anchor = anchor;
     app.reveal_active_cell = true;
@@ -140,7 +141,7 @@ bool delete_selected_object(App& app, const model::Sheet& sheet) {
     const bool found = std::any_of(sheet.charts->begin(), sheet.charts->end(),
                                    [&](const model::Chart& c) { return c.id == id; });
     if (!found) return false;
-    app.dispatch("object.delete", Json{{"kind", "chart"}, {"id", id}});
+    app.dispatch(engine::command_ids::kObjectDelete, Json{{"kind", "chart"}, {"id", id}});
     app.selected_chart.reset();
     return true;
 }
@@ -194,8 +195,8 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             std::holds_alternative<toolkit::CutEvent>(event)) {
             take();
             app.copy_to_clipboard(context, std::holds_alternative<toolkit::CopyEvent>(event)
-                                               ? "edit.copy"
-                                               : "edit.cut");
+                                               ? engine::command_ids::kEditCopy
+                                               : engine::command_ids::kEditCut);
             continue;
         }
         if (const auto* paste = std::get_if<toolkit::PasteEvent>(&event)) {
@@ -265,13 +266,14 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                                                         ? columns_per_page
                                                         : -columns_per_page;
                             (void)engine::run_command_text(
-                                *app.engine, "selection.move",
+                                *app.engine, engine::command_ids::kSelectionMove,
                                 Json{{"dr", 0}, {"dc", dc}, {"extend", shift}});
                             app.reveal_active_cell = true;
                         } else if constexpr (std::is_same_v<A, keymap::Zoom>) {
                             const std::int64_t percent = std::clamp<std::int64_t>(
                                 std::int64_t(sheet.zoom) + a.step, 10, 400);
-                            app.dispatch("view.zoom", Json{{"percent", percent}});
+                            app.dispatch(engine::command_ids::kViewZoom,
+                                         Json{{"percent", percent}});
                         } else if constexpr (std::is_same_v<A, keymap::OpenDropDown>) {
                             if (offers_in_cell_list(sheet, sel.active))
                                 app.validation_list = sel.active;
@@ -301,7 +303,9 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 take();
                 const bool down = key->key == Key::PageDown;
                 if (ctrl)
-                    app.dispatch(down ? "sheet.next" : "sheet.previous", Json::object());
+                    app.dispatch(down ? engine::command_ids::kSheetNext
+                                      : engine::command_ids::kSheetPrevious,
+                                 Json::object());
                 else
                     move_selection(shift, false, app, down ? rows_per_page : -rows_per_page, 0);
                 continue;
@@ -312,7 +316,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 if (ctrl)
                     to = sheet.freeze ? CellRef{sheet.freeze->first, sheet.freeze->second}
                                       : CellRef{};
-                (void)engine::run_command_text(*app.engine, "selection.set",
+                (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
                                                Json{{"cell", to.to_a1()}});
                 app.reveal_active_cell = true;
                 continue;
@@ -320,7 +324,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             case Key::End:
                 if (!ctrl) break;
                 take();
-                (void)engine::run_command_text(*app.engine, "selection.set",
+                (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
                                                Json{{"cell", last_used_cell(sheet).to_a1()}});
                 app.reveal_active_cell = true;
                 continue;
@@ -337,7 +341,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 if (alt || ctrl) {
                     app.begin_cell_edit(std::nullopt, false);
                 } else if (!shift && app.copy_mark) {
-                    app.dispatch("edit.paste", Json::object());
+                    app.dispatch(engine::command_ids::kEditPaste, Json::object());
                     app.copy_mark.reset();
                     app.reveal_active_cell = true;
                 } else {
@@ -352,7 +356,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             case Key::Delete: {
                 take();
                 if (delete_selected_object(app, sheet)) continue;
-                app.dispatch("edit.clearContents", Json::object());
+                app.dispatch(engine::command_ids::kEditClearContents, Json::object());
                 const bool one_cell =
                     sel.ranges.size() == 1 && sel.ranges[0].start == sel.ranges[0].end;
                 if (key->key == Key::Backspace && (one_cell || sel.ranges.empty()) &&
@@ -364,7 +368,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                 if (shift || ctrl) break;
                 if (is_checkbox_cell(sheet, app)) {
                     take();
-                    app.dispatch("cell.toggleCheckbox", Json::object());
+                    app.dispatch(engine::command_ids::kCellToggleCheckbox, Json::object());
                     // The space the key types must not also start an edit.
                     typing_suppressed = true;
                     continue;
@@ -374,7 +378,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
             default:
                 if (key->key == function_key(9)) {
                     take();
-                    app.dispatch("formulas.calculateNow", Json::object());
+                    app.dispatch(engine::command_ids::kFormulasCalculateNow, Json::object());
                     continue;
                 }
                 if (key->key == function_key(8) && alt) {

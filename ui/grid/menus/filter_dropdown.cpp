@@ -11,6 +11,7 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
+#include "engine/cmd/command_ids.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -54,8 +55,8 @@ bool prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownR
         const RangeRef& range = table.range;
         if (range.start.row != r.header_row || r.col < range.start.col || r.col > range.end.col)
             continue;
-        if (CommandOutcome done =
-                app.execute_command("data.filter", Json{{"range", range.to_a1()}});
+        if (CommandOutcome done = app.execute_command(std::string(engine::command_ids::kDataFilter),
+                                                      Json{{"range", range.to_a1()}});
             !done) {
             app.show_error(std::move(done.error()));
             return false;
@@ -81,10 +82,10 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
         out.close = true;
     };
     if (ImGui::Button("\u2191  Sort Ascending", ImVec2(230, 0)))
-        run("data.sortAscending", Json{{"column", letters}});
+        run(engine::command_ids::kDataSortAscending, Json{{"column", letters}});
     buttons[0] = ImGui::GetItemID();
     if (ImGui::Button("\u2193  Sort Descending", ImVec2(230, 0)))
-        run("data.sortDescending", Json{{"column", letters}});
+        run(engine::command_ids::kDataSortDescending, Json{{"column", letters}});
     buttons[1] = ImGui::GetItemID();
     ImGui::Separator();
     ImGui::TextUnformatted("Filter");
@@ -126,7 +127,7 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     ImGui::Separator();
 
     if (ImGui::Button("Clear Filter"))
-        run("data.filterBy", Json{{"column", letters}, {"clear", true}});
+        run(engine::command_ids::kDataFilterBy, Json{{"column", letters}, {"clear", true}});
     buttons[2] = ImGui::GetItemID();
     ImGui::SameLine();
     const bool any_checked = std::any_of(values->begin(), values->end(), [&](const FilterValue& v) {
@@ -135,7 +136,7 @@ BodyOutcome dropdown_body(App& app, toolkit::Context& context, const FilterDropd
     const bool apply = ImGui::Button("Apply");
     buttons[3] = ImGui::GetItemID();
     if (apply || (enter && any_checked))
-        run("data.filterBy", filter_apply_params(*values, needle, r.col));
+        run(engine::command_ids::kDataFilterBy, filter_apply_params(*values, needle, r.col));
     context.memory().insert(ids.buttons, buttons);
     return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/edit/clipboard.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
@@ -112,8 +113,8 @@ void filter_by_active_value(App& app) {
         text = engine::cell_view_text(wb, sheet, active.row, active.col);
         has_filter = sheet.autofilter->has_value();
     }
-    if (!has_filter) (void)app.execute_command("data.filter", Json::object());
-    app.dispatch("data.filterBy",
+    if (!has_filter) (void)app.execute_command(engine::command_ids::kDataFilter, Json::object());
+    app.dispatch(engine::command_ids::kDataFilterBy,
                  Json{{"column", column_letters(active.col)}, {"values", Json::array({text})}});
 }
 
@@ -151,9 +152,9 @@ void run_menu_item(App& app, toolkit::Context& context, std::string_view id) {
         {"ui:defineName", "defineName"},     {"ui:insertLink", "insertLink"},
         {"ui:rowHeight", "rowHeight"},       {"ui:columnWidth", "columnWidth"},
     };
-    if (id == "edit.cut" || id == "edit.copy") {
+    if (id == engine::command_ids::kEditCut || id == engine::command_ids::kEditCopy) {
         app.copy_to_clipboard(context, std::string(id));
-    } else if (id == "edit.paste") {
+    } else if (id == engine::command_ids::kEditPaste) {
         app.paste();
     } else if (id == "ui:newComment" || id == "ui:newNote") {
         app.open_dialog_by_name("comment", Json{{"threaded", id == "ui:newComment"}});
@@ -172,10 +173,10 @@ void run_menu_item(App& app, toolkit::Context& context, std::string_view id) {
 void run_fill_choice(App& app, std::string_view id, const RangeRef& source,
                      const RangeRef& target) {
     if (id != "ui:series") {
-        const CommandOutcome r =
-            app.execute_command("edit.autoFill", Json{{"source", source.to_a1()},
-                                                      {"target", target.to_a1()},
-                                                      {"mode", std::string(id)}});
+        const CommandOutcome r = app.execute_command(
+            engine::command_ids::kEditAutoFill,
+            Json{
+                {"source", source.to_a1()}, {"target", target.to_a1()}, {"mode", std::string(id)}});
         if (!r) app.message_box = MessageBox{"Tessary", strip_command_prefix(r.error())};
         return;
     }
@@ -183,7 +184,7 @@ void run_fill_choice(App& app, std::string_view id, const RangeRef& source,
                                 std::min(source.start.col, target.start.col)},
                         CellRef{std::max(source.end.row, target.end.row),
                                 std::max(source.end.col, target.end.col)}};
-    (void)engine::run_command_text(*app.engine, "selection.set",
+    (void)engine::run_command_text(*app.engine, engine::command_ids::kSelectionSet,
                                    Json{{"range", both.to_a1()}, {"active", source.start.to_a1()}});
     const bool columns = target.end.col - target.start.col == source.end.col - source.start.col;
     app.open_dialog_by_name("series", Json{{"direction", columns ? "columns" : "rows"}});
@@ -248,8 +249,8 @@ void run_object_menu_item(App& app, std::string_view item, const std::string& ki
         app.task_pane = "formatChart";
     } else if (item == "ui:selectData") {
         app.open_dialog_by_name("selectData", Json{{"chart", id}});
-    } else if (item == "object.delete") {
-        app.dispatch("object.delete", Json{{"kind", kind}, {"id", id}});
+    } else if (item == engine::command_ids::kObjectDelete) {
+        app.dispatch(engine::command_ids::kObjectDelete, Json{{"kind", kind}, {"id", id}});
         app.selected_object.reset();
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 
 namespace calvix::ui::grid {
 
@@ -27,27 +28,27 @@ std::optional<MenuItem> insert_copied_item(const std::optional<CopyMark>& mark) 
     const bool cols = r.start.row == 0 && r.end.row == kLastRow;
     const bool lines = rows != cols;
     if (mark->cut && mark->same_document) {
-        if (lines) return MenuItem{"Insert Cut Cells", "home.insertCopiedCells"};
+        if (lines) return MenuItem{"Insert Cut Cells", engine::command_ids::kHomeInsertCopiedCells};
         return std::nullopt;
     }
-    if (lines) return MenuItem{"Insert Copied Cells", "home.insertCopiedCells"};
+    if (lines) return MenuItem{"Insert Copied Cells", engine::command_ids::kHomeInsertCopiedCells};
     return MenuItem{"Insert Copied Cells\u2026", "ui:insertPaste"};
 }
 
 std::vector<MenuItem> cell_menu_items(const std::optional<CopyMark>& mark, bool show_details) {
     std::vector<MenuItem> items = {
-        {"Cut", "edit.cut"},
-        {"Copy", "edit.copy"},
-        {"Paste", "edit.paste"},
+        {"Cut", engine::command_ids::kEditCut},
+        {"Copy", engine::command_ids::kEditCopy},
+        {"Paste", engine::command_ids::kEditPaste},
         {"Paste Special\u2026", "ui:pasteSpecial"},
         kSeparator,
         {"Insert\u2026", "ui:insertCells"},
         {"Delete\u2026", "ui:deleteCells"},
-        {"Clear Contents", "edit.clearContents"},
+        {"Clear Contents", engine::command_ids::kEditClearContents},
         kSeparator,
         {"Filter by Selected Cell's Value", "ui:filterValue"},
-        {"Sort A to Z", "data.sortAscending"},
-        {"Sort Z to A", "data.sortDescending"},
+        {"Sort A to Z", engine::command_ids::kDataSortAscending},
+        {"Sort Z to A", engine::command_ids::kDataSortDescending},
         kSeparator,
         {"New Comment", "ui:newComment"},
         {"New Note", "ui:newNote"},
@@ -59,33 +60,37 @@ std::vector<MenuItem> cell_menu_items(const std::optional<CopyMark>& mark, bool 
     };
     if (auto insert = insert_copied_item(mark)) insert_after(items, "ui:insertCells", *insert);
     if (show_details) {
-        insert_after(items, "data.sortDescending", MenuItem{"Show Details", "pivot.showDetails"});
-        insert_after(items, "data.sortDescending", kSeparator);
+        insert_after(items, engine::command_ids::kDataSortDescending,
+                     MenuItem{"Show Details", engine::command_ids::kPivotShowDetails});
+        insert_after(items, engine::command_ids::kDataSortDescending, kSeparator);
     }
     return items;
 }
 
 std::vector<MenuItem> header_menu_items(const std::optional<CopyMark>& mark, bool rows) {
-    const char* insert = rows ? "home.insertRows" : "home.insertColumns";
+    const char* insert =
+        rows ? engine::command_ids::kHomeInsertRows : engine::command_ids::kHomeInsertColumns;
     std::vector<MenuItem> items = {
-        {"Cut", "edit.cut"},
-        {"Copy", "edit.copy"},
-        {"Paste", "edit.paste"},
+        {"Cut", engine::command_ids::kEditCut},
+        {"Copy", engine::command_ids::kEditCopy},
+        {"Paste", engine::command_ids::kEditPaste},
         kSeparator,
         {"Insert", insert},
-        {"Delete", rows ? "home.deleteRows" : "home.deleteColumns"},
-        {"Clear Contents", "edit.clearContents"},
+        {"Delete",
+         rows ? engine::command_ids::kHomeDeleteRows : engine::command_ids::kHomeDeleteColumns},
+        {"Clear Contents", engine::command_ids::kEditClearContents},
         kSeparator,
         {"Format Cells\u2026", "ui:formatCells"},
         rows ? MenuItem{"Row Height\u2026", "ui:rowHeight"}
              : MenuItem{"Column Width\u2026", "ui:columnWidth"},
-        rows ? MenuItem{"AutoFit Row Height", "home.autofitRowHeight"}
-             : MenuItem{"AutoFit Column Width", "home.autofitColumnWidth"},
-        {"Hide", rows ? "home.hideRows" : "home.hideColumns"},
-        {"Unhide", rows ? "home.unhideRows" : "home.unhideColumns"},
+        rows ? MenuItem{"AutoFit Row Height", engine::command_ids::kHomeAutofitRowHeight}
+             : MenuItem{"AutoFit Column Width", engine::command_ids::kHomeAutofitColumnWidth},
+        {"Hide", rows ? engine::command_ids::kHomeHideRows : engine::command_ids::kHomeHideColumns},
+        {"Unhide",
+         rows ? engine::command_ids::kHomeUnhideRows : engine::command_ids::kHomeUnhideColumns},
     };
-    if (!rows) items.push_back({"Sort A to Z", "data.sortAscending"});
-    items.push_back({"Group", "data.group"});
+    if (!rows) items.push_back({"Sort A to Z", engine::command_ids::kDataSortAscending});
+    items.push_back({"Group", engine::command_ids::kDataGroup});
     if (auto copied = insert_copied_item(mark)) insert_after(items, insert, *copied);
     return items;
 }
@@ -107,7 +112,7 @@ std::vector<MenuItem> fill_menu_items(bool date_source) {
 }
 
 std::vector<MenuItem> object_menu_items(std::string_view kind) {
-    std::vector<MenuItem> items = {{"Delete", "object.delete"}};
+    std::vector<MenuItem> items = {{"Delete", engine::command_ids::kObjectDelete}};
     if (kind == "chart") {
         items.push_back(kSeparator);
         items.push_back({"Select Data\u2026", "ui:selectData"});

@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include "core/cell_input.h"
+#include "engine/cmd/command_ids.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
@@ -95,10 +96,11 @@ void refill(App& app, const std::string& mode) {
         app.last_fill.reset();
         app.message_box = MessageBox{"Tessary", strip_command_prefix(error)};
     };
-    if (const CommandOutcome undo = app.try_command("edit.undo", Json::object()); !undo)
+    if (const CommandOutcome undo = app.try_command(engine::command_ids::kEditUndo, Json::object());
+        !undo)
         return fail(undo.error());
     const CommandOutcome r = app.execute_command(
-        "edit.autoFill",
+        engine::command_ids::kEditAutoFill,
         Json{{"source", fill.source.to_a1()}, {"target", fill.target.to_a1()}, {"mode", mode}});
     if (!r) return fail(r.error());
     remember_fill(app, fill.source, fill.target);
@@ -174,7 +176,7 @@ void error_check_tag(App& app, toolkit::Context& context, const GridGeometry& g,
         ImGui::TextUnformatted(tip.c_str());
         const std::string item(tr("Convert to Number", language));
         if (ImGui::Selectable(item.c_str()))
-            app.dispatch("formulas.convertToNumber", Json::object());
+            app.dispatch(engine::command_ids::kFormulasConvertToNumber, Json::object());
         ImGui::EndPopup();
     }
     ImGui::End();

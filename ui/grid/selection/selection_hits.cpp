@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 
 namespace calvix::ui::grid {
 
@@ -40,9 +41,9 @@ std::pair<std::string, nlohmann::json> autofit_row_height_command(std::span<cons
                                                                   std::uint32_t row) {
     for (const RangeRef& r : ranges)
         if (r.start.col == 0 && r.end.col == kLastCol && r.start.row <= row && row <= r.end.row)
-            return {"home.autofitRowHeight", nlohmann::json::object()};
+            return {engine::command_ids::kHomeAutofitRowHeight, nlohmann::json::object()};
     const RangeRef whole{CellRef{row, 0}, CellRef{row, kLastCol}};
-    return {"home.autofitRowHeight", nlohmann::json{{"rows", whole.to_a1()}}};
+    return {engine::command_ids::kHomeAutofitRowHeight, nlohmann::json{{"rows", whole.to_a1()}}};
 }
 
 }  // namespace calvix::ui::grid

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/limits.h"
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 
@@ -84,7 +85,7 @@ std::expected<ShowLevelsArgs, CommandError> show_levels_args(const nlohmann::jso
     if (auto cols = param_u32(params, "cols")) out.cols = clamp(*cols);
     if (!out.rows && !out.cols)
         return std::unexpected(CommandError::invalid(
-            "data.showLevels",
+            command_ids::kDataShowLevels,
             "give `rows` or `cols`: the outline level to show (1 = top-level summaries only)"));
     return out;
 }

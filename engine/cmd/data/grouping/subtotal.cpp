@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -101,35 +102,46 @@ CommandResult subtotal_over(Engine& engine, std::size_t sheet_index, const Range
         return run_command(engine, id, std::move(p), registry);
     };
     if (!sheet->summary_below) {
-        if (auto r = step("data.outlineSettings", Json{{"summaryBelow", true}}); !r) return r;
+        if (auto r = step(command_ids::kDataOutlineSettings, Json{{"summaryBelow", true}}); !r)
+            return r;
     }
     const std::string label(agg.label);
     for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
         const std::uint32_t row = g->last + 1;  // the new row below the group
-        if (auto r = step("home.insertRows", Json{{"rows", rows_text(row, row)}}); !r) return r;
-        if (auto r =
-                step("cell.set", Json{{"cell", cell_a1(row, by)}, {"input", g->key + " " + label}});
+        if (auto r = step(command_ids::kHomeInsertRows, Json{{"rows", rows_text(row, row)}}); !r)
+            return r;
+        if (auto r = step(command_ids::kCellSet,
+                          Json{{"cell", cell_a1(row, by)}, {"input", g->key + " " + label}});
             !r)
             return r;
         for (const std::uint32_t c : columns) {
             const Json input = subtotal_formula(agg.number, g->first, g->last, c);
-            if (auto r = step("cell.set", Json{{"cell", cell_a1(row, c)}, {"input", input}}); !r)
+            if (auto r =
+                    step(command_ids::kCellSet, Json{{"cell", cell_a1(row, c)}, {"input", input}});
+                !r)
                 return r;
         }
         const std::string bold_range = RangeRef{{row, c0}, {row, c1}}.to_a1();
-        if (auto r = step("home.bold", Json{{"range", bold_range}, {"on", true}}); !r) return r;
-        if (auto r = step("data.group", Json{{"rows", rows_text(g->first, g->last)}}); !r) return r;
+        if (auto r = step(command_ids::kHomeBold, Json{{"range", bold_range}, {"on", true}}); !r)
+            return r;
+        if (auto r = step(command_ids::kDataGroup, Json{{"rows", rows_text(g->first, g->last)}});
+            !r)
+            return r;
     }
     const auto count = static_cast<std::uint32_t>(groups.size());
     const std::uint32_t grand = r1 + count + 1;
-    if (auto r = step("home.insertRows", Json{{"rows", rows_text(grand, grand)}}); !r) return r;
-    if (auto r = step("cell.set", Json{{"cell", cell_a1(grand, by)}, {"input", "Grand " + label}});
+    if (auto r = step(command_ids::kHomeInsertRows, Json{{"rows", rows_text(grand, grand)}}); !r)
+        return r;
+    if (auto r = step(command_ids::kCellSet,
+                      Json{{"cell", cell_a1(grand, by)}, {"input", "Grand " + label}});
         !r)
         return r;
     for (const std::uint32_t c : columns) {
         const Json input =
             subtotal_formula(agg.number, static_cast<std::uint32_t>(d0), r1 + count, c);
-        if (auto r = step("cell.set", Json{{"cell", cell_a1(grand, c)}, {"input", input}}); !r)
+        if (auto r =
+                step(command_ids::kCellSet, Json{{"cell", cell_a1(grand, c)}, {"input", input}});
+            !r)
             return r;
     }
     return Json{{"groups", groups.size()}};

@@ -2,6 +2,7 @@
 // into a script, and stopping an action left running on the workbook.
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -19,7 +20,7 @@ CommandResult save_actions(Engine& engine, const Json& params, std::size_t start
     const auto& entries = engine.journal.entries;
     for (std::size_t i = std::min(start, entries.size()); i < entries.size(); ++i) {
         const JournalEntry& entry = entries[i];
-        if (entry.id.starts_with("automate.") || entry.id == "macro.debug") continue;
+        if (entry.id.starts_with("automate.") || entry.id == command_ids::kMacroDebug) continue;
         steps.push_back({{"command", entry.id}, {"params", entry.params.get()}});
     }
     const std::size_t count = steps.size();
@@ -27,7 +28,7 @@ CommandResult save_actions(Engine& engine, const Json& params, std::size_t start
     const std::string name = params.is_object() && given != params.end() && given->is_string()
                                  ? given->get<std::string>()
                                  : "Script " + std::to_string(start);
-    auto saved = run_command(engine, "automate.newScript",
+    auto saved = run_command(engine, command_ids::kAutomateNewScript,
                              Json{{"name", name}, {"commands", std::move(steps)}});
     if (!saved) return saved;
     return Json{{"recording", false}, {"saved", name}, {"steps", count}};
@@ -41,6 +42,12 @@ CommandResult record_actions(Engine& engine, const Json& params) {
     if (stop) return Json{{"recording", false}};
     engine.journal.mark = engine.journal.entries.size();
     return Json{{"recording", true}};
+}
+
+std::optional<std::string> stop_action_enabled(const Engine& engine) {
+    if (engine.depth >= 1)
+        return "Stop Action runs on its own, not as a step of a script or macro.";
+    return std::nullopt;
 }
 
 CommandResult stop_action(Engine& engine, const Json&) {

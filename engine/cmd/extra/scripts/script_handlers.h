@@ -4,10 +4,10 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-#include <span>
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "engine/cmd/command_row.h"
 #include "engine/commands/command_error.h"
 
 namespace calvix::engine {
@@ -19,9 +19,6 @@ inline constexpr std::string_view kScriptStoreName = "_qv_scripts";
 // A run takes at most this many steps of a script.
 inline constexpr std::size_t kScriptStepsMax = 100'000;
 
-// The handlers of the script commands, by command id.
-std::span<const HandlerEntry> script_handlers();
-
 CommandResult new_script(Engine& engine, const nlohmann::json& params);
 CommandResult delete_script(Engine& engine, const nlohmann::json& params);
 CommandResult all_scripts(Engine& engine, const nlohmann::json& params);
@@ -29,5 +26,8 @@ CommandResult trust_scripts(Engine& engine, const nlohmann::json& params);
 CommandResult run_script(Engine& engine, const nlohmann::json& params);
 CommandResult record_actions(Engine& engine, const nlohmann::json& params);
 CommandResult stop_action(Engine& engine, const nlohmann::json& params);
+
+// Stop Action undoes what another action began, so it runs only on its own.
+std::optional<std::string> stop_action_enabled(const Engine& engine);
 
 }  // namespace calvix::engine

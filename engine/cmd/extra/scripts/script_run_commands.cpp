@@ -3,6 +3,7 @@
 // the run itself under the file-access block.
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -15,7 +16,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kCommand = "automate.runScript";
+constexpr std::string_view kCommand = command_ids::kAutomateRunScript;
 constexpr std::string_view kAutomatePrefix = "automate.";
 
 constexpr std::string_view kUntrusted =
@@ -38,8 +39,8 @@ Json step_params(const Json& step) {
 
 bool reaches_outside(std::string_view id) noexcept {
     return id.starts_with("file.") || id.starts_with("link.") || id.starts_with("window.") ||
-           id == "view.newWindow" || id == "view.hideWindow" || id == "view.unhideWindow" ||
-           id == "view.switchWindows";
+           id == command_ids::kViewNewWindow || id == command_ids::kViewHideWindow ||
+           id == command_ids::kViewUnhideWindow || id == command_ids::kViewSwitchWindows;
 }
 
 // The first step that would reach outside the workbook, as its refusal.

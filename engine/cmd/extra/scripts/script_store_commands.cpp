@@ -2,6 +2,7 @@
 // listing scripts, and trusting a workbook's scripts.
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/command_ids.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
@@ -30,13 +31,13 @@ Json script_store(const model::Workbook& workbook) {
 }  // namespace
 
 CommandResult new_script(Engine& engine, const Json& params) {
-    auto name = script_name_param("automate.newScript", params);
+    auto name = script_name_param(command_ids::kAutomateNewScript, params);
     if (!name) return std::unexpected(std::move(name.error()));
     Json commands = Json::array();
     if (auto given = params.find("commands"); given != params.end()) {
         if (!given->is_array())
-            return std::unexpected(
-                CommandError::invalid("automate.newScript", "`commands` must be an array"));
+            return std::unexpected(CommandError::invalid(command_ids::kAutomateNewScript,
+                                                         "`commands` must be an array"));
         commands = *given;
     }
     return commit(engine, [&](Transaction& tx) -> CommandResult {
@@ -48,7 +49,7 @@ CommandResult new_script(Engine& engine, const Json& params) {
 }
 
 CommandResult delete_script(Engine& engine, const Json& params) {
-    auto name = script_name_param("automate.deleteScript", params);
+    auto name = script_name_param(command_ids::kAutomateDeleteScript, params);
     if (!name) return std::unexpected(std::move(name.error()));
     return commit(engine, [&](Transaction& tx) -> CommandResult {
         Json store = script_store(tx.workbook);
@@ -84,7 +85,7 @@ CommandResult trust_scripts(Engine& engine, const Json& params) {
     if (params.is_object()) {
         if (auto given = params.find("trusted"); given != params.end()) {
             if (!given->is_boolean())
-                return std::unexpected(CommandError::invalid("automate.trustScripts",
+                return std::unexpected(CommandError::invalid(command_ids::kAutomateTrustScripts,
                                                              "`trusted` must be true or false"));
             trusted = given->get<bool>();
         }

@@ -45,6 +45,13 @@ RecordedEntry entry(std::string id, json params, std::string_view selection = "B
     return e;
 }
 
+// How the commands these tests record use files.
+FileUse file_use(std::string_view id) {
+    if (id == "file.exportPdf") return FileUse::Writes;
+    if (id == "insert.picture") return FileUse::Reads;
+    return FileUse::None;
+}
+
 // [[id, params], …] of the macro's steps.
 json steps_of(const RecorderResult& result) {
     json out = json::array();
@@ -63,7 +70,7 @@ TEST(MacroRecorder, CollectsSkipsAndDrops) {
         entry("macro.run", {{"name", "M"}}),
         entry("file.save", json::object()),
     };
-    const RecorderResult other = macro_recorder("M", start_at("B2:D10"), log);
+    const RecorderResult other = macro_recorder("M", start_at("B2:D10"), log, file_use);
     EXPECT_EQ(other.dropped, 1u);
     EXPECT_EQ(other.skipped,
               (std::vector<std::string>{"file.save", "file.exportPdf", "macro.run", "file.save"}));
@@ -80,7 +87,8 @@ TEST(MacroRecorder, NestedRunsBecomeTheirCommands) {
         {"cell.set", JsonValue(json{{"cell", "C3"}, {"value", "{{x}}"}})}};
     RecordedEntry empty = entry("macro.run", {{"name", "E"}});
     empty.nested.emplace();
-    const RecorderResult result = macro_recorder("M", start_at("B2:D10"), {run, script, empty});
+    const RecorderResult result =
+        macro_recorder("M", start_at("B2:D10"), {run, script, empty}, file_use);
     EXPECT_TRUE(result.skipped.empty());
     // The macro's commands stay as recorded; the script's are escaped only.
     EXPECT_EQ(steps_of(result), json::parse(R"([["cell.set",{"cell":"C3","value":"{{x}}"}],
@@ -97,7 +105,7 @@ TEST(MacroRecorder, ContextStepsAreInsertedAndCollapsed) {
         entry("home.italic", json::object(), "A2"),
         entry("home.underline", json::object(), "A2", 7, 1, "Other"),
     };
-    const RecorderResult result = macro_recorder("M", start_at("B2:D10", false), log);
+    const RecorderResult result = macro_recorder("M", start_at("B2:D10", false), log, file_use);
     EXPECT_EQ(steps_of(result), json::parse(R"([
         ["selection.set",{"active":"C5","range":"C5"}],
         ["home.bold",{}],
@@ -109,7 +117,7 @@ TEST(MacroRecorder, ContextStepsAreInsertedAndCollapsed) {
 
     RecordedEntry areas = entry("home.bold", json::object());
     areas.selection = Selection{{r("A1:B2"), r("D4")}, r("D4").start, r("A1").start};
-    const RecorderResult two = macro_recorder("M", start_at("B2:D10"), {areas});
+    const RecorderResult two = macro_recorder("M", start_at("B2:D10"), {areas}, file_use);
     EXPECT_EQ(steps_of(two)[0],
               json::parse(R"(["selection.set",{"active":"D4","range":"A1:B2,D4"}])"));
 }
@@ -141,8 +149,8 @@ TEST(MacroRecorder, ReferencesRelativeToTheStart) {
         {"Input.col(1)", R"j({"$text":"Input.col(1)"})j"},
     };
     for (const auto& c : cases) {
-        const RecorderResult result =
-            macro_recorder("M", start_at("B2:D10"), {entry("home.bold", {{"range", c.text}})});
+        const RecorderResult result = macro_recorder(
+            "M", start_at("B2:D10"), {entry("home.bold", {{"range", c.text}})}, file_use);
         const json params = steps_of(result)[0][1];
         const std::string got = params["range"].is_string() ? params["range"].get<std::string>()
                                                             : params["range"].dump();
@@ -170,8 +178,8 @@ TEST(MacroRecorder, FormulasAndEscapes) {
          {{"sheet", "Other"}, {"value", "=SUM(C2:C10)"}}},
     };
     for (const auto& c : cases) {
-        const RecorderResult result =
-            macro_recorder("M", start_at(c.start), {entry("cell.set", c.params, c.start)});
+        const RecorderResult result = macro_recorder(
+            "M", start_at(c.start), {entry("cell.set", c.params, c.start)}, file_use);
         EXPECT_EQ(steps_of(result)[0][1], c.result) << c.params.dump();
     }
     // A relative recording with a starting input declaration uses it.
@@ -179,14 +187,14 @@ TEST(MacroRecorder, FormulasAndEscapes) {
     start.input = model::NamedInput{};
     start.input->header = true;
     const RecorderResult declared =
-        macro_recorder("M", start, {entry("home.bold", {{"range", "B2:D10"}})});
+        macro_recorder("M", start, {entry("home.bold", {{"range", "B2:D10"}})}, file_use);
     ASSERT_EQ(declared.macro.inputs.size(), 1u);
     EXPECT_TRUE(declared.macro.inputs[0].header);
 }
 
 TEST(MacroRecorder, AtMostTenThousandPendingSteps) {
     std::vector<RecordedEntry> log(kRecorderPendingMax + 3, entry("home.bold", json::object()));
-    const RecorderResult result = macro_recorder("M", start_at("B2:D10"), log);
+    const RecorderResult result = macro_recorder("M", start_at("B2:D10"), log, file_use);
     EXPECT_EQ(result.dropped, 3u);
     EXPECT_EQ(result.macro.steps.size(), kRecorderPendingMax);
 }

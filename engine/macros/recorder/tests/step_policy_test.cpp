@@ -17,48 +17,55 @@ TEST(StepPolicy, Table) {
     const json null_path = {{"path", nullptr}};
     const struct {
         std::string_view id;
+        FileUse files;
         json params;
         bool untrusted;
         Kind kind;
         std::string_view reason;
     } cases[] = {
-        {"edit.undo", json::object(), false, Kind::Refused,
+        {"edit.undo", FileUse::None, json::object(), false, Kind::Refused,
          "a macro is undone as one step after it runs"},
-        {"view.hideWindow", json::object(), false, Kind::Refused,
+        {"view.hideWindow", FileUse::None, json::object(), false, Kind::Refused,
          "macros don't open, hide or show windows"},
-        {"file.exportPdf", path, false, Kind::NeedsFilePermission, "writes a file"},
-        {"file.exportPdf", path, true, Kind::NeedsFilePermission, "writes a file"},
-        {"file.exportPdf", null_path, false, Kind::Allowed, ""},
-        {"file.exportPdf", json::object(), true, Kind::NeedsApproval,
+        {"file.exportPdf", FileUse::Writes, path, false, Kind::NeedsFilePermission,
+         "writes a file"},
+        {"file.exportPdf", FileUse::Writes, path, true, Kind::NeedsFilePermission, "writes a file"},
+        {"file.exportPdf", FileUse::Writes, null_path, false, Kind::Allowed, ""},
+        {"file.exportPdf", FileUse::Writes, json::object(), true, Kind::NeedsApproval,
          "came with a workbook you opened"},
-        {"file.properties", path, false, Kind::Allowed, ""},
-        {"file.save", path, false, Kind::Refused,
+        {"file.properties", FileUse::None, path, false, Kind::Allowed, ""},
+        {"file.save", FileUse::None, path, false, Kind::Refused,
          "macros don't open, save, close or create workbooks"},
-        {"app.", json::object(), false, Kind::Refused, "macros don't change the app"},
-        {"app", json::object(), true, Kind::NeedsApproval, "came with a workbook you opened"},
-        {"window.close", json::object(), false, Kind::Refused, "macros don't switch windows"},
-        {"view.switchWindows", json::object(), false, Kind::Allowed, ""},
-        {"automate.runScript", json::object(), false, Kind::Refused,
+        {"app.", FileUse::None, json::object(), false, Kind::Refused,
+         "macros don't change the app"},
+        {"app", FileUse::None, json::object(), true, Kind::NeedsApproval,
+         "came with a workbook you opened"},
+        {"window.close", FileUse::None, json::object(), false, Kind::Refused,
+         "macros don't switch windows"},
+        {"view.switchWindows", FileUse::None, json::object(), false, Kind::Allowed, ""},
+        {"automate.runScript", FileUse::None, json::object(), false, Kind::Refused,
          "macros don't record or run scripts or other macros"},
-        {"macro.run", json::object(), false, Kind::Refused,
+        {"macro.run", FileUse::None, json::object(), false, Kind::Refused,
          "macros don't record or run other macros"},
-        {"insert.picture", path, false, Kind::NeedsFilePermission, "reads a file"},
-        {"insert.picture", json::array({"path"}), false, Kind::Allowed, ""},
-        {"insert.picture", null_path, true, Kind::NeedsApproval, "came with a workbook you opened"},
-        {"home.bold", json::object(), false, Kind::Allowed, ""},
+        {"insert.picture", FileUse::Reads, path, false, Kind::NeedsFilePermission, "reads a file"},
+        {"insert.picture", FileUse::Reads, json::array({"path"}), false, Kind::Allowed, ""},
+        {"insert.picture", FileUse::Reads, null_path, true, Kind::NeedsApproval,
+         "came with a workbook you opened"},
+        {"home.bold", FileUse::None, json::object(), false, Kind::Allowed, ""},
     };
     for (const auto& c : cases) {
-        const StepPolicy got = macro_step_policy(c.id, c.params, c.untrusted);
+        const StepPolicy got = macro_step_policy(c.id, c.files, c.params, c.untrusted);
         EXPECT_EQ(got.kind, c.kind) << c.id << " " << c.params.dump();
         EXPECT_EQ(got.reason, c.reason) << c.id;
     }
 }
 
 TEST(StepPolicy, WritesFile) {
-    EXPECT_TRUE(step_writes_file("file.print", {{"path", "a.pdf"}}));
-    EXPECT_FALSE(step_writes_file("file.save", {{"path", "a.json"}}));
-    EXPECT_FALSE(step_writes_file("file.print", json::object()));
-    EXPECT_FALSE(step_writes_file("file.print", {{"path", nullptr}}));
+    EXPECT_TRUE(step_writes_file(FileUse::Writes, {{"path", "a.pdf"}}));
+    EXPECT_FALSE(step_writes_file(FileUse::None, {{"path", "a.json"}}));
+    EXPECT_FALSE(step_writes_file(FileUse::Reads, {{"path", "a.csv"}}));
+    EXPECT_FALSE(step_writes_file(FileUse::Writes, json::object()));
+    EXPECT_FALSE(step_writes_file(FileUse::Writes, {{"path", nullptr}}));
 }
 
 }  // namespace
