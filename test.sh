@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test of Tessary on a Debian bookworm machine:
 #   1. installs the Debian packages the build needs when they are missing;
-#   2. checks that every C++ source is formatted (scripts/check_format.sh);
+#   2. checks that every C++ source is formatted (scripts/check_format.sh)
+#      and that the most included headers stay light
+#      (scripts/check_light_headers.sh, when the checkout has it);
 #   3. builds (RelWithDebInfo, with line tables as the only debug information,
 #      as in every build below) and runs all GoogleTest suites with ctest,
 #      then the LibreOffice Calc round trip of written xlsx packages
@@ -12,7 +14,8 @@
 #   6. with clang 19, builds the libFuzzer targets and runs each for 30 s
 #      (FUZZ_SECONDS overrides) from its seed corpus, with a fixed random seed
 #      (FUZZ_SEED overrides) so that a run's outcome can be reproduced.
-# Ends with one summary line "N passed, N failed"; exits non-zero on any failure.
+# Ends with a table of each stage's wall and CPU time, then one summary line
+# "N passed, N failed"; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -28,6 +31,49 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
 jobs=${JOBS:-$(nproc)}
 passed=0
 failed=0
+
+# Stage times. The wall time is the clock's; the CPU time is the user and
+# system time of the processes this shell waited for (compilers, linkers,
+# test programs: /proc's children times), read before and after a stage;
+# the stage's checks are the passes and failures it added.
+stage_names=() stage_walls=() stage_cpus=() stage_passes=() stage_fails=()
+stage_name='' stage_wall0=0 stage_cpu0=0 stage_passed0=0 stage_failed0=0
+clock_ticks=$(getconf CLK_TCK)
+children_cpu_ticks() {
+    local stat rest fields
+    stat=$(</proc/$$/stat)
+    rest=${stat##*) }
+    read -r -a fields <<<"$rest"
+    echo $((fields[13] + fields[14]))
+}
+stage_begin() {
+    stage_name=$1
+    stage_wall0=$EPOCHREALTIME
+    stage_cpu0=$(children_cpu_ticks)
+    stage_passed0=$passed stage_failed0=$failed
+}
+stage_end() {
+    local now=$EPOCHREALTIME cpu
+    cpu=$(children_cpu_ticks)
+    stage_names+=("$stage_name")
+    stage_walls+=("$(awk -v a="$stage_wall0" -v b="$now" 'BEGIN { printf "%.0f", b - a }')")
+    stage_cpus+=("$(((cpu - stage_cpu0) / clock_ticks))")
+    stage_passes+=("$((passed - stage_passed0))")
+    stage_fails+=("$((failed - stage_failed0))")
+}
+# m:ss of a number of seconds.
+minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+print_stage_table() {
+    local i wall=0 cpu=0
+    printf '\n%-28s %9s %9s %8s %8s\n' stage wall CPU passed failed
+    for i in "${!stage_names[@]}"; do
+        printf '%-28s %9s %9s %8d %8d\n' "${stage_names[$i]}" "$(minutes "${stage_walls[$i]}")" \
+            "$(minutes "${stage_cpus[$i]}")" "${stage_passes[$i]}" "${stage_fails[$i]}"
+        wall=$((wall + stage_walls[i]))
+        cpu=$((cpu + stage_cpus[i]))
+    done
+    printf '%-28s %9s %9s %8d %8d\n\n' total "$(minutes "$wall")" "$(minutes "$cpu")" "$passed" "$failed"
+}
 
 # run_ctest DIR [CTEST ARGS...]: runs the suites of one build folder and adds
 # up the counts.
@@ -73,58 +119,89 @@ done_with() {
 }
 
 # Formatting: every C++ source as .clang-format says (one check).
+stage_begin format
 if scripts/check_format.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+stage_end
 
-if build build -DCALVIX_LINE_DEBUG_INFO=ON; then
-    run_ctest build
+# The most included headers stay light (one check), once the checkout has the
+# script that knows them.
+stage_begin "header check"
+if [[ -x scripts/check_light_headers.sh ]]; then
+    if scripts/check_light_headers.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+stage_end
+
+stage_begin "plain build"
+build build -DCALVIX_LINE_DEBUG_INFO=ON
+built=$?
+stage_end
+stage_begin "plain tests"
+[[ $built -eq 0 ]] && run_ctest build
+stage_end
+stage_begin "LibreOffice round trip"
+if [[ $built -eq 0 ]]; then
     if scripts/xlsx_lo_roundtrip.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
+stage_end
 done_with build
-if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF; then
+
+# The sanitizer build runs the suites; the layering link checks ran in the
+# plain build and are not linked again.
+stage_begin "sanitizer build and tests"
+if build build-asan -DCALVIX_SANITIZE=ON -DCALVIX_BENCH=OFF -DCALVIX_LAYERING=OFF; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_ctest build-asan
 fi
+stage_end
 done_with build-asan
 
 # ThreadSanitizer over the calc tests only: the other modules run no threads
 # of their own, and building everything a third time would double the CI
 # time. The other suites of the folder are not built, so their placeholder
 # tests (named *_NOT_BUILT) are left out of the run.
+stage_begin "thread sanitizer"
 if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$'
 fi
+stage_end
 done_with build-tsan
 
-if command -v clang++-19 >/dev/null; then
-    if build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo -- calvix_fuzzers; then
-        for fuzzer in build-fuzz/fuzz/*_fuzz; do
-            [[ -x $fuzzer ]] || continue
-            name=$(basename "$fuzzer" _fuzz)
-            work=$(mktemp -d)
-            seeds=fuzz/corpus/$name
-            mkdir -p "$seeds"
-            # Formulas, number formats, evaluated formulas, xlsx packages,
-            # JSON workbooks, file bytes (sniffing looks 4,096 bytes in),
-            # pasted clipboard text and macro texts get long inputs: without
-            # this libFuzzer keeps inputs near the size of the seeds, and the
-            # faults of long texts and deep formulas stay out of reach.
-            length=()
-            case $name in formula | numfmt | eval | xlsx | macro_text | clipboard) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
-            echo "fuzzing $name for ${FUZZ_SECONDS:-30} s"
-            if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
-                "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
-                passed=$((passed + 1))
-                grep -E '^(stat::number_of_executed_units|Done)' "$work/log" || true
-            else
-                failed=$((failed + 1))
-                tail -n 60 "$work/log"
-                for crash in "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-*; do
-                    [[ -f $crash ]] && { echo "input that failed ($crash):"; od -c "$crash" | head -20; }
-                done
-            fi
-            rm -rf "$work"
-        done
-    fi
+stage_begin fuzzing
+if ! command -v clang++-19 >/dev/null; then
+    # Installed with the other packages above: without it the stage cannot
+    # run, which is a failure, not a pass.
+    echo "clang++-19 is missing: the fuzz targets cannot be built" >&2
+    failed=$((failed + 1))
+elif build build-fuzz -DCALVIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_BUILD_TYPE=RelWithDebInfo -- calvix_fuzzers; then
+    for fuzzer in build-fuzz/fuzz/*_fuzz; do
+        [[ -x $fuzzer ]] || continue
+        name=$(basename "$fuzzer" _fuzz)
+        work=$(mktemp -d)
+        seeds=fuzz/corpus/$name
+        mkdir -p "$seeds"
+        # Formulas, number formats, evaluated formulas, xlsx packages,
+        # JSON workbooks, file bytes (sniffing looks 4,096 bytes in),
+        # pasted clipboard text and macro texts get long inputs: without
+        # this libFuzzer keeps inputs near the size of the seeds, and the
+        # faults of long texts and deep formulas stay out of reach.
+        length=()
+        case $name in formula | numfmt | eval | xlsx | macro_text | clipboard) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
+        echo "fuzzing $name for ${FUZZ_SECONDS:-30} s"
+        if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=2048 \
+            "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
+            passed=$((passed + 1))
+            grep -E '^(stat::number_of_executed_units|Done)' "$work/log" || true
+        else
+            failed=$((failed + 1))
+            tail -n 60 "$work/log"
+            for crash in "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-*; do
+                [[ -f $crash ]] && { echo "input that failed ($crash):"; od -c "$crash" | head -20; }
+            done
+        fi
+        rm -rf "$work"
+    done
 fi
+stage_end
 
+print_stage_table
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -23,6 +23,66 @@
 #
 # A folder named in SUBDIRS or given to calvix_sublibrary that does not exist
 # stops the configure: a skipped folder would build a program without it.
+#
+# Build cost. With CALVIX_UNITY (on by default), every test executable made
+# here (and every library, when CALVIX_LIBRARY_BATCH is not 0) compiles its
+# sources in batches (CMake's unity build):
+# the headers the files of a batch share are parsed once for the batch, not
+# once per file. A unity source includes each file by its full path, so a
+# failure still names the file and line it is in. The few files that cannot
+# share a batch with their neighbours (two helpers of one name in anonymous
+# namespaces, a `using namespace` that changes a neighbour's lookup) are
+# named in cmake/calvix_unity_skips.cmake and compile alone. With
+# CALVIX_TEST_PCH (on by default) the test executables also share one
+# precompiled header of GoogleTest, gmock and the JSON library, built once
+# for the whole build (calvix_test_pch). Test sources
+# are compiled at -O1: they only call into the libraries, which keep the
+# build type's optimisation.
+
+include(${CMAKE_CURRENT_LIST_DIR}/calvix_unity_skips.cmake)
+
+# _calvix_batch(<target> <batch size>): the unity build of one target, with
+# the files of cmake/calvix_unity_skips.cmake left out of the batches.
+function(_calvix_batch target size)
+  if(NOT CALVIX_UNITY OR NOT size)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                                             UNITY_BUILD_BATCH_SIZE ${size})
+  get_target_property(sources ${target} SOURCES)
+  foreach(file ${sources})
+    get_filename_component(name ${file} NAME)
+    if(name IN_LIST CALVIX_UNITY_SKIPS)
+      set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES
+                                  SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# _calvix_test_pch(<exe>): the shared precompiled header of the tests, made
+# the first time a test executable asks for it. It is compiled with the
+# flags every test source gets; the definitions that differ between test
+# executables (CALVIX_TEST_DATA) do not reach these headers.
+function(_calvix_test_pch exe)
+  if(NOT CALVIX_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET calvix_test_pch)
+    set(source ${PROJECT_BINARY_DIR}/calvix_test_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Generated: the source the tests' precompiled header is built with.\n")
+    endif()
+    add_library(calvix_test_pch OBJECT ${source})
+    target_compile_features(calvix_test_pch PRIVATE cxx_std_23)
+    target_link_libraries(calvix_test_pch PRIVATE GTest::gtest GTest::gmock)
+    if(CALVIX_TEST_OPTIMIZE)
+      target_compile_options(calvix_test_pch PRIVATE ${CALVIX_TEST_OPTIMIZE})
+    endif()
+    target_precompile_headers(calvix_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                              <nlohmann/json.hpp>)
+  endif()
+  target_precompile_headers(${exe} REUSE_FROM calvix_test_pch)
+endfunction()
 
 # The module name of the current folder, for test executable names.
 function(_calvix_module_name out)
@@ -39,7 +99,7 @@ endfunction()
 
 # _calvix_layering(<library>): the link check described above.
 function(_calvix_layering library)
-  if(NOT CALVIX_TESTS)
+  if(NOT CALVIX_TESTS OR NOT CALVIX_LAYERING)
     return()
   endif()
   set(main ${PROJECT_BINARY_DIR}/calvix_layering_main.cpp)
@@ -62,7 +122,13 @@ function(_calvix_tests exe library folder)
   endif()
   add_executable(${exe} ${tests})
   target_link_libraries(${exe} PRIVATE ${library} ${ARGN} GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${exe} PRIVATE CALVIX_TEST_DATA="${folder}/tests/data")
+  target_compile_definitions(${exe} PRIVATE CALVIX_TEST_DATA="${folder}/tests/data"
+                                            CALVIX_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  if(CALVIX_TEST_OPTIMIZE)
+    target_compile_options(${exe} PRIVATE ${CALVIX_TEST_OPTIMIZE})
+  endif()
+  _calvix_batch(${exe} ${CALVIX_TEST_BATCH})
+  _calvix_test_pch(${exe})
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -89,6 +155,7 @@ function(calvix_module)
   # project's too.
   target_compile_features(${M_LIBRARY} PUBLIC cxx_std_23)
   target_link_libraries(${M_LIBRARY} PUBLIC ${M_DEPENDS})
+  _calvix_batch(${M_LIBRARY} ${CALVIX_LIBRARY_BATCH})
   _calvix_layering(${M_LIBRARY})
   _calvix_tests(${M_NAME}_tests ${M_LIBRARY} ${CMAKE_CURRENT_SOURCE_DIR} ${M_TEST_DEPENDS})
 endfunction()
@@ -117,6 +184,7 @@ function(calvix_sublibrary folder)
   # project's too.
   target_compile_features(${S_LIBRARY} PUBLIC cxx_std_23)
   target_link_libraries(${S_LIBRARY} PUBLIC ${S_DEPENDS})
+  _calvix_batch(${S_LIBRARY} ${CALVIX_LIBRARY_BATCH})
   _calvix_layering(${S_LIBRARY})
   if(NOT folder STREQUAL ".")
     _calvix_module_name(module)

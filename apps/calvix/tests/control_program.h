@@ -82,7 +82,7 @@ class ControlProgram : public ::testing::Test {
     // `files`, on a virtual screen of `screen` ("WxHxDepth").
     void start(const std::vector<std::string>& files = {},
                const std::string& screen = "1440x900x24") {
-        if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!virtual_display_available()) GTEST_SKIP() << kNoVirtualDisplay;
         if (home_.empty()) make_home();
         const std::vector<std::string> env =
             environment_with({{"HOME", home_.string()},
@@ -90,8 +90,7 @@ class ControlProgram : public ::testing::Test {
                               {"CALVIX_CONTROL_TOKEN", std::nullopt},
                               {"CALVIX_NO_PREFS", std::nullopt},
                               {"CALVIX_CONTROL_PORT", std::nullopt}});
-        std::vector<std::string> args = {"xvfb-run",
-                                         "-a",
+        std::vector<std::string> args = {virtual_display(),
                                          "-s",
                                          "-screen 0 " + screen,
                                          "sh",
@@ -120,7 +119,7 @@ class ControlProgram : public ::testing::Test {
     void TearDown() override {
         if (child_ > 0 && !exited_) {
             // The program itself first: a failed test may leave it at a save
-            // prompt, and xvfb-run ends its display only once it is gone.
+            // prompt, and the launcher ends its display only once it is gone.
             std::istringstream line(slurp(home_ / "pid"));
             long program = 0;
             if (line >> program && program > 0) ::kill(static_cast<pid_t>(program), SIGKILL);

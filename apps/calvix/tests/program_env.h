@@ -1,6 +1,6 @@
 // apps/calvix/tests/program_env.h — what the tests that start the real
-// program share: finding a program on PATH and the environment a child runs
-// with.
+// program share: finding a program on PATH, the environment a child runs
+// with, and the launcher of a virtual display of its own.
 #pragma once
 
 #include <unistd.h>
@@ -25,6 +25,22 @@ inline bool on_path(const std::string& program) {
             return true;
     return false;
 }
+
+// The command that runs the rest of its arguments on a virtual X display of
+// their own (scripts/virtual_display.sh, as `launcher -s SERVER_ARGS COMMAND
+// ...`): the server chooses a free display number itself and stops when the
+// command ends, so the program tests can run in parallel, and beside another
+// checkout's, without sharing or racing for a display.
+inline std::string virtual_display() {
+    return CALVIX_SOURCE_ROOT "/scripts/virtual_display.sh";
+}
+
+// Whether the virtual display can start here; when not, the tests that need
+// it are skipped with this reason.
+inline bool virtual_display_available() {
+    return on_path("Xvfb") && on_path("xauth");
+}
+inline constexpr const char* kNoVirtualDisplay = "Xvfb or xauth is not installed";
 
 // The process's environment with these changes: a value sets, nullopt
 // removes.

@@ -133,7 +133,7 @@ TEST(Program, VersionPrintsAndTouchesNothing) {
 }
 
 TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
-    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testing::virtual_display_available()) GTEST_SKIP() << testing::kNoVirtualDisplay;
     engine::TempFolder home;
     const fs::path book = home.path / "book.json";
     write_workbook(book);
@@ -145,7 +145,7 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
                                        {"CALVIX_NO_PREFS", std::nullopt}});
     // The shell writes the program's own process id, then becomes it.
     Child child =
-        spawn({"xvfb-run", "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
+        spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", "sh", "-c",
                "echo $$ > \"$0\"; exec \"$@\"", pid_file.string(), CALVIX_PROGRAM, book.string()},
               env, home.path / "out.txt");
     ASSERT_GT(child.pid, 0);
@@ -182,18 +182,10 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
     EXPECT_NE(log_text.find("SIGTERM"), std::string::npos) << log_text;
 }
 
-// xvfb-run exits with its own status 5 when it cannot remove its temporary
-// folder after the program ended (seen under the sanitizer build with the
-// suites running in parallel): the program's own status is lost then.
-bool xvfb_cleanup_failed(int status, const std::string& out) {
-    return status == 5 &&
-           out.find("problem while cleaning up temporary directory") != std::string::npos;
-}
-
 // Mesa's software renderer can be told to offer no more than OpenGL 2.1:
 // the 3.3 core context then fails to start, as on an old driver.
 TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
-    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testing::virtual_display_available()) GTEST_SKIP() << testing::kNoVirtualDisplay;
     engine::TempFolder home;
     const fs::path config = home.path / "config";
     const fs::path log = config / "Tessary" / "logs" / "calvix.log";
@@ -206,7 +198,7 @@ TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
 
     auto env = base;
     env.push_back({"CALVIX_GRAPHICS", std::nullopt});
-    Child child = spawn({"xvfb-run", "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
+    Child child = spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", "sh", "-c",
                          "echo $$ > \"$0\"; exec \"$@\"", pid_file.string(), CALVIX_PROGRAM},
                         environment_with(env), home.path / "out.txt");
     ASSERT_GT(child.pid, 0);
@@ -220,8 +212,6 @@ TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
     // Seen once in many runs on a loaded machine and not reproduced since:
     // the 2.1 context after the failed 3.3 one did not start. Reported with
     // the program's output rather than failing the whole suite.
-    if (xvfb_cleanup_failed(status, retried))
-        GTEST_SKIP() << "xvfb-run failed after the program:\n" << retried;
     if (status == 1) GTEST_SKIP() << "the OpenGL 2.1 start failed here:\n" << retried;
     // Seen once under a sanitizer build on a loaded machine: the virtual X
     // server was gone by the time the retry opened the display again. The
@@ -237,13 +227,11 @@ TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
     // Forced to 3.3 core: no retry, an error and status 1.
     env = base;
     env.push_back({"CALVIX_GRAPHICS", std::string("opengl3")});
-    child = spawn({"xvfb-run", "-a", "-s", "-screen 0 1440x900x24", CALVIX_PROGRAM},
+    child = spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", CALVIX_PROGRAM},
                   environment_with(env), home.path / "out2.txt");
     ASSERT_GT(child.pid, 0);
     const int forced_status = wait_exit(child.pid, 60s);
     const std::string forced = engine::read_whole(child.err_file);
-    if (xvfb_cleanup_failed(forced_status, forced))
-        GTEST_SKIP() << "xvfb-run failed after the program:\n" << forced;
     EXPECT_EQ(forced_status, 1) << forced;
     EXPECT_NE(forced.find("Error: the OpenGL context did not start"), std::string::npos) << forced;
     EXPECT_EQ(forced.find("trying"), std::string::npos) << forced;

@@ -4,6 +4,7 @@
 #include "ui/control/control_dispatch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -123,7 +124,8 @@ TEST_F(ControlDispatch, CatalogueSearchIgnoresCaseAndEndsWithTheInterfaceEntries
 }
 
 TEST_F(ControlDispatch, OpenReportsTheTitleOrTheErrorWithoutItsPrefix) {
-    const auto dir = std::filesystem::temp_directory_path() / "calvix-control-open";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("calvix-control-open-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "book.json").string();
     result("command", {{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"value", 5}}}});

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -123,7 +124,8 @@ TEST_F(Screenshots, Base64ReplyHoldsTheWindowAsPng) {
 }
 
 TEST_F(Screenshots, PathReplyWritesTheFileAndAFailureKeepsTheOldOne) {
-    const fs::path dir = fs::temp_directory_path() / "calvix-control-shots";
+    const fs::path dir =
+        fs::temp_directory_path() / ("calvix-control-shots-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "a-folder" / "inside");
     const std::string path = (dir / "shot.png").string();
