@@ -72,10 +72,10 @@ void BM_RecalcFullChain(benchmark::State& state) {
     // Memory of a formula cell: its share of the workbook (cell, formula
     // record and tree) and of the dependency index.
     const model::CellStore empty;
-    const double estimate = double(wb.sheet(0).cells.unshared_bytes(empty));
+    const double estimate = double(wb.sheet(0).cells().unshared_bytes(empty));
     CalcState probe;
     calc::rebuild_dependencies(probe.deps, probe.circular, wb);
-    const double tree = double(wb.sheet(0).cells.get(1, 0)->formula->parsed_tree->heap_bytes());
+    const double tree = double(wb.sheet(0).cells().get(1, 0)->formula->parsed_tree->heap_bytes());
     const double cells = double(kRows - 1);
     state.counters["tree_bytes"] = tree;
     state.counters["store_bytes_per_formula_cell"] = double(workbook_heap) / cells;

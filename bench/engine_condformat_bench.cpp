@@ -20,7 +20,7 @@ model::Workbook make_book() {
     model::Workbook wb;
     model::Sheet& sheet = wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < kRows; ++r)
-        sheet.cells.set(r, 0, model::Cell{Value::number((r * 7919u) % 50'000), {}, 0});
+        (void)sheet.set_cell(r, 0, model::Cell{Value::number((r * 7919u) % 50'000), {}, 0});
     const RangeRef all{{0, 0}, {kRows - 1, 0}};
     model::Style bold;
     bold.font.bold = true;

@@ -29,7 +29,8 @@ model::Workbook make_book() {
     model::Sheet& sheet = wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < kRows; ++r)
         for (std::uint32_t c = 0; c < kCols; ++c)
-            sheet.cells.set(r, c, model::Cell{Value::number(r * 1.25 + c * 37.5), {}, styles[c]});
+            (void)sheet.set_cell(r, c,
+                                 model::Cell{Value::number(r * 1.25 + c * 37.5), {}, styles[c]});
     return wb;
 }
 

@@ -20,7 +20,7 @@ void open_block(engine::Engine& engine) {
     model::Sheet& sheet = book.sheet_mut(0);
     for (std::uint32_t r = 0; r < kSide; ++r)
         for (std::uint32_t c = 0; c < kSide; ++c)
-            sheet.cells.set(r, c, model::Cell{Value::number(r * 0.5 + c), {}, 0});
+            (void)sheet.set_cell(r, c, model::Cell{Value::number(r * 0.5 + c), {}, 0});
     engine.add_document(engine::Document(std::move(book), "Book1", std::nullopt, false));
 }
 

@@ -18,7 +18,7 @@ model::Sheet make_sheet() {
     model::Sheet sheet("Data");
     for (std::uint32_t r = 0; r < kRows; ++r)
         for (std::uint32_t c = 0; c < kCols; ++c)
-            sheet.cells.set(r, c, model::Cell{Value::number(r * 0.5 + c), {}, 0});
+            (void)sheet.set_cell(r, c, model::Cell{Value::number(r * 0.5 + c), {}, 0});
     return sheet;
 }
 

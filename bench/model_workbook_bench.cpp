@@ -99,7 +99,7 @@ void BM_WorkbookVersion(benchmark::State& state) {
     for (auto _ : state) {
         Workbook next = base;
         next.sheet_mut(0).set_cell(row, 5, Cell{Value::number(++x), {}, 0}).value();
-        benchmark::DoNotOptimize(next.sheet(0).cells.len());
+        benchmark::DoNotOptimize(next.sheet(0).cells().len());
     }
     const std::chrono::duration<double> loop = std::chrono::steady_clock::now() - loop_start;
 
@@ -108,7 +108,7 @@ void BM_WorkbookVersion(benchmark::State& state) {
     state.counters["build_ms"] = build.count() * 1e3;
     state.counters["version_us"] = per_version * 1e6;
     state.counters["build_per_version"] = build.count() / per_version;
-    state.counters["cells"] = static_cast<double>(base.sheet(0).cells.len());
+    state.counters["cells"] = static_cast<double>(base.sheet(0).cells().len());
 }
 BENCHMARK(BM_WorkbookVersion)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 

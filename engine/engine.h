@@ -71,8 +71,8 @@ class Engine {
 
     // True when the active index names an open document.
     bool has_active_document() const noexcept { return active_doc < documents.size(); }
-    std::expected<Document*, CommandError> active_document();
-    std::expected<const Document*, CommandError> active_document() const;
+    [[nodiscard]] std::expected<Document*, CommandError> active_document();
+    [[nodiscard]] std::expected<const Document*, CommandError> active_document() const;
     // The open document with this id, or nullptr; its index through `index`.
     Document* document_by_id(std::uint64_t id, std::size_t* index = nullptr);
     const Document* document_by_id(std::uint64_t id, std::size_t* index = nullptr) const;
@@ -86,10 +86,11 @@ class Engine {
 
     void activate_window(std::uint64_t id, bool stamp);
     void activate_document(std::size_t index);
-    std::expected<std::uint64_t, CommandError> new_window();
+    [[nodiscard]] std::expected<std::uint64_t, CommandError> new_window();
     void hide_window(std::uint64_t id);
     void close_window(std::uint64_t id);
-    std::expected<std::uint64_t, CommandError> resolve_window(WindowTarget target) const;
+    [[nodiscard]] std::expected<std::uint64_t, CommandError> resolve_window(
+        WindowTarget target) const;
     std::optional<std::string> window_title(std::uint64_t id) const;
     // The window with this id, or nullptr.
     const Window* window_by_id(std::uint64_t id) const noexcept;
@@ -97,14 +98,14 @@ class Engine {
     // -- Undo groups ---------------------------------------------------------
 
     // (group id, document id) of a new group on the active document.
-    std::expected<std::pair<std::uint64_t, std::uint64_t>, CommandError> begin_undo_group(
-        std::string_view label);
+    [[nodiscard]] std::expected<std::pair<std::uint64_t, std::uint64_t>, CommandError>
+    begin_undo_group(std::string_view label);
     // Takes the group out, dropping later groups of its document.
-    std::expected<UndoGroup, CommandError> take_undo_group(std::uint64_t id);
+    [[nodiscard]] std::expected<UndoGroup, CommandError> take_undo_group(std::uint64_t id);
     // Rolls the group's document back to where the group began.
-    std::expected<void, CommandError> cancel_undo_group(std::uint64_t id);
+    [[nodiscard]] std::expected<void, CommandError> cancel_undo_group(std::uint64_t id);
     // Ends the group as one undo step; gives whether it changed the workbook.
-    std::expected<bool, CommandError> end_undo_group(std::uint64_t id);
+    [[nodiscard]] std::expected<bool, CommandError> end_undo_group(std::uint64_t id);
 
     // -- Journal and recorder ------------------------------------------------
 

@@ -80,9 +80,9 @@ std::uint64_t undo_entry_cost(const model::Workbook& kept, const model::Workbook
             shared = kept.sheets[i].same(current.sheets[j]);
         if (shared) continue;
         const model::CellStore& other =
-            i < current.sheets.size() ? current.sheets[i]->cells : empty_store;
+            i < current.sheets.size() ? current.sheets[i]->cells() : empty_store;
         cost = saturating_add(
-            cost, saturating_add(kSheetCost, kept.sheets[i]->cells.unshared_bytes(other)));
+            cost, saturating_add(kSheetCost, kept.sheets[i]->cells().unshared_bytes(other)));
     }
     if (!kept.macros.same(current.macros))
         cost = saturating_add(cost, model::macros_memory_estimate(*kept.macros));

@@ -21,7 +21,8 @@ namespace calvix::formula {
 
 // The tokens of `text` (UTF-8, without its leading "="), ending with one Eof
 // token at the text's length; or the first error, with its byte position.
-std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text, bool localized);
+[[nodiscard]] std::expected<std::vector<Token>, ParseError> lex_formula(std::string_view text,
+                                                                        bool localized);
 
 // The same tokens written over `out` (resized to fit, its storage reused),
 // for callers that lex text after text, such as an editor rescanning its

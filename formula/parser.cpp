@@ -203,7 +203,7 @@ class Parser {
         builder_.reserve(tokens_.size() + 1, 64);
     }
 
-    std::expected<Expr, ParseError> run(bool union_at_top) {
+    [[nodiscard]] std::expected<Expr, ParseError> run(bool union_at_top) {
         const NodeId root = parse_binary(0, union_at_top);
         if (root == kFailed) return std::unexpected(std::move(error_));
         if (cur().kind != TokenKind::Eof) {

@@ -21,8 +21,9 @@ namespace calvix::formula {
 // convention); every stored formula uses the standard one. `union_at_top`: a
 // "," at the outermost level is the union operator (defined names), otherwise
 // it is an error (cell formulas).
-std::expected<Expr, ParseError> parse_formula(std::string_view text, bool localized = false,
-                                              bool union_at_top = false);
+[[nodiscard]] std::expected<Expr, ParseError> parse_formula(std::string_view text,
+                                                            bool localized = false,
+                                                            bool union_at_top = false);
 
 // A function name as the parser stores it: ASCII letters upper-cased, the
 // file-format prefixes "_xlfn.", "_xlws." and "_xlfn._xlws." removed, and

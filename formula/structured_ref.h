@@ -21,13 +21,14 @@ namespace calvix::formula {
 // table name was written). Fails with one of the messages
 // "unexpected `…` in structured reference", "unclosed `[` in structured
 // reference" and "a structured reference names at most two columns".
-std::expected<StructRef, std::string> parse_structured_ref(std::string_view table,
-                                                           std::string_view bracket_text);
+[[nodiscard]] std::expected<StructRef, std::string> parse_structured_ref(
+    std::string_view table, std::string_view bracket_text);
 
 // The column name written as `written`: each apostrophe dropped and the
 // character after it kept (a final apostrophe is dropped); fails when an
 // unescaped "[" or "]" is in it.
-std::expected<std::string, std::string> unescape_struct_name(std::string_view written);
+[[nodiscard]] std::expected<std::string, std::string> unescape_struct_name(
+    std::string_view written);
 
 // The special item named by `text` (surrounding white space and ASCII letter
 // case ignored): "#All", "#Data", "#Headers", "#Totals", "#This Row".

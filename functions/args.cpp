@@ -12,8 +12,8 @@ namespace calvix::functions {
 
 namespace {
 
-std::expected<double, ErrorKind> number_at(Args args, std::size_t pos,
-                                           std::optional<double> fallback) {
+[[nodiscard]] std::expected<double, ErrorKind> number_at(Args args, std::size_t pos,
+                                                         std::optional<double> fallback) {
     if (pos >= args.size()) {
         if (fallback) return *fallback;
         return std::unexpected(ErrorKind::Value);
@@ -21,7 +21,8 @@ std::expected<double, ErrorKind> number_at(Args args, std::size_t pos,
     return args[pos].value.to_number_1900();
 }
 
-std::expected<bool, ErrorKind> bool_at(Args args, std::size_t pos, std::optional<bool> fallback) {
+[[nodiscard]] std::expected<bool, ErrorKind> bool_at(Args args, std::size_t pos,
+                                                     std::optional<bool> fallback) {
     if (pos >= args.size()) {
         if (fallback) return *fallback;
         return std::unexpected(ErrorKind::Value);
@@ -29,7 +30,7 @@ std::expected<bool, ErrorKind> bool_at(Args args, std::size_t pos, std::optional
     return args[pos].value.to_bool();
 }
 
-std::expected<std::vector<double>, ErrorKind> collect(Args args, Counting counting) {
+[[nodiscard]] std::expected<std::vector<double>, ErrorKind> collect(Args args, Counting counting) {
     std::vector<double> out;
     if (auto e = for_each_number(args, counting, [&](double x) { out.push_back(x); }))
         return std::unexpected(*e);

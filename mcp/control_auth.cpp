@@ -53,7 +53,7 @@ std::optional<std::string> home_folder() {
 
 // Creates `path` (mode 0700) and the parents it lacks; gives whether `path`
 // itself was created here.
-std::expected<bool, std::string> make_folders(const std::string& path) {
+[[nodiscard]] std::expected<bool, std::string> make_folders(const std::string& path) {
     std::size_t pos = 0;
     bool created_last = false;
     while (pos != std::string::npos) {
@@ -74,7 +74,8 @@ std::expected<bool, std::string> make_folders(const std::string& path) {
 
 // Opens the token folder and checks that it can hold a secret: a real
 // directory (not a link to one), owned by this user, readable by nobody else.
-std::expected<int, std::string> open_token_folder(const std::string& folder, bool created) {
+[[nodiscard]] std::expected<int, std::string> open_token_folder(const std::string& folder,
+                                                                bool created) {
     Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ELOOP || errno == ENOTDIR) {

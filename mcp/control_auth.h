@@ -31,8 +31,8 @@ std::optional<std::string> token_file_path(std::uint16_t port);
 // held locked while the process runs and removed when it exits; token files
 // in the folder that no running program holds (left by a kill) are removed
 // first.
-std::expected<std::string, std::string> write_token_file(std::uint16_t port,
-                                                         std::string_view token);
+[[nodiscard]] std::expected<std::string, std::string> write_token_file(std::uint16_t port,
+                                                                       std::string_view token);
 
 // Two lowercase hexadecimal characters per byte.
 std::string hex_lower(std::span<const std::uint8_t> bytes);

@@ -26,7 +26,7 @@ std::size_t json_nesting_depth(std::string_view text, std::size_t limit) noexcep
 // Parses `text` as one JSON value. The error is a short description of the
 // fault (the JSON reader's syntax message, or the nesting limit), at most a
 // few hundred bytes whatever the line held.
-std::expected<nlohmann::json, std::string> parse_control_json(std::string_view text);
+[[nodiscard]] std::expected<nlohmann::json, std::string> parse_control_json(std::string_view text);
 
 // True when every byte sequence of `text` is well-formed UTF-8.
 bool is_valid_utf8(std::string_view text) noexcept;

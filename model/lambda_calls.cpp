@@ -75,7 +75,7 @@ struct NewFormula {
 std::vector<NewFormula> respelled_cells(const Sheet& sheet, std::span<const std::string> names) {
     std::vector<NewFormula> found;
     constexpr std::uint32_t kAll = std::numeric_limits<std::uint32_t>::max();
-    for (const StoredCell stored : sheet.cells.range_iter(RangeRef{{0, 0}, {kAll, kAll}})) {
+    for (const StoredCell stored : sheet.cells().range_iter(RangeRef{{0, 0}, {kAll, kAll}})) {
         if (!stored.cell.formula) continue;
         const Formula& old = *stored.cell.formula;
         std::optional<Expr> tree = old.tree();
@@ -106,8 +106,7 @@ void Workbook::respell_lambda_calls() {
         Sheet& sheet = sheet_mut(s);
         for (NewFormula& update : updates) {
             // The value and style stay; only the formula record is replaced.
-            if (Cell* cell = sheet.cells.get_mut(update.at.row, update.at.col))
-                cell->formula = std::move(update.formula);
+            sheet.set_formula(update.at.row, update.at.col, std::move(update.formula));
         }
     }
 

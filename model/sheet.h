@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,7 +109,8 @@ using CellWrite = std::expected<void, std::string>;
 struct Sheet {
     // -- Declared fields, in order ------------------------------------------
     std::string name;
-    CellStore cells;
+    // The stored cells: read through `cells()`, written only through the
+    // writes below, which keep the invariants above.
     Cow<CellPictureMap> cell_pictures;
     Cow<LineMap> cols;
     Cow<LineMap> rows;
@@ -197,6 +199,9 @@ struct Sheet {
 
     // -- Reading cells --------------------------------------------------------
 
+    // The stored cells, for reading.
+    const CellStore& cells() const noexcept { return cells_; }
+
     // The value shown at (row, col): the stored value when not Empty; Empty
     // for a formula cell whose result is Empty; else a spilled value; else
     // Empty. Text and array payloads are shared, not copied.
@@ -240,6 +245,35 @@ struct Sheet {
     // Nothing when (row, col) is a cell of the grid, else the message that
     // refuses a write there, naming the sheet and the position.
     [[nodiscard]] CellWrite check_on_grid(std::uint32_t row, std::uint32_t col) const;
+    // Gives the stored cell at (row, col) the formula record, keeping its
+    // value, style and picture; false (nothing changed) when no cell is
+    // stored there.
+    bool set_formula(std::uint32_t row, std::uint32_t col, FormulaPtr formula);
+
+    // -- Bulk writes (file readers, batches, the calculation) ---------------
+
+    // Writes `run` (cells of band `number` only, row-major, no position
+    // twice) with the effect of set_cell on each: a blank cell removes the
+    // position, a value is stored finite and any picture at a written
+    // position goes. A band taking many writes is built anew once instead of
+    // moving the rest of a leaf for every cell. The positions must lie on
+    // the grid (the caller checked them).
+    void write_band(std::uint32_t number, std::span<std::pair<CellRef, Cell>> run);
+    // Puts `store` in place of the stored cells (a reader building a sheet);
+    // the reader checks the grid afterwards (drop_cells_outside_grid).
+    void replace_cells(CellStore store);
+    // Drops every stored cell off the grid; answers how many went.
+    std::uint64_t drop_cells_outside_grid();
+    // The calculated value of the stored formula cell at (row, col), stored
+    // finite; false (nothing changed) when no cell is stored there.
+    bool set_result(std::uint32_t row, std::uint32_t col, Value value);
+    // The calculated values of stored cells (see CellStore::assign_values);
+    // answers the number written.
+    std::uint64_t assign_values(std::span<const ValueWrite> writes);
+    // The band of `number` made private, for writing calculated values into
+    // several bands at once, one thread per band (see
+    // CellStore::band_for_writing); none when no such band is stored.
+    Band* band_for_writing(std::uint32_t number);
 
     // -- Lookups by cell ------------------------------------------------------
 
@@ -260,6 +294,8 @@ struct Sheet {
                                  std::uint32_t last) const noexcept;
 
   private:
+    CellStore cells_;
+
     // Removes the picture at the position, copying the picture map only when
     // one is there.
     void drop_picture(std::uint32_t row, std::uint32_t col);

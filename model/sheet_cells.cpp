@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/finite_value.h"
 #include "core/limits.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
@@ -27,7 +28,7 @@ bool in_first_row(const RangeRef& range, std::uint32_t row, std::uint32_t col) n
 // -- Reading ------------------------------------------------------------------
 
 const Value* Sheet::value_ref_at(std::uint32_t row, std::uint32_t col) const noexcept {
-    if (const Cell* cell = cells.get(row, col)) {
+    if (const Cell* cell = cells_.get(row, col)) {
         // A formula whose result is Empty hides whatever spilled here.
         if (!cell->value.is_empty() || cell->has_formula()) return &cell->value;
     }
@@ -53,7 +54,7 @@ std::optional<CellRef> Sheet::spill_anchor(std::uint32_t row, std::uint32_t col)
 }
 
 std::optional<RangeRef> Sheet::used_range() const noexcept {
-    std::optional<RangeRef> used = cells.extent();
+    std::optional<RangeRef> used = cells_.extent();
     for (const auto& [range, anchor] : *spill_ranges) {
         if (!used) {
             used = range;
@@ -68,7 +69,7 @@ std::optional<RangeRef> Sheet::used_range() const noexcept {
 }
 
 std::uint32_t Sheet::style_at(std::uint32_t row, std::uint32_t col) const noexcept {
-    if (const Cell* cell = cells.get(row, col)) return cell->style;
+    if (const Cell* cell = cells_.get(row, col)) return cell->style;
     const LineMap& row_map = *rows;
     if (const auto it = row_map.find(row); it != row_map.end() && it->second.style)
         return *it->second.style;
@@ -94,7 +95,7 @@ CellWrite Sheet::check_on_grid(std::uint32_t row, std::uint32_t col) const {
 CellWrite Sheet::set_cell(std::uint32_t row, std::uint32_t col, Cell cell) {
     if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
     drop_picture(row, col);
-    cells.set(row, col, std::move(cell));
+    cells_.set(row, col, std::move(cell));
     return {};
 }
 
@@ -102,22 +103,22 @@ CellWrite Sheet::set_value(std::uint32_t row, std::uint32_t col, Value value) {
     if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
     const std::uint32_t style = style_at(row, col);
     drop_picture(row, col);
-    cells.set(row, col, Cell{std::move(value), FormulaPtr(), style});
+    cells_.set(row, col, Cell{std::move(value), FormulaPtr(), style});
     return {};
 }
 
 CellWrite Sheet::set_cell_style(std::uint32_t row, std::uint32_t col, std::uint32_t style) {
     if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
     Cell cell;
-    if (const Cell* stored = cells.get(row, col)) cell = *stored;
+    if (const Cell* stored = cells_.get(row, col)) cell = *stored;
     cell.style = style;
-    cells.set(row, col, std::move(cell));
+    cells_.set(row, col, std::move(cell));
     return {};
 }
 
 std::optional<Cell> Sheet::remove_cell(std::uint32_t row, std::uint32_t col) {
     drop_picture(row, col);
-    return cells.remove(row, col);
+    return cells_.remove(row, col);
 }
 
 std::vector<std::pair<CellRef, Cell>> Sheet::take_range(const RangeRef& range) {
@@ -138,13 +139,83 @@ std::vector<std::pair<CellRef, Cell>> Sheet::take_range(const RangeRef& range) {
             it = range.contains(it->first.row, it->first.col) ? pictures.erase(it) : std::next(it);
         }
     }
-    return cells.take_range(range);
+    return cells_.take_range(range);
+}
+
+bool Sheet::set_formula(std::uint32_t row, std::uint32_t col, FormulaPtr formula) {
+    Cell* cell = cells_.get_mut(row, col);
+    if (cell == nullptr) return false;
+    cell->formula = std::move(formula);
+    return true;
+}
+
+// -- Bulk writes ----------------------------------------------------------------
+
+void Sheet::write_band(std::uint32_t number, std::span<std::pair<CellRef, Cell>> run) {
+    // A band is built anew when its writes are at least this share of its
+    // stored cells (1 / kRebuildShare); fewer go in one by one.
+    constexpr std::size_t kRebuildShare = 8;
+    if (!cell_pictures->empty()) {
+        for (const auto& [at, cell] : run) drop_picture(at.row, at.col);
+    }
+    const Band* old = cells_.band(number);
+    if (old && run.size() * kRebuildShare < old->size()) {
+        for (auto& [at, cell] : run) cells_.set(at.row, at.col, std::move(cell));
+        return;
+    }
+    // The band's cells and the writes merged in row-major order: a write
+    // replaces the cell at its position, a blank one leaves it empty.
+    Band fresh;
+    const auto put = [&](std::pair<CellRef, Cell>& w) {
+        w.second.value = finite_value(std::move(w.second.value));
+        if (!w.second.is_blank())
+            fresh.append(w.first.row & Band::kRowMask, w.first.col, std::move(w.second));
+    };
+    std::size_t next = 0;
+    if (old) {
+        const std::uint32_t base = Band::first_row(number);
+        old->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+            const CellRef at{base + r, col};
+            for (; next < run.size() && run[next].first < at; ++next) put(run[next]);
+            if (next < run.size() && run[next].first == at) {
+                put(run[next++]);
+            } else {
+                Cell kept = cell;
+                fresh.append(r, col, std::move(kept));
+            }
+        });
+    }
+    for (; next < run.size(); ++next) put(run[next]);
+    cells_.replace_band(number, std::move(fresh));
+}
+
+void Sheet::replace_cells(CellStore store) {
+    cells_ = std::move(store);
+}
+
+std::uint64_t Sheet::drop_cells_outside_grid() {
+    return cells_.drop_outside_grid();
+}
+
+bool Sheet::set_result(std::uint32_t row, std::uint32_t col, Value value) {
+    Cell* cell = cells_.get_mut(row, col);
+    if (cell == nullptr) return false;
+    cell->value = finite_value(std::move(value));
+    return true;
+}
+
+std::uint64_t Sheet::assign_values(std::span<const ValueWrite> writes) {
+    return cells_.assign_values(writes);
+}
+
+Band* Sheet::band_for_writing(std::uint32_t number) {
+    return cells_.band_for_writing(number);
 }
 
 CellWrite Sheet::set_cell_picture(std::uint32_t row, std::uint32_t col, CellPicturePtr picture) {
     if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
     const std::uint32_t style = style_at(row, col);
-    cells.set(row, col, Cell{Value::error(ErrorKind::Value), FormulaPtr(), style});
+    cells_.set(row, col, Cell{Value::error(ErrorKind::Value), FormulaPtr(), style});
     cell_pictures.write().insert_or_assign(CellRef{row, col}, std::move(picture));
     return {};
 }
@@ -196,10 +267,10 @@ std::uint32_t Sheet::column_run_end(std::uint32_t col, std::uint32_t first,
     std::uint64_t r = first;  // 64 bits: the run may end at the last representable row
     while (r <= last) {
         const auto row = static_cast<std::uint32_t>(r);
-        if (const Cell* cell = cells.get(row, col)) {
+        if (const Cell* cell = cells_.get(row, col)) {
             if (!cell->value.is_empty()) {
                 // Skip the whole run of stored values a band at a time.
-                const ColumnRun run = cells.column_run_end(row, col, last);
+                const ColumnRun run = cells_.column_run_end(row, col, last);
                 r = std::uint64_t(run.found ? run.last_row : row) + 1;
                 continue;
             }

@@ -48,7 +48,7 @@ void Workbook::sheet_out_of_range(std::size_t index) const {
 
 std::size_t Workbook::stored_cell_count() const noexcept {
     std::size_t stored = 0;
-    for (const SheetPtr& sheet : sheets) stored += sheet->cells.len();
+    for (const SheetPtr& sheet : sheets) stored += sheet->cells().len();
     return stored;
 }
 

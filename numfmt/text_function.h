@@ -30,8 +30,7 @@ inline constexpr std::size_t kMaxFormattedChars = 32'767;
 // number; an error value's own kind. Text that reads as a number is read in
 // the 1900 date system with `clock` supplying the year of dates typed
 // without one.
-std::expected<std::string, ErrorKind> format_with_code(const Value& value, std::string_view code,
-                                                       bool date1904,
-                                                       const Clock& clock = system_clock());
+[[nodiscard]] std::expected<std::string, ErrorKind> format_with_code(
+    const Value& value, std::string_view code, bool date1904, const Clock& clock = system_clock());
 
 }  // namespace calvix::numfmt

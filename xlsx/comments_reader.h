@@ -35,8 +35,7 @@ void read_vml_note_anchors(const XmlElement& element, model::Sheet& sheet, std::
 // every vmlDrawing part. A missing or unreadable comments part is skipped
 // with its note, a VML part silently; only a part over the size limits is an
 // error.
-std::expected<void, XlsxError> read_sheet_comments(XlsxReadContext& ctx,
-                                                   std::span<const PartRelationship> rels,
-                                                   model::Sheet& sheet);
+[[nodiscard]] std::expected<void, XlsxError> read_sheet_comments(
+    XlsxReadContext& ctx, std::span<const PartRelationship> rels, model::Sheet& sheet);
 
 }  // namespace calvix::xlsx

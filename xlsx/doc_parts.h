@@ -16,8 +16,8 @@ void read_persons(XlsxReadContext& ctx, std::span<const PartRelationship> workbo
 void read_document_properties(XlsxReadContext& ctx, std::span<const PartRelationship> package_rels,
                               model::Workbook& workbook);
 // Fails only when the project is over the size limits.
-std::expected<void, XlsxError> read_vba_project(XlsxReadContext& ctx,
-                                                std::span<const PartRelationship> workbook_rels,
-                                                model::Workbook& workbook);
+[[nodiscard]] std::expected<void, XlsxError> read_vba_project(
+    XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels,
+    model::Workbook& workbook);
 
 }  // namespace calvix::xlsx

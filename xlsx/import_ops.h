@@ -29,8 +29,8 @@ const PartRelationship* find_relationship_by_id(std::span<const PartRelationship
 
 // The part's root; none with a note when the part is absent ("missing part
 // {}") or unreadable ("skipped {}: {}"); a size error is passed up.
-std::expected<std::optional<XmlElement>, XlsxError> read_optional_xml_part(XlsxReadContext& ctx,
-                                                                           std::string_view name);
+[[nodiscard]] std::expected<std::optional<XmlElement>, XlsxError> read_optional_xml_part(
+    XlsxReadContext& ctx, std::string_view name);
 
 // A sheet name not yet used in `workbook` (ignoring ASCII case), made from
 // outside text; `position` is the sheet's place among the source's entries.

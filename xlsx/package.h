@@ -34,21 +34,22 @@ struct PackageLimits {
 class Package {
   public:
     // The bytes stay owned by the caller for the life of the package.
-    static std::expected<Package, XlsxError> open(std::string_view bytes,
-                                                  const PackageLimits& limits = {});
+    [[nodiscard]] static std::expected<Package, XlsxError> open(std::string_view bytes,
+                                                                const PackageLimits& limits = {});
 
     // The part's bytes; none when there is no such part.
-    std::expected<std::optional<std::string>, XlsxError> read_part(std::string_view name,
-                                                                   std::uint64_t limit);
+    [[nodiscard]] std::expected<std::optional<std::string>, XlsxError> read_part(
+        std::string_view name, std::uint64_t limit);
     // The part's bytes handed to `consume` piece by piece as they inflate,
     // under the same limits and with the same errors as read_part; `consume`
     // answers false to stop early (the rest is not read). False when there is
     // no such part.
-    std::expected<bool, XlsxError> stream_part(std::string_view name, std::uint64_t limit,
-                                               FunctionRef<bool(std::string_view)> consume);
+    [[nodiscard]] std::expected<bool, XlsxError> stream_part(
+        std::string_view name, std::uint64_t limit, FunctionRef<bool(std::string_view)> consume);
     bool has_part(std::string_view name) const;
     // The part parsed as an element tree; none when absent.
-    std::expected<std::optional<XmlElement>, XlsxError> read_xml_part(std::string_view name);
+    [[nodiscard]] std::expected<std::optional<XmlElement>, XlsxError> read_xml_part(
+        std::string_view name);
 
     // The archive entry of a part, for streaming readers.
     std::optional<std::size_t> entry_of(std::string_view name) const;

@@ -29,7 +29,7 @@ struct WorkbookPart {
     XmlElement root;
 };
 
-std::expected<WorkbookPart, XlsxError> locate_workbook_part(
+[[nodiscard]] std::expected<WorkbookPart, XlsxError> locate_workbook_part(
     XlsxReadContext& ctx, std::span<const PartRelationship> package_rels) {
     const PartRelationship* office = find_relationship(package_rels, "officeDocument");
     std::string name = office ? office->target : std::string(kDefaultWorkbookPart);
@@ -50,7 +50,7 @@ std::expected<WorkbookPart, XlsxError> locate_workbook_part(
 }
 
 // The checkbox flags of the feature property bags part; empty without one.
-std::expected<CheckboxFlags, XlsxError> read_checkbox_flags(
+[[nodiscard]] std::expected<CheckboxFlags, XlsxError> read_checkbox_flags(
     XlsxReadContext& ctx, std::span<const PartRelationship> rels) {
     const PartRelationship* rel = find_relationship(rels, "FeaturePropertyBag");
     if (!rel) return CheckboxFlags{};
@@ -60,9 +60,10 @@ std::expected<CheckboxFlags, XlsxError> read_checkbox_flags(
     return read_feature_property_bags(**root);
 }
 
-std::expected<void, XlsxError> read_styles(XlsxReadContext& ctx, model::Workbook& workbook,
-                                           std::span<const PartRelationship> rels,
-                                           const CheckboxFlags& checkbox_flags) {
+[[nodiscard]] std::expected<void, XlsxError> read_styles(XlsxReadContext& ctx,
+                                                         model::Workbook& workbook,
+                                                         std::span<const PartRelationship> rels,
+                                                         const CheckboxFlags& checkbox_flags) {
     const PartRelationship* rel = find_relationship(rels, "styles");
     if (!rel) {
         ctx.note("no styles part");
@@ -97,10 +98,9 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
     return e.attr("id");
 }
 
-std::expected<SheetPositionMap, XlsxError> read_sheets(XlsxReadContext& ctx, ContentTypes& types,
-                                                       model::Workbook& workbook,
-                                                       const XmlElement& root,
-                                                       std::span<const PartRelationship> rels) {
+[[nodiscard]] std::expected<SheetPositionMap, XlsxError> read_sheets(
+    XlsxReadContext& ctx, ContentTypes& types, model::Workbook& workbook, const XmlElement& root,
+    std::span<const PartRelationship> rels) {
     SheetPositionMap positions;
     const XmlElement* sheets = root.child("sheets");
     if (!sheets) return positions;

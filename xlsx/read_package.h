@@ -19,7 +19,7 @@ struct XlsxReadResult {
 };
 
 // The bytes must stay alive for the duration of the call only.
-std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view bytes,
-                                                           const PackageLimits& limits = {});
+[[nodiscard]] std::expected<XlsxReadResult, XlsxError> read_xlsx_package(
+    std::string_view bytes, const PackageLimits& limits = {});
 
 }  // namespace calvix::xlsx

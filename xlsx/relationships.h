@@ -40,11 +40,11 @@ std::string rels_part_name(std::string_view source);
 
 // The reader's view: a missing or malformed .rels part has no relationships;
 // only a failed read is an error.
-std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(Package& package,
-                                                                         std::string_view source);
+[[nodiscard]] std::expected<std::vector<PartRelationship>, XlsxError> relationships_of(
+    Package& package, std::string_view source);
 
 // The pass-through's view; a message when the .rels part cannot be read.
-std::expected<std::vector<Relationship>, std::string> read_kept_relationships(
+[[nodiscard]] std::expected<std::vector<Relationship>, std::string> read_kept_relationships(
     Package& package, std::string_view source);
 
 }  // namespace calvix::xlsx

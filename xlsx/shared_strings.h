@@ -14,7 +14,7 @@ namespace calvix::xlsx {
 // Fills ctx.shared_strings and ctx.phonetics from the part the workbook's
 // sharedStrings relationship names. Fails only when the part's bytes cannot
 // be read; damage inside the XML keeps the strings before it, with a note.
-std::expected<void, XlsxError> read_shared_strings(XlsxReadContext& ctx,
-                                                   std::span<const PartRelationship> workbook_rels);
+[[nodiscard]] std::expected<void, XlsxError> read_shared_strings(
+    XlsxReadContext& ctx, std::span<const PartRelationship> workbook_rels);
 
 }  // namespace calvix::xlsx

@@ -257,7 +257,8 @@ void read_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state
     model::FormulaPtr formula = f ? read_formula(ctx, state, c, *f, at) : model::FormulaPtr{};
     if (!formula && covered_by_array(state, at)) value = Value::empty();
     model::Cell cell{std::move(value), std::move(formula), style};
-    if (!cell.is_blank()) sheet.cells.set(at.row, at.col, std::move(cell));
+    // On the grid (checked above), so the write is never refused.
+    if (!cell.is_blank()) (void)sheet.set_cell(at.row, at.col, std::move(cell));
     column = at.col + 1;
 }
 

@@ -18,8 +18,9 @@ void read_sheet_pr(const XlsxReadContext& ctx, const XmlElement& element, model:
 void read_sheet_views(const XmlElement& element, model::Sheet& sheet);
 void read_sheet_format_pr(const XmlElement& element, model::Sheet& sheet);
 // `budget` starts at kMaxColumnAssignments for each sheet.
-std::expected<void, XlsxError> read_cols(const XlsxReadContext& ctx, const XmlElement& element,
-                                         model::Sheet& sheet, std::uint64_t& budget);
+[[nodiscard]] std::expected<void, XlsxError> read_cols(const XlsxReadContext& ctx,
+                                                       const XmlElement& element,
+                                                       model::Sheet& sheet, std::uint64_t& budget);
 void read_merge_cells(const XmlElement& element, model::Sheet& sheet);
 
 // The pixel width of a width in characters at the standard digit width.

@@ -28,8 +28,8 @@ model::TableColumn read_table_column(const XmlElement& column);
 // read (a missing or unreadable one with its note), its table numbered from
 // the context's counter and appended to the sheet's tables. Only a part
 // over the size limits is an error.
-std::expected<void, XlsxError> read_table_parts(XlsxReadContext& ctx, const XmlElement& element,
-                                                std::span<const PartRelationship> rels,
-                                                model::Sheet& sheet);
+[[nodiscard]] std::expected<void, XlsxError> read_table_parts(
+    XlsxReadContext& ctx, const XmlElement& element, std::span<const PartRelationship> rels,
+    model::Sheet& sheet);
 
 }  // namespace calvix::xlsx

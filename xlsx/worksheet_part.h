@@ -14,8 +14,7 @@ namespace calvix::xlsx {
 // The sheet, or the error that stops it: a missing part is Invalid, a read
 // error or size limit passes unchanged. A damaged part keeps its rows so far
 // with a note.
-std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
-                                                           std::string_view part_name,
-                                                           std::string_view sheet_name);
+[[nodiscard]] std::expected<model::Sheet, XlsxError> read_worksheet_part(
+    XlsxReadContext& ctx, std::string_view part_name, std::string_view sheet_name);
 
 }  // namespace calvix::xlsx

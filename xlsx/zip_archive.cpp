@@ -61,7 +61,7 @@ struct EndRecord {
     std::uint64_t position = 0;  // where the end record starts
 };
 
-std::expected<EndRecord, XlsxError> find_end_record(std::string_view b) {
+[[nodiscard]] std::expected<EndRecord, XlsxError> find_end_record(std::string_view b) {
     if (b.size() < kEndSize) return std::unexpected(invalid("the file is too short"));
     const std::size_t last = b.size() - kEndSize;
     const std::size_t first = last > kMaxZipCommentBytes ? last - kMaxZipCommentBytes : 0;

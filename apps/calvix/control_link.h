@@ -18,9 +18,8 @@ namespace calvix::app {
 
 // Starts the channel on 127.0.0.1:`port` (0: a free port) guarded by
 // `token`; the port it listens on, or why it could not start.
-std::expected<std::uint16_t, std::string> start_control_channel(ui::App& app,
-                                                                ui::toolkit::Context& context,
-                                                                std::uint16_t port,
-                                                                std::optional<std::string> token);
+[[nodiscard]] std::expected<std::uint16_t, std::string> start_control_channel(
+    ui::App& app, ui::toolkit::Context& context, std::uint16_t port,
+    std::optional<std::string> token);
 
 }  // namespace calvix::app

@@ -97,7 +97,7 @@ class WindowRun {
           context_(static_cast<float>(captures.settings.width),
                    static_cast<float>(captures.settings.height)) {}
 
-    std::expected<void, RunFailure> run() {
+    [[nodiscard]] std::expected<void, RunFailure> run() {
         context_.make_current();
         if (!renderer_.init(gl_.glsl_version))
             return std::unexpected(
@@ -120,7 +120,7 @@ class WindowRun {
     }
 
   private:
-    std::expected<void, RunFailure> create_app() {
+    [[nodiscard]] std::expected<void, RunFailure> create_app() {
         if (!*captures_.app)
             return std::unexpected(
                 RunFailure{RunFailureKind::AppCreation, "the app was already created", false});

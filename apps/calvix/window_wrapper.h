@@ -55,7 +55,8 @@ struct RunFailure {
 
 // Opens the window on `backend`, runs the event loop until the App lets the
 // window close, runs the exit step and closes the window.
-std::expected<void, RunFailure> run_window(ui::GraphicsBackend backend, CreatorCaptures& captures);
+[[nodiscard]] std::expected<void, RunFailure> run_window(ui::GraphicsBackend backend,
+                                                         CreatorCaptures& captures);
 
 // Asks the running window (from any thread) to close as its close button
 // would; remembered when no window runs yet.

@@ -9,7 +9,7 @@ std::vector<WalkStretch> cut_walk(const model::Workbook& workbook, unsigned part
     if (parts > 1) {
         std::uint64_t seen = 0;
         for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-            const model::CellStore& cells = workbook.sheet(s).cells;
+            const model::CellStore& cells = workbook.sheet(s).cells();
             for (const std::uint32_t n : cells.band_numbers()) {
                 const std::uint64_t size = cells.band(n)->size();
                 if (stretches.size() < parts && stretches.back().cells > 0 &&

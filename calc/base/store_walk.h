@@ -44,7 +44,7 @@ void walk_stretch_cells(const model::Workbook& workbook, const WalkStretch& stre
         }
         if (first > last_row) continue;
         for (const model::StoredCell& c :
-             workbook.sheet(s).cells.range_iter(RangeRef{{first, 0}, {last_row, last.col}}))
+             workbook.sheet(s).cells().range_iter(RangeRef{{first, 0}, {last_row, last.col}}))
             fn(s, c);
     }
 }

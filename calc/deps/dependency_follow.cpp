@@ -40,8 +40,8 @@ void follow_version(CalcState& state, const model::Workbook& from, const model::
     std::vector<std::pair<CellKey, const model::Cell*>> changed;
     for (std::size_t s = 0; s < to.sheets.size(); ++s) {
         if (to.shares_sheet(s, from)) continue;
-        const model::CellStore& now = to.sheet(s).cells;
-        for (const CellRef& at : model::CellStore::diff(from.sheet(s).cells, now)) {
+        const model::CellStore& now = to.sheet(s).cells();
+        for (const CellRef& at : model::CellStore::diff(from.sheet(s).cells(), now)) {
             const model::Cell* cell = now.get(at.row, at.col);
             // A cycle on either side: the list of circular references is
             // made by the rebuild.

@@ -32,7 +32,7 @@ class StoredWalk {
     void operator()(functions::CellVisitor visit) const {
         const std::uint64_t width = area_.cols();
         bool going = true;
-        sheet_->cells.for_each_run(area_.range(), [&](const model::CellRun& run) {
+        sheet_->cells().for_each_run(area_.range(), [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size() && going; ++i) {
                 const Value& v = run.cell(i).value;
                 if (v.is_empty()) continue;
@@ -69,7 +69,7 @@ class JointWalk {
         batch.reserve(kBatch + parts_.size());
         bool going = true;
         std::uint32_t row = bounds_.start.row;
-        sheet_->cells.for_each_run(bounds_, [&](const model::CellRun& run) {
+        sheet_->cells().for_each_run(bounds_, [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size() && going; ++i) {
                 const Value& v = run.cell(i).value;
                 if (v.is_empty()) continue;

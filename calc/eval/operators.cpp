@@ -81,8 +81,8 @@ constexpr bool comparison_holds(BinaryOp op, Ordering order) noexcept {
 // The text of one side of a concatenation: an array by its first element
 // (looked into again while that is an array), held in `scalar`. Text is
 // viewed in place; other values are written into `scratch`.
-std::expected<std::string_view, ErrorKind> concat_piece(const Value& v, Value& scalar,
-                                                        std::string& scratch) {
+[[nodiscard]] std::expected<std::string_view, ErrorKind> concat_piece(const Value& v, Value& scalar,
+                                                                      std::string& scratch) {
     scalar = v;
     while (scalar.is_array()) scalar = scalar.to_scalar();
     if (scalar.is_text()) return scalar.as_text();
@@ -337,7 +337,7 @@ namespace {
 
 // The logical a condition element stands for, or the error it is: Bool and
 // Number read directly, anything else by the general rule.
-inline std::expected<bool, ErrorKind> condition_truth(const Value& v) noexcept {
+[[nodiscard]] inline std::expected<bool, ErrorKind> condition_truth(const Value& v) noexcept {
     if (v.is_bool()) [[likely]]
         return v.as_bool();
     if (v.is_number()) return v.as_number() != 0;  // NaN counts as true, as in to_bool
@@ -425,7 +425,7 @@ bool lines_up(const Value& v, std::size_t rows, std::size_t cols, std::size_t ce
 }
 
 // A comparison's scalar result (a logical or an error) as a truth.
-inline std::expected<bool, ErrorKind> comparison_truth(const Value& c) noexcept {
+[[nodiscard]] inline std::expected<bool, ErrorKind> comparison_truth(const Value& c) noexcept {
     if (c.is_error()) return std::unexpected(c.as_error());
     return c.as_bool();
 }

@@ -46,13 +46,14 @@ bool date1904(const EvalState& ctx) {
 
 // A value read as a number the way every numeric argument here is: arrays by
 // their first element, text parsed, logicals 1 and 0, Empty 0.
-std::expected<double, ErrorKind> number_of(const EvalState& ctx, const Value& v) {
+[[nodiscard]] std::expected<double, ErrorKind> number_of(const EvalState& ctx, const Value& v) {
     if (v.is_number()) return v.as_number();
     return v.to_number(date1904(ctx));
 }
 
-std::expected<std::int64_t, ErrorKind> whole_arg_or(EvalState& ctx, Node call, std::uint32_t index,
-                                                    std::int64_t fallback) {
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> whole_arg_or(EvalState& ctx, Node call,
+                                                                  std::uint32_t index,
+                                                                  std::int64_t fallback) {
     if (!arg_given(call, index)) return fallback;
     const std::expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
     if (!x) return std::unexpected(x.error());
@@ -129,8 +130,8 @@ std::optional<Value> index_number_arg(EvalState& ctx, Node call, std::uint32_t i
 }
 
 // A row or column number as a whole number (none is 0).
-std::expected<std::int64_t, ErrorKind> index_number(const EvalState& ctx,
-                                                    const std::optional<Value>& v) {
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> index_number(const EvalState& ctx,
+                                                                  const std::optional<Value>& v) {
     if (!v) return 0;
     const std::expected<double, ErrorKind> x = number_of(ctx, *v);
     if (!x) return std::unexpected(x.error());

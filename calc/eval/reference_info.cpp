@@ -89,7 +89,7 @@ std::optional<const model::Cell*> first_cell(EvalState& ctx, Node call) {
     if (!arg.is_ref() || arg.areas().empty()) return std::nullopt;
     const Area& a = arg.areas().front();
     const model::Sheet* sheet = ctx.host->workbook().find_sheet(a.sheet);
-    return sheet != nullptr ? sheet->cells.get(a.start_row, a.start_col) : nullptr;
+    return sheet != nullptr ? sheet->cells().get(a.start_row, a.start_col) : nullptr;
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ std::optional<FoundTable> find_table(const model::Workbook& book, std::string_vi
 
 // The rows the special items select, tested in a fixed order: plain data,
 // then #This Row, then #All, then the band joining the listed parts.
-std::expected<Rows, ErrorKind> selected_rows(const model::Table& table,
-                                             std::span<const StructSpecial> items,
-                                             std::uint32_t row) {
+[[nodiscard]] std::expected<Rows, ErrorKind> selected_rows(const model::Table& table,
+                                                           std::span<const StructSpecial> items,
+                                                           std::uint32_t row) {
     const Rows all{table.range.start.row, table.range.end.row};
     const std::optional<Rows> data = table.data_rows();
     const auto has = [&](StructSpecial s) { return std::ranges::find(items, s) != items.end(); };
@@ -95,7 +95,7 @@ std::optional<std::uint32_t> column_at(const model::Table& table, std::string_vi
     return static_cast<std::uint32_t>(at);
 }
 
-std::expected<std::pair<std::uint32_t, std::uint32_t>, ErrorKind> selected_cols(
+[[nodiscard]] std::expected<std::pair<std::uint32_t, std::uint32_t>, ErrorKind> selected_cols(
     const model::Table& table, const formula::StructRefView& ref) {
     if (!ref.first_col) return std::pair{table.range.start.col, table.range.end.col};
     const std::optional<std::uint32_t> first = column_at(table, *ref.first_col);

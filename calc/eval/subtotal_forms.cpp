@@ -50,7 +50,8 @@ std::uint32_t clamped_whole(double x) noexcept {
     return t >= 4294967295.0 ? 4294967295u : static_cast<std::uint32_t>(t);
 }
 
-std::expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx, Node call, std::uint32_t index) {
+[[nodiscard]] std::expected<std::uint32_t, ErrorKind> whole_arg(EvalState& ctx, Node call,
+                                                                std::uint32_t index) {
     const std::expected<double, ErrorKind> x = number_arg_or(ctx, call, index, 0);
     if (!x) return std::unexpected(x.error());
     return clamped_whole(*x);
@@ -135,7 +136,7 @@ void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area&
         for (std::uint64_t c = area.start_col; c <= area.end_col; ++c) {
             const auto col = static_cast<std::uint32_t>(c);
             if (rules.skip_subtotals) {
-                const model::Cell* cell = sheet.cells.get(row, col);
+                const model::Cell* cell = sheet.cells().get(row, col);
                 if (cell != nullptr && is_subtotal_formula(*cell)) continue;
             }
             add_value(out, ctx.host->read_cell(area.sheet, row, col), rules);
@@ -154,12 +155,12 @@ bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
     // doubling costs several times the walk itself. A generous bound costs
     // little: a large block's untouched pages are never mapped in.
     out.numbers.reserve(out.numbers.size() +
-                        std::min<std::uint64_t>(area.cells(), sheet.cells.len()));
+                        std::min<std::uint64_t>(area.cells(), sheet.cells().len()));
     bool formulas_met = false;
     HiddenRows rows(sheet, rules, area.start_row);
     std::uint32_t row_seen = area.start_row;
     bool row_hidden = rows.hidden(row_seen);
-    for (const model::StoredCell sc : sheet.cells.range_iter(area.range())) {
+    for (const model::StoredCell sc : sheet.cells().range_iter(area.range())) {
         if (sc.row != row_seen) {
             row_seen = sc.row;
             row_hidden = rows.hidden(row_seen);

@@ -673,7 +673,7 @@ FormulaMap collect_formulas(const model::Workbook& workbook) {
     const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
     FormulaMap::Builder builder;
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
-        for (const model::StoredCell& c : workbook.sheet(s).cells.range_iter(grid)) {
+        for (const model::StoredCell& c : workbook.sheet(s).cells().range_iter(grid)) {
             if (!c.cell.has_formula()) continue;
             const model::Formula& f = *c.cell.formula;
             // A text that does not parse still makes a formula cell (#NAME?).

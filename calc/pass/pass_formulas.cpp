@@ -39,7 +39,7 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
             ++j;
         }
         if (sheet < workbook.sheets.size()) {
-            const model::CellStore& cells = workbook.sheet(sheet).cells;
+            const model::CellStore& cells = workbook.sheet(sheet).cells();
             if (j - i < kWalkFrom) {
                 for (std::size_t k = i; k < j; ++k) {
                     if (k > i && seeds[k] == seeds[k - 1]) continue;

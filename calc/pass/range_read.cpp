@@ -36,7 +36,7 @@ struct FormulaSpot {
 template <class PosOf>
 void append_stored(const model::Sheet& sheet, const RangeRef& range, std::vector<Value>& out,
                    std::vector<FormulaSpot>& formulas_met, PosOf pos_of) {
-    for (const model::StoredCell sc : sheet.cells.range_iter(range)) {
+    for (const model::StoredCell sc : sheet.cells().range_iter(range)) {
         const std::size_t pos = pos_of(sc.row, sc.col);
         if (pos != out.size()) [[unlikely]] {
             if (pos < out.size()) continue;  // the walk never goes back; be safe if it did
@@ -167,7 +167,7 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
             visiting = visitor(std::span<const Value* const>(batch.data(), held));
         held = 0;
     };
-    s.cells.for_each_run(range, [&](const model::CellRun& run) {
+    s.cells().for_each_run(range, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
             const model::Cell& cell = run.cell(i);
             if (cell.has_formula()) [[unlikely]] {
@@ -204,7 +204,7 @@ std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef&
     // kept.
     const model::Sheet& s = workbook_->sheet(sheet);
     bool constants = true;
-    s.cells.for_each_run(range, [&](const model::CellRun& run) {
+    s.cells().for_each_run(range, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size() && constants; ++i)
             constants = !run.cell(i).has_formula();
     });

@@ -373,7 +373,7 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
         bool found = false;
         const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
         for (const model::SheetPtr& sheet : workbook.sheets) {
-            sheet->cells.for_each_run(grid, [&](const model::CellRun& run) {
+            sheet->cells().for_each_run(grid, [&](const model::CellRun& run) {
                 for (std::uint32_t i = 0; i < run.size() && !found; ++i)
                     found = shows_spill_error(run.cell(i));
             });
@@ -384,7 +384,7 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
     if (deps.spill_errors() == SpillErrors::None) {
         for (const CellKey& key : changed) {
             if (key.sheet >= workbook.sheets.size()) continue;
-            const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+            const model::Cell* cell = workbook.sheet(key.sheet).cells().get(key.row, key.col);
             if (cell && shows_spill_error(*cell)) {
                 deps.set_spill_errors(SpillErrors::Some);
                 break;
@@ -405,11 +405,10 @@ void clear_unfiled(model::Workbook& workbook, const CellKey& key,
         withdraw_spill(workbook.sheet_mut(key.sheet), *spill, at);
         cleared.push_back(SpillRegion{key.sheet, *spill});
     }
-    const model::Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+    const model::Cell* cell = workbook.sheet(key.sheet).cells().get(key.row, key.col);
     if (cell != nullptr && cell->has_formula() &&
         !(cell->value.is_error() && cell->value.as_error() == ErrorKind::Name))
-        workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value =
-            Value::error(ErrorKind::Name);
+        workbook.sheet_mut(key.sheet).set_result(key.row, key.col, Value::error(ErrorKind::Name));
 }
 
 // Files one changed cell again: its formula under what it reads, or, for a
@@ -417,7 +416,7 @@ void clear_unfiled(model::Workbook& workbook, const CellKey& key,
 void refile_cell(CalcState& state, model::Workbook& workbook, const CellKey& key,
                  RefCollector& collector, std::vector<SpillRegion>& cleared) {
     const model::Cell* cell = key.sheet < workbook.sheets.size()
-                                  ? workbook.sheet(key.sheet).cells.get(key.row, key.col)
+                                  ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
                                   : nullptr;
     if (file_formula_cell(state.deps, collector, key, cell, workbook.sheets)) return;
     state.deps.unindex_formula(key);
@@ -453,7 +452,7 @@ void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const
     }
     for (const CellKey& key : changed) {
         const model::Cell* cell = key.sheet < workbook.sheets.size()
-                                      ? workbook.sheet(key.sheet).cells.get(key.row, key.col)
+                                      ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
                                       : nullptr;
         if (!files_formula(cell)) clear_unfiled(workbook, key, cleared);
     }
@@ -532,7 +531,7 @@ void recalc_changed(CalcState& state, model::Workbook& workbook, std::span<const
         const model::Sheet& sheet = workbook.sheet(key.sheet);
         spill_anchors_over(sheet, key, seeds);
         if (near_blocked) blocked_spills_near(sheet, key, seeds);
-        if (!sheet.cells.has_content(key.row, key.col)) {
+        if (!sheet.cells().has_content(key.row, key.col)) {
             auto [it, fresh] = emptied.try_emplace(key.sheet, Emptied{key.row, key.col});
             if (!fresh) {
                 it->second.last_row = std::max(it->second.last_row, key.row);

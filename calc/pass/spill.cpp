@@ -44,7 +44,7 @@ bool extent_meets_merge(const model::Sheet& sheet, const RangeRef& extent) noexc
 }
 
 bool extent_occupied(const model::Sheet& sheet, const RangeRef& extent, CellRef anchor) noexcept {
-    for (const model::StoredCell sc : sheet.cells.range_iter(extent)) {
+    for (const model::StoredCell sc : sheet.cells().range_iter(extent)) {
         if (sc.row == anchor.row && sc.col == anchor.col) continue;
         if (!sc.cell.value.is_empty() || sc.cell.has_formula()) return true;
     }
@@ -127,7 +127,7 @@ void spill_errors_up_to(const model::Workbook& workbook, const DependencyIndex& 
                         std::vector<CellKey>& out) {
     if (sheet >= workbook.sheets.size()) return;
     const RangeRef area{{0, 0}, {std::min(last_row, kLastRow), std::min(last_col, kLastCol)}};
-    for (const model::StoredCell c : workbook.sheet(sheet).cells.range_iter(area)) {
+    for (const model::StoredCell c : workbook.sheet(sheet).cells().range_iter(area)) {
         if (!c.cell.has_formula() || !is_spill_error(c.cell.value)) continue;
         const CellKey key{sheet, c.row, c.col};
         if (deps.is_formula(key)) out.push_back(key);
@@ -152,7 +152,7 @@ void blocked_spills_near(const model::Sheet& sheet, const CellKey& key,
                          std::vector<CellKey>& seeds) {
     const RangeRef near{{key.row >= 64 ? key.row - 64 : 0, key.col >= 64 ? key.col - 64 : 0},
                         {key.row, key.col}};
-    for (const model::StoredCell c : sheet.cells.range_iter(near)) {
+    for (const model::StoredCell c : sheet.cells().range_iter(near)) {
         if ((c.row != key.row || c.col != key.col) && is_spill_error(c.cell.value))
             seeds.push_back(CellKey{key.sheet, c.row, c.col});
     }

@@ -121,7 +121,7 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
         for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c, ++index) {
             if (index == 0) continue;
             const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
-            if (sheet.cells.has_content(at.row, at.col)) return false;
+            if (sheet.cells().has_content(at.row, at.col)) return false;
             const auto it = values.find(at);
             if (it == values.end() || !shows(it->second, element_at(array, index))) return false;
         }
@@ -169,10 +169,10 @@ void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
             extent_off_grid(extent) || spill_target_occupied(sheet, extent, anchor) ||
             extent_meets_merge(sheet, extent) || sheet.table_at(key.row, key.col) != nullptr;
         if (blocked) {
-            const model::Cell* cell = sheet.cells.get(key.row, key.col);
+            const model::Cell* cell = sheet.cells().get(key.row, key.col);
             const Value spill_error = Value::error(ErrorKind::Spill);
             if (cell != nullptr && !cell->value.eq(spill_error))
-                workbook.sheet_mut(key.sheet).cells.get_mut(key.row, key.col)->value = spill_error;
+                workbook.sheet_mut(key.sheet).set_result(key.row, key.col, spill_error);
             report(deps, key, extent, false, next_seeds);
             if (old) {
                 report(deps, key, *old, true, next_seeds);

@@ -45,9 +45,9 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
                 writes.push_back({seeds[i].row, seeds[i].col, v});
         }
         if (writes.empty()) continue;
-        const std::size_t from = workbook.sheet(sheet).cells.first_change(writes);
+        const std::size_t from = workbook.sheet(sheet).cells().first_change(writes);
         if (from == writes.size()) continue;
-        workbook.sheet_mut(sheet).cells.assign_values(std::span(writes).subspan(from));
+        workbook.sheet_mut(sheet).assign_values(std::span(writes).subspan(from));
     }
 }
 
@@ -109,7 +109,7 @@ void compare_stretch(const model::Workbook& workbook, std::span<const CellKey> s
         }
         if (first.sheet >= workbook.sheets.size() || out.writes.size() == from) continue;
         const std::uint32_t number = model::Band::number_of(first.row);
-        const model::Band* band = workbook.sheet(first.sheet).cells.band(number);
+        const model::Band* band = workbook.sheet(first.sheet).cells().band(number);
         if (band == nullptr) continue;
         const std::span<const model::ValueWrite> run =
             std::span(out.writes).subspan(from, out.writes.size() - from);
@@ -132,7 +132,7 @@ void write_values_at_once(model::Workbook& workbook, std::span<const CellKey> se
     for (WriteStretch& stretch : stretches) {
         if (stretch.non_finite) continue;
         for (BandRun& run : stretch.runs)
-            run.band = workbook.sheet_mut(run.sheet).cells.band_for_writing(run.number);
+            run.band = workbook.sheet_mut(run.sheet).band_for_writing(run.number);
     }
     run_on_eval_stacks(stretches.size(), [&](std::size_t k) {
         const WriteStretch& stretch = stretches[k];

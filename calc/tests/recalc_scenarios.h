@@ -23,7 +23,7 @@ inline std::string dump(const model::Workbook& wb) {
     const RangeRef everything{{0, 0}, {~0u, ~0u}};
     for (std::size_t s = 0; s < wb.sheets.size(); ++s) {
         const model::Sheet& sheet = wb.sheet(s);
-        for (const model::StoredCell c : sheet.cells.range_iter(everything))
+        for (const model::StoredCell c : sheet.cells().range_iter(everything))
             out += std::to_string(s) + "!" + CellRef{c.row, c.col}.to_a1() + "=" +
                    show(c.cell.value) + "\n";
         for (const auto& [range, anchor] : *sheet.spill_ranges)

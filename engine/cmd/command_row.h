@@ -66,7 +66,7 @@ EnabledCheck row_check(RowCheck check);
 // flags that contradict its kind (a query allowed while held, a recorded
 // command refused while held, an unrecorded command that skips the recorder
 // or carries sub-steps).
-std::expected<void, std::string> check_rows(std::span<const CommandRow> rows);
+[[nodiscard]] std::expected<void, std::string> check_rows(std::span<const CommandRow> rows);
 
 // The record of one row.
 CommandDef row_command(const CommandRow& row);

@@ -21,7 +21,8 @@ class CommandRegistry {
     CommandRegistry() = default;
     // A registry of `defs` in their order; fails naming the first id that
     // is empty or given twice.
-    static std::expected<CommandRegistry, std::string> make(std::vector<CommandDef> defs);
+    [[nodiscard]] static std::expected<CommandRegistry, std::string> make(
+        std::vector<CommandDef> defs);
 
     // The record whose id equals `id` byte for byte, or nullptr. A linear
     // scan in registry order: the first match wins.
@@ -41,7 +42,7 @@ const CommandRegistry& command_registry();
 // The records of every command, in registry order, or why the rows they come
 // from cannot make a registry (check_rows). Defined with the command
 // families.
-std::expected<std::vector<CommandDef>, std::string> build_command_records();
+[[nodiscard]] std::expected<std::vector<CommandDef>, std::string> build_command_records();
 
 // `command_registry().find(id)`: the record with that id, or nullptr.
 const CommandDef* find_command(std::string_view id);

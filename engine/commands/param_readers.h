@@ -30,26 +30,23 @@ class Engine;
 
 // The sheet a command works on: "sheet" (a name or an index), else the sheet
 // part of "range" or "cell", else the active sheet.
-std::expected<std::size_t, CommandError> sheet_arg(const Engine& engine,
-                                                   const nlohmann::json& params);
+[[nodiscard]] std::expected<std::size_t, CommandError> sheet_arg(const Engine& engine,
+                                                                 const nlohmann::json& params);
 // The cell under `key` (none when absent or null); a sheet prefix must name
 // sheet `sheet`.
-std::expected<std::optional<CellRef>, CommandError> cell_arg(const Engine& engine,
-                                                             const nlohmann::json& params,
-                                                             std::string_view key,
-                                                             std::size_t sheet);
+[[nodiscard]] std::expected<std::optional<CellRef>, CommandError> cell_arg(
+    const Engine& engine, const nlohmann::json& params, std::string_view key, std::size_t sheet);
 // cell_arg on the active sheet.
-std::expected<std::optional<CellRef>, CommandError> cell_arg_active(const Engine& engine,
-                                                                    const nlohmann::json& params,
-                                                                    std::string_view key);
+[[nodiscard]] std::expected<std::optional<CellRef>, CommandError> cell_arg_active(
+    const Engine& engine, const nlohmann::json& params, std::string_view key);
 // The ranges of "range" (or "cell"), comma-separated, else the selection's.
-std::expected<std::vector<RangeRef>, CommandError> ranges_arg(const Engine& engine,
-                                                              const nlohmann::json& params);
+[[nodiscard]] std::expected<std::vector<RangeRef>, CommandError> ranges_arg(
+    const Engine& engine, const nlohmann::json& params);
 // A range, or a lone column ("C") or row ("7") read as the whole line.
 std::optional<RangeRef> parse_range_arg(std::string_view text);
 // A range with an optional sheet prefix, whole lines clipped to the used
 // range; errors name `param`.
-std::expected<std::pair<std::size_t, RangeRef>, CommandError> parse_range_param(
+[[nodiscard]] std::expected<std::pair<std::size_t, RangeRef>, CommandError> parse_range_param(
     const model::Workbook& workbook, std::string_view text, std::string_view param);
 // A column given relative to `first` (a non-negative whole number) or as
 // letters (absolute).

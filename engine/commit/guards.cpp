@@ -62,9 +62,9 @@ std::expected<void, CommandError> check_protected_cells(const model::Workbook& o
         if (!old->protection->has_value()) continue;
         const model::Sheet* now = touched_counterpart(old, edited);
         if (!now || !now->protection->has_value()) continue;
-        for (const CellRef& pos : model::CellStore::diff(old->cells, now->cells)) {
-            const model::Cell* before = old->cells.get(pos.row, pos.col);
-            if (cell_content_eq(before, now->cells.get(pos.row, pos.col))) continue;
+        for (const CellRef& pos : model::CellStore::diff(old->cells(), now->cells())) {
+            const model::Cell* before = old->cells().get(pos.row, pos.col);
+            if (cell_content_eq(before, now->cells().get(pos.row, pos.col))) continue;
             const model::Style& style = old_book.styles->get(old->style_at(pos.row, pos.col));
             if (!style.protection.locked) continue;
             if (auto reason = check_edit_ranges(*old, pos.row, pos.col, unlocked))
@@ -80,14 +80,14 @@ std::expected<void, CommandError> check_array_parts(const model::Workbook& old_b
         if (old->spill_values->empty()) continue;
         const model::Sheet* now = touched_counterpart(old, edited);
         if (!now) continue;
-        for (const CellRef& pos : model::CellStore::diff(old->cells, now->cells)) {
-            const model::Cell* after = now->cells.get(pos.row, pos.col);
+        for (const CellRef& pos : model::CellStore::diff(old->cells(), now->cells())) {
+            const model::Cell* after = now->cells().get(pos.row, pos.col);
             if (!after || blank_content(*after)) continue;
             if (!old->spill_values->contains(pos)) continue;
-            if (cell_content_eq(old->cells.get(pos.row, pos.col), after)) continue;
+            if (cell_content_eq(old->cells().get(pos.row, pos.col), after)) continue;
             for (const auto& [range, anchor] : *old->spill_ranges) {
                 if (anchor == pos) continue;
-                const model::Cell* a = now->cells.get(anchor.row, anchor.col);
+                const model::Cell* a = now->cells().get(anchor.row, anchor.col);
                 if (a && a->has_formula() && a->formula->array &&
                     a->formula->array->start == anchor && a->formula->array->contains(pos))
                     return std::unexpected(CommandError::message(kArrayMessage));

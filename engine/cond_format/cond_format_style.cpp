@@ -139,7 +139,7 @@ CfRuleStats compute_stats(const CfStatsCache& cache, const std::vector<model::Co
     const bool read_texts = by_text && (!sibling || stats.other_values > 0 || stats.unread);
     if (!sibling || read_texts) {
         // No more numbers than stored and spilled cells.
-        if (!sibling) stats.numbers.reserve(sheet.cells.len() + sheet.spill_values->size());
+        if (!sibling) stats.numbers.reserve(sheet.cells().len() + sheet.spill_values->size());
         std::uint64_t others = 0;
         bool unread = false;
         for (const RangeRef& range : format.ranges)

@@ -115,7 +115,8 @@ std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet_inde
                 texts.append_field(out, row, static_cast<std::uint32_t>(col), nullptr);
             }
         };
-        for (const model::RowCell cell : sheet->cells.row_range(row, cut.start.col, cut.end.col)) {
+        for (const model::RowCell cell :
+             sheet->cells().row_range(row, cut.start.col, cut.end.col)) {
             fill_to(cell.col);
             if (col != cut.start.col) out += '\t';
             texts.append_field(out, row, cell.col, &cell.cell);

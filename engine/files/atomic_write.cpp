@@ -52,9 +52,8 @@ std::string parent_folder(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::expected<WriteReport, std::string> write_pieces(std::string_view target,
-                                                     std::span<const std::string_view> pieces,
-                                                     FileSystem& fs);
+[[nodiscard]] std::expected<WriteReport, std::string> write_pieces(
+    std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs);
 
 // The process that made a temporary file of `file`'s, from its name
 // "{file}.{pid}-{n}.qvtmp"; none for any other name.
@@ -122,9 +121,8 @@ std::expected<WriteReport, std::string> write_file_atomically(std::string_view t
 
 namespace {
 
-std::expected<WriteReport, std::string> write_pieces(std::string_view target,
-                                                     std::span<const std::string_view> pieces,
-                                                     FileSystem& fs) {
+[[nodiscard]] std::expected<WriteReport, std::string> write_pieces(
+    std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs) {
     if (file_access_block() != 0) return std::unexpected(file_access_blocked_message(target));
     if (target.empty()) return std::unexpected(failure(target, ENOENT));
 

@@ -31,12 +31,11 @@ struct WriteReport {
     double fsync_ms = 0;  // flushing the file and its folder
 };
 
-std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
-                                                              std::string_view bytes,
-                                                              FileSystem& fs = posix_file_system());
+[[nodiscard]] std::expected<WriteReport, std::string> write_file_atomically(
+    std::string_view target, std::string_view bytes, FileSystem& fs = posix_file_system());
 // The same with the bytes in pieces, written one after the other.
-std::expected<WriteReport, std::string> write_file_atomically(std::string_view target,
-                                                              std::span<const std::string> pieces,
-                                                              FileSystem& fs = posix_file_system());
+[[nodiscard]] std::expected<WriteReport, std::string> write_file_atomically(
+    std::string_view target, std::span<const std::string> pieces,
+    FileSystem& fs = posix_file_system());
 
 }  // namespace calvix::engine

@@ -222,7 +222,7 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
         return true;
     };
 
-    for (const auto& stored : sheet.cells.range_iter(slice)) {
+    for (const auto& stored : sheet.cells().range_iter(slice)) {
         const CellRef here{stored.row, stored.col};
         while (spill != spills_end && spill->first < here) {
             if (slice.contains(spill->first) &&
@@ -259,12 +259,10 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
 }
 
 // The text of rows `first` to `last` with room reserved for `bytes`.
-std::expected<std::string, DelimitedTooLarge> write_slice(const model::Workbook& workbook,
-                                                          const model::Sheet& sheet,
-                                                          std::uint8_t delimiter, std::size_t limit,
-                                                          std::uint32_t first, std::uint32_t last,
-                                                          std::uint32_t last_col,
-                                                          std::uint64_t bytes) {
+[[nodiscard]] std::expected<std::string, DelimitedTooLarge> write_slice(
+    const model::Workbook& workbook, const model::Sheet& sheet, std::uint8_t delimiter,
+    std::size_t limit, std::uint32_t first, std::uint32_t last, std::uint32_t last_col,
+    std::uint64_t bytes) {
     Writer writer(workbook, delimiter, limit);
     writer.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, limit)));
     if (!write_rows(writer, sheet, first, last, last_col)) return std::unexpected(*writer.error);
@@ -291,7 +289,7 @@ std::expected<std::string, DelimitedTooLarge> write_delimited_text(const model::
                        " rows by " + std::to_string(cols) + " columns)"));
     // About eight bytes a stored cell beyond the delimiters, so a buffer
     // rarely grows while it is filled.
-    const std::uint64_t stored = sheet.cells.len();
+    const std::uint64_t stored = sheet.cells().len();
     const auto whole = [&] {
         return write_slice(workbook, sheet, delimiter, limit, 0, used->end.row, used->end.col,
                            saturating_add(minimum, saturating_mul(stored, 8)));

@@ -22,8 +22,8 @@ namespace calvix::engine {
 
 // The page of sheet `sheet` (UTF-8, no byte-order mark); an index past the
 // sheets gives an empty page. Fails with the size messages.
-std::expected<std::string, std::string> write_html_document(const model::Workbook& workbook,
-                                                            std::size_t sheet);
+[[nodiscard]] std::expected<std::string, std::string> write_html_document(
+    const model::Workbook& workbook, std::size_t sheet);
 
 // The table of `range` on sheet `sheet`, or none past any limit (never a cut
 // table). `plain_text` is the tab-separated text of the same range.

@@ -25,9 +25,8 @@ namespace calvix::engine {
 inline constexpr std::size_t kSplitReadBytes = std::size_t{32} << 20;
 
 // The bytes, or the message: "{path}: …" or the size refusal.
-std::expected<std::string, std::string> read_file_checked(std::string_view path,
-                                                          FileSystem& fs = posix_file_system(),
-                                                          std::size_t max_bytes = kMaxReadFileBytes,
-                                                          std::size_t split_from = kSplitReadBytes);
+[[nodiscard]] std::expected<std::string, std::string> read_file_checked(
+    std::string_view path, FileSystem& fs = posix_file_system(),
+    std::size_t max_bytes = kMaxReadFileBytes, std::size_t split_from = kSplitReadBytes);
 
 }  // namespace calvix::engine

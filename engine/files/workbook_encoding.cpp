@@ -17,23 +17,24 @@ std::string shown_name(std::string_view target) {
     return std::string(name.empty() ? target : name);
 }
 
-std::expected<EncodedFile, std::string> one_piece(std::expected<std::string, std::string> text) {
+[[nodiscard]] std::expected<EncodedFile, std::string> one_piece(
+    std::expected<std::string, std::string> text) {
     if (!text) return std::unexpected(std::move(text.error()));
     EncodedFile file;
     file.chunks.push_back(std::move(*text));
     return file;
 }
 
-std::expected<EncodedFile, std::string> delimited(const model::Workbook& workbook,
-                                                  std::uint8_t delimiter) {
+[[nodiscard]] std::expected<EncodedFile, std::string> delimited(const model::Workbook& workbook,
+                                                                std::uint8_t delimiter) {
     const model::Sheet* sheet = workbook.find_sheet(workbook.active_sheet.get());
     if (!sheet) return EncodedFile{};
     return one_piece(sheet_to_delimited(workbook, *sheet, delimiter));
 }
 
-std::expected<EncodedFile, std::string> xlsx_package(const model::Workbook& workbook,
-                                                     std::string_view target,
-                                                     XlsxPackageWriter writer) {
+[[nodiscard]] std::expected<EncodedFile, std::string> xlsx_package(const model::Workbook& workbook,
+                                                                   std::string_view target,
+                                                                   XlsxPackageWriter writer) {
     const std::string_view name = path_file_name(target);
     auto written = writer(workbook, workbook_flavor_from_path(target),
                           valid_utf8(name) ? name : std::string_view());

@@ -38,12 +38,12 @@ struct EncodedFile {
     std::string joined() &&;
 };
 
-std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& workbook,
-                                                        std::string_view target, FileFormat format);
+[[nodiscard]] std::expected<EncodedFile, std::string> encode_workbook(
+    const model::Workbook& workbook, std::string_view target, FileFormat format);
 
 // The format from the target's extension; an unknown one is refused naming
 // the file.
-std::expected<EncodedFile, std::string> encode_workbook_for_path(const model::Workbook& workbook,
-                                                                 std::string_view target);
+[[nodiscard]] std::expected<EncodedFile, std::string> encode_workbook_for_path(
+    const model::Workbook& workbook, std::string_view target);
 
 }  // namespace calvix::engine

@@ -38,8 +38,8 @@ void restore_macros(LoadedWorkbook& loaded) {
         loaded.notes.push_back(std::move(note));
 }
 
-std::expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
-                                                     std::string_view bytes) {
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
+                                                                   std::string_view bytes) {
     const XlsxPackageReader reader = xlsx_package_reader();
     if (!reader) return std::unexpected(not_available(source, "opening xlsx packages"));
     auto read = reader(source, bytes);
@@ -61,16 +61,16 @@ bool holds_cells_outside_grid(const model::CellStore& cells) {
     return found;
 }
 
-std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
-                                                     std::string_view bytes) {
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_json(std::string_view source,
+                                                                   std::string_view bytes) {
     auto book = load_json_workbook(bytes);
     if (!book) return std::unexpected(std::move(book.error()));
     LoadedWorkbook loaded{std::move(*book), {}};
     std::uint64_t dropped = 0;
     for (std::size_t i = 0; i < loaded.workbook.sheets.size(); ++i) {
         // Only sheets holding such cells are copied.
-        if (!holds_cells_outside_grid(loaded.workbook.sheet(i).cells)) continue;
-        dropped += loaded.workbook.sheet_mut(i).cells.drop_outside_grid();
+        if (!holds_cells_outside_grid(loaded.workbook.sheet(i).cells())) continue;
+        dropped += loaded.workbook.sheet_mut(i).drop_cells_outside_grid();
     }
     if (dropped > 0)
         loaded.notes.push_back(std::string(source) + ": " + std::to_string(dropped) +
@@ -170,7 +170,7 @@ std::vector<std::uint32_t> rows_to_measure(const model::Sheet& sheet,
     std::vector<std::uint32_t> rows;
     if (!any && !beyond_measured) return rows;
     const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
-    sheet.cells.for_each_run(grid, [&](const model::CellRun& run) {
+    sheet.cells().for_each_run(grid, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
             const std::uint32_t style = run.cell(i).style;
             if (!(style < beyond ? measured[style] != 0 : beyond_measured)) continue;

@@ -31,13 +31,12 @@ inline constexpr std::string_view kPasswordNote =
 
 // Loads bytes that are not an encrypted package. `source` (a path or a file
 // name) serves format decisions, sheet naming and messages only.
-std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view source,
-                                                               std::string_view bytes,
-                                                               bool csv_as_text);
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_workbook_bytes(
+    std::string_view source, std::string_view bytes, bool csv_as_text);
 
 // The entry of "file.open": encrypted packages and the row-height pass
 // included.
-std::expected<LoadedWorkbook, std::string> open_workbook_file(
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> open_workbook_file(
     std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
     bool csv_as_text);
 

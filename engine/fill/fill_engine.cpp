@@ -145,16 +145,11 @@ LinePatterns line_patterns(const model::Workbook& workbook, const SourceLine& sr
 }
 
 // The cell a target position receives from source cell j (k: the target's
-// index in fill order).
+// index in fill order); a Formats fill writes only the style instead.
 model::Cell target_cell(const SourceLine& src, const LinePatterns& patterns, FillMode mode,
                         const model::Sheet& sheet, std::size_t j, std::uint64_t k, bool forward,
                         CellRef at) {
-    const model::Cell* stored = sheet.cells.get(at.row, at.col);
-    if (mode == FillMode::Formats) {
-        model::Cell out = stored ? *stored : model::Cell{};
-        out.style = src.cells[j] ? src.cells[j]->style : 0;
-        return out;
-    }
+    const model::Cell* stored = sheet.cells().get(at.row, at.col);
     model::Cell out = src.cells[j] ? *src.cells[j] : model::Cell{};
     if (mode == FillMode::Values) out.style = stored ? stored->style : 0;
     if (out.has_formula()) {
@@ -222,7 +217,7 @@ std::expected<void, std::string> fill_engine(model::Workbook& workbook,
         for (std::uint32_t i = 0; i < n; ++i) {
             const CellRef pos = at(s0 + i);
             src.positions.push_back(pos);
-            const model::Cell* cell = sheet.cells.get(pos.row, pos.col);
+            const model::Cell* cell = sheet.cells().get(pos.row, pos.col);
             src.cells.push_back(cell ? std::optional<model::Cell>(*cell) : std::nullopt);
             const auto pic = sheet.cell_pictures->find(pos);
             src.pictures.push_back(pic != sheet.cell_pictures->end() ? pic->second
@@ -233,13 +228,15 @@ std::expected<void, std::string> fill_engine(model::Workbook& workbook,
             const auto along = static_cast<std::uint32_t>(forward ? s1 + 1 + k : s0 - 1 - k);
             const std::size_t j = forward ? k % n : n - 1 - (k % n);
             const CellRef pos = at(along);
-            model::Cell cell = target_cell(src, patterns, mode, sheet, j, k, forward, pos);
+            // Targets lie on the grid by construction, so no write is refused.
             if (mode == FillMode::Formats) {
-                sheet.cells.set(pos.row, pos.col, std::move(cell));
+                // Only the style changes: value, formula and picture stay.
+                (void)sheet.set_cell_style(pos.row, pos.col,
+                                           src.cells[j] ? src.cells[j]->style : 0);
             } else {
-                // On the grid by construction, so the write is never refused.
+                model::Cell cell = target_cell(src, patterns, mode, sheet, j, k, forward, pos);
                 (void)sheet.set_cell(pos.row, pos.col, std::move(cell));
-                if (src.pictures[j] && sheet.cells.get(pos.row, pos.col))
+                if (src.pictures[j] && sheet.cells().get(pos.row, pos.col))
                     sheet.cell_pictures.write().insert_or_assign(pos, src.pictures[j]);
             }
             changed.push_back({sheet_index, pos.row, pos.col});
@@ -251,7 +248,7 @@ std::expected<void, std::string> fill_engine(model::Workbook& workbook,
 bool cell_is_date(const model::Workbook& workbook, std::size_t sheet, CellRef cell) {
     const model::Sheet* s = workbook.find_sheet(sheet);
     if (!s) return false;
-    const model::Cell* stored = s->cells.get(cell.row, cell.col);
+    const model::Cell* stored = s->cells().get(cell.row, cell.col);
     if (!stored || stored->has_formula() || !stored->value.is_number()) return false;
     return is_date_code(format_code(workbook, stored->style));
 }

@@ -24,10 +24,11 @@ namespace calvix::engine {
 // appending each target position to `changed`. A sheet index outside the
 // workbook does nothing. Fails with "The fill is too large." (nothing
 // written) when more than kFillCellsMax cells would be filled.
-std::expected<void, std::string> fill_engine(model::Workbook& workbook,
-                                             std::vector<calc::CellKey>& changed, std::size_t sheet,
-                                             const RangeRef& source, const RangeRef& target,
-                                             FillMode mode);
+[[nodiscard]] std::expected<void, std::string> fill_engine(model::Workbook& workbook,
+                                                           std::vector<calc::CellKey>& changed,
+                                                           std::size_t sheet,
+                                                           const RangeRef& source,
+                                                           const RangeRef& target, FillMode mode);
 
 // True when the cell stores a number without a formula and its own style's
 // number format is a date format (what the date fill modes are offered for).

@@ -32,8 +32,9 @@ struct SeriesParams {
 // Fills the series on sheet `sheet`, appending each written position to
 // `changed`. A sheet index outside the workbook does nothing. Fails (nothing
 // written) when a weekday series runs past the supported dates.
-std::expected<void, std::string> fill_series(model::Workbook& workbook,
-                                             std::vector<calc::CellKey>& changed, std::size_t sheet,
-                                             const SeriesParams& params);
+[[nodiscard]] std::expected<void, std::string> fill_series(model::Workbook& workbook,
+                                                           std::vector<calc::CellKey>& changed,
+                                                           std::size_t sheet,
+                                                           const SeriesParams& params);
 
 }  // namespace calvix::engine

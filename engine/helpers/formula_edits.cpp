@@ -31,9 +31,7 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
         }
         if (changed.empty()) continue;
         model::Sheet& sheet = workbook.sheet_mut(s);
-        for (auto& [at, formula] : changed)
-            if (model::Cell* cell = sheet.cells.get_mut(at.row, at.col))
-                cell->formula = std::move(formula);
+        for (auto& [at, formula] : changed) sheet.set_formula(at.row, at.col, std::move(formula));
     }
     if (workbook.names->empty()) return;
     std::vector<std::pair<std::size_t, std::string>> renamed;

@@ -74,7 +74,7 @@ bool stands_aside(const model::Cell& cell) noexcept {
     return cell.value.is_empty() && !cell.formula;
 }
 bool takes_position(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) noexcept {
-    const model::Cell* cell = sheet.cells.get(row, col);
+    const model::Cell* cell = sheet.cells().get(row, col);
     return cell && !stands_aside(*cell);
 }
 
@@ -114,7 +114,7 @@ SelectionStats walk(const model::Sheet& sheet, const std::vector<RangeRef>& clip
     const bool any_hidden_row = std::any_of(sheet.rows->begin(), sheet.rows->end(),
                                             [](const auto& entry) { return entry.second.hidden; });
     for (const RangeRef& range : clipped) {
-        sheet.cells.for_each_run(range, [&](const model::CellRun& run) {
+        sheet.cells().for_each_run(range, [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size(); ++i) {
                 const model::Cell& cell = run.cell(i);
                 if (stands_aside(cell)) continue;

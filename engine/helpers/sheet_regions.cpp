@@ -13,7 +13,7 @@ namespace {
 
 // The value shown there is not Empty.
 bool filled(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    if (const model::Cell* cell = sheet.cells.get(row, col)) {
+    if (const model::Cell* cell = sheet.cells().get(row, col)) {
         if (!cell->value.is_empty()) return true;
         if (cell->has_formula()) return false;
     }
@@ -25,7 +25,7 @@ bool filled(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
 // spilled value there.
 bool row_occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t c0,
                   std::uint32_t c1) {
-    for (const model::RowCell rc : sheet.cells.row_range(row, c0, c1))
+    for (const model::RowCell rc : sheet.cells().row_range(row, c0, c1))
         if (!rc.cell.value.is_empty() || rc.cell.has_formula()) return true;
     if (sheet.spill_values->empty()) return false;
     for (auto it = sheet.spill_values->lower_bound(CellRef{row, c0});
@@ -36,7 +36,7 @@ bool row_occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t c0
 
 bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0,
                   std::uint32_t r1) {
-    for (const model::StoredCell sc : sheet.cells.range_iter(RangeRef{{r0, col}, {r1, col}}))
+    for (const model::StoredCell sc : sheet.cells().range_iter(RangeRef{{r0, col}, {r1, col}}))
         if (!sc.cell.value.is_empty() || sc.cell.has_formula()) return true;
     for (const auto& [at, value] : *sheet.spill_values)
         if (at.col == col && at.row >= r0 && at.row <= r1) return true;

@@ -9,16 +9,17 @@ namespace calvix::engine {
 
 std::vector<std::pair<CellRef, model::FormulaPtr>> formula_cells(const model::Sheet& sheet) {
     std::vector<std::pair<CellRef, model::FormulaPtr>> out;
-    const auto extent = sheet.cells.extent();
+    const auto extent = sheet.cells().extent();
     if (!extent) return out;
-    for (const model::StoredCell& c : sheet.cells.range_iter(*extent))
+    for (const model::StoredCell& c : sheet.cells().range_iter(*extent))
         if (c.cell.has_formula()) out.emplace_back(CellRef{c.row, c.col}, c.cell.formula);
     return out;
 }
 
 std::vector<CellRef> stored_cells_in_range(const model::Sheet& sheet, const RangeRef& range) {
     std::vector<CellRef> out;
-    for (const model::StoredCell& c : sheet.cells.range_iter(range)) out.push_back({c.row, c.col});
+    for (const model::StoredCell& c : sheet.cells().range_iter(range))
+        out.push_back({c.row, c.col});
     return out;
 }
 
@@ -57,7 +58,7 @@ bool style_needs_measuring(const model::Style& style) noexcept {
 
 bool row_needs_measuring(const model::Sheet& sheet, std::uint32_t row,
                          const model::StyleTable& styles) {
-    for (const model::RowCell& c : sheet.cells.row_range(row, 0, kLastCol))
+    for (const model::RowCell& c : sheet.cells().row_range(row, 0, kLastCol))
         if (style_needs_measuring(styles.get(c.cell.style))) return true;
     return false;
 }

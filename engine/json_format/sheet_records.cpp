@@ -187,8 +187,12 @@ class SheetReader {
         switch (field) {
             case kName:
                 return assign(s.name, r.read_text());
-            case kCells:
-                return assign(s.cells, read_cell_store(r, context_));
+            case kCells: {
+                auto store = read_cell_store(r, context_);
+                if (!store) return std::unexpected(std::move(store.error()));
+                s.replace_cells(std::move(*store));
+                return {};
+            }
             case kCellPictures:
                 return put(s.cell_pictures, read_cell_pictures(r));
             case kCols:
@@ -308,7 +312,7 @@ void write_field(Writer& writer, const model::Sheet& sheet, Field field) {
             writer.string(sheet.name);
             return;
         case kCells:
-            write_cell_store(writer, sheet.cells);
+            write_cell_store(writer, sheet.cells());
             return;
         case kCellPictures:
             write_cell_pictures(writer, *sheet.cell_pictures);

@@ -48,7 +48,8 @@ struct JsonFileText {
 // The file text of `book`, or the one message of the first failure (a number
 // that is not finite, naming its record; a part of the workbook this version
 // cannot save yet). The workbook is not changed.
-std::expected<JsonFileText, std::string> workbook_to_json(const model::Workbook& book);
+[[nodiscard]] std::expected<JsonFileText, std::string> workbook_to_json(
+    const model::Workbook& book);
 
 // Writes the `Workbook` record itself; a failure is left in the writer.
 void write_workbook(JsonWriter& writer, const model::Workbook& book);

@@ -20,6 +20,7 @@ bool is_json_workbook_name(std::string_view file_name) noexcept;
 // that keeps only the file's macro definitions; an active sheet past the
 // last sheet becomes the first. A failure is the message the user sees,
 // "not a Tessary JSON workbook: …" with the reader's error and position.
-std::expected<model::Workbook, std::string> load_json_workbook(std::string_view bytes);
+[[nodiscard]] std::expected<model::Workbook, std::string> load_json_workbook(
+    std::string_view bytes);
 
 }  // namespace calvix::engine

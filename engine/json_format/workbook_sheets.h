@@ -28,7 +28,7 @@ void write_structure_password(JsonWriter& writer, const model::PasswordHash& has
 
 // Checks every macro of the workbook before anything is written: the first
 // failure's message.
-std::expected<void, std::string> check_workbook_macros(const model::Workbook& book);
+[[nodiscard]] std::expected<void, std::string> check_workbook_macros(const model::Workbook& book);
 // The workbook's own macros, as elements of the open "macros" array.
 void write_workbook_macros(JsonWriter& writer, const model::Workbook& book);
 

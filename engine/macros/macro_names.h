@@ -39,8 +39,8 @@ std::optional<std::string> kept_macro_name_of(const nlohmann::json& kept);
 std::optional<std::string> kept_macro_name(const model::Workbook& workbook, std::string_view name);
 
 // The trimmed name when a new macro may take it, else the reason.
-std::expected<std::string, std::string> validate_new_macro_name(const model::Workbook& workbook,
-                                                                std::string_view wanted);
+[[nodiscard]] std::expected<std::string, std::string> validate_new_macro_name(
+    const model::Workbook& workbook, std::string_view wanted);
 
 // "Macro1", "Macro2", … : the first that no macro or kept macro uses.
 std::string next_macro_name(const model::Workbook& workbook);
@@ -66,7 +66,8 @@ std::string unique_macro_name(const model::Workbook& workbook, std::string_view 
 
 // Nothing when Ctrl+Shift+`letter` is free for the macro `macro_name`, else
 // the reason: a built-in command's letter or another macro's shortcut.
-std::expected<void, std::string> check_shortcut_free(const model::Workbook& workbook,
-                                                     std::string_view macro_name, char letter);
+[[nodiscard]] std::expected<void, std::string> check_shortcut_free(const model::Workbook& workbook,
+                                                                   std::string_view macro_name,
+                                                                   char letter);
 
 }  // namespace calvix::engine

@@ -48,7 +48,7 @@ std::vector<std::string> load_macros_from_names(model::Workbook& workbook);
 // The workbook to write in the xlsx family: none when it can be written as it
 // is, else a copy whose macros live in hidden names; or the first macro's
 // problem (rules or size limit) or the store's error.
-std::expected<std::optional<model::Workbook>, std::string> store_macros_in_names(
+[[nodiscard]] std::expected<std::optional<model::Workbook>, std::string> store_macros_in_names(
     const model::Workbook& workbook);
 
 }  // namespace calvix::engine

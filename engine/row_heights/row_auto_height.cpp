@@ -144,7 +144,7 @@ void update_row_auto_height(model::Workbook& wb, std::size_t sheet_index, std::u
 
     const std::vector<RangeRef> merges = merges_on_row(*sheet->merges, row);
     float height = sheet->default_row_height;
-    for (const model::RowCell& c : sheet->cells.row_range(row, 0, kLastCol)) {
+    for (const model::RowCell& c : sheet->cells().row_range(row, 0, kLastCol)) {
         const bool merged = std::any_of(merges.begin(), merges.end(),
                                         [&](const RangeRef& m) { return m.contains(row, c.col); });
         if (merged) continue;

@@ -61,14 +61,14 @@ std::string header_text(const model::Workbook& wb, const model::Sheet& sheet, st
                         std::uint32_t col) {
     const Value value = sheet.value_at(row, col);
     if (value.is_text()) return std::string(value.as_text());
-    const model::Cell* cell = sheet.cells.get(row, col);
+    const model::Cell* cell = sheet.cells().get(row, col);
     if (sheet.show_formulas && cell && cell->has_formula() && !formula_hidden(wb, sheet, row, col))
         return '=' + std::string(cell->formula->text.view());
     return cell_display_text(wb, sheet, row, col);
 }
 
 std::uint32_t header_style(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    if (const model::Cell* cell = sheet.cells.get(row, col)) return cell->style;
+    if (const model::Cell* cell = sheet.cells().get(row, col)) return cell->style;
     if (const auto it = sheet.rows->find(row); it != sheet.rows->end() && it->second.style)
         return *it->second.style;
     if (const auto it = sheet.cols->find(col); it != sheet.cols->end() && it->second.style)
@@ -106,7 +106,7 @@ void sync_one(model::Workbook& wb, const calc::CellKey& key,
     const std::string old = table.columns[i].name;
 
     const std::string text = header_text(wb, *sheet, key.row, key.col);
-    const model::Cell* cell = sheet->cells.get(key.row, key.col);
+    const model::Cell* cell = sheet->cells().get(key.row, key.col);
     const bool plain = sheet->value_at(key.row, key.col).is_text() && cell && !cell->has_formula();
     if (plain && text == old) return;
 
@@ -135,8 +135,11 @@ void sync_one(model::Workbook& wb, const calc::CellKey& key,
     const std::uint32_t style = header_style(*sheet, key.row, key.col);
     model::Sheet& out = wb.sheet_mut(key.sheet);
     out.tables.write()[*t].columns[i].name = final_name;
-    if (!(plain && final_name == text))
-        out.cells.set(key.row, key.col, model::Cell{Value::text_from_str(final_name), {}, style});
+    if (!(plain && final_name == text)) {
+        // A header cell lies on the grid: the write is never refused.
+        (void)out.set_cell(key.row, key.col,
+                           model::Cell{Value::text_from_str(final_name), {}, style});
+    }
     if (!eq_ignore_ascii_case(final_name, old))
         renames.push_back({table_name, old, key.sheet, range, final_name});
 }
@@ -153,12 +156,10 @@ void rewrite_formulas(model::Workbook& wb, std::span<const ColumnRename> renames
                     return rename_structured_refs(ctx, node, renames, s, at, changed);
                 });
             if (!changed) continue;
-            model::Cell* cell = wb.sheet_mut(s).cells.get_mut(at.row, at.col);
-            if (!cell) continue;
             model::Formula next = model::Formula::from_tree(std::move(rewritten));
             next.array = formula->array;
             next.dynamic = formula->dynamic;
-            cell->formula = model::FormulaPtr::make(std::move(next));
+            wb.sheet_mut(s).set_formula(at.row, at.col, model::FormulaPtr::make(std::move(next)));
         }
     }
 }

@@ -105,11 +105,12 @@ TEST(CellBatchTest, EndsAsCellsSetOneByOne) {
         CellBatch batch(sheet);
         for (Write& w : c.writes) ASSERT_TRUE(batch.add(w.at, std::move(w.cell))) << c.name;
         batch.finish();
-        EXPECT_TRUE(model::CellStore::diff(sheet.cells, expected.cells).empty()) << c.name;
-        EXPECT_EQ(sheet.cells.len(), expected.cells.len()) << c.name;
-        EXPECT_EQ(sheet.cells.band_numbers(), expected.cells.band_numbers()) << c.name;
+        EXPECT_TRUE(model::CellStore::diff(sheet.cells(), expected.cells()).empty()) << c.name;
+        EXPECT_EQ(sheet.cells().len(), expected.cells().len()) << c.name;
+        EXPECT_EQ(sheet.cells().band_numbers(), expected.cells().band_numbers()) << c.name;
         EXPECT_EQ(picture_places(sheet), picture_places(expected)) << c.name;
-        EXPECT_TRUE(model::CellStore::diff(before.cells, table_sheet().cells).empty()) << c.name;
+        EXPECT_TRUE(model::CellStore::diff(before.cells(), table_sheet().cells()).empty())
+            << c.name;
     }
 }
 

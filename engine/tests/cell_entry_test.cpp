@@ -141,7 +141,7 @@ TEST_F(CellEntryTest, ArrayEntryTakesTheSelectionAndRefreshesReadersOfClearedCel
     ASSERT_TRUE(anchor->has_formula());
     ASSERT_TRUE(anchor->formula->array);
     EXPECT_EQ(anchor->formula->array->to_a1(), "A1:B3");
-    EXPECT_TRUE(sheet().cells.get(1, 1) == nullptr || !sheet().cells.get(1, 1)->has_formula());
+    EXPECT_TRUE(sheet().cells().get(1, 1) == nullptr || !sheet().cells().get(1, 1)->has_formula());
     EXPECT_EQ(shown("D1"), "10") << "the reader of B2 sees the array's value, not the old 5";
 
     ok("cell.set", Json{{"cell", "D9"}, {"input", "=2"}, {"array", true}});

@@ -128,7 +128,7 @@ TEST_F(ClipboardTest, PasteOfTheOwnCopyLeavesOneUndoStepNamedPaste) {
     ASSERT_EQ(active(engine).undo.size(), before + 1);
     EXPECT_EQ(undo_labels(active(engine).undo).front(), "Paste");
     ASSERT_TRUE(run(engine, "edit.undo"));
-    EXPECT_EQ(sheet_of(engine).cells.get(0, 5), nullptr);
+    EXPECT_EQ(sheet_of(engine).cells().get(0, 5), nullptr);
 }
 
 TEST_F(ClipboardTest, OutsideTextIsEnteredAsTypedAndSelected) {
@@ -145,7 +145,7 @@ TEST_F(ClipboardTest, OutsideTextIsEnteredAsTypedAndSelected) {
 
     // An empty field clears; fields past the grid's edge are skipped.
     ASSERT_TRUE(run(engine, "edit.paste", {{"text", "\tz\n"}, {"at", "B4"}}));
-    EXPECT_EQ(sheet_of(engine).cells.get(3, 1), nullptr);
+    EXPECT_EQ(sheet_of(engine).cells().get(3, 1), nullptr);
     ASSERT_TRUE(run(engine, "edit.paste", {{"text", "edge\tgone\n"}, {"at", "XFD1"}}));
     EXPECT_EQ(text_at(engine, 0, kLastCol), "edge");
 
@@ -163,7 +163,7 @@ TEST_F(ClipboardTest, HtmlNumbersTurnMatchingTextFieldsIntoNumbers) {
                  {{"text", "12.5 kg\t3 units\t1,234.50\n"}, {"html", html}, {"at", "A10"}});
     ASSERT_TRUE(r) << message_of(r);
     EXPECT_EQ(number_at(engine, 9, 0), 12.5);
-    const model::Cell* kg = sheet_of(engine).cells.get(9, 0);
+    const model::Cell* kg = sheet_of(engine).cells().get(9, 0);
     ASSERT_NE(kg, nullptr);
     EXPECT_EQ(active(engine).workbook().styles->get(kg->style).num_fmt.view(), "0.0\" kg\"");
     EXPECT_EQ(text_at(engine, 9, 1), "3 units");  // the HTML showed another text
@@ -175,8 +175,8 @@ TEST_F(ClipboardTest, CutAndPasteMovesCellsAndRedirectsReferences) {
     auto r = run(engine, "edit.paste", {{"at", "E1"}});
     ASSERT_TRUE(r) << message_of(r);
     EXPECT_EQ((*r)["pasted"], "E1:E2");
-    EXPECT_EQ(sheet_of(engine).cells.get(0, 0), nullptr);
-    EXPECT_EQ(sheet_of(engine).cells.get(1, 0), nullptr);
+    EXPECT_EQ(sheet_of(engine).cells().get(0, 0), nullptr);
+    EXPECT_EQ(sheet_of(engine).cells().get(1, 0), nullptr);
     EXPECT_EQ(number_at(engine, 0, 4), 5);
     EXPECT_EQ(formula_at(engine, 0, 2), "E1+E2");
     EXPECT_EQ(number_at(engine, 0, 2), 12);
@@ -203,7 +203,7 @@ TEST_F(ClipboardTest, CutFollowsItsSheetWhenAnotherIsInsertedBeforeIt) {
     auto r = run(engine, "edit.paste", {{"at", "E1"}});
     ASSERT_TRUE(r) << message_of(r);
     EXPECT_EQ(number_at(engine, 0, 0, 0), 99);  // the new sheet is untouched
-    EXPECT_EQ(sheet_of(engine, 1).cells.get(0, 0), nullptr);
+    EXPECT_EQ(sheet_of(engine, 1).cells().get(0, 0), nullptr);
     EXPECT_EQ(number_at(engine, 0, 4, 1), 5);
     EXPECT_EQ(formula_at(engine, 0, 2, 1), "E1+E2");
 }

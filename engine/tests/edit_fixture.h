@@ -48,7 +48,7 @@ class EditTest : public ::testing::Test {
     }
     const model::Cell* cell(const std::string& a1, std::size_t sheet_index = 0) {
         const CellRef at = *parse_cell_ref(a1);
-        return wb().sheet(sheet_index).cells.get(at.row, at.col);
+        return wb().sheet(sheet_index).cells().get(at.row, at.col);
     }
     std::string formula_of(const std::string& a1, std::size_t sheet_index = 0) {
         const model::Cell* c = cell(a1, sheet_index);

@@ -110,7 +110,7 @@ TEST(FileOpenCommand, EditedStartupWorkbookStays) {
     write_whole(dir.file("b.json"), json_bytes(formula_book()));
     Engine engine;
     new_blank_workbook(engine);
-    test::active(engine).workbook_mut().sheet_mut(0).cells.set(
+    (void)test::active(engine).workbook_mut().sheet_mut(0).set_cell(
         0, 0, model::Cell{Value::number(1), {}, 0});
     run_ok(engine, "file.open", {{"path", dir.file("b.json")}});
     EXPECT_EQ(engine.documents.size(), 2u);
@@ -163,7 +163,7 @@ TEST(FileSaveCommand, JsonSaveRebindsCsvSaveIsAnExport) {
     Engine engine;
     test::open(engine, formula_book());
     Document& doc = test::active(engine);
-    doc.workbook_mut().sheet_mut(0).cells.set(5, 5, model::Cell{Value::number(9), {}, 0});
+    (void)doc.workbook_mut().sheet_mut(0).set_cell(5, 5, model::Cell{Value::number(9), {}, 0});
     ASSERT_TRUE(doc.edited());
 
     const std::string csv = dir.file("a.csv");
@@ -331,7 +331,7 @@ TEST(FileNewCommand, BlankNumberingAndUnknownSamples) {
 TEST(FileCloseCommand, AsksBeforeLosingWork) {
     Engine engine;
     test::open(engine, model::Workbook());
-    test::active(engine).workbook_mut().sheet_mut(0).cells.set(
+    (void)test::active(engine).workbook_mut().sheet_mut(0).set_cell(
         0, 0, model::Cell{Value::number(1), {}, 0});
     EXPECT_EQ(run_ok(engine, "file.close", Json::object()),
               (Json{{"closed", false}, {"dirty", true}}));
@@ -358,7 +358,7 @@ TEST(WindowCommands, CloseAndActivate) {
     test::open(engine, model::Workbook(), "A");
     test::open(engine, model::Workbook(), "B");
     const std::uint64_t first_window = engine.windows[0].id;
-    test::active(engine).workbook_mut().sheet_mut(0).cells.set(
+    (void)test::active(engine).workbook_mut().sheet_mut(0).set_cell(
         0, 0, model::Cell{Value::number(1), {}, 0});
     const std::uint64_t b_window = engine.windows[1].id;
 

@@ -7,7 +7,7 @@ namespace calvix::engine {
 namespace {
 
 std::string text_at(const model::Sheet& sheet, std::uint32_t r, std::uint32_t c) {
-    const model::Cell* cell = sheet.cells.get(r, c);
+    const model::Cell* cell = sheet.cells().get(r, c);
     return cell && cell->formula ? std::string(cell->formula->text.view()) : "";
 }
 
@@ -20,13 +20,13 @@ TEST(ForecastRows, WithAndWithoutConfidence) {
               "C14-FORECAST.ETS.CONFINT(A14,$B$2:$B$25,$A$2:$A$25,0.95,1,1,1)");
     EXPECT_EQ(text_at(sheet, 13, 4),
               "C14+FORECAST.ETS.CONFINT(A14,$B$2:$B$25,$A$2:$A$25,0.95,1,1,1)");
-    EXPECT_EQ(sheet.cells.get(13, 3)->style, 7u);
-    EXPECT_TRUE(sheet.cells.get(13, 2)->value.is_empty());
+    EXPECT_EQ(sheet.cells().get(13, 3)->style, 7u);
+    EXPECT_TRUE(sheet.cells().get(13, 2)->value.is_empty());
 
     desc.confidence.reset();
     ASSERT_TRUE(write_forecast_row(sheet, 15, desc));
     EXPECT_NE(text_at(sheet, 14, 2), "");
-    EXPECT_EQ(sheet.cells.get(14, 3), nullptr);
+    EXPECT_EQ(sheet.cells().get(14, 3), nullptr);
     EXPECT_FALSE(write_forecast_row(sheet, 0, desc));
     EXPECT_FALSE(write_forecast_row(sheet, 2'000'000, desc));
 }

@@ -67,7 +67,7 @@ TEST_F(PainterTest, WholeRowsTakeTheBandStyleAndPaintStoredCells) {
     EXPECT_EQ(style("C5"), s1);
     EXPECT_EQ(style("D5"), s2);
     EXPECT_EQ(style("Z6"), s1) << "the row's own style";
-    EXPECT_TRUE(sheet().cells.len() < 10) << "only stored cells are written";
+    EXPECT_TRUE(sheet().cells().len() < 10) << "only stored cells are written";
 }
 
 TEST_F(PainterTest, WholeColumnsWriteCellsOfStyledRows) {

@@ -50,9 +50,8 @@ struct Preparation {
     bool shifted = false;
 };
 
-std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare(Engine& engine,
-                                                                    const MacroRunPlan&,
-                                                                    void* context) {
+[[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare(
+    Engine& engine, const MacroRunPlan&, void* context) {
     auto& prep = *static_cast<Preparation*>(context);
     if (prep.before)
         if (auto refused = prep.before(engine)) return std::unexpected(*refused);

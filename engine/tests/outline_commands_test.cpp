@@ -3,6 +3,7 @@
 // other commands (stand-ins here) as one undo step.
 #include <gtest/gtest.h>
 
+#include "core/limits.h"
 #include "engine/cmd/data/grouping/outline_marks.h"
 #include "engine/cmd/data/grouping/outline_params.h"
 #include "engine/cmd/data/grouping/subtotal.h"
@@ -153,7 +154,11 @@ class Subtotals : public ::testing::Test {
             const auto rows = parse_range_arg(p.at("rows").get<std::string>());
             return commit(e, [&](Transaction& tx) -> CommandResult {
                 tx.structural = true;
-                (*tx.sheet_mut(0))->cells.shift_rows(rows->start.row, 1);
+                // The rows from the first one move down by one.
+                model::Sheet& s = **tx.sheet_mut(0);
+                for (auto& [at, cell] :
+                     s.take_range(RangeRef{{rows->start.row, 0}, {kLastRow, kLastCol}}))
+                    if (at.row < kLastRow) (void)s.set_cell(at.row + 1, at.col, std::move(cell));
                 return Json();
             });
         }));

@@ -15,10 +15,12 @@ using nlohmann::json;
 const std::vector<PivotSourceField> kSource = {{"Region", false}, {"Date", true}, {"Sales", false}};
 
 // Adds to the named area; refuses a field twice, as the pivot family does.
-std::expected<void, CommandError> fake_add(model::PivotTable& p, std::span<const PivotSourceField>,
-                                           std::string_view field, std::string_view area,
-                                           std::optional<model::PivotFunc> func,
-                                           std::optional<std::string_view> caption) {
+[[nodiscard]] std::expected<void, CommandError> fake_add(model::PivotTable& p,
+                                                         std::span<const PivotSourceField>,
+                                                         std::string_view field,
+                                                         std::string_view area,
+                                                         std::optional<model::PivotFunc> func,
+                                                         std::optional<std::string_view> caption) {
     if (area == "values") {
         model::PivotValue v;
         v.source_col = field;
@@ -35,8 +37,8 @@ std::expected<void, CommandError> fake_add(model::PivotTable& p, std::span<const
     return {};
 }
 
-std::expected<void, CommandError> parse(model::PivotTable& p, const char* list,
-                                        std::string_view area) {
+[[nodiscard]] std::expected<void, CommandError> parse(model::PivotTable& p, const char* list,
+                                                      std::string_view area) {
     return parse_pivot_area_fields(p, kSource, json::parse(list), area, fake_add);
 }
 

@@ -240,7 +240,7 @@ TEST_F(RunCommandTest, AFailedEditOfAThousandCellsKeepsNothing) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().text(), "stopped");
     EXPECT_TRUE(doc.workbook_ptr().same(before));
-    EXPECT_EQ(doc.workbook().sheet(0).cells.get(5, 3), nullptr);
+    EXPECT_EQ(doc.workbook().sheet(0).cells().get(5, 3), nullptr);
     EXPECT_EQ(doc.selection, selection);
     EXPECT_TRUE(doc.change_log->empty());
     EXPECT_EQ(doc.calc.evaluated, evaluated);

@@ -416,7 +416,7 @@ TEST(CommitTest, HeaderCellsRenameTheirTableColumnsBeforePublishing) {
     }));
     const model::Sheet& now = active(engine).workbook().sheet(0);
     EXPECT_EQ((*now.tables)[0].columns[1].name, "Price");
-    EXPECT_NE(now.cells.get(0, 5)->formula->text.view().find("Price"), std::string_view::npos);
+    EXPECT_NE(now.cells().get(0, 5)->formula->text.view().find("Price"), std::string_view::npos);
     EXPECT_EQ(number_at(engine, 0, 5), 9.0);
 }
 

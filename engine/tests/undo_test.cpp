@@ -22,7 +22,7 @@ TEST(UndoEntryTest, CostCountsOnlyWhatIsNotShared) {
     model::Workbook edited = *kept;
     (void)edited.sheet_mut(0).set_value(0, 0, Value::number(1));
     const std::uint64_t cost = undo_entry_cost(*kept, edited);
-    EXPECT_EQ(cost, 832u + 1016u + kept->sheet(0).cells.unshared_bytes(edited.sheet(0).cells));
+    EXPECT_EQ(cost, 832u + 1016u + kept->sheet(0).cells().unshared_bytes(edited.sheet(0).cells()));
 }
 
 TEST(UndoEntryTest, TrimmingKeepsAHundredAndAtLeastOne) {

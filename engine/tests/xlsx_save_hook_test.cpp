@@ -18,9 +18,9 @@ using test::Json;
 WorkbookFlavor seen_flavor = WorkbookFlavor::Xlsx;
 std::string seen_name;
 
-std::expected<WrittenPackage, std::string> fake_writer(const model::Workbook& book,
-                                                       WorkbookFlavor flavor,
-                                                       std::string_view file_name) {
+[[nodiscard]] std::expected<WrittenPackage, std::string> fake_writer(const model::Workbook& book,
+                                                                     WorkbookFlavor flavor,
+                                                                     std::string_view file_name) {
     seen_flavor = flavor;
     seen_name = std::string(file_name);
     if (book.sheet(0).name == "Broken") return std::unexpected(std::string("cannot write"));

@@ -16,7 +16,8 @@ namespace calvix::functions {
 // The include values as flags, in order: a blank is FALSE, a text #VALUE!,
 // an error that error, anything else Value::to_bool. The first failing
 // element decides.
-std::expected<std::vector<std::uint8_t>, ErrorKind> include_flags(std::span<const Value> values);
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, ErrorKind> include_flags(
+    std::span<const Value> values);
 
 // FILTER(array, include, [if_empty]): a column of include as tall as the
 // array keeps rows, else a row of include as wide as the array keeps

@@ -39,7 +39,7 @@ constexpr std::array<NamedAggregation, 16> kNames{{
 
 constexpr std::string_view kPrefix = "_XLFN.";
 
-std::expected<Aggregation, ErrorKind> by_name(std::string_view text) {
+[[nodiscard]] std::expected<Aggregation, ErrorKind> by_name(std::string_view text) {
     std::string name(text);
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
@@ -53,7 +53,7 @@ std::expected<Aggregation, ErrorKind> by_name(std::string_view text) {
     return std::unexpected(ErrorKind::Value);
 }
 
-std::expected<Aggregation, ErrorKind> by_number(double x) {
+[[nodiscard]] std::expected<Aggregation, ErrorKind> by_number(double x) {
     const double t = std::trunc(x);
     if (t >= 1 && t <= 12) return static_cast<Aggregation>(static_cast<int>(t));
     // 101 to 111 name the same operations; 112 is not one of them.

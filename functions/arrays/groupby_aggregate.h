@@ -34,12 +34,12 @@ enum class Aggregation : std::uint8_t {
 // A function value that is not a callable: a number 1-12 or 101-111
 // (truncated), a name ("SUM", "stdev.s", "_xlfn.var.p"), an array by its
 // first element. An error is itself; anything else #VALUE!.
-std::expected<Aggregation, ErrorKind> parse_aggregation(const Value& function);
+[[nodiscard]] std::expected<Aggregation, ErrorKind> parse_aggregation(const Value& function);
 
 // The function argument at `pos`: Callable when the context holds a
 // callable, else parse_aggregation of its value (absent: #VALUE!).
-std::expected<Aggregation, ErrorKind> read_aggregation(Args args, std::size_t pos,
-                                                       const EvalContext& context);
+[[nodiscard]] std::expected<Aggregation, ErrorKind> read_aggregation(Args args, std::size_t pos,
+                                                                     const EvalContext& context);
 
 // One cell: the aggregation over column `column` of the records' rows of
 // `values`, in record order. Sum, Count, Product, Max and Min of no numbers

@@ -32,7 +32,7 @@ Value numbered(std::string_view stem, std::size_t n) {
 }
 
 // Whether the filter includes record r.
-std::expected<bool, ErrorKind> included(const Array* filter, std::size_t r) {
+[[nodiscard]] std::expected<bool, ErrorKind> included(const Array* filter, std::size_t r) {
     if (filter == nullptr) return true;
     if (r >= filter->data.size()) return false;
     const Value& flag = filter->data[r];

@@ -35,14 +35,14 @@ struct GroupInput {
 // header row that the filter includes (a missing or blank filter element
 // excludes, a text is #VALUE!, an error is itself, anything else is read
 // as a logical).
-std::expected<GroupInput, ErrorKind> prepare_group_records(std::span<const Array* const> key_arrays,
-                                                           const Array& values,
-                                                           std::optional<std::int64_t> header_mode,
-                                                           const Array* filter);
+[[nodiscard]] std::expected<GroupInput, ErrorKind> prepare_group_records(
+    std::span<const Array* const> key_arrays, const Array& values,
+    std::optional<std::int64_t> header_mode, const Array* filter);
 
 // The filter_array at `pos`: none when absent or omitted, an error is
 // itself, any other value (a blank cell too) a 1 x 1 array.
-std::expected<std::optional<ArrayView>, ErrorKind> read_filter_array(Args args, std::size_t pos);
+[[nodiscard]] std::expected<std::optional<ArrayView>, ErrorKind> read_filter_array(Args args,
+                                                                                   std::size_t pos);
 
 // The records gathered by the key text of their rows of `keys`.
 class Groups {

@@ -9,7 +9,7 @@ namespace calvix::functions {
 
 namespace {
 
-std::expected<std::int64_t, ErrorKind> whole_of(const Value& element) {
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> whole_of(const Value& element) {
     const std::expected<double, ErrorKind> x = element.to_number_1900();
     if (!x) return std::unexpected(x.error());
     if (!std::isfinite(*x) || std::fabs(*x) > kMaxShapeCount)

@@ -15,6 +15,6 @@ namespace calvix::functions {
 // reading; a number that is not finite or exceeds 1e15 in magnitude is
 // #VALUE!; the rest are truncated toward zero. The first failing element
 // decides.
-std::expected<std::vector<std::int64_t>, ErrorKind> arg_int_list(const Value& value);
+[[nodiscard]] std::expected<std::vector<std::int64_t>, ErrorKind> arg_int_list(const Value& value);
 
 }  // namespace calvix::functions

@@ -30,7 +30,8 @@ struct PivotArgs {
     std::optional<ArrayView> filter;
 };
 
-std::expected<PivotArgs, ErrorKind> read_pivot_args(Args args, const EvalContext& context) {
+[[nodiscard]] std::expected<PivotArgs, ErrorKind> read_pivot_args(Args args,
+                                                                  const EvalContext& context) {
     auto row_fields = working_array(args, 0);
     if (!row_fields) return std::unexpected(row_fields.error());
     auto col_fields = working_array(args, 1);

@@ -14,7 +14,8 @@ namespace calvix::functions {
 namespace {
 
 // The number at `pos`, or `fallback` when absent or omitted.
-std::expected<double, ErrorKind> bound_at(Args args, std::size_t pos, double fallback) {
+[[nodiscard]] std::expected<double, ErrorKind> bound_at(Args args, std::size_t pos,
+                                                        double fallback) {
     return arg_omitted(args, pos) ? fallback : arg_number(args, pos);
 }
 

@@ -12,7 +12,7 @@ namespace calvix::functions {
 namespace {
 
 // The truncated number at `pos`, or 1 when the position is absent or omitted.
-std::expected<double, ErrorKind> size_at(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<double, ErrorKind> size_at(Args args, std::size_t pos) {
     if (arg_omitted(args, pos)) return 1.0;
     const std::expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return x;

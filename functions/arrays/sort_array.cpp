@@ -49,7 +49,8 @@ class SortedLines {
 };
 
 // sort_index or sort_order: [1] when omitted.
-std::expected<std::vector<std::int64_t>, ErrorKind> list_or_one(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<std::vector<std::int64_t>, ErrorKind> list_or_one(Args args,
+                                                                              std::size_t pos) {
     if (arg_omitted(args, pos)) return std::vector<std::int64_t>{1};
     return arg_int_list(args[pos].value);
 }
@@ -98,7 +99,7 @@ struct ByArray {
 
 // The order after a by_array: 1 when absent or omitted, else 1 or -1 after
 // truncation.
-std::expected<SortOrder, ErrorKind> by_order(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<SortOrder, ErrorKind> by_order(Args args, std::size_t pos) {
     if (arg_omitted(args, pos)) return SortOrder{1};
     const std::expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return std::unexpected(x.error());

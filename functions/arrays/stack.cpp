@@ -15,7 +15,7 @@ namespace {
 // Every argument read as an array, in order. An error argument ends the
 // reading with its error; so does a running total of more than ten million
 // cells (#NUM!), before anything is copied.
-std::expected<std::vector<ArrayView>, ErrorKind> read_all(Args args) {
+[[nodiscard]] std::expected<std::vector<ArrayView>, ErrorKind> read_all(Args args) {
     std::vector<ArrayView> arrays;
     arrays.reserve(args.size());
     std::size_t total = 0;

@@ -30,7 +30,7 @@ std::optional<ErrorKind> take_cell(const Value& v, std::vector<double>& out) {
     return std::nullopt;
 }
 
-std::expected<std::vector<double>, ErrorKind> take_numbers_masked(
+[[nodiscard]] std::expected<std::vector<double>, ErrorKind> take_numbers_masked(
     const Array& values, const std::vector<std::uint8_t>& mask) {
     std::vector<double> out;
     for (std::size_t i = 0; i < mask.size(); ++i) {
@@ -42,7 +42,7 @@ std::expected<std::vector<double>, ErrorKind> take_numbers_masked(
 }
 
 // The numbers and the first error at the given positions, ascending.
-std::expected<std::vector<double>, ErrorKind> take_numbers_at(
+[[nodiscard]] std::expected<std::vector<double>, ErrorKind> take_numbers_at(
     const Array& values, const std::vector<std::uint32_t>& positions) {
     std::vector<double> out;
     for (const std::uint32_t p : positions) {
@@ -128,7 +128,7 @@ class IfsRange {
 
     // The numbers at the set positions, row-major; the first error there
     // ends it.
-    std::expected<std::vector<double>, ErrorKind> take_numbers(
+    [[nodiscard]] std::expected<std::vector<double>, ErrorKind> take_numbers(
         const std::vector<std::uint8_t>& mask) const {
         if (!stored_) return take_numbers_masked(array_.array(), mask);
         std::vector<double> out;
@@ -159,8 +159,9 @@ struct IfsPairs {
     std::vector<Criterion> criteria;
 };
 
-std::expected<IfsPairs, ErrorKind> compile_pairs(std::span<const IfsArg> args, std::size_t first,
-                                                 std::size_t rows, std::size_t cols) {
+[[nodiscard]] std::expected<IfsPairs, ErrorKind> compile_pairs(std::span<const IfsArg> args,
+                                                               std::size_t first, std::size_t rows,
+                                                               std::size_t cols) {
     const std::size_t n = first < args.size() ? args.size() - first : 0;
     if (n == 0 || n % 2 != 0) return std::unexpected(ErrorKind::Value);
     for (std::size_t pair = first; pair < args.size(); pair += 2) {
@@ -238,10 +239,9 @@ std::vector<IfsArg> as_ifs_args(Args args) {
 
 // The selection of the pairs from argument `first` on over the joint walk of
 // every range (the value range, when given, at argument 0).
-std::expected<JointSelection, ErrorKind> joint_pairs_selection(const IfsPairs& pairs,
-                                                               std::size_t first, bool values,
-                                                               std::size_t rows, std::size_t cols,
-                                                               const JointFilledCells& joint) {
+[[nodiscard]] std::expected<JointSelection, ErrorKind> joint_pairs_selection(
+    const IfsPairs& pairs, std::size_t first, bool values, std::size_t rows, std::size_t cols,
+    const JointFilledCells& joint) {
     std::vector<JointCriterion> criteria;
     criteria.reserve(pairs.criteria.size());
     for (std::size_t k = 0; k < pairs.criteria.size(); ++k)
@@ -251,9 +251,8 @@ std::expected<JointSelection, ErrorKind> joint_pairs_selection(const IfsPairs& p
                            cols, joint);
 }
 
-std::expected<std::vector<double>, ErrorKind> ifs_numbers(std::span<const IfsArg> args,
-                                                          EvalContext* context,
-                                                          const JointFilledCells* joint) {
+[[nodiscard]] std::expected<std::vector<double>, ErrorKind> ifs_numbers(
+    std::span<const IfsArg> args, EvalContext* context, const JointFilledCells* joint) {
     if (args.empty() || arg_ragged(args[0])) return std::unexpected(ErrorKind::Value);
     const IfsRange values(args[0]);
     std::expected<IfsPairs, ErrorKind> pairs = compile_pairs(args, 1, values.rows(), values.cols());
@@ -271,8 +270,9 @@ std::expected<std::vector<double>, ErrorKind> ifs_numbers(std::span<const IfsArg
     return values.take_numbers(plain_mask(*pairs, values.rows() * values.cols()));
 }
 
-std::expected<double, ErrorKind> ifs_count(std::span<const IfsArg> args, EvalContext* context,
-                                           const JointFilledCells* joint) {
+[[nodiscard]] std::expected<double, ErrorKind> ifs_count(std::span<const IfsArg> args,
+                                                         EvalContext* context,
+                                                         const JointFilledCells* joint) {
     if (args.empty()) return std::unexpected(ErrorKind::Value);
     const IfsRange first(args[0]);
     std::expected<IfsPairs, ErrorKind> pairs = compile_pairs(args, 0, first.rows(), first.cols());

@@ -54,25 +54,29 @@ Value ifs_call(IfsWalk kind, Args args, EvalContext* context);
 // (criteria range, criterion) pair from argument `first` on holds there.
 // #VALUE! for no pair or an unpaired range, a criteria range of another
 // shape, or (with exactly one pair) a criterion text over 255 units.
-std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args, std::size_t first,
-                                                             std::size_t rows, std::size_t cols);
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, ErrorKind> ifs_mask(Args args,
+                                                                           std::size_t first,
+                                                                           std::size_t rows,
+                                                                           std::size_t cols);
 
 // The numbers of argument 0 at the positions where every pair holds; the
 // first error among those cells ends it.
-std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(Args args,
-                                                                   EvalContext* context = nullptr);
+[[nodiscard]] std::expected<std::vector<double>, ErrorKind> ifs_matching_numbers(
+    Args args, EvalContext* context = nullptr);
 
 // The positions where every pair from argument 0 on holds.
-std::expected<double, ErrorKind> countifs_count(Args args, EvalContext* context = nullptr);
+[[nodiscard]] std::expected<double, ErrorKind> countifs_count(Args args,
+                                                              EvalContext* context = nullptr);
 
 // The cells of argument 0 that meet the criterion of argument 1.
-std::expected<double, ErrorKind> countif_count(Args args, EvalContext* context = nullptr);
+[[nodiscard]] std::expected<double, ErrorKind> countif_count(Args args,
+                                                             EvalContext* context = nullptr);
 
 // The numbers selected by the criterion of argument 1 over the range of
 // argument 0, taken from the sum range of argument 2 when one is given (at
 // the same offset; positions outside it give nothing), else from the range.
-std::expected<std::vector<double>, ErrorKind> sumif_numbers(Args args,
-                                                            EvalContext* context = nullptr);
+[[nodiscard]] std::expected<std::vector<double>, ErrorKind> sumif_numbers(
+    Args args, EvalContext* context = nullptr);
 
 // The means of the selections of sumif_numbers and ifs_matching_numbers:
 // #DIV/0! when nothing is selected.

@@ -68,7 +68,7 @@ Criterion parse_criterion(std::string_view text);
 // logical or error an equality test of its kind, Empty the number 0 (so it
 // selects zeros, not blanks). A text of more than 255 UTF-16 code units is
 // #VALUE!.
-std::expected<Criterion, ErrorKind> criterion_from_value(const Value& value);
+[[nodiscard]] std::expected<Criterion, ErrorKind> criterion_from_value(const Value& value);
 
 // As criterion_from_value, but an over-long text is cut to its first 255
 // UTF-16 code units instead of refused.

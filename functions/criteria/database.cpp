@@ -92,8 +92,8 @@ bool entry_holds(const CriteriaEntry& entry, std::size_t row, const Array& datab
     return context.eval_criteria_formula(row, entry.criteria_column, database, record) == true;
 }
 
-std::expected<std::optional<std::size_t>, ErrorKind> read_field(const Value& arg,
-                                                                const Array& database) {
+[[nodiscard]] std::expected<std::optional<std::size_t>, ErrorKind> read_field(
+    const Value& arg, const Array& database) {
     if (arg.is_array() && arg.as_array().data.empty()) return std::nullopt;
     const Value field = first_element(arg);
     switch (field.kind()) {

@@ -52,13 +52,15 @@ std::vector<std::size_t> filter_records(const Array& database, const std::vector
                                         EvalContext& context);
 
 // The field, criteria and selection of a database call.
-std::expected<DatabaseQuery, ErrorKind> database_query(Args args, EvalContext& context);
+[[nodiscard]] std::expected<DatabaseQuery, ErrorKind> database_query(Args args,
+                                                                     EvalContext& context);
 
 // The Number cells of the query's field among its records, in record order.
 std::vector<double> field_numbers(const DatabaseQuery& query);
 
 // database_query, then its field's numbers; #VALUE! when no field was given.
-std::expected<std::vector<double>, ErrorKind> database_numbers(Args args, EvalContext& context);
+[[nodiscard]] std::expected<std::vector<double>, ErrorKind> database_numbers(Args args,
+                                                                             EvalContext& context);
 
 Value fn_dsum(Args args, EvalContext& context);
 Value fn_daverage(Args args, EvalContext& context);

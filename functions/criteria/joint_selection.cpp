@@ -68,7 +68,7 @@ class RowSelector {
         return true;
     }
 
-    std::expected<JointSelection, ErrorKind> finish() {
+    [[nodiscard]] std::expected<JointSelection, ErrorKind> finish() {
         if (failure_ || !close_rows_to(rows_)) return std::unexpected(*failure_);
         return std::move(selection_);
     }

@@ -38,9 +38,8 @@ struct JointSelection {
 // The selection over rows x cols positions; with `value_range`, the first
 // error among the selected cells of that range ends it. #VALUE! for more than
 // kMaxJointCriteria criteria.
-std::expected<JointSelection, ErrorKind> joint_selection(std::span<const JointCriterion> criteria,
-                                                         std::optional<std::uint32_t> value_range,
-                                                         std::size_t rows, std::size_t cols,
-                                                         const JointFilledCells& cells);
+[[nodiscard]] std::expected<JointSelection, ErrorKind> joint_selection(
+    std::span<const JointCriterion> criteria, std::optional<std::uint32_t> value_range,
+    std::size_t rows, std::size_t cols, const JointFilledCells& cells);
 
 }  // namespace calvix::functions

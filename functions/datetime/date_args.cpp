@@ -26,7 +26,7 @@ std::expected<std::int64_t, ErrorKind> arg_day(Args args, std::size_t pos, bool 
 
 namespace {
 
-std::expected<std::int64_t, ErrorKind> whole_of(std::expected<double, ErrorKind> x) {
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> whole_of(std::expected<double, ErrorKind> x) {
     if (!x) return std::unexpected(x.error());
     if (!(std::fabs(*x) <= kMaxExactWhole)) return std::unexpected(ErrorKind::Num);
     return static_cast<std::int64_t>(std::trunc(*x));

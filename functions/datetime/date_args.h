@@ -26,15 +26,17 @@ inline constexpr double kSerialLimit = 2'958'466.0;
 // trimmed and read as a number, date or time in the workbook's system; an
 // error its kind; absent #VALUE!. The result must satisfy 0 <= x < 2,958,466,
 // else #NUM!. The fraction is kept.
-std::expected<double, ErrorKind> arg_serial(Args args, std::size_t pos, bool date1904);
+[[nodiscard]] std::expected<double, ErrorKind> arg_serial(Args args, std::size_t pos,
+                                                          bool date1904);
 // floor of arg_serial: the day a serial falls on.
-std::expected<std::int64_t, ErrorKind> arg_day(Args args, std::size_t pos, bool date1904);
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> arg_day(Args args, std::size_t pos,
+                                                             bool date1904);
 
 // arg_number, then finite with magnitude at most 2^53 (else #NUM!), truncated
 // toward zero. The _or form gives `fallback` for an absent argument.
-std::expected<std::int64_t, ErrorKind> arg_whole(Args args, std::size_t pos);
-std::expected<std::int64_t, ErrorKind> arg_whole_or(Args args, std::size_t pos,
-                                                    std::int64_t fallback);
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> arg_whole(Args args, std::size_t pos);
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> arg_whole_or(Args args, std::size_t pos,
+                                                                  std::int64_t fallback);
 
 // A date written as text (DATEVALUE, TIMEVALUE): the text read as typed cell
 // input in the workbook's system; it qualifies only as a number whose implied
@@ -44,8 +46,8 @@ struct DateTextValue {
     double number = 0;
     bool has_date = false;
 };
-std::expected<DateTextValue, ErrorKind> arg_date_text(Args args, std::size_t pos,
-                                                      const EvalContext& context);
+[[nodiscard]] std::expected<DateTextValue, ErrorKind> arg_date_text(Args args, std::size_t pos,
+                                                                    const EvalContext& context);
 
 // The weekday of a day: 0 Sunday … 6 Saturday.
 inline int weekday_of(std::int64_t day, bool date1904) noexcept {

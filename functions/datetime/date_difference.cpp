@@ -12,8 +12,8 @@ namespace calvix::functions {
 
 namespace {
 
-std::expected<std::pair<std::int64_t, std::int64_t>, ErrorKind> read_two_days(Args args,
-                                                                              bool date1904) {
+[[nodiscard]] std::expected<std::pair<std::int64_t, std::int64_t>, ErrorKind> read_two_days(
+    Args args, bool date1904) {
     std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, date1904);
     if (!s) return std::unexpected(s.error());
     std::expected<std::int64_t, ErrorKind> e = arg_day(args, 1, date1904);

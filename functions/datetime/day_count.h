@@ -23,19 +23,20 @@ enum class DayCountStyle : std::uint8_t { Worksheet, Security };
 // Days from start to end on a 360-day year; negative when end comes first.
 // us selects the US rules, otherwise the European ones. #NUM! when a date
 // cannot be split.
-std::expected<double, ErrorKind> days_30_360(bool date1904, std::int64_t start, std::int64_t end,
-                                             bool us,
-                                             DayCountStyle style = DayCountStyle::Security);
+[[nodiscard]] std::expected<double, ErrorKind> days_30_360(
+    bool date1904, std::int64_t start, std::int64_t end, bool us,
+    DayCountStyle style = DayCountStyle::Security);
 
 // The days from start to end under a basis: 30/360 for bases 0 and 4, the
 // plain difference for the others.
-std::expected<double, ErrorKind> basis_day_count(bool date1904, std::int64_t start,
-                                                 std::int64_t end, int basis);
+[[nodiscard]] std::expected<double, ErrorKind> basis_day_count(bool date1904, std::int64_t start,
+                                                               std::int64_t end, int basis);
 
 // The fraction of a year between two dates under a basis 0 to 4; the order of
 // the dates does not matter.
-std::expected<double, ErrorKind> year_frac(bool date1904, std::int64_t a, std::int64_t b, int basis,
-                                           DayCountStyle style = DayCountStyle::Security);
+[[nodiscard]] std::expected<double, ErrorKind> year_frac(
+    bool date1904, std::int64_t a, std::int64_t b, int basis,
+    DayCountStyle style = DayCountStyle::Security);
 
 // Whether the 29 February of some Gregorian leap year from first_year to
 // last_year lies within low … high.
@@ -45,8 +46,8 @@ bool feb29_between(bool date1904, std::int64_t low, std::int64_t high, std::int6
 // The date k months after (year, month, day): the day kept and clamped to the
 // new month's length, or that month's last day when to_month_end is set. The
 // new year must lie in 1900 … 9999, else #NUM!.
-std::expected<std::int64_t, ErrorKind> add_months_clamped(bool date1904, std::int64_t year,
-                                                          std::int64_t month, std::int64_t day,
-                                                          std::int64_t k, bool to_month_end);
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> add_months_clamped(
+    bool date1904, std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t k,
+    bool to_month_end);
 
 }  // namespace calvix::functions

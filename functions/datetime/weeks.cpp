@@ -25,7 +25,7 @@ struct DayAndType {
     std::int64_t type = 1;
 };
 
-std::expected<DayAndType, ErrorKind> read_day_and_type(Args args, bool date1904) {
+[[nodiscard]] std::expected<DayAndType, ErrorKind> read_day_and_type(Args args, bool date1904) {
     std::expected<std::int64_t, ErrorKind> s = arg_day(args, 0, date1904);
     if (!s) return std::unexpected(s.error());
     std::expected<std::int64_t, ErrorKind> type = arg_whole_or(args, 1, 1);

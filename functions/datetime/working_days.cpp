@@ -35,7 +35,7 @@ WeekendMask mask_of_code(std::int64_t code) noexcept {
     return mask;
 }
 
-std::expected<WeekendMask, ErrorKind> mask_of_text(std::string_view text) {
+[[nodiscard]] std::expected<WeekendMask, ErrorKind> mask_of_text(std::string_view text) {
     if (text.size() != 7) return std::unexpected(ErrorKind::Value);
     WeekendMask mask;
     for (std::size_t i = 0; i < 7; ++i) {

@@ -45,7 +45,7 @@ int digit_value(char c, int base) noexcept {
 
 // The value of base-`base` digit text: at most ten digits, ten with the top
 // bit set being a negative two's complement.
-std::expected<std::int64_t, ErrorKind> digits_value(std::string_view text, int base) {
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> digits_value(std::string_view text, int base) {
     if (text.size() > kMaxDigits) return std::unexpected(ErrorKind::Num);
     std::int64_t v = 0;
     for (char c : text) {
@@ -62,7 +62,7 @@ std::expected<std::int64_t, ErrorKind> digits_value(std::string_view text, int b
 // Argument 1 read as base-`base` text: a blank is 0, a whole non-negative
 // number is read by its General text, text is trimmed (and read in place, so
 // a long text costs no copy), a logical is #VALUE!.
-std::expected<std::int64_t, ErrorKind> base_value(const Value& arg, int base) {
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> base_value(const Value& arg, int base) {
     const Value v = arg.to_scalar();
     switch (v.kind()) {
         case ValueKind::Number: {
@@ -88,7 +88,7 @@ std::expected<std::int64_t, ErrorKind> base_value(const Value& arg, int base) {
 
 // The places argument when given: absent or left empty counts as not given,
 // a blank cell is given (and reads as 0).
-std::expected<std::optional<double>, ErrorKind> places_arg(Args args) {
+[[nodiscard]] std::expected<std::optional<double>, ErrorKind> places_arg(Args args) {
     if (arg_omitted(args, 1)) return std::optional<double>();
     std::expected<double, ErrorKind> p = arg_number(args, 1);
     if (!p) return std::unexpected(p.error());

@@ -36,7 +36,7 @@ struct XAndOrder {
 
 // x, then the order truncated toward zero; an order outside 0 … 100,000 is
 // #NUM!.
-std::expected<XAndOrder, ErrorKind> read_x_and_order(Args args) {
+[[nodiscard]] std::expected<XAndOrder, ErrorKind> read_x_and_order(Args args) {
     std::expected<double, ErrorKind> x =
         (args.size() > 0 ? args[0].value : Value()).to_scalar().to_number_1900();
     if (!x) return std::unexpected(x.error());

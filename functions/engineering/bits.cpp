@@ -17,7 +17,7 @@ constexpr double kBitLimit = 281474976710656.0;  // 2^48
 // every one), so it is refused outright.
 constexpr double kMaxShift = 53;
 
-std::expected<std::uint64_t, ErrorKind> bit_operand(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<std::uint64_t, ErrorKind> bit_operand(Args args, std::size_t pos) {
     std::expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return std::unexpected(x.error());
     if (!(*x >= 0 && *x < kBitLimit && *x == std::trunc(*x)))

@@ -14,8 +14,8 @@ namespace calvix::functions {
 // lent in place rather than copied, which matters when a long text is read
 // once per element of a lifted call. Other values are converted into
 // `storage`, which must outlive the view.
-inline std::expected<std::string_view, ErrorKind> arg_text_view(Args args, std::size_t pos,
-                                                                std::string& storage) {
+[[nodiscard]] inline std::expected<std::string_view, ErrorKind> arg_text_view(
+    Args args, std::size_t pos, std::string& storage) {
     if (pos < args.size() && args[pos].value.is_text()) return args[pos].value.as_text();
     std::expected<std::string, ErrorKind> text = arg_text(args, pos);
     if (!text) return std::unexpected(text.error());

@@ -33,13 +33,13 @@ inline void for_each_rate(F&& f) {
     (std::make_index_sequence<Count>{});
 }
 
-std::expected<double, ErrorKind> flow_value(const Value& v) {
+[[nodiscard]] std::expected<double, ErrorKind> flow_value(const Value& v) {
     if (v.is_number()) return v.as_number();
     if (v.is_error()) return std::unexpected(v.as_error());
     return std::unexpected(ErrorKind::Value);
 }
 
-std::expected<double, ErrorKind> flow_date(const Value& v) {
+[[nodiscard]] std::expected<double, ErrorKind> flow_date(const Value& v) {
     if (v.is_number()) return std::trunc(v.as_number());
     if (v.is_error()) return std::unexpected(v.as_error());
     if (v.is_text()) {

@@ -26,7 +26,7 @@ struct Discounted {
     double year_days = 0;  // the year basis B
 };
 
-std::expected<Discounted, ErrorKind> discount_args(Args args, bool date1904) {
+[[nodiscard]] std::expected<Discounted, ErrorKind> discount_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -66,7 +66,7 @@ struct TBill {
     double v = 0;
 };
 
-std::expected<TBill, ErrorKind> tbill_args(Args args, bool date1904) {
+[[nodiscard]] std::expected<TBill, ErrorKind> tbill_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -96,7 +96,8 @@ struct AtMaturity {
     double v = 0;
 };
 
-std::expected<AtMaturity, ErrorKind> maturity_security_args(Args args, bool date1904) {
+[[nodiscard]] std::expected<AtMaturity, ErrorKind> maturity_security_args(Args args,
+                                                                          bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();

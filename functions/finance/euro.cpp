@@ -49,7 +49,8 @@ bool same_code(std::string_view text, std::string_view code) noexcept {
     return true;
 }
 
-std::expected<const EuroCurrency*, ErrorKind> euro_currency_arg(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<const EuroCurrency*, ErrorKind> euro_currency_arg(Args args,
+                                                                              std::size_t pos) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     std::expected<std::string, ErrorKind> text = args[pos].value.to_scalar().to_text();
     if (!text) return std::unexpected(text.error());

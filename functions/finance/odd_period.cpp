@@ -51,7 +51,7 @@ struct OddFirst {
     double rate = 0, v = 0, redemption = 0;
 };
 
-std::expected<OddFirst, ErrorKind> odd_first_args(Args args, bool date1904) {
+[[nodiscard]] std::expected<OddFirst, ErrorKind> odd_first_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();
@@ -128,7 +128,7 @@ struct OddLast {
     double rate = 0, v = 0, redemption = 0;
 };
 
-std::expected<OddLast, ErrorKind> odd_last_args(Args args, bool date1904) {
+[[nodiscard]] std::expected<OddLast, ErrorKind> odd_last_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();

@@ -21,8 +21,9 @@ constexpr std::int64_t kMaxIndexSteps = 400'001;
 constexpr std::int64_t kMaxAccrualPeriods = 100'000;
 
 // The k with c(k) <= x < c(k + 1) on the schedule stepped from the anchor.
-std::expected<std::int64_t, ErrorKind> coupon_index(const CouponAnchor& c, std::int64_t anchor,
-                                                    std::int64_t x) {
+[[nodiscard]] std::expected<std::int64_t, ErrorKind> coupon_index(const CouponAnchor& c,
+                                                                  std::int64_t anchor,
+                                                                  std::int64_t x) {
     auto k = static_cast<std::int64_t>(
         std::floor(static_cast<double>(x - anchor) / 365.25 * static_cast<double>(c.frequency())));
     k = std::clamp(k, -kMaxCouponIndex, kMaxCouponIndex);
@@ -96,7 +97,7 @@ struct PeriodicArgs {
     int frequency = 1, basis = 0;
 };
 
-std::expected<PeriodicArgs, ErrorKind> periodic_args(Args args, bool date1904) {
+[[nodiscard]] std::expected<PeriodicArgs, ErrorKind> periodic_args(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     PeriodicArgs p;
     p.settlement = in.date();
@@ -148,7 +149,7 @@ struct Duration {
     double years = 0, yld = 0, frequency = 1;
 };
 
-std::expected<Duration, ErrorKind> macaulay_duration(Args args, bool date1904) {
+[[nodiscard]] std::expected<Duration, ErrorKind> macaulay_duration(Args args, bool date1904) {
     FinanceReader in(args, date1904);
     const std::int64_t settlement = in.date();
     const std::int64_t maturity = in.date();

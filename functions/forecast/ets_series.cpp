@@ -21,7 +21,8 @@ struct Point {
 
 // An option argument: none when absent or left empty, else its truncated
 // number (a non-finite number is #NUM!).
-std::expected<std::optional<double>, ErrorKind> option_number(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<std::optional<double>, ErrorKind> option_number(Args args,
+                                                                            std::size_t pos) {
     if (arg_omitted(args, pos)) return std::optional<double>{};
     auto x = arg_number(args, pos);
     if (!x) return std::unexpected(x.error());

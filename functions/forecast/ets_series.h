@@ -64,13 +64,14 @@ struct EtsSeries {
 
 // Argument positions of the options; a missing seasonality position means
 // Auto. An option argument that is absent or left empty takes its default.
-std::expected<EtsOptions, ErrorKind> ets_options(Args args,
-                                                 std::optional<std::size_t> seasonality_pos,
-                                                 std::size_t data_completion_pos,
-                                                 std::size_t aggregation_pos);
+[[nodiscard]] std::expected<EtsOptions, ErrorKind> ets_options(
+    Args args, std::optional<std::size_t> seasonality_pos, std::size_t data_completion_pos,
+    std::size_t aggregation_pos);
 
-std::expected<EtsSeries, ErrorKind> ets_series(Args args, bool date_1904, std::size_t values_pos,
-                                               std::size_t timeline_pos, const EtsOptions& options);
+[[nodiscard]] std::expected<EtsSeries, ErrorKind> ets_series(Args args, bool date_1904,
+                                                             std::size_t values_pos,
+                                                             std::size_t timeline_pos,
+                                                             const EtsOptions& options);
 
 // The regular timeline of ascending distinct values, or none.
 std::optional<EtsTimeline> detect_timeline_step(std::span<const double> sorted_distinct,

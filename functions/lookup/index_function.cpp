@@ -12,7 +12,7 @@ namespace calvix::functions {
 namespace {
 
 // A row or column number: 0 when absent or omitted.
-std::expected<double, ErrorKind> position_arg(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<double, ErrorKind> position_arg(Args args, std::size_t pos) {
     if (arg_omitted(args, pos)) return 0.0;
     return arg_number(args, pos);
 }

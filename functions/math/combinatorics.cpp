@@ -26,7 +26,7 @@ std::uint64_t gcd_u64(std::uint64_t a, std::uint64_t b) noexcept {
 }
 
 // The numbers of all arguments, truncated, each in 0 to 2^53 (exclusive).
-std::expected<std::vector<double>, ErrorKind> whole_numbers(Args args) {
+[[nodiscard]] std::expected<std::vector<double>, ErrorKind> whole_numbers(Args args) {
     std::expected<std::vector<double>, ErrorKind> xs = collect_numbers(args);
     if (!xs) return xs;
     for (double& x : *xs) {

@@ -17,7 +17,7 @@ constexpr std::size_t kMaxMultiplies = 2'000'000'000;
 // 3162 x 3162 is the largest identity below the cell cap.
 constexpr double kMaxUnitDimension = 3163;
 
-std::expected<Matrix, ErrorKind> square_argument(Args args) {
+[[nodiscard]] std::expected<Matrix, ErrorKind> square_argument(Args args) {
     if (args.empty()) return std::unexpected(ErrorKind::Value);
     std::expected<Matrix, ErrorKind> a = matrix_from_value(args[0].value);
     if (!a) return a;

@@ -68,12 +68,12 @@ int letter_value(char32_t c) noexcept {
 
 // Argument `pos` as text: an array by its first element, numbers in General
 // form.
-std::expected<std::string, ErrorKind> text_arg(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<std::string, ErrorKind> text_arg(Args args, std::size_t pos) {
     if (pos >= args.size()) return std::unexpected(ErrorKind::Value);
     return args[pos].value.to_scalar().to_text();
 }
 
-std::expected<double, ErrorKind> whole_arg(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<double, ErrorKind> whole_arg(Args args, std::size_t pos) {
     const std::expected<double, ErrorKind> x = arg_number(args, pos);
     if (!x) return x;
     return std::trunc(*x);

@@ -23,7 +23,8 @@ double directed_whole(double r, bool away) {
 }
 
 // A number of digits: truncated toward zero and clamped to -400..400.
-std::expected<std::int32_t, ErrorKind> read_digits(Args args, std::size_t pos, bool optional) {
+[[nodiscard]] std::expected<std::int32_t, ErrorKind> read_digits(Args args, std::size_t pos,
+                                                                 bool optional) {
     const std::expected<double, ErrorKind> d =
         optional ? arg_number_or(args, pos, 0.0) : arg_number(args, pos);
     if (!d) return std::unexpected(d.error());

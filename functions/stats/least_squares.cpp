@@ -12,7 +12,7 @@ namespace calvix::functions::stats {
 namespace {
 
 // A number element, its own error, or #VALUE! for anything else.
-std::expected<double, ErrorKind> number_element(const Value& v) {
+[[nodiscard]] std::expected<double, ErrorKind> number_element(const Value& v) {
     if (v.is_number()) return v.as_number();
     if (v.is_error()) return std::unexpected(v.as_error());
     return std::unexpected(ErrorKind::Value);

@@ -34,8 +34,8 @@ struct RegressionInputs {
 // regressor. Otherwise one regressor per row of known_xs (known_ys a row) or
 // per column (otherwise). Non-numbers are #VALUE!, mismatched shapes #REF!,
 // an error element its own error.
-std::expected<RegressionInputs, ErrorKind> regression_inputs(const Value& known_ys,
-                                                             const std::optional<Value>& known_xs);
+[[nodiscard]] std::expected<RegressionInputs, ErrorKind> regression_inputs(
+    const Value& known_ys, const std::optional<Value>& known_xs);
 
 struct LeastSquaresFit {
     std::vector<double> coefficients;  // m1 … mk; 0 for a dropped regressor

@@ -20,6 +20,6 @@ double mean_of(std::span<const double> xs) noexcept;
 // Σ(x − mean)², left to right.
 double squared_deviations(std::span<const double> xs, double mean) noexcept;
 // Σ(x − mean)² / (n − 1); fewer than 2 numbers is #DIV/0!.
-std::expected<double, ErrorKind> sample_variance(std::span<const double> xs) noexcept;
+[[nodiscard]] std::expected<double, ErrorKind> sample_variance(std::span<const double> xs) noexcept;
 
 }  // namespace calvix::functions::stats

@@ -12,7 +12,7 @@ namespace calvix::functions::stats {
 namespace {
 
 // The inputs, with ln y in the log form (any y <= 0 is #NUM!).
-std::expected<RegressionInputs, ErrorKind> read_inputs(Args args, bool log_form) {
+[[nodiscard]] std::expected<RegressionInputs, ErrorKind> read_inputs(Args args, bool log_form) {
     std::optional<Value> known_xs;
     if (args.size() >= 2 && !arg_omitted(args, 1)) known_xs = args[1].value;
     auto in = regression_inputs(args[0].value, known_xs);
@@ -27,7 +27,7 @@ std::expected<RegressionInputs, ErrorKind> read_inputs(Args args, bool log_form)
 }
 
 // A logical option: `fallback` when its position is absent or omitted.
-std::expected<bool, ErrorKind> option(Args args, std::size_t pos, bool fallback) {
+[[nodiscard]] std::expected<bool, ErrorKind> option(Args args, std::size_t pos, bool fallback) {
     if (arg_omitted(args, pos)) return fallback;
     return arg_bool(args, pos);
 }
@@ -78,8 +78,8 @@ struct NewObservations {
     std::size_t cols = 1;
 };
 
-std::expected<NewObservations, ErrorKind> new_observations(const Value& new_xs,
-                                                           const RegressionInputs& in) {
+[[nodiscard]] std::expected<NewObservations, ErrorKind> new_observations(
+    const Value& new_xs, const RegressionInputs& in) {
     const ArrayView view = value_as_array(new_xs);
     const Array& a = view.array();
     NewObservations out;

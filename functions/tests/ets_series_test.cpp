@@ -15,8 +15,8 @@ namespace {
 using namespace testing;
 
 // values and timeline as the first two arguments, options after them.
-std::expected<EtsSeries, ErrorKind> prepare(Value values, Value timeline,
-                                            std::vector<FunctionArg> options = {}) {
+[[nodiscard]] std::expected<EtsSeries, ErrorKind> prepare(Value values, Value timeline,
+                                                          std::vector<FunctionArg> options = {}) {
     std::vector<FunctionArg> args = {written(std::move(values)), written(std::move(timeline))};
     for (FunctionArg& o : options) args.push_back(std::move(o));
     auto opts = ets_options(args, 2, 3, 4);

@@ -12,14 +12,15 @@ namespace calvix::functions {
 
 namespace {
 
-std::expected<double, ErrorKind> read_number_text(std::string_view text, bool date1904) {
+[[nodiscard]] std::expected<double, ErrorKind> read_number_text(std::string_view text,
+                                                                bool date1904) {
     std::optional<NumberText> n = parse_number_text(trim_white_space(text), date1904);
     if (!n) return std::unexpected(ErrorKind::Value);
     return n->number;
 }
 
 // The first character of a separator argument; an empty text is #VALUE!.
-std::expected<char32_t, ErrorKind> separator_at(Args args, std::size_t pos) {
+[[nodiscard]] std::expected<char32_t, ErrorKind> separator_at(Args args, std::size_t pos) {
     auto text = read_text(args, pos);
     if (!text) return std::unexpected(text.error());
     const std::string_view t = text->view();

@@ -132,8 +132,8 @@ const char* openssl_digest_name(std::string_view algorithm) {
 
 constexpr std::string_view kDamaged = "the stored password hash is damaged";
 
-std::expected<bool, std::string> verify_iterated(const PasswordHash::Iterated& h,
-                                                 std::string_view password) {
+[[nodiscard]] std::expected<bool, std::string> verify_iterated(const PasswordHash::Iterated& h,
+                                                               std::string_view password) {
     if (h.algorithm.empty()) return std::unexpected(std::string(kDamaged));
     // The limit comes before anything else that costs time.
     if (h.spin_count > kMaxSpinCount) {

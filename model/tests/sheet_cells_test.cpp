@@ -36,7 +36,7 @@ CellPicturePtr picture(std::string alt) {
 std::string shown(const Sheet& s, std::uint32_t r, std::uint32_t c) {
     const Value v = s.value_at(r, c);
     const Value* ref = s.value_ref_at(r, c);
-    EXPECT_EQ(ref == nullptr, v.is_empty() && !s.cells.get(r, c))
+    EXPECT_EQ(ref == nullptr, v.is_empty() && !s.cells().get(r, c))
         << r << "," << c;  // none only without any value
     if (ref) {
         EXPECT_TRUE(ref->eq(v));
@@ -50,7 +50,7 @@ std::string shown(const Sheet& s, std::uint32_t r, std::uint32_t c) {
 // A spill of 1, 2, 3 down B1:B3 from a dynamic formula in B1.
 Sheet spilled_sheet() {
     Sheet s("S");
-    s.cells.set(0, 1, formula("SEQUENCE(3)", Value::number(1)));
+    (void)s.set_cell(0, 1, formula("SEQUENCE(3)", Value::number(1)));
     s.spill_values.write()[CellRef{1, 1}] = Value::number(2);
     s.spill_values.write()[CellRef{2, 1}] = Value::number(3);
     s.spill_ranges.write()[range(0, 1, 2, 1)] = CellRef{0, 1};
@@ -59,13 +59,13 @@ Sheet spilled_sheet() {
 
 TEST(SheetCellsTest, ValueShownByLayer) {
     Sheet s = spilled_sheet();
-    s.cells.set(2, 1, styled(4));  // only a style: the spill shows
+    (void)s.set_cell(2, 1, styled(4));  // only a style: the spill shows
     s.spill_values.write()[CellRef{3, 1}] =
         Value::number(9);  // a spill under a formula with an Empty result
-    s.cells.set(3, 1, formula("A1", Value()));
+    (void)s.set_cell(3, 1, formula("A1", Value()));
     s.spill_values.write()[CellRef{4, 1}] = Value::number(8);  // a spill under a typed value
-    s.cells.set(4, 1, Cell{Value::text_from_str("typed"), {}, 0});
-    s.cells.set(5, 1, formula("1/0", Value::error(ErrorKind::Div0)));  // a formula's result
+    (void)s.set_cell(4, 1, Cell{Value::text_from_str("typed"), {}, 0});
+    (void)s.set_cell(5, 1, formula("1/0", Value::error(ErrorKind::Div0)));  // a formula's result
     struct Case {
         std::uint32_t row, col;
         std::string want;
@@ -79,7 +79,7 @@ TEST(SheetCellsTest, ValueShownByLayer) {
     EXPECT_TRUE(s.set_value(1, 1, Value::number(42)));
     EXPECT_EQ(shown(s, 1, 1), "42");
     // Text payloads are shared, not copied.
-    EXPECT_TRUE(s.value_at(4, 1).same_storage(s.cells.get(4, 1)->value));
+    EXPECT_TRUE(s.value_at(4, 1).same_storage(s.cells().get(4, 1)->value));
 }
 
 TEST(SheetCellsTest, SpillAnchor) {
@@ -99,8 +99,8 @@ TEST(SheetCellsTest, UsedRange) {
     EXPECT_EQ(s.used_range(), std::nullopt);
     s.spill_ranges.write()[range(3, 2, 9, 2)] = CellRef{3, 2};
     EXPECT_EQ(s.used_range(), range(3, 2, 9, 2));  // an empty sheet with one spill range
-    s.cells.set(5, 0, num(1));
-    s.cells.set(1, 1, num(1));
+    (void)s.set_cell(5, 0, num(1));
+    (void)s.set_cell(1, 1, num(1));
     EXPECT_EQ(s.used_range(), range(1, 0, 9, 2));
     s.spill_ranges.write()[range(0, 4, 2, 7)] = CellRef{0, 4};
     EXPECT_EQ(s.used_range(), range(0, 0, 9, 7));
@@ -120,9 +120,9 @@ TEST(SheetCellsTest, EffectiveStyleByLayer) {
     s.rows.write()[2] = row_no_style;
     s.cols.write()[1] = col_style;
     s.cols.write()[2] = col_no_style;
-    s.cells.set(1, 1, num(1, 0));  // a stored cell's style wins even when 0
-    s.cells.set(3, 3, num(1, 9));
-    s.cells.set(1, 3, styled(8));
+    (void)s.set_cell(1, 1, num(1, 0));  // a stored cell's style wins even when 0
+    (void)s.set_cell(3, 3, num(1, 9));
+    (void)s.set_cell(1, 3, styled(8));
     struct Case {
         std::uint32_t row, col, style;
         const char* why;
@@ -143,16 +143,16 @@ TEST(SheetCellsTest, SetValueTakesTheEffectiveStyle) {
     row_style.style = 5;
     s.rows.write()[0] = row_style;
     EXPECT_TRUE(s.set_value(0, 0, Value()));  // Empty under a row style: a styled blank cell
-    ASSERT_NE(s.cells.get(0, 0), nullptr);
-    EXPECT_EQ(s.cells.get(0, 0)->style, 5u);
+    ASSERT_NE(s.cells().get(0, 0), nullptr);
+    EXPECT_EQ(s.cells().get(0, 0)->style, 5u);
     EXPECT_TRUE(s.set_value(1, 0, Value()));  // no style anywhere: no cell
-    EXPECT_EQ(s.cells.get(1, 0), nullptr);
-    EXPECT_EQ(s.cells.len(), 1u);
+    EXPECT_EQ(s.cells().get(1, 0), nullptr);
+    EXPECT_EQ(s.cells().len(), 1u);
 
     // On a formula cell: the formula goes, the cell's own style stays.
-    s.cells.set(2, 2, formula("1+1", Value::number(2), 3));
+    (void)s.set_cell(2, 2, formula("1+1", Value::number(2), 3));
     EXPECT_TRUE(s.set_value(2, 2, Value::number(10)));
-    const Cell* cell = s.cells.get(2, 2);
+    const Cell* cell = s.cells().get(2, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->has_formula());
     EXPECT_EQ(cell->style, 3u);
@@ -163,20 +163,20 @@ TEST(SheetCellsTest, SetCellAndStyle) {
     Sheet s("S");
     EXPECT_TRUE(s.set_cell(0, 0, num(1, 2)));
     EXPECT_TRUE(s.set_cell_style(0, 0, 6));  // value kept
-    EXPECT_EQ(s.cells.get(0, 0)->style, 6u);
+    EXPECT_EQ(s.cells().get(0, 0)->style, 6u);
     EXPECT_EQ(s.value_at(0, 0).as_number(), 1.0);
-    s.cells.set(1, 0, formula("A1", Value::number(1)));
-    const FormulaPtr f = s.cells.get(1, 0)->formula;
+    (void)s.set_cell(1, 0, formula("A1", Value::number(1)));
+    const FormulaPtr f = s.cells().get(1, 0)->formula;
     EXPECT_TRUE(s.set_cell_style(1, 0, 2));  // the same shared formula
-    EXPECT_TRUE(s.cells.get(1, 0)->formula.same(f));
+    EXPECT_TRUE(s.cells().get(1, 0)->formula.same(f));
     EXPECT_TRUE(s.set_cell_style(2, 0, 4));  // a blank position gets a style-only cell
-    EXPECT_EQ(s.cells.get(2, 0)->style, 4u);
+    EXPECT_EQ(s.cells().get(2, 0)->style, 4u);
     EXPECT_TRUE(s.set_cell_style(2, 0, 0));  // back to default: no cell
     EXPECT_TRUE(s.set_cell_style(3, 0, 0));
-    EXPECT_EQ(s.cells.get(2, 0), nullptr);
-    EXPECT_EQ(s.cells.get(3, 0), nullptr);
+    EXPECT_EQ(s.cells().get(2, 0), nullptr);
+    EXPECT_EQ(s.cells().get(3, 0), nullptr);
     EXPECT_TRUE(s.set_cell(0, 0, Cell{}));  // a blank cell removes the position
-    EXPECT_EQ(s.cells.get(0, 0), nullptr);
+    EXPECT_EQ(s.cells().get(0, 0), nullptr);
     EXPECT_EQ(s.remove_cell(1, 0)->style, 2u);
     EXPECT_EQ(s.remove_cell(1, 0), std::nullopt);
 }
@@ -189,7 +189,7 @@ TEST(SheetCellsTest, PictureInACell) {
     EXPECT_TRUE(s.set_cell_picture(0, 0, picture("logo")));
     EXPECT_TRUE(s.value_at(0, 0).is_error());
     EXPECT_EQ(s.value_at(0, 0).as_error(), ErrorKind::Value);
-    EXPECT_EQ(s.cells.get(0, 0)->style, 3u);
+    EXPECT_EQ(s.cells().get(0, 0)->style, 3u);
     EXPECT_EQ(s.cell_pictures->at(CellRef{0, 0})->alt, "logo");
 
     EXPECT_TRUE(s.set_cell_picture(0, 0, picture("other")));  // replaces
@@ -202,7 +202,7 @@ TEST(SheetCellsTest, PictureInACell) {
 
     EXPECT_TRUE(s.set_value(0, 0, Value::number(1)));  // typing removes it
     EXPECT_FALSE(s.cell_pictures->contains(CellRef{0, 0}));
-    EXPECT_EQ(s.cells.get(0, 0)->style, 8u);
+    EXPECT_EQ(s.cells().get(0, 0)->style, 8u);
 
     // Every other write at the position removes the picture too.
     using Write = void (*)(Sheet&);
@@ -335,13 +335,13 @@ TEST(SheetCellsTest, ColumnRunEnd) {
     // Column 0: stored values in rows 0..199 (across bands), then a
     // style-only cell with a spilled value at 200, spilled values to 205, an
     // Empty-result formula at 206 hiding a spill.
-    for (std::uint32_t r = 0; r < 200; ++r) s.cells.set(r, 0, num(r));
-    s.cells.set(200, 0, styled(3));
+    for (std::uint32_t r = 0; r < 200; ++r) (void)s.set_cell(r, 0, num(r));
+    (void)s.set_cell(200, 0, styled(3));
     for (std::uint32_t r = 200; r <= 206; ++r)
         s.spill_values.write()[CellRef{r, 0}] = Value::number(r);
-    s.cells.set(206, 0, formula("A1", Value()));
+    (void)s.set_cell(206, 0, formula("A1", Value()));
     s.spill_values.write()[CellRef{207, 0}] = Value();  // a spilled Empty does not fill
-    s.cells.set(300, 0, num(1));
+    (void)s.set_cell(300, 0, num(1));
     struct Case {
         std::uint32_t first, last, end;
     };
@@ -355,8 +355,8 @@ TEST(SheetCellsTest, ColumnRunEnd) {
     EXPECT_EQ(s.column_run_end(1, 0, 50), 0u);
     EXPECT_EQ(s.column_run_end(1, 7, 50), 6u);
     // A run reaching the grid's last row ends there.
-    s.cells.set(kLastRow - 1, 2, num(1));
-    s.cells.set(kLastRow, 2, num(1));
+    (void)s.set_cell(kLastRow - 1, 2, num(1));
+    (void)s.set_cell(kLastRow, 2, num(1));
     EXPECT_EQ(s.column_run_end(2, kLastRow - 1, kLastRow), kLastRow);
 }
 
@@ -391,10 +391,10 @@ TEST(SheetCellsTest, WritesOffTheGridAreRefusedAndChangeNothing) {
             EXPECT_NE(refused.error().find(std::to_string(at.col)), std::string::npos)
                 << refused.error();
         }
-        EXPECT_EQ(s.cells.len(), 1u) << w.name;
+        EXPECT_EQ(s.cells().len(), 1u) << w.name;
         EXPECT_EQ(s.used_range(), range(2, 3, 2, 3)) << w.name;
         EXPECT_TRUE(s.cell_pictures->empty()) << w.name;
-        EXPECT_TRUE(s.cells.band(0) == before.cells.band(0)) << w.name;
+        EXPECT_TRUE(s.cells().band(0) == before.cells().band(0)) << w.name;
 
         // The grid's last row, last column and last cell are cells like any other.
         for (const CellRef at :
@@ -414,7 +414,7 @@ TEST(SheetCellsTest, NonFiniteNumbersAreStoredAsNumError) {
         // A formula cell keeps its formula; only the value is mended.
         EXPECT_TRUE(s.set_cell(1, 0, formula("=A1", Value::number(x), 7)));
         EXPECT_EQ(s.value_at(1, 0).as_error(), ErrorKind::Num) << x;
-        EXPECT_TRUE(s.cells.get(1, 0)->has_formula());
+        EXPECT_TRUE(s.cells().get(1, 0)->has_formula());
         EXPECT_EQ(s.style_at(1, 0), 7u);
     }
 }

@@ -36,7 +36,7 @@ RangeRef range_a1() {
 TEST(SheetTest, NewSheetHasTheDefaults) {
     const Sheet s("Data");
     EXPECT_EQ(s.name, "Data");
-    EXPECT_TRUE(s.cells.empty());
+    EXPECT_TRUE(s.cells().empty());
     EXPECT_TRUE(s.cell_pictures->empty());
     EXPECT_TRUE(s.cols->empty());
     EXPECT_TRUE(s.rows->empty());
@@ -122,7 +122,7 @@ std::vector<std::pair<std::string, SameCheck>> shared_members() {
 // trivial sharing of empty handles.
 Sheet filled_sheet() {
     Sheet s("Full");
-    for (std::uint32_t r = 0; r < 300; ++r) s.cells.set(r, r % 7, num(r));
+    for (std::uint32_t r = 0; r < 300; ++r) (void)s.set_cell(r, r % 7, num(r));
     EXPECT_TRUE(
         s.set_cell_picture(1, 1,
                            CellPicturePtr::make(CellPicture{
@@ -170,10 +170,10 @@ TEST(SheetTest, CloneSharesEveryMemberAndEveryBand) {
     const SheetPtr copy = original.clone();
     EXPECT_EQ(copy.use_count(), 1u);
     for (const auto& [name, same] : shared_members()) EXPECT_TRUE(same(original, *copy)) << name;
-    for (std::uint32_t n : original.cells.band_numbers())
-        EXPECT_EQ(original.cells.band(n), copy->cells.band(n)) << n;
+    for (std::uint32_t n : original.cells().band_numbers())
+        EXPECT_EQ(original.cells().band(n), copy->cells().band(n)) << n;
     EXPECT_EQ(copy->name, "Full");
-    EXPECT_EQ(copy->cells.len(), 300u);
+    EXPECT_EQ(copy->cells().len(), 300u);
 }
 
 TEST(SheetTest, WritingOneMemberOfACopyCopiesOnlyThatMember) {
@@ -198,7 +198,7 @@ TEST(SheetTest, WritingACellOfACopyLeavesEveryMapShared) {
     EXPECT_TRUE(w.set_value(200, 2, Value::number(7)));
     EXPECT_TRUE(w.set_cell(201, 0, num(8)));
     for (const auto& [name, same] : shared_members()) EXPECT_TRUE(same(original, w)) << name;
-    EXPECT_EQ(w.cells.get(200, 2)->style, 3u);
+    EXPECT_EQ(w.cells().get(200, 2)->style, 3u);
     EXPECT_TRUE(original.value_at(200, 2).is_empty());
 }
 
@@ -206,8 +206,8 @@ TEST(SheetTest, AWriteIntoOneBandLeavesTheOtherBandsShared) {
     const Sheet original = filled_sheet();
     Sheet copy = *original.clone();
     EXPECT_TRUE(copy.set_value(70, 0, Value::number(-1)));  // band 1
-    for (std::uint32_t n : original.cells.band_numbers()) {
-        EXPECT_EQ(original.cells.band(n) == copy.cells.band(n), n != 1) << n;
+    for (std::uint32_t n : original.cells().band_numbers()) {
+        EXPECT_EQ(original.cells().band(n) == copy.cells().band(n), n != 1) << n;
     }
     EXPECT_EQ(original.value_at(70, 0).as_number(), 70.0);
     EXPECT_EQ(copy.value_at(70, 0).as_number(), -1.0);

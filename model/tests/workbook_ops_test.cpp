@@ -422,35 +422,35 @@ TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNa
     book.names.write().push_back(name("Broken", std::nullopt, "=addtax("));
 
     const Workbook before = book;
-    const FormulaPtr sum = before.sheet(0).cells.get(1, 0)->formula;
-    const FormulaPtr broken = before.sheet(0).cells.get(2, 0)->formula;
+    const FormulaPtr sum = before.sheet(0).cells().get(1, 0)->formula;
+    const FormulaPtr broken = before.sheet(0).cells().get(2, 0)->formula;
     book.respell_lambda_calls();
 
     const Sheet& after = book.sheet(0);
-    const Cell* a1 = after.cells.get(0, 0);
+    const Cell* a1 = after.cells().get(0, 0);
     EXPECT_EQ(a1->formula->text, "AddTax(A2)");
     ASSERT_TRUE(a1->formula->parsed_tree.has_value());
     EXPECT_EQ(formula::formula_text(*a1->formula->parsed_tree), "AddTax(A2)");
     EXPECT_EQ(a1->value.as_number(), 12.0);
     EXPECT_EQ(a1->style, 4u);
 
-    const Cell* b4 = after.cells.get(3, 1);
+    const Cell* b4 = after.cells().get(3, 1);
     EXPECT_EQ(b4->formula->text, "Twice(B1:B2)");
     EXPECT_EQ(b4->formula->array, (RangeRef{{3, 1}, {4, 1}}));
     EXPECT_TRUE(b4->formula->dynamic);
     EXPECT_EQ(b4->style, 2u);
-    EXPECT_EQ(after.cells.get(70, 3)->formula->text, "AddTax(1)");
+    EXPECT_EQ(after.cells().get(70, 3)->formula->text, "AddTax(1)");
 
     // Formulas that call no LAMBDA name, and texts that do not parse, keep
     // their very record.
-    EXPECT_TRUE(after.cells.get(1, 0)->formula.same(sum));
-    EXPECT_TRUE(after.cells.get(2, 0)->formula.same(broken));
+    EXPECT_TRUE(after.cells().get(1, 0)->formula.same(sum));
+    EXPECT_TRUE(after.cells().get(2, 0)->formula.same(broken));
     // Untouched sheets and bands stay shared; the old version is unchanged.
     EXPECT_TRUE(book.shares_sheet(1, before));
     EXPECT_FALSE(book.shares_sheet(0, before));
-    EXPECT_EQ(before.sheet(0).cells.get(0, 0)->formula->text, "ADDTAX(A2)");
-    EXPECT_EQ(after.cells.band(2), before.sheet(0).cells.band(2));
-    EXPECT_NE(after.cells.band(1), before.sheet(0).cells.band(1));
+    EXPECT_EQ(before.sheet(0).cells().get(0, 0)->formula->text, "ADDTAX(A2)");
+    EXPECT_EQ(after.cells().band(2), before.sheet(0).cells().band(2));
+    EXPECT_NE(after.cells().band(1), before.sheet(0).cells().band(1));
 
     const std::vector<DefinedName>& names = *book.names;
     EXPECT_EQ(names[5].formula, "AddTax(Sheet1!$A$1)");
@@ -468,7 +468,7 @@ TEST(WorkbookOpsTest, RespellingAWorkbookWithoutLambdaNamesChangesNothing) {
     book.respell_lambda_calls();
     EXPECT_TRUE(book.shares_sheet(0, before));
     EXPECT_TRUE(book.names.same(before.names));
-    EXPECT_EQ(book.sheet(0).cells.get(0, 0)->formula->text, "MYFN(1)");
+    EXPECT_EQ(book.sheet(0).cells().get(0, 0)->formula->text, "MYFN(1)");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ Cell num(double x) {
 }
 
 double number_at(const Workbook& book, std::size_t sheet, std::uint32_t row, std::uint32_t col) {
-    const Cell* cell = book.sheet(sheet).cells.get(row, col);
+    const Cell* cell = book.sheet(sheet).cells().get(row, col);
     return cell ? cell->value.as_number() : -1.0;
 }
 
@@ -32,7 +32,7 @@ TEST(WorkbookTest, NewWorkbookHasTheValuesOfANewDocument) {
     const Workbook book = Workbook::new_workbook();
     ASSERT_EQ(book.sheets.size(), 1u);
     EXPECT_EQ(book.sheet(0).name, "Sheet1");
-    EXPECT_TRUE(book.sheet(0).cells.empty());
+    EXPECT_TRUE(book.sheet(0).cells().empty());
     EXPECT_EQ(book.sheets[0].use_count(), 1u);
     EXPECT_TRUE(book.names->empty());
     ASSERT_EQ(book.styles->styles.size(), 1u);
@@ -143,7 +143,7 @@ TEST(WorkbookTest, AWriteCopiesOnlyTheSheetWrittenAndTheOtherVersionKeepsItsCont
     const Sheet* copied = &after.sheet(1);
     EXPECT_TRUE(after.sheet_mut(1).set_cell(0, 0, num(3)));
     EXPECT_EQ(&after.sheet(1), copied);
-    EXPECT_FALSE(before.sheet(1).cells.get(0, 0));
+    EXPECT_FALSE(before.sheet(1).cells().get(0, 0));
 }
 
 TEST(WorkbookTest, AWorkbookHoldingItsSheetsAloneWritesInPlace) {

@@ -42,8 +42,8 @@ using PrintProgress = std::function<void(std::uint32_t sent, std::uint32_t total
 std::vector<PrinterInfo> discover_printers();
 
 // Prints the PDF with the options: a receipt text, or why not.
-std::expected<std::string, std::string> submit_print_job(std::span<const std::uint8_t> pdf,
-                                                         const PrintJobOptions& options,
-                                                         const PrintProgress& progress);
+[[nodiscard]] std::expected<std::string, std::string> submit_print_job(
+    std::span<const std::uint8_t> pdf, const PrintJobOptions& options,
+    const PrintProgress& progress);
 
 }  // namespace ostrel::print

@@ -10,6 +10,6 @@
 
 namespace calvix::ui {
 
-std::expected<nlohmann::json, std::string> ui_state_to_json(const UiState& state);
+[[nodiscard]] std::expected<nlohmann::json, std::string> ui_state_to_json(const UiState& state);
 
 }  // namespace calvix::ui

@@ -18,8 +18,8 @@ struct Retarget {
     std::uint64_t target = 0;
 };
 
-std::expected<std::optional<Retarget>, std::string> activate_target(App& app,
-                                                                    engine::WindowTarget target) {
+[[nodiscard]] std::expected<std::optional<Retarget>, std::string> activate_target(
+    App& app, engine::WindowTarget target) {
     if (target.kind == engine::WindowTarget::Kind::None) return std::nullopt;
     engine::Engine& engine = *app.engine;
     const auto resolved = engine.resolve_window(target);

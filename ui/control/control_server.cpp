@@ -334,7 +334,8 @@ std::optional<TableAddress> table_address(const sockaddr_in& a) {
     return TableAddress{a.sin_addr.s_addr, ntohs(a.sin_port)};
 }
 
-std::expected<std::pair<int, std::uint16_t>, std::string> bind_listener(std::uint16_t port) {
+[[nodiscard]] std::expected<std::pair<int, std::uint16_t>, std::string> bind_listener(
+    std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::unexpected("could not open a socket: " + system_text(errno));
     const int one = 1;
@@ -359,7 +360,7 @@ std::expected<std::pair<int, std::uint16_t>, std::string> bind_listener(std::uin
     return std::pair{fd, ntohs(addr.sin_port)};
 }
 
-std::expected<std::string, std::string> random_token() {
+[[nodiscard]] std::expected<std::string, std::string> random_token() {
     std::uint8_t bytes[32];
     std::size_t got = 0;
     while (got < sizeof bytes) {

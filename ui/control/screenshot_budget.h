@@ -29,15 +29,16 @@ std::optional<PixelSize> expected_pixel_size(const ViewportSnapshot& snapshot);
 // pixels. None when a step overflows.
 std::optional<std::uint64_t> encoding_working_set(std::uint64_t w, std::uint64_t h, bool base64);
 
-std::expected<void, std::string> check_encoding_budget(std::uint64_t w, std::uint64_t h,
-                                                       bool base64);
+[[nodiscard]] std::expected<void, std::string> check_encoding_budget(std::uint64_t w,
+                                                                     std::uint64_t h, bool base64);
 // `retained`: the reservations of all queued captures, this one's included.
-std::expected<void, std::string> check_peak_budget(std::uint64_t retained, std::uint64_t w,
-                                                   std::uint64_t h, bool base64);
+[[nodiscard]] std::expected<void, std::string> check_peak_budget(std::uint64_t retained,
+                                                                 std::uint64_t w, std::uint64_t h,
+                                                                 bool base64);
 // The reservation of a capture being armed, checked against the per-image,
 // encoding, aggregate (with `others_reserved`, the reservations of the other
 // queued captures) and peak limits.
-std::expected<std::uint64_t, std::string> check_capture_budget(
+[[nodiscard]] std::expected<std::uint64_t, std::string> check_capture_budget(
     std::uint64_t others_reserved, const ViewportSnapshot& snapshot,
     const std::optional<PixelSize>& expected, bool base64);
 

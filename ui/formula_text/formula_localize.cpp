@@ -61,7 +61,7 @@ class TreeConverter {
         return n.child_count() == 0 ? builder_.rebuild(n, {}) : builder_.copy(n);
     }
 
-    std::expected<NodeId, std::string> walk(Node n, std::size_t depth) {
+    [[nodiscard]] std::expected<NodeId, std::string> walk(Node n, std::size_t depth) {
         if (depth > kLocalizeDepthMax) return std::unexpected(std::string(kNestedTooDeeply));
         switch (n.kind()) {
             case ExprKind::Bool:
@@ -92,7 +92,7 @@ class TreeConverter {
         }
     }
 
-    std::expected<NodeId, std::string> walk_children(Node n, std::size_t depth) {
+    [[nodiscard]] std::expected<NodeId, std::string> walk_children(Node n, std::size_t depth) {
         SmallVector<NodeId, 8> children(n.child_count());
         for (std::uint32_t i = 0; i < n.child_count(); ++i) {
             auto child = walk(n.child(i), depth + 1);
@@ -102,7 +102,7 @@ class TreeConverter {
         return builder_.rebuild(n, children.span());
     }
 
-    std::expected<NodeId, std::string> walk_call(Node n, std::size_t depth) {
+    [[nodiscard]] std::expected<NodeId, std::string> walk_call(Node n, std::size_t depth) {
         const std::string_view name = n.name();
         const std::uint32_t argc = n.arg_count();
         SmallVector<NodeId, 8> args(argc);
@@ -326,7 +326,7 @@ std::expected<std::string, std::string> delocalize_formula_text(std::string_view
                                                                 std::uint32_t col) {
     const model::Sheet* target = workbook.find_sheet(sheet);
     if (target) {
-        const model::Cell* cell = target->cells.get(row, col);
+        const model::Cell* cell = target->cells().get(row, col);
         if (cell && cell->has_formula()) {
             std::string stored = cell->input_text();
             if (contains_udf_prefix(stored) &&

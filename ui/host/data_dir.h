@@ -27,6 +27,7 @@ bool prefs_disabled() noexcept;
 
 // Creates `folder` and its missing parents, each new one with mode 0700.
 // An existing folder is left as it is. The failure names the folder.
-std::expected<void, std::string> create_private_folders(const std::filesystem::path& folder);
+[[nodiscard]] std::expected<void, std::string> create_private_folders(
+    const std::filesystem::path& folder);
 
 }  // namespace calvix::ui

@@ -139,14 +139,14 @@ Status read_status_bar(const json& v, engine::StatusBarStats& out) {
     return {};
 }
 
-std::expected<json, std::string> parse_file_text(std::string_view text) {
+[[nodiscard]] std::expected<json, std::string> parse_file_text(std::string_view text) {
     json value;
     std::string error;
     if (!parse_strict_json(text, value, error)) return std::unexpected(std::move(error));
     return value;
 }
 
-std::expected<UiState, std::string> ui_state_from(const json& v) {
+[[nodiscard]] std::expected<UiState, std::string> ui_state_from(const json& v) {
     UiState s;
     const Member members[] = {
         {"dark", [&](const json& x) { return read_bool(x, "dark", s.dark); }},

@@ -12,7 +12,8 @@ namespace calvix::ui {
 
 // Starts arguments[0] (looked up on PATH) and does not wait for it. The
 // failure is the system's error text.
-std::expected<void, std::string> spawn_detached(const std::vector<std::string>& arguments);
+[[nodiscard]] std::expected<void, std::string> spawn_detached(
+    const std::vector<std::string>& arguments);
 
 // Starts arguments[0], waits for it and gives what it wrote to standard
 // output (at most `max_output` bytes kept) and its exit status; standard
@@ -21,8 +22,8 @@ struct ProgramOutput {
     std::string out;
     int exit_status = -1;  // -1: ended by a signal
 };
-std::expected<ProgramOutput, std::string> run_and_capture(const std::vector<std::string>& arguments,
-                                                          std::size_t max_output = 1 << 16);
+[[nodiscard]] std::expected<ProgramOutput, std::string> run_and_capture(
+    const std::vector<std::string>& arguments, std::size_t max_output = 1 << 16);
 
 // The environment a started program gets: the process's, less the variables
 // that carry the control channel's secret.

@@ -15,7 +15,7 @@ namespace calvix::ui::printing {
 // Checks every key of `params` first and changes nothing unless all pass;
 // then answers the dialog's state as an object (printer, copies, duplex,
 // grayscale, printers, busy, discovering, ready, status, detail).
-std::expected<nlohmann::json, std::string> apply_print_settings(
+[[nodiscard]] std::expected<nlohmann::json, std::string> apply_print_settings(
     PrintDialog& dialog, const nlohmann::json& params,
     const std::function<OneShotReceiver<PrinterList>()>& discover);
 

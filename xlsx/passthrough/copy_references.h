@@ -24,7 +24,7 @@ namespace calvix::xlsx {
 // ignored). All or nothing for the record and `claimed`; the budgets in
 // `types` stay charged for the start relationships whose walk finished.
 // The message says why nothing was kept.
-std::expected<void, std::string> copy_with_references(
+[[nodiscard]] std::expected<void, std::string> copy_with_references(
     ContentTypes& types, Package& package, KeptContent& record, std::span<const Relationship> start,
     ClaimedParts& claimed, std::initializer_list<std::string_view> allowed = {});
 

@@ -46,8 +46,8 @@ struct Fixture {
         ctx.emplace(testing::context_of(entries));
         types = read_content_types(ctx->package);
     }
-    std::expected<void, std::string> copy(std::vector<Relationship> start,
-                                          std::initializer_list<std::string_view> allowed = {}) {
+    [[nodiscard]] std::expected<void, std::string> copy(
+        std::vector<Relationship> start, std::initializer_list<std::string_view> allowed = {}) {
         return copy_with_references(types, ctx->package, record, start, claimed, allowed);
     }
     std::optional<XlsxReadContext> ctx;

@@ -44,14 +44,14 @@ TEST(ReadPackage, CellsStylesAndSharedStrings) {
     const model::Sheet& s = r.workbook.sheet(0);
     EXPECT_EQ(s.name, "Data");
     EXPECT_EQ(s.read_sheet_id, 1u);
-    EXPECT_EQ(s.cells.get(0, 0)->value.as_text(), "hello");
-    const std::uint32_t style = s.cells.get(0, 1)->style;
+    EXPECT_EQ(s.cells().get(0, 0)->value.as_text(), "hello");
+    const std::uint32_t style = s.cells().get(0, 1)->style;
     EXPECT_NE(style, 0u);
     EXPECT_EQ(r.workbook.styles->get(style).num_fmt.view(), "0.0%");
     EXPECT_TRUE(r.workbook.styles->get(0).font.bold);
     // Entries equal to entry 0 map to style 0.
-    EXPECT_EQ(s.cells.get(0, 2)->style, 0u);
-    EXPECT_EQ(std::string(s.cells.get(0, 2)->formula->text.view()), "B1*2");
+    EXPECT_EQ(s.cells().get(0, 2)->style, 0u);
+    EXPECT_EQ(std::string(s.cells().get(0, 2)->formula->text.view()), "B1*2");
     EXPECT_TRUE(r.notes.empty()) << ::testing::PrintToString(r.notes);
 }
 
@@ -154,7 +154,7 @@ TEST(ReadPackage, SettingsNamesAndPrintTitles) {
     const XlsxReadResult r = read_ok(build_package(def));
     const model::Workbook& wb = r.workbook;
     EXPECT_EQ(wb.date_system, model::DateSystem::D1904);
-    EXPECT_EQ(wb.sheet(0).cells.get(0, 0)->value.as_number(), 1);
+    EXPECT_EQ(wb.sheet(0).cells().get(0, 0)->value.as_number(), 1);
     EXPECT_EQ(wb.show_objects, model::ShowObjects::None);
     EXPECT_EQ(wb.calc.mode, model::CalcMode::Manual);
     EXPECT_TRUE(wb.calc.iterative);
@@ -258,8 +258,8 @@ TEST(ReadPackage, ForgedDimensionCostsNothing) {
                    "<row r='1048576' spans='1:16384'><c r='XFD1048576'><v>2</v></c></row>"
                    "</sheetData></worksheet>"}};
     const XlsxReadResult r = read_ok(build_package(def));
-    EXPECT_EQ(r.workbook.sheet(0).cells.get(1048575, 16383)->value.as_number(), 2);
-    EXPECT_EQ(r.workbook.sheet(0).cells.len(), 2u);
+    EXPECT_EQ(r.workbook.sheet(0).cells().get(1048575, 16383)->value.as_number(), 2);
+    EXPECT_EQ(r.workbook.sheet(0).cells().len(), 2u);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct Fixture {
     }
     const model::Cell* cell(std::string_view a1) const {
         const auto at = parse_cell_ref(a1);
-        return at ? sheet.cells.get(at->row, at->col) : nullptr;
+        return at ? sheet.cells().get(at->row, at->col) : nullptr;
     }
     std::string formula(std::string_view a1) const {
         const model::Cell* c = cell(a1);

@@ -174,8 +174,8 @@ TEST(WorksheetPart, ReadsCellsAndLayout) {
     auto sheet = read_worksheet_part(ctx, "xl/worksheets/sheet1.xml", "Data");
     ASSERT_TRUE(sheet.has_value()) << sheet.error().display();
     EXPECT_EQ(sheet->name, "Data");
-    EXPECT_EQ(sheet->cells.get(0, 0)->value.as_number(), 1);
-    EXPECT_EQ(std::string(sheet->cells.get(1, 1)->formula->text.view()), "A1*2");
+    EXPECT_EQ(sheet->cells().get(0, 0)->value.as_number(), 1);
+    EXPECT_EQ(std::string(sheet->cells().get(1, 1)->formula->text.view()), "A1*2");
     EXPECT_EQ(sheet->merges->size(), 1u);
     EXPECT_EQ(sheet->cols->at(0).size, 140.0f);
     EXPECT_TRUE(ctx.notes.empty());
@@ -190,7 +190,7 @@ TEST(WorksheetPart, DamagedPartKeepsRowsBeforeTheDamage) {
         {{"s.xml", sheet_xml(rows, "<mergeCells><mergeCell ref='A1:B1'/></mergeCells>")}});
     auto sheet = read_worksheet_part(ctx, "s.xml", "S");
     ASSERT_TRUE(sheet.has_value());
-    EXPECT_EQ(sheet->cells.get(499, 0)->value.as_number(), 1);
+    EXPECT_EQ(sheet->cells().get(499, 0)->value.as_number(), 1);
     EXPECT_TRUE(sheet->merges->empty());
     ASSERT_EQ(ctx.notes.size(), 1u);
     EXPECT_TRUE(ctx.notes[0].starts_with("sheet \"S\" is damaged (cannot decode input using UTF-8"))
@@ -211,7 +211,7 @@ TEST(WorksheetPart, ManyCellsAreNotCutByTheElementCount) {
     XlsxReadContext ctx = testing::context_of({{"s.xml", sheet_xml(rows)}});
     auto sheet = read_worksheet_part(ctx, "s.xml", "S");
     ASSERT_TRUE(sheet.has_value());
-    EXPECT_EQ(sheet->cells.get(59999, 9)->value.as_number(), 1);
+    EXPECT_EQ(sheet->cells().get(59999, 9)->value.as_number(), 1);
     EXPECT_TRUE(ctx.notes.empty());
 }
 

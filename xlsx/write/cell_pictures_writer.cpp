@@ -35,7 +35,7 @@ std::string_view bytes_of(const model::CellPicture& pic) {
 }
 
 // Every picture checked before anything is added; the kind of each.
-std::expected<std::vector<ImageKind>, XlsxError> check_pictures(
+[[nodiscard]] std::expected<std::vector<ImageKind>, XlsxError> check_pictures(
     const std::vector<model::CellPicturePtr>& pictures) {
     if (pictures.size() > kMaxCellPictures)
         return std::unexpected(XlsxError::too_large("too many cell pictures"));

@@ -22,7 +22,7 @@ namespace calvix::xlsx {
 std::string content_types_xml(const PackageParts& package);
 
 // The archive's bytes, or the Zip error of the first entry that failed.
-std::expected<std::string, XlsxError> write_package_archive(
+[[nodiscard]] std::expected<std::string, XlsxError> write_package_archive(
     PackageParts&& package, std::uint64_t zip64_threshold = kZip64Threshold);
 
 }  // namespace calvix::xlsx

@@ -12,9 +12,8 @@ namespace calvix::xlsx {
 
 namespace {
 
-std::expected<engine::WrittenPackage, std::string> write_for_engine(const model::Workbook& workbook,
-                                                                    engine::WorkbookFlavor flavor,
-                                                                    std::string_view file_name) {
+[[nodiscard]] std::expected<engine::WrittenPackage, std::string> write_for_engine(
+    const model::Workbook& workbook, engine::WorkbookFlavor flavor, std::string_view file_name) {
     auto written = write_xlsx_package(workbook, flavor, file_name);
     if (!written) return std::unexpected(written.error().display());
     return engine::WrittenPackage{std::move(written->bytes), std::move(written->left_out)};
@@ -40,8 +39,8 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
            " MB for one part (a guard against damaged or malicious files). " + std::string(advice);
 }
 
-std::expected<engine::ReadPackage, std::string> read_for_engine(std::string_view source,
-                                                                std::string_view bytes) {
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> read_for_engine(
+    std::string_view source, std::string_view bytes) {
     auto read = read_xlsx_package(bytes);
     if (!read) {
         if (read.error().kind == XlsxError::Kind::TooLarge)

@@ -35,8 +35,8 @@ void for_each_position(const model::Sheet& sheet, const SheetDataPrep& prep, F&&
     extra.erase(std::unique(extra.begin(), extra.end()), extra.end());
 
     std::size_t next = 0;
-    if (const std::optional<RangeRef> extent = sheet.cells.extent()) {
-        for (const model::StoredCell sc : sheet.cells.range_iter(*extent)) {
+    if (const std::optional<RangeRef> extent = sheet.cells().extent()) {
+        for (const model::StoredCell sc : sheet.cells().range_iter(*extent)) {
             const CellRef at{sc.row, sc.col};
             for (; next < extra.size() && extra[next] < at; ++next)
                 fn(Position{extra[next].row, extra[next].col, nullptr});
@@ -378,7 +378,7 @@ SheetDataPrep prepare_sheet_data(const model::Sheet& sheet) {
                 if (at == anchor) continue;
                 const auto shown = sheet.spill_values->find(at);
                 if (shown == sheet.spill_values->end()) continue;
-                const model::Cell* stored = sheet.cells.get(at.row, at.col);
+                const model::Cell* stored = sheet.cells().get(at.row, at.col);
                 if (stored && (stored->formula || !stored->value.is_empty())) continue;
                 prep.spilled_cell_values.insert_or_assign(at, shown->second);
             }
@@ -388,7 +388,7 @@ SheetDataPrep prepare_sheet_data(const model::Sheet& sheet) {
 }
 
 std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDataPrep& prep) {
-    std::optional<RangeRef> extent = sheet.cells.extent();
+    std::optional<RangeRef> extent = sheet.cells().extent();
     for (const auto& entry : prep.spilled_cell_values) include(extent, entry.first);
     for (const auto& entry : prep.table_header_texts) include(extent, entry.first);
     return extent;
@@ -398,7 +398,7 @@ void write_sheet_data(std::string& out, const model::Sheet& sheet, const SheetDa
                       std::uint32_t style_count, PackageParts& package) {
     // 48 bytes a position hold a typical cell, so the buffer is not copied
     // while it grows; pages never written are never touched.
-    out.reserve(out.size() + 48 * (sheet.cells.len() + prep.spilled_cell_values.size() +
+    out.reserve(out.size() + 48 * (sheet.cells().len() + prep.spilled_cell_values.size() +
                                    prep.table_header_texts.size() + 1));
     out += "<sheetData>";
     SheetDataWriter writer(out, sheet, prep, style_count, package);

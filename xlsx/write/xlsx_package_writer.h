@@ -40,10 +40,9 @@ std::optional<XlsxError> validate_for_xlsx(const model::Workbook& workbook);
 
 // `file_name` is the last component of the target path (may be empty); it
 // names the workbook in pivot chart sources.
-std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& workbook,
-                                                         WorkbookFlavor flavor,
-                                                         std::string_view file_name,
-                                                         const XlsxWriteOptions& options = {});
+[[nodiscard]] std::expected<XlsxPackage, XlsxError> write_xlsx_package(
+    const model::Workbook& workbook, WorkbookFlavor flavor, std::string_view file_name,
+    const XlsxWriteOptions& options = {});
 
 // The content type of xl/workbook.xml for the flavour.
 std::string_view workbook_content_type(WorkbookFlavor flavor) noexcept;

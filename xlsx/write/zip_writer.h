@@ -31,9 +31,10 @@ class ZipWriter {
         : zip64_threshold_(zip64_threshold) {}
 
     // Appends one entry; a name the format cannot hold is refused.
-    std::expected<void, XlsxError> write_entry(std::string_view name, const CompressedPart& part);
+    [[nodiscard]] std::expected<void, XlsxError> write_entry(std::string_view name,
+                                                             const CompressedPart& part);
     // Writes the central directory and gives the archive's bytes.
-    std::expected<std::string, XlsxError> finish() &&;
+    [[nodiscard]] std::expected<std::string, XlsxError> finish() &&;
 
   private:
     struct Written {

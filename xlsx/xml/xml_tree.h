@@ -33,7 +33,7 @@ struct XmlLimits {
 using XmlElementSink = FunctionRef<std::expected<void, XlsxError>(XmlElement&&)>;
 
 // The sink of callers that stream nothing.
-std::expected<void, XlsxError> discard_element(XmlElement&& element);
+[[nodiscard]] std::expected<void, XlsxError> discard_element(XmlElement&& element);
 
 // The parser's input: the part's bytes with a UTF-8 byte-order mark dropped,
 // or UTF-16 (with or without a mark) decoded to UTF-8.
@@ -53,10 +53,9 @@ enum class PartEncoding { Undecided, Utf8, Utf8Bom, Utf16 };
 PartEncoding sniff_part_encoding(std::string_view head, bool final);
 
 // The root element, or XlsxError::Xml (a sink's error passes unchanged).
-std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes,
-                                                    std::span<const std::string_view> stream_names,
-                                                    XmlElementSink on_element,
-                                                    const XmlLimits& limits = {});
+[[nodiscard]] std::expected<XmlElement, XlsxError> parse_xml_tree(
+    std::string_view bytes, std::span<const std::string_view> stream_names,
+    XmlElementSink on_element, const XmlLimits& limits = {});
 
 // The same parse over input that arrives in pieces (a part as it inflates):
 // the results are those of parse_xml_tree on the whole, wherever the pieces
@@ -74,7 +73,7 @@ class XmlStreamParser {
     // rest of the input need not be read.
     bool feed(std::string_view piece);
     // Ends the input: the root, or the error that ended the parse.
-    std::expected<XmlElement, XlsxError> finish();
+    [[nodiscard]] std::expected<XmlElement, XlsxError> finish();
 
   private:
     struct Impl;
@@ -82,7 +81,7 @@ class XmlStreamParser {
 };
 
 // A tree with nothing streamed.
-inline std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes) {
+[[nodiscard]] inline std::expected<XmlElement, XlsxError> parse_xml_tree(std::string_view bytes) {
     return parse_xml_tree(bytes, {}, discard_element);
 }
 

@@ -567,10 +567,13 @@ model::Workbook book_of(const BookCase& c) {
             cell.value = Value::number(1);
         // The sheet refuses cells past the grid; the store still takes them,
         // as a file reader fills it before they are dropped.
-        if (CellRef{row, col}.on_grid())
+        if (CellRef{row, col}.on_grid()) {
             EXPECT_TRUE(wb.sheet_mut(sheet).set_cell(row, col, std::move(cell)));
-        else
-            wb.sheet_mut(sheet).cells.set(row, col, std::move(cell));
+        } else {
+            model::CellStore store = wb.sheet(sheet).cells();
+            store.set(row, col, std::move(cell));
+            wb.sheet_mut(sheet).replace_cells(std::move(store));
+        }
     }
     return wb;
 }

@@ -37,10 +37,14 @@ model::Workbook mixed_book(bool past_the_grid) {
         if (text.starts_with("="))
             cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
         cell.value = text.starts_with("=") ? std::move(value) : Value::number(row + col);
-        if (CellRef{row, col}.on_grid())
+        if (CellRef{row, col}.on_grid()) {
             ASSERT_TRUE(wb.sheet_mut(sheet).set_cell(row, col, std::move(cell)));
-        else
-            wb.sheet_mut(sheet).cells.set(row, col, std::move(cell));
+        } else {
+            // Only a store filled directly holds cells past the grid.
+            model::CellStore store = wb.sheet(sheet).cells();
+            store.set(row, col, std::move(cell));
+            wb.sheet_mut(sheet).replace_cells(std::move(store));
+        }
     };
     const Value circ = Value::error(ErrorKind::Circ);
     for (std::uint32_t r = 0; r < kRows; ++r) {

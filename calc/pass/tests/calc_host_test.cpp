@@ -73,16 +73,16 @@ TEST(CalcHostTest, StoredReadsGiveWhatTheSheetHolds) {
         if (r % 4 == 0) book.set(r, 2, std::to_string(200 + r));
     }
     book.set(20, 1, "=1/0");
-    book.wb.sheet_mut(0).cells.get_mut(20, 1)->value = Value::error(ErrorKind::Div0);
+    book.wb.sheet_mut(0).set_result(20, 1, Value::error(ErrorKind::Div0));
     book.set(21, 1, "=B1");  // a formula cell whose stored value is Empty
     book.set(23, 3, "5");
     model::Sheet& sheet = book.wb.sheet_mut(0);
-    sheet.cells.get_mut(22, 1)->value = Value();                     // an empty cell ...
+    sheet.set_result(22, 1, Value());                                // an empty cell ...
     sheet.spill_values.write()[CellRef{22, 1}] = Value::number(99);  // ... showing a spill
     sheet.spill_values.write()[CellRef{24, 1}] = Value::number(98);  // a gap showing a spill
     sheet.spill_values.write()[CellRef{21, 1}] = Value::number(97);  // hidden by the formula
     sheet.spill_values.write()[CellRef{23, 2}] = Value::number(96);  // a gap beside
-    sheet.cells.get_mut(23, 3)->value = Value();                     // an empty cell beside
+    sheet.set_result(23, 3, Value());                                // an empty cell beside
     sheet.spill_values.write()[CellRef{23, 3}] = Value::number(95);
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> orders[3];

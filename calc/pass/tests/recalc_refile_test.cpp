@@ -38,7 +38,7 @@ std::string index_answers(const DependencyIndex& deps, const model::Workbook& wb
     std::string out;
     const RangeRef everything{{0, 0}, {~0u, ~0u}};
     for (std::uint64_t s = 0; s < wb.sheets.size(); ++s) {
-        for (const model::StoredCell c : wb.sheet(s).cells.range_iter(everything)) {
+        for (const model::StoredCell c : wb.sheet(s).cells().range_iter(everything)) {
             const CellKey key{s, c.row, c.col};
             std::vector<std::string> reads;
             for (const Area& a : deps.precedents_of(key)) reads.push_back(area_text(a));
@@ -71,7 +71,7 @@ std::string run(const Scenario& scenario, std::size_t rebuild_from) {
     }
     const RangeRef everything{{0, 0}, {~0u, ~0u}};
     for (std::uint64_t s = 0; s < doc.wb().sheets.size(); ++s)
-        for (const model::StoredCell c : doc.wb().sheet(s).cells.range_iter(everything))
+        for (const model::StoredCell c : doc.wb().sheet(s).cells().range_iter(everything))
             changed.push_back({s, c.row, c.col});
     recalc_changed(doc.state, doc.wb(), changed, *doc.clock);
     std::string out = dump(doc.wb()) + "circular " + keys(doc.state.circular) + "\nevaluated " +

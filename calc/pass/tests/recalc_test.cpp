@@ -227,8 +227,8 @@ TEST(RecalcTest, LongColumnsAreWrittenBackBandByBand) {
     const model::Workbook before = doc.wb();
     doc.edit("A9000", "1");
     EXPECT_EQ(doc.shown("B9000"), "2");
-    const model::CellStore& now = doc.wb().sheet(0).cells;
-    const model::CellStore& then = before.sheet(0).cells;
+    const model::CellStore& now = doc.wb().sheet(0).cells();
+    const model::CellStore& then = before.sheet(0).cells();
     for (std::uint32_t n : then.band_numbers())
         EXPECT_EQ(now.band(n) == then.band(n), n != 8999 / 64) << n;
 
@@ -421,7 +421,9 @@ TEST(RecalcTest, NonFiniteNumbersReachNoFormula) {
          }},
         {"the cell store, as a file reader fills it",
          [](model::Sheet& s, double x) {
-             s.cells.set(0, 1, model::Cell{Value::number(x), {}, 0});
+             model::CellStore store = s.cells();
+             store.set(0, 1, model::Cell{Value::number(x), {}, 0});
+             s.replace_cells(std::move(store));
          }},
     };
     const char* readers[] = {"=B1", "=B1&\"\"", "=B1=B1", "=IF(B1,1,2)", "=SUM(B1:B2)", "=B1:B2"};

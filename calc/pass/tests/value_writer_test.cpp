@@ -36,12 +36,12 @@ model::Workbook make_book() {
         for (std::uint32_t c = 0; c < 3; ++c) {
             model::Cell cell;
             cell.value = Value::number(r * 10.0 + c);
-            book.sheet_mut(0).cells.set(r, c, std::move(cell));
+            (void)book.sheet_mut(0).set_cell(r, c, std::move(cell));
         }
     for (std::uint32_t r = 60; r <= 200; ++r) {
         model::Cell cell;
         cell.value = Value::number(-1.0 * r);
-        book.sheet_mut(1).cells.set(r, 1, std::move(cell));
+        (void)book.sheet_mut(1).set_cell(r, 1, std::move(cell));
     }
     return book;
 }
@@ -110,9 +110,9 @@ TEST(ValueWriterTest, WritingBandsAtOnceGivesWhatOneThreadWrites) {
         EXPECT_EQ(first_difference(dump(book), want), "");
         EXPECT_EQ(first_difference(dump(earlier), before), "");
         // The band of rows 128-191 changed nothing: still the earlier one's.
-        EXPECT_EQ(book.sheet(0).cells.band(2), earlier.sheet(0).cells.band(2));
-        EXPECT_NE(book.sheet(0).cells.band(1), earlier.sheet(0).cells.band(1));
-        EXPECT_EQ(book.sheet(0).cells.len(), earlier.sheet(0).cells.len());
+        EXPECT_EQ(book.sheet(0).cells().band(2), earlier.sheet(0).cells().band(2));
+        EXPECT_NE(book.sheet(0).cells().band(1), earlier.sheet(0).cells().band(1));
+        EXPECT_EQ(book.sheet(0).cells().len(), earlier.sheet(0).cells().len());
     }
     EXPECT_TRUE(alone.sheet(1).value_at(100, 1).is_error());
 }

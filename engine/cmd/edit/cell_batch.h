@@ -4,9 +4,9 @@
 //
 // Writing cells one by one into a band that already holds cells on both
 // sides (a block pasted beside a table) moves the rest of a leaf for every
-// cell. A band that takes many writes is instead built anew once, its cells
-// and the written ones merged in order, and put in place of the old band; a
-// band that takes a few keeps the one-by-one writes. Cells added in
+// cell. Each band's writes go to the sheet together (Sheet::write_band),
+// which builds a band taking many writes anew once, its cells and the
+// written ones merged in order. Cells added in
 // row-major order are written as each band is complete, so the batch holds
 // one band's cells at a time; cells added in another order wait for
 // finish().

@@ -41,15 +41,10 @@ void extend_autofilter(model::Sheet& sheet, std::uint32_t row, std::uint32_t col
 
 CommandResult store(Transaction& tx, std::size_t sheet, std::uint32_t row, std::uint32_t col,
                     std::optional<model::Cell> content, bool autofilter) {
-    auto s = tx.sheet_mut(sheet);
-    if (!s) return std::unexpected(s.error());
-    if (!content) {
-        (*s)->remove_cell(row, col);
-    } else if (auto w = (*s)->set_cell(row, col, std::move(*content)); !w) {
-        return std::unexpected(CommandError::message(w.error()));
-    }
-    if (autofilter) extend_autofilter(**s, row, col);
-    tx.record(sheet, row, col);
+    auto w = content ? tx.set_cell(sheet, row, col, std::move(*content))
+                     : tx.remove_cell(sheet, row, col);
+    if (!w) return std::unexpected(w.error());
+    if (autofilter) extend_autofilter(**tx.sheet_mut(sheet), row, col);
     return nlohmann::json();
 }
 
@@ -87,19 +82,16 @@ CommandResult set_array(Transaction& tx, std::string_view text, std::size_t shee
     // formulas that read them are evaluated again.
     std::vector<CellRef> emptied;
     std::uint64_t visited = 0;
-    for (const model::StoredCell sc : (*s)->cells.range_iter(block)) {
+    for (const model::StoredCell sc : (*s)->cells().range_iter(block)) {
         if (++visited > kArrayClearMax) break;
         if (CellRef{sc.row, sc.col} == anchor) continue;
         if (!sc.cell.value.is_empty() || sc.cell.has_formula()) emptied.push_back({sc.row, sc.col});
     }
-    for (const CellRef& c : emptied) {
-        const std::uint32_t style = (*s)->cells.get(c.row, c.col)->style;
-        (*s)->cells.set(c.row, c.col, model::Cell{Value::empty(), {}, style});
-        tx.record(sheet, c.row, c.col);
-    }
-    if (auto w = (*s)->set_cell(anchor.row, anchor.col, std::move(cell)); !w)
-        return std::unexpected(CommandError::message(w.error()));
-    tx.record(sheet, anchor.row, anchor.col);
+    for (const CellRef& c : emptied)
+        if (auto w = tx.set_value(sheet, c.row, c.col, Value::empty()); !w)
+            return std::unexpected(w.error());
+    if (auto w = tx.set_cell(sheet, anchor.row, anchor.col, std::move(cell)); !w)
+        return std::unexpected(w.error());
     return nlohmann::json();
 }
 
@@ -190,11 +182,9 @@ CommandResult range_fill(Engine& engine, const Json& params) {
                             }
                         }
                     }
-                    model::Sheet& w = tx.workbook.sheet_mut(target);
-                    if (auto wr = w.set_cell(r, c, std::move(cell)); !wr)
-                        return std::unexpected(CommandError::message(wr.error()));
-                    extend_autofilter(w, r, c);
-                    tx.record(target, r, c);
+                    if (auto w = tx.set_cell(target, r, c, std::move(cell)); !w)
+                        return std::unexpected(w.error());
+                    extend_autofilter(**s, r, c);
                 }
             }
         }

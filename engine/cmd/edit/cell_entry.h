@@ -30,7 +30,7 @@ namespace calvix::engine {
 // The cell typed text makes at (sheet, row, col): none removes the cell.
 // Errors are the messages of a formula that does not parse or calls a
 // function with a wrong number of arguments.
-std::expected<std::optional<model::Cell>, CommandError> interpret_cell_entry(
+[[nodiscard]] std::expected<std::optional<model::Cell>, CommandError> interpret_cell_entry(
     std::string_view text, std::size_t sheet, std::uint32_t row, std::uint32_t col,
     model::Workbook& workbook);
 
@@ -39,14 +39,15 @@ std::string json_to_cell_text(const nlohmann::json& value);
 
 // The formula's tree (text without its "="), closing parentheses added when
 // that makes it parse.
-std::expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text);
+[[nodiscard]] std::expected<formula::Expr, CommandError> parse_entered_formula(
+    std::string_view text);
 
 // The same with another reader of formula text (the interface's localized
 // form), whose first error is the one reported.
 using FormulaReader =
     FunctionRef<std::expected<formula::Expr, formula::ParseError>(std::string_view)>;
-std::expected<formula::Expr, CommandError> parse_entered_formula(std::string_view text,
-                                                                 FormulaReader read);
+[[nodiscard]] std::expected<formula::Expr, CommandError> parse_entered_formula(
+    std::string_view text, FormulaReader read);
 
 // None, or the message for the first call of a catalogue function with too
 // few or too many arguments.

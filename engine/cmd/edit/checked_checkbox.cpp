@@ -22,7 +22,7 @@ bool has_checked_checkbox(std::span<const RangeRef> ranges, const model::StyleTa
         const std::optional<RangeRef> cut = clip_to_used_range(sheet, range);
         if (!cut) continue;
         const std::set<std::uint32_t> hidden = filtered_rows_in(sheet, *cut);
-        for (const model::StoredCell sc : sheet.cells.range_iter(*cut)) {
+        for (const model::StoredCell sc : sheet.cells().range_iter(*cut)) {
             if (hidden.contains(sc.row)) continue;
             if (sc.cell.value.is_bool() && sc.cell.value.as_bool() &&
                 is_checkbox_cell(styles, sheet, sc.row, sc.col))

@@ -51,14 +51,13 @@ void clear_range(Transaction& tx, std::size_t sheet_index, const RangeRef& range
     const std::set<std::uint32_t> filtered = filtered_rows_in(*sheet, r);
 
     std::vector<std::pair<CellRef, model::Cell>> cells;
-    for (const model::StoredCell sc : sheet->cells.range_iter(r))
+    for (const model::StoredCell sc : sheet->cells().range_iter(r))
         if (!filtered.contains(sc.row)) cells.push_back({CellRef{sc.row, sc.col}, sc.cell});
-    for (const auto& [at, cell] : cells) tx.record(sheet_index, at.row, at.col);
-
-    model::Sheet& w = tx.workbook.sheet_mut(sheet_index);
+    // The sheet was found above: none of the writes below is refused.
+    model::Sheet& w = **tx.sheet_mut(sheet_index);
     switch (kind) {
         case ClearKind::All:
-            for (const auto& [at, cell] : cells) w.remove_cell(at.row, at.col);
+            for (const auto& [at, cell] : cells) (void)tx.remove_cell(sheet_index, at.row, at.col);
             break;
         case ClearKind::Contents:
             for (auto& [at, cell] : cells) {
@@ -73,17 +72,17 @@ void clear_range(Transaction& tx, std::size_t sheet_index, const RangeRef& range
                         cell.style =
                             tx.workbook.styles.write().with_num_fmt_text(cell.style, "General");
                 }
-                (void)w.set_cell(at.row, at.col, std::move(cell));
+                (void)tx.set_cell(sheet_index, at.row, at.col, std::move(cell));
             }
             break;
         case ClearKind::Formats:
-            for (auto& [at, cell] : cells) {
-                cell.style = 0;
-                w.cells.set(at.row, at.col, std::move(cell));
-            }
+            // The picture in a cell stays: only its style goes.
+            for (const auto& [at, cell] : cells)
+                (void)tx.set_cell_style(sheet_index, at.row, at.col, 0);
             break;
         case ClearKind::Comments:
         case ClearKind::Hyperlinks:
+            for (const auto& [at, cell] : cells) tx.record(sheet_index, at.row, at.col);
             break;
     }
     if ((kind == ClearKind::Comments || kind == ClearKind::All) &&
@@ -102,7 +101,7 @@ void clear_range(Transaction& tx, std::size_t sheet_index, const RangeRef& range
         if (std::any_of(w.merges->begin(), w.merges->end(), goes)) {
             std::erase_if(w.merges.write(), goes);
             // Dynamic arrays the merged area blocked are evaluated again.
-            for (const model::StoredCell sc : w.cells.range_iter(RangeRef{{0, 0}, r.end}))
+            for (const model::StoredCell sc : w.cells().range_iter(RangeRef{{0, 0}, r.end}))
                 if (sc.cell.has_formula() && sc.cell.value.is_error() &&
                     sc.cell.value.as_error() == ErrorKind::Spill)
                     tx.record(sheet_index, sc.row, sc.col);

@@ -116,13 +116,14 @@ std::optional<Compacted> compact_ranges(const model::Workbook& book, std::size_t
             return CellRef{std::uint32_t(row), std::uint32_t(col)};
         };
         std::vector<CellRef> shown;
-        for (const model::StoredCell c : from.cells.range_iter(r)) shown.push_back({c.row, c.col});
+        for (const model::StoredCell c : from.cells().range_iter(r))
+            shown.push_back({c.row, c.col});
         for (const auto& [at, value] : *from.spill_values)
-            if (r.contains(at) && !from.cells.get(at.row, at.col)) shown.push_back(at);
+            if (r.contains(at) && !from.cells().get(at.row, at.col)) shown.push_back(at);
         for (const CellRef& at : shown) {
             const auto dest = place(at);
             if (!dest) continue;
-            const model::Cell* stored = from.cells.get(at.row, at.col);
+            const model::Cell* stored = from.cells().get(at.row, at.col);
             model::Cell cell{from.value_at(at.row, at.col), {}, stored ? stored->style : 0u};
             (void)to.set_cell(dest->row, dest->col, std::move(cell));
         }

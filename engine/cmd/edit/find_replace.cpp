@@ -43,8 +43,9 @@ bool text_is(const Json& params, const char* key, std::string_view expected) {
     return it != params.end() && it->is_string() && it->get_ref<const std::string&>() == expected;
 }
 
-std::expected<FindOptions, CommandError> read_options(const Json& params, std::string_view id,
-                                                      bool all_default) {
+[[nodiscard]] std::expected<FindOptions, CommandError> read_options(const Json& params,
+                                                                    std::string_view id,
+                                                                    bool all_default) {
     if (!params.is_object() || !params.contains("what") || !params["what"].is_string() ||
         params["what"].get_ref<const std::string&>().empty())
         return std::unexpected(CommandError::invalid(id, "missing `what`"));
@@ -86,9 +87,9 @@ std::vector<FindMatch> find_matches(const model::Workbook& wb, const FindOptions
         const model::Sheet* sheet = wb.find_sheet(s);
         if (!sheet) continue;
         const std::size_t first = matches.size();
-        const std::optional<RangeRef> extent = sheet->cells.extent();
+        const std::optional<RangeRef> extent = sheet->cells().extent();
         if (!extent) continue;
-        for (const model::StoredCell sc : sheet->cells.range_iter(*extent)) {
+        for (const model::StoredCell sc : sheet->cells().range_iter(*extent)) {
             std::string text = searched_text(wb, *sheet, sc.row, sc.col, sc.cell, o.values);
             if (match_find_text(text, o.what, o.match_case, o.whole_cell))
                 matches.push_back(FindMatch{s, sc.row, sc.col, std::move(text)});
@@ -154,8 +155,8 @@ CommandResult replace(Engine& engine, const Json& params) {
             if (!sheet) continue;
             // The texts as they were before this replace changed any cell.
             std::vector<std::pair<CellRef, std::string>> entries;
-            if (const std::optional<RangeRef> extent = sheet->cells.extent()) {
-                for (const model::StoredCell sc : sheet->cells.range_iter(*extent)) {
+            if (const std::optional<RangeRef> extent = sheet->cells().extent()) {
+                for (const model::StoredCell sc : sheet->cells().range_iter(*extent)) {
                     if (!o.all && (sc.row != at.row || sc.col != at.col)) continue;
                     std::string text = sheet->cell_pictures->contains(CellRef{sc.row, sc.col})
                                            ? std::string()
@@ -169,18 +170,13 @@ CommandResult replace(Engine& engine, const Json& params) {
                                          : o.match_case ? replace_all(text, o.what, o.with)
                                                         : replace_ignore_case(text, o.what, o.with);
                 auto content = interpret_cell_entry(next, s, cell.row, cell.col, tx.workbook);
-                model::Sheet& w = tx.workbook.sheet_mut(s);
-                if (!content) {
-                    // Text the cell entry refuses (a formula that does not
-                    // parse) stays as plain text.
-                    (void)w.set_cell(cell.row, cell.col,
-                                     model::Cell{Value::text_from_str(next), {}, 0});
-                } else if (!*content) {
-                    w.remove_cell(cell.row, cell.col);
-                } else if (auto wr = w.set_cell(cell.row, cell.col, std::move(**content)); !wr) {
-                    return std::unexpected(CommandError::message(wr.error()));
-                }
-                tx.record(s, cell.row, cell.col);
+                // Text the cell entry refuses (a formula that does not parse)
+                // stays as plain text.
+                auto w = !content    ? tx.set_cell(s, cell.row, cell.col,
+                                                   model::Cell{Value::text_from_str(next), {}, 0})
+                         : !*content ? tx.remove_cell(s, cell.row, cell.col)
+                                     : tx.set_cell(s, cell.row, cell.col, std::move(**content));
+                if (!w) return std::unexpected(w.error());
                 ++count;
             }
         }

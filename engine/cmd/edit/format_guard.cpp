@@ -11,7 +11,7 @@ std::expected<void, CommandError> check_locked_style_changes(const model::Workbo
         const model::Sheet& old = before.sheet(i);
         if (!old.protection->has_value() || edited.shares_sheet(i, before)) continue;
         const model::Sheet& now = edited.sheet(i);
-        for (const CellRef& pos : model::CellStore::diff(old.cells, now.cells)) {
+        for (const CellRef& pos : model::CellStore::diff(old.cells(), now.cells())) {
             const model::Style& style = before.styles->get(old.style_at(pos.row, pos.col));
             if (!style.protection.locked) continue;
             if (auto reason = check_edit_ranges(old, pos.row, pos.col, unlocked))

@@ -16,8 +16,7 @@ namespace calvix::engine {
 // Fails when a cell of a protected sheet whose style was locked in `before`
 // has another style (or content) in `edited`, unless an allow-edit range
 // lets it change.
-std::expected<void, CommandError> check_locked_style_changes(const model::Workbook& before,
-                                                             const model::Workbook& edited,
-                                                             const UnlockedRanges& unlocked);
+[[nodiscard]] std::expected<void, CommandError> check_locked_style_changes(
+    const model::Workbook& before, const model::Workbook& edited, const UnlockedRanges& unlocked);
 
 }  // namespace calvix::engine

@@ -91,11 +91,9 @@ CommandResult paint(Transaction& tx, const FormatPainter& p, std::size_t target,
                         static_cast<std::uint32_t>(std::min<std::uint64_t>(
                             std::uint64_t{t.start.col} + cols_s - 1, kLastCol))};
     StyleSource src(p, tx.workbook, same);
-    model::Sheet& w = tx.workbook.sheet_mut(target);
+    model::Sheet& w = **tx.sheet_mut(target);  // found above
     const auto put = [&](std::uint32_t r, std::uint32_t c, std::uint32_t style) -> CommandResult {
-        if (auto wr = w.set_cell_style(r, c, style); !wr)
-            return std::unexpected(CommandError::message(wr.error()));
-        tx.record(target, r, c);
+        if (auto w = tx.set_cell_style(target, r, c, style); !w) return std::unexpected(w.error());
         return Json();
     };
     const bool rows_mode = all_cols(t) && !all_rows(t);
@@ -118,18 +116,18 @@ CommandResult paint(Transaction& tx, const FormatPainter& p, std::size_t target,
             lines[i].style = band;
             std::vector<std::uint32_t> others;  // the other coordinate of each written cell
             if (rows_mode) {
-                for (const model::RowCell rc : w.cells.row_range(i, 0, kLastCol))
+                for (const model::RowCell rc : w.cells().row_range(i, 0, kLastCol))
                     others.push_back(rc.col);
                 if (whole_source && src.sheet())
-                    for (const model::RowCell rc : src.sheet()->cells.row_range(j, 0, kLastCol))
+                    for (const model::RowCell rc : src.sheet()->cells().row_range(j, 0, kLastCol))
                         others.push_back(rc.col);
             } else {
                 for (const model::StoredCell sc :
-                     w.cells.range_iter(RangeRef{{0, i}, {kLastRow, i}}))
+                     w.cells().range_iter(RangeRef{{0, i}, {kLastRow, i}}))
                     others.push_back(sc.row);
                 if (whole_source && src.sheet())
                     for (const model::StoredCell sc :
-                         src.sheet()->cells.range_iter(RangeRef{{0, j}, {kLastRow, j}}))
+                         src.sheet()->cells().range_iter(RangeRef{{0, j}, {kLastRow, j}}))
                         others.push_back(sc.row);
                 // A row style would hide the column style there.
                 for (const auto& [row, info] : *w.rows)

@@ -139,8 +139,9 @@ void erase_inside(Cow<Map>& map, const RangeRef& range) {
     for (const CellRef& at : gone) m.erase(at);
 }
 
-std::expected<TakenCells, CommandError> take_cut_cells(Transaction& tx, std::size_t sheet_index,
-                                                       const RangeRef& range) {
+[[nodiscard]] std::expected<TakenCells, CommandError> take_cut_cells(Transaction& tx,
+                                                                     std::size_t sheet_index,
+                                                                     const RangeRef& range) {
     auto sheet = tx.sheet_mut(sheet_index);
     if (!sheet) return std::unexpected(sheet.error());
     model::Sheet& s = **sheet;
@@ -148,13 +149,14 @@ std::expected<TakenCells, CommandError> take_cut_cells(Transaction& tx, std::siz
     for (auto it = s.cell_pictures->lower_bound(range.start);
          it != s.cell_pictures->end() && it->first.row <= range.end.row; ++it)
         if (range.contains(it->first)) taken.pictures.emplace_back(it->first, it->second);
-    taken.cells = s.take_range(range);
+    auto cells = tx.take_range(sheet_index, range);
+    if (!cells) return std::unexpected(cells.error());
+    taken.cells = std::move(*cells);
     erase_inside(s.comments, range);
     erase_inside(s.hyperlinks, range);
     if (std::any_of(s.merges->begin(), s.merges->end(),
                     [&](const RangeRef& m) { return range.contains(m); }))
         std::erase_if(s.merges.write(), [&](const RangeRef& m) { return range.contains(m); });
-    for (const auto& [at, cell] : taken.cells) tx.record(sheet_index, at.row, at.col);
     return taken;
 }
 
@@ -323,7 +325,7 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                 // The copied row's stored cells, met in step with the columns.
                 const std::uint32_t src_row = req.source.start.row + i;
                 const model::CellWalk<model::RowCell> stored =
-                    source->cells.row_range(src_row, req.source.start.col, req.source.end.col);
+                    source->cells().row_range(src_row, req.source.start.col, req.source.end.col);
                 auto next_stored = move ? decltype(stored.begin()){} : stored.begin();
                 for (std::uint32_t j = 0; j < src_cols; ++j) {
                     const CellRef from{src_row, req.source.start.col + j};
@@ -361,7 +363,7 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                         continue;
 
                     const model::Cell* dest =
-                        reads_dest ? target.cells.get(to.row, to.col) : nullptr;
+                        reads_dest ? target.cells().get(to.row, to.col) : nullptr;
                     model::Cell cell = dest ? *dest : model::Cell{};
                     model::CellPicturePtr dest_picture;
                     if (!target.cell_pictures->empty()) {

@@ -30,8 +30,8 @@ Json selection_result(const Selection& s) {
 }
 
 // The active document with an existing active sheet.
-std::expected<std::pair<Document*, const model::Sheet*>, CommandError> document_and_sheet(
-    Engine& engine) {
+[[nodiscard]] std::expected<std::pair<Document*, const model::Sheet*>, CommandError>
+document_and_sheet(Engine& engine) {
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(doc.error());
     const model::Sheet* sheet = (*doc)->workbook().find_sheet((*doc)->active_sheet());

@@ -59,7 +59,7 @@ bool is_startup_workbook(const Engine& engine) {
     if (doc.path || doc.edited() || !doc.undo.empty()) return false;
     const model::Workbook& book = doc.workbook();
     for (std::size_t i = 0; i < book.sheets.size(); ++i)
-        if (!book.sheet(i).cells.empty()) return false;
+        if (!book.sheet(i).cells().empty()) return false;
     return true;
 }
 

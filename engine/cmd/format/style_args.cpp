@@ -46,7 +46,7 @@ bool is_shorthand(const Json& value) {
 
 // Replaces a colour shorthand at `value` by its colour form; any other value
 // stays as it is.
-std::expected<void, CommandError> expand_color(Json& value, std::string_view place) {
+[[nodiscard]] std::expected<void, CommandError> expand_color(Json& value, std::string_view place) {
     if (!is_shorthand(value)) return {};
     const auto color = parse_color_param(value);
     if (!color) {
@@ -58,7 +58,7 @@ std::expected<void, CommandError> expand_color(Json& value, std::string_view pla
     return {};
 }
 
-std::expected<void, CommandError> expand_fill(Json& fill) {
+[[nodiscard]] std::expected<void, CommandError> expand_fill(Json& fill) {
     if (fill.is_string() && is_automatic(fill.get_ref<const std::string&>())) {
         fill = Json{{"pattern", "None"}, {"fg", "Auto"}, {"bg", "Auto"}};
         return {};
@@ -74,7 +74,7 @@ std::expected<void, CommandError> expand_fill(Json& fill) {
     return {};
 }
 
-std::expected<void, CommandError> expand_shorthands(Json& style) {
+[[nodiscard]] std::expected<void, CommandError> expand_shorthands(Json& style) {
     if (const auto font = style.find("font"); font != style.end() && font->is_object()) {
         if (const auto color = font->find("color"); color != font->end()) {
             if (auto ok = expand_color(*color, "font.color"); !ok) return ok;

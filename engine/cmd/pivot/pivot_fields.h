@@ -33,10 +33,9 @@ using AddPivotField = FunctionRef<std::expected<void, CommandError>(
 
 // Adds every field of one area's list (names or {field, func?, name?,
 // group?}) through `add`; the first error ends the call.
-std::expected<void, CommandError> parse_pivot_area_fields(model::PivotTable& pivot,
-                                                          std::span<const PivotSourceField> source,
-                                                          const nlohmann::json& list,
-                                                          std::string_view area, AddPivotField add);
+[[nodiscard]] std::expected<void, CommandError> parse_pivot_area_fields(
+    model::PivotTable& pivot, std::span<const PivotSourceField> source, const nlohmann::json& list,
+    std::string_view area, AddPivotField add);
 
 bool values_have_field(std::span<const model::PivotValue> values, std::string_view field);
 // The position of the first value field captioned `name`.

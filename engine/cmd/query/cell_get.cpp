@@ -118,7 +118,7 @@ std::expected<void, CommandError> write_cell_record(const Engine& engine, const 
     const CellRef cell = given->value_or(target->document->selection.active);
     const std::uint32_t row = cell.row, col = cell.col;
 
-    const model::Cell* stored = sheet->cells.get(row, col);
+    const model::Cell* stored = sheet->cells().get(row, col);
     const auto picture = sheet->cell_pictures->find(cell);
     const bool has_picture = picture != sheet->cell_pictures->end();
     const Value value = sheet->value_at(row, col);

@@ -29,8 +29,8 @@ class CellRecordWriter {
 
 // Reads the cell `params` name ({cell?, sheet?}, the active cell without a
 // "cell") and writes its record; an error leaves the writer untouched.
-std::expected<void, CommandError> write_cell_record(const Engine& engine,
-                                                    const nlohmann::json& params,
-                                                    CellRecordWriter& out);
+[[nodiscard]] std::expected<void, CommandError> write_cell_record(const Engine& engine,
+                                                                  const nlohmann::json& params,
+                                                                  CellRecordWriter& out);
 
 }  // namespace calvix::engine

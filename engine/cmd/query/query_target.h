@@ -21,7 +21,7 @@ struct QueryTarget {
 };
 
 // sheet_arg's errors as they are; NoWorkbook without an active document.
-std::expected<QueryTarget, CommandError> query_target(const Engine& engine,
-                                                      const nlohmann::json& params);
+[[nodiscard]] std::expected<QueryTarget, CommandError> query_target(const Engine& engine,
+                                                                    const nlohmann::json& params);
 
 }  // namespace calvix::engine

@@ -22,9 +22,8 @@ using Json = nlohmann::json;
 
 // The range "range" names (its first piece), else the used range; none for
 // a sheet without a used range when no range is given.
-std::expected<std::optional<RangeRef>, CommandError> range_to_read(const Engine& engine,
-                                                                   const model::Sheet& sheet,
-                                                                   const Json& params) {
+[[nodiscard]] std::expected<std::optional<RangeRef>, CommandError> range_to_read(
+    const Engine& engine, const model::Sheet& sheet, const Json& params) {
     const auto it = params.is_object() ? params.find("range") : params.end();
     if (!params.is_object() || it == params.end() || !it->is_string()) return sheet.used_range();
     const auto ranges = ranges_arg(engine, params);
@@ -46,7 +45,7 @@ std::expected<std::optional<RangeRef>, CommandError> range_to_read(const Engine&
 Json cell_json(const model::Workbook& book, const model::Sheet& sheet, std::uint32_t row,
                std::uint32_t col, bool formulas, bool formatted) {
     if (formulas) {
-        const model::Cell* cell = sheet.cells.get(row, col);
+        const model::Cell* cell = sheet.cells().get(row, col);
         if (cell && cell->has_formula()) return "=" + std::string(cell->formula->text.view());
     }
     if (formatted) return cell_view_text(book, sheet, row, col);

@@ -50,7 +50,7 @@ Json sheet_summary_json(const model::Sheet& sheet, const model::Theme& theme) {
     const auto& filter = *sheet.autofilter;
     return Json{
         {"autofilter", filter ? Json(filter->range.to_a1()) : Json(nullptr)},
-        {"cells", sheet.cells.len()},
+        {"cells", sheet.cells().len()},
         {"charts", std::move(charts)},
         {"comments", sheet.comments->size()},
         {"conditionalFormats", sheet.cond_formats->size()},
@@ -125,7 +125,7 @@ Json watch_entry_json(std::string_view entry, const model::Workbook& workbook) {
     const Value value = at->value_at(cell.row, cell.col);
     out["value"] = value.is_error() ? std::string(error_literal(value.as_error()))
                                     : value.to_text().value_or(std::string());
-    if (const model::Cell* stored = at->cells.get(cell.row, cell.col);
+    if (const model::Cell* stored = at->cells().get(cell.row, cell.col);
         stored && stored->has_formula())
         out["formula"] = "=" + std::string(stored->formula->text.view());
     return out;

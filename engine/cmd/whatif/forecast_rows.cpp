@@ -16,9 +16,10 @@ std::string shortest_number(double x) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-std::expected<void, std::string> put_formula(model::Sheet& sheet, std::uint32_t row0,
-                                             std::uint32_t col, const std::string& text,
-                                             std::uint32_t style) {
+[[nodiscard]] std::expected<void, std::string> put_formula(model::Sheet& sheet, std::uint32_t row0,
+                                                           std::uint32_t col,
+                                                           const std::string& text,
+                                                           std::uint32_t style) {
     model::Cell cell{Value(), model::FormulaPtr::make(model::Formula::from_text(text)), style};
     return sheet.set_cell(row0, col, std::move(cell));
 }

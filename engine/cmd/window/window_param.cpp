@@ -13,9 +13,8 @@ namespace {
 
 // The id under `key`: none when absent or null, a fault for anything but a
 // whole number that is not negative.
-std::expected<std::optional<std::uint64_t>, CommandError> id_param(const nlohmann::json& params,
-                                                                   const char* key,
-                                                                   std::string_view fault) {
+[[nodiscard]] std::expected<std::optional<std::uint64_t>, CommandError> id_param(
+    const nlohmann::json& params, const char* key, std::string_view fault) {
     const auto it = params.find(key);
     if (it == params.end() || it->is_null()) return std::nullopt;
     if (it->is_number_unsigned()) return it->get<std::uint64_t>();

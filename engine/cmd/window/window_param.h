@@ -17,13 +17,13 @@ namespace calvix::engine {
 // window); neither, or parameters that are no object: the active window.
 // Both are checked when present, so a bad "doc" fails even beside a good
 // "window".
-std::expected<WindowTarget, CommandError> parse_window_selector(const nlohmann::json& params);
+[[nodiscard]] std::expected<WindowTarget, CommandError> parse_window_selector(
+    const nlohmann::json& params);
 
 // parse_window_selector, then Engine::resolve_window; any failure becomes
 // InvalidParams with `command` as subject and the failure's text as message.
-std::expected<std::uint64_t, CommandError> resolve_window_param(const Engine& engine,
-                                                                std::string_view command,
-                                                                const nlohmann::json& params);
+[[nodiscard]] std::expected<std::uint64_t, CommandError> resolve_window_param(
+    const Engine& engine, std::string_view command, const nlohmann::json& params);
 
 // Whether a command's "window" and "doc" parameters are its own: every
 // "window." command and the four view commands that pick a window.

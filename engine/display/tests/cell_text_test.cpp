@@ -99,7 +99,7 @@ TEST(FormulaHidden, SpilledCellIsJudgedByItsAnchor) {
     b.sheet().spill_ranges.write()[RangeRef{{0, 0}, {2, 0}}] = CellRef{0, 0};
     b.put(1, 0, Value(), s);  // the spilled cell's own style hides, the anchor's does not
     EXPECT_FALSE(formula_hidden(b.wb, b.wb.sheet(0), 1, 0));
-    b.sheet().cells.set(
+    (void)b.sheet().set_cell(
         0, 0, Cell{Value::number(1), FormulaPtr::make(Formula::from_text("=SEQUENCE(3)")), s});
     EXPECT_TRUE(formula_hidden(b.wb, b.wb.sheet(0), 1, 0));
     EXPECT_TRUE(formula_hidden(b.wb, b.wb.sheet(0), 0, 0));

@@ -89,7 +89,7 @@ TEST(RangeTextTest, EachFieldIsTheCellsOwnText) {
     std::string expected;
     for (std::uint32_t c = row.start.col; c <= row.end.col; ++c) {
         if (c) expected += '\t';
-        const std::string text = texts.text(0, c, s.cells.get(0, c));
+        const std::string text = texts.text(0, c, s.cells().get(0, c));
         expected += text.find('"') == std::string::npos ? text : '"' + double_quotes(text) + '"';
     }
     const std::string tsv = range_to_tsv(book, 0, row);

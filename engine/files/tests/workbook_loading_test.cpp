@@ -80,8 +80,11 @@ TEST(LoadWorkbookBytes, CellsOutsideTheGridAreDroppedWithANote) {
         model::Workbook book;
         ASSERT_TRUE(book.add_sheet("Inside"));
         ASSERT_TRUE(book.sheet_mut(1).set_value(3, 3, Value::number(1)));
+        // Only a store filled directly holds cells off the grid.
+        model::CellStore store;
         for (const CellRef& at : c.cells)
-            book.sheet_mut(0).cells.set(at.row, at.col, model::Cell{Value::number(2), {}, 0});
+            store.set(at.row, at.col, model::Cell{Value::number(2), {}, 0});
+        book.sheet_mut(0).replace_cells(std::move(store));
         auto loaded = load_workbook_bytes("b.json", json_of(book), false);
         ASSERT_TRUE(loaded) << loaded.error();
         const std::vector<std::string> notes =
@@ -90,8 +93,8 @@ TEST(LoadWorkbookBytes, CellsOutsideTheGridAreDroppedWithANote) {
                                  "b.json: " + std::to_string(c.dropped) +
                                  " cells outside the 1,048,576 \u00D7 16,384 grid were dropped"};
         EXPECT_EQ(loaded->notes, notes);
-        EXPECT_EQ(loaded->workbook.sheet(0).cells.len(), c.cells.size() - c.dropped);
-        EXPECT_EQ(loaded->workbook.sheet(1).cells.len(), 1u);
+        EXPECT_EQ(loaded->workbook.sheet(0).cells().len(), c.cells.size() - c.dropped);
+        EXPECT_EQ(loaded->workbook.sheet(1).cells().len(), 1u);
     }
 }
 
@@ -144,7 +147,7 @@ TEST(FitLoadedRowHeights, RaisesButNeverLowersByMoreThanHalfAPoint) {
 model::LineMap rows_measured_one_by_one(model::Workbook book) {
     constexpr float kHalfPoint = 0.5f * 96.0f / 72.0f;
     std::vector<std::uint32_t> rows;
-    for (const auto& stored : book.sheet(0).cells.range_iter(*book.sheet(0).cells.extent()))
+    for (const auto& stored : book.sheet(0).cells().range_iter(*book.sheet(0).cells().extent()))
         if (rows.empty() || rows.back() != stored.row) rows.push_back(stored.row);
     for (const std::uint32_t row : rows) {
         const model::LineMap& before = *book.sheet(0).rows;

@@ -54,7 +54,7 @@ inline void put_formula(model::Workbook& book, std::string_view a1, std::string_
 
 inline const model::Cell* cell_at(const model::Workbook& book, std::string_view a1) {
     const CellRef c = at(a1);
-    return book.sheet(0).cells.get(c.row, c.col);
+    return book.sheet(0).cells().get(c.row, c.col);
 }
 
 // What a cell shows in a test's expectation: a number in shortest form, a

@@ -18,7 +18,7 @@ model::Cell formula_cell(std::string_view text) {
 
 std::string text_at(const model::Workbook& book, std::size_t sheet, std::uint32_t r,
                     std::uint32_t c) {
-    return std::string(book.sheet(sheet).cells.get(r, c)->formula->text.view());
+    return std::string(book.sheet(sheet).cells().get(r, c)->formula->text.view());
 }
 
 TEST(FormulaEditsTest, ReferencesWhollyInsideTheBlockMove) {
@@ -40,8 +40,8 @@ TEST(FormulaEditsTest, ReferencesWhollyInsideTheBlockMove) {
     EXPECT_EQ(text_at(book, 1, 0, 0), "Sheet1!E1*2+A1");
     EXPECT_EQ((*book.names)[0].formula, "Sheet1!$E$1");
     // An untouched formula keeps its shared record.
-    EXPECT_EQ(book.sheet(1).cells.get(1, 0)->formula.get(),
-              before.sheet(1).cells.get(1, 0)->formula.get());
+    EXPECT_EQ(book.sheet(1).cells().get(1, 0)->formula.get(),
+              before.sheet(1).cells().get(1, 0)->formula.get());
 
     model::Workbook to_other = before;
     rewrite_formulas_for_edit(

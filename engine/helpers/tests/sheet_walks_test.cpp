@@ -24,7 +24,7 @@ TEST(SheetWalks, FormulaCellsAndStoredCellsInRowMajorOrder) {
     ASSERT_EQ(formulas.size(), 2u);
     EXPECT_EQ(formulas[0].first, (CellRef{1, 1}));
     EXPECT_EQ(formulas[1].first, (CellRef{2, 0}));
-    EXPECT_EQ(formulas[0].second.get(), sheet.cells.get(1, 1)->formula.get());  // shared
+    EXPECT_EQ(formulas[0].second.get(), sheet.cells().get(1, 1)->formula.get());  // shared
 
     EXPECT_EQ(stored_cells_in_range(sheet, RangeRef{{0, 0}, {300, 5}}),
               (std::vector<CellRef>{{1, 0}, {1, 1}, {2, 0}, {200, 3}}));

@@ -175,9 +175,9 @@ TEST(SheetRecords, EveryKeySurvivesARoundTrip) {
     ASSERT_TRUE(back) << back.error().text();
     EXPECT_EQ(sheet_text(*back), text);
     EXPECT_EQ(back->name, sheet.name);
-    EXPECT_EQ(back->cells.len(), 3u);
-    ASSERT_NE(back->cells.get(70, 3), nullptr);
-    EXPECT_TRUE(back->cells.get(70, 3)->eq(*sheet.cells.get(70, 3)));
+    EXPECT_EQ(back->cells().len(), 3u);
+    ASSERT_NE(back->cells().get(70, 3), nullptr);
+    EXPECT_TRUE(back->cells().get(70, 3)->eq(*sheet.cells().get(70, 3)));
     ASSERT_EQ(back->cell_pictures->size(), 1u);
     EXPECT_EQ(*back->cell_pictures->at(CellRef{4, 1}), *sheet.cell_pictures->at(CellRef{4, 1}));
     EXPECT_EQ(*back->cols, *sheet.cols);

@@ -367,7 +367,7 @@ TEST(WorkbookFile, ReusedPiecesOfTextHoldOnlyTheNewFile) {
     EXPECT_GT(pooled_text_bytes(), 0u);
     EXPECT_EQ(file_of(small), small_text);
     EXPECT_TRUE(file_of(large) == large_text);  // megabytes: no printed diff
-    EXPECT_EQ(workbook_from_json(file_of(large))->sheet(0).cells.len(), 40'000u);
+    EXPECT_EQ(workbook_from_json(file_of(large))->sheet(0).cells().len(), 40'000u);
 }
 
 TEST(WorkbookFile, NonFiniteNumberFailsTheSave) {

@@ -97,19 +97,20 @@ class TokenReader {
     TokenReader(std::string_view token, const StepContext& context)
         : t_(token), context_(context) {}
 
-    std::expected<SheetRange, ResolveError> run();
+    [[nodiscard]] std::expected<SheetRange, ResolveError> run();
 
   private:
-    std::expected<void, ResolveError> base();
-    std::expected<void, ResolveError> name_base();
-    std::expected<std::vector<Arg>, ResolveError> arguments();
-    std::expected<std::int64_t, ResolveError> number();
-    std::expected<void, ResolveError> apply(std::string_view method, const std::vector<Arg>& args);
-    std::expected<void, ResolveError> set_checked(std::int64_t r1, std::int64_t c1, std::int64_t r2,
-                                                  std::int64_t c2);
-    std::expected<void, ResolveError> pick(std::optional<TokenSpan> rows,
-                                           std::optional<TokenSpan> cols);
-    std::expected<void, ResolveError> col_by_header(const std::string& text);
+    [[nodiscard]] std::expected<void, ResolveError> base();
+    [[nodiscard]] std::expected<void, ResolveError> name_base();
+    [[nodiscard]] std::expected<std::vector<Arg>, ResolveError> arguments();
+    [[nodiscard]] std::expected<std::int64_t, ResolveError> number();
+    [[nodiscard]] std::expected<void, ResolveError> apply(std::string_view method,
+                                                          const std::vector<Arg>& args);
+    [[nodiscard]] std::expected<void, ResolveError> set_checked(std::int64_t r1, std::int64_t c1,
+                                                                std::int64_t r2, std::int64_t c2);
+    [[nodiscard]] std::expected<void, ResolveError> pick(std::optional<TokenSpan> rows,
+                                                         std::optional<TokenSpan> cols);
+    [[nodiscard]] std::expected<void, ResolveError> col_by_header(const std::string& text);
 
     ResolveError error(std::string_view what) const {
         return fail(quoted(t_) + ": " + std::string(what));

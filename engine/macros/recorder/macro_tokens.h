@@ -24,14 +24,13 @@ bool is_macro_token(std::string_view text, const StepContext& context);
 bool is_macro_token_among(std::string_view text, std::span<const std::string> input_names);
 
 // The range a token names, or why it names none.
-std::expected<SheetRange, ResolveError> eval_macro_token(std::string_view text,
-                                                         const StepContext& context);
+[[nodiscard]] std::expected<SheetRange, ResolveError> eval_macro_token(std::string_view text,
+                                                                       const StepContext& context);
 
 // The range of a defined name (scoped to `sheet` first, then workbook-wide)
 // or else of a table's data rows.
-std::expected<SheetRange, ResolveError> resolve_name_or_table(std::string_view text,
-                                                              const model::Workbook& workbook,
-                                                              std::size_t sheet);
+[[nodiscard]] std::expected<SheetRange, ResolveError> resolve_name_or_table(
+    std::string_view text, const model::Workbook& workbook, std::size_t sheet);
 
 // 1-based spans of rows and columns; a missing end runs to the last one.
 struct TokenSpan {
@@ -41,9 +40,9 @@ struct TokenSpan {
 
 // Rows and columns of `range` picked by 1-based spans (none: all of them);
 // refused when a span leaves the range. `token` names the token in messages.
-std::expected<RangeRef, ResolveError> pick_sub_range(const RangeRef& range,
-                                                     std::optional<TokenSpan> rows,
-                                                     std::optional<TokenSpan> cols,
-                                                     std::string_view token);
+[[nodiscard]] std::expected<RangeRef, ResolveError> pick_sub_range(const RangeRef& range,
+                                                                   std::optional<TokenSpan> rows,
+                                                                   std::optional<TokenSpan> cols,
+                                                                   std::string_view token);
 
 }  // namespace calvix::engine

@@ -46,13 +46,14 @@ bool listed(const std::array<std::string_view, N>& keys, std::string_view key) {
     return false;
 }
 
-std::expected<Json, ResolveError> resolve_value(const Json& value,
-                                                std::optional<std::string_view> key,
-                                                std::size_t depth, const StepContext& context);
+[[nodiscard]] std::expected<Json, ResolveError> resolve_value(const Json& value,
+                                                              std::optional<std::string_view> key,
+                                                              std::size_t depth,
+                                                              const StepContext& context);
 
-std::expected<Json, ResolveError> resolve_string(const std::string& text,
-                                                 std::optional<std::string_view> key,
-                                                 const StepContext& context) {
+[[nodiscard]] std::expected<Json, ResolveError> resolve_string(const std::string& text,
+                                                               std::optional<std::string_view> key,
+                                                               const StepContext& context) {
     if (key && is_reference_param(*key)) {
         const std::string_view trimmed = trim_white_space(text);
         const bool word = listed(kWordKeys, *key) && (eq_ignore_ascii_case(trimmed, "row") ||
@@ -68,9 +69,10 @@ std::expected<Json, ResolveError> resolve_string(const std::string& text,
     return Json(std::move(*filled));
 }
 
-std::expected<Json, ResolveError> resolve_value(const Json& value,
-                                                std::optional<std::string_view> key,
-                                                std::size_t depth, const StepContext& context) {
+[[nodiscard]] std::expected<Json, ResolveError> resolve_value(const Json& value,
+                                                              std::optional<std::string_view> key,
+                                                              std::size_t depth,
+                                                              const StepContext& context) {
     if (depth > kStepParamsDepth)
         return std::unexpected(ResolveError{"The step's parameters nest too deeply."});
     if (value.is_array()) {

@@ -15,17 +15,17 @@
 namespace calvix::engine {
 
 // The parameters with every relative reference resolved to reference text.
-std::expected<nlohmann::json, ResolveError> resolve_step_params(const nlohmann::json& params,
-                                                                const StepContext& context);
+[[nodiscard]] std::expected<nlohmann::json, ResolveError> resolve_step_params(
+    const nlohmann::json& params, const StepContext& context);
 
 // `text` with each "{{reference}}" replaced by its text ("{{{{" writes "{{").
-std::expected<std::string, ResolveError> fill_text_template(std::string_view text,
-                                                            const StepContext& context);
+[[nodiscard]] std::expected<std::string, ResolveError> fill_text_template(
+    std::string_view text, const StepContext& context);
 
 // A token, "Sheet!range", an A1 range on the context sheet, or a defined
 // name or table.
-std::expected<SheetRange, ResolveError> resolve_step_reference(std::string_view text,
-                                                               const StepContext& context);
+[[nodiscard]] std::expected<SheetRange, ResolveError> resolve_step_reference(
+    std::string_view text, const StepContext& context);
 
 // The A1 text of the range, with the quoted sheet name and "!" unless it lies
 // on the context sheet.

@@ -54,7 +54,7 @@ class MacroRunSteps {
 
     virtual bool has_pending() const = 0;
     // Carries out the next pending step, updating the counts below.
-    virtual std::expected<void, MacroStepFailure> run_next(Engine& engine) = 0;
+    [[nodiscard]] virtual std::expected<void, MacroStepFailure> run_next(Engine& engine) = 0;
     // The run's error for a failed step.
     virtual CommandError describe_failure(const MacroStepFailure& failure,
                                           std::string_view macro_name) const = 0;

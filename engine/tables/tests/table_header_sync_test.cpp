@@ -56,7 +56,7 @@ struct Book {
         return v.is_text() ? std::string(v.as_text()) : "<not text>";
     }
     std::string formula_text(std::size_t sheet, std::uint32_t r, std::uint32_t c) const {
-        return std::string(wb.sheet(sheet).cells.get(r, c)->formula->text.view());
+        return std::string(wb.sheet(sheet).cells().get(r, c)->formula->text.view());
     }
 };
 
@@ -110,7 +110,7 @@ TEST(TableHeaderSync, NumbersAndFormulasBecomeTextHeaders) {
     EXPECT_EQ(b.column(0), "2024");
     EXPECT_EQ(b.cell_text(1, 1), "2024");
     EXPECT_EQ(b.column(1), "Sum");
-    EXPECT_FALSE(b.wb.sheet(0).cells.get(1, 2)->has_formula());
+    EXPECT_FALSE(b.wb.sheet(0).cells().get(1, 2)->has_formula());
 }
 
 TEST(TableHeaderSync, CaseOnlyChangeRecordsNoRename) {

@@ -53,7 +53,7 @@ struct ComplexPair {
     char suffix;
 };
 
-std::expected<ComplexPair, ErrorKind> complex_pair(Args args) {
+[[nodiscard]] std::expected<ComplexPair, ErrorKind> complex_pair(Args args) {
     std::expected<ParsedComplex, ErrorKind> a =
         parse_complex(args.size() > 0 ? args[0].value : Value());
     if (!a) return std::unexpected(a.error());

@@ -12,7 +12,7 @@ namespace calvix::functions {
 
 namespace {
 
-std::expected<ParsedComplex, ErrorKind> first_complex(Args args) {
+[[nodiscard]] std::expected<ParsedComplex, ErrorKind> first_complex(Args args) {
     return parse_complex(args.empty() ? Value() : args[0].value);
 }
 

@@ -48,7 +48,7 @@ struct ClipboardApp : AppFixture {
     }
 
     const model::Cell* cell(std::uint32_t row, std::uint32_t col) {
-        return (*app.engine->active_document())->workbook().sheet(0).cells.get(row, col);
+        return (*app.engine->active_document())->workbook().sheet(0).cells().get(row, col);
     }
     std::string number_format(std::uint32_t row, std::uint32_t col) {
         const model::Cell* c = cell(row, col);

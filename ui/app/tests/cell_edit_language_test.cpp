@@ -112,7 +112,7 @@ TEST(CellEditEntry, AHiddenFormulaOnAProtectedSheetStartsAnEmptyEdit) {
     hidden.protection.hidden = true;
     const std::uint32_t style = book.styles.write().intern(hidden);
     model::Sheet& sheet = book.sheet_mut(0);
-    sheet.cells.get_mut(0, 0)->style = style;
+    ASSERT_TRUE(sheet.set_cell_style(0, 0, style));
     sheet.protection.write() = model::SheetProtection{};
     f.app.begin_cell_edit(std::nullopt, false);
     ASSERT_TRUE(f.app.cell_edit);

@@ -9,7 +9,7 @@ namespace {
 
 model::Sheet column(std::initializer_list<std::pair<std::uint32_t, Value>> cells) {
     model::Sheet sheet("Sheet1");
-    for (const auto& [row, value] : cells) sheet.cells.set(row, 0, model::Cell{value, {}, 0});
+    for (const auto& [row, value] : cells) (void)sheet.set_cell(row, 0, model::Cell{value, {}, 0});
     return sheet;
 }
 
@@ -51,9 +51,9 @@ TEST(Autocomplete, BlockEndsAtEmptyCellsAndSkipsNumbers) {
 
 TEST(Autocomplete, ScansAtMost5000RowsEachWay) {
     model::Sheet sheet("Sheet1");
-    sheet.cells.set(0, 0, model::Cell{text("Faraway"), {}, 0});
+    (void)sheet.set_cell(0, 0, model::Cell{text("Faraway"), {}, 0});
     for (std::uint32_t r = 1; r < 6000; ++r)
-        sheet.cells.set(r, 0, model::Cell{Value::number(r), {}, 0});
+        (void)sheet.set_cell(r, 0, model::Cell{Value::number(r), {}, 0});
     EXPECT_EQ(autocomplete_value(sheet, 6000, 0, "Far"), std::nullopt);
     EXPECT_EQ(autocomplete_value(sheet, 5000, 0, "Far"), "Faraway");
 }

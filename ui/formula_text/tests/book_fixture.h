@@ -15,14 +15,14 @@ struct Book {
     Book() { (void)wb.add_sheet("Sheet1"); }
 
     void formula(std::uint32_t row, std::uint32_t col, std::string_view text) {
-        wb.sheet_mut(0).cells.set(
+        (void)wb.sheet_mut(0).set_cell(
             row, col,
             model::Cell{Value::empty(), model::FormulaPtr::make(model::Formula::from_text(text)),
                         0});
     }
     void text_format(std::uint32_t row, std::uint32_t col) {
         const std::uint32_t style = wb.styles.write().with_num_fmt_text(0, "@");
-        wb.sheet_mut(0).cells.set(row, col, model::Cell{Value::empty(), {}, style});
+        (void)wb.sheet_mut(0).set_cell(row, col, model::Cell{Value::empty(), {}, style});
     }
     void name(std::string_view defined) {
         model::DefinedName d;

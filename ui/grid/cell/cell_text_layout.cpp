@@ -46,7 +46,7 @@ bool in_any(std::span<const RangeRef> merges, std::uint32_t row, std::uint32_t c
 // A value or a spilled value stands at (row, col): such a cell stops text
 // spilling into it. A cell that has only a style does not.
 bool occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    return sheet.cells.has_content(row, col) || sheet.spill_values->contains(CellRef{row, col});
+    return sheet.cells().has_content(row, col) || sheet.spill_values->contains(CellRef{row, col});
 }
 
 bool is_checkbox(const model::Style& style, const Value& value) {
@@ -240,7 +240,7 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
                                 zoom * (w / std::max(zoom, 0.1f)), digit);
     bool formula_text = false;
     if (sheet.show_formulas) {
-        const model::Cell* stored = sheet.cells.get(cell.row, cell.col);
+        const model::Cell* stored = sheet.cells().get(cell.row, cell.col);
         formula_text = stored && stored->has_formula() &&
                        !engine::formula_hidden(frame.workbook, sheet, cell.row, cell.col);
         if (formula_text && frame.localize_formula)

@@ -44,27 +44,30 @@ void forget(toolkit::Context& context, const DropdownIds& ids) {
     context.memory().remove<ButtonIds>(ids.buttons);
 }
 
-// A table whose header row holds the button gets a sheet AutoFilter over
-// its range when the sheet has none: by the filter command, else directly.
-void prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownRequest& r) {
+// A table whose header row holds the button needs a sheet AutoFilter over
+// its range first; the filter command ("data.filter") sets it, through the
+// engine like every change. False when the sheet still has none: the
+// command's reply (its refusal included) is shown and the dropdown does not
+// open.
+bool prepare_table_filter(App& app, engine::Document& doc, const FilterDropdownRequest& r) {
     const std::uint64_t index = doc.active_sheet();
     const model::Sheet& sheet = doc.workbook().sheet(index);
-    if (sheet.autofilter->has_value()) return;
+    if (sheet.autofilter->has_value()) return true;
     for (const model::Table& table : *sheet.tables) {
         const RangeRef& range = table.range;
         if (range.start.row != r.header_row || r.col < range.start.col || r.col > range.end.col)
             continue;
-        for (int i = 0; i < 2; ++i)
-            (void)engine::run_command_text(*app.engine, engine::command_ids::kDataFilter,
-                                           Json{{"range", range.to_a1()}});
+        if (CommandOutcome done = app.execute_command(std::string(engine::command_ids::kDataFilter),
+                                                      Json{{"range", range.to_a1()}});
+            !done) {
+            app.show_error(std::move(done.error()));
+            return false;
+        }
         auto again = app.engine->active_document();
-        if (!again) return;
-        engine::Document& now = **again;
-        if (index < now.workbook().sheets.size() &&
-            !now.workbook().sheet(index).autofilter->has_value())
-            now.workbook_mut().sheet_mut(index).autofilter.write() = model::AutoFilter{range, {}};
-        return;
+        return again && index < (*again)->workbook().sheets.size() &&
+               (*again)->workbook().sheet(index).autofilter->has_value();
     }
+    return true;
 }
 
 struct BodyOutcome {
@@ -181,7 +184,11 @@ void show_filter_dropdown(App& app, toolkit::Context& context) {
     if (!doc || (*doc)->active_sheet() >= (*doc)->workbook().sheets.size()) return;
     const FilterDropdownRequest request = *app.filter_dropdown;
     const bool already_open = request.frame != context.frame_number();
-    prepare_table_filter(app, **doc, request);
+    if (!prepare_table_filter(app, **doc, request)) {
+        forget(context, ids_for(request.col));
+        app.filter_dropdown.reset();
+        return;
+    }
     const DropdownIds ids = ids_for(request.col);
 
     bool enter = false;

@@ -126,7 +126,7 @@ std::optional<ScreenRect> error_tag_rect(const App& app, const GridGeometry& g,
     auto doc = app.engine->active_document();
     if (!doc) return std::nullopt;
     const CellRef a = (*doc)->selection.active;
-    const model::Cell* cell = sheet.cells.get(a.row, a.col);
+    const model::Cell* cell = sheet.cells().get(a.row, a.col);
     if (!cell || cell->has_formula() || !cell->value.is_text() ||
         !parse_plain_number(cell->value.as_text()))
         return std::nullopt;

@@ -83,10 +83,10 @@ void expect_same_cells(const model::Workbook& a, const model::Workbook& b, std::
     const model::Sheet& x = a.sheet(sheet);
     const model::Sheet& y = b.sheet(sheet);
     std::map<CellRef, const Cell*> cells_x, cells_y;
-    if (auto e = x.cells.extent())
-        for (const auto sc : x.cells.range_iter(*e)) cells_x[{sc.row, sc.col}] = &sc.cell;
-    if (auto e = y.cells.extent())
-        for (const auto sc : y.cells.range_iter(*e)) cells_y[{sc.row, sc.col}] = &sc.cell;
+    if (auto e = x.cells().extent())
+        for (const auto sc : x.cells().range_iter(*e)) cells_x[{sc.row, sc.col}] = &sc.cell;
+    if (auto e = y.cells().extent())
+        for (const auto sc : y.cells().range_iter(*e)) cells_y[{sc.row, sc.col}] = &sc.cell;
     std::set<CellRef> keys;
     for (const auto& [k, v] : cells_x) keys.insert(k);
     for (const auto& [k, v] : cells_y) keys.insert(k);

@@ -293,7 +293,7 @@ TEST(SheetRulesXml, InsideTheWorksheetPart) {
     auto read = read_worksheet_part(ctx, "xl/worksheets/sheet1.xml", "Rules");
     ASSERT_TRUE(read.has_value()) << read.error().display();
     EXPECT_EQ(*read->merges, merges);
-    EXPECT_EQ(read->cells.get(0, 0)->value.as_number(), 1);
+    EXPECT_EQ(read->cells().get(0, 0)->value.as_number(), 1);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace calvix::xlsx::testing {
 
 // Every entry of the archive by name, read through the package reader (which
 // checks each entry's CRC and size).
-inline std::expected<std::map<std::string, std::string>, std::string> read_all_parts(
+[[nodiscard]] inline std::expected<std::map<std::string, std::string>, std::string> read_all_parts(
     const std::string& bytes) {
     auto package = Package::open(bytes);
     if (!package) return std::unexpected(package.error().display());

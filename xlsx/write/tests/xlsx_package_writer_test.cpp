@@ -104,10 +104,12 @@ TEST(XlsxPackageValidation, PictureUnderAFormulaFailsBeforeTheNameTests) {
     model::Sheet& sheet = book.sheet_mut(0);
     ASSERT_TRUE(sheet.set_cell_picture(
         1, 1, model::CellPicturePtr::make(model::CellPicture{{}, "image/png", ""})));
-    model::Cell cell = *sheet.cells.get(1, 1);
+    model::Cell cell = *sheet.cells().get(1, 1);
     cell.formula = model::FormulaPtr::make(model::Formula::from_text("1+1"));
     // Written straight into the store, as a damaged file could leave it.
-    sheet.cells.set(1, 1, cell);
+    model::CellStore store = sheet.cells();
+    store.set(1, 1, cell);
+    sheet.replace_cells(std::move(store));
     sheet.name = "bad:name";
     EXPECT_EQ(error_of(book), "a static cell picture cannot also contain a formula");
 }

@@ -26,17 +26,16 @@ struct OutlineTarget {
 
 // "rows" or "cols" as a range text, else the last selected range, its rows
 // or columns as "by" says (a block of whole columns gives its columns).
-std::expected<OutlineTarget, CommandError> outline_target(const Engine& engine,
-                                                          const nlohmann::json& params);
+[[nodiscard]] std::expected<OutlineTarget, CommandError> outline_target(
+    const Engine& engine, const nlohmann::json& params);
 
 // "data.group" and "data.ungroup" (`id`): the sheet and the lines.
 struct GroupLinesArgs {
     std::size_t sheet = 0;
     OutlineTarget target;
 };
-std::expected<GroupLinesArgs, CommandError> group_lines_args(const Engine& engine,
-                                                             const nlohmann::json& params,
-                                                             std::string_view id);
+[[nodiscard]] std::expected<GroupLinesArgs, CommandError> group_lines_args(
+    const Engine& engine, const nlohmann::json& params, std::string_view id);
 
 // "data.hideDetail" and "data.showDetail": the lines and the level asked
 // for (at most 7).
@@ -44,15 +43,16 @@ struct DetailArgs {
     OutlineTarget target;
     std::optional<std::uint8_t> level;
 };
-std::expected<DetailArgs, CommandError> detail_args(const Engine& engine,
-                                                    const nlohmann::json& params);
+[[nodiscard]] std::expected<DetailArgs, CommandError> detail_args(const Engine& engine,
+                                                                  const nlohmann::json& params);
 
 // "data.showLevels": the row and column levels to show, each 1 to 8.
 struct ShowLevelsArgs {
     std::optional<std::uint8_t> rows;
     std::optional<std::uint8_t> cols;
 };
-std::expected<ShowLevelsArgs, CommandError> show_levels_args(const nlohmann::json& params);
+[[nodiscard]] std::expected<ShowLevelsArgs, CommandError> show_levels_args(
+    const nlohmann::json& params);
 
 // "data.outlineSettings": the sheet and the positions given as booleans.
 struct OutlineSettingsArgs {
@@ -60,7 +60,7 @@ struct OutlineSettingsArgs {
     std::optional<bool> summary_below;
     std::optional<bool> summary_right;
 };
-std::expected<OutlineSettingsArgs, CommandError> outline_settings_args(
+[[nodiscard]] std::expected<OutlineSettingsArgs, CommandError> outline_settings_args(
     const Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine

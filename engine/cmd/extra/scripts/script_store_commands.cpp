@@ -19,8 +19,8 @@ Json script_store(const model::Workbook& workbook) {
     return store.is_object() ? store : Json::object();
 }
 
-std::expected<std::string, CommandError> script_name_param(std::string_view command,
-                                                           const Json& params) {
+[[nodiscard]] std::expected<std::string, CommandError> script_name_param(std::string_view command,
+                                                                         const Json& params) {
     if (params.is_object()) {
         const auto name = params.find("name");
         if (name != params.end() && name->is_string()) return name->get<std::string>();

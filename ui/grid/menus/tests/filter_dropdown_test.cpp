@@ -105,5 +105,32 @@ TEST(FilterDropdown, KeepsItsListWhileOpenAndForgetsItOnClose) {
     f.release(f.centre("H30"));
 }
 
+TEST(FilterDropdown, ATableWithoutASheetFilterAsksTheFilterCommandAndShowsItsReply) {
+    PointerFixture f;
+    model::Table table;
+    table.range = *parse_range_ref("B3:C9");
+    table.header_row = true;
+    table.filter_button = true;
+    for (const char* name : {"Region", "Units"}) {
+        model::TableColumn c;
+        c.name = name;
+        table.columns.push_back(c);
+    }
+    f.sheet_mut().tables.write().push_back(table);
+    f.frame();
+    const model::Workbook* before = (*f.app.engine->active_document())->workbook_ptr().get();
+    f.app.filter_dropdown =
+        FilterDropdownRequest{1, 2, ScreenPoint{400, 300}, f.context.frame_number() + 1};
+    f.frame();
+    // The filter command is not built yet: its refusal is shown, the
+    // dropdown does not open and the workbook is the same version.
+    EXPECT_FALSE(f.app.filter_dropdown);
+    ASSERT_TRUE(f.app.toast);
+    EXPECT_NE(f.app.toast->text.find("data.filter"), std::string::npos) << f.app.toast->text;
+    EXPECT_NE(f.app.toast->text.find("not available"), std::string::npos) << f.app.toast->text;
+    EXPECT_FALSE(f.sheet().autofilter->has_value());
+    EXPECT_EQ((*f.app.engine->active_document())->workbook_ptr().get(), before);
+}
+
 }  // namespace
 }  // namespace calvix::ui::grid::test
