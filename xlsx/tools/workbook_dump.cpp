@@ -40,8 +40,8 @@ void dump_workbook(const XlsxReadResult& read, FunctionRef<void(std::string_view
     std::string out;
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const model::Sheet& sheet = wb.sheet(i);
-        if (const auto extent = sheet.cells.extent()) {
-            sheet.cells.for_each_run(*extent, [&](const model::CellRun& run) {
+        if (const auto extent = sheet.cells().extent()) {
+            sheet.cells().for_each_run(*extent, [&](const model::CellRun& run) {
                 for (std::uint32_t k = 0; k < run.size(); ++k) {
                     const model::Cell& cell = run.cell(k);
                     out.clear();

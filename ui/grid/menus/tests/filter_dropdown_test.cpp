@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/objects/table.h"
 #include "ui/grid/interact/tests/pointer_fixture.h"
 #include "ui/toolkit/context.h"
 
