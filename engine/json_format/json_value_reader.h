@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
+// The list reader below is a template over JSON values: clang checks its
+// body where it is written, so the full type must be known here.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
