@@ -2,7 +2,7 @@
 # installs the missing ones (as root, or through sudo), with any extra
 # packages given. Sourced by test.sh and run.sh.
 CALVIX_PACKAGES=(
-    g++ cmake pkgconf ninja-build ccache clang-format
+    g++ cmake pkgconf ninja-build ccache clang-format lld
     libicu-dev libre2-dev libssl-dev nlohmann-json3-dev zlib1g-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-19 libclang-rt-19-dev
