@@ -153,9 +153,13 @@ TEST_F(ControlChannelProgram, TheKeyboardEditsCellsThroughTheControlChannel) {
                "\"}}\n");
     ASSERT_TRUE(agent.line());
     // Input is applied in the frames after its request; an inspection a
-    // moment later sees its effect.
+    // moment later sees its effect. A loaded machine can draw fewer frames
+    // in that moment, so a screenshot, answered only once a frame has been
+    // drawn after it was asked for, marks that the frames have run.
+    const fs::path barrier = home_ / "settled.png";
     const auto settled = [&] {
         std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(agent.request("ui.screenshot", {{"path", barrier.string()}})["ok"], true);
         return agent.request("ui.inspect")["result"];
     };
     const auto key = [&](const std::string& name, Json mods = Json::object()) {
