@@ -32,6 +32,19 @@ std::string auth_line(std::string_view token, std::string_view id = "1") {
            std::string(id) + "}\n";
 }
 
+// The reply of the first of up to 50 new connections that gets one to its
+// login: a freed slot is seen by the server a moment after the peer leaves.
+std::optional<std::string> first_authentication(std::uint16_t port) {
+    std::optional<std::string> reply;
+    for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
+        Client c(port);
+        c.send(auth_line(kToken));
+        reply = c.read_line(1'000ms);
+        if (!reply) std::this_thread::sleep_for(50ms);
+    }
+    return reply;
+}
+
 // The UI side: woken by the server's repaint request, it answers every request
 // with {"ok": true, "result": {"method", "params"}} (method "written": a
 // result written as text already) — unless told to hold.
@@ -310,14 +323,7 @@ TEST_F(ControlServer, The33rdWaitingConnectionIsClosedAtOnce) {
     // One waiting peer leaves: its slot frees, and a new connection then
     // authenticates.
     waiting.front()->close();
-    std::optional<std::string> reply;
-    for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
-        Client c(port_);
-        c.send(auth_line(kToken));
-        reply = c.read_line(1'000ms);
-        if (!reply) std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_EQ(reply, R"({"id":1,"ok":true,"result":"authenticated"})");
+    EXPECT_EQ(first_authentication(port_), R"({"id":1,"ok":true,"result":"authenticated"})");
 }
 
 // Connects `n` idle connections and gives how many the server closed.
@@ -382,14 +388,7 @@ TEST_F(ControlServer, PeersOfAnotherUserAreRefusedAtOnceAndHoldNoSlot) {
     Client extra(port_);
     EXPECT_TRUE(extra.closed_by_server(5'000ms));
     waiting.clear();
-    std::optional<std::string> reply;
-    for (int attempt = 0; attempt < 50 && !reply; ++attempt) {
-        Client c(port_);
-        c.send(auth_line(kToken));
-        reply = c.read_line(1'000ms);
-        if (!reply) std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_EQ(reply, R"({"id":1,"ok":true,"result":"authenticated"})");
+    EXPECT_EQ(first_authentication(port_), R"({"id":1,"ok":true,"result":"authenticated"})");
 }
 
 TEST(ControlServerPeer, OwnLoopbackConnectionIsThisUsers) {
