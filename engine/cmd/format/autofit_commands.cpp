@@ -42,6 +42,14 @@ bool under_filter_button(const model::Sheet& sheet, std::uint32_t row, std::uint
     return false;
 }
 
+// Hashes texts and views alike, so a cached width is found without a copy.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view t) const noexcept {
+        return std::hash<std::string_view>()(t);
+    }
+};
+
 // Line widths through the measurer, each (style, line) once per command.
 class Measure {
   public:
@@ -49,8 +57,12 @@ class Measure {
 
     float operator()(std::string_view line, std::uint32_t style_id, const model::Style& style) {
         if (!measurer_) return estimate_text_width(line, style.font.size, style.font.bold);
-        auto& lines = cache_[style_id];
-        const auto it = lines.find(std::string(line));
+        if (style_id != last_id_ || !last_) {
+            last_ = &cache_[style_id];
+            last_id_ = style_id;
+        }
+        auto& lines = *last_;
+        const auto it = lines.find(line);
         if (it != lines.end()) return it->second;
         const float w = (*measurer_)(line, style, calls_ < kExactMeasurements);
         ++calls_;
@@ -60,7 +72,10 @@ class Measure {
 
   private:
     const TextMeasurer* measurer_;
-    std::unordered_map<std::uint32_t, std::unordered_map<std::string, float>> cache_;
+    using Lines = std::unordered_map<std::string, float, TextHash, std::equal_to<>>;
+    std::unordered_map<std::uint32_t, Lines> cache_;
+    Lines* last_ = nullptr;
+    std::uint32_t last_id_ = 0;
     std::uint32_t calls_ = 0;
 };
 
