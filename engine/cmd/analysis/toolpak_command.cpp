@@ -146,6 +146,17 @@ const ToolPakTool* find_toolpak_tool(std::string_view request) {
     return nullptr;
 }
 
+std::expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid) {
+    ReportExtent extent;
+    for (const auto& [pos, value] : grid.cells) {
+        extent.rows = std::max<std::uint64_t>(extent.rows, std::uint64_t{pos.row} + 1);
+        extent.cols = std::max<std::uint64_t>(extent.cols, std::uint64_t{pos.col} + 1);
+    }
+    if (extent.rows * extent.cols > kReportCellLimit)
+        return std::unexpected(CommandError::invalid(kToolPakCommand, "the report is too large"));
+    return extent;
+}
+
 CommandResult analysis_toolpak(Engine& engine, const Json& params) {
     const std::optional<std::string> request = text_param(params, "tool");
     if (!request) return listing(engine);
@@ -156,14 +167,10 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
     auto grid = tool->run(engine, params);
     if (!grid) return std::unexpected(grid.error());
 
-    std::uint64_t rows = 1;
-    std::uint64_t cols = 1;
-    for (const auto& [pos, value] : grid->cells) {
-        rows = std::max<std::uint64_t>(rows, std::uint64_t{pos.row} + 1);
-        cols = std::max<std::uint64_t>(cols, std::uint64_t{pos.col} + 1);
-    }
-    if (rows * cols > kReportCellLimit)
-        return std::unexpected(CommandError::invalid(kToolPakCommand, "the report is too large"));
+    auto extent = report_extent(*grid);
+    if (!extent) return std::unexpected(extent.error());
+    const std::uint64_t rows = extent->rows;
+    const std::uint64_t cols = extent->cols;
 
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
