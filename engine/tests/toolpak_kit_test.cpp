@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -210,6 +212,26 @@ TEST(ToolPakStats, VarianceAndPearson) {
     EXPECT_TRUE(pearson_value(std::vector<double>{1, 1, 1}, std::vector<double>{2, 4, 6})
                     .eq(E(ErrorKind::Div0)));
     EXPECT_TRUE(pearson_value({}, {}).eq(E(ErrorKind::Div0)));
+}
+
+TEST(ToolPakStats, TotalOrderSortSmallAndLarge) {
+    for (std::size_t n : {7u, 5000u}) {
+        std::vector<double> x;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = static_cast<double>((i * 7919) % 1009) - 504.5;
+            x.push_back(i % 3 == 0 ? -v : v);
+        }
+        x[1] = -0.0;
+        x[2] = 0.0;
+        x[4] = -1e300;
+        std::vector<double> want = x;
+        std::ranges::sort(want, total_less);
+        sort_total_order(x);
+        ASSERT_EQ(x.size(), want.size());
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(x[i]), std::bit_cast<std::uint64_t>(want[i]))
+                << n << " at " << i;
+    }
 }
 
 TEST(ToolPakCatalogue, CallsByName) {

@@ -310,6 +310,22 @@ TEST_F(DescriptiveTool, SummaryRows) {
     }
 }
 
+TEST_F(DescriptiveTool, ModeTiesGoToTheFirstInInputOrder) {
+    // 600 numbers: 9 and 4 three times each, 9 met first; the rest once.
+    std::vector<Value> values;
+    for (int i = 0; i < 600; ++i) values.push_back(N(100 + i));
+    for (int i : {10, 20, 30}) values[i] = N(9);
+    for (int i : {15, 25, 35}) values[i] = N(4);
+    model::Workbook book;
+    for (std::uint32_t r = 0; r < values.size(); ++r)
+        (void)book.sheet_mut(0).set_value(r, 0, values[r]);
+    open(engine, std::move(book));
+    auto g = descriptive_statistics_tool(engine, Json{{"range", "A1:A600"}});
+    ASSERT_TRUE(g) << error_text(g);
+    EXPECT_TRUE(is_num(*g, 5, 1, 9));
+    EXPECT_TRUE(is_num(*g, 11, 1, 4));
+}
+
 TEST_F(DescriptiveTool, ShapeStatistics) {
     load({{"A1", {N(1), N(2), N(3), N(4), N(10)}}, {"B1", {N(3), N(3), N(3), N(3), N(3)}}});
     auto g = descriptive_statistics_tool(engine, Json{{"range", "A1:B5"}});

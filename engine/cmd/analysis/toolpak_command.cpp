@@ -10,6 +10,7 @@
 #include "core/json_value.h"
 #include "core/unicode.h"
 #include "engine/cmd/analysis/toolpak_kit.h"
+#include "engine/cmd/edit/cell_batch.h"
 #include "engine/cmd/solver/solver_services.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
@@ -221,22 +222,35 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
             const std::uint32_t base = (*target)->style_at(place->top + p.row, place->left + p.col);
             percent.emplace(p, tx.workbook.styles.write().with_num_fmt_text(base, "0.00%"));
         }
-        for (const CellRef& at : to_clear) {
+        // Cleared and written cells in one row-major pass, band by band.
+        CellBatch batch(**target);
+        auto put = [&](CellRef at, model::Cell cell) -> std::expected<void, CommandError> {
+            if (auto w = batch.add(at, std::move(cell)); !w)
+                return std::unexpected(CommandError::message(w.error()));
+            tx.record(sheet, at.row, at.col);
+            return {};
+        };
+        auto put_blank = [&](CellRef at) {
             model::Cell blank;
             blank.style = (*target)->style_at(at.row, at.col);
-            if (auto w = tx.set_cell(sheet, at.row, at.col, std::move(blank)); !w)
-                return std::unexpected(w.error());
-        }
+            return put(at, std::move(blank));
+        };
+        auto clear = to_clear.begin();
         for (const auto& [pos, value] : grid->cells) {
-            const std::uint32_t row = place->top + pos.row;
-            const std::uint32_t col = place->left + pos.col;
+            const CellRef at{place->top + pos.row, place->left + pos.col};
+            for (; clear != to_clear.end() && *clear < at; ++clear)
+                if (auto w = put_blank(*clear); !w) return std::unexpected(w.error());
+            if (clear != to_clear.end() && *clear == at) ++clear;
             model::Cell cell;
             cell.value = value;
             const auto styled = percent.find(pos);
-            cell.style = styled != percent.end() ? styled->second : (*target)->style_at(row, col);
-            if (auto w = tx.set_cell(sheet, row, col, std::move(cell)); !w)
-                return std::unexpected(w.error());
+            cell.style =
+                styled != percent.end() ? styled->second : (*target)->style_at(at.row, at.col);
+            if (auto w = put(at, std::move(cell)); !w) return std::unexpected(w.error());
         }
+        for (; clear != to_clear.end(); ++clear)
+            if (auto w = put_blank(*clear); !w) return std::unexpected(w.error());
+        batch.finish();
         return result;
     });
     if (!done) return done;
