@@ -9,6 +9,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "engine/files/file_format.h"
+#include "engine/files/file_import_hooks.h"
 #include "engine/files/sniff.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "engine/helpers/sheet_walks.h"
@@ -79,12 +80,35 @@ bool holds_cells_outside_grid(const model::CellStore& cells) {
     return loaded;
 }
 
+// Delimited text with a tab (`tab_separated`) or a detected delimiter. A
+// tab-separated import does not set the workbook's CSV delimiter: a later
+// CSV save writes commas.
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_delimited(std::string_view source,
+                                                                        std::string_view bytes,
+                                                                        bool tab_separated,
+                                                                        bool csv_as_text) {
+    const DelimitedTextImporter importer = delimited_text_importer();
+    if (!importer)
+        return std::unexpected(not_available(
+            source, tab_separated ? "importing tab-separated text" : "importing delimited text"));
+    DelimitedImportOptions options;
+    options.convert_values = !csv_as_text;
+    options.delimiter = tab_separated ? std::uint8_t{'\t'} : std::uint8_t{0};
+    options.quote = '"';
+    auto read = importer(bytes, options);
+    if (!read) return std::unexpected(std::move(read.error()));
+    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    if (tab_separated) loaded.workbook.csv_delimiter.reset();
+    name_sheet_after_file(loaded.workbook, source);
+    restore_macros(loaded);
+    return loaded;
+}
+
 }  // namespace
 
 std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view source,
                                                                std::string_view bytes,
                                                                bool csv_as_text) {
-    (void)csv_as_text;  // read by delimited-text import, which comes later
     const std::optional<FileFormat> format = format_from_extension(source);
     const SniffedFormat kind = sniff_file_format(bytes);
     switch (kind) {
@@ -118,13 +142,13 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
             if (kind != SniffedFormat::Text) return load_xlsx(source, bytes);
             break;
         case FileFormat::Tsv:
-            return std::unexpected(not_available(source, "importing tab-separated text"));
+            return load_delimited(source, bytes, true, csv_as_text);
         case FileFormat::Csv:
         case FileFormat::Xls:
         case FileFormat::Html:
             break;
     }
-    return std::unexpected(not_available(source, "importing delimited text"));
+    return load_delimited(source, bytes, false, csv_as_text);
 }
 
 std::expected<LoadedWorkbook, std::string> open_workbook_file(

@@ -2,7 +2,9 @@
 // reader and writer.
 #include "xlsx/write/register_xlsx_files.h"
 
+#include "engine/files/file_import_hooks.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "xlsx/delimited/delimited_text.h"
 #include "xlsx/limits.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
@@ -51,9 +53,21 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
     return engine::ReadPackage{std::move(read->workbook), std::move(read->notes)};
 }
 
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_text_for_engine(
+    std::string_view bytes, const engine::DelimitedImportOptions& options) {
+    DelimitedTextOptions read;
+    read.convert_values = options.convert_values;
+    read.delimiter = options.delimiter;
+    read.quote = options.quote;
+    auto imported = import_delimited_text(bytes, read);
+    if (!imported) return std::unexpected(imported.error().display());
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+}
+
 }  // namespace
 
 void register_xlsx_files() noexcept {
+    engine::set_delimited_text_importer(&import_text_for_engine);
     engine::set_xlsx_package_writer(&write_for_engine);
     engine::set_xlsx_package_reader(&read_for_engine);
 }

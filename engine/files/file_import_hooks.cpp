@@ -1,0 +1,41 @@
+// engine/files/file_import_hooks.cpp — the registered package tests and
+// delimited-text importer.
+#include "engine/files/file_import_hooks.h"
+
+#include <atomic>
+
+namespace calvix::engine {
+
+namespace {
+
+// Constant-initialised: no constructor runs before main.
+std::atomic<PackageTest> ods_test{nullptr};
+std::atomic<PackageTest> xlsb_test{nullptr};
+std::atomic<PackageTest> encrypted_test{nullptr};
+std::atomic<PackageTest> xls_test{nullptr};
+std::atomic<DelimitedTextImporter> registered_delimited{nullptr};
+
+}  // namespace
+
+void set_package_tests(const PackageTests& tests) noexcept {
+    ods_test.store(tests.is_ods_package, std::memory_order_release);
+    xlsb_test.store(tests.is_xlsb_package, std::memory_order_release);
+    encrypted_test.store(tests.is_encrypted_package, std::memory_order_release);
+    xls_test.store(tests.is_xls_compound_file, std::memory_order_release);
+}
+
+PackageTests package_tests() noexcept {
+    return PackageTests{
+        ods_test.load(std::memory_order_acquire), xlsb_test.load(std::memory_order_acquire),
+        encrypted_test.load(std::memory_order_acquire), xls_test.load(std::memory_order_acquire)};
+}
+
+void set_delimited_text_importer(DelimitedTextImporter importer) noexcept {
+    registered_delimited.store(importer, std::memory_order_release);
+}
+
+DelimitedTextImporter delimited_text_importer() noexcept {
+    return registered_delimited.load(std::memory_order_acquire);
+}
+
+}  // namespace calvix::engine
