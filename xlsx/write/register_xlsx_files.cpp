@@ -4,8 +4,10 @@
 
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "xlsx/cfb/compound_file.h"
 #include "xlsx/delimited/delimited_text.h"
 #include "xlsx/limits.h"
+#include "xlsx/ods/ods_package.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
 #include "xlsx/zip_archive.h"
@@ -67,6 +69,11 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
 }  // namespace
 
 void register_xlsx_files() noexcept {
+    engine::PackageTests tests;
+    tests.is_ods_package = &is_ods_package;
+    tests.is_encrypted_package = &is_encrypted_package;
+    tests.is_xls_compound_file = &is_xls_compound_file;
+    engine::set_package_tests(tests);
     engine::set_delimited_text_importer(&import_text_for_engine);
     engine::set_xlsx_package_writer(&write_for_engine);
     engine::set_xlsx_package_reader(&read_for_engine);

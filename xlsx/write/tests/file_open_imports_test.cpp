@@ -10,7 +10,11 @@
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_import_hooks.h"
+#include "engine/files/sniff.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "xlsx/cfb/cfb_builder.h"
+#include "xlsx/ods/ods_package.h"
+#include "xlsx/tests/zip_builder.h"
 #include "xlsx/write/register_xlsx_files.h"
 
 namespace calvix::xlsx {
@@ -97,6 +101,44 @@ TEST(FileOpenImports, LeftOutFieldsAreWarned) {
               nlohmann::json::array({"Some rows have more than 16,384 fields; the fields past "
                                      "the 16,384th were left out."}));
     ASSERT_FALSE(engine.ui_requests.empty());
+}
+
+TEST(FileOpenImports, PackagesAreToldByContent) {
+    ImportersRegistered registered;
+    const std::string ods = testing::build_zip(
+        {{"mimetype", std::string(kOdsMimeType), false}, {"content.xml", "<x/>"}});
+    const std::string xls = cfb_builder::build({{"Workbook", "w"}}).bytes;
+    const std::string doc = cfb_builder::build({{"WordDocument", "d"}}).bytes;
+    const std::string encrypted =
+        cfb_builder::build({{"Workbook", "w"}, {"EncryptedPackage", "p"}, {"EncryptionInfo", "i"}})
+            .bytes;
+    struct Case {
+        std::string_view name;
+        const std::string& bytes;
+        engine::SniffedFormat kind;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"renamed.xlsx", ods, engine::SniffedFormat::Ods,
+         "We can't open 'renamed.xlsx': importing ODS spreadsheets is not available in this "
+         "version yet"},
+        {"old.csv", xls, engine::SniffedFormat::Xls,
+         "We can't open 'old.csv': opening .xls (BIFF8) workbooks is not available in this "
+         "version yet"},
+        {"letter.xls", doc, engine::SniffedFormat::OtherCompound,
+         "'letter.xls' is a legacy binary file but not a workbook (no workbook stream). Tessary "
+         "can't open it."},
+        {"locked.xlsx", encrypted, engine::SniffedFormat::EncryptedPackage,
+         "We can't open 'locked.xlsx': opening password-protected workbooks is not available in "
+         "this version yet"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::sniff_file_format(c.bytes), c.kind) << c.name;
+        engine::Engine engine;
+        auto opened = open_import(engine, c.name, c.bytes);
+        ASSERT_FALSE(opened) << c.name;
+        EXPECT_EQ(opened.error(), c.error);
+    }
 }
 
 }  // namespace
