@@ -14,6 +14,10 @@ std::atomic<PackageTest> xlsb_test{nullptr};
 std::atomic<PackageTest> encrypted_test{nullptr};
 std::atomic<PackageTest> xls_test{nullptr};
 std::atomic<DelimitedTextImporter> registered_delimited{nullptr};
+using Inspect = decltype(EncryptedPackageReader::inspect);
+using Decrypt = decltype(EncryptedPackageReader::decrypt);
+std::atomic<Inspect> registered_inspect{nullptr};
+std::atomic<Decrypt> registered_decrypt{nullptr};
 
 }  // namespace
 
@@ -36,6 +40,31 @@ void set_delimited_text_importer(DelimitedTextImporter importer) noexcept {
 
 DelimitedTextImporter delimited_text_importer() noexcept {
     return registered_delimited.load(std::memory_order_acquire);
+}
+
+void set_encrypted_package_reader(const EncryptedPackageReader& reader) noexcept {
+    registered_inspect.store(reader.inspect, std::memory_order_release);
+    registered_decrypt.store(reader.decrypt, std::memory_order_release);
+}
+
+EncryptedPackageReader encrypted_package_reader() noexcept {
+    return EncryptedPackageReader{registered_inspect.load(std::memory_order_acquire),
+                                  registered_decrypt.load(std::memory_order_acquire)};
+}
+
+std::string encryption_failure_text(std::string_view file_name, const EncryptionFailure& failure) {
+    switch (failure.kind) {
+        case EncryptionFailure::Kind::WrongPassword:
+            return "The password is incorrect. Check that Caps Lock is off and try again.";
+        case EncryptionFailure::Kind::Unsupported:
+            return "'" + std::string(file_name) + "' uses " + failure.detail +
+                   " encryption, which Tessary can't open yet. Remove the password in the "
+                   "program that set it and try again.";
+        case EncryptionFailure::Kind::Damaged:
+            break;
+    }
+    return "We can't open '" + std::string(file_name) + "': the encrypted file is damaged (" +
+           failure.detail + ").";
 }
 
 }  // namespace calvix::engine

@@ -1,11 +1,11 @@
 // engine/files/file_import_hooks.h — the seams through which the importers
 // of the xlsx layer reach the engine's open path: the package tests of the
-// format sniffer and delimited-text import.
+// format sniffer, the encrypted-package reader and delimited-text import.
 //
 // Like the package reader (xlsx_package_hook.h), they live in a layer that
 // builds on the engine, so the program registers them once at start-up.
 // Without them the sniffer answers from the signatures alone and the open
-// path refuses delimited text as not available.
+// path refuses encrypted packages and delimited text as not available.
 #pragma once
 
 #include <cstdint>
@@ -48,5 +48,26 @@ using DelimitedTextImporter = std::expected<ReadPackage, std::string> (*)(
 
 void set_delimited_text_importer(DelimitedTextImporter importer) noexcept;
 DelimitedTextImporter delimited_text_importer() noexcept;
+
+// Why an encrypted package does not open.
+struct EncryptionFailure {
+    enum class Kind { WrongPassword, Unsupported, Damaged };
+    Kind kind = Kind::Damaged;
+    std::string detail;  // Unsupported: the encryption; Damaged: what is wrong
+};
+
+// The message naming the file (as the caller gives its name).
+std::string encryption_failure_text(std::string_view file_name, const EncryptionFailure& failure);
+
+struct EncryptedPackageReader {
+    // Whether the bytes are a readable encrypted package; hashes nothing.
+    std::expected<void, EncryptionFailure> (*inspect)(std::string_view bytes) = nullptr;
+    // The plain package inside. The password is not kept.
+    std::expected<std::string, EncryptionFailure> (*decrypt)(std::string_view bytes,
+                                                             std::string_view password) = nullptr;
+};
+
+void set_encrypted_package_reader(const EncryptedPackageReader& reader) noexcept;
+EncryptedPackageReader encrypted_package_reader() noexcept;
 
 }  // namespace calvix::engine

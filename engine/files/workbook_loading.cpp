@@ -154,13 +154,31 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
 std::expected<LoadedWorkbook, std::string> open_workbook_file(
     std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
     bool csv_as_text) {
-    if (sniff_file_format(bytes) == SniffedFormat::EncryptedPackage) {
-        (void)password;
-        return std::unexpected(not_available(source, "opening password-protected workbooks"));
+    if (sniff_file_format(bytes) != SniffedFormat::EncryptedPackage) {
+        auto loaded = load_workbook_bytes(source, bytes, csv_as_text);
+        if (!loaded) return loaded;
+        fit_loaded_row_heights(loaded->workbook);
+        return loaded;
     }
-    auto loaded = load_workbook_bytes(source, bytes, csv_as_text);
+    const EncryptedPackageReader reader = encrypted_package_reader();
+    if (!reader.inspect || !reader.decrypt)
+        return std::unexpected(not_available(source, "opening password-protected workbooks"));
+    if (!password) {
+        // The interface opens its password prompt on this exact wording.
+        if (auto inspected = reader.inspect(bytes); !inspected)
+            return std::unexpected(encryption_failure_text(source, inspected.error()));
+        return std::unexpected(quoted(source) +
+                               " is password-protected. Enter its password to open it.");
+    }
+    auto plain = reader.decrypt(bytes, *password);
+    if (!plain) return std::unexpected(encryption_failure_text(source, plain.error()));
+    if (sniff_file_format(*plain) == SniffedFormat::EncryptedPackage)
+        return std::unexpected(encryption_failure_text(
+            source, {EncryptionFailure::Kind::Damaged, "it holds another encrypted file"}));
+    auto loaded = load_workbook_bytes(source, *plain, csv_as_text);
     if (!loaded) return loaded;
     fit_loaded_row_heights(loaded->workbook);
+    loaded->notes.insert(loaded->notes.begin(), std::string(kPasswordNote));
     return loaded;
 }
 

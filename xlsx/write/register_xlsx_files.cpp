@@ -6,6 +6,8 @@
 #include "engine/files/xlsx_package_hook.h"
 #include "xlsx/cfb/compound_file.h"
 #include "xlsx/delimited/delimited_text.h"
+#include "xlsx/encrypted/decrypt_package.h"
+#include "xlsx/encrypted/encryption_info.h"
 #include "xlsx/limits.h"
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/read_package.h"
@@ -66,9 +68,31 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
     return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
 }
 
+engine::EncryptionFailure failure_for_engine(DecryptError&& error) {
+    using K = engine::EncryptionFailure::Kind;
+    const K kind = error.kind == DecryptError::Kind::WrongPassword ? K::WrongPassword
+                   : error.kind == DecryptError::Kind::Unsupported ? K::Unsupported
+                                                                   : K::Damaged;
+    return {kind, std::move(error.text)};
+}
+
+std::expected<void, engine::EncryptionFailure> inspect_for_engine(std::string_view bytes) {
+    auto inspected = inspect_encrypted_package(bytes);
+    if (!inspected) return std::unexpected(failure_for_engine(std::move(inspected.error())));
+    return {};
+}
+
+std::expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
+    std::string_view bytes, std::string_view password) {
+    auto plain = decrypt_package(bytes, password);
+    if (!plain) return std::unexpected(failure_for_engine(std::move(plain.error())));
+    return std::move(*plain);
+}
+
 }  // namespace
 
 void register_xlsx_files() noexcept {
+    engine::set_encrypted_package_reader({&inspect_for_engine, &decrypt_for_engine});
     engine::PackageTests tests;
     tests.is_ods_package = &is_ods_package;
     tests.is_encrypted_package = &is_encrypted_package;

@@ -4,13 +4,16 @@
 // what was left out.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/sniff.h"
+#include "engine/files/workbook_loading.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "xlsx/cfb/cfb_builder.h"
 #include "xlsx/ods/ods_package.h"
@@ -27,6 +30,7 @@ struct ImportersRegistered {
         engine::set_xlsx_package_reader(nullptr);
         engine::set_delimited_text_importer(nullptr);
         engine::set_package_tests({});
+        engine::set_encrypted_package_reader({});
     }
 };
 
@@ -129,8 +133,8 @@ TEST(FileOpenImports, PackagesAreToldByContent) {
          "'letter.xls' is a legacy binary file but not a workbook (no workbook stream). Tessary "
          "can't open it."},
         {"locked.xlsx", encrypted, engine::SniffedFormat::EncryptedPackage,
-         "We can't open 'locked.xlsx': opening password-protected workbooks is not available in "
-         "this version yet"},
+         "We can't open 'locked.xlsx': the encrypted file is damaged (truncated "
+         "EncryptionInfo)."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::sniff_file_format(c.bytes), c.kind) << c.name;
@@ -139,6 +143,71 @@ TEST(FileOpenImports, PackagesAreToldByContent) {
         ASSERT_FALSE(opened) << c.name;
         EXPECT_EQ(opened.error(), c.error);
     }
+}
+
+std::string encrypted_fixture(std::string_view name) {
+    std::string streams[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = std::string(CALVIX_SOURCE_ROOT) + "/xlsx/encrypted/tests/data/" +
+                                 std::string(name) + (i == 0 ? ".info" : ".package");
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(in) << path;
+        std::ostringstream out;
+        out << in.rdbuf();
+        streams[i] = out.str();
+    }
+    return cfb_builder::build({{"EncryptionInfo", streams[0]}, {"EncryptedPackage", streams[1]}})
+        .bytes;
+}
+
+TEST(FileOpenImports, PasswordProtectedPackage) {
+    ImportersRegistered registered;
+    for (const std::string_view fixture : {"agile_sha512_aes256", "standard_aes128"}) {
+        const std::string bytes = encrypted_fixture(fixture);
+        engine::Engine engine;
+        auto asked = engine::run_command(
+            engine, "file.open",
+            {{"name", "locked.xlsx"}, {"base64", engine::base64_encode(bytes)}});
+        ASSERT_FALSE(asked);
+        EXPECT_EQ(asked.error().text(),
+                  "'locked.xlsx' is password-protected. Enter its password to open it.");
+        auto wrong = engine::run_command(engine, "file.open",
+                                         {{"name", "locked.xlsx"},
+                                          {"base64", engine::base64_encode(bytes)},
+                                          {"password", "guess"}});
+        ASSERT_FALSE(wrong);
+        EXPECT_EQ(wrong.error().text(),
+                  "The password is incorrect. Check that Caps Lock is off and try again.");
+        EXPECT_TRUE(engine.documents.empty());
+        auto opened =
+            engine::run_command(engine, "file.open",
+                                {{"name", "locked.xlsx"},
+                                 {"base64", engine::base64_encode(bytes)},
+                                 {"password", "Tessary p\xC3\xA4ssw\xC3\xB6rd \xF0\x9D\x84\x9E"}});
+        ASSERT_TRUE(opened) << opened.error().text();
+        ASSERT_FALSE((*opened)["warnings"].empty());
+        EXPECT_EQ((*opened)["warnings"][0], engine::kPasswordNote);
+        const model::Workbook& book = (*engine.active_document())->workbook();
+        EXPECT_EQ(book.sheet(0).name, "Locked");
+        EXPECT_EQ(book.sheet(0).value_at(0, 0).as_text(), "secret");
+        EXPECT_EQ(book.sheet(0).value_at(0, 1).as_number(), 42.0);
+        // The password note is not shown as a warning.
+        for (const engine::UiRequest& request : engine.ui_requests)
+            EXPECT_EQ(request.args.get().dump().find("password-protected"), std::string::npos);
+    }
+}
+
+TEST(FileOpenImports, UnsupportedEncryptionIsNamed) {
+    ImportersRegistered registered;
+    engine::Engine engine;
+    auto refused = engine::run_command(
+        engine, "file.open",
+        {{"name", "cert.xlsx"},
+         {"base64", engine::base64_encode(encrypted_fixture("agile_certificate_only"))}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text(),
+              "'cert.xlsx' uses certificate encryption, which Tessary can't open yet. Remove the "
+              "password in the program that set it and try again.");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct Registered {
         engine::set_xlsx_package_reader(nullptr);
         engine::set_delimited_text_importer(nullptr);
         engine::set_package_tests({});
+        engine::set_encrypted_package_reader({});
     }
 };
 
