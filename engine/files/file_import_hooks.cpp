@@ -18,6 +18,8 @@ using Inspect = decltype(EncryptedPackageReader::inspect);
 using Decrypt = decltype(EncryptedPackageReader::decrypt);
 std::atomic<Inspect> registered_inspect{nullptr};
 std::atomic<Decrypt> registered_decrypt{nullptr};
+std::atomic<DataImporter> registered_xlsb{nullptr};
+std::atomic<DataImporter> registered_ods{nullptr};
 
 }  // namespace
 
@@ -50,6 +52,16 @@ void set_encrypted_package_reader(const EncryptedPackageReader& reader) noexcept
 EncryptedPackageReader encrypted_package_reader() noexcept {
     return EncryptedPackageReader{registered_inspect.load(std::memory_order_acquire),
                                   registered_decrypt.load(std::memory_order_acquire)};
+}
+
+void set_data_importers(const DataImporters& importers) noexcept {
+    registered_xlsb.store(importers.xlsb, std::memory_order_release);
+    registered_ods.store(importers.ods, std::memory_order_release);
+}
+
+DataImporters data_importers() noexcept {
+    return DataImporters{registered_xlsb.load(std::memory_order_acquire),
+                         registered_ods.load(std::memory_order_acquire)};
 }
 
 std::string encryption_failure_text(std::string_view file_name, const EncryptionFailure& failure) {

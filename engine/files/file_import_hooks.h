@@ -1,11 +1,13 @@
 // engine/files/file_import_hooks.h — the seams through which the importers
 // of the xlsx layer reach the engine's open path: the package tests of the
-// format sniffer, the encrypted-package reader and delimited-text import.
+// format sniffer, the encrypted-package reader, the data-only importers and
+// delimited-text import.
 //
 // Like the package reader (xlsx_package_hook.h), they live in a layer that
 // builds on the engine, so the program registers them once at start-up.
 // Without them the sniffer answers from the signatures alone and the open
-// path refuses encrypted packages and delimited text as not available.
+// path refuses encrypted packages, XLSB, ODS and delimited text as not
+// available.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +50,18 @@ using DelimitedTextImporter = std::expected<ReadPackage, std::string> (*)(
 
 void set_delimited_text_importer(DelimitedTextImporter importer) noexcept;
 DelimitedTextImporter delimited_text_importer() noexcept;
+
+// A data-only importer (XLSB, ODS): the workbook with its notes, or the
+// error's display text.
+using DataImporter = std::expected<ReadPackage, std::string> (*)(std::string_view bytes);
+
+struct DataImporters {
+    DataImporter xlsb = nullptr;
+    DataImporter ods = nullptr;
+};
+
+void set_data_importers(const DataImporters& importers) noexcept;
+DataImporters data_importers() noexcept;
 
 // Why an encrypted package does not open.
 struct EncryptionFailure {

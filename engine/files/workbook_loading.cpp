@@ -80,6 +80,22 @@ bool holds_cells_outside_grid(const model::CellStore& cells) {
     return loaded;
 }
 
+// An XLSB or ODS file, read as data by its registered importer.
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_data_only(std::string_view source,
+                                                                        std::string_view bytes,
+                                                                        bool xlsb) {
+    const DataImporters importers = data_importers();
+    const DataImporter importer = xlsb ? importers.xlsb : importers.ods;
+    if (!importer)
+        return std::unexpected(not_available(
+            source, xlsb ? "importing XLSB workbooks" : "importing ODS spreadsheets"));
+    auto read = importer(bytes);
+    if (!read) return std::unexpected("We can't import " + quoted(source) + ": " + read.error());
+    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    restore_macros(loaded);
+    return loaded;
+}
+
 // Delimited text with a tab (`tab_separated`) or a detected delimiter. A
 // tab-separated import does not set the workbook's CSV delimiter: a later
 // CSV save writes commas.
@@ -115,9 +131,9 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
         case SniffedFormat::Xlsx:
             return load_xlsx(source, bytes);
         case SniffedFormat::Xlsb:
-            return std::unexpected(not_available(source, "importing XLSB workbooks"));
+            return load_data_only(source, bytes, true);
         case SniffedFormat::Ods:
-            return std::unexpected(not_available(source, "importing ODS spreadsheets"));
+            return load_data_only(source, bytes, false);
         case SniffedFormat::Xls:
             return std::unexpected(not_available(source, "opening .xls (BIFF8) workbooks"));
         case SniffedFormat::OtherCompound:
@@ -131,9 +147,9 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
     }
     switch (format.value_or(FileFormat::Csv)) {
         case FileFormat::Ods:
-            return std::unexpected(not_available(source, "importing ODS spreadsheets"));
+            return load_data_only(source, bytes, false);
         case FileFormat::Xlsb:
-            return std::unexpected(not_available(source, "importing XLSB workbooks"));
+            return load_data_only(source, bytes, true);
         case FileFormat::Json:
             return load_json(source, bytes);
         case FileFormat::Xlsx:

@@ -12,6 +12,8 @@
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/xlsb/xlsb_import.h"
+#include "xlsx/xlsb/xlsb_metadata.h"
 #include "xlsx/zip_archive.h"
 
 namespace calvix::xlsx {
@@ -89,16 +91,27 @@ std::expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
     return std::move(*plain);
 }
 
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_xlsb_for_engine(
+    std::string_view bytes) {
+    auto imported = import_xlsb_workbook(bytes);
+    if (!imported) return std::unexpected(imported.error().display());
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+}
+
 }  // namespace
 
 void register_xlsx_files() noexcept {
     engine::set_encrypted_package_reader({&inspect_for_engine, &decrypt_for_engine});
     engine::PackageTests tests;
     tests.is_ods_package = &is_ods_package;
+    tests.is_xlsb_package = &is_xlsb_package;
     tests.is_encrypted_package = &is_encrypted_package;
     tests.is_xls_compound_file = &is_xls_compound_file;
     engine::set_package_tests(tests);
     engine::set_delimited_text_importer(&import_text_for_engine);
+    engine::DataImporters importers;
+    importers.xlsb = &import_xlsb_for_engine;
+    engine::set_data_importers(importers);
     engine::set_xlsx_package_writer(&write_for_engine);
     engine::set_xlsx_package_reader(&read_for_engine);
 }

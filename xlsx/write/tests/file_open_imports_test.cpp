@@ -11,6 +11,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
+#include "engine/files/file_format.h"
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/sniff.h"
 #include "engine/files/workbook_loading.h"
@@ -19,6 +20,8 @@
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/write/register_xlsx_files.h"
+#include "xlsx/xlsb/tests/xlsb_builder.h"
+#include "xlsx/xlsb/xlsb_import.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -31,6 +34,7 @@ struct ImportersRegistered {
         engine::set_delimited_text_importer(nullptr);
         engine::set_package_tests({});
         engine::set_encrypted_package_reader({});
+        engine::set_data_importers({});
     }
 };
 
@@ -143,6 +147,30 @@ TEST(FileOpenImports, PackagesAreToldByContent) {
         ASSERT_FALSE(opened) << c.name;
         EXPECT_EQ(opened.error(), c.error);
     }
+}
+
+TEST(FileOpenImports, XlsbOpensAsAnImportedCopy) {
+    ImportersRegistered registered;
+    using namespace xlsb_test;
+    const std::string bytes = package(workbook_part({sheet_entry(0, 1, "rId1", "Data")}),
+                                      {{"worksheet", sheet_part(row(0) + cell(5, 0, f64(1.5)))}});
+    for (const std::string_view name : {"book.xlsb", "renamed.xlsx"}) {
+        engine::Engine engine;
+        auto opened = open_import(engine, name, bytes);
+        ASSERT_TRUE(opened) << opened.error();
+        EXPECT_EQ(opened->reply["title"],
+                  std::string(engine::file_stem(name).value()) + " (imported).xlsx");
+        EXPECT_EQ(opened->reply["warnings"][0], kXlsbDataOnlyNote);
+        EXPECT_EQ(opened->book->sheet(0).value_at(0, 0).as_number(), 1.5);
+    }
+    engine::Engine engine;
+    auto refused = open_import(
+        engine, "bad.xlsb",
+        package(workbook_part({sheet_entry(0, 1, "rId1", "Data")}), {{"worksheet", "junk"}}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              "We can't import 'bad.xlsb': the file is not a valid spreadsheet: XLSB: "
+              "truncated record or string");
 }
 
 std::string encrypted_fixture(std::string_view name) {

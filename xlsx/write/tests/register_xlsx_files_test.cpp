@@ -30,6 +30,7 @@ struct Registered {
         engine::set_delimited_text_importer(nullptr);
         engine::set_package_tests({});
         engine::set_encrypted_package_reader({});
+        engine::set_data_importers({});
     }
 };
 
