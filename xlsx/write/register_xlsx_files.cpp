@@ -9,6 +9,7 @@
 #include "xlsx/encrypted/decrypt_package.h"
 #include "xlsx/encrypted/encryption_info.h"
 #include "xlsx/limits.h"
+#include "xlsx/ods/ods_import.h"
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
@@ -98,6 +99,13 @@ std::expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
     return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
 }
 
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_ods_for_engine(
+    std::string_view bytes) {
+    auto imported = import_ods_document(bytes);
+    if (!imported) return std::unexpected(imported.error().display());
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+}
+
 }  // namespace
 
 void register_xlsx_files() noexcept {
@@ -111,6 +119,7 @@ void register_xlsx_files() noexcept {
     engine::set_delimited_text_importer(&import_text_for_engine);
     engine::DataImporters importers;
     importers.xlsb = &import_xlsb_for_engine;
+    importers.ods = &import_ods_for_engine;
     engine::set_data_importers(importers);
     engine::set_xlsx_package_writer(&write_for_engine);
     engine::set_xlsx_package_reader(&read_for_engine);

@@ -17,6 +17,7 @@
 #include "engine/files/workbook_loading.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "xlsx/cfb/cfb_builder.h"
+#include "xlsx/ods/ods_import.h"
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/write/register_xlsx_files.h"
@@ -128,8 +129,8 @@ TEST(FileOpenImports, PackagesAreToldByContent) {
     };
     const Case cases[] = {
         {"renamed.xlsx", ods, engine::SniffedFormat::Ods,
-         "We can't open 'renamed.xlsx': importing ODS spreadsheets is not available in this "
-         "version yet"},
+         "We can't import 'renamed.xlsx': the file contains invalid XML: ODS: expected one "
+         "office:document-content root"},
         {"old.csv", xls, engine::SniffedFormat::Xls,
          "We can't open 'old.csv': opening .xls (BIFF8) workbooks is not available in this "
          "version yet"},
@@ -171,6 +172,25 @@ TEST(FileOpenImports, XlsbOpensAsAnImportedCopy) {
     EXPECT_EQ(refused.error(),
               "We can't import 'bad.xlsb': the file is not a valid spreadsheet: XLSB: "
               "truncated record or string");
+}
+
+TEST(FileOpenImports, OdsRenamedXlsxOpensAsAnImportedCopy) {
+    ImportersRegistered registered;
+    const std::string body =
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"Q\"><table:table-row><table:table-cell "
+        "office:value-type=\"float\" office:value=\"2\"/></table:table-row></table:table>"
+        "</office:spreadsheet></office:body></office:document-content>";
+    const std::string bytes =
+        testing::build_zip({{"mimetype", std::string(kOdsMimeType), false}, {"content.xml", body}});
+    engine::Engine engine;
+    auto opened = open_import(engine, "sheet.xlsx", bytes);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->reply["title"], "sheet (imported).xlsx");
+    EXPECT_EQ(opened->reply["warnings"][0], kOdsDataOnlyNote);
+    EXPECT_EQ(opened->book->sheet(0).value_at(0, 0).as_number(), 2.0);
 }
 
 std::string encrypted_fixture(std::string_view name) {
