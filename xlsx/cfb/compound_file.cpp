@@ -115,7 +115,8 @@ std::expected<std::string, std::string> walk_chain(std::string_view area, std::u
     out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cap, area.size())));
     std::vector<bool> visited(table.size());
     bool short_sector = false;
-    for (std::uint32_t id = start; id != kEndOfChain && out.size() < cap; id = table[id]) {
+    std::uint32_t id = start;
+    while (id != kEndOfChain && out.size() < cap) {
         if (short_sector) return std::unexpected(damaged(texts.out_of_range));
         if (id >= kFirstMarker) return std::unexpected(damaged(texts.broken));
         if (id >= table.size()) return std::unexpected(damaged(texts.missing));
@@ -124,10 +125,21 @@ std::expected<std::string, std::string> walk_chain(std::string_view area, std::u
         // Neither overflows: id < 2^32 and size is at most 4,096.
         const std::uint64_t offset = std::uint64_t{id} * size + base;
         if (offset > area.size()) return std::unexpected(damaged(texts.out_of_range));
-        const std::uint64_t end = std::min<std::uint64_t>(offset + size, area.size());
+        // Sectors that follow one another in the file are copied as one run;
+        // each is still checked and marked as the walk passes it.
+        std::uint32_t last = id;
+        std::uint64_t run_end = offset + size;
+        while (run_end < area.size() && out.size() + (run_end - offset) < cap &&
+               table[last] == last + 1 && last + 1 < table.size() && !visited[last + 1]) {
+            ++last;
+            visited[last] = true;
+            run_end += size;
+        }
+        const std::uint64_t end = std::min<std::uint64_t>(run_end, area.size());
         out.append(
             area.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset)));
-        short_sector = end - offset < size;
+        short_sector = end - offset < (std::uint64_t{last - id} + 1) * size;
+        id = table[last];
     }
     return out;
 }

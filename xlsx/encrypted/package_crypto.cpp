@@ -57,14 +57,19 @@ bool equal_secret(std::string_view a, std::string_view b) noexcept {
 
 struct Hasher::Context {
     EVP_MD_CTX* ctx = nullptr;
-    const EVP_MD* md = nullptr;
-    ~Context() { EVP_MD_CTX_free(ctx); }
+    // Fetched once: an implicit fetch on every initialisation would cost
+    // more than the hashing of one spin round.
+    EVP_MD* md = nullptr;
+    ~Context() {
+        EVP_MD_CTX_free(ctx);
+        EVP_MD_free(md);
+    }
 };
 
 Hasher::Hasher(HashAlgorithm algorithm) : context_(std::make_unique<Context>()) {
-    context_->md = digest_of(algorithm);
+    context_->md = EVP_MD_fetch(nullptr, EVP_MD_get0_name(digest_of(algorithm)), nullptr);
     context_->ctx = EVP_MD_CTX_new();
-    if (!context_->ctx) throw std::bad_alloc();
+    if (!context_->md || !context_->ctx) throw std::bad_alloc();
     length_ = digest_length(algorithm);
 }
 
@@ -82,6 +87,7 @@ SecretBytes Hasher::hash(std::initializer_list<std::string_view> pieces) {
 SecretBytes Hasher::hash_password(std::string_view salt, std::string_view utf16_password,
                                   std::uint32_t spin) {
     SecretBytes h = hash({salt, utf16_password});
+    // The context keeps its digest from here on: each round only restarts it.
     // Each round hashes the round number and the previous digest, kept in
     // one buffer so the loop allocates nothing.
     std::array<unsigned char, 4 + 64> buffer{};
@@ -92,7 +98,7 @@ SecretBytes Hasher::hash_password(std::string_view salt, std::string_view utf16_
         buffer[0] = static_cast<unsigned char>(i), buffer[1] = static_cast<unsigned char>(i >> 8);
         buffer[2] = static_cast<unsigned char>(i >> 16);
         buffer[3] = static_cast<unsigned char>(i >> 24);
-        EVP_DigestInit_ex(ctx, context_->md, nullptr);
+        EVP_DigestInit_ex2(ctx, nullptr, nullptr);
         EVP_DigestUpdate(ctx, buffer.data(), n);
         EVP_DigestFinal_ex(ctx, buffer.data() + 4, nullptr);
     }

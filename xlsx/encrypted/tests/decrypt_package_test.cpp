@@ -117,7 +117,8 @@ TEST(DecryptPackage, SpinCountLimit) {
     // Refused before any hashing: the error comes at once, whatever the password.
     EXPECT_EQ(decrypt_streams(replace_spin("10000001"), kPassword).error(),
               damaged("a spin count of 10000001, more than the 10000000 allowed"));
-    auto kind = parse_encryption_version(replace_spin("10000000").info);
+    const EncryptedStreams at_limit = replace_spin("10000000");
+    auto kind = parse_encryption_version(at_limit.info);
     ASSERT_TRUE(kind);
     EXPECT_TRUE(parse_agile_encryption_info(kind->descriptor));
     DecryptLimits lowered;
