@@ -317,5 +317,29 @@ TEST(OdsImport, PackageAndManifest) {
     }
 }
 
+TEST(OdsImport, ZipTricksAreRefusedAsInXlsx) {
+    const std::string body = content(table("T", ""));
+    const std::string type(kOdsMimeType);
+    TestEntry shared{"content.xml", body};
+    shared.share_data_of = 1;
+    struct Case {
+        std::vector<TestEntry> entries;
+        XlsxError::Kind kind;
+    };
+    const Case cases[] = {
+        {{{"mimetype", type, false}, {"content.xml", body}, {"Content.xml", body}},
+         XlsxError::Kind::Zip},
+        {{{"mimetype", type, false}, {"a.xml", body}, shared}, XlsxError::Kind::Zip},
+        {{{"mimetype", type, false},
+          {"content.xml", body, true, static_cast<std::uint32_t>(600u << 20)}},
+         XlsxError::Kind::TooLarge},
+    };
+    for (const Case& c : cases) {
+        auto imported = import_ods_document(testing::build_zip(c.entries));
+        ASSERT_FALSE(imported);
+        EXPECT_EQ(imported.error().kind, c.kind) << imported.error().message;
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx

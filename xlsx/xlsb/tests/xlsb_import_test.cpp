@@ -410,5 +410,27 @@ TEST(XlsbImport, Refusals) {
               invalid("wrong or missing content type for xl/workbook.xml"));
 }
 
+TEST(XlsbImport, ZipTricksAreRefusedAsInXlsx) {
+    const std::string good = package(workbook_part({sheet_entry(0, 1, "rId1", "S")}),
+                                     {{"worksheet", sheet_part(row(0))}});
+    ASSERT_TRUE(import_xlsb_workbook(good));
+    // The same package with its workbook part named twice, in two cases.
+    std::string twice = testing::build_zip(
+        {{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.bin", "a"}, {"XL/Workbook.bin", "b"}});
+    EXPECT_EQ(import_xlsb_workbook(twice).error().kind, XlsxError::Kind::Zip);
+    // A worksheet part declaring 600 MiB.
+    std::vector<testing::TestEntry> entries = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+         "Extension=\"bin\" ContentType=\"application/vnd.ms-excel.main\"/></Types>"},
+        {"_rels/.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/officeDocument\" Target=\"xl/workbook.bin\"/></Relationships>"},
+        {"xl/workbook.bin", "x", true, static_cast<std::uint32_t>(600u << 20)}};
+    EXPECT_EQ(import_xlsb_workbook(testing::build_zip(entries)).error().kind,
+              XlsxError::Kind::TooLarge);
+}
+
 }  // namespace
 }  // namespace calvix::xlsx
