@@ -3,11 +3,11 @@
 // by extension where the content does not decide, and every opened workbook
 // goes through the same row-height pass.
 //
-// The program's own JSON workbooks are read here; xlsx packages and
-// delimited text through the readers the program registers
-// (xlsx_package_hook.h, file_import_hooks.h). Without them, and for the
-// formats this version does not read (XLSB, ODS, .xls, encrypted packages),
-// the file is refused naming it and the format, never read half-way.
+// The program's own JSON workbooks are read here; xlsx, XLSB and ODS
+// packages, password-protected packages and delimited text through the
+// readers the program registers (xlsx_package_hook.h, file_import_hooks.h).
+// Without them, and for legacy .xls workbooks, which this version does not
+// read, the file is refused naming it and the format, never read half-way.
 #pragma once
 
 #include <expected>
