@@ -1,6 +1,7 @@
 // engine/cmd/data_commands.cpp — the records of the data tools family: sort, filter, duplicates,
 // text to columns, validation, outline and subtotals (20), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/data/data_handlers.h"
 
 namespace calvix::engine {
 
@@ -10,17 +11,20 @@ constexpr CommandRow kRows[] = {
     {.id = "data.sortAscending",
      .label = "Sort A to Z",
      .menu = {"Data", "Sort & Filter"},
-     .params = "{range?, column?: \"B\"}"},
+     .params = "{range?, column?: \"B\"}",
+     .run = sort_ascending},
     {.id = "data.sortDescending",
      .label = "Sort Z to A",
      .menu = {"Data", "Sort & Filter"},
-     .params = "{range?, column?}"},
+     .params = "{range?, column?}",
+     .run = sort_descending},
     {.id = "data.sort",
      .label = "Sort…",
      .menu = {"Data", "Sort & Filter"},
      .params = "{range?, header?: bool, keys: [{column: \"B\", order: asc|desc, by?: "
                "values|cellColor|fontColor, customList?: [..]}], orientation?: rows|columns, "
-               "matchCase?}"},
+               "matchCase?}",
+     .run = sort_command},
     {.shortcut = "Ctrl+Shift+L",
      .id = "data.filter",
      .label = "Filter",

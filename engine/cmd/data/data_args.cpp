@@ -10,6 +10,7 @@
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
+#include "model/objects/table.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -51,8 +52,8 @@ std::expected<std::pair<std::size_t, RangeRef>, CommandError> data_target_arg(
         }
     }
     if (*sheet != (*doc)->active_sheet() && !has_range(params))
-        return std::unexpected(
-            CommandError::invalid(subject, "missing `range`: the selection is on the active sheet"));
+        return std::unexpected(CommandError::invalid(
+            subject, "missing `range`: the selection is on the active sheet"));
     auto range = data_range_arg(engine, params);
     if (!range) return std::unexpected(range.error());
     return std::pair{*sheet, *range};
@@ -85,10 +86,10 @@ std::expected<RangeRef, CommandError> data_range_arg(const Engine& engine,
             const auto used = sheet.used_range();
             if (!used) return RangeRef{active, active};
             if (!last.intersects(*used)) return last;
-            return RangeRef{{std::max(last.start.row, used->start.row),
-                             std::max(last.start.col, used->start.col)},
-                            {std::min(last.end.row, used->end.row),
-                             std::min(last.end.col, used->end.col)}};
+            return RangeRef{
+                {std::max(last.start.row, used->start.row),
+                 std::max(last.start.col, used->start.col)},
+                {std::min(last.end.row, used->end.row), std::min(last.end.col, used->end.col)}};
         }
     }
     return current_region(sheet, active.row, active.col);

@@ -122,8 +122,8 @@ SortKeyTable sort_key_values(const model::Workbook& workbook, const model::Sheet
                     break;
                 case KeyKind::Color: {
                     const model::Style& style = workbook.styles->get(sheet.style_at(row, col));
-                    kv.rank = color_rank(key.by == "cellColor" ? style.fill.fg : style.font.color,
-                                         theme);
+                    kv.rank =
+                        color_rank(key.by == "cellColor" ? style.fill.fg : style.font.color, theme);
                     break;
                 }
                 case KeyKind::Values:

@@ -1,0 +1,5 @@
+// engine/cmd/data/data_handlers.h — the handlers of the data tools family,
+// gathered for its command table.
+#pragma once
+
+#include "engine/cmd/data/sort/sort_range.h"
