@@ -2,4 +2,5 @@
 // gathered for its command table.
 #pragma once
 
+#include "engine/cmd/data/filter_commands.h"
 #include "engine/cmd/data/sort/sort_range.h"
