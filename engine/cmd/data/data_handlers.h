@@ -4,3 +4,4 @@
 
 #include "engine/cmd/data/filter_commands.h"
 #include "engine/cmd/data/sort/sort_range.h"
+#include "engine/cmd/data/tools/remove_duplicates.h"
