@@ -6,3 +6,4 @@
 #include "engine/cmd/data/grouping/outline_edits.h"
 #include "engine/cmd/data/sort/sort_range.h"
 #include "engine/cmd/data/tools/remove_duplicates.h"
+#include "engine/cmd/data/tools/text_to_columns.h"
