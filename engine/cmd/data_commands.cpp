@@ -62,16 +62,19 @@ constexpr CommandRow kRows[] = {
      .params = "{range?, type: any|whole|decimal|list|date|time|textLength|custom, operator?: "
                "between|notBetween|equal|notEqual|greater|less|greaterOrEqual|lessOrEqual, "
                "formula1, formula2?, ignoreBlank?, dropdown?, inputTitle?, inputMessage?, "
-               "errorStyle?: stop|warning|information, errorTitle?, errorMessage?, clear?: bool}"},
+               "errorStyle?: stop|warning|information, errorTitle?, errorMessage?, clear?: bool}",
+     .run = set_validation},
     {.id = "data.validate",
      .label = "Check Value Against Validation",
      .params = "{cell?, input} → {ok, message?}",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = validate_input},
     {.id = "data.circleInvalid",
      .label = "Circle Invalid Data",
      .menu = {"Data", "Data Tools", "Data Validation"},
      .params = "{} → invalid cells",
-     .flags = RowFlags::RecordOnly},
+     .flags = RowFlags::RecordOnly,
+     .run = circle_invalid},
     {.shortcut = "Alt+Shift+Right",
      .id = "data.group",
      .label = "Group",

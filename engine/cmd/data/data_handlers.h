@@ -7,3 +7,4 @@
 #include "engine/cmd/data/sort/sort_range.h"
 #include "engine/cmd/data/tools/remove_duplicates.h"
 #include "engine/cmd/data/tools/text_to_columns.h"
+#include "engine/cmd/data/validation_commands.h"
