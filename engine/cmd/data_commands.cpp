@@ -119,7 +119,8 @@ constexpr CommandRow kRows[] = {
     {.id = "data.flashFill",
      .label = "Flash Fill",
      .menu = {"Data", "Data Tools"},
-     .params = "{range?}"},
+     .params = "{range?}",
+     .run = data_flash_fill},
 };
 
 }  // namespace

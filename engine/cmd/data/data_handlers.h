@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/cmd/data/filter_commands.h"
+#include "engine/cmd/data/flash_fill_command.h"
 #include "engine/cmd/data/grouping/outline_edits.h"
 #include "engine/cmd/data/sort/sort_range.h"
 #include "engine/cmd/data/tools/remove_duplicates.h"
