@@ -67,7 +67,11 @@ Ordering compare_present(const SortKeyValue& a, const SortKeyValue& b, KeyKind k
         return compare_numbers(a.value.as_number(), b.value.as_number());
     if (ka == ValueKind::Error && kb == ValueKind::Error) return Ordering::Equal;
     if (ka == ValueKind::Text && kb == ValueKind::Text) {
-        const Ordering o = compare_text_ci(a.value.as_text(), b.value.as_text());
+        const int c = a.ascii && b.ascii ? a.folded.compare(b.folded) : 0;
+        const Ordering o =
+            a.ascii && b.ascii
+                ? (c < 0 ? Ordering::Less : (c > 0 ? Ordering::Greater : Ordering::Equal))
+                : compare_text_ci(a.value.as_text(), b.value.as_text());
         if (o != Ordering::Equal || !match_case) return o;
         return case_tie_break(a.value.as_text(), b.value.as_text());
     }
@@ -127,6 +131,13 @@ SortKeyTable sort_key_values(const model::Workbook& workbook, const model::Sheet
                     break;
                 }
                 case KeyKind::Values:
+                    if (kv.value.kind() == ValueKind::Text && is_ascii(kv.value.as_text())) {
+                        kv.ascii = true;
+                        kv.folded = kv.value.as_text();
+                        for (char& c : kv.folded)
+                            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+                    }
+                    break;
                 case KeyKind::Neutral:
                     break;
             }

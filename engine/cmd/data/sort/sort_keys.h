@@ -51,6 +51,10 @@ struct SortRequest {
 struct SortKeyValue {
     Value value;
     std::uint32_t rank = 0;
+    // An ASCII text key, its letters lower-cased: compared byte by byte,
+    // which orders it as the case-insensitive text order does.
+    bool ascii = false;
+    std::string folded;
 };
 
 // The key values of every line of a span, `keys` per line, line after line.

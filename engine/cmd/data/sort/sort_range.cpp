@@ -16,6 +16,7 @@
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "formula/rewrite.h"
+#include "model/cells/band.h"
 #include "model/geometry.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
@@ -160,12 +161,32 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
         if (to == pos) continue;
         if (cell.has_formula())
             move_cell_formula(cell, std::int64_t{to.row} - pos.row, std::int64_t{to.col} - pos.col);
+        pos = to;
     }
-    for (auto& [pos, cell] : taken) {
-        const CellRef to = dest_of(pos);
-        if (auto w = sheet.set_cell(to.row, to.col, std::move(cell)); !w)
-            return std::unexpected(CommandError::message(w.error()));
-        tx.record(sheet_index, to.row, to.col);
+    // Destinations in row-major order, for writing a band at a time.
+    if (request.by_columns) {
+        std::ranges::sort(taken, {}, &std::pair<CellRef, model::Cell>::first);
+    } else {
+        // Every new line's cells come from one old line, row-major already:
+        // placing them by new line gives row-major order.
+        std::vector<std::size_t> next(order.size() + 1, 0);
+        for (const auto& entry : taken) ++next[entry.first.row - axis.start + 1];
+        for (std::size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
+        std::vector<std::pair<CellRef, model::Cell>> sorted(taken.size());
+        for (auto& entry : taken) {
+            const std::uint32_t line = entry.first.row - axis.start;
+            sorted[next[line]++] = std::move(entry);
+        }
+        taken = std::move(sorted);
+    }
+    for (std::size_t from = 0; from < taken.size();) {
+        const std::uint32_t band = model::Band::number_of(taken[from].first.row);
+        std::size_t to = from;
+        while (to < taken.size() && model::Band::number_of(taken[to].first.row) == band) ++to;
+        sheet.write_band(band, std::span(taken).subspan(from, to - from));
+        for (std::size_t k = from; k < to; ++k)
+            tx.record(sheet_index, taken[k].first.row, taken[k].first.col);
+        from = to;
     }
 
     if (any_in_span(*sheet.comments, span)) {
