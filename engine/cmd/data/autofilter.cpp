@@ -13,7 +13,7 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
-#include "engine/cmd/edit/text_match.h"
+#include "engine/cmd/data/data_routines.h"
 #include "engine/display/cell_text.h"
 #include "engine/display/number_format_cache.h"
 #include "model/objects/auto_filter.h"
@@ -186,8 +186,7 @@ bool filter_condition_holds(std::string_view op, std::string_view operand, const
     }
     if (op == "=" || op == "<>") {
         bool equal = o == 0;
-        if (has_wildcard(operand))
-            equal = wildcard_pattern(lowercase_full(shown), lowercase_full(operand));
+        if (has_wildcard(operand)) equal = wildcard_equals_ignore_case(shown, operand);
         return op == "=" ? equal : !equal;
     }
     if (op == ">") return o == 1;

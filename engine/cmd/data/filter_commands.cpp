@@ -7,6 +7,7 @@
 #include "core/limits.h"
 #include "engine/cmd/data/autofilter.h"
 #include "engine/cmd/data/data_args.h"
+#include "engine/cmd/data/data_routines.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
@@ -49,11 +50,6 @@ void set_autofilter(model::Sheet& sheet, const RangeRef& range) {
     sheet.autofilter.write() = model::AutoFilter{range, {}};
 }
 
-std::size_t hidden_row_count(const model::Sheet& sheet) {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(*sheet.rows, [](const auto& entry) { return entry.second.hidden; }));
-}
-
 bool whole_number(const Json& v) {
     return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
 }
@@ -81,8 +77,10 @@ std::optional<FC> criterion_from(const Json& params) {
     if (const Json* custom = member(params, "custom")) {
         FC::Custom c;
         c.a = {std::string(param_str(*custom, "op").value_or("=")), member_text(*custom, "value")};
-        if (auto op2 = param_str(*custom, "op2"))
-            c.b = FC::Condition{std::string(*op2), member_text(*custom, "value2")};
+        if (auto op2 = param_str(*custom, "op2")) {
+            auto [op, value] = filter_value2(*op2, *custom);
+            c.b = FC::Condition{std::move(op), value.value_or("")};
+        }
         c.and_ = param_bool(*custom, "and").value_or(true);
         return FC{std::move(c)};
     }
@@ -153,13 +151,12 @@ CommandResult filter_toggle(Engine& engine, const Json& params) {
     const model::Sheet& sheet = doc.workbook().sheet(sheet_index);
     if (filtering_refused(sheet)) return std::unexpected(filtering_message());
     const CellRef at = sheet_index == doc.active_sheet() ? doc.selection.active : range.start;
-    if (const model::Table* table = sheet.table_at(at.row, at.col)) {
-        const std::string name = table->name;
+    if (const auto name = table_name_at(*sheet.tables, at.row, at.col)) {
         return commit(engine, [&](Transaction& tx) -> CommandResult {
             auto s = tx.sheet_mut(sheet_index);
             if (!s) return std::unexpected(s.error());
             for (model::Table& t : (*s)->tables.write()) {
-                if (t.name != name) continue;
+                if (t.name != *name) continue;
                 t.filter_button = !t.filter_button;
                 if (!t.filter_button) t.filter.clear();
                 break;
@@ -202,8 +199,7 @@ CommandResult filter_by(Engine& engine, const Json& params) {
     } else {
         auto target = data_target_arg(engine, Json::object(), kFilterId);
         if (!target) return std::unexpected(target.error());
-        if (target->first != sheet_index)
-            return std::unexpected(CommandError::message("no filter"));
+        if (target->first != sheet_index) return std::unexpected(no_filter_error());
         range = turn_on_range(sheet, Json::object(), target->second);
         new_range = range;
     }

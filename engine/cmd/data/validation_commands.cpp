@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "engine/cmd/data/data_routines.h"
 #include "engine/cmd/data/validation/validation_check.h"
 #include "engine/cmd/data/validation/validation_list.h"
 #include "engine/cmd/solver/solver_services.h"
@@ -66,17 +67,6 @@ std::optional<T> named(const std::array<std::pair<std::string_view, T>, N>& name
     return std::nullopt;
 }
 
-std::string_view strip_equals(std::string_view text) {
-    while (!text.empty() && text.front() == '=') text.remove_prefix(1);
-    return text;
-}
-
-bool blank_formula(std::string_view text) {
-    std::string_view t = trim_white_space(text);
-    while (!t.empty() && t.front() == '=') t = trim_white_space(t.substr(1));
-    return t.empty();
-}
-
 std::string text_param(const Json& params, std::string_view key) {
     return std::string(param_str(params, key).value_or(""));
 }
@@ -118,7 +108,7 @@ std::string normalize_list_source(std::string_view text) {
         out.push_back('"');
         return out;
     }
-    return std::string(strip_equals(text));
+    return strip_leading_equals(text);
 }
 
 CommandResult set_validation(Engine& engine, const Json& params) {
@@ -139,7 +129,7 @@ CommandResult set_validation(Engine& engine, const Json& params) {
             kId, "unknown type `" + std::string(*type) +
                      "` (any, whole, decimal, list, date, time, textLength, custom)"));
     const std::string f1 = text_param(params, "formula1");
-    if (*kind == model::ValidationKind::List && blank_formula(f1))
+    if (*kind == model::ValidationKind::List && is_only_equals(f1))
         return std::unexpected(CommandError::invalid(kId, "a list validation needs `formula1`"));
     model::Validation rule;
     if (auto op = param_str(params, "operator")) {
@@ -158,9 +148,9 @@ CommandResult set_validation(Engine& engine, const Json& params) {
         rule.error_style = *parsed;
     }
     rule.kind = *kind;
-    rule.f1 = *kind == model::ValidationKind::List ? normalize_list_source(f1)
-                                                   : std::string(strip_equals(f1));
-    if (auto f2 = param_str(params, "formula2")) rule.f2 = std::string(strip_equals(*f2));
+    rule.f1 =
+        *kind == model::ValidationKind::List ? normalize_list_source(f1) : strip_leading_equals(f1);
+    if (auto f2 = param_str(params, "formula2")) rule.f2 = strip_leading_equals(*f2);
     rule.ranges = *ranges;
     rule.allow_blank = param_bool(params, "ignoreBlank").value_or(true);
     rule.in_cell_dropdown = param_bool(params, "dropdown").value_or(true);
