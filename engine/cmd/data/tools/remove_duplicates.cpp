@@ -76,6 +76,55 @@ class RowKeys {
     std::unordered_map<std::uint32_t, numfmt::NumberFormatPtr> formats_;
 };
 
+// A set of row keys in one arena: open addressing over 32-bit slots, so a
+// million keys cost no node allocation each.
+class KeySet {
+  public:
+    explicit KeySet(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < expected * 2) size <<= 1;
+        slots_.assign(size, 0);
+        offsets_.push_back(0);
+    }
+    // True when `key` was not in the set (it is now).
+    bool insert(std::string_view key) {
+        if ((offsets_.size()) * 2 > slots_.size()) grow();
+        const std::size_t h = std::hash<std::string_view>{}(key);
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0) {
+                arena_.append(key);
+                offsets_.push_back(arena_.size());
+                hashes_.push_back(h);
+                slots_[i] = static_cast<std::uint32_t>(offsets_.size() - 1);
+                return true;
+            }
+            if (hashes_[slot - 1] == h && entry(slot - 1) == key) return false;
+        }
+    }
+
+  private:
+    std::string_view entry(std::size_t n) const {
+        return std::string_view(arena_).substr(offsets_[n], offsets_[n + 1] - offsets_[n]);
+    }
+    void grow() {
+        std::vector<std::uint32_t> bigger(slots_.size() * 2, 0);
+        for (std::size_t n = 0; n < hashes_.size(); ++n)
+            for (std::size_t i = hashes_[n] & (bigger.size() - 1);;
+                 i = (i + 1) & (bigger.size() - 1))
+                if (bigger[i] == 0) {
+                    bigger[i] = static_cast<std::uint32_t>(n + 1);
+                    break;
+                }
+        slots_ = std::move(bigger);
+    }
+
+    std::string arena_;
+    std::vector<std::size_t> offsets_;
+    std::vector<std::size_t> hashes_;
+    std::vector<std::uint32_t> slots_;
+};
+
 struct Block {
     std::size_t sheet = 0;
     std::uint32_t first = 0;  // the first data row
@@ -106,12 +155,12 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
     std::vector<std::int64_t> new_row(std::size_t{b.last} - b.first + 1, -1);
     {
         RowKeys row_keys(tx.workbook, *old);
-        std::unordered_set<std::string> seen;
+        KeySet seen(std::size_t{b.last} - b.first + 1);
         std::string key;
         std::uint32_t kept = 0;
         for (std::uint32_t r = b.first;; ++r) {
             row_keys.key(r, keys, key);
-            if (seen.insert(key).second)
+            if (seen.insert(key))
                 new_row[r - b.first] = b.first + kept++;
             else
                 ++removed;
