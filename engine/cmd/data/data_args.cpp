@@ -86,10 +86,7 @@ std::expected<RangeRef, CommandError> data_range_arg(const Engine& engine,
             const auto used = sheet.used_range();
             if (!used) return RangeRef{active, active};
             if (!last.intersects(*used)) return last;
-            return RangeRef{
-                {std::max(last.start.row, used->start.row),
-                 std::max(last.start.col, used->start.col)},
-                {std::min(last.end.row, used->end.row), std::min(last.end.col, used->end.col)}};
+            return overlap_of(last, *used);
         }
     }
     return current_region(sheet, active.row, active.col);
@@ -111,6 +108,11 @@ bool guess_header_row(const model::Workbook& workbook, std::size_t sheet_index,
         if (c == kLastCol) break;
     }
     return false;
+}
+
+RangeRef overlap_of(const RangeRef& a, const RangeRef& b) noexcept {
+    return RangeRef{{std::max(a.start.row, b.start.row), std::max(a.start.col, b.start.col)},
+                    {std::min(a.end.row, b.end.row), std::min(a.end.col, b.end.col)}};
 }
 
 std::string protected_sheet_message(std::string_view action) {

@@ -38,6 +38,9 @@ class Engine;
 // else a text above a non-text value or a change of bold in some column.
 bool guess_header_row(const model::Workbook& workbook, std::size_t sheet, const RangeRef& range);
 
+// The cells two intersecting ranges share.
+RangeRef overlap_of(const RangeRef& a, const RangeRef& b) noexcept;
+
 // "Sorting isn't allowed on this protected sheet (…)" for `action`.
 std::string protected_sheet_message(std::string_view action);
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/unicode.h"
+#include "engine/cmd/data/data_args.h"
 #include "engine/cmd/data/data_routines.h"
 #include "engine/cmd/data/validation/validation_check.h"
 #include "engine/cmd/data/validation/validation_list.h"
@@ -192,10 +193,7 @@ CommandResult circle_invalid(Engine& engine, const Json&) {
     for (const model::Validation& rule : *sheet->validations) {
         for (const RangeRef& range : rule.ranges) {
             if (!used || !used->intersects(range)) continue;
-            const RangeRef r{
-                {std::max(range.start.row, used->start.row),
-                 std::max(range.start.col, used->start.col)},
-                {std::min(range.end.row, used->end.row), std::min(range.end.col, used->end.col)}};
+            const RangeRef r = overlap_of(range, *used);
             std::uint64_t visited = 0;
             const std::uint64_t width = std::uint64_t{r.end.col} - r.start.col + 1;
             for (const model::StoredCell sc : sheet->cells().range_iter(r)) {

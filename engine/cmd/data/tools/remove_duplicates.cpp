@@ -31,9 +31,7 @@ constexpr char kId[] = "data.removeDuplicates";
 RangeRef clip_to_used(const model::Sheet& sheet, const RangeRef& block) {
     const auto used = sheet.used_range();
     if (!used || !used->intersects(block)) return RangeRef{block.start, block.start};
-    return RangeRef{
-        {std::max(block.start.row, used->start.row), std::max(block.start.col, used->start.col)},
-        {std::min(block.end.row, used->end.row), std::min(block.end.col, used->end.col)}};
+    return overlap_of(block, *used);
 }
 
 // The keys of rows: each key cell's shown text, lower-cased, joined.

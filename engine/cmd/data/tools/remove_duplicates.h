@@ -4,16 +4,9 @@
 // with their formulas moved as a sort moves them.
 #pragma once
 
-#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
-#include <string>
 
 #include "engine/commands/command_error.h"
-
-namespace calvix::model {
-struct Sheet;
-struct Workbook;
-}  // namespace calvix::model
 
 namespace calvix::engine {
 

@@ -4,6 +4,7 @@
 #include "engine/cmd/whatif/advanced_filter/advanced_filter.h"
 
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/cell_input.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "engine/cmd/data/autofilter.h"
 #include "engine/cmd/edit/text_match.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
@@ -38,6 +40,7 @@ constexpr std::uint32_t kCriteriaColsMax = 1'024;
 struct ValueCondition {
     std::uint32_t offset = 0;
     Value criterion;
+    std::shared_ptr<const struct TextCriterion> text;  // a text criterion, read once
 };
 struct FormulaCondition {
     formula::Expr tree;
@@ -63,51 +66,74 @@ bool has_wildcard(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-// The criterion text against a cell's value and its lower-cased shown text.
-bool text_criterion_holds(std::string_view t, const Value& v, const std::string& s) {
-    if (t.empty()) return true;
-    enum class Op { None, Less, Equal, Greater, NotEqual, GreaterEqual, LessEqual } op = Op::None;
+enum class Op { None, Less, Equal, Greater, NotEqual, GreaterEqual, LessEqual };
+
+// A criterion text read once: its operator, the operand lower-cased and as a
+// number, and the pattern a plain text matches by.
+struct TextCriterion {
+    bool empty = true;
+    Op op = Op::None;
+    bool empty_operand = true;
+    std::optional<double> number;
+    std::string lowered;  // the operand, or the whole text without operator
+    bool wildcard = false;
+    std::string begins_with;  // without operator: the text lower-cased and "*"
+};
+
+TextCriterion read_text_criterion(std::string_view t) {
+    TextCriterion c;
+    c.empty = t.empty();
+    if (c.empty) return c;
     std::string_view o = t;
     if (t.starts_with("<>"))
-        op = Op::NotEqual, o = t.substr(2);
+        c.op = Op::NotEqual, o = t.substr(2);
     else if (t.starts_with(">="))
-        op = Op::GreaterEqual, o = t.substr(2);
+        c.op = Op::GreaterEqual, o = t.substr(2);
     else if (t.starts_with("<="))
-        op = Op::LessEqual, o = t.substr(2);
+        c.op = Op::LessEqual, o = t.substr(2);
     else if (t[0] == '<')
-        op = Op::Less, o = t.substr(1);
+        c.op = Op::Less, o = t.substr(1);
     else if (t[0] == '=')
-        op = Op::Equal, o = t.substr(1);
+        c.op = Op::Equal, o = t.substr(1);
     else if (t[0] == '>')
-        op = Op::Greater, o = t.substr(1);
-    if (op == Op::None) {
+        c.op = Op::Greater, o = t.substr(1);
+    c.empty_operand = o.empty();
+    c.number = operand_number(o);
+    c.lowered = lowercase_full(o);
+    c.wildcard = has_wildcard(c.lowered);
+    if (c.op == Op::None) c.begins_with = c.lowered + "*";
+    return c;
+}
+
+// The criterion against a cell's value and its lower-cased shown text.
+bool text_criterion_holds(const TextCriterion& t, const Value& v, const std::string& s) {
+    if (t.empty) return true;
+    const auto& n = t.number;
+    if (t.op == Op::None) {
         if (v.is_empty()) return false;
-        const auto n = operand_number(t);
         if (v.kind() == ValueKind::Number && n) return near(v.as_number(), *n);
-        return wildcard_pattern(s, lowercase_full(t) + "*");
+        return wildcard_pattern(s, t.begins_with);
     }
-    if (o.empty()) {
+    if (t.empty_operand) {
         const bool blank = v.is_empty() || s.empty();
-        if (op == Op::Equal) return blank;
-        if (op == Op::NotEqual) return !blank;
+        if (t.op == Op::Equal) return blank;
+        if (t.op == Op::NotEqual) return !blank;
         return true;
     }
-    const auto n = operand_number(o);
-    const std::string lo = lowercase_full(o);
     std::optional<int> c;
     if (v.is_empty()) {
     } else if (v.kind() == ValueKind::Number) {
         if (n && !std::isnan(v.as_number()))
             c = v.as_number() < *n ? -1 : (v.as_number() > *n ? 1 : 0);
     } else if (!n) {
-        const int k = s.compare(lo);
+        const int k = s.compare(t.lowered);
         c = k < 0 ? -1 : (k > 0 ? 1 : 0);
     }
     auto equal = [&] {
         if (n) return c == 0;
-        return s == lo || (has_wildcard(lo) && wildcard_pattern(s, lo));
+        return s == t.lowered || (t.wildcard && wildcard_pattern(s, t.lowered));
     };
-    switch (op) {
+    switch (t.op) {
         case Op::Less:
             return c == -1;
         case Op::Greater:
@@ -126,11 +152,20 @@ bool text_criterion_holds(std::string_view t, const Value& v, const std::string&
     return false;
 }
 
+std::string lower_shown(ShownTexts& shown, std::uint32_t row, std::uint32_t col, const Value& v) {
+    std::string s = shown.text(row, col, v);
+    if (!is_ascii(s)) return lowercase_full(s);
+    for (char& ch : s)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    return s;
+}
+
 struct ListRun {
     const model::Workbook& book;
     std::size_t sheet_index;
     const model::Sheet& sheet;
     RangeRef list;
+    ShownTexts* shown = nullptr;
     std::size_t criteria_sheet = 0;
 
     bool value_holds(const ValueCondition& c, std::uint32_t row) const {
@@ -147,8 +182,7 @@ struct ListRun {
             case ValueKind::Error:
                 return v.kind() == ValueKind::Error && v.as_error() == c.criterion.as_error();
             case ValueKind::Text: {
-                const std::string s = lowercase_full(cell_view_text(book, sheet, row, col));
-                return text_criterion_holds(c.criterion.as_text(), v, s);
+                return text_criterion_holds(*c.text, v, lower_shown(*shown, row, col, v));
             }
             default:
                 return false;
@@ -244,7 +278,8 @@ CommandResult advanced_filter(Engine& engine, const Json& params) {
     const std::uint32_t cols = list.end.col - list.start.col + 1;
     if (std::uint64_t{list.end.row - list.start.row + 1} * cols > kListCellsMax)
         return std::unexpected(CommandError::invalid(kId, "the list range is too large"));
-    ListRun run{book, sheet_index, *sheet, list};
+    ShownTexts shown(book, *sheet);
+    ListRun run{book, sheet_index, *sheet, list, &shown};
     std::vector<std::vector<Condition>> criteria;
     if (*criteria_range) {
         const auto [cs, cr] = **criteria_range;
@@ -270,8 +305,13 @@ CommandResult advanced_filter(Engine& engine, const Json& params) {
                     const auto it = label.empty() ? labels.end() : std::ranges::find(labels, label);
                     std::optional<formula::Expr> tree;
                     if (it != labels.end()) {
-                        row.emplace_back(ValueCondition{
-                            static_cast<std::uint32_t>(it - labels.begin()), std::move(v)});
+                        std::shared_ptr<const TextCriterion> text;
+                        if (v.kind() == ValueKind::Text)
+                            text = std::make_shared<const TextCriterion>(
+                                read_text_criterion(v.as_text()));
+                        row.emplace_back(
+                            ValueCondition{static_cast<std::uint32_t>(it - labels.begin()),
+                                           std::move(v), std::move(text)});
                     } else if (formula && (tree = cell->formula->tree())) {
                         row.emplace_back(FormulaCondition{std::move(*tree), CellRef{r, c}});
                     } else {
