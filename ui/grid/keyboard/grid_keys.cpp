@@ -282,10 +282,7 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                             const CellRef at = sel.active;
                             if (sheet.has_filter_button(at.row, at.col))
                                 app.filter_dropdown = grid::FilterDropdownRequest{
-                                    at.col, at.row,
-                                    grid::ScreenPoint{geometry.col_x(at.col),
-                                                      geometry.row_y(at.row + 1)},
-                                    context.frame_number()};
+                                    at.col, at.row, {}, context.frame_number(), true};
                             else if (offers_in_cell_list(sheet, at))
                                 app.validation_list = at;
                         }

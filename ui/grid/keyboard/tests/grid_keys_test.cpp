@@ -241,6 +241,8 @@ TEST(GridKeys, AltDownOpensTheFilterDropDownOnAFilterButton) {
     ASSERT_TRUE(f.app.filter_dropdown);
     EXPECT_EQ(f.app.filter_dropdown->col, 1u);
     EXPECT_EQ(f.app.filter_dropdown->header_row, 1u);
+    EXPECT_FALSE(f.app.filter_dropdown->place_at_cell);  // placed by the grid
+    EXPECT_GT(f.app.filter_dropdown->at.y, 0.0f);
 }
 
 }  // namespace
