@@ -10,7 +10,7 @@
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/command_result_view.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/app/message_rows.h"
 #include "ui/app/tr.h"
 #include "ui/theme/palette.h"
@@ -110,7 +110,7 @@ void draw_notice_bar(App& app, toolkit::Context& context, const theme::Palette& 
     const float mid = row.top() + row.height() * 0.5f;
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     paint_icon(painter, ImVec2(start.x, mid - 8), ImVec2(start.x + 16, mid + 8),
-               notice.warning ? icon::kWarning : icon::kInformation, line, palette);
+               notice.warning ? Icon::Lock : Icon::Info, line, palette);
     const TextFont font = family_font("ui", 12.5f);
     const std::string_view text = tr(notice.text, lang);
     paint_text(painter, font, ImVec2(start.x + 22, mid - text_size(font, text).y * 0.5f),

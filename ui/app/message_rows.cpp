@@ -9,7 +9,7 @@
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -45,7 +45,7 @@ void notice_actions(toolkit::Context& context, RightToLeft& layout, theme::Color
                     bool& dismissed, const std::optional<NoticeAction>& action,
                     std::optional<NoticeAction>& clicked) {
     layout.place(20, 20);
-    if (icon_button(context, icon::kClose, icon_color, "Dismiss", 20, 20).clicked) dismissed = true;
+    if (icon_button(context, Icon::Close, icon_color, "Dismiss", 20, 20).clicked) dismissed = true;
     if (!action) return;
     const TextFont font = family_font("ui", 12.5f);
     ImGui::PushID("notice_action");

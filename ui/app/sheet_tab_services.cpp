@@ -11,7 +11,7 @@
 #include "engine/commands/run_command.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/app/sheet_tab_strip.h"
 #include "ui/app/tab_color_menu.h"
 #include "ui/app/tr.h"

@@ -16,7 +16,7 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/app/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
@@ -155,7 +155,7 @@ Response show_name_box(App& app, toolkit::Context& context, const theme::Palette
 
     // The dropdown arrow and its list of names.
     const ImVec2 arrow_min(max.x - 16, min.y + 4), arrow_max(max.x - 2, min.y + 20);
-    paint_icon(painter, arrow_min, arrow_max, icon::kDropDown, palette.text_secondary, palette);
+    paint_icon(painter, arrow_min, arrow_max, Icon::ChevronDown, palette.text_secondary, palette);
     const Response arrow = interact_rect("calvix.name_box.arrow", arrow_min, arrow_max);
     if (arrow.clicked) ImGui::OpenPopup("calvix.name_box.names");
     ImGui::SetNextWindowPos(ImVec2(arrow_min.x, max.y));

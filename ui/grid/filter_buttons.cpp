@@ -6,7 +6,7 @@
 
 #include "model/objects/table.h"
 #include "model/sheet.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::grid {

@@ -14,7 +14,7 @@
 #include "model/objects/hyperlink.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/app/toolkit_state.h"
 #include "ui/app/tr.h"
 #include "ui/grid/note_card.h"

@@ -15,7 +15,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/grid/cell/picture_texture.h"
 #include "ui/grid/chart_paint.h"
 #include "ui/grid/object_hits.h"

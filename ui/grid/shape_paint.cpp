@@ -12,7 +12,7 @@
 #include "core/name_compare.h"
 #include "engine/helpers/text_pieces.h"
 #include "model/styles/theme.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/atlas_font.h"
 

@@ -7,7 +7,7 @@
 #include "model/objects/comment.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/icons.h"
+#include "ui/widgets/buttons.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/title_bar.h"
 #include "ui/app/tr.h"
