@@ -81,6 +81,9 @@ struct MainPanels {
 
 using CommandOutcome = std::expected<Json, std::string>;
 
+// Milliseconds on a clock that only moves forward (from an arbitrary start).
+double monotonic_ms() noexcept;
+
 class App : public WindowUiState {
   public:
     // The App with every default; nothing is read from disk.
@@ -238,6 +241,18 @@ class App : public WindowUiState {
     std::optional<toolkit::Rect> grid_rect;
     // Sees every command the interface dispatches, before it runs.
     std::function<void(const std::string& id, const Json& params)> dispatch_observer;
+
+    // The clock toasts age by and frames and the grid are timed with:
+    // `monotonic_ms` unless a test sets its own (the wall clock jumps when it
+    // is set, which kept toasts up or dropped them unseen).
+    std::function<double()> clock_ms;
+    double now_ms() const { return clock_ms ? clock_ms() : monotonic_ms(); }
+
+    // The pending notice's bar below the ribbon, when there is one: its
+    // action opens its dialog, Dismiss clears it.
+    void notice_bar(toolkit::Context& context);
+    // The pending message's box; "  OK  ", Enter or Escape close it.
+    void show_message_box(toolkit::Context& context);
 
     double last_frame_ms = 0;
     double last_grid_ms = 0;

@@ -130,7 +130,7 @@ TEST(AppWidgets, EnterDismissesTheMessageBox) {
 
 TEST(AppWidgets, TheToastGoesAwayAfterItsTime) {
     AppFixture f;
-    f.app.toast = Toast{"Paste is not available right now.", utc_now_ms()};
+    f.app.toast = Toast{"Paste is not available right now.", f.app.now_ms()};
     f.frame();
     EXPECT_TRUE(f.app.toast);
     f.app.toast->posted_ms -= 2600;
