@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
 #include "ui/app/viewport.h"
 #include "ui/app/window_state.h"
@@ -253,6 +254,10 @@ class App : public WindowUiState {
     void notice_bar(toolkit::Context& context);
     // The pending message's box; "  OK  ", Enter or Escape close it.
     void show_message_box(toolkit::Context& context);
+
+    // The defined names by their ranges, for the name box (rebuilt when the
+    // workbook's name list changes; asked every frame).
+    mutable NameRangeIndex name_index;
 
     double last_frame_ms = 0;
     double last_grid_ms = 0;
