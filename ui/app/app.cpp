@@ -89,9 +89,4 @@ double utc_now_ms() noexcept {
     return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
 
-double monotonic_ms() noexcept {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace calvix::ui

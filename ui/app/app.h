@@ -29,6 +29,7 @@
 #include "ui/host/ui_state.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
+#include "ui/toolkit/repaint.h"
 
 namespace ostrel::window {
 struct WindowList;
@@ -81,9 +82,6 @@ struct MainPanels {
 };
 
 using CommandOutcome = std::expected<Json, std::string>;
-
-// Milliseconds on a clock that only moves forward (from an arbitrary start).
-double monotonic_ms() noexcept;
 
 class App : public WindowUiState {
   public:
@@ -244,10 +242,10 @@ class App : public WindowUiState {
     std::function<void(const std::string& id, const Json& params)> dispatch_observer;
 
     // The clock toasts age by and frames and the grid are timed with:
-    // `monotonic_ms` unless a test sets its own (the wall clock jumps when it
+    // `toolkit::monotonic_ms` unless a test sets its own (the wall clock jumps when it
     // is set, which kept toasts up or dropped them unseen).
     std::function<double()> clock_ms;
-    double now_ms() const { return clock_ms ? clock_ms() : monotonic_ms(); }
+    double now_ms() const { return clock_ms ? clock_ms() : toolkit::monotonic_ms(); }
 
     // The pending notice's bar below the ribbon, when there is one: its
     // action opens its dialog, Dismiss clears it.
