@@ -16,11 +16,11 @@
 namespace calvix::ui {
 
 void tab_color_menu(App& app, toolkit::Context& context, std::uint64_t sheet) {
-    // The active workbook's theme colours, the default theme's without one.
-    std::array<std::uint32_t, model::kThemeColorCount> theme = model::Theme::default_theme().colors;
+    // The active workbook's theme colours; black without a workbook.
+    std::array<std::uint32_t, model::kThemeColorCount> theme{};
     if (auto doc = app.engine->active_document()) theme = (*doc)->workbook().theme->colors;
     const std::string first(tr("No Color", app.ui_state.language));
-    const std::optional<std::string> picked = color_palette(context, theme, first, false);
+    const std::optional<std::string> picked = color_palette(context, theme, first, true);
     if (!picked) return;
     app.dispatch(engine::command_ids::kSheetTabColor, Json{{"sheet", sheet}, {"color", *picked}});
     ImGui::CloseCurrentPopup();
