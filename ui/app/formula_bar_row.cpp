@@ -11,11 +11,11 @@
 #include "core/cell_ref.h"
 #include "engine/display/cell_text.h"
 #include "ui/app/app.h"
-#include "ui/widgets/buttons.h"
 #include "ui/app/names.h"
 #include "ui/formula_text/formula_localize.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 

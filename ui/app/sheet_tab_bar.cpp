@@ -13,9 +13,9 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_keys.h"
-#include "ui/widgets/buttons.h"
 #include "ui/app/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 

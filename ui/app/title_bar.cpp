@@ -8,10 +8,10 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
-#include "ui/widgets/buttons.h"
 #include "ui/app/title_bar_menus.h"
 #include "ui/app/title_drag_area.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 

@@ -6,8 +6,8 @@
 
 #include "model/objects/table.h"
 #include "model/sheet.h"
-#include "ui/widgets/buttons.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui::grid {
 

@@ -5,8 +5,8 @@
 
 #include "bar_fixture.h"
 #include "ui/app/frame_keys.h"
-#include "ui/widgets/buttons.h"
 #include "ui/app/reference_highlights.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui::test {
 namespace {
