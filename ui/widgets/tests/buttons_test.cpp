@@ -121,6 +121,23 @@ TEST(TooltipText, AddsTheShortcutOfTheEnglishLabelOnly) {
     EXPECT_EQ(label_shortcut("Filters"), std::nullopt);
 }
 
+TEST(GlyphButton, AMarkTheFontLacksIsDrawnAsItsIcon) {
+    // The toolkit's own face has no check mark or cross.
+    WidgetFrame f(false);
+    Response check, cross, letter;
+    f.draw = [&] {
+        check = glyph_button(f.context, "\u2713", "Enter");
+        cross = glyph_button(f.context, "\u2715", "Cancel");
+        letter = glyph_button(f.context, "A", "A");
+    };
+    f.frame();
+    for (const Response* r : {&check, &cross}) {
+        EXPECT_FLOAT_EQ(r->width(), 24);
+        EXPECT_FLOAT_EQ(r->height(), 22);
+    }
+    EXPECT_FLOAT_EQ(letter.height(), ImGui::GetFrameHeight());
+}
+
 TEST(SmallButton, ClicksCountOnItsRectangleOnly) {
     WidgetFrame f;
     Response a, b;

@@ -192,6 +192,39 @@ TEST(ColorPalette, OkChoosesTheFieldsColourOrTheEditorsAndRemembersIt) {
     EXPECT_EQ(chosen, "#FFFFFF");
 }
 
+TEST(ColorPalette, RecentColorsShowOnlyWhenThereAreSomeAndMoreColorsOpensAtTheNewest) {
+    WidgetFrame f;
+    toolkit::Id area = 0;
+    ImVec2 last_min, last_max;
+    float bottom = 0;
+    f.draw = [&] {
+        area = ImGui::GetID("color_palette");
+        color_palette(f.context, kDefaultTheme, "No Color", true);
+        // With the editor closed the last item is the "More Colors…" button.
+        last_min = ImGui::GetItemRectMin();
+        last_max = ImGui::GetItemRectMax();
+        bottom = ImGui::GetCursorScreenPos().y;
+    };
+    f.frame();
+    const float without_recent = bottom;
+    // "More Colors…" with no recent colour opens the editor at #4472C4.
+    f.click(ImVec2((last_min.x + last_max.x) / 2, (last_min.y + last_max.y) / 2));
+    auto editor = more_colors_state(f.context, area);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->color, "#4472C4");
+    set_more_colors_state(f.context, area, std::nullopt);
+    // A recent colour adds its label and row, and the editor opens at it.
+    set_recent_colors(f.context, {"#123456"});
+    f.frames_apart();
+    EXPECT_GT(bottom, without_recent + ImGui::GetFontSize());
+    f.click(ImVec2((last_min.x + last_max.x) / 2, (last_min.y + last_max.y) / 2));
+    editor = more_colors_state(f.context, area);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->color, "#123456");
+    // Choosing nothing leaves the recent list as it was.
+    EXPECT_EQ(recent_colors(f.context), std::vector<std::string>{"#123456"});
+}
+
 TEST(ColorPalette, TheHexFieldTakesSevenCharacters) {
     WidgetFrame f;
     MoreColorsState custom{"", 0, 0, 0, 1};
