@@ -53,20 +53,26 @@ TEST(PaletteCursor, EnterChoosesTheFocusedColour) {
 }
 
 TEST(ThemeShades, SixRowsOfTheDefaultTheme) {
-    // Row 0 is the theme colour itself; rows 1–3 lighter, 4–5 darker.
-    for (std::uint32_t c = 0; c < 10; ++c) {
-        EXPECT_EQ(theme_shade_text(kDefaultTheme, 0, c), hex_color_text(kDefaultTheme[c])) << c;
-        const auto lum = [&](std::uint32_t row) {
-            const model::Rgb rgb = *parse_hex_color(theme_shade_text(kDefaultTheme, row, c));
-            return 0.299 * rgb.r + 0.587 * rgb.g + 0.114 * rgb.b;
-        };
-        EXPECT_GE(lum(1), lum(2)) << c;
-        EXPECT_GE(lum(2), lum(3)) << c;
-        EXPECT_GE(lum(3), lum(0)) << c;
-        EXPECT_GE(lum(0), lum(4)) << c;
-        EXPECT_GE(lum(4), lum(5)) << c;
-    }
-    EXPECT_EQ(theme_shade_text(kDefaultTheme, 0, 0), "#FFFFFF");
+    // Row 0 is the theme colour itself; rows 1–3 are tinted 0.8, 0.6, 0.4
+    // lighter, rows 4–5 0.25 and 0.5 darker (lightness in HLS; exact halves
+    // of a byte round up).
+    const std::array<std::array<std::string_view, 10>, 6> expected = {{
+        {"#FFFFFF", "#000000", "#E8E8E8", "#0E2841", "#156082", "#E97132", "#196B24", "#0F9ED5",
+         "#A02B93", "#4EA72E"},
+        {"#FFFFFF", "#CCCCCC", "#FAFAFA", "#B8D4F0", "#C1E5F5", "#FBE3D6", "#C2F1C8", "#CAEEFB",
+         "#F2CFEE", "#D9F2D0"},
+        {"#FFFFFF", "#999999", "#F6F6F6", "#71AAE0", "#83CBEB", "#F6C6AD", "#84E291", "#96DCF8",
+         "#E59EDD", "#B4E5A2"},
+        {"#FFFFFF", "#666666", "#F1F1F1", "#2D7FCF", "#46B1E1", "#F2AA84", "#47D45A", "#61CBF4",
+         "#D86ECC", "#8ED973"},
+        {"#BFBFBF", "#000000", "#AEAEAE", "#0B1E31", "#104862", "#C04F15", "#13501B", "#0B76A0",
+         "#78206E", "#3B7D23"},
+        {"#808080", "#000000", "#747474", "#071421", "#0B3041", "#80350E", "#0D3612", "#084F6A",
+         "#50164A", "#275417"},
+    }};
+    for (std::uint32_t r = 0; r < 6; ++r)
+        for (std::uint32_t c = 0; c < 10; ++c)
+            EXPECT_EQ(theme_shade_text(kDefaultTheme, r, c), expected[r][c]) << r << "," << c;
     // A theme index past the twelve reads as black.
     EXPECT_EQ(theme_shade_text(std::span<const std::uint32_t>(kDefaultTheme).first(3), 0, 5),
               "#000000");
