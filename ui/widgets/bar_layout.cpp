@@ -1,5 +1,5 @@
-// ui/app/bar_layout.cpp — right-to-left placement of a bar's items.
-#include "ui/app/bar_layout.h"
+// ui/widgets/bar_layout.cpp — right-to-left placement of a bar's items.
+#include "ui/widgets/bar_layout.h"
 
 namespace calvix::ui {
 

@@ -1,6 +1,6 @@
 // The colour palette's state in toolkit memory: nothing before the first
 // write, kept per palette area, forgotten by writing none.
-#include "ui/app/toolkit_state.h"
+#include "ui/widgets/toolkit_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// ui/app/bar_text.cpp — bar text in an interface font family.
-#include "ui/app/bar_text.h"
+// ui/widgets/bar_text.cpp — bar text in an interface font family.
+#include "ui/widgets/bar_text.h"
 
 #include <cfloat>
 

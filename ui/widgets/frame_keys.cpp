@@ -1,5 +1,5 @@
-// ui/app/frame_keys.cpp — reads and removals of this frame's key presses.
-#include "ui/app/frame_keys.h"
+// ui/widgets/frame_keys.cpp — reads and removals of this frame's key presses.
+#include "ui/widgets/frame_keys.h"
 
 #include <variant>
 

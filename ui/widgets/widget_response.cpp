@@ -1,6 +1,6 @@
-// ui/app/widget_response.cpp — sensing a rectangle with the toolkit's button
+// ui/widgets/widget_response.cpp — sensing a rectangle with the toolkit's button
 // behaviour, plus the drag start and stop it does not report by itself.
-#include "ui/app/widget_response.h"
+#include "ui/widgets/widget_response.h"
 
 #include <imgui_internal.h>
 

@@ -1,5 +1,5 @@
-// ui/app/toolkit_state.cpp — the program's entries in toolkit memory.
-#include "ui/app/toolkit_state.h"
+// ui/widgets/toolkit_state.cpp — the program's entries in toolkit memory.
+#include "ui/widgets/toolkit_state.h"
 
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
