@@ -3,6 +3,7 @@
 // forecast-sheet and analysis rows the registry adds itself; and the check
 // they pass before they become records.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/solver/solver_command.h"
 #include "engine/commands/command_registry.h"
 
 namespace calvix::engine {
@@ -29,7 +30,8 @@ constexpr CommandRow kSolverRows[] = {
          "{status: optimal|converged|cannotImprove|iterationLimit|infeasible|unbounded|notLinear, "
          "message, objective, values: {cell: value}, original: {cell: value}, model: the model as "
          "params, evaluations, changed, reports?: [sheet names]}. No `objective` → {model: the "
-         "saved model} (the menu opens the dialog)."},
+         "saved model} (the menu opens the dialog).",
+     .run = solver_command},
     {.id = "data.solverReport",
      .label = "Solver Reports",
      .params = "{reports: [answer|limits], values?: {cell: number} (the solution; default the "
