@@ -13,7 +13,7 @@
 #include "model/defined_name.h"
 
 namespace calvix::engine {
-namespace {
+namespace solver_model_tests {
 
 using namespace test;
 
@@ -44,7 +44,9 @@ struct Fixture {
     }
 };
 
-Json base() { return Json{{"objective", "B1"}, {"variables", "A1:A3"}}; }
+Json base() {
+    return Json{{"objective", "B1"}, {"variables", "A1:A3"}};
+}
 
 std::string error_text(const std::expected<SolverModel, CommandError>& r) {
     return r ? std::string("(no error)") : r.error().text();
@@ -64,7 +66,8 @@ TEST(SolverParams, FixedMessages) {
         {{{"goal", "value"}}, "goal `value` needs a number in `value`"},
         {{{"variables", "B1:B150,B1:B150"}}, "Too many variable cells (at most 200)."},
         {{{"variables", "A1:XFD1048576"}}, "Too many variable cells (at most 200)."},
-        {{{"variables", "'My Data'!A1"}}, "The variable cells must be on the objective cell's sheet."},
+        {{{"variables", "'My Data'!A1"}},
+         "The variable cells must be on the objective cell's sheet."},
         {{{"variables", "A1,'My Data'!A2"}}, "The variable cells must be a reference like B2:B4."},
         {{{"variables", "nonsense"}}, "The variable cells must be a reference like B2:B4."},
         {{{"variables", "A1,B1"}}, "Variable cells must hold constants, not formulas."},
@@ -187,8 +190,8 @@ TEST(SolverStorage, RoundTripsEveryRelationGoalAndMethod) {
             params["populationSize"] = 40;
             params["randomSeed"] = 7;
             params["requireBounds"] = false;
-            params["constraints"] = Json::array(
-                {"A1 <= 10", "A2 = C1", "A1:A3 >= -2.5", "A1:A2 int", "A3 bin"});
+            params["constraints"] =
+                Json::array({"A1 <= 10", "A2 = C1", "A1:A3 >= -2.5", "A1:A2 int", "A3 bin"});
             const auto m = f.parse(params);
             ASSERT_TRUE(m) << error_text(m);
             model::Workbook book = f.book();
@@ -352,5 +355,5 @@ TEST(SolverProblemTest, BoundsFlagsAndRows) {
     EXPECT_EQ(q.lower[1], -std::numeric_limits<double>::infinity());
 }
 
-}  // namespace
+}  // namespace solver_model_tests
 }  // namespace calvix::engine
