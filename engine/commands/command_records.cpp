@@ -4,6 +4,7 @@
 // they pass before they become records.
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/solver/solver_command.h"
+#include "engine/cmd/solver/solver_reports.h"
 #include "engine/commands/command_registry.h"
 
 namespace calvix::engine {
@@ -40,7 +41,8 @@ constexpr CommandRow kSolverRows[] = {
                "params (default the sheet's saved model, with any data.solver params given here "
                "over it)} → {sheets: [names]}. Writes Answer and Limits reports on new sheets "
                "before the model's sheet; Limits needs Simplex LP or GRG Nonlinear and no integer "
-               "constraints. data.solver's result can be passed as is."},
+               "constraints. data.solver's result can be passed as is.",
+     .run = solver_report_command},
 };
 
 constexpr CommandRow kForecastRows[] = {

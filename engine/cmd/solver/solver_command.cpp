@@ -9,6 +9,8 @@
 #include "core/unicode.h"
 #include "engine/cmd/solver/solve.h"
 #include "engine/cmd/solver/solver_params.h"
+#include "engine/cmd/solver/solver_reports.h"
+#include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 
@@ -136,9 +138,8 @@ CommandResult solver_command(Engine& engine, const Json& given) {
     const double integer_optimality = integer_optimality_of(params);
     const bool keep = flag_of(params, "keep");
     const bool save_model = flag_of(params, "saveModel");
-    if (const auto it = params.find("reports"); it != params.end())
-        return std::unexpected(CommandError::not_available(
-            "data.solver", "the Answer and Limits reports come in a later version"));
+    auto report_kinds = parse_report_kinds(params, "data.solver");
+    if (!report_kinds) return std::unexpected(report_kinds.error());
     const SolverProblem problem = compile_solver_problem(model);
 
     doc = engine.active_document();
@@ -191,25 +192,45 @@ CommandResult solver_command(Engine& engine, const Json& given) {
     const bool changed = solved && keep;
     out["changed"] = changed;
 
-    if (changed || save_model) {
+    std::vector<SolverReport> reports;
+    if (*report_kinds && solved) {
+        const ReportContext context{
+            model, problem, start, solution, std::string(status.message), max_evaluations};
+        auto built = build_solver_reports(**doc, **report_kinds, context);
+        if (!built) return std::unexpected(built.error());
+        reports = std::move(*built);
+    }
+    std::vector<std::string> report_names;
+
+    if (changed || save_model || !reports.empty()) {
         auto committed = commit(engine, [&](Transaction& tx) -> CommandResult {
             if (changed) {
-                if (auto s = tx.sheet_mut(model.objective_sheet); !s)
-                    return std::unexpected(CommandError::message("no such sheet"));
+                auto s = tx.sheet_mut(model.objective_sheet);
+                if (!s) return std::unexpected(CommandError::message("no such sheet"));
+                // The reports go in front of the model's sheet: its cells are
+                // recorded where the sheet will stand.
+                const std::size_t at = model.objective_sheet + reports.size();
                 for (std::size_t i = 0; i < std::min(solution.size(), model.variables.size());
                      ++i) {
                     const CellRef c = model.variables[i];
-                    if (auto w = tx.set_value(model.objective_sheet, c.row, c.col,
-                                              whatif_number(solution[i]));
-                        !w)
-                        return std::unexpected(w.error());
+                    if (auto w = (*s)->set_value(c.row, c.col, whatif_number(solution[i])); !w)
+                        return std::unexpected(CommandError::message(w.error()));
+                    tx.record(at, c.row, c.col);
                 }
             }
             if (save_model) save_solver_model(tx.workbook, model);
+            if (!reports.empty()) {
+                if (auto guard = check_array_parts((*doc)->workbook(), tx.workbook); !guard)
+                    return std::unexpected(guard.error());
+                auto inserted = insert_report_sheets(tx, reports, model.objective_sheet);
+                if (!inserted) return std::unexpected(inserted.error());
+                report_names = std::move(*inserted);
+            }
             return Json();
         });
         if (!committed) return std::unexpected(committed.error());
     }
+    if (*report_kinds && solved) out["reports"] = report_names;
     return out;
 }
 
