@@ -27,6 +27,12 @@ std::uint64_t iteration_cost(std::size_t m, std::size_t n) {
     return std::max<std::uint64_t>(a * b, 1);
 }
 
+// row -= pivot * f over `len` entries; the two never overlap.
+void subtract_scaled(double* __restrict row, const double* __restrict pivot, std::size_t len,
+                     double f) {
+    for (std::size_t k = 0; k < len; ++k) row[k] -= pivot[k] * f;
+}
+
 }  // namespace
 
 void tableau_pivot(TableauRows& rows, std::vector<double>& cost, std::size_t r, std::size_t c) {
@@ -34,19 +40,30 @@ void tableau_pivot(TableauRows& rows, std::vector<double>& cost, std::size_t r, 
     std::vector<double>& pivot = rows[r];
     const double p = pivot[c];
     for (double& x : pivot) x /= p;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i == r || c >= rows[i].size()) continue;
-        std::vector<double>& row = rows[i];
+    // Late tableaus keep many zeros in the pivot row; the updates then visit
+    // only its other entries.
+    thread_local std::vector<std::uint32_t> nonzero;
+    nonzero.clear();
+    for (std::size_t k = 0; k < pivot.size(); ++k)
+        if (pivot[k] != 0.0) nonzero.push_back(static_cast<std::uint32_t>(k));
+    const bool sparse = nonzero.size() * 2 < pivot.size();
+    const auto update = [&](std::vector<double>& row) {
         const double f = row[c];
-        if (f == 0.0) continue;
         const std::size_t len = std::min(row.size(), pivot.size());
-        for (std::size_t k = 0; k < len; ++k) row[k] -= pivot[k] * f;
+        if (!sparse) {
+            subtract_scaled(row.data(), pivot.data(), len, f);
+            return;
+        }
+        for (const std::uint32_t k : nonzero) {
+            if (k >= len) break;
+            row[k] -= pivot[k] * f;
+        }
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i == r || c >= rows[i].size() || rows[i][c] == 0.0) continue;
+        update(rows[i]);
     }
-    if (c < cost.size() && cost[c] != 0.0) {
-        const double f = cost[c];
-        const std::size_t len = std::min(cost.size(), pivot.size());
-        for (std::size_t k = 0; k < len; ++k) cost[k] -= pivot[k] * f;
-    }
+    if (c < cost.size() && cost[c] != 0.0) update(cost);
 }
 
 SimplexStatus simplex_iterate(TableauRows& rows, std::vector<std::size_t>& basis,

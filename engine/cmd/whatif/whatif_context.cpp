@@ -2,6 +2,7 @@
 // document behind goal seek, data tables and the solver.
 #include "engine/cmd/whatif/whatif_context.h"
 
+#include <bit>
 #include <cmath>
 
 #include "calc/pass/recalc.h"
@@ -17,6 +18,25 @@ WhatIfContext::WhatIfContext(calc::CalcState state, model::Workbook workbook)
     workbook_.calc.mode = model::CalcMode::Automatic;
 }
 
+bool WhatIfContext::holds_already(const WhatIfInput& input,
+                                  const std::vector<calc::CellKey>& changed) const {
+    // Writing a number into a plain cell that already holds exactly that
+    // number (and no picture) changes nothing, so it is neither written nor
+    // recalculated from; an earlier input to the same cell keeps it a write.
+    if (input.value.kind() != ValueKind::Number) return false;
+    const model::Sheet& base = workbook_.sheet(input.cell.sheet);
+    const model::Cell* cell = base.cells().get(input.cell.row, input.cell.col);
+    if (!cell || cell->formula || cell->value.kind() != ValueKind::Number) return false;
+    if (std::bit_cast<std::uint64_t>(cell->value.as_number()) !=
+        std::bit_cast<std::uint64_t>(input.value.as_number()))
+        return false;
+    if (base.cell_pictures->contains(CellRef{input.cell.row, input.cell.col})) return false;
+    for (const calc::CellKey& k : changed)
+        if (k.sheet == input.cell.sheet && k.row == input.cell.row && k.col == input.cell.col)
+            return false;
+    return true;
+}
+
 std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
                                            std::span<const WhatIfCell> results) {
     model::Workbook trial = workbook_;
@@ -24,6 +44,7 @@ std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
     changed.reserve(inputs.size());
     for (const WhatIfInput& input : inputs) {
         if (input.cell.sheet >= trial.sheets.size()) continue;
+        if (holds_already(input, changed)) continue;
         model::Sheet& sheet = trial.sheet_mut(input.cell.sheet);
         if (!sheet.set_value(input.cell.row, input.cell.col, input.value)) continue;
         changed.push_back({input.cell.sheet, input.cell.row, input.cell.col});

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "calc/base/cell_key.h"
 #include "calc/deps/calc_state.h"
 #include "core/value.h"
 #include "model/workbook.h"
@@ -45,6 +46,8 @@ class WhatIfContext {
     const model::Workbook& workbook() const noexcept { return workbook_; }
 
   private:
+    bool holds_already(const WhatIfInput& input, const std::vector<calc::CellKey>& changed) const;
+
     calc::CalcState state_;
     model::Workbook workbook_;
 };
