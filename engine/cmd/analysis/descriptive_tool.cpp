@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
 
 #include "engine/cmd/analysis/toolpak_kit.h"
 #include "engine/cmd/analysis/toolpak_tools.h"
@@ -24,16 +23,28 @@ void put_labelled_value(std::uint32_t& row, std::uint32_t col, ReportGrid& grid,
     ++row;
 }
 
-// The most frequent value, the first in input order among equal counts;
-// none unless some value occurs twice.
-std::optional<double> mode_of(std::span<const double> x) {
-    std::unordered_map<std::uint64_t, std::size_t> counts;
-    counts.reserve(x.size());
+// The most frequent value (same bits), the first in input order among equal
+// counts; none unless some value occurs twice. The counts are the runs of
+// the sorted copy.
+std::optional<double> mode_of(std::span<const double> x, std::span<const double> sorted) {
     std::size_t best = 0;
-    for (double v : x) best = std::max(best, ++counts[std::bit_cast<std::uint64_t>(v)]);
+    std::vector<std::uint64_t> best_values;
+    for (std::size_t i = 0; i < sorted.size();) {
+        const auto bits = std::bit_cast<std::uint64_t>(sorted[i]);
+        std::size_t j = i + 1;
+        while (j < sorted.size() && std::bit_cast<std::uint64_t>(sorted[j]) == bits) ++j;
+        if (j - i > best) {
+            best = j - i;
+            best_values.clear();
+        }
+        if (j - i == best) best_values.push_back(bits);
+        i = j;
+    }
     if (best < 2) return std::nullopt;
+    if (best_values.size() == 1) return std::bit_cast<double>(best_values.front());
+    std::ranges::sort(best_values);
     for (double v : x)
-        if (counts[std::bit_cast<std::uint64_t>(v)] == best) return v;
+        if (std::ranges::binary_search(best_values, std::bit_cast<std::uint64_t>(v))) return v;
     return std::nullopt;
 }
 
@@ -57,9 +68,7 @@ void write_variable(ReportGrid& grid, std::uint32_t col, const std::string& name
     const std::size_t n = x.size();
     const double nd = static_cast<double>(n);
     std::vector<double> sorted(x.begin(), x.end());
-    std::ranges::sort(sorted, [](double a, double b) {
-        return std::strong_order(a, b) == std::strong_ordering::less;
-    });
+    sort_total_order(sorted);
     double sum = 0;
     for (double v : x) sum += v;
     const double m = sum / nd;
@@ -79,7 +88,7 @@ void write_variable(ReportGrid& grid, std::uint32_t col, const std::string& name
             median =
                 number_value(n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5);
         put_labelled_value(row, col, grid, "Median", median);
-        const std::optional<double> mode = mode_of(x);
+        const std::optional<double> mode = mode_of(x, sorted);
         put_labelled_value(row, col, grid, "Mode",
                            mode ? number_value(*mode) : Value::error(ErrorKind::NA));
         put_labelled_value(row, col, grid, "Standard Deviation",

@@ -21,10 +21,6 @@ using Json = nlohmann::json;
 constexpr std::size_t kAutoBinLimit = 1000;
 constexpr std::size_t kEdgeLimit = 100'000;
 
-bool total_less(double a, double b) {
-    return std::strong_order(a, b) == std::strong_ordering::less;
-}
-
 // The numbers of the range under `keys`, the top-left cell left out with
 // labels, blanks skipped.
 std::expected<std::vector<double>, CommandError> range_numbers(
@@ -107,7 +103,7 @@ ToolResult histogram_tool(const Engine& engine, const Json& params) {
     if (edges.size() > kEdgeLimit)
         return std::unexpected(CommandError::invalid_fmt(
             kToolPakCommand, "too many bins (" + std::to_string(kEdgeLimit) + " at most)"));
-    std::ranges::sort(edges, total_less);
+    sort_total_order(edges);
 
     std::vector<std::uint64_t> counts(edges.size() + 1, 0);
     for (double x : *sample) {

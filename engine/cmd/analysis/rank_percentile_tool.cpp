@@ -12,10 +12,6 @@ namespace calvix::engine {
 
 namespace {
 
-bool total_less(double a, double b) {
-    return std::strong_order(a, b) == std::strong_ordering::less;
-}
-
 struct Point {
     std::size_t position = 0;
     double value = 0;
@@ -43,7 +39,7 @@ ToolResult rank_percentile_tool(const Engine& engine, const nlohmann::json& para
         }
         std::vector<double> sorted(points.size());
         std::ranges::transform(points, sorted.begin(), &Point::value);
-        std::ranges::sort(sorted, total_less);
+        sort_total_order(sorted);
         std::ranges::stable_sort(
             points, [](const Point& a, const Point& b) { return total_less(b.value, a.value); });
         const std::size_t n = points.size();

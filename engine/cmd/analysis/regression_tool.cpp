@@ -281,9 +281,7 @@ ToolResult regression_tool(const Engine& engine, const Json& params) {
         grid.put_text(r0, c0, "PROBABILITY OUTPUT");
         put_text_row(grid, r0 + 2, c0, {"Percentile", y_name});
         std::vector<double> sorted = *y;
-        std::ranges::sort(sorted, [](double a, double b) {
-            return std::strong_order(a, b) == std::strong_ordering::less;
-        });
+        sort_total_order(sorted);
         for (std::size_t i = 0; i < n; ++i) {
             const auto r = static_cast<std::uint32_t>(r0 + 3 + i);
             put_report_value(

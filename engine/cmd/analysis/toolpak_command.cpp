@@ -10,6 +10,7 @@
 #include "core/json_value.h"
 #include "core/unicode.h"
 #include "engine/cmd/analysis/toolpak_kit.h"
+#include "engine/cmd/edit/cell_batch.h"
 #include "engine/cmd/solver/solver_services.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/transaction.h"
@@ -146,6 +147,17 @@ const ToolPakTool* find_toolpak_tool(std::string_view request) {
     return nullptr;
 }
 
+std::expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid) {
+    ReportExtent extent;
+    for (const auto& [pos, value] : grid.cells) {
+        extent.rows = std::max<std::uint64_t>(extent.rows, std::uint64_t{pos.row} + 1);
+        extent.cols = std::max<std::uint64_t>(extent.cols, std::uint64_t{pos.col} + 1);
+    }
+    if (extent.rows * extent.cols > kReportCellLimit)
+        return std::unexpected(CommandError::invalid(kToolPakCommand, "the report is too large"));
+    return extent;
+}
+
 CommandResult analysis_toolpak(Engine& engine, const Json& params) {
     const std::optional<std::string> request = text_param(params, "tool");
     if (!request) return listing(engine);
@@ -156,14 +168,10 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
     auto grid = tool->run(engine, params);
     if (!grid) return std::unexpected(grid.error());
 
-    std::uint64_t rows = 1;
-    std::uint64_t cols = 1;
-    for (const auto& [pos, value] : grid->cells) {
-        rows = std::max<std::uint64_t>(rows, std::uint64_t{pos.row} + 1);
-        cols = std::max<std::uint64_t>(cols, std::uint64_t{pos.col} + 1);
-    }
-    if (rows * cols > kReportCellLimit)
-        return std::unexpected(CommandError::invalid(kToolPakCommand, "the report is too large"));
+    auto extent = report_extent(*grid);
+    if (!extent) return std::unexpected(extent.error());
+    const std::uint64_t rows = extent->rows;
+    const std::uint64_t cols = extent->cols;
 
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
@@ -214,22 +222,35 @@ CommandResult analysis_toolpak(Engine& engine, const Json& params) {
             const std::uint32_t base = (*target)->style_at(place->top + p.row, place->left + p.col);
             percent.emplace(p, tx.workbook.styles.write().with_num_fmt_text(base, "0.00%"));
         }
-        for (const CellRef& at : to_clear) {
+        // Cleared and written cells in one row-major pass, band by band.
+        CellBatch batch(**target);
+        auto put = [&](CellRef at, model::Cell cell) -> std::expected<void, CommandError> {
+            if (auto w = batch.add(at, std::move(cell)); !w)
+                return std::unexpected(CommandError::message(w.error()));
+            tx.record(sheet, at.row, at.col);
+            return {};
+        };
+        auto put_blank = [&](CellRef at) {
             model::Cell blank;
             blank.style = (*target)->style_at(at.row, at.col);
-            if (auto w = tx.set_cell(sheet, at.row, at.col, std::move(blank)); !w)
-                return std::unexpected(w.error());
-        }
+            return put(at, std::move(blank));
+        };
+        auto clear = to_clear.begin();
         for (const auto& [pos, value] : grid->cells) {
-            const std::uint32_t row = place->top + pos.row;
-            const std::uint32_t col = place->left + pos.col;
+            const CellRef at{place->top + pos.row, place->left + pos.col};
+            for (; clear != to_clear.end() && *clear < at; ++clear)
+                if (auto w = put_blank(*clear); !w) return std::unexpected(w.error());
+            if (clear != to_clear.end() && *clear == at) ++clear;
             model::Cell cell;
             cell.value = value;
             const auto styled = percent.find(pos);
-            cell.style = styled != percent.end() ? styled->second : (*target)->style_at(row, col);
-            if (auto w = tx.set_cell(sheet, row, col, std::move(cell)); !w)
-                return std::unexpected(w.error());
+            cell.style =
+                styled != percent.end() ? styled->second : (*target)->style_at(at.row, at.col);
+            if (auto w = put(at, std::move(cell)); !w) return std::unexpected(w.error());
         }
+        for (; clear != to_clear.end(); ++clear)
+            if (auto w = put_blank(*clear); !w) return std::unexpected(w.error());
+        batch.finish();
         return result;
     });
     if (!done) return done;

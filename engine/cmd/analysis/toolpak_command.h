@@ -4,6 +4,8 @@
 // output cell or on a new sheet, as one undo step.
 #pragma once
 
+#include <cstdint>
+#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string_view>
@@ -27,6 +29,14 @@ std::span<const ToolPakTool> toolpak_tools();
 // The tool a request names: its letters and digits compared without case
 // with each id, then each label; null when none matches.
 const ToolPakTool* find_toolpak_tool(std::string_view request);
+
+struct ReportExtent {
+    std::uint64_t rows = 1;
+    std::uint64_t cols = 1;
+};
+// 1 + the largest row and column among the grid's cells (1 × 1 without
+// cells); "the report is too large" above 4,000,000 cells.
+[[nodiscard]] std::expected<ReportExtent, CommandError> report_extent(const ReportGrid& grid);
 
 // The command's handler.
 CommandResult analysis_toolpak(Engine& engine, const nlohmann::json& params);

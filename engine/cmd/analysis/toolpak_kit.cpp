@@ -2,8 +2,12 @@
 // small statistics the Data Analysis tools share.
 #include "engine/cmd/analysis/toolpak_kit.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <compare>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -179,23 +183,33 @@ std::expected<std::vector<Variable>, CommandError> split_series(const Engine& en
     const std::uint32_t width = range.end.col - range.start.col + 1;
     const std::uint32_t count = by_rows ? height : width;
     const std::uint32_t length = by_rows ? width : height;
-    std::vector<Variable> out;
-    out.reserve(count);
+    std::vector<Variable> out(count);
     for (std::uint32_t g = 0; g < count; ++g) {
-        Variable var;
-        var.name = naming(g);
-        var.values.reserve(length);
-        for (std::uint32_t i = 0; i < length; ++i) {
-            const std::uint32_t row = range.start.row + (by_rows ? g : i);
-            const std::uint32_t col = range.start.col + (by_rows ? i : g);
-            var.values.push_back(s->value_at(row, col));
-        }
+        out[g].name = naming(g);
+        out[g].values.resize(length);
+    }
+    // What Sheet::value_at shows, read in one walk over the stored cells and
+    // one over the spilled values inside the range.
+    auto place = [&](std::uint32_t row, std::uint32_t col, const Value& v) {
+        const std::uint32_t dr = row - range.start.row;
+        const std::uint32_t dc = col - range.start.col;
+        out[by_rows ? dr : dc].values[by_rows ? dc : dr] = v;
+    };
+    for (const auto& stored : s->cells().range_iter(range))
+        if (!stored.cell.value.is_empty()) place(stored.row, stored.col, stored.cell.value);
+    const model::SpillValues& spilled = s->spill_values.get();
+    for (auto it = spilled.lower_bound(range.start);
+         it != spilled.end() && it->first.row <= range.end.row; ++it) {
+        const CellRef at = it->first;
+        if (at.col < range.start.col || at.col > range.end.col) continue;
+        if (const Value* v = s->value_ref_at(at.row, at.col)) place(at.row, at.col, *v);
+    }
+    for (Variable& var : out) {
         if (labels && !var.values.empty()) {
             std::string text = label_text(var.values.front());
             if (!trim_white_space(text).empty()) var.name = std::move(text);
             var.values.erase(var.values.begin());
         }
-        out.push_back(std::move(var));
     }
     return out;
 }
@@ -291,6 +305,45 @@ std::expected<TwoSamples, CommandError> read_two_ranges(const Engine& engine, co
 }
 
 // -- Statistics ---------------------------------------------------------------
+
+bool total_less(double a, double b) {
+    return std::strong_order(a, b) == std::strong_ordering::less;
+}
+
+namespace {
+
+// The bits of a double as an unsigned key whose order is the total order.
+std::uint64_t order_key(double x) {
+    const auto b = std::bit_cast<std::uint64_t>(x);
+    return b >> 63 ? ~b : b | (std::uint64_t{1} << 63);
+}
+
+double from_order_key(std::uint64_t k) {
+    return std::bit_cast<double>(k >> 63 ? k & ~(std::uint64_t{1} << 63) : ~k);
+}
+
+}  // namespace
+
+void sort_total_order(std::span<double> x) {
+    if (x.size() < 512) {
+        std::ranges::sort(x, total_less);
+        return;
+    }
+    // Least significant digit first, 16 bits a pass.
+    std::vector<std::uint64_t> keys(x.size());
+    std::vector<std::uint64_t> spare(x.size());
+    std::ranges::transform(x, keys.begin(), order_key);
+    std::vector<std::uint32_t> counts(1u << 16);
+    for (unsigned shift = 0; shift < 64; shift += 16) {
+        std::ranges::fill(counts, 0u);
+        for (std::uint64_t k : keys) ++counts[(k >> shift) & 0xFFFF];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : counts) sum += std::exchange(c, sum);
+        for (std::uint64_t k : keys) spare[counts[(k >> shift) & 0xFFFF]++] = k;
+        keys.swap(spare);
+    }
+    std::ranges::transform(keys, x.begin(), from_order_key);
+}
 
 double mean_of(std::span<const double> x) {
     double sum = 0;

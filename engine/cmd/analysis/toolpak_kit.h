@@ -134,6 +134,11 @@ struct TwoSamples {
 
 // -- Statistics ---------------------------------------------------------------
 
+// Sorts ascending in the IEEE total order (−0 before +0).
+void sort_total_order(std::span<double> x);
+// Whether a comes before b in that order.
+bool total_less(double a, double b);
+
 // Σ x / n, in list order (NaN for none).
 double mean_of(std::span<const double> x);
 // Σ (x − m)² / (n − 1) in list order; NaN below two values.
