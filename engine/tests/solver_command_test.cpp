@@ -279,3 +279,26 @@ TEST(SolverCommand, NonFiniteSolutionIsWrittenAsNumError) {
 
 }  // namespace solver_command_tests
 }  // namespace calvix::engine
+
+namespace calvix::engine {
+namespace solver_command_tests {
+
+// A short seeded run: its evaluation count and answer are pinned, so any
+// change to the random stream, the tournaments, the crossover, the mutation
+// or the polish shows here.
+TEST(SolverCommand, EvolutionaryShortRunIsPinned) {
+    Fixture f;
+    const Json out = f.solve({{"objective", "C1"},
+                              {"goal", "min"},
+                              {"variables", "A1:A2"},
+                              {"method", "evolutionary"},
+                              {"constraints", Json::array({"A1:A2 <= 10"})},
+                              {"populationSize", 10},
+                              {"generationsWithoutImprovement", 2},
+                              {"randomSeed", 0}});
+    EXPECT_EQ(out["status"], "cannotImprove");
+    EXPECT_EQ(out["evaluations"], 262);
+}
+
+}  // namespace solver_command_tests
+}  // namespace calvix::engine

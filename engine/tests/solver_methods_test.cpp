@@ -121,6 +121,37 @@ TEST(SolveSimplex, DegenerateProgramDoesNotCycle) {
     EXPECT_NEAR(out.objective, -0.05, 1e-9);
 }
 
+TEST(SimplexIterate, BlandsRuleAfterFiftyOneDegeneratePivots) {
+    // Rows 0..51 have right side 0 and hold only their own column (each such
+    // pivot is degenerate); row 52 has room and holds column 52. Columns 1..51
+    // price far below column 52, column 0 just below zero. Dantzig takes 51..1
+    // (51 degenerate pivots); the 52nd pick is then the first improving
+    // column, 0, where Dantzig would take column 52.
+    const std::size_t k = 52, n = (k + 1) + (k + 1) + 1;
+    TableauRows rows(k + 1, std::vector<double>(n, 0.0));
+    std::vector<std::size_t> basis(k + 1);
+    for (std::size_t i = 0; i <= k; ++i) {
+        rows[i][i] = 1;
+        rows[i][k + 1 + i] = 1;
+        basis[i] = k + 1 + i;
+    }
+    rows[k][n - 1] = 5;
+    std::vector<double> cost(n, 0.0);
+    cost[0] = -1;
+    for (std::size_t c = 1; c < k; ++c) cost[c] = -static_cast<double>(c + 10);
+    cost[k] = -5;
+    const std::vector<std::uint8_t> all(n, 1);
+    const std::uint64_t per_iteration = static_cast<std::uint64_t>(k + 2) * n;
+    std::uint64_t budget = 52 * per_iteration;
+    EXPECT_EQ(simplex_iterate(rows, basis, cost, all, budget), SimplexStatus::BudgetSpent);
+    EXPECT_EQ(basis[0], 0u) << "column 0 entered by Bland's rule";
+    EXPECT_EQ(basis[k], 2 * k + 1) << "column 52 has not entered yet";
+    // Two more iterations: column 52 enters (its pivot is not degenerate).
+    budget = 2 * per_iteration;
+    simplex_iterate(rows, basis, cost, all, budget);
+    EXPECT_EQ(basis[k], k);
+}
+
 struct Recorder {
     std::vector<std::pair<std::vector<double>, std::vector<double>>> nodes;
 };

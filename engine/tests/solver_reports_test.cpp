@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/cmd/solver/solver_model.h"
+#include "engine/cmd/solver/solver_params.h"
 #include "engine/commands/run_command.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/defined_name.h"
@@ -265,6 +266,27 @@ TEST(SolverReports, UnboundedLimitAndTargetCaption) {
     EXPECT_NEAR(num_at(engine, 0, 8, 6), 4, 1e-9);  // A1's upper limit
     EXPECT_EQ(text_at(engine, 0, 9, 6), "Unbounded");
     EXPECT_TRUE(cell(engine, 0, 9, 7).is_empty());
+}
+
+TEST(SolverReports, BuildingChangesNothing) {
+    Engine engine;
+    open(engine, report_book());
+    ASSERT_TRUE(run_command(engine, "data.solver", lp()));
+    const Document& doc = active(engine);
+    const WorkbookPtr before = doc.workbook_ptr();
+    const model::Sheet* sheet = &doc.workbook().sheet(0);
+    auto model = solver_model_from_params(engine, lp());
+    ASSERT_TRUE(model);
+    const SolverProblem problem = compile_solver_problem(*model);
+    const ReportContext context{*model, problem, {0, 0}, {2, 6}, "", 20'000};
+    const ReportKind kinds[] = {ReportKind::Limits, ReportKind::Answer};
+    auto built = build_solver_reports(doc, kinds, context);
+    ASSERT_TRUE(built);
+    ASSERT_EQ(built->size(), 2u);
+    EXPECT_EQ((*built)[0].name, "Limits Report 1");
+    EXPECT_TRUE(doc.workbook_ptr().same(before));
+    EXPECT_EQ(&doc.workbook().sheet(0), sheet);
+    EXPECT_EQ(number_at(engine, 0, 0), 2);
 }
 
 TEST(SolverReports, FreeNamesAndLabels) {
