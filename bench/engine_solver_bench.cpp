@@ -40,6 +40,17 @@ void put_formula(model::Sheet& sheet, std::uint32_t r, std::uint32_t c, const st
     (void)sheet.set_cell(r, c, std::move(cell));
 }
 
+// `count` formulas =A{r}*2 over numbers on a sheet of their own, which no
+// model cell reads.
+void add_unrelated(model::Workbook& book, std::uint32_t count) {
+    if (count == 0) return;
+    model::Sheet& other = book.sheet_mut(*book.add_sheet("Other"));
+    for (std::uint32_t r = 0; r < count; ++r) {
+        (void)other.set_value(r, 0, Value::number(r));
+        put_formula(other, r, 1, "A" + std::to_string(r + 1) + "*2");
+    }
+}
+
 std::string a1(std::uint32_t r, std::uint32_t c) {
     return CellRef{r, c}.to_a1();
 }
@@ -63,13 +74,7 @@ model::Workbook linear_book(std::uint32_t n, std::uint32_t m, std::uint32_t unre
         put_formula(s, 2 + i, 0,
                     "SUMPRODUCT(" + vars + "," + a1(2 + i, 1) + ":" + a1(2 + i, n) + ")");
     }
-    if (unrelated > 0) {
-        model::Sheet& other = book.sheet_mut(*book.add_sheet("Other"));
-        for (std::uint32_t r = 0; r < unrelated; ++r) {
-            (void)other.set_value(r, 0, Value::number(r));
-            put_formula(other, r, 1, "A" + std::to_string(r + 1) + "*2");
-        }
-    }
+    add_unrelated(book, unrelated);
     return book;
 }
 
@@ -138,13 +143,7 @@ model::Workbook smooth_book(std::uint32_t unrelated) {
         put_formula(s, i, 2,
                     "SUM(B" + std::to_string(4 * i + 1) + ":B" + std::to_string(4 * i + 4) + ")");
     put_formula(s, 0, 3, "SUM(C1:C9)+B37+B38+B39+B40");
-    if (unrelated > 0) {
-        model::Sheet& other = book.sheet_mut(*book.add_sheet("Other"));
-        for (std::uint32_t r = 0; r < unrelated; ++r) {
-            (void)other.set_value(r, 0, Value::number(r));
-            put_formula(other, r, 1, "A" + std::to_string(r + 1) + "*2");
-        }
-    }
+    add_unrelated(book, unrelated);
     return book;
 }
 
