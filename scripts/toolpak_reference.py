@@ -78,6 +78,12 @@ class Report:
     def __init__(self, run):
         self.cells = run["report"]
         self.data = run["data"]
+        self.percent = sorted(tuple(p) for p in run["percent"])
+
+    def percent_cells(self, want, what):
+        if self.percent != sorted(want):
+            raise Mismatch(f"the {what} cells shown as percentages are {self.percent}, "
+                           f"expected {sorted(want)}")
 
     def at(self, r, c):
         if r >= len(self.cells) or c >= len(self.cells[r]):
@@ -338,6 +344,8 @@ def check_rank(run):
             rep.exact(row, 4 * g + 1, float(x[i]), "value")
             rep.exact(row, 4 * g + 2, float(ranks[i]), "rank")
             rep.exact(row, 4 * g + 3, percent, "percent")
+    rep.percent_cells([(row, 4 * g + 3) for g in range(len(rep.data))
+                       for row in range(1, len(rep.data[g]) + 1)], "rank")
 
 
 def check_histogram(run):
@@ -357,6 +365,22 @@ def check_histogram(run):
         rep.exact(i + 1, 1, float(counts[i]), "count")
     rep.exact(len(edges) + 1, 0, "More", "More")
     rep.exact(len(edges) + 1, 1, float(counts[-1]), "More count")
+    # The cumulative column and the table sorted by frequency (stable: equal
+    # counts keep bin order, "More" last among its ties).
+    labels = edges + ["More"]
+    running = 0
+    for i, c in enumerate(counts):
+        running += int(c)
+        rep.exact(i + 1, 2, running / n, "cumulative")
+    order = sorted(range(len(counts)), key=lambda i: -int(counts[i]))
+    running = 0
+    for row, i in enumerate(order, start=1):
+        running += int(counts[i])
+        rep.exact(row, 3, labels[i], "Pareto bin")
+        rep.exact(row, 4, float(counts[i]), "Pareto count")
+        rep.exact(row, 5, running / n, "Pareto cumulative")
+    rep.percent_cells([(row, col) for row in range(1, len(counts) + 1) for col in (2, 5)],
+                      "histogram")
 
 
 # -- The cases ----------------------------------------------------------------------
@@ -394,12 +418,14 @@ def cases():
               {"damping": 0.2 * seed, "standardErrors": True}),
              (lambda d: lambda r: check_smoothing(r, d))(0.2 * seed)),
             (f"rankPercentile seed {seed}", ("rankPercentile", seed, 20, 2, "int"), check_rank),
-            (f"histogram seed {seed}", ("histogram", seed, 40, 2, "normal"), check_histogram),
+            (f"histogram seed {seed}", ("histogram", seed, 40, 2, "normal",
+                                        {"cumulative": True, "pareto": True}), check_histogram),
         ]
     out.append(("regression through the origin", ("regression", 4, 30, 3, "linear",
                                                    {"constantZero": True, "residuals": True}),
                 lambda r: check_regression(r, 95.0, origin=True, standardized=False)))
-    out.append(("histogram with ties", ("histogram", 5, 30, 1, "int"), check_histogram))
+    out.append(("histogram with ties", ("histogram", 5, 30, 1, "int",
+                                         {"cumulative": True, "pareto": True}), check_histogram))
     return out
 
 

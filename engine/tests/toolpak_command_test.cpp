@@ -169,6 +169,10 @@ TEST_F(ToolPakCommand, PercentCellsAndKeptFormats) {
     EXPECT_EQ(format_at(0, 1, 4), "yyyy-mm-dd");
     EXPECT_EQ(format_at(0, 0, 5), "yyyy-mm-dd");  // the header is no percent cell
     EXPECT_EQ(number_at(engine, 1, 3), 5);
+    // On a new sheet the percent cells get the format over the default style.
+    ASSERT_TRUE(run(Json{{"tool", "rankPercentile"}, {"range", "Sheet1!A1:A5"}}));
+    EXPECT_EQ(format_at(1, 1, 3), "0.00%");
+    EXPECT_EQ(format_at(1, 1, 2), "General");
 }
 
 TEST_F(ToolPakCommand, OccupiedOutputNeedsOverwrite) {

@@ -602,6 +602,37 @@ TEST_F(MatrixTools, LowerTriangle) {
     EXPECT_TRUE(is_num(*one, 1, 1, 62.0 / 9));  // 1, 2, 7: population variance
 }
 
+TEST_F(MatrixTools, ManyVariablesGiveThePairwiseNumbersExactly) {
+    // 40 variables: the pairs are worked out sixteen at a time, and each
+    // cell must still be the number of its own pair.
+    constexpr std::uint32_t kVars = 40, kRows = 9;
+    std::vector<std::vector<double>> cols(kVars);
+    model::Workbook book;
+    for (std::uint32_t c = 0; c < kVars; ++c)
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            const double v = static_cast<double>((c * 37 + r * r * 11 + 5) % 23) / 7.0 - c * 0.1;
+            cols[c].push_back(v);
+            (void)book.sheet_mut(0).set_value(r, c, N(v));
+        }
+    open(engine, std::move(book));
+    const Json p{{"range", "A1:AN9"}};
+    auto corr = correlation_tool(engine, p);
+    auto cov = covariance_tool(engine, p);
+    ASSERT_TRUE(corr) << error_text(corr);
+    ASSERT_TRUE(cov) << error_text(cov);
+    for (std::uint32_t e = 0; e < kVars; ++e)
+        for (std::uint32_t i = 0; i < e; ++i) {
+            const Value want = pearson_value(cols[e], cols[i]);
+            const Value* got = at(*corr, e + 1, i + 1);
+            ASSERT_NE(got, nullptr);
+            ASSERT_TRUE(got->eq(want)) << e << "," << i << ": " << got->display_text();
+            const double me = mean_of(cols[e]), mi = mean_of(cols[i]);
+            double sxy = 0;
+            for (std::uint32_t j = 0; j < kRows; ++j) sxy += (cols[e][j] - me) * (cols[i][j] - mi);
+            ASSERT_TRUE(at(*cov, e + 1, i + 1)->eq(N(sxy / kRows))) << e << "," << i;
+        }
+}
+
 TEST_F(MatrixTools, RowsLabelsAndRefusals) {
     load({{"A1", {T("a"), N(1), N(2)}, true},
           {"A2", {E(kNA), N(3), N(1)}, true},

@@ -14,8 +14,10 @@
 // range A1 to the last data cell, range1 column A, range2 column B, inputY
 // column A, inputX the other columns, the report on a new sheet "Report".
 //
-// Output: {"tool", "seed", "data": [column, …], "result", "report": [row, …]}
-// with a report cell as a number, a text, {"error": literal} or null; an
+// Output: {"tool", "seed", "params", "data": [column, …], "result",
+// "report": [row, …], "percent": [[row, col], …]} with a report cell as a
+// number, a text, {"error": literal} or null, and the report cells shown as
+// percentages ("0.00%") listed by their place in the report; an
 // error of the command prints {"error": text}. Exit 0 on success, 2 on a
 // command error, 1 on bad arguments.
 //
@@ -134,6 +136,7 @@ int run_tool(std::string_view name, std::uint64_t seed, std::uint32_t rows, std:
     for (const auto& column : data) columns.push_back(column);
     out["data"] = std::move(columns);
     Json report = Json::array();
+    Json percent = Json::array();
     if (result->contains("rows")) {
         const model::Workbook& done = eng.documents.at(eng.active_doc).workbook();
         const auto index = done.sheet_index((*result)["sheet"].get<std::string>());
@@ -144,14 +147,19 @@ int run_tool(std::string_view name, std::uint64_t seed, std::uint32_t rows, std:
             const auto report_cols = (*result)["cols"].get<std::uint32_t>();
             for (std::uint32_t r = 0; r < report_rows; ++r) {
                 Json line = Json::array();
-                for (std::uint32_t c = 0; c < report_cols; ++c)
-                    line.push_back(cell_json(
-                        target.value_at(top_left->start.row + r, top_left->start.col + c)));
+                for (std::uint32_t c = 0; c < report_cols; ++c) {
+                    const std::uint32_t row = top_left->start.row + r;
+                    const std::uint32_t col = top_left->start.col + c;
+                    line.push_back(cell_json(target.value_at(row, col)));
+                    if (done.styles.get().get(target.style_at(row, col)).num_fmt.view() == "0.00%")
+                        percent.push_back(Json::array({r, c}));
+                }
                 report.push_back(std::move(line));
             }
         }
     }
     out["report"] = std::move(report);
+    out["percent"] = std::move(percent);
     std::cout << out.dump() << "\n";
     return 0;
 }

@@ -2,6 +2,7 @@
 // correlation or population covariance matrix of an input's variables.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <span>
 
@@ -14,43 +15,62 @@ namespace {
 
 enum class Matrix { Correlation, Covariance };
 
-// Σ d_e[j]·d_i[j] over the first min(n_e, n_i) positions for each i from
-// 0 to count − 1, eight at a time where the lengths agree: each sum still
-// runs in order, so the numbers are those of one pair at a time.
-void cross_sums(std::span<const double> de, std::span<const std::vector<double>> d,
-                std::size_t count, double* out) {
-    constexpr std::size_t kWide = 8;
-    const std::size_t n = de.size();
-    std::size_t i = 0;
-    for (; i + kWide <= count; i += kWide) {
+// Two lanes of doubles: each lane runs its own sum in order, so a lane's
+// result is the number the scalar loop gives.
+using Lanes = double __attribute__((vector_size(16)));
+constexpr std::size_t kBlock = 16;
+
+Lanes load_lanes(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The deviations of variables kBlock·b … kBlock·b + kBlock − 1, interleaved
+// position by position, for the blocks of variables that all hold n values.
+std::vector<std::vector<double>> interleave(std::span<const std::vector<double>> d, std::size_t n) {
+    std::vector<std::vector<double>> blocks;
+    for (std::size_t first = 0; first + kBlock <= d.size(); first += kBlock) {
         bool same = true;
-        for (std::size_t w = 0; w < kWide; ++w) same = same && d[i + w].size() == n;
+        for (std::size_t w = 0; w < kBlock; ++w) same = same && d[first + w].size() == n;
         if (!same) break;
-        const double* p0 = d[i].data();
-        const double* p1 = d[i + 1].data();
-        const double* p2 = d[i + 2].data();
-        const double* p3 = d[i + 3].data();
-        const double* p4 = d[i + 4].data();
-        const double* p5 = d[i + 5].data();
-        const double* p6 = d[i + 6].data();
-        const double* p7 = d[i + 7].data();
-        double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const double x = de[j];
-            s0 += x * p0[j];
-            s1 += x * p1[j];
-            s2 += x * p2[j];
-            s3 += x * p3[j];
-            s4 += x * p4[j];
-            s5 += x * p5[j];
-            s6 += x * p6[j];
-            s7 += x * p7[j];
-        }
-        const double s[kWide] = {s0, s1, s2, s3, s4, s5, s6, s7};
-        for (std::size_t w = 0; w < kWide; ++w) out[i + w] = s[w];
+        std::vector<double>& block = blocks.emplace_back(n * kBlock);
+        for (std::size_t w = 0; w < kBlock; ++w)
+            for (std::size_t j = 0; j < n; ++j) block[j * kBlock + w] = d[first + w][j];
     }
+    return blocks;
+}
+
+// Σ de[j]·d_w[j] over j < n for the kBlock variables w of one block.
+void block_sums(std::span<const double> de, const std::vector<double>& block, double* out) {
+    Lanes s0 = {}, s1 = {}, s2 = {}, s3 = {}, s4 = {}, s5 = {}, s6 = {}, s7 = {};
+    const double* row = block.data();
+    for (std::size_t j = 0; j < de.size(); ++j, row += kBlock) {
+        const Lanes x = {de[j], de[j]};
+        s0 += x * load_lanes(row);
+        s1 += x * load_lanes(row + 2);
+        s2 += x * load_lanes(row + 4);
+        s3 += x * load_lanes(row + 6);
+        s4 += x * load_lanes(row + 8);
+        s5 += x * load_lanes(row + 10);
+        s6 += x * load_lanes(row + 12);
+        s7 += x * load_lanes(row + 14);
+    }
+    const Lanes all[] = {s0, s1, s2, s3, s4, s5, s6, s7};
+    for (std::size_t w = 0; w < kBlock; ++w) out[w] = all[w / 2][w % 2];
+}
+
+// Σ d_e[j]·d_i[j] over the first min(n_e, n_i) positions for each i below
+// `count`: whole blocks of equal lengths through block_sums, the rest one
+// pair at a time.
+void cross_sums(std::span<const double> de, std::span<const std::vector<double>> d,
+                std::span<const std::vector<double>> blocks, std::size_t count, double* out) {
+    std::size_t i = 0;
+    if (!blocks.empty() && de.size() * kBlock == blocks.front().size())
+        for (; i + kBlock <= count && i / kBlock < blocks.size(); i += kBlock)
+            block_sums(de, blocks[i / kBlock], out + i);
     for (; i < count; ++i) {
-        const std::size_t m = std::min(n, d[i].size());
+        const std::size_t m = std::min(de.size(), d[i].size());
         double sum = 0;
         for (std::size_t j = 0; j < m; ++j) sum += de[j] * d[i][j];
         out[i] = sum;
@@ -76,6 +96,7 @@ ToolResult matrix_tool(const Engine& engine, const nlohmann::json& params, Matri
         }
         squares[e] = ss;
     }
+    const auto blocks = interleave(devs, k ? devs.front().size() : 0);
     ReportGrid grid;
     std::vector<double> sums(k);
     for (std::size_t e = 0; e < k; ++e) {
@@ -83,7 +104,7 @@ ToolResult matrix_tool(const Engine& engine, const nlohmann::json& params, Matri
         grid.put_text(0, re, (*vars)[e].name);
         grid.put_text(re, 0, (*vars)[e].name);
         const double ne = static_cast<double>(devs[e].size());
-        cross_sums(devs[e], devs, e, sums.data());
+        cross_sums(devs[e], devs, blocks, e, sums.data());
         for (std::size_t i = 0; i <= e; ++i) {
             const auto ci = static_cast<std::uint32_t>(i + 1);
             Value v;

@@ -186,17 +186,25 @@ std::expected<std::vector<Variable>, CommandError> split_series(const Engine& en
     std::vector<Variable> out(count);
     for (std::uint32_t g = 0; g < count; ++g) {
         out[g].name = naming(g);
-        out[g].values.resize(length);
+        out[g].values.reserve(length);
     }
     // What Sheet::value_at shows, read in one walk over the stored cells and
-    // one over the spilled values inside the range.
+    // one over the spilled values inside the range. The walk goes row by row,
+    // so every variable meets its cells in order and grows at its end.
+    for (const auto& stored : s->cells().range_iter(range)) {
+        if (stored.cell.value.is_empty()) continue;
+        const std::uint32_t dr = stored.row - range.start.row;
+        const std::uint32_t dc = stored.col - range.start.col;
+        std::vector<Value>& values = out[by_rows ? dr : dc].values;
+        values.resize(by_rows ? dc : dr);
+        values.push_back(stored.cell.value);
+    }
+    for (Variable& var : out) var.values.resize(length);
     auto place = [&](std::uint32_t row, std::uint32_t col, const Value& v) {
         const std::uint32_t dr = row - range.start.row;
         const std::uint32_t dc = col - range.start.col;
         out[by_rows ? dr : dc].values[by_rows ? dc : dr] = v;
     };
-    for (const auto& stored : s->cells().range_iter(range))
-        if (!stored.cell.value.is_empty()) place(stored.row, stored.col, stored.cell.value);
     const model::SpillValues& spilled = s->spill_values.get();
     for (auto it = spilled.lower_bound(range.start);
          it != spilled.end() && it->first.row <= range.end.row; ++it) {
