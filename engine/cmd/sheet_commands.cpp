@@ -74,12 +74,16 @@ constexpr CommandRow kRows[] = {
     {.shortcut = "Ctrl+PageDown",
      .id = "sheet.next",
      .label = "Next Sheet",
+     .params = "{}",
      .flags = RowFlags::RecordOnly,
+     .run = next_sheet_command,
      .held = WhileHeld::Allowed},
     {.shortcut = "Ctrl+PageUp",
      .id = "sheet.previous",
      .label = "Previous Sheet",
+     .params = "{}",
      .flags = RowFlags::RecordOnly,
+     .run = previous_sheet_command,
      .held = WhileHeld::Allowed},
 };
 
