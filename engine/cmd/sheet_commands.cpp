@@ -1,6 +1,7 @@
 // engine/cmd/sheet_commands.cpp — the records of the sheet structure family: inserting, deleting
 // and moving rows, columns, cells and sheets, and sheet tabs (18), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/sheet/line_commands.h"
 #include "engine/cmd/sheet/tabs/tab_commands.h"
 
 namespace calvix::engine {
@@ -11,17 +12,25 @@ constexpr CommandRow kRows[] = {
     {.shortcut = "Ctrl+Shift+=",
      .id = "home.insertRows",
      .label = "Insert Sheet Rows",
-     .menu = {"Home", "Cells", "Insert"}},
+     .menu = {"Home", "Cells", "Insert"},
+     .params = "{rows?: \"3:5\", count?}",
+     .run = insert_rows_command},
     {.id = "home.insertColumns",
      .label = "Insert Sheet Columns",
-     .menu = {"Home", "Cells", "Insert"}},
+     .menu = {"Home", "Cells", "Insert"},
+     .params = "{cols?: \"B:C\"}",
+     .run = insert_columns_command},
     {.shortcut = "Cmd+-",
      .id = "home.deleteRows",
      .label = "Delete Sheet Rows",
-     .menu = {"Home", "Cells", "Delete"}},
+     .menu = {"Home", "Cells", "Delete"},
+     .params = "{rows?}",
+     .run = delete_rows_command},
     {.id = "home.deleteColumns",
      .label = "Delete Sheet Columns",
-     .menu = {"Home", "Cells", "Delete"}},
+     .menu = {"Home", "Cells", "Delete"},
+     .params = "{cols?}",
+     .run = delete_columns_command},
     {.id = "sheet.moveColumns", .label = "Move Columns"},
     {.id = "home.insertCells", .label = "Insert Cells…", .menu = {"Home", "Cells", "Insert"}},
     {.id = "home.insertCopiedCells",

@@ -72,7 +72,6 @@ TEST_F(ViewsTest, WatchedCellsShowFormulaAndValue) {
     EXPECT_TRUE(doc().edited());
 }
 
-
 // A saved view shows its sheet through "sheet.activate"; its zoom goes
 // through "view.zoom", whichever registry holds the commands.
 TEST_F(ViewsTest, AViewShowsItsSheetAndWaitsOnlyForTheZoom) {
