@@ -4,11 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <nlohmann/json_fwd.hpp>
 #include <utility>
 #include <vector>
 
+#include "core/cell_ref.h"
 #include "engine/commands/command_error.h"
+
+namespace calvix::model {
+struct Table;
+}
 
 namespace calvix::engine {
 
@@ -23,6 +29,11 @@ CommandResult delete_lines(Engine& engine, const nlohmann::json& params, bool co
 // touch.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> merge_line_intervals(
     std::vector<std::pair<std::uint32_t, std::uint32_t>> intervals);
+
+// Passes unless shifting the cells beside `block` (across the rows when
+// `horizontal`, else along the columns) would move part of a table.
+[[nodiscard]] std::expected<void, CommandError> check_table_shift(
+    const std::vector<model::Table>& tables, const RangeRef& block, bool horizontal, bool insert);
 
 CommandResult insert_rows_command(Engine& engine, const nlohmann::json& params);
 CommandResult insert_columns_command(Engine& engine, const nlohmann::json& params);
