@@ -43,7 +43,12 @@ constexpr CommandRow kRows[] = {
     {.id = "home.insertCopiedCells",
      .label = "Insert Copied Cells",
      .menu = {"Home", "Cells", "Insert"},
-     .check = RowCheck::Clipboard},
+     .params = "{at?: \"B3\", shift?: down|right}: inserts the copied cells at `at` (the active "
+               "cell) and pastes them there. Whole copied rows or columns insert whole rows or "
+               "columns; other blocks shift the cells at `at` down (default) or right. A cut of "
+               "whole rows or columns moves them (Insert Cut Cells)",
+     .check = RowCheck::Clipboard,
+     .run = insert_copied_cells_command},
     {.id = "home.deleteCells",
      .label = "Delete Cells…",
      .menu = {"Home", "Cells", "Delete"},
