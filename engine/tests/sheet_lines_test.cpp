@@ -9,6 +9,7 @@
 #include "model/objects/auto_filter.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
+#include "model/objects/hyperlink.h"
 #include "model/objects/pivot_table.h"
 #include "model/objects/shape.h"
 #include "model/objects/sparkline.h"
@@ -472,6 +473,28 @@ TEST_F(SheetLinesTest, EachEditIsRecordedOnceAndDropsTheCopiedCells) {
     ASSERT_EQ(doc().structure_log->size(), 2u) << "one entry per deleted block";
     EXPECT_EQ((*doc().structure_log)[0].sheet_name, "Sheet1");
     EXPECT_NE(fails("home.insertCopiedCells"), "");
+}
+
+TEST_F(SheetLinesTest, WhatAnInsertionPushesOffTheSheetGoesExceptDrawnObjects) {
+    model::Sheet& s = edit_sheet();
+    model::Hyperlink link;
+    s.hyperlinks.write()[*parse_cell_ref("B1048576")] = link;
+    model::Sparkline spark;
+    spark.cell = *parse_cell_ref("C1048575");
+    s.sparklines.write() = {spark};
+    model::PivotTable pivot;
+    pivot.anchor = *parse_cell_ref("A1048576");
+    s.pivots.write() = {pivot};
+    model::Chart chart;
+    chart.id = 1;
+    chart.anchor.cell = *parse_cell_ref("D1048575");
+    chart.anchor.mode = model::AnchorMode::MoveOnly;
+    s.charts.write() = {chart};
+    ok("home.insertRows", Json{{"rows", "10:12"}});
+    EXPECT_TRUE(sheet().hyperlinks->empty());
+    EXPECT_TRUE(sheet().sparklines->empty());
+    EXPECT_TRUE(sheet().pivots->empty());
+    EXPECT_EQ((*sheet().charts)[0].anchor.cell.to_a1(), "D1048576") << "held at the last row";
 }
 
 }  // namespace
