@@ -7,7 +7,9 @@
 #   3. builds (RelWithDebInfo, with line tables as the only debug information,
 #      as in every build below) and runs all GoogleTest suites with ctest,
 #      then the LibreOffice Calc round trip of written xlsx packages
-#      (scripts/xlsx_lo_roundtrip.sh, one suite);
+#      (scripts/xlsx_lo_roundtrip.sh, one suite) and the check of the Data
+#      Analysis tools against SciPy and statsmodels
+#      (scripts/toolpak_reference.py, one suite);
 #   4. builds and runs the same suites with AddressSanitizer + UBSan;
 #   5. builds the calc module's tests alone with ThreadSanitizer and runs them
 #      (the recalculation runs work on side threads), so that a race fails;
@@ -141,6 +143,11 @@ stage_end
 stage_begin "LibreOffice round trip"
 if [[ $built -eq 0 ]]; then
     if scripts/xlsx_lo_roundtrip.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+stage_end
+stage_begin "ToolPak reference"
+if [[ $built -eq 0 ]]; then
+    if scripts/toolpak_reference.py build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
 stage_end
 done_with build

@@ -2,6 +2,7 @@
 // built from: the family tables in their fixed order, with the solver,
 // forecast-sheet and analysis rows the registry adds itself; and the check
 // they pass before they become records.
+#include "engine/cmd/analysis/toolpak_command.h"
 #include "engine/cmd/command_families.h"
 #include "engine/commands/command_registry.h"
 
@@ -75,7 +76,8 @@ constexpr CommandRow kForecastRows[] = {
          "movingAverage: interval? (3), standardErrors?; exponentialSmoothing: damping? (0.3), "
          "standardErrors?; t-tests and fTest: range1, range2, alpha? (0.05), "
          "hypothesizedDifference? (0); anovaSingle: alpha?. Writes static values. No `tool` → "
-         "{tools} (the menu opens the dialog)."},
+         "{tools} (the menu opens the dialog).",
+     .run = analysis_toolpak},
 };
 
 void append(std::vector<CommandRow>& out, std::span<const CommandRow> family) {
