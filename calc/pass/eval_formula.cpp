@@ -28,6 +28,25 @@ Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::ui
     });
 }
 
+Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,
+                             std::uint32_t row, std::uint32_t col, const formula::Expr& tree,
+                             std::uint64_t& budget, std::span<const EvalBinding> bindings,
+                             const Clock& clock) {
+    if (tree.empty()) return Value::error(ErrorKind::Name);
+    const FormulaMap no_formulas;
+    std::uint64_t random_state = kEvalOnlyRandomState;
+    CalcHost host(workbook, no_formulas, random_state, current_serial(clock));
+    return value_or_out_of_memory([&] {
+        EvalState ctx(host, sheet, row, col);
+        ctx.lambda_budget = budget;
+        for (const EvalBinding& binding : bindings)
+            ctx.scopes.push_back(Binding{binding.name, Operand(binding.value)});
+        Value result = eval_value(ctx, tree.root());
+        budget = ctx.lambda_budget;
+        return result;
+    });
+}
+
 Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                         std::uint32_t col, std::string_view text, const Clock& clock) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);

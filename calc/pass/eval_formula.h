@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "core/clock.h"
@@ -40,6 +42,22 @@ double current_serial(const Clock& clock = system_clock());
 Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                    std::uint32_t col, const formula::Expr& tree,
                    const Clock& clock = system_clock());
+
+// A name bound to a value for one evaluate-only call, seen by the formula
+// as a LET name would be.
+struct EvalBinding {
+    std::string name;
+    Value value;
+};
+
+// The value of `tree` as eval_formula gives it, with `bindings` in scope,
+// drawing its LAMBDA work from `budget`, which the caller holds across calls
+// (one budget for many evaluations) and which only decreases: once it is
+// spent, LAMBDA applications give #CALC!.
+Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,
+                             std::uint32_t row, std::uint32_t col, const formula::Expr& tree,
+                             std::uint64_t& budget, std::span<const EvalBinding> bindings = {},
+                             const Clock& clock = system_clock());
 
 // The same for formula text: one leading "=" is dropped and the rest parsed;
 // text that does not parse gives #NAME?.
