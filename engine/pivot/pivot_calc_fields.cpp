@@ -150,8 +150,22 @@ std::expected<CompiledCalcField, std::string> compile_calc_formula(std::string_v
 
     auto tree = formula::parse_formula(rewritten);
     if (!tree) return std::unexpected("The formula contains an error.");
+    // Names a LAMBDA or LET binds inside the formula are the formula's own.
+    std::vector<std::string> bound;
+    formula::visit(*tree, [&](formula::Node node) {
+        if (!node.is(ExprKind::Func) || node.child_count() == 0) return;
+        const bool lambda = node.name() == "LAMBDA", let = node.name() == "LET";
+        for (std::uint32_t k = 0; k + 1 < node.child_count(); ++k)
+            if ((lambda || (let && k % 2 == 0)) && node.child(k).is(ExprKind::Name))
+                bound.emplace_back(node.child(k).name());
+    });
     std::optional<std::string> error;
-    formula::visit(*tree, [&](formula::Node node) { check_calc_field_refs(error, node); });
+    formula::visit(*tree, [&](formula::Node node) {
+        if (node.is(ExprKind::Name))
+            for (const std::string& name : bound)
+                if (eq_ignore_ascii_case(name, node.name())) return;
+        check_calc_field_refs(error, node);
+    });
     if (error) return std::unexpected(std::move(*error));
     out.expr = std::move(*tree);
     return out;
