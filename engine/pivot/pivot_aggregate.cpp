@@ -6,7 +6,7 @@
 
 namespace calvix::engine {
 
-void Accumulator::add(const Value& value) noexcept {
+void Accumulator::add(const Value& value, bool moments) noexcept {
     switch (value.kind()) {
         case ValueKind::Empty:
             return;
@@ -22,6 +22,7 @@ void Accumulator::add(const Value& value) noexcept {
                 if (x > max) max = x;
             }
             ++numeric_count;
+            if (!moments) return;
             const double d = x - mean;
             mean += d / static_cast<double>(numeric_count);
             m2 += d * (x - mean);

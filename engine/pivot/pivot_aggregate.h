@@ -21,7 +21,10 @@ struct Accumulator {
     double m2 = 0;                   // and sum of squared deviations
     std::uint8_t first_error = 255;  // an ErrorKind; 255 while none was seen
 
-    void add(const Value& value) noexcept;
+    // Takes one value in. Without `moments` the running mean and m2 stay
+    // untouched: callers pass false for a column no deviation or variance
+    // is asked of, whose results never read them.
+    void add(const Value& value, bool moments = true) noexcept;
 };
 
 Value finish_aggregate(const Accumulator& acc, model::PivotFunc func) noexcept;

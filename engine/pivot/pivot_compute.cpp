@@ -50,6 +50,183 @@ struct KeyEq {
     bool operator()(KeyView a, KeyView b) const noexcept { return std::ranges::equal(a, b); }
 };
 
+// A hash map from 64-bit keys to 32-bit values: open addressing with
+// linear probing over a power-of-two table, so a lookup touches one or two
+// adjacent slots instead of a chain of nodes.
+class FlatMap {
+  public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // The value of `key`, inserting `make()` first when the key is new.
+    template <class Make>
+    std::uint32_t get_or_add(std::uint64_t key, Make&& make, bool& fresh) {
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        std::size_t at = slot_of(key);
+        while (slots_[at].value != kNone) {
+            if (slots_[at].key == key) {
+                fresh = false;
+                return slots_[at].value;
+            }
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        fresh = true;
+        slots_[at] = {key, make()};
+        ++size_;
+        return slots_[at].value;
+    }
+    std::uint32_t find(std::uint64_t key) const noexcept {
+        if (slots_.empty()) return kNone;
+        for (std::size_t at = slot_of(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].value == kNone) return kNone;
+            if (slots_[at].key == key) return slots_[at].value;
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t value = kNone;
+    };
+    std::size_t slot_of(std::uint64_t key) const noexcept {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot& slot : old)
+            if (slot.value != kNone) {
+                std::size_t at = slot_of(slot.key);
+                while (slots_[at].value != kNone) at = (at + 1) & (slots_.size() - 1);
+                slots_[at] = slot;
+            }
+    }
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
+// Key prefixes of one axis as ids: 0 is the empty prefix, and every other
+// id is (parent id, item) seen first in source order. A prefix of k items
+// costs k steps to find, the first an array index.
+class PrefixTrie {
+  public:
+    PrefixTrie() : parent_{0}, item_{0}, depth_{0} {}
+
+    std::uint32_t intern(std::uint32_t parent, std::uint32_t item) {
+        if (parent == 0) {
+            if (item >= roots_.size()) roots_.resize(item + 1, FlatMap::kNone);
+            if (roots_[item] == FlatMap::kNone) roots_[item] = add(parent, item);
+            return roots_[item];
+        }
+        bool fresh = false;
+        return children_.get_or_add(
+            pair(parent, item), [&] { return add(parent, item); }, fresh);
+    }
+    std::optional<std::uint32_t> find(KeyView key) const {
+        std::uint32_t id = 0;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            id = i == 0 ? (key[0] < roots_.size() ? roots_[key[0]] : FlatMap::kNone)
+                        : children_.find(pair(id, key[i]));
+            if (id == FlatMap::kNone) return std::nullopt;
+        }
+        return id;
+    }
+    std::size_t size() const noexcept { return parent_.size(); }
+
+  private:
+    static std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
+        return (std::uint64_t{a} << 32) | b;
+    }
+    std::uint32_t add(std::uint32_t parent, std::uint32_t item) {
+        parent_.push_back(parent);
+        item_.push_back(item);
+        depth_.push_back(depth_[parent] + 1);
+        return static_cast<std::uint32_t>(parent_.size() - 1);
+    }
+    std::vector<std::uint32_t> roots_;
+    FlatMap children_;
+    std::vector<std::uint32_t> parent_, item_, depth_;
+};
+
+// The aggregation cells, (row prefix id, column prefix id) → block number in
+// creation order: a row-major table while it stays small beside the cells
+// it holds, a hash map after.
+class CellIndex {
+  public:
+    static constexpr std::uint32_t kNone = FlatMap::kNone;
+
+    std::uint32_t get(std::uint32_t row, std::uint32_t col, bool& fresh) {
+        if (dense_) {
+            if (col >= stride_) widen(col);
+            if (dense_) {
+                const std::size_t at = std::size_t{row} * stride_ + col;
+                if (at >= table_.size()) {
+                    if ((std::size_t{row} + 1) * stride_ > budget()) {
+                        to_sparse();
+                        return get(row, col, fresh);
+                    }
+                    table_.resize(std::max(at + 1, table_.size() * 2), kNone);
+                }
+                fresh = table_[at] == kNone;
+                if (fresh) table_[at] = count_++;
+                return table_[at];
+            }
+        }
+        return map_.get_or_add(
+            pair(row, col), [&] { return count_++; }, fresh);
+    }
+    std::uint32_t find(std::uint32_t row, std::uint32_t col) const {
+        if (dense_) {
+            const std::size_t at = std::size_t{row} * stride_ + col;
+            return col < stride_ && at < table_.size() ? table_[at] : kNone;
+        }
+        return map_.find(pair(row, col));
+    }
+    std::size_t size() const noexcept { return count_; }
+
+  private:
+    static std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
+        return (std::uint64_t{a} << 32) | b;
+    }
+    // Table slots allowed: a few per cell, plus a fixed allowance.
+    std::size_t budget() const noexcept { return 4 * std::size_t{count_} + (1u << 20); }
+    void widen(std::uint32_t col) {
+        std::uint32_t stride = stride_;
+        while (stride <= col) stride *= 2;
+        const std::size_t rows = table_.size() / stride_;
+        if (rows * stride > budget()) {
+            to_sparse();
+            return;
+        }
+        std::vector<std::uint32_t> wider(rows * stride, kNone);
+        for (std::size_t r = 0; r < rows; ++r)
+            std::copy_n(table_.begin() + static_cast<std::ptrdiff_t>(r * stride_), stride_,
+                        wider.begin() + static_cast<std::ptrdiff_t>(r * stride));
+        table_ = std::move(wider);
+        stride_ = stride;
+    }
+    void to_sparse() {
+        for (std::size_t at = 0; at < table_.size(); ++at)
+            if (table_[at] != kNone) {
+                bool fresh = false;
+                const std::uint32_t value = table_[at];
+                map_.get_or_add(
+                    pair(static_cast<std::uint32_t>(at / stride_),
+                         static_cast<std::uint32_t>(at % stride_)),
+                    [&] { return value; }, fresh);
+            }
+        table_ = {};
+        dense_ = false;
+    }
+    bool dense_ = true;
+    std::uint32_t stride_ = 1;
+    std::uint32_t count_ = 0;
+    std::vector<std::uint32_t> table_;
+    FlatMap map_;
+};
+
 struct ResolvedField {
     std::size_t col = 0;
     const model::PivotField* field = nullptr;
@@ -204,9 +381,17 @@ class Computation {
 
     std::vector<ItemIndex> row_items_, col_items_;
     std::vector<Key> row_keys_, col_keys_;  // distinct full keys, first appearance
-    std::unordered_map<Key, std::uint32_t, KeyHash, KeyEq> cells_;  // [rows, row…, col…]
+    PrefixTrie row_trie_, col_trie_;
+    CellIndex cells_;
     std::vector<Accumulator> accs_;
     std::size_t accs_per_cell_ = 0;
+    // The source columns fed into each cell, each once: value fields and
+    // extra fields over one column share its accumulator, whose state does
+    // not depend on the summary function.
+    std::vector<std::size_t> fed_columns_;
+    std::vector<bool> fed_moments_;        // some value field of the column needs mean and m2
+    std::vector<std::size_t> value_slot_;  // per value field (source columns only)
+    std::vector<std::size_t> extra_slot_;  // per extra field
     std::vector<Node> row_tree_, col_tree_;
     std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash, KeyEq> child_orders_;
 
@@ -322,19 +507,62 @@ class Computation {
             row_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col]);
         for (const ResolvedField& f : cols_)
             col_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col]);
-        accs_per_cell_ = values_.size() + extras_.size();
-        std::unordered_set<Key, KeyHash, KeyEq> seen_rows, seen_cols, cut_cols;
-        Key rk(rows_.size()), ck(cols_.size()), cell;
+        auto slot_of = [&](std::size_t column) {
+            auto at = std::ranges::find(fed_columns_, column);
+            if (at != fed_columns_.end())
+                return static_cast<std::size_t>(at - fed_columns_.begin());
+            fed_columns_.push_back(column);
+            return fed_columns_.size() - 1;
+        };
+        for (const ResolvedValue& v : values_) value_slot_.push_back(v.calc ? 0 : slot_of(v.index));
+        for (std::size_t column : extras_) extra_slot_.push_back(slot_of(column));
+        accs_per_cell_ = fed_columns_.size();
+        fed_moments_.assign(fed_columns_.size(), false);
+        for (std::size_t v = 0; v < values_.size(); ++v) {
+            using F = model::PivotFunc;
+            const F f = values_[v].value->func;
+            if (!values_[v].calc &&
+                (f == F::StdDev || f == F::StdDevP || f == F::Var || f == F::VarP))
+                fed_moments_[value_slot_[v]] = true;
+        }
+        std::unordered_set<Key, KeyHash, KeyEq> cut_cols;
+        std::vector<bool> row_seen, col_seen;
+        Key rk(rows_.size()), ck(cols_.size());
+        std::vector<std::uint32_t> rp(rows_.size() + 1, 0), cp(cols_.size() + 1, 0);
+        const bool filtering = std::ranges::any_of(
+            filters_, [](const ResolvedFilter& f) { return f.filter->selected.has_value(); });
+        const bool collapsing =
+            std::ranges::any_of(cols_, [](const ResolvedField& f) { return !f.collapsed.empty(); });
         const std::size_t records = cache_.record_count();
         const std::size_t value_slots = std::max<std::size_t>(values_.size(), 1);
+        // Bounded by the accumulators the value and extra fields stand for,
+        // shared or not.
+        const std::size_t per_cell = std::max<std::size_t>(values_.size() + extras_.size(), 1);
+        std::size_t cut_count = 0;
         for (std::size_t r = 0; r < records; ++r) {
             const std::span<const Value> record = cache_.record(r);
-            if (!admitted(record)) continue;
-            for (std::size_t i = 0; i < rows_.size(); ++i)
+            if (filtering && !admitted(record)) continue;
+            for (std::size_t i = 0; i < rows_.size(); ++i) {
                 rk[i] = row_items_[i].intern(record[rows_[i].col], r);
-            for (std::size_t j = 0; j < cols_.size(); ++j)
+                rp[i + 1] = row_trie_.intern(rp[i], rk[i]);
+            }
+            for (std::size_t j = 0; j < cols_.size(); ++j) {
                 ck[j] = col_items_[j].intern(record[cols_[j].col], r);
-            if (!cols_.empty()) {
+                cp[j + 1] = col_trie_.intern(cp[j], ck[j]);
+            }
+            const std::uint32_t leaf_row = rp.back(), leaf_col = cp.back();
+            if (leaf_row >= row_seen.size()) row_seen.resize(row_trie_.size(), false);
+            if (!row_seen[leaf_row]) {
+                row_seen[leaf_row] = true;
+                row_keys_.push_back(rk);
+            }
+            if (leaf_col >= col_seen.size()) col_seen.resize(col_trie_.size(), false);
+            if (!col_seen[leaf_col]) {
+                col_seen[leaf_col] = true;
+                col_keys_.push_back(ck);
+                ++cut_count;  // without collapsed items every full key is its own cut key
+            }
+            if (collapsing) {
                 std::size_t cut = cols_.size();
                 for (std::size_t j = 0; j < cols_.size(); ++j)
                     if (!cols_[j].collapsed.empty() && cols_[j].collapsed.contains(ascii_lowercase(
@@ -344,39 +572,23 @@ class Computation {
                     }
                 if (!cut_cols.contains(KeyView(ck.data(), cut)))
                     cut_cols.emplace(ck.begin(), ck.begin() + cut);
-            }
-            if (!seen_rows.contains(rk)) {
-                seen_rows.insert(rk);
-                row_keys_.push_back(rk);
-            }
-            if (!seen_cols.contains(ck)) {
-                seen_cols.insert(ck);
-                col_keys_.push_back(ck);
+                cut_count = cut_cols.size();
             }
             for (std::size_t i = 0; i <= rows_.size(); ++i) {
                 for (std::size_t j = 0; j <= cols_.size(); ++j) {
-                    cell.clear();
-                    cell.push_back(static_cast<std::uint32_t>(i));
-                    cell.insert(cell.end(), rk.begin(), rk.begin() + i);
-                    cell.insert(cell.end(), ck.begin(), ck.begin() + j);
-                    auto at = cells_.find(KeyView(cell));
-                    if (at == cells_.end()) {
-                        at = cells_.emplace(cell, static_cast<std::uint32_t>(cells_.size())).first;
-                        accs_.resize(accs_.size() + accs_per_cell_);
-                    }
-                    Accumulator* block = accs_.data() + std::size_t{at->second} * accs_per_cell_;
-                    for (std::size_t v = 0; v < values_.size(); ++v)
-                        if (!values_[v].calc) block[v].add(record[values_[v].index]);
-                    for (std::size_t e = 0; e < extras_.size(); ++e)
-                        block[values_.size() + e].add(record[extras_[e]]);
+                    bool fresh = false;
+                    const std::uint32_t at = cells_.get(rp[i], cp[j], fresh);
+                    if (fresh) accs_.resize(accs_.size() + accs_per_cell_);
+                    Accumulator* block = accs_.data() + std::size_t{at} * accs_per_cell_;
+                    for (std::size_t k = 0; k < fed_columns_.size(); ++k)
+                        block[k].add(record[fed_columns_[k]], fed_moments_[k]);
                 }
             }
-            if (!cols_.empty() &&
-                (cut_cols.size() + (pivot_.grand_totals_rows ? 1 : 0)) * value_slots >
-                    kMaxPivotDataColumns)
+            if (!cols_.empty() && (cut_count + (pivot_.grand_totals_rows ? 1 : 0)) * value_slots >
+                                      kMaxPivotDataColumns)
                 return fail(kWontFit);
             if (cells_.size() > kMaxPivotAggregationCells ||
-                cells_.size() * std::max<std::size_t>(accs_per_cell_, 1) > kMaxPivotAccumulators)
+                cells_.size() * per_cell > kMaxPivotAccumulators)
                 return fail(kTooLarge);
         }
         return {};
@@ -396,28 +608,24 @@ class Computation {
     // -- values of data cells -------------------------------------------------
 
     const Accumulator* block(KeyView row, KeyView col) const {
-        Key cell;
-        cell.reserve(1 + row.size() + col.size());
-        cell.push_back(static_cast<std::uint32_t>(row.size()));
-        cell.insert(cell.end(), row.begin(), row.end());
-        cell.insert(cell.end(), col.begin(), col.end());
-        auto at = cells_.find(KeyView(cell));
-        if (at == cells_.end()) return nullptr;
-        return accs_.data() + std::size_t{at->second} * accs_per_cell_;
+        const std::optional<std::uint32_t> r = row_trie_.find(row), c = col_trie_.find(col);
+        if (!r || !c) return nullptr;
+        const std::uint32_t at = cells_.find(*r, *c);
+        if (at == CellIndex::kNone) return nullptr;
+        return accs_.data() + std::size_t{at} * accs_per_cell_;
     }
 
     std::optional<Value> raw_value(KeyView row, KeyView col, std::size_t vi) {
         const Accumulator* accs = block(row, col);
         if (!accs) return std::nullopt;
         const ResolvedValue& v = values_[vi];
-        if (!v.calc) return finish_aggregate(accs[vi], v.value->func);
+        if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);
         auto source = [&](std::string_view name) -> Value {
             auto col_index = cache_field(name);
             if (!col_index) return Value::number(0);
             auto at = std::ranges::find(extras_, *col_index);
             if (at == extras_.end()) return Value::number(0);
-            return finish_aggregate(accs[values_.size() + (at - extras_.begin())],
-                                    model::PivotFunc::Sum);
+            return finish_aggregate(accs[extra_slot_[at - extras_.begin()]], model::PivotFunc::Sum);
         };
         return calc_.evaluate(v.index, workbook_, source, calc_budget_);
     }

@@ -142,21 +142,29 @@ ItemIndex::ItemIndex(const model::Workbook& workbook, model::DateGroup group,
 
 std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
     const Value& value = scalar(raw);
-    const bool plain = value.kind() == ValueKind::Number && group_ == model::DateGroup::None;
-    if (plain) {
-        const auto bits = std::bit_cast<std::uint64_t>(value.as_number());
-        if (auto it = by_bits_.find(bits); it != by_bits_.end()) return it->second;
-    } else if (value.kind() == ValueKind::Text) {
-        if (auto it = by_spelling_.find(std::string(value.as_text())); it != by_spelling_.end())
+    const bool number = value.kind() == ValueKind::Number;
+    const bool text = value.kind() == ValueKind::Text;
+    if (number) {
+        if (auto it = by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
+            it != by_bits_.end())
             return it->second;
+    } else if (text) {
+        const std::string_view spelling = value.as_text();
+        Recent& slot =
+            recent_[(reinterpret_cast<std::uintptr_t>(spelling.data()) >> 4) % recent_.size()];
+        if (slot.data == spelling.data() && *slot.spelling == spelling) return slot.position;
+        if (auto it = by_spelling_.find(spelling); it != by_spelling_.end()) {
+            slot = {spelling.data(), &it->first, it->second};
+            return it->second;
+        }
     }
     PivotItem item = pivot_item_for_value(*workbook_, value, group_, number_format_, record);
     auto [at, fresh] = by_key_.try_emplace(item.key, static_cast<std::uint32_t>(items_.size()));
     if (fresh) items_.push_back(std::move(item));
     const std::uint32_t position = at->second;
-    if (plain)
+    if (number)
         by_bits_.emplace(std::bit_cast<std::uint64_t>(value.as_number()), position);
-    else if (value.kind() == ValueKind::Text)
+    else if (text)
         by_spelling_.emplace(std::string(value.as_text()), position);
     return position;
 }

@@ -3,6 +3,7 @@
 // by year, quarter, month or day), their labels and their order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,10 +70,25 @@ class ItemIndex {
     std::string number_format_;
     std::vector<PivotItem> items_;
     std::unordered_map<std::string, std::uint32_t> by_key_;
-    // Fast paths by value identity: plain numbers by bit pattern, texts by
-    // their exact spelling (both lead to the item of the one key).
+    // Fast paths by value identity: numbers by bit pattern, texts by their
+    // exact spelling (each leads to the item of its one key).
+    struct SpellingHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>()(s);
+        }
+    };
     std::unordered_map<std::uint64_t, std::uint32_t> by_bits_;
-    std::unordered_map<std::string, std::uint32_t> by_spelling_;
+    std::unordered_map<std::string, std::uint32_t, SpellingHash, std::equal_to<>> by_spelling_;
+    // Texts shared between cells are met again by their storage: a slot per
+    // storage address remembers the spelling seen there (checked byte for
+    // byte, so a reused address never misleads).
+    struct Recent {
+        const char* data = nullptr;
+        const std::string* spelling = nullptr;
+        std::uint32_t position = 0;
+    };
+    std::array<Recent, 1024> recent_{};
 };
 
 // The labels of the first `limit` items of a field in item order (the
