@@ -168,6 +168,8 @@ std::expected<CompiledCalcField, std::string> compile_calc_formula(std::string_v
     });
     if (error) return std::unexpected(std::move(*error));
     out.expr = std::move(*tree);
+    for (std::size_t k = 0; k < out.refs.size(); ++k)
+        out.placeholders.push_back(std::string(kPivotFieldPlaceholder) + std::to_string(k));
     return out;
 }
 
@@ -245,9 +247,8 @@ namespace {
 
 struct CalcEvaluation {
     const CalcFieldSet& set;
-    const model::Workbook& workbook;
+    calc::EvalOnlySession& session;
     CalcSourceValue source;
-    std::uint64_t& budget;
     std::vector<std::optional<Value>> memo;
     std::vector<bool> active;
 
@@ -269,8 +270,7 @@ struct CalcEvaluation {
             bindings.push_back(
                 {std::string(kPivotFieldPlaceholder) + std::to_string(k), bindable(std::move(v))});
         }
-        Value result = bindable(
-            calc::eval_formula_on_budget(workbook, 0, 0, 0, compiled.expr, budget, bindings));
+        Value result = bindable(session.eval(compiled.expr, bindings));
         active[i] = false;
         memo[i] = result;
         return result;
@@ -279,9 +279,9 @@ struct CalcEvaluation {
 
 }  // namespace
 
-Value CalcFieldSet::evaluate(std::size_t index, const model::Workbook& workbook,
-                             CalcSourceValue source, std::uint64_t& budget) const {
-    CalcEvaluation run{*this, workbook, source, budget, {}, {}};
+Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
+                             CalcSourceValue source) const {
+    CalcEvaluation run{*this, session, source, {}, {}};
     run.memo.assign(names.size(), std::nullopt);
     run.active.assign(names.size(), false);
     return run.field(index, 0);

@@ -22,6 +22,10 @@ namespace calvix::model {
 struct Workbook;
 }
 
+namespace calvix::calc {
+class EvalOnlySession;
+}
+
 namespace calvix::engine {
 
 // The placeholder names that stand for a pivot's fields in a calculated field
@@ -37,8 +41,9 @@ inline constexpr std::size_t kMaxCalcFields = 256;
 void check_calc_field_refs(std::optional<std::string>& error, formula::Node node);
 
 struct CompiledCalcField {
-    std::vector<std::string> refs;  // fields named, as stored, in order of first mention
-    formula::Expr expr;             // refs[i] written as "__pcf{i}"
+    std::vector<std::string> refs;          // fields named, as stored, in order of first mention
+    formula::Expr expr;                     // refs[i] written as "__pcf{i}"
+    std::vector<std::string> placeholders;  // "__pcf0", "__pcf1", …
 };
 
 // The stored name a field reference stands for, or none.
@@ -63,9 +68,9 @@ struct CalcFieldSet {
     // The source fields the field depends on, directly or through other
     // calculated fields, in order of first mention.
     std::vector<std::string> sources(std::size_t index) const;
-    // The field's value for one report cell; LAMBDA work comes from `budget`.
-    Value evaluate(std::size_t index, const model::Workbook& workbook, CalcSourceValue source,
-                   std::uint64_t& budget) const;
+    // The field's value for one report cell; the session holds the one
+    // LAMBDA budget of the computation.
+    Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceValue source) const;
 };
 
 }  // namespace calvix::engine

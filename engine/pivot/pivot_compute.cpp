@@ -8,11 +8,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "calc/base/limits.h"
+#include "calc/pass/eval_formula.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/pivot/pivot_aggregate.h"
@@ -377,7 +379,9 @@ class Computation {
     std::vector<std::size_t> extras_;  // cache columns the calculated values read
     bool values_on_rows_ = false;
     std::size_t values_position_ = 0;
-    std::uint64_t calc_budget_ = calc::kLambdaBudget;
+    // The one session and LAMBDA budget of all calculated-field evaluations
+    // of this computation, made at the first.
+    std::unique_ptr<calc::EvalOnlySession> calc_session_;
 
     std::vector<ItemIndex> row_items_, col_items_;
     std::vector<Key> row_keys_, col_keys_;  // distinct full keys, first appearance
@@ -627,7 +631,9 @@ class Computation {
             if (at == extras_.end()) return Value::number(0);
             return finish_aggregate(accs[extra_slot_[at - extras_.begin()]], model::PivotFunc::Sum);
         };
-        return calc_.evaluate(v.index, workbook_, source, calc_budget_);
+        if (!calc_session_)
+            calc_session_ = std::make_unique<calc::EvalOnlySession>(workbook_, calc::kLambdaBudget);
+        return calc_.evaluate(v.index, *calc_session_, source);
     }
 
     std::optional<Value> cell_value(KeyView row, KeyView col, std::size_t vi) {

@@ -3,6 +3,7 @@
 #include "engine/pivot/pivot_calc_fields.h"
 
 #include "calc/base/limits.h"
+#include "calc/pass/eval_formula.h"
 #include "core/name_compare.h"
 #include "engine/pivot/tests/pivot_fixture.h"
 
@@ -67,21 +68,21 @@ TEST(PivotCalcFields, NestedFieldsCyclesAndDepth) {
     const model::Workbook wb;
     const std::vector<std::string> cache{"Sales"};
     auto sales = [](std::string_view) { return Value::number(30); };
-    std::uint64_t budget = calc::kLambdaBudget;
+    calc::EvalOnlySession budget(wb, calc::kLambdaBudget);
     const CalcFieldSet nested =
         CalcFieldSet::build(with_calc({{"B", "=A*2"}, {"A", "=Sales"}}), cache);
-    EXPECT_EQ(nested.evaluate(0, wb, sales, budget).as_number(), 60);
+    EXPECT_EQ(nested.evaluate(0, budget, sales).as_number(), 60);
     EXPECT_EQ(nested.sources(0), std::vector<std::string>{"Sales"});
     const CalcFieldSet cycle = CalcFieldSet::build(with_calc({{"A", "=B"}, {"B", "=A"}}), cache);
     EXPECT_TRUE(cycle.refers_to_itself(0));
-    EXPECT_EQ(cycle.evaluate(0, wb, sales, budget).as_error(), ErrorKind::Ref);
+    EXPECT_EQ(cycle.evaluate(0, budget, sales).as_error(), ErrorKind::Ref);
     for (std::size_t n : {65u, 66u}) {
         std::vector<std::pair<std::string, std::string>> chain;
         for (std::size_t i = 0; i < n; ++i)
             chain.push_back(
                 {"F" + std::to_string(i), i + 1 < n ? "=F" + std::to_string(i + 1) : "=Sales"});
         const CalcFieldSet set = CalcFieldSet::build(with_calc(chain), cache);
-        const Value v = set.evaluate(0, wb, sales, budget);
+        const Value v = set.evaluate(0, budget, sales);
         if (n == 65)
             EXPECT_EQ(v.as_number(), 30);
         else
@@ -95,10 +96,10 @@ TEST(PivotCalcFields, EvaluationsShareOneBudget) {
         with_calc({{"Heavy", "=REDUCE(0,SEQUENCE(1000),LAMBDA(a,b,a+b))*Sales"}}),
         std::vector<std::string>{"Sales"});
     auto one = [](std::string_view) { return Value::number(1); };
-    std::uint64_t budget = 2'500;  // room for two runs of a thousand applications
-    EXPECT_EQ(set.evaluate(0, wb, one, budget).as_number(), 500500);
-    EXPECT_EQ(set.evaluate(0, wb, one, budget).as_number(), 500500);
-    const Value third = set.evaluate(0, wb, one, budget);
+    calc::EvalOnlySession budget(wb, 2'500);  // room for two runs of a thousand applications
+    EXPECT_EQ(set.evaluate(0, budget, one).as_number(), 500500);
+    EXPECT_EQ(set.evaluate(0, budget, one).as_number(), 500500);
+    const Value third = set.evaluate(0, budget, one);
     ASSERT_EQ(third.kind(), ValueKind::Error);
     EXPECT_EQ(third.as_error(), ErrorKind::Calc);
 }
