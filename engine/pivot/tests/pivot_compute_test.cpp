@@ -2,6 +2,8 @@
 // statistics, row and column layouts, totals, show-as modes and limits.
 #include "engine/pivot/pivot_compute.h"
 
+#include <functional>
+
 #include "engine/pivot/tests/pivot_fixture.h"
 
 namespace calvix::engine {
@@ -145,6 +147,88 @@ TEST(PivotCompute, FieldLimitsAreCheckedBeforeRecords) {
               "A PivotTable can have at most 256 value fields.");
     p.values.resize(256);
     EXPECT_TRUE(pivot_compute(wb, p, *cache));
+}
+
+}  // namespace
+}  // namespace calvix::engine
+
+namespace calvix::engine {
+namespace {
+
+using test::field;
+using test::grid_text;
+using test::value;
+using F = model::PivotFunc;
+using Strings = std::vector<std::string>;
+
+model::Workbook small_book() {
+    return test::book({{"Region", "Product", "Sales", "Units"},
+                       {"East", "Pen", 10.0, 1.0},
+                       {"West", "Ink", 20.0, 2.0},
+                       {"East", "Ink", 5.0, 3.0}});
+}
+
+TEST(PivotLayout, EdgeShapesOfTheGrid) {
+    const model::Workbook wb = small_book();
+    struct Case {
+        const char* what;
+        std::function<void(model::PivotTable&)> set;
+        Strings grid;
+    };
+    const Case cases[] = {
+        {"only values",
+         [](model::PivotTable& p) {
+             p.values = {value("Sales", F::Sum, "Sum of Sales"),
+                         value("Units", F::Sum, "Sum of Units")};
+         },
+         {"Sum of Sales|Sum of Units", "35|6"}},
+        {"only rows",
+         [](model::PivotTable& p) { p.rows = {field("Region")}; },
+         {"Row Labels", "East", "West", "Grand Total"}},
+        {"columns without values",
+         [](model::PivotTable& p) { p.columns = {field("Product")}; },
+         {"|Column Labels||", "|Ink|Pen|Grand Total", "|||"}},
+        {"values on rows without column fields",
+         [](model::PivotTable& p) {
+             p.rows = {field("Region")};
+             p.values = {value("Sales", F::Sum, "Sum of Sales"),
+                         value("Units", F::Sum, "Sum of Units")};
+             p.values_on_rows = true;
+         },
+         // Region stands above the Values level: its subtotals come after its
+         // value rows, one per value field.
+         {"Row Labels|Total", "East|", "Sum of Sales|15", "Sum of Units|4", "East Sum of Sales|15",
+          "East Sum of Units|4", "West|", "Sum of Sales|20", "Sum of Units|2",
+          "West Sum of Sales|20", "West Sum of Units|2", "Total Sum of Sales|35",
+          "Total Sum of Units|6"}},
+        {"no headers",
+         [](model::PivotTable& p) {
+             p.rows = {field("Region")};
+             p.columns = {field("Product")};
+             p.values = {value("Sales", F::Sum, "Sum of Sales")};
+             p.show_headers = false;
+         },
+         {"Sum of Sales|||", "|Ink|Pen|Grand Total", "East|5|10|15", "West|20||20",
+          "Grand Total|25|10|35"}},
+    };
+    for (const Case& c : cases) {
+        model::PivotTable p;
+        p.source = "Sheet1!A1:D4";
+        c.set(p);
+        EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)), c.grid) << c.what;
+    }
+}
+
+TEST(PivotLayout, CollapsedColumnItemCarriesItsSubtotal) {
+    const model::Workbook wb = small_book();
+    model::PivotTable p;
+    p.source = "Sheet1!A1:D4";
+    p.columns = {field("Region"), field("Product")};
+    p.columns[0].collapsed_items = {"east"};
+    p.values = {value("Sales", F::Sum, "Sum of Sales")};
+    EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)),
+              (Strings{"Sum of Sales|Column Labels|||", "|East|West|West Total|Grand Total",
+                       "||Ink||", "|15|20|20|35"}));
 }
 
 }  // namespace
