@@ -157,13 +157,10 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
 
     std::vector<bool> seen(width, false), other(width, false);
     std::vector<Value> row(width);
-    for (std::uint32_t r = r1 + 1; r <= r2 && r1 < r2; ++r) {
+    auto take_row = [&] {
         bool any = false;
-        for (std::size_t i = 0; i < width; ++i) {
-            row[i] = first_element(sheet->value_at(r, c1 + static_cast<std::uint32_t>(i)));
-            if (!row[i].is_empty()) any = true;
-        }
-        if (!any) continue;
+        for (const Value& v : row) any = any || !v.is_empty();
+        if (!any) return;
         for (std::size_t i = 0; i < width; ++i) {
             if (!row[i].is_empty()) {
                 seen[i] = true;
@@ -171,6 +168,31 @@ std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& 
             }
             cache.cells.push_back(std::move(row[i]));
             row[i] = Value();
+        }
+    };
+    if (r1 < r2) {
+        cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
+        if (sheet->spill_values->empty()) {
+            // No spilled values: the stored cells, walked row by row, are all
+            // there is to read.
+            const RangeRef data{{r1 + 1, c1}, {r2, c2}};
+            std::uint32_t at_row = r1 + 1;
+            bool pending = false;
+            for (const model::StoredCell& stored : sheet->cells().range_iter(data)) {
+                if (stored.row != at_row) {
+                    if (pending) take_row();
+                    at_row = stored.row;
+                }
+                row[stored.col - c1] = first_element(stored.cell.value);
+                pending = true;
+            }
+            if (pending) take_row();
+        } else {
+            for (std::uint32_t r = r1 + 1; r <= r2; ++r) {
+                for (std::size_t i = 0; i < width; ++i)
+                    row[i] = first_element(sheet->value_at(r, c1 + static_cast<std::uint32_t>(i)));
+                take_row();
+            }
         }
     }
     cache.numeric.resize(width);
