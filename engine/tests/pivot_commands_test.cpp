@@ -242,6 +242,18 @@ TEST_F(PivotCommandsTest, ResolvingThePivotByNameIdAndCell) {
               "invalid parameters for `pivot`: no PivotTable `2.0`");
 }
 
+TEST_F(PivotCommandsTest, ReportCellsTakeThePivotStyleColours) {
+    source();
+    create({{"destination", "Sheet1!H3"}});
+    auto header_fill = [&] { return wb().styles->get(cell("H3")->style).fill; };
+    const model::Fill light = header_fill();
+    doc().workbook_mut().sheet_mut(0).pivots.write()[0].style = "PivotStyleMedium9";
+    ok("pivot.moveField", {{"field", "Region"}, {"from", "rows"}, {"to", "rows"}});
+    const model::Fill medium = header_fill();
+    EXPECT_EQ(medium.pattern, model::PatternType::Solid);
+    EXPECT_FALSE(medium.fg.eq(light.fg));
+}
+
 TEST_F(PivotCommandsTest, CalculatedFieldCellsPastTheSharedBudgetShowCalc) {
     source();
     create({{"destination", "Sheet1!H3"}});

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
+#include "engine/cmd/format/palettes.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
@@ -63,19 +64,24 @@ bool replace_arg(const nlohmann::json& params) {
     return it != params.end() && it->is_boolean() && it->get<bool>();
 }
 
-model::Style pivot_command_cell_style(std::string_view style_name, std::uint8_t row_kind,
-                                      const ReportCell& cell, bool emphasis) {
-    return plain_pivot_cell_style(style_name, row_kind, cell, emphasis);
-}
-
 std::expected<RangeRef, CommandError> render_pivot(Transaction& tx, PivotPosition at, bool replace,
                                                    const PivotCache* cache) {
     std::optional<RangeRef> old;
     if (const model::Sheet* sheet = tx.workbook.find_sheet(at.sheet);
         sheet && at.index < sheet->pivots->size())
         old = (*sheet->pivots)[at.index].last_range;
-    auto range =
-        refresh_pivot(tx.workbook, at.sheet, at.index, replace, pivot_command_cell_style, cache);
+    // The palette is read from the style's name once per refresh.
+    std::optional<std::string> palette_name;
+    PivotStylePalette palette;
+    auto style = [&](std::string_view name, std::uint8_t row_kind, const ReportCell& cell,
+                     bool emphasis) {
+        if (palette_name != name) {
+            palette = pivot_style_palette(name);
+            palette_name = std::string(name);
+        }
+        return pivot_cell_style(palette, row_kind, cell, emphasis);
+    };
+    auto range = refresh_pivot(tx.workbook, at.sheet, at.index, replace, style, cache);
     if (!range) return std::unexpected(CommandError::message(range.error()));
     auto record = [&](const RangeRef& r) {
         for (std::uint32_t row = r.start.row; row <= r.end.row; ++row)

@@ -1,7 +1,7 @@
 // engine/cmd/pivot/pivot_conventions.h — what the pivot commands share:
 // finding the pivot table a command names, the `replace` parameter, the one
-// edit flow (cache, change, report rewritten, all inside commit), and the
-// cell styles the reports are written with.
+// edit flow (cache, change, report rewritten in the pivot style's palette,
+// all inside commit).
 #pragma once
 
 #include <cstddef>
@@ -32,10 +32,6 @@ struct PivotPosition {
 
 // `replace`: true only for the JSON boolean true.
 bool replace_arg(const nlohmann::json& params);
-
-// The style of a report cell as the commands write it.
-model::Style pivot_command_cell_style(std::string_view style_name, std::uint8_t row_kind,
-                                      const ReportCell& cell, bool emphasis);
 
 // Rewrites the report of the pivot at `at` inside the edit, recording the
 // cells of its old and new area; the range it occupies, or the refresh's
