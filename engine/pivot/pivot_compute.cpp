@@ -257,10 +257,7 @@ std::unordered_set<std::string> folded_set(const std::vector<std::string>& label
     return out;
 }
 
-struct Node {
-    std::uint32_t item = 0;
-    std::vector<Node> children;
-};
+using Node = PivotNode;
 
 struct LabelCell {
     Value value;
@@ -287,46 +284,6 @@ struct DataSlot {
     std::size_t entry = 0;
     std::optional<std::size_t> value_index;
 };
-
-std::vector<Node> build_item_tree(const std::vector<const Key*>& keys, std::size_t level,
-                                  const std::vector<ResolvedField>& fields,
-                                  const std::vector<ItemIndex>& indexes) {
-    std::vector<Node> nodes;
-    if (level >= fields.size()) return nodes;
-    std::vector<std::vector<const Key*>> groups;
-    std::unordered_map<std::uint32_t, std::size_t> slot;
-    for (const Key* key : keys) {
-        if (key->size() <= level) continue;
-        const std::uint32_t item = (*key)[level];
-        auto [at, fresh] = slot.try_emplace(item, nodes.size());
-        if (fresh) {
-            nodes.push_back(Node{item, {}});
-            groups.emplace_back();
-        }
-        groups[at->second].push_back(key);
-    }
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        nodes[i].children = build_item_tree(groups[i], level + 1, fields, indexes);
-    const std::vector<PivotItem>& items = indexes[level].items();
-    switch (fields[level].field->sort) {
-        case model::PivotSort::Asc:
-            std::ranges::stable_sort(nodes, [&](const Node& a, const Node& b) {
-                return item_before(items[a.item], items[b.item]);
-            });
-            break;
-        case model::PivotSort::Desc:
-            std::ranges::stable_sort(nodes, [&](const Node& a, const Node& b) {
-                return item_before(items[b.item], items[a.item]);
-            });
-            break;
-        case model::PivotSort::None:
-            std::ranges::stable_sort(nodes, [&](const Node& a, const Node& b) {
-                return items[a.item].first_record < items[b.item].first_record;
-            });
-            break;
-    }
-    return nodes;
-}
 
 void collect_child_orders(
     const std::vector<Node>& nodes, Key& path,
@@ -598,13 +555,19 @@ class Computation {
         return {};
     }
 
+    static std::vector<model::PivotSort> sorts(const std::vector<ResolvedField>& fields) {
+        std::vector<model::PivotSort> out;
+        for (const ResolvedField& f : fields) out.push_back(f.field->sort);
+        return out;
+    }
+
     void order() {
         std::vector<const Key*> keys;
         for (const Key& k : row_keys_) keys.push_back(&k);
-        if (!rows_.empty()) row_tree_ = build_item_tree(keys, 0, rows_, row_items_);
+        if (!rows_.empty()) row_tree_ = build_item_tree(keys, 0, sorts(rows_), row_items_);
         keys.clear();
         for (const Key& k : col_keys_) keys.push_back(&k);
-        if (!cols_.empty()) col_tree_ = build_item_tree(keys, 0, cols_, col_items_);
+        if (!cols_.empty()) col_tree_ = build_item_tree(keys, 0, sorts(cols_), col_items_);
         Key path;
         collect_child_orders(row_tree_, path, child_orders_);
     }

@@ -169,6 +169,46 @@ std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
     return position;
 }
 
+std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
+                                       std::size_t level, std::span<const model::PivotSort> sorts,
+                                       std::span<const ItemIndex> indexes) {
+    std::vector<PivotNode> nodes;
+    if (level >= sorts.size() || level >= indexes.size()) return nodes;
+    std::vector<std::vector<const std::vector<std::uint32_t>*>> groups;
+    std::unordered_map<std::uint32_t, std::size_t> slot;
+    for (const auto* key : keys) {
+        if (key->size() <= level) continue;
+        const std::uint32_t item = (*key)[level];
+        auto [at, fresh] = slot.try_emplace(item, nodes.size());
+        if (fresh) {
+            nodes.push_back(PivotNode{item, {}});
+            groups.emplace_back();
+        }
+        groups[at->second].push_back(key);
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes);
+    const std::vector<PivotItem>& items = indexes[level].items();
+    switch (sorts[level]) {
+        case model::PivotSort::Asc:
+            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+                return item_before(items[a.item], items[b.item]);
+            });
+            break;
+        case model::PivotSort::Desc:
+            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+                return item_before(items[b.item], items[a.item]);
+            });
+            break;
+        case model::PivotSort::None:
+            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+                return items[a.item].first_record < items[b.item].first_record;
+            });
+            break;
+    }
+    return nodes;
+}
+
 std::vector<std::string> pivot_field_items(const model::Workbook& workbook, const PivotCache& cache,
                                            std::size_t field, model::DateGroup group,
                                            std::size_t limit) {

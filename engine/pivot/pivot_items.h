@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -90,6 +91,22 @@ class ItemIndex {
     };
     std::array<Recent, 1024> recent_{};
 };
+
+// One item of an area's tree with the items below it.
+struct PivotNode {
+    std::uint32_t item = 0;
+    std::vector<PivotNode> children;
+};
+
+// The tree of an area's distinct keys (item positions, outermost field
+// first) at `level`: keys longer than the level grouped by their item there
+// in order of first occurrence, each group a node whose children are the
+// tree at the next level; the nodes sorted stably by the level's sort (Asc:
+// item order; Desc: its reverse; None: first appearance). Empty at a level
+// past the sorts or the indexes.
+std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
+                                       std::size_t level, std::span<const model::PivotSort> sorts,
+                                       std::span<const ItemIndex> indexes);
 
 // The labels of the first `limit` items of a field in item order (the
 // field's sort is not applied); gathering stops once more than 100,000 items

@@ -75,6 +75,39 @@ TEST(PivotItems, FieldItemsInItemOrder) {
               (std::vector<std::string>{"2", "10"}));
 }
 
+TEST(PivotItems, ItemTreeGroupsSortsAndDropsShortKeys) {
+    const model::Workbook wb;
+    std::vector<ItemIndex> indexes;
+    indexes.emplace_back(wb, G::None, "General");
+    indexes.emplace_back(wb, G::None, "General");
+    const char* outer[] = {"b", "a", "B", "c"};
+    const double inner[] = {2, 1, 3, 0};
+    std::vector<std::vector<std::uint32_t>> keys;
+    for (std::size_t r = 0; r < 4; ++r)
+        keys.push_back({indexes[0].intern(Value::text_from_str(outer[r]), r),
+                        indexes[1].intern(Value::number(inner[r]), r)});
+    keys.push_back({indexes[0].intern(Value::text_from_str("a"), 4)});  // no second level
+    std::vector<const std::vector<std::uint32_t>*> all;
+    for (const auto& k : keys) all.push_back(&k);
+    auto labels = [&](const std::vector<PivotNode>& nodes, std::size_t level) {
+        std::vector<std::string> out;
+        for (const PivotNode& n : nodes) out.push_back(indexes[level].items()[n.item].label);
+        return out;
+    };
+    using S = model::PivotSort;
+    const std::vector<S> asc{S::Asc, S::Asc}, desc{S::Desc, S::Desc}, none{S::None, S::None};
+    const auto tree = build_item_tree(all, 0, asc, indexes);
+    EXPECT_EQ(labels(tree, 0), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(labels(tree[1].children, 1), (std::vector<std::string>{"2", "3"}));  // b and B
+    EXPECT_EQ(tree[0].children.size(), 1u);  // the short key drops out below
+    EXPECT_EQ(labels(build_item_tree(all, 0, desc, indexes), 0),
+              (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(labels(build_item_tree(all, 0, none, indexes), 0),
+              (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_TRUE(build_item_tree({}, 0, asc, indexes).empty());
+    EXPECT_TRUE(build_item_tree(all, 2, asc, indexes).empty());
+}
+
 Accumulator feed(std::initializer_list<Value> values) {
     Accumulator acc;
     for (const Value& v : values) acc.add(v);

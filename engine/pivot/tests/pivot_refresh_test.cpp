@@ -60,10 +60,12 @@ TEST(PivotRefresh, FilterAreaGoesAboveTheAnchorWhenThereIsRoom) {
 
 TEST(PivotRefresh, ReportMustFitTheLastColumns) {
     Fixture f;
-    f.pivot().anchor = CellRef{3, 16'382};  // XFC: two columns fit exactly
-    EXPECT_TRUE(f.refresh());
-    f.pivot().last_range.reset();
-    f.pivot().anchor = CellRef{3, 16'383};
+    f.pivot().columns.push_back(field("Kind"));  // a, b and the grand total: 4 columns
+    f.pivot().anchor = CellRef{3, 16'380};       // XFA
+    auto fits = f.refresh();
+    ASSERT_TRUE(fits) << fits.error();
+    EXPECT_EQ(fits->end.col, 16'383u);
+    ASSERT_TRUE(f.wb.sheet_mut(0).set_value(4, 1, Value::text_from_str("c")));  // 5 columns
     EXPECT_EQ(f.refresh().error(),
               "The PivotTable report will not fit on the sheet. Choose a different location.");
 }
