@@ -18,16 +18,18 @@ using namespace calvix;
 constexpr std::uint32_t kKeys = 100'000;
 
 // The lookup formula of row `row` (1-based text) for function `kind`, over
-// the rows 1 to `last` (past 100,000 they are blank and match no key).
-std::string lookup_formula(std::int64_t kind, const std::string& row, std::uint32_t last) {
+// the rows `first` to `last` (past 100,000 they are blank and match no key).
+std::string lookup_formula(std::int64_t kind, const std::string& row, std::uint32_t first,
+                           std::uint32_t last) {
+    const std::string start = std::to_string(first);
     const std::string end = std::to_string(last);
     switch (kind) {
         case 0:
-            return "=XLOOKUP(C" + row + ",A1:A" + end + ",B1:B" + end + ")";
+            return "=XLOOKUP(C" + row + ",A" + start + ":A" + end + ",B" + start + ":B" + end + ")";
         case 1:
-            return "=VLOOKUP(C" + row + ",A1:B" + end + ",2,FALSE)";
+            return "=VLOOKUP(C" + row + ",A" + start + ":B" + end + ",2,FALSE)";
         default:
-            return "=MATCH(C" + row + ",A1:A" + end + ",0)";
+            return "=MATCH(C" + row + ",A" + start + ":A" + end + ",0)";
     }
 }
 
@@ -35,12 +37,14 @@ std::string lookup_formula(std::int64_t kind, const std::string& row, std::uint3
 // key; the first `formulas` rows of D look up the key in C of their row (one
 // in a hundred is missing and gives #N/A). Recalculated in full; items are
 // formulas. With the third argument 1 every formula reads a range of its own
-// (one more blank row each), so nothing is shared between the calls: the
-// cost of the plain per-call procedure.
+// (one more blank row each); the blank rows past the sheet's data never
+// match, so the calls still share one table. With 2 each range also starts
+// one row lower, so no two calls read the same cells: the cost of one search
+// over a range nothing else reads.
 void BM_LookupExactGrid(benchmark::State& state) {
     const std::int64_t kind = state.range(0);
     const auto formulas = static_cast<std::uint32_t>(state.range(1));
-    const bool apart = state.range(2) != 0;
+    const std::int64_t apart = state.range(2);
     model::Workbook wb = model::Workbook::new_workbook();
     model::Sheet& sheet = wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < kKeys; ++r) {
@@ -53,7 +57,9 @@ void BM_LookupExactGrid(benchmark::State& state) {
         const std::string key = r % 100 == 99 ? "nokey" : "KEY" + std::to_string((r * 31u) % kKeys);
         sheet.set_value(r, 2, Value::text_from_string(std::string(key))).value();
         sheet
-            .set_cell(r, 3, bench::formula_cell(lookup_formula(kind, row, kKeys + (apart ? r : 0))))
+            .set_cell(r, 3,
+                      bench::formula_cell(lookup_formula(kind, row, apart == 2 ? r + 1 : 1,
+                                                         kKeys + (apart != 0 ? r : 0))))
             .value();
     }
     bench::time_full_recalc(state, wb, formulas, 3);
@@ -66,7 +72,7 @@ void BM_LookupExactGrid(benchmark::State& state) {
 // over one range; the plain procedure is measured on 200 and scaled.
 BENCHMARK(BM_LookupExactGrid)
     ->ArgsProduct({{0, 1, 2}, {100'000}, {0}})
-    ->ArgsProduct({{0, 1, 2}, {200}, {1}})
+    ->ArgsProduct({{0, 1, 2}, {200}, {1, 2}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

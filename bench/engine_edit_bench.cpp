@@ -4,13 +4,17 @@
 // (a version swap and the dependency index following it), and "range.fill"
 // of a relative formula over a million cells with its recalculation.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "bench/engine_workbooks.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "xlsx/write/register_xlsx_files.h"
 
 namespace calvix::engine {
 namespace {
@@ -21,10 +25,9 @@ void open_column(Engine& engine, std::uint32_t rows) {
     engine.add_document(Document(formula_column(rows), "Book1", std::nullopt, false));
 }
 
-void BM_RunCommandSetCell(benchmark::State& state) {
-    const auto rows = static_cast<std::uint32_t>(state.range(0));
-    Engine engine;
-    open_column(engine, rows);
+// "cell.set" of a number into column A, a row scattered over the sheet each
+// time.
+void time_cell_sets(benchmark::State& state, Engine& engine, std::uint32_t rows) {
     std::uint64_t i = 0;
     for (auto _ : state) {
         const std::uint32_t row = static_cast<std::uint32_t>((i * 7919) % rows);
@@ -34,9 +37,50 @@ void BM_RunCommandSetCell(benchmark::State& state) {
         if (!r) state.SkipWithError(r.error().text().c_str());
         ++i;
     }
+}
+
+void BM_RunCommandSetCell(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    Engine engine;
+    open_column(engine, rows);
+    time_cell_sets(state, engine, rows);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_RunCommandSetCell)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The same edit on a workbook that came in through "file.open" of an xlsx
+// file, as a user's does: one input, its one dependent, on sheets of 10,000
+// to 1,000,000 rows. The edit's cost should not grow with the sheet.
+void BM_RunCommandSetCellOpened(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    const char* dir = std::getenv("CALVIX_BENCH_DIR");
+    const std::filesystem::path folder = dir && *dir ? dir : "/dev/shm";
+    const std::string path =
+        (folder / ("tessary-edit-" + std::to_string(::getpid()) + ".xlsx")).string();
+    xlsx::register_xlsx_files();
+    {
+        Engine writer;
+        open_column(writer, rows);
+        if (auto saved = run_command(writer, "file.save", Json{{"path", path}}); !saved) {
+            state.SkipWithError(saved.error().text().c_str());
+            return;
+        }
+    }
+    Engine engine;
+    if (auto opened = run_command(engine, "file.open", Json{{"path", path}}); !opened) {
+        state.SkipWithError(opened.error().text().c_str());
+        std::filesystem::remove(path);
+        return;
+    }
+    time_cell_sets(state, engine, rows);
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_RunCommandSetCellOpened)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_UndoRedo(benchmark::State& state) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));

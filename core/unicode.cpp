@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace calvix {
@@ -212,6 +213,27 @@ std::string lowercase_full(std::string_view text) {
         pos += c.length;
     }
     return out;
+}
+
+bool lowercase_forms_equal(std::string_view a, std::string_view b) {
+    // Over a common ASCII prefix both forms are the bytes folded one for
+    // one, so the first folded difference there settles it; from the first
+    // byte at or above 0x80 on (a character boundary in both, since ASCII
+    // bytes never lie inside a sequence) the forms of the rests decide. No
+    // character maps to nothing, so an ASCII text that ends first differs.
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80) return lowercase_full(a.substr(i)) == lowercase_full(b.substr(i));
+        if (x == y) continue;
+        const unsigned fx = (x >= 'A' && x <= 'Z') ? x + 0x20 : x;
+        const unsigned fy = (y >= 'A' && y <= 'Z') ? y + 0x20 : y;
+        if (fx != fy) return false;
+    }
+    // Equal over the shorter one: the longer one's rest has a form of its
+    // own, never empty.
+    return a.size() == b.size();
 }
 
 bool LowercaseCodePoints::next_non_ascii(char32_t& out) noexcept {

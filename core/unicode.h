@@ -148,6 +148,11 @@ inline LowercaseMapping lowercase_full(char32_t cp) noexcept {
 // character mapped on its own. Invalid bytes are kept as they are.
 std::string lowercase_full(std::string_view text);
 
+// Whether lowercase_full(a) == lowercase_full(b), without building either
+// while both run in ASCII: the equality of the case-insensitive lookups,
+// called once per candidate of a scan.
+bool lowercase_forms_equal(std::string_view a, std::string_view b);
+
 // Walks the lowercase form of a text code point by code point without
 // building it: the full lowercase mapping of each character in turn. An
 // invalid UTF-8 byte b yields kInvalidByteBase + b, a value above every code

@@ -72,6 +72,8 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
             Value v = fn.implementation(work, context);
             // An element call contributes one value: an array its first element.
             results.push_back(v.is_array() ? v.to_scalar() : std::move(v));
+            if (!context.charge_array_text(array_text_bytes(results.back())))
+                return Value::error(ErrorKind::Num);
         }
     }
     if (*cells == 1) return std::move(results.front());

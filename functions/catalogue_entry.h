@@ -130,6 +130,13 @@ enum class StoredCellWalk : std::uint8_t { None = 0, Sum, Count, Average };
 // arrays read from them; the reduction the call makes of its selection.
 enum class IfsWalk : std::uint8_t { None = 0, Sum, Average, Max, Min, Count };
 
+// VLOOKUP, HLOOKUP, MATCH and XMATCH: an exact search whose table is a range
+// of constants no other call of the pass shares may be made by the
+// evaluator where the cells are stored, instead of reading them into an
+// array to scan once (calc/eval/lookup_walk_call.h). The result is the
+// implementation's.
+enum class LookupWalk : std::uint8_t { None = 0, Vertical, Horizontal, Match, XMatch };
+
 // An argument position a row does not use for a rule.
 inline constexpr std::uint8_t kNoArgPosition = 0xFF;
 
@@ -180,6 +187,8 @@ struct FunctionEntry {
     StoredCellWalk stored_cell_walk = StoredCellWalk::None;
     // The ranges of the ...IFS functions read where they are stored.
     IfsWalk ifs_walk = IfsWalk::None;
+    // The exact searches the evaluator may make over stored cells.
+    LookupWalk lookup_walk = LookupWalk::None;
     // The single-cell rule as one '1' or '0' per position, the last one
     // standing for every position after it: "1" flags every position, "110"
     // the first two. A flagged position refuses a multi-cell range read from

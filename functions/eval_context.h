@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/value.h"
+#include "functions/limits.h"
 
 namespace calvix::functions {
 
@@ -58,7 +59,24 @@ class EvalContext {
     // other array and outside a pass. Only a shortcut: results never
     // depend on it.
     virtual SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
+
+    // Counts the bytes of a text placed in an array result being built
+    // against the evaluation's budget (kMaxArrayTextBytes); false once the
+    // budget is spent, and the array is then #NUM!.
+    virtual bool charge_array_text(std::uint64_t bytes) noexcept {
+        array_text_bytes_ += bytes;
+        return array_text_bytes_ <= kMaxArrayTextBytes;
+    }
+
+  private:
+    std::uint64_t array_text_bytes_ = 0;
 };
+
+// The text bytes of an element placed in an array (a text's own; other
+// values hold none).
+inline std::uint64_t array_text_bytes(const Value& v) noexcept {
+    return v.is_text() ? v.as_text().size() : 0;
+}
 
 // The context of callers that call functions with plain values (the
 // statistical analysis tools): the 1900 date system, a clock standing at 0,

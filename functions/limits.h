@@ -19,6 +19,13 @@ inline constexpr std::uint32_t kUnlimitedArgs = std::numeric_limits<std::uint32_
 // call cannot exhaust memory; a larger shape is #NUM!.
 inline constexpr std::size_t kMaxResultCells = 10'000'000;
 
+// The texts that the array results of one evaluation hold, built element by
+// element (a lifted call, MAP, MAKEARRAY, SCAN, BYROW, BYCOL, a
+// concatenation over arrays), take at most 256 MiB: ten million cells may
+// each hold 32,767 characters, and their product would ask for tens of
+// gigabytes. Past it the array is #NUM!, as an array of too many cells is.
+inline constexpr std::uint64_t kMaxArrayTextBytes = std::uint64_t{256} << 20;
+
 // A text result holds at most 32,767 characters (Unicode scalar values), the
 // most a cell can hold; a longer one is #VALUE!.
 inline constexpr std::size_t kMaxTextChars = 32'767;

@@ -109,4 +109,8 @@ functions::SharedIndexes* CallContext::shared_indexes(const Array& array) {
     return ctx_->host->shared_indexes(array);
 }
 
+bool CallContext::charge_array_text(std::uint64_t bytes) noexcept {
+    return charge_array_text_budget(*ctx_, bytes);
+}
+
 }  // namespace calvix::calc

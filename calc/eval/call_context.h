@@ -52,6 +52,8 @@ class CallContext final : public functions::EvalContext {
     std::optional<Value> apply_callable(const Value& argument) override;
     // The indexes the host keeps with an array it shared for the pass.
     functions::SharedIndexes* shared_indexes(const Array& array) override;
+    // The budget is the evaluation's, whichever call spends it.
+    bool charge_array_text(std::uint64_t bytes) noexcept override;
 
   private:
     std::optional<Area> criteria_;

@@ -15,6 +15,7 @@
 #include "calc/eval/evaluator.h"
 #include "calc/eval/ifs_walk_call.h"
 #include "calc/eval/lambda_apply.h"
+#include "calc/eval/lookup_walk_call.h"
 #include "core/limits.h"
 #include "functions/call.h"
 
@@ -264,6 +265,7 @@ Operand call_catalogue_entry(EvalState& ctx, const FunctionCatalogue& catalogue,
     if (fn.stored_cell_walk != StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
+    if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
     return general_call(ctx, fn, args);
 }
 

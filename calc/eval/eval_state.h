@@ -37,6 +37,9 @@ struct EvalState {
     // LAMBDA work still allowed in this evaluation, in the units of
     // calc/base/limits.h (an application is one); only decreases.
     std::uint64_t lambda_budget = kLambdaBudget;
+    // The bytes of texts placed so far in the array results this evaluation
+    // builds element by element (functions/limits.h, kMaxArrayTextBytes).
+    std::uint64_t array_text_bytes = 0;
 
     EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row,
               std::uint32_t at_col) noexcept

@@ -51,6 +51,9 @@ Value materialise_area(EvalState& ctx, const Area& area);
 // area itself, or clipped to the used range when it reaches the grid's far
 // edge or is large.
 Area read_extent(EvalState& ctx, const Area& area);
+// The array a read of `extent` (an area read_extent gave, within the
+// cell limit) gives, without asking the pass for a shared one.
+Value read_area_afresh(EvalState& ctx, const Area& extent);
 
 // The current stack position (an address, in bytes), for the stack guard and
 // its origin: the frame of the function this is inlined into. The frame

@@ -214,8 +214,12 @@ Value materialise_area(EvalState& ctx, const Area& area) {
     if (a.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
     if (std::optional<Value> shared = ctx.host->shared_range(a.sheet, a.range()))
         return std::move(*shared);
-    std::optional<Array> array =
-        Array::from_vec(a.rows(), a.cols(), ctx.host->read_range(a.sheet, a.range()));
+    return read_area_afresh(ctx, a);
+}
+
+Value read_area_afresh(EvalState& ctx, const Area& extent) {
+    std::optional<Array> array = Array::from_vec(
+        extent.rows(), extent.cols(), ctx.host->read_range(extent.sheet, extent.range()));
     if (!array) return Value::error(ErrorKind::Value);
     return Value::from_array(std::move(*array));
 }

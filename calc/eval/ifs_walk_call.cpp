@@ -9,6 +9,7 @@
 #include "calc/base/limits.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/stored_area.h"
 #include "functions/call.h"
 #include "functions/criteria/conditional_aggregation.h"
 #include "functions/criteria/joint_selection.h"
@@ -135,32 +136,6 @@ std::optional<JointWalk> joint_walk(const model::Workbook& workbook,
     const RangeRef bounds{{first->start_row, left}, {first->end_row, right}};
     return JointWalk(workbook.sheet(first->sheet), std::move(parts), bounds,
                      static_cast<std::uint32_t>(first->cols()));
-}
-
-// The rectangle an operand names when every cell of it reads as the value
-// its store holds (a multi-cell area on an existing sheet with no formula
-// cell the pass evaluates, no array of this pass or stored spill over it);
-// none otherwise.
-std::optional<Area> stored_area(EvalState& ctx, const Operand& operand) {
-    if (!operand.is_ref() || operand.areas().size() != 1) return std::nullopt;
-    const Area& given = operand.areas().front();
-    if (given.is_cell() || given.sheet >= ctx.host->workbook().sheets.size()) return std::nullopt;
-    const Area a = read_extent(ctx, given);
-    if (a.cells() > kMaxRangeCells || ctx.host->may_read_unstored(a.sheet, a.range()) ||
-        ctx.host->evaluates_formulas_in(a.sheet, a.range()))
-        return std::nullopt;
-    return a;
-}
-
-// The stored rectangle as the array a read of it gave when it was met (its
-// stored cells were then what a read gives, and they do not change).
-Value stored_array(const model::Workbook& workbook, const Area& area) {
-    std::vector<Value> values(area.cells());
-    StoredWalk(workbook, area)([&](std::uint32_t pos, const Value& v) {
-        values[pos] = v;
-        return true;
-    });
-    return Value::from_array(*Array::from_vec(area.rows(), area.cols(), std::move(values)));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/name_compare.h"
 #include "formula/expr_builder.h"
 #include "functions/catalogue.h"
+#include "functions/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -78,6 +79,11 @@ bool charge_lambda_budget(EvalState& ctx, std::uint64_t units) noexcept {
     }
     ctx.lambda_budget -= units;
     return true;
+}
+
+bool charge_array_text_budget(EvalState& ctx, std::uint64_t bytes) noexcept {
+    ctx.array_text_bytes += bytes;
+    return ctx.array_text_bytes <= functions::kMaxArrayTextBytes;
 }
 
 namespace {

@@ -48,6 +48,11 @@ std::uint64_t scope_copy_units(std::size_t bindings) noexcept;
 // fewer, it is spent (set to 0) and the answer is false.
 bool charge_lambda_budget(EvalState& ctx, std::uint64_t units) noexcept;
 
+// Counts the bytes of a text placed in an array result being built against
+// the evaluation's budget (functions/limits.h, kMaxArrayTextBytes); false
+// once it is spent: the array is then #NUM!.
+bool charge_array_text_budget(EvalState& ctx, std::uint64_t bytes) noexcept;
+
 // `lambda` applied to the arguments of `call` (an Expr::Func or Expr::Call
 // node; arguments unevaluated). There must be as many arguments as
 // parameters, or none for a LAMBDA of one parameter; otherwise #VALUE!. A

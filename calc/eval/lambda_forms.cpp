@@ -31,6 +31,8 @@
 #include "calc/eval/reference_functions.h"
 #include "core/name_compare.h"
 #include "formula/expr_builder.h"
+#include "functions/eval_context.h"
+#include "functions/limits.h"
 
 namespace calvix::calc {
 
@@ -44,6 +46,10 @@ Operand value_error() {
 }
 Operand calc_error() {
     return Operand::error(ErrorKind::Calc);
+}
+// An array whose texts pass the evaluation's budget.
+Operand num_error() {
+    return Operand::error(ErrorKind::Num);
 }
 
 // Cuts the scope back to its length at construction, however the form is
@@ -116,6 +122,7 @@ Operand accumulate(EvalState& ctx, Node call, bool collect) {
         if (!collect) continue;
         std::optional<Value> step = single_value(acc);
         if (!step) return calc_error();
+        if (!charge_array_text_budget(ctx, functions::array_text_bytes(*step))) return num_error();
         steps.push_back(std::move(*step));
     }
     if (!collect) return acc;
@@ -152,6 +159,8 @@ Operand by_lines(EvalState& ctx, Node call, bool by_row) {
                                                   : Array::column_of(std::move(line)));
         std::optional<Value> result = apply_single(ctx, frame);
         if (!result) return calc_error();
+        if (!charge_array_text_budget(ctx, functions::array_text_bytes(*result)))
+            return num_error();
         results.push_back(std::move(*result));
     }
     return Value::from_array(by_row ? Array::column_of(std::move(results))
@@ -249,6 +258,8 @@ Operand eval_map(EvalState& ctx, Node call) {
                 frame.param(k) = map_element(arrays[k].as_array(), r, c);
             std::optional<Value> result = apply_single(ctx, frame);
             if (!result) return calc_error();
+            if (!charge_array_text_budget(ctx, functions::array_text_bytes(*result)))
+                return num_error();
             out.push_back(std::move(*result));
         }
     }
@@ -297,6 +308,8 @@ Operand eval_makearray(EvalState& ctx, Node call) {
             frame.param(1) = Value::number(double(c));
             std::optional<Value> result = apply_single(ctx, frame);
             if (!result) return calc_error();
+            if (!charge_array_text_budget(ctx, functions::array_text_bytes(*result)))
+                return num_error();
             out.push_back(std::move(*result));
         }
     }

@@ -9,6 +9,7 @@
 #include "calc/eval/operators.h"
 
 #include <cmath>
+#include <cstdint>
 #include <expected>
 #include <initializer_list>
 #include <string>
@@ -18,6 +19,8 @@
 #include "calc/base/limits.h"
 #include "calc/eval/broadcast.h"
 #include "core/compare_values.h"
+#include "functions/eval_context.h"
+#include "functions/limits.h"
 #include "functions/text/text_format.h"
 
 namespace calvix::calc {
@@ -156,6 +159,19 @@ struct ScalarElement {
     Value operator()(const Value& l, const Value& r) const { return binary_op(op, l, r, date1904); }
 };
 
+// Concatenation over arrays: the texts it makes count against the budget of
+// array texts (functions/limits.h); once it is spent no further text is
+// built, and the whole array is then #NUM!.
+struct ConcatElement {
+    std::uint64_t* bytes;
+    Value operator()(const Value& l, const Value& r) const {
+        if (*bytes > functions::kMaxArrayTextBytes) return Value();
+        Value v = binary_op(BinaryOp::Concat, l, r, false);
+        *bytes += functions::array_text_bytes(v);
+        return v;
+    }
+};
+
 // The scalar step of a unary operator on a non-array value.
 Value unary_scalar(const Value& v, UnaryStep step, bool keep_text, bool date1904) {
     switch (v.kind()) {
@@ -283,6 +299,12 @@ Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904) {
         case BinaryOp::Ge:
             return broadcast_pair(std::move(left), std::move(right),
                                   ComparisonElement<BinaryOp::Ge>{date1904});
+        case BinaryOp::Concat: {
+            std::uint64_t bytes = 0;
+            Value joined = broadcast_pair(std::move(left), std::move(right), ConcatElement{&bytes});
+            if (bytes > functions::kMaxArrayTextBytes) return error_value(ErrorKind::Num);
+            return joined;
+        }
         default:
             return broadcast_pair(std::move(left), std::move(right), ScalarElement{op, date1904});
     }

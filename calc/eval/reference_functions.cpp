@@ -18,6 +18,8 @@
 #include "calc/eval/call_context.h"
 #include "calc/eval/catalogue_call.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/lookup_walk_call.h"
+#include "calc/eval/stored_area.h"
 #include "core/limits.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
@@ -336,14 +338,20 @@ Operand eval_xlookup_reference_with(EvalState& ctx, Node call,
     std::vector<functions::FunctionArg> args;
     args.reserve(4);
     args.push_back({wanted, false});
-    args.push_back({materialise_area(ctx, in), true});
+    // A lookup range of constants is searched where it is stored
+    // (lookup_walk_call.h).
+    const std::optional<Area> stored = stored_area(ctx, in);
+    args.push_back({stored ? Value() : materialise_area(ctx, in), true});
     const std::uint32_t modes_end = arg_given(call, 5) ? 6 : arg_given(call, 4) ? 5 : 4;
     for (std::uint32_t i = 4; i < modes_end; ++i)
         args.push_back(
             {arg_given(call, i) ? eval_value(ctx, call.arg(i)) : Value::number(0), false});
 
+    std::optional<Value> walked;
+    if (stored) walked = settle_stored_table(ctx, functions::LookupWalk::XMatch, args, *stored);
     CallContext call_context(ctx);
-    const Value found = functions::call_function(*xmatch, args, call_context);
+    const Value found =
+        walked ? std::move(*walked) : functions::call_function(*xmatch, args, call_context);
     if (found.is_number()) {
         const double p = found.as_number();
         const std::uint64_t length = vertical ? in.rows() : in.cols();

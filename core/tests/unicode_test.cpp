@@ -217,6 +217,39 @@ TEST(LowercaseTest, LowercasesTexts) {
     for (const Case& c : cases) EXPECT_EQ(lowercase_full(c.text), c.lower) << c.text;
 }
 
+// The allocation-free equality must agree with comparing the built forms on
+// every pair, including those where an ASCII letter meets a non-ASCII one
+// that lowercases to it (the Kelvin sign to k) and prefixes of each other.
+TEST(LowercaseTest, FormsEqualAgreesWithComparingLowercaseForms) {
+    const std::string_view texts[] = {"",
+                                      "k",
+                                      "K",
+                                      "\xE2\x84\xAA",  // Kelvin sign
+                                      "key12",
+                                      "KEY12",
+                                      "key1",
+                                      "key123",
+                                      "Ke\xE2\x84\xAAy",
+                                      "kekY",
+                                      "\xC4\xB0x",
+                                      "i\xCC\x87X",
+                                      "a\xFF",
+                                      "A\xFF",
+                                      "a\xFE",
+                                      "\xCE\xA3",
+                                      "\xCF\x83",
+                                      "stra\xC3\x9F"
+                                      "e",
+                                      "STRASSE",
+                                      "\xC3\x80b"};
+    for (const std::string_view a : texts) {
+        for (const std::string_view b : texts) {
+            EXPECT_EQ(lowercase_forms_equal(a, b), lowercase_full(a) == lowercase_full(b))
+                << '"' << a << "\" vs \"" << b << '"';
+        }
+    }
+}
+
 TEST(LowercaseTest, CodePointWalkMatchesTextLowercasing) {
     EXPECT_EQ(all_lowercase(""), U"");
     EXPECT_EQ(all_lowercase("AbC"), U"abc");

@@ -164,7 +164,7 @@ bool lookup_values_equal(const Value& a, const Value& b, bool wildcards) {
             return a.as_number() == b.as_number();
         case ValueKind::Text:
             if (wildcards) return wildcard_match(a.as_text(), b.as_text());
-            return lowercase_full(a.as_text()) == lowercase_full(b.as_text());
+            return lowercase_forms_equal(a.as_text(), b.as_text());
         case ValueKind::Bool:
             return a.as_bool() == b.as_bool();
         case ValueKind::Error:

@@ -31,17 +31,22 @@ FunctionEntry with_form(FunctionEntry made, LazyForm form) {
     return made;
 }
 
+FunctionEntry walking(FunctionEntry made, LookupWalk walk) {
+    made.lookup_walk = walk;
+    return made;
+}
+
 }  // namespace
 
 std::vector<FunctionEntry> lookup_section() {
     // clang-format off
     return {
-        row("VLOOKUP", "VLOOKUP(lookup_value, table_array, col_index_num, [range_lookup])", "Finds a value in the first column of a table and returns the value in the same row of another column.", 3, 4, {S, W, S, S}, fn_vlookup),
-        row("HLOOKUP", "HLOOKUP(lookup_value, table_array, row_index_num, [range_lookup])", "Finds a value in the first row of a table and returns the value in the same column of another row.", 3, 4, {S, W, S, S}, fn_hlookup),
+        walking(row("VLOOKUP", "VLOOKUP(lookup_value, table_array, col_index_num, [range_lookup])", "Finds a value in the first column of a table and returns the value in the same row of another column.", 3, 4, {S, W, S, S}, fn_vlookup), LookupWalk::Vertical),
+        walking(row("HLOOKUP", "HLOOKUP(lookup_value, table_array, row_index_num, [range_lookup])", "Finds a value in the first row of a table and returns the value in the same column of another row.", 3, 4, {S, W, S, S}, fn_hlookup), LookupWalk::Horizontal),
         row("LOOKUP", "LOOKUP(lookup_value, lookup_vector, [result_vector])", "Approximate lookup in a sorted vector or the first row/column of an array.", 2, 3, {S, W, W}, fn_lookup),
-        row("MATCH", "MATCH(lookup_value, lookup_array, [match_type])", "Returns the 1-based position of a value in a row or column.", 2, 3, {S, W, S}, fn_match),
+        walking(row("MATCH", "MATCH(lookup_value, lookup_array, [match_type])", "Returns the 1-based position of a value in a row or column.", 2, 3, {S, W, S}, fn_match), LookupWalk::Match),
         with_form(row("XLOOKUP", "XLOOKUP(lookup_value, lookup_array, return_array, [if_not_found], [match_mode], [search_mode])", "Searches a row or column and returns the matching item, row or column from another array.", 3, 6, {S, W, W, W, W, W}, fn_xlookup), LazyForm::XLookupReference),
-        row("XMATCH", "XMATCH(lookup_value, lookup_array, [match_mode], [search_mode])", "Returns the position of a value in a row or column with flexible match and search modes.", 2, 4, {S, W, S, S}, fn_xmatch),
+        walking(row("XMATCH", "XMATCH(lookup_value, lookup_array, [match_mode], [search_mode])", "Returns the position of a value in a row or column with flexible match and search modes.", 2, 4, {S, W, S, S}, fn_xmatch), LookupWalk::XMatch),
         with_form(row("INDEX", "INDEX(array, row_num, [column_num], [area_num])", "The value or reference at a position.", 1, 4, {W, S, S, S}, fn_index), LazyForm::Index),
         with_form(row("ROWS", "ROWS(array)", "Number of rows in a reference or array.", 1, 1, {W}, fn_rows), LazyForm::Rows),
         with_form(row("COLUMNS", "COLUMNS(array)", "Number of columns in a reference or array.", 1, 1, {W}, fn_columns), LazyForm::Columns),

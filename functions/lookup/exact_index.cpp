@@ -5,36 +5,69 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "core/unicode.h"
+#include "functions/criteria/wildcard.h"
 #include "functions/shared_indexes.h"
 
 namespace calvix::functions {
 
 namespace {
 
-// The key of a value under lookup equality; none for values that equal
-// nothing (NaN, arrays).
-std::optional<std::string> exact_key(const Value& v) {
+// Mixes one 64-bit word into a running hash.
+constexpr std::uint64_t mix(std::uint64_t h, std::uint64_t word) noexcept {
+    h ^= word + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+std::uint64_t hash_bytes(std::uint64_t h, std::string_view bytes) noexcept {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = mix(h, word);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    return mix(h, tail ^ (std::uint64_t{bytes.size()} << 56));
+}
+
+// The hash of a value's key under lookup equality (values equal under it
+// hash alike); none for values that equal nothing (NaN, arrays). A text
+// hashes as its full lowercase form, built only when it is not ASCII.
+std::optional<std::uint64_t> key_hash(const Value& v) {
     switch (v.kind()) {
         case ValueKind::Number: {
             double x = v.as_number();
             if (std::isnan(x)) return std::nullopt;
             if (x == 0) x = 0.0;
-            const auto bits = std::bit_cast<std::uint64_t>(x);
-            std::string key(9, 'n');
-            std::memcpy(key.data() + 1, &bits, 8);
-            return key;
+            return mix(1, std::bit_cast<std::uint64_t>(x));
         }
-        case ValueKind::Text:
-            return "t" + lowercase_full(v.as_text());
+        case ValueKind::Text: {
+            const std::string_view text = v.as_text();
+            if (!is_ascii(text)) return hash_bytes(2, lowercase_full(text));
+            char small[64];
+            std::string large;
+            char* out = small;
+            if (text.size() > sizeof small) {
+                large.resize(text.size());
+                out = large.data();
+            }
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const char c = text[i];
+                out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c;
+            }
+            return hash_bytes(2, std::string_view(out, text.size()));
+        }
         case ValueKind::Bool:
-            return v.as_bool() ? "b1" : "b0";
+            return mix(3, v.as_bool() ? 1 : 0);
         case ValueKind::Error:
-            return std::string("e") +
-                   static_cast<char>(static_cast<std::uint8_t>(v.as_error()) + 1);
+            return mix(4, static_cast<std::uint64_t>(v.as_error()));
         case ValueKind::Empty:
-            return "z";
+            return mix(5, 0);
         case ValueKind::Array:
             break;
     }
@@ -43,24 +76,58 @@ std::optional<std::string> exact_key(const Value& v) {
 
 }  // namespace
 
-ExactIndex::ExactIndex(const Array& array, bool by_column, std::size_t line) {
+ExactIndex::ExactIndex(const Array& array, bool by_column, std::size_t line)
+    : array_(&array), by_column_(by_column), line_(line) {
     const std::size_t n = by_column ? array.rows : array.cols;
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    slots_.resize(size);
+    const std::size_t mask = size - 1;
+    // The hashes first, in one sequential pass; then the slots, each asked
+    // for a few insertions ahead, since a table of a large range lies far
+    // outside the cache and every insertion would wait for its slot.
+    constexpr std::uint64_t kNoHash = 0;
+    std::vector<std::uint64_t> hashes(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Value& v = by_column ? array.at(i, line) : array.at(line, i);
-        std::optional<std::string> key = exact_key(v);
-        if (!key) continue;
+        const std::optional<std::uint64_t> hash = key_hash(candidate(i));
+        hashes[i] = hash ? (*hash | 1) : kNoHash;  // odd: never kNoHash
+    }
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&slots_[hashes[i + kAhead] & mask], 1);
+        const std::uint64_t hash = hashes[i];
+        if (hash == kNoHash) continue;
         const auto at = static_cast<std::uint32_t>(i);
-        const auto [it, fresh] = first_last_.try_emplace(std::move(*key), at, at);
-        if (!fresh) it->second.second = at;
+        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+            Slot& slot = slots_[s];
+            if (slot.first == kNoPosition) {
+                slot = Slot{hash, at, at};
+                break;
+            }
+            if (slot.hash == hash &&
+                lookup_values_equal(candidate(slot.first), candidate(i), false)) {
+                slot.last = at;
+                break;
+            }
+        }
     }
 }
 
+const Value& ExactIndex::candidate(std::size_t i) const noexcept {
+    return by_column_ ? array_->at(i, line_) : array_->at(line_, i);
+}
+
 std::optional<std::size_t> ExactIndex::find(const Value& value, bool backward) const {
-    const std::optional<std::string> key = exact_key(value);
+    const std::optional<std::uint64_t> key = key_hash(value);
     if (!key) return std::nullopt;
-    const auto it = first_last_.find(*key);
-    if (it == first_last_.end()) return std::nullopt;
-    return backward ? it->second.second : it->second.first;
+    const std::uint64_t hash = *key | 1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        const Slot& slot = slots_[s];
+        if (slot.first == kNoPosition) return std::nullopt;
+        if (slot.hash == hash && lookup_values_equal(candidate(slot.first), value, false))
+            return backward ? slot.last : slot.first;
+    }
 }
 
 std::optional<std::optional<std::size_t>> shared_exact_find(EvalContext* context,

@@ -13,9 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <unordered_map>
-#include <utility>
+#include <vector>
 
 #include "core/value.h"
 #include "functions/eval_context.h"
@@ -26,7 +24,7 @@ class ExactIndex {
   public:
     // Over column `line` of `array` (`by_column`), else over row `line`; a
     // position past the array's data counts as blank, as the lookups read
-    // it.
+    // it. The array must outlive the index (a pass keeps both together).
     ExactIndex(const Array& array, bool by_column, std::size_t line);
 
     // The first position (the last when `backward`) whose candidate equals
@@ -34,7 +32,23 @@ class ExactIndex {
     std::optional<std::size_t> find(const Value& value, bool backward) const;
 
   private:
-    std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> first_last_;
+    // One distinct value: its key's hash and the first and last positions
+    // holding it; `first` kNoPosition marks a free slot. Keys are not kept:
+    // a slot's value is the candidate at its first position, so a table of
+    // 100,000 texts costs 16 bytes a slot and no text copied.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t first = kNoPosition;
+        std::uint32_t last = kNoPosition;
+    };
+    static constexpr std::uint32_t kNoPosition = UINT32_MAX;
+
+    const Value& candidate(std::size_t i) const noexcept;
+
+    const Array* array_;
+    bool by_column_;
+    std::size_t line_;
+    std::vector<Slot> slots_;  // open addressing, a power of two in size
 };
 
 // The answer of the exact search for `value` along column (`by_column`) or

@@ -57,7 +57,8 @@ FnResult index(Args args) {
         if (rows == 1) return a.at(0, c - 1);
         return make_array(rows, 1, array_column_values(a, c - 1, 0, rows));
     }
-    return make_array(rows, cols, array_elements(a));
+    const ArrayElements all(a);
+    return make_array(rows, cols, std::vector<Value>(all.span().begin(), all.span().end()));
 }
 
 }  // namespace

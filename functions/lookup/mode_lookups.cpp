@@ -51,7 +51,7 @@ std::optional<LookupOutcome> shared_linear(EvalContext* context, const Value& va
     if (!search_mode) return std::unexpected(search_mode.error());
     if (const auto shared = shared_linear(context, value, vector, *match_mode, *search_mode))
         return *shared;
-    return find_by_modes(value, array_elements(vector), *match_mode, *search_mode);
+    return find_by_modes(value, ArrayElements(vector), *match_mode, *search_mode);
 }
 
 // Which way the return array is read: by rows (a vertical lookup array) or

@@ -2,6 +2,8 @@
 // the lookups whose approximate form is find_sorted and whose exact form is
 // find_exact.
 #include <cmath>
+#include <optional>
+#include <span>
 
 #include "functions/criteria/wildcard.h"
 #include "functions/lookup/exact_index.h"
@@ -90,9 +92,15 @@ bool is_vector(const Array& a) noexcept {
 
 // LOOKUP(value, lookup_vector, result_vector).
 FnResult lookup_in_vectors(const Value& value, const Array& keys_from, Args args) {
-    const std::vector<Value> keys = is_vector(keys_from)
-                                        ? array_elements(keys_from)
-                                        : array_column_values(keys_from, 0, 0, keys_from.rows);
+    std::optional<ArrayElements> line;
+    std::vector<Value> first_column;
+    std::span<const Value> keys;
+    if (is_vector(keys_from)) {
+        keys = line.emplace(keys_from).span();
+    } else {
+        first_column = array_column_values(keys_from, 0, 0, keys_from.rows);
+        keys = first_column;
+    }
     const auto m = find_sorted(value, keys, false);
     if (!m) return ErrorKind::NA;
     // The result vector is read only once a key matched.
@@ -135,7 +143,7 @@ FnResult match(Args args, EvalContext* context) {
             return static_cast<double>(**shared + 1);
         }
     }
-    const std::vector<Value> keys = array_elements(table->array());
+    const ArrayElements keys(table->array());
     // Any positive match_type searches ascending, any negative descending;
     // the value is not truncated.
     const auto found = match_type > 0   ? find_sorted(*value, keys, false)

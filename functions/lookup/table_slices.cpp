@@ -1,4 +1,5 @@
-// functions/lookup/table_slices.cpp — array_column_values, array_row_values.
+// functions/lookup/table_slices.cpp — array_column_values, array_row_values,
+// ArrayElements.
 #include "functions/lookup/table_slices.h"
 
 namespace calvix::functions {
@@ -19,12 +20,16 @@ std::vector<Value> array_row_values(const Array& array, std::size_t row, std::si
     return out;
 }
 
-std::vector<Value> array_elements(const Array& array) {
-    std::vector<Value> out;
-    out.reserve(array.data.size());
+ArrayElements::ArrayElements(const Array& array) {
+    const std::size_t n = array.rows * array.cols;
+    if (array.data.size() == n) {
+        view_ = std::span<const Value>(array.data);
+        return;
+    }
+    padded_.reserve(n);
     for (std::size_t r = 0; r < array.rows; ++r)
-        for (std::size_t c = 0; c < array.cols; ++c) out.push_back(array.at(r, c));
-    return out;
+        for (std::size_t c = 0; c < array.cols; ++c) padded_.push_back(array.at(r, c));
+    view_ = std::span<const Value>(padded_);
 }
 
 }  // namespace calvix::functions

@@ -293,12 +293,18 @@ class CellStore {
     }
     // The stored cells inside `range` as range_iter meets them, handed to
     // fn(const CellRun&) a run at a time: a tight loop over each run spares
-    // the walk's per-cell steps.
+    // the walk's per-cell steps. A fn that answers bool stops the walk by
+    // answering false.
     template <class F>
     void for_each_run(const RangeRef& range, F&& fn) const {
         for (detail::CellCursor cursor(index_.get(), range); !cursor.done();) {
             const std::uint32_t n = cursor.run_length();
-            fn(CellRun(cursor.run_slots(), cursor.run_rows(), cursor.base_row(), n));
+            const CellRun run(cursor.run_slots(), cursor.run_rows(), cursor.base_row(), n);
+            if constexpr (std::is_same_v<std::invoke_result_t<F&, const CellRun&>, bool>) {
+                if (!fn(run)) return;
+            } else {
+                fn(run);
+            }
             cursor.skip(n);
         }
     }

@@ -68,6 +68,36 @@ TEST(LongTextTest, BuildersRefuseBeforeAllocatingPastTheCap) {
     EXPECT_EQ(ceiling.refused(), 0u);
 }
 
+// Arrays of long texts: each element within the text cap, but their total
+// far beyond any memory. The texts one evaluation places in arrays built
+// element by element share one budget of 256 MiB, so each of these ends as
+// #NUM! after building at most that much, instead of asking for gigabytes.
+TEST(LongTextTest, ArraysOfLongTextsShareOneBudget) {
+    const std::vector<Case> cases = {
+        {"=ROWS(MAKEARRAY(1000,1000,LAMBDA(i,j,REPT(\"a\",32767))))", "#NUM!"},
+        {"=ROWS(UNIQUE(MAKEARRAY(1000,1000,LAMBDA(i,j,REPT(\"a\",32767)))))", "#NUM!"},
+        {"=ROWS(MAP(SEQUENCE(100000),LAMBDA(x,REPT(\"a\",32767))))", "#NUM!"},
+        {"=ROWS(SCAN(\"\",SEQUENCE(100000),LAMBDA(a,x,REPT(\"a\",32767))))", "#NUM!"},
+        {"=ROWS(BYROW(SEQUENCE(100000),LAMBDA(r,REPT(\"a\",32767))))", "#NUM!"},
+        {"=ROWS(REPT(\"a\",SEQUENCE(100000)*0+32767))", "#NUM!"},
+        {"=ROWS(REPT(\"a\",32767)&SEQUENCE(100000))", "#NUM!"},
+        // Two arrays of one evaluation, each under the budget, spend it
+        // together.
+        {"=ROWS(VSTACK(MAKEARRAY(5000,1,LAMBDA(i,j,REPT(\"a\",32767))),"
+         "MAKEARRAY(5000,1,LAMBDA(i,j,REPT(\"b\",32767)))))",
+         "#NUM!"},
+        // Arrays of many texts well within it are built as before.
+        {"=ROWS(MAKEARRAY(5000,1,LAMBDA(i,j,REPT(\"a\",32767))))", "5000"},
+        {"=ROWS(REPT(\"a\",SEQUENCE(5000)*0+32767))", "5000"},
+        {"=ROWS(REPT(\"a\",32767)&SEQUENCE(5000))", "5000"},
+        {"=SUM(LEN(MAKEARRAY(1000,1000,LAMBDA(i,j,\"ab\"))))", "2000000"},
+    };
+    EvalBook book;
+    for (const Case& c : cases) {
+        EXPECT_EQ(show(testing::eval_at(book, c.formula.substr(1))), c.expected) << c.formula;
+    }
+}
+
 // The reported case: 5,000 cells of TEXT over a long text, recalculated in
 // full, end as #VALUE! each without building the 1.7 MB texts.
 TEST(LongTextTest, SpilledTextResultsOverTheCapAreErrors) {

@@ -1,0 +1,216 @@
+// bench/engine_open_bench.cpp — opening generated xlsx files the way
+// "file.open" opens them (read, load, row heights, the first recalculation),
+// from a folder on tmpfs (CALVIX_BENCH_DIR, default /dev/shm): ten million
+// values, a chain of a million formulas, and 500,000 formulas of five kinds
+// over 100,000 rows. Items are cells (values) or formula cells; the packages
+// carry no cached values, so every formula is computed on opening.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/files/read_file.h"
+#include "engine/files/workbook_loading.h"
+#include "xlsx/tests/package_builder.h"
+#include "xlsx/write/register_xlsx_files.h"
+
+namespace {
+
+using namespace calvix;
+using Json = nlohmann::json;
+
+std::string bench_path(std::string_view name) {
+    const char* dir = std::getenv("CALVIX_BENCH_DIR");
+    const std::filesystem::path folder = dir && *dir ? dir : "/dev/shm";
+    return (folder / ("tessary-open-" + std::to_string(::getpid()) + "-" + std::string(name)))
+        .string();
+}
+
+// A figure of /proc/self/status in bytes (VmRSS, VmHWM), 0 when unknown.
+double status_bytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) {
+            std::istringstream in(line.substr(key.size() + 1));
+            double kb = 0;
+            in >> kb;
+            return kb * 1024;
+        }
+    }
+    return 0;
+}
+
+// The package of one sheet with the given rows (the <row> elements) and
+// shared strings, written to a file once per program run.
+std::string write_package(std::string_view name, const std::string& rows,
+                          const std::string& shared_strings = "") {
+    xlsx::testing::PackageParts def;
+    def.shared_strings = shared_strings;
+    def.sheets = {{"Sheet1", xlsx::testing::worksheet_xml(rows)}};
+    const std::string path = bench_path(name);
+    std::ofstream(path, std::ios::binary) << xlsx::testing::build_package(def);
+    return path;
+}
+
+// 1,000,000 rows of ten cells: four columns of numbers (whole and
+// decimal), two of texts from 1,000 distinct, two from 10 and two of texts
+// all distinct.
+const std::string& values_file() {
+    static const std::string path = [] {
+        constexpr std::uint32_t kRows = 1'000'000;
+        std::string sst = "<sst>";
+        // 0..999: the thousand, 1000..1009: the ten, then one per row twice.
+        for (std::uint32_t i = 0; i < 1000; ++i)
+            sst += "<si><t>item " + std::to_string(i) + "</t></si>";
+        for (std::uint32_t i = 0; i < 10; ++i)
+            sst += "<si><t>Region " + std::to_string(i) + "</t></si>";
+        for (std::uint32_t i = 0; i < 2 * kRows; ++i)
+            sst += "<si><t>id-" + std::to_string(i) + "</t></si>";
+        sst += "</sst>";
+        std::string data;
+        data.reserve(std::size_t{kRows} * 150);
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            data += "<row r=\"" + std::to_string(r) + "\">";
+            data += "<c><v>" + std::to_string(r) + "</v></c>";
+            data += "<c><v>" + std::to_string(r % 977) + ".5</v></c>";
+            data += "<c><v>" + std::to_string(r * 3) + "</v></c>";
+            data += "<c><v>0." + std::to_string(r % 9973) + "</v></c>";
+            for (const std::uint32_t s :
+                 {r % 1000, (r * 7) % 1000, 1000 + r % 10, 1000 + (r / 3) % 10, 1010 + 2 * (r - 1),
+                  1011 + 2 * (r - 1)})
+                data += "<c t=\"s\"><v>" + std::to_string(s) + "</v></c>";
+            data += "</row>";
+        }
+        return write_package("values.xlsx", data, sst);
+    }();
+    return path;
+}
+
+// A1 = 1, then A{r} = A{r-1}+1 down to row 1,000,000.
+const std::string& chain_file() {
+    static const std::string path = [] {
+        constexpr std::uint32_t kRows = 1'000'000;
+        std::string data = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+        data.reserve(std::size_t{kRows} * 56);
+        for (std::uint32_t r = 2; r <= kRows; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><f>A" + std::to_string(r - 1) +
+                    "+1</f></c></row>";
+        }
+        return write_package("chain.xlsx", data);
+    }();
+    return path;
+}
+
+// 100,000 rows: three inputs, then five formulas a row (arithmetic, a sum
+// over the row, a condition, a rounding and a text join).
+const std::string& grid_file() {
+    static const std::string path = [] {
+        constexpr std::uint32_t kRows = 100'000;
+        std::string data;
+        data.reserve(std::size_t{kRows} * 320);
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\">";
+            data += "<c r=\"A" + n + "\"><v>" + std::to_string(r % 1000) + "</v></c>";
+            data += "<c r=\"B" + n + "\"><v>" + std::to_string((r * 7) % 500) + ".25</v></c>";
+            data += "<c r=\"C" + n + "\"><v>" + std::to_string(r % 13) + "</v></c>";
+            data += "<c r=\"D" + n + "\"><f>A" + n + "*B" + n + "+C" + n + "</f></c>";
+            data += "<c r=\"E" + n + "\"><f>SUM(A" + n + ":D" + n + ")</f></c>";
+            data +=
+                "<c r=\"F" + n + "\"><f>IF(A" + n + "&gt;B" + n + ",A" + n + ",B" + n + ")</f></c>";
+            data += "<c r=\"G" + n + "\"><f>ROUND(E" + n + "/3,2)</f></c>";
+            data += "<c r=\"H" + n + "\"><f>C" + n + "&amp;\"-\"&amp;A" + n + "</f></c>";
+            data += "</row>";
+        }
+        return write_package("grid.xlsx", data);
+    }();
+    return path;
+}
+
+// Opens `path` through "file.open" in a fresh engine each iteration; items
+// are `items` a time; with `peak`, the counter peak_bytes_per_cell is the
+// highest resident memory the opening reached above what the process held
+// before it, per item.
+void time_open(benchmark::State& state, const std::string& path, std::int64_t items, bool peak) {
+    xlsx::register_xlsx_files();
+    double peak_bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        const double before = status_bytes("VmRSS");
+        state.ResumeTiming();
+        {
+            engine::Engine engine;
+            auto opened = engine::run_command(engine, "file.open", Json{{"path", path}});
+            if (!opened) {
+                state.SkipWithError(opened.error().text().c_str());
+                return;
+            }
+            peak_bytes = std::max(peak_bytes, status_bytes("VmHWM") - before);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+    if (peak) state.counters["peak_bytes_per_cell"] = peak_bytes / static_cast<double>(items);
+    // Where the time goes: the steps of the same opening, one after the
+    // other, once more.
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    auto start = Clock::now();
+    auto bytes = engine::read_file_checked(path);
+    state.counters["read_ms"] = ms(Clock::now() - start);
+    if (!bytes) return;
+    start = Clock::now();
+    auto loaded = engine::load_workbook_bytes(path, *bytes, false);
+    state.counters["load_ms"] = ms(Clock::now() - start);
+    if (!loaded) return;
+    start = Clock::now();
+    engine::fit_loaded_row_heights(loaded->workbook);
+    state.counters["row_heights_ms"] = ms(Clock::now() - start);
+    start = Clock::now();
+    {
+        engine::Document doc(std::move(loaded->workbook), "open", path, false);
+        state.counters["recalc_ms"] = ms(Clock::now() - start);
+    }
+}
+
+void BM_OpenXlsxValues(benchmark::State& state) {
+    time_open(state, values_file(), 10'000'000, true);
+}
+BENCHMARK(BM_OpenXlsxValues)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_OpenXlsxChain(benchmark::State& state) {
+    time_open(state, chain_file(), 999'999, false);
+}
+BENCHMARK(BM_OpenXlsxChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_OpenXlsxGrid(benchmark::State& state) {
+    time_open(state, grid_file(), 500'000, false);
+}
+BENCHMARK(BM_OpenXlsxGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const char* name : {"values.xlsx", "chain.xlsx", "grid.xlsx"})
+        std::filesystem::remove(bench_path(name));
+    return 0;
+}

@@ -1,0 +1,200 @@
+// calc/eval/lookup_walk_call.cpp — the exact lookups over stored cells.
+#include "calc/eval/lookup_walk_call.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "calc/eval/call_context.h"
+#include "calc/eval/evaluator.h"
+#include "calc/eval/stored_area.h"
+#include "functions/args.h"
+#include "functions/call.h"
+#include "functions/criteria/wildcard.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+
+namespace {
+
+using functions::LookupWalk;
+
+// A mode given as a plain whole number, or `fallback` when omitted; none
+// for anything else (the implementation reads it then).
+std::optional<double> plain_mode(const std::vector<CallArg>& args, std::size_t pos,
+                                 double fallback) {
+    if (functions::arg_omitted(args, pos)) return fallback;
+    const Value& v = args[pos].value;
+    if (!v.is_number() || v.as_number() != std::trunc(v.as_number())) return std::nullopt;
+    return v.as_number();
+}
+
+// An exact search the walk makes: the line of keys it reads, how it
+// compares, which way it goes and what it answers.
+struct Search {
+    enum class Answer : std::uint8_t { Position, CellAcross, CellDown };
+    bool down = true;  // keys down a column, else along a row
+    bool wildcards = false;
+    bool backward = false;
+    Answer answer = Answer::Position;
+    std::uint32_t step = 0;  // the result's offset across the table
+};
+
+// The search the call makes over `table`, when it is one the walk makes:
+// the value a number, text or logical, the modes exact ones, the table of
+// the shape the implementation searches without an error.
+std::optional<Search> exact_search(LookupWalk walk, const std::vector<CallArg>& args,
+                                   const Area& table) {
+    const Value& wanted = args[0].value;
+    if (!wanted.is_number() && !wanted.is_text() && !wanted.is_bool()) return std::nullopt;
+    const bool pattern = wanted.is_text() && functions::has_wildcards(wanted.as_text());
+    const bool line = table.rows() == 1 || table.cols() == 1;
+    Search search;
+    search.down = table.cols() == 1;
+    switch (walk) {
+        case LookupWalk::Match: {
+            if (!line || args.size() != 3) return std::nullopt;
+            const Value& type = args[2].value;
+            if (!type.is_number() || type.as_number() != 0) return std::nullopt;
+            search.wildcards = pattern;
+            return search;
+        }
+        case LookupWalk::XMatch: {
+            if (!line) return std::nullopt;
+            const std::optional<double> match_mode = plain_mode(args, 2, 0);
+            const std::optional<double> search_mode = plain_mode(args, 3, 1);
+            if (!match_mode || !search_mode || (*match_mode != 0 && *match_mode != 2) ||
+                (*search_mode != 1 && *search_mode != -1))
+                return std::nullopt;
+            search.wildcards = *match_mode == 2 && pattern;
+            search.backward = *search_mode == -1;
+            return search;
+        }
+        case LookupWalk::Vertical:
+        case LookupWalk::Horizontal: {
+            const bool vertical = walk == LookupWalk::Vertical;
+            if (args.size() != 4) return std::nullopt;
+            const Value& index = args[2].value;
+            const Value& range_lookup = args[3].value;
+            const bool exact = (range_lookup.is_bool() && !range_lookup.as_bool()) ||
+                               (range_lookup.is_number() && range_lookup.as_number() == 0);
+            if (!exact || !index.is_number() || !(index.as_number() >= 1)) return std::nullopt;
+            const double offset = std::trunc(index.as_number()) - 1;
+            const std::uint64_t extent = vertical ? table.cols() : table.rows();
+            if (offset >= static_cast<double>(extent)) return std::nullopt;  // #REF! there
+            search.down = vertical;
+            search.wildcards = pattern;
+            search.answer = vertical ? Search::Answer::CellAcross : Search::Answer::CellDown;
+            search.step = static_cast<std::uint32_t>(offset);
+            return search;
+        }
+        case LookupWalk::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The table cut to the sheet's used range along the search's direction;
+// none when no row (column) of it is used.
+std::optional<Area> used_part(EvalState& ctx, const Search& search, const Area& table) {
+    const std::optional<RangeRef> used = ctx.host->sheet_used_range(table.sheet);
+    if (!used) return std::nullopt;
+    Area part = table;
+    if (search.down) {
+        if (table.start_row > used->end.row) return std::nullopt;
+        part.end_row = std::min(part.end_row, used->end.row);
+    } else {
+        if (table.start_col > used->end.col) return std::nullopt;
+        part.end_col = std::min(part.end_col, used->end.col);
+    }
+    return part;
+}
+
+// The 0-based position along the search of the first (backward: the last)
+// stored key equal to the value, or none.
+std::optional<std::size_t> find_stored(const model::Workbook& workbook, const Area& table,
+                                       const Search& search, const Value& wanted) {
+    Area keys = table;
+    if (search.down) {
+        keys.end_col = keys.start_col;
+    } else {
+        keys.end_row = keys.start_row;
+    }
+    std::optional<std::size_t> found;
+    workbook.sheet(keys.sheet).cells().for_each_run(keys.range(), [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            if (!functions::lookup_values_equal(wanted, run.cell(i).value, search.wildcards))
+                continue;
+            found = search.down ? run.row(i) - keys.start_row : run.col(i) - keys.start_col;
+            if (!search.backward) return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+Value search_result(const model::Workbook& workbook, const Search& search, const Area& table,
+                    std::optional<std::size_t> found) {
+    if (!found) return Value::error(ErrorKind::NA);
+    if (search.answer == Search::Answer::Position)
+        return Value::number(static_cast<double>(*found + 1));
+    const auto at = static_cast<std::uint32_t>(*found);
+    const bool across = search.answer == Search::Answer::CellAcross;
+    const Value v = workbook.sheet(table.sheet)
+                        .value_at(table.start_row + (across ? at : search.step),
+                                  table.start_col + (across ? search.step : at));
+    return v.is_empty() ? Value::number(0) : v;
+}
+
+}  // namespace
+
+std::optional<Value> settle_stored_table(EvalState& ctx, LookupWalk walk,
+                                         std::vector<CallArg>& args, const Area& table) {
+    const model::Workbook& workbook = ctx.host->workbook();
+    const std::optional<Search> search = exact_search(walk, args, table);
+    if (!search) {
+        std::optional<Value> shared = ctx.host->shared_range(table.sheet, table.range());
+        args[1].value = shared ? std::move(*shared) : stored_array(workbook, table);
+        return std::nullopt;
+    }
+    const std::optional<Area> part = used_part(ctx, *search, table);
+    if (!part) return search_result(workbook, *search, table, std::nullopt);
+    if (std::optional<Value> shared = ctx.host->shared_range(part->sheet, part->range())) {
+        args[1].value = std::move(*shared);
+        return std::nullopt;
+    }
+    return search_result(workbook, *search, *part,
+                         find_stored(workbook, *part, *search, args[0].value));
+}
+
+Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
+                         const ArgExprs& exprs) {
+    const std::uint32_t n = exprs.size();
+    std::vector<CallArg> args;
+    args.reserve(n);
+    // A table of constants is read by nothing but this call's search, so
+    // what becomes of it is decided once the other arguments are known; any
+    // other table is read where it stands, as the general path reads it.
+    std::optional<Area> stored;
+    for (std::uint32_t j = 0; j < n; ++j) {
+        Operand operand = eval_expr(ctx, exprs[j]);
+        if (j == 1 && fn.single_cell_flags.empty()) {
+            stored = stored_area(ctx, operand);
+            if (stored) {
+                args.push_back(CallArg{Value(), true});
+                continue;
+            }
+        }
+        args.push_back(prepare_call_arg(ctx, std::move(operand)));
+    }
+    if (stored) {
+        if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
+            return std::move(*result);
+    }
+    CallContext host(ctx);
+    return functions::call_function(fn, args, host);
+}
+
+}  // namespace calvix::calc
