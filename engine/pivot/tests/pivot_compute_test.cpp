@@ -122,6 +122,55 @@ TEST(PivotCompute, FiltersSelectByLabelAndShowTheirState) {
     EXPECT_EQ(empty.page_rows, 2u);
 }
 
+TEST(PivotCompute, GridCellLimitAtItsEdge) {
+    // 16,000 column items, a grand-total column and a label column: 16,002
+    // wide. Two header rows, the row items and the grand-total row must stay
+    // within 2,000,000 cells: 121 row items make 124 rows (1,984,248 cells),
+    // 122 make 125 (2,000,250).
+    for (const std::uint32_t items : {121u, 122u}) {
+        model::Workbook wb;
+        model::Sheet& s = wb.sheet_mut(0);
+        ASSERT_TRUE(s.set_value(0, 0, Value::text_from_str("R")));
+        ASSERT_TRUE(s.set_value(0, 1, Value::text_from_str("C")));
+        for (std::uint32_t r = 1; r <= 16'000; ++r) {
+            ASSERT_TRUE(s.set_value(r, 0, Value::number(r % items)));
+            ASSERT_TRUE(s.set_value(r, 1, Value::number(r)));
+        }
+        model::PivotTable p;
+        p.source = "Sheet1!A1:B16001";
+        p.rows.push_back(field("R"));
+        p.columns.push_back(field("C"));
+        auto cache = build_pivot_cache(wb, p.source, 0);
+        ASSERT_TRUE(cache);
+        auto report = pivot_compute(wb, p, *cache);
+        if (items == 121) {
+            ASSERT_TRUE(report) << report.error();
+            EXPECT_EQ(report->rows.size() * report->width, 1'984'248u);
+        } else {
+            ASSERT_FALSE(report);
+            EXPECT_EQ(report.error(), "The PivotTable report is too large.");
+        }
+    }
+}
+
+TEST(PivotCompute, DataColumnLimitStopsDuringTheRecordPass) {
+    // 16,384 column items and the grand-total column make 16,385 data
+    // columns: refused while the records are read.
+    model::Workbook wb;
+    model::Sheet& s = wb.sheet_mut(0);
+    ASSERT_TRUE(s.set_value(0, 0, Value::text_from_str("C")));
+    for (std::uint32_t r = 1; r <= 16'384; ++r) ASSERT_TRUE(s.set_value(r, 0, Value::number(r)));
+    model::PivotTable p;
+    p.source = "Sheet1!A1:A16385";
+    p.columns.push_back(field("C"));
+    auto cache = build_pivot_cache(wb, p.source, 0);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(pivot_compute(wb, p, *cache).error(),
+              "The PivotTable report will not fit on the sheet.");
+    p.grand_totals_rows = false;  // 16,384 columns fit
+    EXPECT_TRUE(pivot_compute(wb, p, *cache));
+}
+
 TEST(PivotCompute, EmptyPivotShowsItsMessage) {
     const model::Workbook wb = sales_book();
     model::PivotTable p;
