@@ -8,6 +8,9 @@ CALVIX_PACKAGES=(
     clang-19 libclang-rt-19-dev
     libimgui-dev libglfw3-dev libgl-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev xvfb xauth
     python3
+    # the reference packages scripts/toolpak_reference.py checks the Data
+    # Analysis tools against (the system interpreter's SciPy and statsmodels)
+    python3-scipy python3-statsmodels
     # the fonts the interface tests expect to find, and xwininfo
     fonts-dejavu-core fonts-crosextra-carlito fonts-liberation x11-utils
     # the window tests close and focus OS windows as a window manager would

@@ -1,11 +1,14 @@
 // engine/cmd/whatif/report_grid.h — ReportGrid: the cells of a statistics report
-// (the regression and ANOVA tools) before it is written to its output range,
-// and the two writes that place numbers and values in it.
+// (the regression and ANOVA tools, the Data Analysis tools) before it is
+// written to its output range, and the writes that place numbers, values and
+// texts in it.
 #pragma once
 
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "core/value.h"
 
@@ -21,6 +24,11 @@ struct ReportPos {
 struct ReportGrid {
     // A position without an entry is an empty cell of the report.
     std::map<ReportPos, Value> cells;
+    // Positions whose written cell is shown with the number format "0.00%".
+    std::vector<ReportPos> percent_cells;
+
+    // Stores a copy of the text at (row, col), replacing any entry.
+    void put_text(std::uint32_t row, std::uint32_t col, std::string_view text);
 };
 
 // Stores the number at (row, col), replacing any entry: a NaN or an infinity
