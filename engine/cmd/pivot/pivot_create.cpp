@@ -12,6 +12,7 @@
 #include "engine/cmd/pivot/pivot_fields.h"
 #include "engine/cmd/pivot/pivot_handlers.h"
 #include "engine/cmd/pivot/pivot_placement.h"
+#include "engine/cmd/pivot/pivot_routines.h"
 #include "engine/cmd/sheet/tabs/sheet_insert.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
@@ -149,15 +150,11 @@ CommandResult insert_pivot_table_command(Engine& engine, const Json& params) {
         const SheetPrefix split = split_sheet_prefix(destination);
         if (split.sheet) {
             auto index = wb.sheet_index(*split.sheet);
-            if (!index)
-                return std::unexpected(
-                    CommandError::invalid_fmt(kInsert, "no sheet named `" + *split.sheet + "`"));
+            if (!index) return std::unexpected(pivot_no_sheet_error(*split.sheet));
             target_sheet = *index;
         }
         auto range = parse_range_ref(split.rest);
-        if (!range)
-            return std::unexpected(
-                CommandError::invalid_fmt(kInsert, "not a cell: `" + destination + "`"));
+        if (!range) return std::unexpected(pivot_not_a_cell_error(destination));
         anchor = range->start;
     }
     const bool replace = replace_arg(params);

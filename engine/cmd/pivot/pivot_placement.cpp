@@ -7,6 +7,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "engine/cmd/pivot/pivot_routines.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_compute.h"
 
@@ -83,19 +84,12 @@ std::string default_value_caption(model::PivotFunc func, std::string_view field)
            std::string(field);
 }
 
-bool value_caption_taken(std::span<const model::PivotValue> values, std::string_view caption,
-                         std::optional<std::size_t> skip) {
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (i != skip && eq_ignore_ascii_case(values[i].name, caption)) return true;
-    return false;
-}
-
 std::string unique_value_caption(const model::PivotTable& pivot, std::string_view caption,
                                  std::optional<std::size_t> skip) {
-    if (!value_caption_taken(pivot.values, caption, skip)) return std::string(caption);
+    if (!caption_in_use(pivot.values, skip, caption)) return std::string(caption);
     for (int n = 2; n <= 9999; ++n) {
         std::string candidate = std::string(caption) + std::to_string(n);
-        if (!value_caption_taken(pivot.values, candidate, skip)) return candidate;
+        if (!caption_in_use(pivot.values, skip, candidate)) return candidate;
     }
     return std::string(caption);
 }

@@ -28,8 +28,6 @@ inline constexpr std::string_view kValuesPseudoField = "\xCE\xA3 Values";
 
 // "Sum of Sales": the caption label of the function, " of ", the field.
 std::string default_value_caption(model::PivotFunc func, std::string_view field);
-bool value_caption_taken(std::span<const model::PivotValue> values, std::string_view caption,
-                         std::optional<std::size_t> skip);
 // The caption, or it with the first free number 2 to 9999 appended.
 std::string unique_value_caption(const model::PivotTable& pivot, std::string_view caption,
                                  std::optional<std::size_t> skip);
