@@ -10,6 +10,7 @@
 #include "ui/app/app.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/dialogs/confirm.h"
+#include "ui/dialogs/info.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/frame_keys.h"
@@ -91,6 +92,7 @@ void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
 }  // namespace
 
 float dialog_width(std::string_view name) noexcept {
+    if (name == "journal" || name == "agents") return 520;
     if (name == "recommendedCharts") return 600;
     if (name == "about") return 660;
     return kDialogWidth;
@@ -187,6 +189,7 @@ void confirm_in_window(App& app) {
 
 void dialog_window(App& app, toolkit::Context& context) {
     if (!app.dialog) return;
+    if (info_dialog_window(app, context)) return;
     // The dialogs drawn by the program's own bodies keep them.
     if (app.dialog->form.empty()) {
         dialog_renderer(app, context);
