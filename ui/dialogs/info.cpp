@@ -65,7 +65,8 @@ bool info_dialog_window(App& app, toolkit::Context& context) {
             clipper.Begin(static_cast<int>(n));
             while (clipper.Step())
                 for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
-                    ImGui::TextUnformatted(journal_line(journal, static_cast<std::size_t>(i)).c_str());
+                    ImGui::TextUnformatted(
+                        journal_line(journal, static_cast<std::size_t>(i)).c_str());
             if (mono.font) ImGui::PopFont();
         }
         ImGui::EndChild();

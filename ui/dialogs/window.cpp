@@ -42,6 +42,19 @@ void select_all_in_text_field(Dialog& dialog) {
     }
 }
 
+// The toolkit keeps its own copy of the text of the box being edited; a
+// value changed from outside (an agent, a body) would be written over by it.
+// So a box whose value differs from what it showed last frame gives up the
+// focus and shows the new value.
+void follow_outside_change(const std::string& id, const std::string& shown) {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID seen = ImGui::GetID((id + "#shown").c_str());
+    const int hash = static_cast<int>(ImHashStr(shown.c_str()));
+    if (ImGui::GetInputTextState(ImGui::GetID(id.c_str())) && storage->GetInt(seen, 0) != hash)
+        ImGui::ClearActiveID();
+    storage->SetInt(seen, hash);
+}
+
 std::string string_value(const Json& values, const std::string& key) {
     auto it = values.find(key);
     return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -50,6 +63,7 @@ std::string string_value(const Json& values, const std::string& key) {
 void text_row(Dialog& dialog, const DialogField& field, bool focus_here) {
     std::string text = string_value(dialog.values, field.key);
     const std::string id = "##" + field.key;
+    follow_outside_change(id, text);
     if (focus_here) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1);
     bool changed = false;
@@ -62,17 +76,23 @@ void text_row(Dialog& dialog, const DialogField& field, bool focus_here) {
                                               : ImGuiInputTextFlags_None;
         changed = ImGui::InputText(id.c_str(), &text, flags);
     }
-    if (changed) dialog.set_field(field.key, text);
+    if (changed) {
+        dialog.set_field(field.key, text);
+        follow_outside_change(id, text);
+    }
 }
 
 void number_row(Dialog& dialog, const DialogField& field, bool focus_here) {
     auto it = dialog.values.find(field.key);
     double v = it != dialog.values.end() && it->is_number() ? it->get<double>() : 0;
     const std::string id = "##" + field.key;
+    follow_outside_change(id, it != dialog.values.end() ? it->dump() : std::string());
     if (focus_here) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1);
-    if (ImGui::InputDouble(id.c_str(), &v, 0, 0, "%g"))
+    if (ImGui::InputDouble(id.c_str(), &v, 0, 0, "%g")) {
         dialog.set_field(field.key, std::isfinite(v) ? Json(v) : Json());
+        follow_outside_change(id, dialog.values[field.key].dump());
+    }
 }
 
 void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
@@ -159,7 +179,7 @@ void dialog_button_row(toolkit::Context& context, std::uint8_t lang, FormOutcome
     ImGui::PushStyleColor(ImGuiCol_Button, to_vec(palette.accent));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_vec(palette.accent_strong));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_vec(palette.accent_strong));
-    ImGui::PushStyleColor(ImGuiCol_Text, to_vec(palette.accent_text));
+    ImGui::PushStyleColor(ImGuiCol_Text, to_vec(palette.white));
     const bool ok = ImGui::Button(("   " + std::string(tr("OK", lang)) + "   ").c_str());
     ImGui::PopStyleColor(4);
     ImGui::SameLine();

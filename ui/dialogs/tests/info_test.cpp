@@ -1,11 +1,12 @@
 // ui/dialogs/tests/info_test.cpp — the action journal's lines and the cut
 // of an overlong line.
+#include "ui/dialogs/info.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/journal.h"
 #include "ui/app/tests/app_fixture.h"
-#include "ui/dialogs/info.h"
 #include "ui/dialogs/open.h"
 
 namespace calvix::ui::dialogs {

@@ -92,5 +92,18 @@ TEST_F(Window, SeriesFillsToTheStepTyped) {
     EXPECT_EQ(f.value("A5"), 13);
 }
 
+TEST_F(Window, AValueSetFromOutsideReachesTheFocusedBox) {
+    f.app.open_dialog_by_name("protectSheet", {});
+    f.frames(3);  // the password box has the focus
+    f.app.dialog->set_field("password", "s3cret");
+    f.frames(3);
+    EXPECT_EQ(f.app.dialog->values["password"], "s3cret");
+    f.app.open_dialog_by_name("rowHeight", {});
+    f.frames(3);
+    f.app.dialog->set_field("points", 22.5);
+    f.frames(3);
+    EXPECT_EQ(f.app.dialog->values["points"], 22.5);
+}
+
 }  // namespace
 }  // namespace calvix::ui::dialogs
