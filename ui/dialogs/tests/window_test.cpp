@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include "model/sheet.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
 
@@ -45,14 +46,11 @@ TEST_F(Window, TypingReplacesTheSelectedValueAndEnterConfirms) {
     f.frame(typed("30"));
     f.frame(key(toolkit::Key::Enter));
     f.settle();
-    // The typed text replaced 15 and Enter ran the OK command; the row
-    // height command comes in a later version, so its refusal stays beside
-    // the dialog under the dialog's title.
-    ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["points"], 30.0);
-    ASSERT_TRUE(f.app.message_box);
-    EXPECT_EQ(f.app.message_box->title, "Row Height");
-    EXPECT_NE(f.app.message_box->text.find("not available"), std::string::npos);
+    // The typed text replaced 15 and Enter ran the OK command.
+    EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
+    EXPECT_FALSE(f.app.dialog);
+    auto doc = f.app.engine->active_document();
+    EXPECT_FLOAT_EQ((*doc)->workbook().sheet((*doc)->active_sheet()).row_height(0), 40);
 }
 
 TEST_F(Window, RefusedOkKeepsTheDialogBesideAMessageTitledLikeIt) {
