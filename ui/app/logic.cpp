@@ -122,7 +122,7 @@ void App::logic(toolkit::Context& context) {
                                        [](const engine::Document& d) { return d.edited(); })) {
             context.commands().cancel_close = true;
             if (dialog && dialog->name == "saveChanges")
-                dialog->fields["quit"] = true;
+                dialog->values["quit"] = true;
             else
                 prompt_save_or_quit(context);
         }
