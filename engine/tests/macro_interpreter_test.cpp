@@ -12,6 +12,7 @@
 #include "engine/cmd/macros/macro_runtime.h"
 #include "engine/commands/run_command.h"
 #include "engine/macros/run/if_condition.h"
+#include "engine/macros/run/macro_dry_run.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "engine/tests/engine_fixture.h"
 
@@ -249,6 +250,88 @@ TEST_F(MacroRuns, RunOptionsAreChecked) {
     }
     EXPECT_EQ(run("macro.run", {{"name", " nope "}}).error().text(),
               "There is no macro called ' nope '.");
+}
+
+TEST_F(MacroRuns, TheDryRunSettlesOutputConflicts) {
+    ASSERT_TRUE(run("cell.set", {{"cell", "C2"}, {"value", "old"}}));
+    save({{"name", "Out"}, {"steps", {set_cell("C1", 1), set_cell("C2", 2), set_cell("C3", 3)}}});
+    const std::size_t before = undo_length();
+    const std::pair<Json, CommandError> cases[] = {
+        {{{"name", "Out"}},
+         CommandError::confirm("Macro 'Out' would write over cells that hold data (C2 on Sheet1). "
+                               "Overwrite them, or run again with onConflict shiftDown, "
+                               "shiftRight or fail")},
+        {{{"name", "Out"}, {"onConflict", "fail"}},
+         CommandError::message("Macro 'Out' would write over cells that hold data (C2 on "
+                               "Sheet1). Nothing was changed.")},
+    };
+    for (const auto& [params, expected] : cases) {
+        auto result = run("macro.run", params);
+        ASSERT_FALSE(result) << params.dump();
+        EXPECT_EQ(result.error().text(), expected.text());
+        EXPECT_EQ(text(1, 2), "old");
+        EXPECT_EQ(text(0, 2), "");
+        EXPECT_EQ(undo_length(), before);
+        EXPECT_EQ(engine.trial_depth, 0u);
+    }
+    // The shift needs the cell insertion, which answers for itself.
+    auto shifted = run("macro.run", {{"name", "Out"}, {"onConflict", "shiftDown"}});
+    ASSERT_FALSE(shifted);
+    EXPECT_EQ(text(1, 2), "old");
+
+    auto overwritten = run("macro.run", {{"name", "Out"}, {"overwrite", true}});
+    ASSERT_TRUE(overwritten) << overwritten.error().text();
+    EXPECT_EQ(text(1, 2), "2");
+
+    // No data in the way: the dry run's steps count, the run's too.
+    save({{"name", "Free"}, {"steps", {set_cell("E1", 1)}}});
+    auto free = run("macro.run", {{"name", "Free"}});
+    ASSERT_TRUE(free) << free.error().text();
+    EXPECT_EQ((*free)["ran"], 1);
+    EXPECT_EQ(text(0, 4), "1");
+}
+
+TEST_F(MacroRuns, TheDryRunStopsBeforeAFileStepAndWritesNoFile) {
+    const auto path = std::filesystem::temp_directory_path() / "tessary_macro_dry.csv";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(run("cell.set", {{"cell", "C1"}, {"value", "old"}}));
+    save({{"name", "Export"},
+          {"permissions", {"file.exportCsv"}},
+          {"steps", {set_cell("C1", 1), command("file.exportCsv", {{"path", path.string()}})}}});
+    auto result = run("macro.run", {{"name", "Export"}, {"approve", true}});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().text(),
+              CommandError::confirm(
+                  "Macro 'Export' would write over cells that hold data (C1 on Sheet1). The check "
+                  "stopped at step 2 (file.exportCsv writes a file), so overwriting also lets the "
+                  "steps after it write over data unchecked. Overwrite them, or run again with "
+                  "onConflict shiftDown, shiftRight or fail")
+                  .text());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(text(0, 2), "old");
+}
+
+TEST(CellRangeTexts, RowsGrowIntoRectangles) {
+    struct Case {
+        std::vector<CellRef> cells;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{2, 1}}, {"B3"}},
+        {{{1, 0}, {0, 1}, {0, 0}, {1, 1}}, {"A1:B2"}},
+        {{{0, 0}, {0, 1}, {1, 0}}, {"A1:B1", "A2"}},
+        {{{0, 0}, {2, 0}}, {"A1", "A3"}},
+        {{{0, 0}, {0, 2}, {1, 0}, {1, 2}}, {"A1:A2", "C1:C2"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CellRef> cells = c.cells;
+        EXPECT_EQ(cells_to_range_texts(cells), c.texts);
+    }
+    // At most 500 texts, however many separate cells.
+    std::vector<CellRef> scattered;
+    for (std::uint32_t i = 0; i < 1000; ++i) scattered.push_back({i * 2, 0});
+    EXPECT_EQ(cells_to_range_texts(scattered).size(), 500u);
 }
 
 TEST(IfConditions, CellAgainstValue) {

@@ -11,11 +11,13 @@
 #include "engine/cmd/command_row.h"
 #include "engine/cmd/macros/macro_runtime.h"
 #include "engine/commands/command_registry.h"
+#include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/macro_names.h"
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"
+#include "engine/macros/run/macro_dry_run.h"
 #include "engine/macros/run/macro_run_transaction.h"
 
 namespace calvix::engine {
@@ -108,6 +110,13 @@ void collect_step_policies(const std::vector<model::Step>& steps, const std::str
     }
 }
 
+CommandError failure_error(const interp::MacroRunError& error, std::string_view name) {
+    const std::string text = "Macro '" + std::string(name) + "' stopped. " +
+                             interp::macro_run_error_text(error) + " " +
+                             rollback_note(error.wrote_files);
+    return error.confirm ? CommandError::confirm(text) : CommandError::message(text);
+}
+
 // The prepared run handed to the run frame.
 class InterpretedRun : public MacroRunSteps {
   public:
@@ -117,6 +126,14 @@ class InterpretedRun : public MacroRunSteps {
     }
 
     bool has_pending() const override { return !run_.finished(); }
+
+    const interp::MacroRun& state() const { return run_; }
+    // The dry runs count towards the run's limits.
+    void continue_from(const DryRunReport& report) {
+        run_.step_count = report.step_count;
+        run_.parameter_bytes = report.parameter_bytes;
+        step_count = report.step_count;
+    }
 
     std::expected<void, MacroStepFailure> run_next(Engine& engine) override {
         auto error = interp::run_step(run_, engine);
@@ -143,17 +160,78 @@ class InterpretedRun : public MacroRunSteps {
     std::optional<interp::MacroRunError> failure_;
 };
 
+CommandError conflict_error(const interp::MacroRunRequest& request, const DryRunReport& report) {
+    const std::string& name = request.macro.name;
+    const std::string conflicts = conflict_summary(report);
+    if (request.on_conflict == model::OnConflict::Fail)
+        return CommandError::message("Macro '" + name +
+                                     "' would write over cells that hold data (" + conflicts +
+                                     "). Nothing was changed.");
+    std::string note;
+    if (report.partial)
+        note = " The check stopped at step " + report.partial->step + " (" +
+               report.partial->reason +
+               "), so overwriting also lets the steps after it write over data unchecked.";
+    return CommandError::confirm("Macro '" + name + "' would write over cells that hold data (" +
+                                 conflicts + ")." + note +
+                                 " Overwrite them, or run again with onConflict shiftDown, "
+                                 "shiftRight or fail");
+}
+
+// Moves the data the output would write over out of its way.
+std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunReport& report,
+                                                bool down) {
+    if (!report.sheets_removed.empty())
+        return CommandError::message(
+            "Shifting can't make room: the macro deletes sheets or objects.");
+    if (report.log_full)
+        return CommandError::message(
+            "Shifting can't make room: the macro writes more cells than the footprint can follow.");
+    auto doc = engine.active_document();
+    if (!doc) return CommandError::no_workbook();
+    std::vector<std::string> texts;
+    const model::Workbook& book = (*doc)->workbook();
+    StepContext context;
+    context.workbook = &book;
+    context.context_sheet = static_cast<std::size_t>(book.active_sheet.get());
+    for (const SheetFootprint& sheet : report.sheets)
+        if (sheet.conflict_count && sheet.bounds)
+            texts.push_back(sheet_range_text(SheetRange{sheet.index, *sheet.bounds}, context));
+    for (const std::string& text : texts) {
+        auto inserted = run_command(engine, "home.insertCells",
+                                    Json{{"range", text}, {"shift", down ? "down" : "right"}});
+        if (!inserted) return std::move(inserted.error());
+    }
+    return std::nullopt;
+}
+
 [[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare_steps(
     Engine& engine, const MacroRunPlan& plan, void* context) {
     const auto& request = *static_cast<const interp::MacroRunRequest*>(context);
     if (!engine.document_by_id(plan.document)) return std::unexpected(CommandError::no_workbook());
-    if (plan.on_conflict != model::OnConflict::Overwrite) {
-        return std::unexpected(CommandError::not_available(
-            command_ids::kMacroRun,
-            "checking what a macro would write over before it runs is not available in this "
-            "version yet; run it with onConflict overwrite"));
-    }
-    return std::make_unique<InterpretedRun>(request);
+    auto run = std::make_unique<InterpretedRun>(request);
+    if (request.on_conflict == model::OnConflict::Overwrite) return run;
+    auto report = macro_dry_run(engine, request, run->state());
+    if (!report) return std::unexpected(std::move(report.error()));
+    if (report->error) return std::unexpected(failure_error(*report->error, request.macro.name));
+    run->continue_from(*report);
+    if (report->conflict_total() == 0) return run;
+    if (request.on_conflict == model::OnConflict::Ask ||
+        request.on_conflict == model::OnConflict::Fail)
+        return std::unexpected(conflict_error(request, *report));
+    const bool down = request.on_conflict == model::OnConflict::ShiftDown;
+    if (auto refused = shift_existing_data(engine, *report, down))
+        return std::unexpected(std::move(*refused));
+    auto second = macro_dry_run(engine, request, run->state());
+    if (!second) return std::unexpected(std::move(second.error()));
+    if (second->error) return std::unexpected(failure_error(*second->error, request.macro.name));
+    run->continue_from(*second);
+    if (second->conflict_total() != 0)
+        return std::unexpected(CommandError::message(
+            "Macro '" + request.macro.name + "': shifting the data didn't make room (" +
+            conflict_summary(*second) + "). Nothing was changed."));
+    run->shifted = true;
+    return run;
 }
 
 CommandResult not_yet(std::string_view id) {
