@@ -4,7 +4,6 @@
 #include "engine/macros/run/macro_dry_run.h"
 
 #include <algorithm>
-#include <set>
 
 #include "core/name_compare.h"
 #include "engine/engine.h"
@@ -64,6 +63,10 @@ struct EngineSnapshot {
         engine.format_painter = format_painter;
     }
 };
+
+bool row_major(CellRef a, CellRef b) {
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+}
 
 bool holds_content(const model::Cell* cell) {
     if (!cell) return false;
@@ -214,17 +217,18 @@ std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
             continue;
         }
         const model::Sheet& new_sheet = after->sheet(*pairs[i]);
-        std::set<std::pair<std::uint32_t, std::uint32_t>> logged;
+        std::vector<CellRef> candidates;
         for (const CellChange& change : changes)
-            if (change.sheet_name == new_sheet.name) logged.emplace(change.row, change.col);
-        if (logged.empty() && &old_sheet == &new_sheet) continue;
-        std::set<std::pair<std::uint32_t, std::uint32_t>> candidates = logged;
-        for (CellRef cell : model::CellStore::diff(old_sheet.cells(), new_sheet.cells()))
-            candidates.emplace(cell.row, cell.col);
+            if (change.sheet_name == new_sheet.name) candidates.push_back({change.row, change.col});
+        if (candidates.empty() && &old_sheet == &new_sheet) continue;
+        const auto diff = model::CellStore::diff(old_sheet.cells(), new_sheet.cells());
+        candidates.insert(candidates.end(), diff.begin(), diff.end());
+        std::sort(candidates.begin(), candidates.end(), row_major);
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         std::vector<CellRef> conflicts;
         std::optional<RangeRef> bounds;
-        for (auto [row, col] : candidates) {
-            const CellRef cell{row, col};
+        for (const CellRef cell : candidates) {
+            const auto [row, col] = cell;
             if (in_inputs(request, i, cell)) continue;
             if (!bounds) bounds = RangeRef{cell, cell};
             bounds->start.row = std::min(bounds->start.row, row);
