@@ -64,8 +64,16 @@ struct EngineSnapshot {
     }
 };
 
-bool row_major(CellRef a, CellRef b) {
-    return a.row != b.row ? a.row < b.row : a.col < b.col;
+// Cells sorted by row, then column, through one 64-bit key each, which
+// sorts faster than comparing the pairs.
+void sort_row_major(std::vector<CellRef>& cells) {
+    std::vector<std::uint64_t> keys(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        keys[i] = (std::uint64_t{cells[i].row} << 32) | cells[i].col;
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] =
+            CellRef{static_cast<std::uint32_t>(keys[i] >> 32), static_cast<std::uint32_t>(keys[i])};
 }
 
 bool holds_content(const model::Cell* cell) {
@@ -223,7 +231,7 @@ std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
         if (candidates.empty() && &old_sheet == &new_sheet) continue;
         const auto diff = model::CellStore::diff(old_sheet.cells(), new_sheet.cells());
         candidates.insert(candidates.end(), diff.begin(), diff.end());
-        std::sort(candidates.begin(), candidates.end(), row_major);
+        sort_row_major(candidates);
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         std::vector<CellRef> conflicts;
         std::optional<RangeRef> bounds;
