@@ -10,7 +10,10 @@
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/objects/pivot_table.h"
+#include "model/objects/shape.h"
 #include "model/objects/sparkline.h"
+#include "model/objects/table.h"
+#include "model/styles/color.h"
 
 namespace calvix::engine::test {
 namespace {
@@ -245,6 +248,258 @@ TEST_F(SheetTabsTest, ADeleteThatWouldChangeALockedCellIsRefusedWhole) {
     EXPECT_NE(error, "");
     EXPECT_EQ(order(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(formula_of("A1"), "B!A1");
+}
+
+// -- Renaming ------------------------------------------------------------------
+
+TEST_F(SheetTabsTest, RenamingCarriesTheNameIntoEveryTextThatNamesTheSheet) {
+    sheets({"Data", "Other", "Calc"});
+    struct Case {
+        const char* formula;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"=Data!A1", "Sales!A1"},
+        {"=SUM(Data:Other!B2)", "SUM(Sales:Other!B2)"},
+        {"='data'!C3", "Sales!C3"},
+        {"=Other!A1+A2", "Other!A1+A2"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        set("A" + std::to_string(i + 1), cases[i].formula, 2);
+        set("B" + std::to_string(i + 1), cases[i].formula, 0);
+    }
+    const model::FormulaPtr untouched = cell("A4", 2)->formula;
+    add_name("Rate", std::nullopt, "Data!$B$1");
+    model::Sheet& calc = doc().workbook_mut().sheet_mut(2);
+    model::Chart chart;
+    chart.id = 1;
+    chart.source = "Data!A1:B9";
+    chart.pivot = "Data!PivotTable1";
+    chart.series.push_back(model::Series{});
+    chart.series.back().values = "Data!$B$2:$B$9";
+    chart.series.back().categories = "Data!$A$2:$A$9";
+    chart.series.back().bubble_sizes = "Data!$C$2:$C$9";
+    calc.charts.write().push_back(chart);
+    model::Sparkline spark;
+    spark.source = "Data!A1:A9";
+    calc.sparklines.write().push_back(spark);
+    model::PivotTable pivot;
+    pivot.source = "'Data'!A1:C9";
+    calc.pivots.write().push_back(pivot);
+
+    ok("sheet.rename", Json{{"sheet", "Data"}, {"name", "  Sales "}});
+    EXPECT_EQ(wb().sheet(0).name, "Sales");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(formula_of("A" + std::to_string(i + 1), 2), cases[i].after) << cases[i].formula;
+        EXPECT_EQ(formula_of("B" + std::to_string(i + 1), 0), cases[i].after) << cases[i].formula;
+    }
+    EXPECT_TRUE(cell("A4", 2)->formula.same(untouched));
+    EXPECT_EQ(find_name("Rate")->formula, "Sales!$B$1");
+    const model::Chart& after = (*sheet(2).charts)[0];
+    EXPECT_EQ(after.source, "Sales!A1:B9");
+    EXPECT_EQ(after.pivot, "Sales!PivotTable1");
+    EXPECT_EQ(after.series[0].values, "Sales!$B$2:$B$9");
+    EXPECT_EQ(after.series[0].categories, "Sales!$A$2:$A$9");
+    EXPECT_EQ(after.series[0].bubble_sizes, "Data!$C$2:$C$9");
+    EXPECT_EQ((*sheet(2).sparklines)[0].source, "Sales!A1:A9");
+    EXPECT_EQ((*sheet(2).pivots)[0].source, "Sales!A1:C9");
+    EXPECT_EQ(doc().undo.size(), 9u);
+
+    ok("sheet.rename", Json{{"sheet", 0}, {"name", "New name"}});
+    EXPECT_EQ(formula_of("A1", 2), "'New name'!A1");
+}
+
+TEST_F(SheetTabsTest, RenameRefusals) {
+    sheets({"Data", "Other"});
+    EXPECT_NE(fails("sheet.rename", Json{{"sheet", 0}}).find("missing `name`"), std::string::npos);
+    EXPECT_NE(fails("sheet.rename", Json{{"sheet", 0}, {"name", 5}}).find("missing `name`"),
+              std::string::npos);
+    EXPECT_EQ(fails("sheet.rename", Json{{"sheet", 0}, {"name", "other"}}),
+              "That name is already taken. Try a different one.");
+    EXPECT_EQ(fails("sheet.rename", Json{{"sheet", 0}, {"name", "   "}}),
+              "A sheet name can't be blank.");
+    ok("sheet.rename", Json{{"sheet", 0}, {"name", "DATA"}});
+    EXPECT_EQ(wb().sheet(0).name, "DATA");
+    doc().workbook_mut().protected_structure = true;
+    EXPECT_EQ(fails("sheet.rename", Json{{"sheet", 0}, {"name", "X"}}),
+              "The workbook is protected and cannot be changed.");
+}
+
+TEST_F(SheetTabsTest, RenamingKeepsAnArrayRangeThatFollows) {
+    sheets({"Data", "Calc"});
+    model::Formula array = model::Formula::from_text("=Data!A1:A2*2");
+    array.array = *parse_range_ref("C1:C2");
+    model::Cell block;
+    block.formula = model::FormulaPtr::make(std::move(array));
+    ASSERT_TRUE(doc().workbook_mut().sheet_mut(1).set_cell(0, 2, block));
+    ok("sheet.rename", Json{{"sheet", 0}, {"name", "Input"}});
+    EXPECT_EQ(formula_of("C1", 1), "Input!A1:A2*2");
+    ASSERT_TRUE(cell("C1", 1)->formula->array);
+    EXPECT_EQ(cell("C1", 1)->formula->array->to_a1(), "C1:C2");
+}
+
+// -- Moving and copying -----------------------------------------------------------
+
+TEST_F(SheetTabsTest, MovingASheetRenumbersNamesAndActivatesIt) {
+    sheets({"A", "B", "C", "D"});
+    add_name("InD", 3, "1");
+    add_name("InA", 0, "1");
+    ok("sheet.move", Json{{"sheet", 0}, {"to", 10}});
+    EXPECT_EQ(order(), (std::vector<std::string>{"B", "C", "D", "A"}));
+    EXPECT_EQ(doc().active_sheet(), 3u);
+    EXPECT_EQ(find_name("InD")->scope, 2u);
+    EXPECT_EQ(find_name("InA")->scope, 3u);
+    EXPECT_NE(fails("sheet.move", Json{{"sheet", 0}}).find("missing `to`"), std::string::npos);
+    EXPECT_NE(fails("sheet.move", Json{{"sheet", 0}, {"to", -1}}).find("missing `to`"),
+              std::string::npos);
+    ok("edit.undo");
+    EXPECT_EQ(order(), (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+TEST_F(SheetTabsTest, MovingKeepsEachSheetsSavedSelection) {
+    sheets({"A", "B", "C"});
+    ok("selection.set", Json{{"range", "B2"}});
+    doc().set_active_sheet(2);
+    ok("selection.set", Json{{"range", "C3"}});
+    doc().set_active_sheet(0);
+    // C moves first while A is active: C becomes active with its own
+    // selection, A's is kept for it.
+    ok("sheet.move", Json{{"sheet", 2}, {"to", 0}});  // C, A, B
+    EXPECT_EQ(doc().active_sheet(), 0u);
+    EXPECT_EQ(doc().selection.active.to_a1(), "C3");
+    ok("sheet.activate", Json{{"sheet", "A"}});
+    EXPECT_EQ(doc().selection.active.to_a1(), "B2");
+    // Moving the active sheet keeps its selection current.
+    ok("sheet.move", Json{{"sheet", "A"}, {"to", 2}});  // C, B, A
+    EXPECT_EQ(doc().selection.active.to_a1(), "B2");
+    ok("sheet.activate", Json{{"sheet", "C"}});
+    EXPECT_EQ(doc().selection.active.to_a1(), "C3");
+}
+
+TEST_F(SheetTabsTest, CopyNamesFollowTheFirstFreeNumber) {
+    const std::string long_name(31, 'x');
+    sheets({"Sheet1", "Sheet1 (2)", long_name});
+    ok("sheet.move", Json{{"sheet", 0}, {"to", 99}, {"copy", true}});
+    EXPECT_EQ(order().back(), "Sheet1 (3)");
+    ok("sheet.move", Json{{"sheet", 2}, {"to", 99}, {"copy", true}});
+    EXPECT_EQ(order().back(), std::string(27, 'x') + " (2)");
+}
+
+TEST_F(SheetTabsTest, ACopyIsASheetOfItsOwnWithCopiedNamesAndFreshObjectIds) {
+    sheets({"Src", "Other"});
+    set("A1", "=Src!B1+Other!A1", 0);
+    set("B1", 5, 0);
+    add_name("Local", 0, "Src!$B$1");
+    add_name("InOther", 1, "1");
+    model::Sheet& src = doc().workbook_mut().sheet_mut(0);
+    src.visibility = model::SheetVisibility::Hidden;
+    model::Chart chart;
+    chart.id = 4;
+    src.charts.write().push_back(chart);
+    model::Shape shape;
+    shape.id = 5;
+    src.shapes.write().push_back(shape);
+    model::Table table;
+    table.id = 6;
+    table.name = "T";
+    table.range = *parse_range_ref("D1:E3");
+    src.tables.write().push_back(table);
+    ok("sheet.move", Json{{"sheet", 0}, {"to", 0}, {"copy", true}});
+    EXPECT_EQ(order(), (std::vector<std::string>{"Src (2)", "Src", "Other"}));
+    const model::Sheet& copy = sheet(0);
+    EXPECT_EQ(doc().active_sheet(), 0u);
+    EXPECT_EQ(copy.visibility, model::SheetVisibility::Hidden);
+    EXPECT_NE(copy.runtime_id, sheet(1).runtime_id);
+    EXPECT_EQ(formula_of("A1", 0), "Src!B1+Other!A1") << "the copy's formulas are not rewritten";
+    EXPECT_TRUE(copy.tables->empty());
+    ASSERT_EQ(copy.charts->size(), 1u);
+    ASSERT_EQ(copy.shapes->size(), 1u);
+    EXPECT_EQ((*copy.charts)[0].id, 7u);
+    EXPECT_EQ((*copy.shapes)[0].id, 8u);
+    EXPECT_EQ((*sheet(1).charts)[0].id, 4u);
+    EXPECT_EQ(find_name("InOther")->scope, 2u);
+    std::vector<std::string> locals;
+    for (const model::DefinedName& n : *wb().names)
+        if (n.name == "Local") locals.push_back(std::to_string(*n.scope) + " " + n.formula);
+    EXPECT_EQ(locals, (std::vector<std::string>{"1 Src!$B$1", "0 'Src (2)'!$B$1"}));
+}
+
+// -- Hiding, showing, activating, colouring ------------------------------------------
+
+TEST_F(SheetTabsTest, HidingTheActiveSheetActivatesTheFirstVisibleOne) {
+    sheets({"A", "B", "C"});
+    doc().set_active_sheet(2);
+    ok("selection.set", Json{{"range", "E5"}});
+    ok("sheet.hide");
+    EXPECT_EQ(sheet(2).visibility, model::SheetVisibility::Hidden);
+    EXPECT_EQ(doc().active_sheet(), 0u);
+    ok("sheet.hide", Json{{"sheet", "A"}});
+    EXPECT_EQ(doc().active_sheet(), 1u);
+    EXPECT_EQ(fails("sheet.hide", Json{{"sheet", "B"}}),
+              "A workbook must contain at least one visible worksheet.");
+    EXPECT_EQ(fails("sheet.hide", Json{{"sheet", "A"}}),
+              "A workbook must contain at least one visible worksheet.")
+        << "the count does not look at the target";
+    // The hidden sheet kept its selection.
+    ok("sheet.activate", Json{{"sheet", 2}});
+    EXPECT_EQ(doc().selection.active.to_a1(), "E5");
+}
+
+TEST_F(SheetTabsTest, UnhideOffersTheHiddenSheetsOrShowsTheOneNamed) {
+    sheets({"A", "X", "Y"});
+    EXPECT_EQ(fails("sheet.unhide"), "No sheets are hidden.");
+    doc().workbook_mut().sheet_mut(1).visibility = model::SheetVisibility::Hidden;
+    doc().workbook_mut().sheet_mut(2).visibility = model::SheetVisibility::VeryHidden;
+    engine.ui_requests.clear();
+    ok("sheet.unhide");
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].dialog, "unhideSheet");
+    EXPECT_EQ(engine.ui_requests[0].args.get(), (Json{{"sheets", {"X", "Y"}}}));
+    EXPECT_TRUE(doc().undo.empty());
+    ok("sheet.unhide", Json{{"sheet", "y"}});
+    EXPECT_EQ(sheet(2).visibility, model::SheetVisibility::Visible);
+    EXPECT_EQ(doc().active_sheet(), 2u);
+}
+
+TEST_F(SheetTabsTest, ActivatingReachesHiddenSheetsAndMakesNoUndoStep) {
+    sheets({"A", "B"});
+    doc().workbook_mut().sheet_mut(1).visibility = model::SheetVisibility::Hidden;
+    EXPECT_EQ(ok("sheet.activate", Json{{"sheet", "b"}}), (Json{{"sheet", 1}, {"name", "B"}}));
+    EXPECT_EQ(doc().active_sheet(), 1u);
+    EXPECT_TRUE(doc().undo.empty());
+    EXPECT_NE(fails("sheet.activate", Json{{"sheet", "Nope"}}), "");
+}
+
+TEST_F(SheetTabsTest, NextAndPreviousPassOverHiddenSheetsAndStopAtTheEnds) {
+    sheets({"S1", "S2", "S3", "S4"});
+    doc().workbook_mut().sheet_mut(1).visibility = model::SheetVisibility::Hidden;
+    doc().workbook_mut().sheet_mut(2).visibility = model::SheetVisibility::VeryHidden;
+    EXPECT_EQ(ok("sheet.previous"), Json());
+    EXPECT_EQ(doc().active_sheet(), 0u);
+    ok("sheet.next");
+    EXPECT_EQ(doc().active_sheet(), 3u);
+    ok("sheet.next");
+    EXPECT_EQ(doc().active_sheet(), 3u);
+    ok("sheet.previous");
+    EXPECT_EQ(doc().active_sheet(), 0u);
+    EXPECT_TRUE(doc().undo.empty());
+}
+
+TEST_F(SheetTabsTest, TabColourReadsHexTextAndClearsForEverythingElse) {
+    sheets({"A"});
+    doc().workbook_mut().protected_structure = true;  // no structure check
+    const Json red_forms[] = {"FF0000", "#ff0000", "##FF0000", "80FF0000"};
+    for (const Json& c : red_forms) {
+        doc().workbook_mut().sheet_mut(0).tab_color.reset();
+        ok("sheet.tabColor", Json{{"color", c}});
+        EXPECT_EQ(sheet(0).tab_color, model::Color::rgb(0xFF0000)) << c;
+    }
+    const Json clearing[] = {"none", "AUTO", nullptr, "red"};
+    for (const Json& c : clearing) {
+        doc().workbook_mut().sheet_mut(0).tab_color = model::Color::rgb(0xFF0000);
+        ok("sheet.tabColor", Json{{"color", c}});
+        EXPECT_EQ(sheet(0).tab_color, std::nullopt) << c;
+    }
 }
 
 }  // namespace

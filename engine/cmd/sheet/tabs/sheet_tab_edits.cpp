@@ -224,6 +224,36 @@ CommandResult activate_sheet_command(Engine& engine, const nlohmann::json& param
                           {"name", active ? nlohmann::json(active->name) : nlohmann::json()}};
 }
 
+namespace {
+
+// The first visible sheet after (`step` 1) or before (`step` -1) the active
+// one becomes active; at the end of the tabs nothing changes.
+CommandResult step_sheet(Engine& engine, int step) {
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(doc.error());
+    Document& d = **doc;
+    const model::Workbook& book = d.workbook();
+    for (std::int64_t i = static_cast<std::int64_t>(d.active_sheet()) + step;
+         i >= 0 && i < static_cast<std::int64_t>(book.sheets.size()); i += step) {
+        if (book.sheets[static_cast<std::size_t>(i)]->visibility ==
+            model::SheetVisibility::Visible) {
+            d.set_active_sheet(static_cast<std::uint64_t>(i));
+            break;
+        }
+    }
+    return nlohmann::json();
+}
+
+}  // namespace
+
+CommandResult next_sheet_command(Engine& engine, const nlohmann::json&) {
+    return step_sheet(engine, 1);
+}
+
+CommandResult previous_sheet_command(Engine& engine, const nlohmann::json&) {
+    return step_sheet(engine, -1);
+}
+
 CommandResult tab_color_command(Engine& engine, const nlohmann::json& params) {
     auto index = sheet_arg(engine, params);
     if (!index) return std::unexpected(index.error());

@@ -19,5 +19,7 @@ CommandResult hide_sheet_command(Engine& engine, const nlohmann::json& params);
 CommandResult unhide_sheet_command(Engine& engine, const nlohmann::json& params);
 CommandResult activate_sheet_command(Engine& engine, const nlohmann::json& params);
 CommandResult tab_color_command(Engine& engine, const nlohmann::json& params);
+CommandResult next_sheet_command(Engine& engine, const nlohmann::json& params);
+CommandResult previous_sheet_command(Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine
