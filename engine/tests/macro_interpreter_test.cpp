@@ -274,11 +274,15 @@ TEST_F(MacroRuns, TheDryRunSettlesOutputConflicts) {
         EXPECT_EQ(undo_length(), before);
         EXPECT_EQ(engine.trial_depth, 0u);
     }
-    // The shift needs the cell insertion, which answers for itself.
+    // Shifting down moves the data out of the output's way first.
     auto shifted = run("macro.run", {{"name", "Out"}, {"onConflict", "shiftDown"}});
-    ASSERT_FALSE(shifted);
-    EXPECT_EQ(text(1, 2), "old");
+    ASSERT_TRUE(shifted) << shifted.error().text();
+    EXPECT_EQ((*shifted)["shifted"], "shiftDown");
+    EXPECT_EQ(text(4, 2), "old");
+    EXPECT_EQ(text(1, 2), "2");
+    EXPECT_EQ(undo_length(), before + 1);
 
+    ASSERT_TRUE(run("cell.set", {{"cell", "C2"}, {"value", "again"}}));
     auto overwritten = run("macro.run", {{"name", "Out"}, {"overwrite", true}});
     ASSERT_TRUE(overwritten) << overwritten.error().text();
     EXPECT_EQ(text(1, 2), "2");
