@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "apps/calvix/run_app.h"
+#include "engine/cmd/macros/macro_runtime.h"
+#include "engine/macros/run/macro_run_entry.h"
 #include "xlsx/write/register_xlsx_files.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +13,6 @@ int main(int argc, char** argv) {
     // Saving as .xlsx, .xlsm, .xltx and .xltm goes through the package
     // writer, which sits above the engine.
     calvix::xlsx::register_xlsx_files();
+    calvix::engine::register_macro_runtime(&calvix::engine::tessary_macro_runtime());
     return calvix::app::run_app(args);
 }

@@ -42,22 +42,22 @@ class GroupGuard {
     bool open_ = true;
 };
 
-std::string joined_files(const std::vector<std::string>& files) {
-    std::string out = files.front();
-    for (std::size_t i = 1; i < files.size(); ++i) {
-        out += i + 1 == files.size() ? " and " : ", ";
-        out += files[i];
+}  // namespace
+
+std::string join_with_and(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
     }
     return out;
 }
-
-}  // namespace
 
 std::string rollback_note(const std::vector<std::string>& files_written) {
     if (files_written.empty()) return "Nothing was changed.";
     if (files_written.size() == 1)
         return "The workbook was put back; the file " + files_written.front() + " wrote stays.";
-    return "The workbook was put back; the files " + joined_files(files_written) + " wrote stay.";
+    return "The workbook was put back; the files " + join_with_and(files_written) + " wrote stay.";
 }
 
 namespace {

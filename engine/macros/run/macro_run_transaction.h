@@ -70,6 +70,9 @@ class MacroRunSteps {
 using PrepareMacroRun = std::expected<std::unique_ptr<MacroRunSteps>, CommandError> (*)(
     Engine&, const MacroRunPlan&, void* context);
 
+// The items joined with ", " and a last " and " (A1, B2 and C3).
+std::string join_with_and(const std::vector<std::string>& items);
+
 // "Nothing was changed." or the sentence saying which written files stay.
 std::string rollback_note(const std::vector<std::string>& files_written);
 

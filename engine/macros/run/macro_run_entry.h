@@ -1,0 +1,46 @@
+// engine/macros/run/macro_run_entry.h — "macro.run" from the caller's
+// parameters to a prepared run: the macro looked up, the run options read,
+// the steps' policies judged and approved, then the run as one undo step.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/commands/command_error.h"
+#include "engine/macros/run/macro_interpreter.h"
+
+namespace calvix::engine {
+
+struct MacroRuntime;
+
+[[nodiscard]] std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(
+    Engine& engine, std::string_view name, const nlohmann::json& params);
+
+// The options' own check; `macro` is the stored macro.
+[[nodiscard]] std::optional<CommandError> check_macro_run_options(const model::Macro& macro,
+                                                                  const nlohmann::json& params);
+
+// The approval reasons in byte order, or the refusal.
+[[nodiscard]] std::expected<std::vector<std::string>, CommandError> check_macro_step_policies(
+    const model::Macro& macro, bool untrusted);
+
+[[nodiscard]] std::optional<CommandError> check_macro_approval(
+    Engine& engine, const model::Macro& macro, std::uint64_t document,
+    const std::vector<std::string>& reasons, bool approve);
+
+[[nodiscard]] std::expected<model::OnConflict, CommandError> resolve_on_conflict(
+    const nlohmann::json& params, model::OnConflict fallback);
+
+double macro_time_limit_ms(const nlohmann::json& params);
+
+CommandResult run_named_macro(Engine& engine, std::string_view name, const nlohmann::json& params);
+
+// The runtime "macro.run", "macro.check" and "macro.debug" hand their work to.
+const MacroRuntime& tessary_macro_runtime();
+
+// The clock the runs read for their time limit (tests set their own).
+void set_macro_clock(interp::MonotonicClock clock) noexcept;
+
+}  // namespace calvix::engine

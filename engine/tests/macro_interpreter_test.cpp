@@ -1,0 +1,380 @@
+// engine/tests/macro_interpreter_test.cpp — macro runs through "macro.run"
+// with the real runtime: command, Repeat, If and Stop steps, their labels,
+// the limits, the policies and approvals, and the run put back on failure.
+#include "engine/macros/run/macro_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/cell_input.h"
+#include "engine/cmd/macros/macro_runtime.h"
+#include "engine/commands/run_command.h"
+#include "engine/macros/run/if_condition.h"
+#include "engine/macros/run/macro_dry_run.h"
+#include "engine/macros/run/macro_run_entry.h"
+#include "engine/tests/engine_fixture.h"
+
+namespace calvix::engine {
+namespace {
+
+using test::Json;
+
+std::chrono::steady_clock::time_point fake_now_value;
+std::chrono::steady_clock::time_point fake_now() {
+    return fake_now_value;
+}
+
+Json command(std::string id, Json params = Json::object()) {
+    return {{"type", "command"}, {"id", std::move(id)}, {"params", std::move(params)}};
+}
+Json set_cell(std::string cell, Json value) {
+    return command("cell.set", {{"cell", std::move(cell)}, {"value", std::move(value)}});
+}
+
+struct MacroRuns : ::testing::Test {
+    Engine engine;
+    void SetUp() override {
+        register_macro_runtime(&tessary_macro_runtime());
+        set_macro_clock(fake_now);
+        test::open(engine, model::Workbook::new_workbook());
+        ASSERT_TRUE(run("cell.set", {{"cell", "A1"}, {"value", 7.0}}));
+    }
+    void TearDown() override {
+        set_macro_clock(nullptr);
+        register_macro_runtime(nullptr);
+    }
+    CommandResult run(std::string_view id, Json params = Json::object()) {
+        return run_command(engine, id, std::move(params));
+    }
+    void save(Json macro) {
+        auto saved = run("macro.save", {{"macro", std::move(macro)}});
+        ASSERT_TRUE(saved) << saved.error().text();
+    }
+    CommandResult run_macro(std::string name, Json extra = Json::object()) {
+        Json params = {{"name", std::move(name)}, {"onConflict", "overwrite"}};
+        params.update(extra);
+        return run("macro.run", std::move(params));
+    }
+    std::string text(std::uint32_t row, std::uint32_t col) {
+        const Value value = test::active(engine).workbook().sheet(0).value_at(row, col);
+        auto shown = value.to_text();
+        return value.is_empty() ? "" : shown ? *shown : "?";
+    }
+    std::size_t undo_length() { return test::active(engine).undo.size(); }
+};
+
+TEST_F(MacroRuns, RepeatIfAndStopRunInOrderAsOneUndoStep) {
+    save({{"name", "Fill"},
+          {"steps",
+           {set_cell("B1", 1),
+            {{"type", "repeat"},
+             {"over", "A1:A3"},
+             {"body",
+              {{{"type", "if"},
+                {"cell", "row"},
+                {"op", "empty"},
+                {"then", {command("cell.set", {{"cell", "row"}, {"value", "filled"}})}},
+                {"else", {command("cell.set", {{"cell", "B2"}, {"value", "kept"}})}}}}}},
+            {{"type", "stop"}, {"message", "Done."}},
+            set_cell("B3", "never")}}});
+    const std::size_t before = undo_length();
+    auto result = run_macro("fill");
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(result->dump(), R"({"inputs":{},"macro":"Fill","ran":9,"stopped":"Done."})");
+    EXPECT_EQ(text(0, 0), "7");
+    EXPECT_EQ(text(1, 0), "filled");
+    EXPECT_EQ(text(2, 0), "filled");
+    EXPECT_EQ(text(1, 1), "kept");
+    EXPECT_EQ(text(2, 1), "");
+    EXPECT_EQ(undo_length(), before + 1);
+}
+
+TEST_F(MacroRuns, FailuresPutTheWorkbookBackAndNameTheStep) {
+    struct Case {
+        const char* name;
+        Json steps;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"If on a range",
+         {set_cell("C1", 1), {{"type", "if"}, {"cell", "A1:B2"}, {"op", "eq"}, {"value", 1}}},
+         "Macro 'If on a range' stopped. Step 2: If looks at one cell; A1:B2 is 4 cells. Nothing "
+         "was changed."},
+        {"Repeat too long",
+         {set_cell("C1", 1),
+          {{"type", "repeat"}, {"over", "A1:A11"}, {"max", 10}, {"body", {set_cell("C2", 1)}}}},
+         "Macro 'Repeat too long' stopped. Step 2: Repeat over A1:A11 has 11 rows, more than its "
+         "limit of 10. Nothing was changed."},
+        {"Nested failure",
+         {{{"type", "repeat"},
+           {"over", "A1:A2"},
+           {"body", {set_cell("C1", 1), command("no.such")}}}},
+         nullptr},
+        {"Stop with rollback",
+         {set_cell("C1", 1), {{"type", "stop"}, {"message", "No."}, {"rollback", true}}},
+         "Macro 'Stop with rollback' stopped: No. Nothing was changed."},
+    };
+    for (const Case& c : cases) {
+        save({{"name", c.name}, {"steps", c.steps}});
+        const std::size_t before = undo_length();
+        auto result = run_macro(c.name);
+        ASSERT_FALSE(result) << c.name;
+        if (c.message) {
+            EXPECT_EQ(result.error().text(), c.message);
+        } else {
+            EXPECT_TRUE(result.error().text().starts_with(
+                "Macro 'Nested failure' stopped. Step 1.2 (no.such): "))
+                << result.error().text();
+        }
+        EXPECT_EQ(text(0, 2), "") << c.name;
+        EXPECT_EQ(text(0, 0), "7") << c.name;
+        EXPECT_EQ(undo_length(), before) << c.name;
+    }
+}
+
+TEST_F(MacroRuns, WholeColumnRepeatIsClippedToTheUsedRange) {
+    ASSERT_TRUE(run("cell.set", {{"cell", "D40"}, {"value", 1}}));
+    // Used range A1:D40: the whole column B goes over B1:B40.
+    save({{"name", "Count"},
+          {"steps",
+           {{{"type", "repeat"},
+             {"over", "B:B"},
+             {"body", {command("cell.set", {{"cell", "row"}, {"value", 2}})}}}}}});
+    auto result = run_macro("Count");
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ((*result)["ran"], 41);
+    EXPECT_EQ(text(39, 1), "2");
+    EXPECT_EQ(text(40, 1), "");
+}
+
+TEST_F(MacroRuns, DisabledStepsAreNeitherRunNorCounted) {
+    Json off = set_cell("C1", 1);
+    off["enabled"] = false;
+    save({{"name", "Off"},
+          {"steps", {off, {{"type", "repeat"}, {"over", "A1:A5"}, {"body", {off}}}}}});
+    auto result = run_macro("Off");
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ((*result)["ran"], 1);  // the Repeat alone
+    EXPECT_EQ(text(0, 2), "");
+}
+
+TEST_F(MacroRuns, StepAndTimeLimits) {
+    // Two body steps over 100,000 rows pass the step limit inside the
+    // Repeat: the 100,001st counted step is the second body step.
+    save({{"name", "Long"},
+          {"steps",
+           {{{"type", "repeat"},
+             {"over", "A1:A100000"},
+             {"max", 100000},
+             {"body", {set_cell("C1", 1), set_cell("C2", 1)}}}}}});
+    auto result = run_macro("Long");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().text(),
+              "Macro 'Long' stopped. Step 1.2: The macro ran more than 100000 steps and was "
+              "stopped. Nothing was changed.");
+
+    save({{"name", "Slow"}, {"steps", {set_cell("C1", 1), set_cell("C2", 1)}}});
+    // The clock moves 1.6 s between the steps; a 1.5 s limit reads "2 seconds".
+    static int calls = 0;
+    calls = 0;
+    set_macro_clock([] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(calls++ ? 1600 : 0));
+    });
+    result = run_macro("Slow", {{"timeLimit", 1.5}});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().text(),
+              "Macro 'Slow' stopped. Step 1: The macro ran longer than 2 seconds and was "
+              "stopped. Nothing was changed.");
+    EXPECT_EQ(text(0, 2), "");
+}
+
+TEST_F(MacroRuns, RefusedAndFileSteps) {
+    const auto path = std::filesystem::temp_directory_path() / "tessary_macro_step.csv";
+    std::filesystem::remove(path);
+    save({{"name", "Undo"}, {"steps", {command("edit.undo")}}});
+    EXPECT_EQ(run_macro("Undo").error().text(),
+              "Macro 'Undo' can't run. Step 1 (edit.undo) can't run in a macro: a macro is undone "
+              "as one step after it runs.");
+
+    save({{"name", "Pdf"}, {"steps", {command("file.exportCsv", {{"path", path.string()}})}}});
+    EXPECT_EQ(run_macro("Pdf").error().text(),
+              "Macro 'Pdf' can't run. Step 1 (file.exportCsv) writes a file. Add file.exportCsv to "
+              "the macro's permissions to allow it.");
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    save({{"name", "Pdf2"},
+          {"permissions", {"file.exportCsv"}},
+          {"steps",
+           {set_cell("C1", 1),
+            command("file.exportCsv", {{"path", path.string()}}),
+            {{"type", "if"}, {"cell", "A1:A2"}, {"op", "empty"}}}}});
+    auto asked = run_macro("Pdf2");
+    ASSERT_FALSE(asked);
+    EXPECT_EQ(
+        asked.error().text(),
+        CommandError::approve("Run macro 'Pdf2'? It runs file.exportCsv, which writes a file.")
+            .text());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    auto failed = run_macro("Pdf2", {{"approve", true}});
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().text(),
+              "Macro 'Pdf2' stopped. Step 3: If looks at one cell; A1:A2 is 2 cells. The workbook "
+              "was put back; the file step 2 (file.exportCsv) wrote stays.");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(text(0, 2), "");
+    std::filesystem::remove(path);
+}
+
+TEST_F(MacroRuns, RunOptionsAreChecked) {
+    save({{"name", "M"}, {"steps", {set_cell("C1", 1)}}});
+    const std::pair<Json, const char*> cases[] = {
+        {{{"inputs", "A1"}}, "Macro 'M': it takes no inputs."},
+        {{{"inputs", {{"Data", "A1"}}}},
+         "Macro 'M': it has no input called 'Data'; it takes no inputs."},
+        {{{"inputs", 3}},
+         "Macro 'M': give `inputs` as reference text, such as \"B2:D9\", or as {\"Input\": "
+         "\"B2:D9\"}."},
+        {{{"onConflict", 1}},
+         "Macro 'M': `onConflict` must be ask, fail, overwrite, shiftDown or shiftRight."},
+        {{{"approve", "yes"}}, "Macro 'M': `approve` must be true or false."},
+        {{{"timeLimit", 0}}, "Macro 'M': `timeLimit` must be a number of seconds above 0."},
+        {{{"onConflict", "sideways"}},
+         "onConflict must be ask, fail, overwrite, shiftDown or shiftRight, not 'sideways'."},
+    };
+    for (const auto& [extra, message] : cases) {
+        auto result = run_macro("M", extra);
+        ASSERT_FALSE(result) << extra.dump();
+        EXPECT_EQ(result.error().text(), message);
+    }
+    EXPECT_EQ(run("macro.run", {{"name", " nope "}}).error().text(),
+              "There is no macro called ' nope '.");
+}
+
+TEST_F(MacroRuns, TheDryRunSettlesOutputConflicts) {
+    ASSERT_TRUE(run("cell.set", {{"cell", "C2"}, {"value", "old"}}));
+    save({{"name", "Out"}, {"steps", {set_cell("C1", 1), set_cell("C2", 2), set_cell("C3", 3)}}});
+    const std::size_t before = undo_length();
+    const std::pair<Json, CommandError> cases[] = {
+        {{{"name", "Out"}},
+         CommandError::confirm("Macro 'Out' would write over cells that hold data (C2 on Sheet1). "
+                               "Overwrite them, or run again with onConflict shiftDown, "
+                               "shiftRight or fail")},
+        {{{"name", "Out"}, {"onConflict", "fail"}},
+         CommandError::message("Macro 'Out' would write over cells that hold data (C2 on "
+                               "Sheet1). Nothing was changed.")},
+    };
+    for (const auto& [params, expected] : cases) {
+        auto result = run("macro.run", params);
+        ASSERT_FALSE(result) << params.dump();
+        EXPECT_EQ(result.error().text(), expected.text());
+        EXPECT_EQ(text(1, 2), "old");
+        EXPECT_EQ(text(0, 2), "");
+        EXPECT_EQ(undo_length(), before);
+        EXPECT_EQ(engine.trial_depth, 0u);
+    }
+    // Shifting down moves the data out of the output's way first.
+    auto shifted = run("macro.run", {{"name", "Out"}, {"onConflict", "shiftDown"}});
+    ASSERT_TRUE(shifted) << shifted.error().text();
+    EXPECT_EQ((*shifted)["shifted"], "shiftDown");
+    EXPECT_EQ(text(4, 2), "old");
+    EXPECT_EQ(text(1, 2), "2");
+    EXPECT_EQ(undo_length(), before + 1);
+
+    ASSERT_TRUE(run("cell.set", {{"cell", "C2"}, {"value", "again"}}));
+    auto overwritten = run("macro.run", {{"name", "Out"}, {"overwrite", true}});
+    ASSERT_TRUE(overwritten) << overwritten.error().text();
+    EXPECT_EQ(text(1, 2), "2");
+
+    // No data in the way: the dry run's steps count, the run's too.
+    save({{"name", "Free"}, {"steps", {set_cell("E1", 1)}}});
+    auto free = run("macro.run", {{"name", "Free"}});
+    ASSERT_TRUE(free) << free.error().text();
+    EXPECT_EQ((*free)["ran"], 1);
+    EXPECT_EQ(text(0, 4), "1");
+}
+
+TEST_F(MacroRuns, TheDryRunStopsBeforeAFileStepAndWritesNoFile) {
+    const auto path = std::filesystem::temp_directory_path() / "tessary_macro_dry.csv";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(run("cell.set", {{"cell", "C1"}, {"value", "old"}}));
+    save({{"name", "Export"},
+          {"permissions", {"file.exportCsv"}},
+          {"steps", {set_cell("C1", 1), command("file.exportCsv", {{"path", path.string()}})}}});
+    auto result = run("macro.run", {{"name", "Export"}, {"approve", true}});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().text(),
+              CommandError::confirm(
+                  "Macro 'Export' would write over cells that hold data (C1 on Sheet1). The check "
+                  "stopped at step 2 (file.exportCsv writes a file), so overwriting also lets the "
+                  "steps after it write over data unchecked. Overwrite them, or run again with "
+                  "onConflict shiftDown, shiftRight or fail")
+                  .text());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(text(0, 2), "old");
+}
+
+TEST(CellRangeTexts, RowsGrowIntoRectangles) {
+    struct Case {
+        std::vector<CellRef> cells;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{2, 1}}, {"B3"}},
+        {{{1, 0}, {0, 1}, {0, 0}, {1, 1}}, {"A1:B2"}},
+        {{{0, 0}, {0, 1}, {1, 0}}, {"A1:B1", "A2"}},
+        {{{0, 0}, {2, 0}}, {"A1", "A3"}},
+        {{{0, 0}, {0, 2}, {1, 0}, {1, 2}}, {"A1:A2", "C1:C2"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CellRef> cells = c.cells;
+        EXPECT_EQ(cells_to_range_texts(cells), c.texts);
+    }
+    // At most 500 texts, however many separate cells.
+    std::vector<CellRef> scattered;
+    for (std::uint32_t i = 0; i < 1000; ++i) scattered.push_back({i * 2, 0});
+    EXPECT_EQ(cells_to_range_texts(scattered).size(), 500u);
+}
+
+TEST(IfConditions, CellAgainstValue) {
+    using model::IfOp;
+    const Value ten = Value::number(10);
+    const Value text_ten = Value::text_from_str("10");
+    const Value na = Value::error(*parse_error_literal("#N/A"));
+    struct Case {
+        Value cell;
+        IfOp op;
+        Json value;
+        bool holds;
+    };
+    const Case cases[] = {
+        {ten, IfOp::Eq, "10", true},
+        {text_ten, IfOp::Gt, 10, true},
+        {text_ten, IfOp::Eq, 10, false},
+        {Value::text_from_str("Apple"), IfOp::Eq, "apple", true},
+        {Value::empty(), IfOp::Eq, nullptr, true},
+        {Value::empty(), IfOp::Eq, 0, true},
+        {Value::empty(), IfOp::Eq, "", true},
+        {na, IfOp::Eq, "#n/a", true},
+        {na, IfOp::Ne, "#DIV/0!", true},
+        {na, IfOp::Lt, "#DIV/0!", true},
+        {na, IfOp::Eq, 0, false},
+        {na, IfOp::Ge, 0, false},
+        {na, IfOp::Ne, 0, true},
+        {Value::number(3), IfOp::Ne, Json::array({1, 2}), true},
+        {Value::number(3), IfOp::Eq, Json::array({1, 2}), false},
+        {Value::empty(), IfOp::Contains, "", true},
+        {Value::boolean(true), IfOp::Contains, "ru", true},
+        {Value::text_from_str(""), IfOp::Empty, nullptr, true},
+        {Value::text_from_str(""), IfOp::NotEmpty, nullptr, false},
+        {Value::number(2), IfOp::Le, 2.0000000000000004, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(if_condition_holds(c.cell, c.op, c.value), c.holds)
+            << c.value.dump() << " op " << static_cast<int>(c.op);
+}
+
+}  // namespace
+}  // namespace calvix::engine
