@@ -1,6 +1,7 @@
 // engine/cmd/formulas_commands.cpp — the records of the formulas family: AutoSum, functions,
 // defined names, auditing and calculation (21), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/formulas/formulas_handlers.h"
 
 namespace calvix::engine {
 
@@ -66,11 +67,13 @@ constexpr CommandRow kRows[] = {
      .id = "formulas.showFormulas",
      .label = "Show Formulas",
      .menu = {"Formulas", "Formula Auditing"},
-     .params = "{on?}"},
+     .params = "{on?}",
+     .run = show_formulas},
     {.id = "formulas.convertToNumber",
      .label = "Convert to Number",
      .params = "{range?} → {converted} (numbers stored as text in the range or selection become "
-               "numbers)"},
+               "numbers)",
+     .run = convert_to_number},
     {.id = "formulas.errorChecking",
      .label = "Error Checking",
      .menu = {"Formulas", "Formula Auditing"},
@@ -91,16 +94,23 @@ constexpr CommandRow kRows[] = {
      .label = "Calculate Now",
      .menu = {"Formulas", "Calculation"},
      .params = "{}",
-     .flags = RowFlags::RecordOnly},
+     .flags = RowFlags::RecordOnly,
+     .run = calculate_now},
     {.shortcut = "Shift+F9",
      .id = "formulas.calculateSheet",
      .label = "Calculate Sheet",
      .menu = {"Formulas", "Calculation"},
      .params = "{}",
-     .flags = RowFlags::RecordOnly},
+     .flags = RowFlags::RecordOnly,
+     .run = calculate_now},
     {.id = "formulas.calculationOptions",
      .label = "Calculation Options",
-     .menu = {"Formulas", "Calculation"}},
+     .menu = {"Formulas", "Calculation"},
+     .params = "{mode?: automatic|automaticExceptTables|manual, iterative?: bool (Enable "
+               "iterative calculation), maxIterations?: 1–32767 (100), maxChange?: number "
+               "(0.001)} → the settings. File › Options › Formulas › Calculation options; stored "
+               "in the workbook.",
+     .run = calculation_options},
 };
 
 }  // namespace

@@ -1,0 +1,26 @@
+// engine/cmd/formulas/formulas_handlers.h — the handlers of the formulas
+// family's calculation rows: calculation options, calculate now and sheet,
+// the formula view and converting numbers stored as text. Private to engine/cmd.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/commands/command_error.h"
+
+namespace calvix::engine {
+
+class Engine;
+
+// {mode?, iterative?, maxIterations?, maxChange?} → the settings after the
+// change.
+CommandResult calculation_options(Engine& engine, const nlohmann::json& params);
+// {} → {"cells": formulas evaluated}; a full recalculation with no undo step.
+CommandResult calculate_now(Engine& engine, const nlohmann::json& params);
+// {on?} → {"on"}: the active sheet shows formula texts or values.
+CommandResult show_formulas(Engine& engine, const nlohmann::json& params);
+
+// {range?, cell?, sheet?} → {"converted"}: numbers stored as text become
+// numbers.
+CommandResult convert_to_number(Engine& engine, const nlohmann::json& params);
+
+}  // namespace calvix::engine
