@@ -1,5 +1,5 @@
 // engine/cmd/formulas/formulas_handlers.h — the handlers of the formulas
-// family's calculation rows: calculation options, calculate now and sheet,
+// family: defining and deleting names, calculation options, calculate now and sheet,
 // the formula view and converting numbers stored as text. Private to engine/cmd.
 #pragma once
 
@@ -11,6 +11,11 @@ namespace calvix::engine {
 
 class Engine;
 
+// {name, refersTo?, scope?, comment?, oldName?, oldScope?, force?} →
+// {"name", "refersTo"}; without a name, asks for the dialog and answers null.
+CommandResult define_name(Engine& engine, const nlohmann::json& params);
+// {name, scope?, force?} → null.
+CommandResult delete_name(Engine& engine, const nlohmann::json& params);
 // {mode?, iterative?, maxIterations?, maxChange?} → the settings after the
 // change.
 CommandResult calculation_options(Engine& engine, const nlohmann::json& params);
