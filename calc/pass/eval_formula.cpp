@@ -16,16 +16,26 @@ double current_serial(const Clock& clock) {
     return *millis / 86'400'000.0 + 25'569.0;
 }
 
-Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
-                   std::uint32_t col, const formula::Expr& tree, const Clock& clock) {
+Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,
+                             std::uint32_t row, std::uint32_t col, const formula::Expr& tree,
+                             std::uint64_t& budget, const Clock& clock) {
     if (tree.empty()) return Value::error(ErrorKind::Name);
     const FormulaMap no_formulas;
     std::uint64_t random_state = kEvalOnlyRandomState;
     CalcHost host(workbook, no_formulas, random_state, current_serial(clock));
     return value_or_out_of_memory([&] {
         EvalState ctx(host, sheet, row, col);
-        return eval_value(ctx, tree.root());
+        ctx.lambda_budget = budget;
+        Value value = eval_value(ctx, tree.root());
+        budget = ctx.lambda_budget;
+        return value;
     });
+}
+
+Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                   std::uint32_t col, const formula::Expr& tree, const Clock& clock) {
+    std::uint64_t budget = kLambdaBudget;
+    return eval_formula_on_budget(workbook, sheet, row, col, tree, budget, clock);
 }
 
 Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,

@@ -41,6 +41,15 @@ Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::ui
                    std::uint32_t col, const formula::Expr& tree,
                    const Clock& clock = system_clock());
 
+// eval_formula drawing its LAMBDA work from `budget` (the units of
+// calc/base/limits.h), which the caller holds across many calls and which is
+// left with what the evaluation did not spend: a listing that evaluates many
+// formulas stays bounded as a whole, and once the budget is spent each
+// further LAMBDA gives #CALC!.
+Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,
+                             std::uint32_t row, std::uint32_t col, const formula::Expr& tree,
+                             std::uint64_t& budget, const Clock& clock = system_clock());
+
 // The same for formula text: one leading "=" is dropped and the rest parsed;
 // text that does not parse gives #NAME?.
 Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,

@@ -196,3 +196,45 @@ TEST_F(NamesTest, DeleteWithoutScopeTakesEveryScope) {
 
 }  // namespace
 }  // namespace calvix::engine::test
+
+namespace calvix::engine::test {
+namespace {
+
+TEST_F(NamesTest, NameManagerListsVisibleNamesWithValues) {
+    (void)doc().workbook_mut().add_sheet("Other");
+    set("A1", 4);
+    set("A1", 9, 1);
+    define({{"name", "Here"}, {"refersTo", "=Sheet1!$A$1*2"}, {"comment", "twice"}});
+    ok("selection.set", {{"range", "B2"}});
+    define({{"name", "Rel"}, {"refersTo", "=B2"}, {"scope", "Other"}});
+    auto& names = doc().workbook_mut().names.write();
+    names.push_back(model::DefinedName{.name = "Broken", .formula = "SUM(("});
+    names.push_back(model::DefinedName{.name = "Secret", .formula = "1", .hidden = true});
+    const Json list = ok("formulas.nameManager");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], (Json{{"name", "Here"},
+                             {"refersTo", "=Sheet1!$A$1*2"},
+                             {"scope", "Workbook"},
+                             {"value", 8},
+                             {"comment", "twice"}}));
+    EXPECT_EQ(list[1]["refersTo"], "=A1");
+    EXPECT_EQ(list[1]["scope"], "Other");
+    EXPECT_EQ(list[1]["value"], 9) << "a relative name is evaluated at A1 of its own sheet";
+    EXPECT_EQ(list[2]["value"], (Json{{"error", "#NAME?"}}));
+}
+
+// Each name alone stays inside the LAMBDA budget; together they don't, and the
+// names past it show #CALC! instead of the listing running on.
+TEST_F(NamesTest, NameManagerEvaluatesOnOneBudget) {
+    define({{"name", "Fib"}, {"refersTo", "=LAMBDA(n,IF(n<2,n,Fib(n-1)+Fib(n-2)))"}});
+    for (int i = 0; i < 12; ++i)
+        define({{"name", "Fib27_" + std::to_string(i)}, {"refersTo", "=Fib(27)"}});
+    const Json list = ok("formulas.nameManager");
+    ASSERT_EQ(list.size(), 13u);
+    EXPECT_EQ(list[0]["value"], (Json{{"error", "#CALC!"}})) << "a LAMBDA itself";
+    EXPECT_EQ(list[1]["value"], 196418);
+    EXPECT_EQ(list[12]["value"], (Json{{"error", "#CALC!"}}));
+}
+
+}  // namespace
+}  // namespace calvix::engine::test

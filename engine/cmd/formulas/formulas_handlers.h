@@ -16,6 +16,8 @@ class Engine;
 CommandResult define_name(Engine& engine, const nlohmann::json& params);
 // {name, scope?, force?} → null.
 CommandResult delete_name(Engine& engine, const nlohmann::json& params);
+// {} → every visible name with its value, evaluated without writing.
+CommandResult name_manager(Engine& engine, const nlohmann::json& params);
 // {mode?, iterative?, maxIterations?, maxChange?} → the settings after the
 // change.
 CommandResult calculation_options(Engine& engine, const nlohmann::json& params);
