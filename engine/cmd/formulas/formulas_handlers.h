@@ -18,6 +18,10 @@ CommandResult define_name(Engine& engine, const nlohmann::json& params);
 CommandResult delete_name(Engine& engine, const nlohmann::json& params);
 // {} → every visible name with its value, evaluated without writing.
 CommandResult name_manager(Engine& engine, const nlohmann::json& params);
+// {name?, list?, at?} → {"names"} (and "range" for a written list).
+CommandResult paste_name(Engine& engine, const nlohmann::json& params);
+// {range?, top?, left?, bottom?, right?, replace?, force?} → {"created", "skipped"}.
+CommandResult create_from_selection(Engine& engine, const nlohmann::json& params);
 // {mode?, iterative?, maxIterations?, maxChange?} → the settings after the
 // change.
 CommandResult calculation_options(Engine& engine, const nlohmann::json& params);

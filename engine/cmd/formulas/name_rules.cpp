@@ -2,6 +2,9 @@
 // identity, program data names and scope texts.
 #include "engine/cmd/formulas/name_rules.h"
 
+#include <algorithm>
+#include <set>
+
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
@@ -69,6 +72,47 @@ std::optional<std::optional<std::uint64_t>> scope_from_text(const model::Workboo
     const std::optional<std::size_t> sheet = workbook.sheet_index(text);
     if (!sheet) return std::nullopt;
     return std::optional<std::uint64_t>(*sheet);
+}
+
+std::vector<ScopedName> names_in_scope(const model::Workbook& workbook) {
+    const std::uint64_t active = workbook.active_sheet.get();
+    std::vector<ScopedName> out;
+    std::vector<std::string> keys;
+    std::set<std::string> local;
+    for (const model::DefinedName& n : *workbook.names) {
+        if (n.hidden || n.scope != active) continue;
+        local.insert(lowercase_full(n.name));
+        out.push_back({n.name, "=" + n.formula});
+    }
+    for (const model::DefinedName& n : *workbook.names) {
+        if (n.hidden || n.scope || local.contains(lowercase_full(n.name))) continue;
+        out.push_back({n.name, "=" + n.formula});
+    }
+    if (out.size() < 2) return out;
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) order.emplace_back(lowercase_full(out[i].name), i);
+    std::ranges::stable_sort(order, {}, &std::pair<std::string, std::size_t>::first);
+    std::vector<ScopedName> sorted;
+    sorted.reserve(out.size());
+    for (const auto& [key, i] : order) sorted.push_back(std::move(out[i]));
+    return sorted;
+}
+
+std::optional<std::string> label_to_name(std::string_view label) {
+    label = trim_white_space(label);
+    std::string name;
+    for (std::size_t pos = 0; pos < label.size();) {
+        const std::size_t start = pos;
+        const char32_t c = next_code_point(label, pos);
+        if (c == '.' || is_alphanumeric(c))
+            name.append(label.substr(start, pos - start));
+        else
+            name += '_';
+    }
+    if (!name.empty() && !is_valid_defined_name(name)) name.insert(0, 1, '_');
+    if (!is_valid_defined_name(name)) return std::nullopt;
+    return name;
 }
 
 }  // namespace calvix::engine

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/workbook.h"
 
@@ -33,5 +35,21 @@ bool is_program_data_name(const model::Workbook& workbook, std::string_view text
 // has that name.
 std::optional<std::optional<std::uint64_t>> scope_from_text(const model::Workbook& workbook,
                                                             std::string_view text);
+
+// One name the active sheet sees, with "=" and its formula.
+struct ScopedName {
+    std::string name;
+    std::string refers_to;
+};
+
+// The names the active sheet sees: its own visible names, then the visible
+// workbook names it doesn't hide with one of the same (Unicode lower-cased)
+// spelling, sorted by the lower-cased names, ties in that order.
+std::vector<ScopedName> names_in_scope(const model::Workbook& workbook);
+
+// The name a label gives: trimmed, every character but letters, digits and
+// "." made "_", an "_" put first when that alone makes it valid; none when
+// it still is no valid name.
+std::optional<std::string> label_to_name(std::string_view label);
 
 }  // namespace calvix::engine
