@@ -22,6 +22,9 @@ CommandResult name_manager(Engine& engine, const nlohmann::json& params);
 CommandResult paste_name(Engine& engine, const nlohmann::json& params);
 // {range?, top?, left?, bottom?, right?, replace?, force?} → {"created", "skipped"}.
 CommandResult create_from_selection(Engine& engine, const nlohmann::json& params);
+// {function?, range?, enter?} → {"formula"} for one cell, null for a block
+// or when nothing was found.
+CommandResult auto_sum(Engine& engine, const nlohmann::json& params);
 // {mode?, iterative?, maxIterations?, maxChange?} → the settings after the
 // change.
 CommandResult calculation_options(Engine& engine, const nlohmann::json& params);
