@@ -2,6 +2,7 @@
 // pictures, shapes, objects, links, notes, comments, symbols and conditional formats (39), in
 // registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/review/review_handlers.h"
 
 namespace calvix::engine {
 
@@ -132,24 +133,32 @@ constexpr CommandRow kRows[] = {
      .id = "review.newNote",
      .label = "New Note",
      .menu = {"Review", "Notes"},
-     .params = "{cell?, text, author?}"},
+     .params = "{cell?, text, author?}",
+     .run = new_note},
     {.shortcut = "Cmd+Shift+F2",
      .id = "review.newComment",
      .label = "New Comment",
      .menu = {"Review", "Comments"},
-     .params = "{cell?, text, author?}"},
-    {.id = "review.replyComment", .label = "Reply", .params = "{cell?, text, author?}"},
+     .params = "{cell?, text, author?}",
+     .run = new_comment},
+    {.id = "review.replyComment",
+     .label = "Reply",
+     .params = "{cell?, text, author?}",
+     .run = reply_comment},
     {.id = "review.resolveComment",
      .label = "Resolve Thread",
-     .params = "{cell?, resolved?: true}"},
+     .params = "{cell?, resolved?: true}",
+     .run = resolve_comment},
     {.id = "review.deleteComment",
      .label = "Delete Comment",
      .menu = {"Review", "Comments"},
-     .params = "{cell?}"},
+     .params = "{cell?}",
+     .run = delete_comment},
     {.id = "review.showNote",
      .label = "Show/Hide Note",
      .menu = {"Review", "Notes"},
-     .params = "{cell?}"},
+     .params = "{cell?}",
+     .run = show_note},
     {.id = "insert.symbol",
      .label = "Symbol",
      .menu = {"Insert", "Symbols"},
