@@ -18,13 +18,19 @@ namespace calvix::bench {
 inline std::atomic<std::int64_t> g_live_bytes{0};
 // Every byte allocated so far (frees do not subtract).
 inline std::atomic<std::int64_t> g_allocated_bytes{0};
+// The most live bytes since the last reset_peak_heap_bytes.
+inline std::atomic<std::int64_t> g_peak_bytes{0};
 
 inline void* counted_alloc(std::size_t n) {
     void* p = std::malloc(n == 0 ? 1 : n);
     if (!p) throw std::bad_alloc();
     const auto size = static_cast<std::int64_t>(malloc_usable_size(p));
-    g_live_bytes.fetch_add(size, std::memory_order_relaxed);
+    const std::int64_t live = g_live_bytes.fetch_add(size, std::memory_order_relaxed) + size;
     g_allocated_bytes.fetch_add(size, std::memory_order_relaxed);
+    std::int64_t peak = g_peak_bytes.load(std::memory_order_relaxed);
+    while (live > peak &&
+           !g_peak_bytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
     return p;
 }
 
@@ -38,6 +44,15 @@ inline void counted_free(void* p) noexcept {
 // Live heap bytes now.
 inline std::int64_t live_heap_bytes() noexcept {
     return g_live_bytes.load();
+}
+
+// The most live heap bytes since the last reset (or the start).
+inline std::int64_t peak_heap_bytes() noexcept {
+    return g_peak_bytes.load();
+}
+// Starts a new peak from the live bytes now.
+inline void reset_peak_heap_bytes() noexcept {
+    g_peak_bytes.store(g_live_bytes.load());
 }
 
 // Bytes allocated since the program started.

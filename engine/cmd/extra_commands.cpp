@@ -2,6 +2,7 @@
 // workbook views, windows, table tools, get data, automation, checkboxes, themes and function
 // categories (59), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/data/tools/remove_duplicates.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/cmd/views/view_commands.h"
 #include "engine/cmd/window/window_commands.h"
@@ -165,7 +166,8 @@ constexpr CommandRow kRows[] = {
     {.id = "table.removeDuplicates",
      .label = "Remove Duplicates",
      .menu = {"Table Design", "Tools"},
-     .params = "{table?, columns?}"},
+     .params = "{table?, columns?}",
+     .run = table_remove_duplicates},
     {.id = "data.fromTextCsv",
      .label = "From Text/CSV",
      .menu = {"Data", "Get & Transform Data"},

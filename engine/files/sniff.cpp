@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/files/file_import_hooks.h"
+
 namespace calvix::engine {
 
 namespace {
@@ -15,19 +17,9 @@ bool control_byte(unsigned char b) noexcept {
     return b <= 0x08 || (b >= 0x0E && b <= 0x1F) || b == 0x7F;
 }
 
-// The package tests need a zip reader and a compound-file reader; until
-// those arrive, the signatures alone decide.
-bool is_ods_package(std::string_view) noexcept {
-    return false;
-}
-bool is_xlsb_package(std::string_view) noexcept {
-    return false;
-}
-bool is_encrypted_package(std::string_view) noexcept {
-    return false;
-}
-bool is_xls_compound_file(std::string_view) noexcept {
-    return false;
+// A registered package test, or false without one.
+bool passes(PackageTest test, std::string_view bytes) noexcept {
+    return test != nullptr && test(bytes);
 }
 
 }  // namespace
@@ -36,13 +28,15 @@ SniffedFormat sniff_file_format(std::string_view bytes) noexcept {
     using namespace std::string_view_literals;
     if (starts_with(bytes, "PK\x03\x04"sv) || starts_with(bytes, "PK\x05\x06"sv) ||
         starts_with(bytes, "PK\x07\x08"sv)) {
-        if (is_ods_package(bytes)) return SniffedFormat::Ods;
-        if (is_xlsb_package(bytes)) return SniffedFormat::Xlsb;
+        const PackageTests tests = package_tests();
+        if (passes(tests.is_ods_package, bytes)) return SniffedFormat::Ods;
+        if (passes(tests.is_xlsb_package, bytes)) return SniffedFormat::Xlsb;
         return SniffedFormat::Xlsx;
     }
     if (starts_with(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv)) {
-        if (is_encrypted_package(bytes)) return SniffedFormat::EncryptedPackage;
-        if (is_xls_compound_file(bytes)) return SniffedFormat::Xls;
+        const PackageTests tests = package_tests();
+        if (passes(tests.is_encrypted_package, bytes)) return SniffedFormat::EncryptedPackage;
+        if (passes(tests.is_xls_compound_file, bytes)) return SniffedFormat::Xls;
         return SniffedFormat::OtherCompound;
     }
     if (bytes.empty()) return SniffedFormat::Unrecognized;

@@ -2,9 +2,10 @@
 // content alone: a zip package, a compound file, text or binary.
 //
 // Pure and cheap: at most the first 4,096 bytes are looked at for the text
-// test. This version does not open archives or compound files yet, so every
-// zip counts as an xlsx-family package and every compound file as "another
-// compound file"; the loader's messages follow from that.
+// test. Telling ODS and XLSB from xlsx, and encrypted packages and legacy
+// workbooks from other compound files, takes the package tests the program
+// registers (file_import_hooks.h); without them every zip counts as an
+// xlsx-family package and every compound file as "another compound file".
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "engine/files/file_format.h"
+#include "engine/files/file_import_hooks.h"
 #include "engine/files/sniff.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "engine/helpers/sheet_walks.h"
@@ -79,21 +80,60 @@ bool holds_cells_outside_grid(const model::CellStore& cells) {
     return loaded;
 }
 
+// An XLSB or ODS file, read as data by its registered importer.
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_data_only(std::string_view source,
+                                                                        std::string_view bytes,
+                                                                        bool xlsb) {
+    const DataImporters importers = data_importers();
+    const DataImporter importer = xlsb ? importers.xlsb : importers.ods;
+    if (!importer)
+        return std::unexpected(not_available(
+            source, xlsb ? "importing XLSB workbooks" : "importing ODS spreadsheets"));
+    auto read = importer(bytes);
+    if (!read) return std::unexpected("We can't import " + quoted(source) + ": " + read.error());
+    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    restore_macros(loaded);
+    return loaded;
+}
+
+// Delimited text with a tab (`tab_separated`) or a detected delimiter. A
+// tab-separated import does not set the workbook's CSV delimiter: a later
+// CSV save writes commas.
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_delimited(std::string_view source,
+                                                                        std::string_view bytes,
+                                                                        bool tab_separated,
+                                                                        bool csv_as_text) {
+    const DelimitedTextImporter importer = delimited_text_importer();
+    if (!importer)
+        return std::unexpected(not_available(
+            source, tab_separated ? "importing tab-separated text" : "importing delimited text"));
+    DelimitedImportOptions options;
+    options.convert_values = !csv_as_text;
+    options.delimiter = tab_separated ? std::uint8_t{'\t'} : std::uint8_t{0};
+    options.quote = '"';
+    auto read = importer(bytes, options);
+    if (!read) return std::unexpected(std::move(read.error()));
+    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    if (tab_separated) loaded.workbook.csv_delimiter.reset();
+    name_sheet_after_file(loaded.workbook, source);
+    restore_macros(loaded);
+    return loaded;
+}
+
 }  // namespace
 
 std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view source,
                                                                std::string_view bytes,
                                                                bool csv_as_text) {
-    (void)csv_as_text;  // read by delimited-text import, which comes later
     const std::optional<FileFormat> format = format_from_extension(source);
     const SniffedFormat kind = sniff_file_format(bytes);
     switch (kind) {
         case SniffedFormat::Xlsx:
             return load_xlsx(source, bytes);
         case SniffedFormat::Xlsb:
-            return std::unexpected(not_available(source, "importing XLSB workbooks"));
+            return load_data_only(source, bytes, true);
         case SniffedFormat::Ods:
-            return std::unexpected(not_available(source, "importing ODS spreadsheets"));
+            return load_data_only(source, bytes, false);
         case SniffedFormat::Xls:
             return std::unexpected(not_available(source, "opening .xls (BIFF8) workbooks"));
         case SniffedFormat::OtherCompound:
@@ -107,9 +147,9 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
     }
     switch (format.value_or(FileFormat::Csv)) {
         case FileFormat::Ods:
-            return std::unexpected(not_available(source, "importing ODS spreadsheets"));
+            return load_data_only(source, bytes, false);
         case FileFormat::Xlsb:
-            return std::unexpected(not_available(source, "importing XLSB workbooks"));
+            return load_data_only(source, bytes, true);
         case FileFormat::Json:
             return load_json(source, bytes);
         case FileFormat::Xlsx:
@@ -118,25 +158,43 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
             if (kind != SniffedFormat::Text) return load_xlsx(source, bytes);
             break;
         case FileFormat::Tsv:
-            return std::unexpected(not_available(source, "importing tab-separated text"));
+            return load_delimited(source, bytes, true, csv_as_text);
         case FileFormat::Csv:
         case FileFormat::Xls:
         case FileFormat::Html:
             break;
     }
-    return std::unexpected(not_available(source, "importing delimited text"));
+    return load_delimited(source, bytes, false, csv_as_text);
 }
 
 std::expected<LoadedWorkbook, std::string> open_workbook_file(
     std::string_view source, std::string_view bytes, const std::optional<std::string>& password,
     bool csv_as_text) {
-    if (sniff_file_format(bytes) == SniffedFormat::EncryptedPackage) {
-        (void)password;
-        return std::unexpected(not_available(source, "opening password-protected workbooks"));
+    if (sniff_file_format(bytes) != SniffedFormat::EncryptedPackage) {
+        auto loaded = load_workbook_bytes(source, bytes, csv_as_text);
+        if (!loaded) return loaded;
+        fit_loaded_row_heights(loaded->workbook);
+        return loaded;
     }
-    auto loaded = load_workbook_bytes(source, bytes, csv_as_text);
+    const EncryptedPackageReader reader = encrypted_package_reader();
+    if (!reader.inspect || !reader.decrypt)
+        return std::unexpected(not_available(source, "opening password-protected workbooks"));
+    if (!password) {
+        // The interface opens its password prompt on this exact wording.
+        if (auto inspected = reader.inspect(bytes); !inspected)
+            return std::unexpected(encryption_failure_text(source, inspected.error()));
+        return std::unexpected(quoted(source) +
+                               " is password-protected. Enter its password to open it.");
+    }
+    auto plain = reader.decrypt(bytes, *password);
+    if (!plain) return std::unexpected(encryption_failure_text(source, plain.error()));
+    if (sniff_file_format(*plain) == SniffedFormat::EncryptedPackage)
+        return std::unexpected(encryption_failure_text(
+            source, {EncryptionFailure::Kind::Damaged, "it holds another encrypted file"}));
+    auto loaded = load_workbook_bytes(source, *plain, csv_as_text);
     if (!loaded) return loaded;
     fit_loaded_row_heights(loaded->workbook);
+    loaded->notes.insert(loaded->notes.begin(), std::string(kPasswordNote));
     return loaded;
 }
 

@@ -3,10 +3,11 @@
 // by extension where the content does not decide, and every opened workbook
 // goes through the same row-height pass.
 //
-// This version reads the program's own JSON workbooks. Packages (xlsx, XLSB,
-// ODS), legacy and encrypted workbooks and delimited-text import belong to
-// later versions: they are refused naming the file and the format, never
-// read half-way.
+// The program's own JSON workbooks are read here; xlsx, XLSB and ODS
+// packages, password-protected packages and delimited text through the
+// readers the program registers (xlsx_package_hook.h, file_import_hooks.h).
+// Without them, and for legacy .xls workbooks, which this version does not
+// read, the file is refused naming it and the format, never read half-way.
 #pragma once
 
 #include <expected>

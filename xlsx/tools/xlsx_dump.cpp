@@ -1,26 +1,43 @@
-// xlsx/tools/xlsx_dump.cpp — prints what the xlsx reader makes of a file, in
-// the line format of dump_workbook, written as each line is made. Exit 0 on success; on failure the
+// xlsx/tools/xlsx_dump.cpp — prints what the readers make of a file, in
+// the line format of dump_workbook, written as each line is made. The file is
+// told by its content and dispatched as the open path does: xlsx, XLSB, ODS,
+// an encrypted package, delimited text. Exit 0 on success; on failure the
 // error's text goes to stderr and the exit code is 2.
 //
-//   xlsx_dump FILE               the reader's view of FILE
+//   xlsx_dump [--password P] [--summary] FILE
+//                                the readers' view of FILE; an encrypted
+//                                package without --password prints "password
+//                                required" (or why it cannot be opened);
+//                                --summary prints the cell and merge counts
+//                                of each sheet, then the notes
 //   xlsx_dump --generate DIR     writes the generated workbook set into DIR
 //                                (one line per file: "calc" when Calc 7.4
 //                                knows its functions, else "new", then the name)
 //   xlsx_dump --roundtrip IN OUT reads IN and writes it as OUT
 // What a write leaves out goes to stderr, one "left out" line each.
 #include <cstdio>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/files/file_format.h"
+#include "engine/files/sniff.h"
+#include "model/sheet.h"
 #include "model/workbook.h"
+#include "xlsx/delimited/delimited_text.h"
+#include "xlsx/encrypted/decrypt_package.h"
+#include "xlsx/encrypted/encryption_info.h"
+#include "xlsx/ods/ods_import.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tools/generated_workbooks.h"
 #include "xlsx/tools/workbook_dump.h"
+#include "xlsx/write/register_xlsx_files.h"
 #include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/xlsb/xlsb_import.h"
 
 namespace {
 
@@ -84,22 +101,115 @@ int roundtrip(const char* in, const char* out) {
     return write_package(result->workbook, out) ? 0 : 2;
 }
 
+// A DecryptError as one line: its kind, then its text.
+std::string decrypt_error_line(const calvix::xlsx::DecryptError& error) {
+    using Kind = calvix::xlsx::DecryptError::Kind;
+    switch (error.kind) {
+        case Kind::WrongPassword:
+            return "wrong password";
+        case Kind::Unsupported:
+            return "unsupported encryption: " + error.text;
+        case Kind::Damaged:
+            break;
+    }
+    return "damaged encrypted file: " + error.text;
+}
+
+template <class Imported>
+std::expected<calvix::xlsx::XlsxReadResult, std::string> as_result(
+    std::expected<Imported, calvix::xlsx::XlsxError>&& imported) {
+    if (!imported) return std::unexpected(imported.error().display());
+    return calvix::xlsx::XlsxReadResult{std::move(imported->workbook), std::move(imported->notes)};
+}
+
+// The file read by the reader its content calls for, as the open path
+// dispatches; `password` for an encrypted package.
+std::expected<calvix::xlsx::XlsxReadResult, std::string> read_any(
+    std::string_view path, std::string_view bytes, const std::optional<std::string>& password) {
+    using calvix::engine::FileFormat;
+    using calvix::engine::SniffedFormat;
+    const std::optional<FileFormat> format = calvix::engine::format_from_extension(path);
+    switch (calvix::engine::sniff_file_format(bytes)) {
+        case SniffedFormat::Xlsx:
+            return as_result(calvix::xlsx::read_xlsx_package(bytes));
+        case SniffedFormat::Xlsb:
+            return as_result(calvix::xlsx::import_xlsb_workbook(bytes));
+        case SniffedFormat::Ods:
+            return as_result(calvix::xlsx::import_ods_document(bytes));
+        case SniffedFormat::EncryptedPackage: {
+            if (!password) {
+                auto inspected = calvix::xlsx::inspect_encrypted_package(bytes);
+                if (!inspected) return std::unexpected(decrypt_error_line(inspected.error()));
+                return std::unexpected(std::string("password required"));
+            }
+            auto plain = calvix::xlsx::decrypt_package(bytes, *password);
+            if (!plain) return std::unexpected(decrypt_error_line(plain.error()));
+            if (calvix::engine::sniff_file_format(*plain) == SniffedFormat::EncryptedPackage)
+                return std::unexpected(std::string("it holds another encrypted file"));
+            return read_any(path, *plain, std::nullopt);
+        }
+        case SniffedFormat::Xls:
+            return std::unexpected(std::string(".xls (BIFF8) workbooks are not read yet"));
+        case SniffedFormat::OtherCompound:
+            return std::unexpected(std::string("a legacy binary file but not a workbook"));
+        case SniffedFormat::Text:
+        case SniffedFormat::Unrecognized:
+            break;
+    }
+    if (format == FileFormat::Ods) return as_result(calvix::xlsx::import_ods_document(bytes));
+    if (format == FileFormat::Xlsb) return as_result(calvix::xlsx::import_xlsb_workbook(bytes));
+    calvix::xlsx::DelimitedTextOptions options;
+    if (format == FileFormat::Tsv) options.delimiter = '\t';
+    return as_result(calvix::xlsx::import_delimited_text(bytes, options));
+}
+
+// Each sheet's stored cells and merged ranges, then the notes.
+void print_summary(const calvix::xlsx::XlsxReadResult& read) {
+    for (std::size_t i = 0; i < read.workbook.sheets.size(); ++i) {
+        const calvix::model::Sheet& sheet = read.workbook.sheet(i);
+        std::printf("sheet\t%s\t%llu cells\t%zu merges\n", field(sheet.name).c_str(),
+                    static_cast<unsigned long long>(sheet.cells().len()), sheet.merges->size());
+    }
+    for (const std::string& note : read.notes) std::printf("note\t%s\n", field(note).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (argc == 3 && mode == "--generate") return generate(argv[2]);
     if (argc == 4 && mode == "--roundtrip") return roundtrip(argv[2], argv[3]);
-    if (argc != 2 || mode.starts_with("--")) {
-        std::fprintf(stderr, "usage: xlsx_dump FILE | --generate DIR | --roundtrip IN OUT\n");
+    std::optional<std::string> password;
+    bool summary = false;
+    int at = 1;
+    for (; at < argc; ++at) {
+        const std::string_view arg = argv[at];
+        if (arg == "--password" && at + 1 < argc) {
+            password = argv[++at];
+        } else if (arg == "--summary") {
+            summary = true;
+        } else {
+            break;
+        }
+    }
+    if (at + 1 != argc || std::string_view(argv[at]).starts_with("--")) {
+        std::fprintf(stderr,
+                     "usage: xlsx_dump [--password P] [--summary] FILE | --generate DIR | "
+                     "--roundtrip IN OUT\n");
         return 2;
     }
+    // The sniffer's package tests.
+    calvix::xlsx::register_xlsx_files();
     std::string bytes;
-    if (!read_file(argv[1], bytes)) return 2;
-    auto result = calvix::xlsx::read_xlsx_package(bytes);
+    if (!read_file(argv[at], bytes)) return 2;
+    auto result = read_any(argv[at], bytes, password);
     if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().display().c_str());
+        std::fprintf(stderr, "%s\n", result.error().c_str());
         return 2;
+    }
+    if (summary) {
+        print_summary(*result);
+        return 0;
     }
     // Line by line: a dump can be far larger than the workbook in memory.
     calvix::xlsx::dump_workbook(

@@ -2,10 +2,19 @@
 // reader and writer.
 #include "xlsx/write/register_xlsx_files.h"
 
+#include "engine/files/file_import_hooks.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "xlsx/cfb/compound_file.h"
+#include "xlsx/delimited/delimited_text.h"
+#include "xlsx/encrypted/decrypt_package.h"
+#include "xlsx/encrypted/encryption_info.h"
 #include "xlsx/limits.h"
+#include "xlsx/ods/ods_import.h"
+#include "xlsx/ods/ods_package.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/xlsb/xlsb_import.h"
+#include "xlsx/xlsb/xlsb_metadata.h"
 #include "xlsx/zip_archive.h"
 
 namespace calvix::xlsx {
@@ -51,9 +60,67 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
     return engine::ReadPackage{std::move(read->workbook), std::move(read->notes)};
 }
 
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_text_for_engine(
+    std::string_view bytes, const engine::DelimitedImportOptions& options) {
+    DelimitedTextOptions read;
+    read.convert_values = options.convert_values;
+    read.delimiter = options.delimiter;
+    read.quote = options.quote;
+    auto imported = import_delimited_text(bytes, read);
+    if (!imported) return std::unexpected(imported.error().display());
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+}
+
+engine::EncryptionFailure failure_for_engine(DecryptError&& error) {
+    using K = engine::EncryptionFailure::Kind;
+    const K kind = error.kind == DecryptError::Kind::WrongPassword ? K::WrongPassword
+                   : error.kind == DecryptError::Kind::Unsupported ? K::Unsupported
+                                                                   : K::Damaged;
+    return {kind, std::move(error.text)};
+}
+
+std::expected<void, engine::EncryptionFailure> inspect_for_engine(std::string_view bytes) {
+    auto inspected = inspect_encrypted_package(bytes);
+    if (!inspected) return std::unexpected(failure_for_engine(std::move(inspected.error())));
+    return {};
+}
+
+std::expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
+    std::string_view bytes, std::string_view password) {
+    auto plain = decrypt_package(bytes, password);
+    if (!plain) return std::unexpected(failure_for_engine(std::move(plain.error())));
+    return std::move(*plain);
+}
+
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_xlsb_for_engine(
+    std::string_view bytes) {
+    auto imported = import_xlsb_workbook(bytes);
+    if (!imported) return std::unexpected(imported.error().display());
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+}
+
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_ods_for_engine(
+    std::string_view bytes) {
+    auto imported = import_ods_document(bytes);
+    if (!imported) return std::unexpected(imported.error().display());
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+}
+
 }  // namespace
 
 void register_xlsx_files() noexcept {
+    engine::set_encrypted_package_reader({&inspect_for_engine, &decrypt_for_engine});
+    engine::PackageTests tests;
+    tests.is_ods_package = &is_ods_package;
+    tests.is_xlsb_package = &is_xlsb_package;
+    tests.is_encrypted_package = &is_encrypted_package;
+    tests.is_xls_compound_file = &is_xls_compound_file;
+    engine::set_package_tests(tests);
+    engine::set_delimited_text_importer(&import_text_for_engine);
+    engine::DataImporters importers;
+    importers.xlsb = &import_xlsb_for_engine;
+    importers.ods = &import_ods_for_engine;
+    engine::set_data_importers(importers);
     engine::set_xlsx_package_writer(&write_for_engine);
     engine::set_xlsx_package_reader(&read_for_engine);
 }

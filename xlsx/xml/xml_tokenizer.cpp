@@ -147,6 +147,7 @@ XmlTokenizer::Step XmlTokenizer::skip_doctype() {
             if (brackets > 0) --brackets;
             ++i;
         } else if (c == '>' && brackets == 0) {
+            saw_doctype_ = true;
             pos_ = i + 1;
             return std::nullopt;
         } else {

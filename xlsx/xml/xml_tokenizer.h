@@ -60,6 +60,9 @@ class XmlTokenizer {
     std::size_t event_offset() const { return base_ + start_; }
     // Bytes consumed so far.
     std::size_t offset() const { return pos_; }
+    // Whether a document type declaration was skipped: the strict readers
+    // refuse a document that has one.
+    bool saw_doctype() const { return saw_doctype_; }
 
   private:
     // What one step gives: an event, or nothing when a construct was skipped.
@@ -81,6 +84,7 @@ class XmlTokenizer {
     std::size_t start_ = 0;  // where the construct being read began
     std::size_t pos_ = 0;
     bool failed_ = false;
+    bool saw_doctype_ = false;
     std::string_view name_;
     std::string_view text_;
     std::vector<XmlRawAttribute> attributes_;

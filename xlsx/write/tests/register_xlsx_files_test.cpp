@@ -12,6 +12,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
+#include "engine/files/file_import_hooks.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "model/objects/comment.h"
@@ -26,6 +27,10 @@ struct Registered {
     ~Registered() {
         engine::set_xlsx_package_writer(nullptr);
         engine::set_xlsx_package_reader(nullptr);
+        engine::set_delimited_text_importer(nullptr);
+        engine::set_package_tests({});
+        engine::set_encrypted_package_reader({});
+        engine::set_data_importers({});
     }
 };
 

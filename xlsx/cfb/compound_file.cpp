@@ -1,0 +1,365 @@
+// xlsx/cfb/compound_file.cpp — header, allocation tables, directory and
+// stream chains of compound files, and the two recognisers built on them.
+#include "xlsx/cfb/compound_file.h"
+
+#include <algorithm>
+#include <array>
+
+#include "xlsx/utf16_text.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv;
+// Sector numbers from here up are markers, never sectors.
+constexpr std::uint32_t kFirstMarker = 0xFFFFFFFA;
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+constexpr std::uint64_t kMiniSectorSize = 64;
+constexpr std::size_t kEntrySize = 128;
+constexpr std::size_t kHeaderDifatSlots = 109;
+
+std::string damaged(std::string_view what) {
+    return "damaged compound file: " + std::string(what);
+}
+
+std::uint16_t u16_at(std::string_view bytes, std::size_t at) noexcept {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+std::uint32_t u32_at(std::string_view bytes, std::size_t at) noexcept {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+// The byte offset of sector `id`, or none when it overflows.
+std::optional<std::uint64_t> sector_offset(std::uint32_t id, std::uint64_t sector_size) noexcept {
+    const std::uint64_t offset = (std::uint64_t{id} + 1) * sector_size;
+    if (offset > UINT64_MAX - sector_size) return std::nullopt;
+    return offset;
+}
+
+// Whether sector `id` lies wholly inside the file.
+bool sector_inside(std::uint32_t id, std::uint64_t sector_size, std::size_t length) noexcept {
+    const std::optional<std::uint64_t> offset = sector_offset(id, sector_size);
+    return offset && *offset + sector_size <= length;
+}
+
+// The sectors the file can hold after its header.
+std::uint64_t sector_count(std::size_t length, std::uint64_t sector_size) noexcept {
+    const std::uint64_t whole = length / sector_size;
+    return whole == 0 ? 0 : whole - 1;
+}
+
+// The FAT sector numbers of the header's 109 slots that lie inside the file,
+// markers skipped.
+std::vector<std::uint32_t> header_difat(std::string_view bytes) {
+    std::vector<std::uint32_t> sectors;
+    for (std::size_t i = 0; i < kHeaderDifatSlots; ++i) {
+        const std::size_t at = 0x4C + 4 * i;
+        if (at + 4 > bytes.size()) break;
+        const std::uint32_t value = u32_at(bytes, at);
+        if (value < kFirstMarker) sectors.push_back(value);
+    }
+    return sectors;
+}
+
+bool same_name(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The name of a 128-byte directory entry: its declared length less the
+// terminating NUL, at most the field's 64 bytes.
+std::string entry_name(std::string_view entry) {
+    const int declared = std::min<int>(u16_at(entry, 0x40), 64) - 2;
+    std::string name;
+    if (declared > 0)
+        decode_utf16_lossy(entry.substr(0, static_cast<std::size_t>(declared)), true, name);
+    return name;
+}
+
+// The messages of one kind of chain.
+struct ChainTexts {
+    std::string_view out_of_range, broken, missing, loops;
+};
+
+constexpr ChainTexts kSectorTexts{"sector out of range (the file may be truncated)",
+                                  "broken sector chain", "sector missing from the FAT",
+                                  "sector chain loops"};
+constexpr ChainTexts kMiniTexts{"mini sector out of range", "broken mini sector chain",
+                                "mini sector missing from the mini FAT", "mini sector chain loops"};
+
+// The walk shared by regular and mini chains: `area` holds sector n at
+// n × size + `base`.
+std::expected<std::string, std::string> walk_chain(std::string_view area, std::uint64_t base,
+                                                   std::uint64_t size,
+                                                   const std::vector<std::uint32_t>& table,
+                                                   std::uint32_t start, std::uint64_t limit,
+                                                   const ChainTexts& texts) {
+    const std::uint64_t cap = std::min(limit, kMaxCompoundStreamBytes);
+    std::string out;
+    // Never more than the area still holds, whatever the stream declares.
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cap, area.size())));
+    std::vector<bool> visited(table.size());
+    bool short_sector = false;
+    std::uint32_t id = start;
+    while (id != kEndOfChain && out.size() < cap) {
+        if (short_sector) return std::unexpected(damaged(texts.out_of_range));
+        if (id >= kFirstMarker) return std::unexpected(damaged(texts.broken));
+        if (id >= table.size()) return std::unexpected(damaged(texts.missing));
+        if (visited[id]) return std::unexpected(damaged(texts.loops));
+        visited[id] = true;
+        // Neither overflows: id < 2^32 and size is at most 4,096.
+        const std::uint64_t offset = std::uint64_t{id} * size + base;
+        if (offset > area.size()) return std::unexpected(damaged(texts.out_of_range));
+        // Sectors that follow one another in the file are copied as one run;
+        // each is still checked and marked as the walk passes it.
+        std::uint32_t last = id;
+        std::uint64_t run_end = offset + size;
+        while (run_end < area.size() && out.size() + (run_end - offset) < cap &&
+               table[last] == last + 1 && last + 1 < table.size() && !visited[last + 1]) {
+            ++last;
+            visited[last] = true;
+            run_end += size;
+        }
+        const std::uint64_t end = std::min<std::uint64_t>(run_end, area.size());
+        out.append(
+            area.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(end - offset)));
+        short_sector = end - offset < (std::uint64_t{last - id} + 1) * size;
+        id = table[last];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::expected<CompoundFile, std::string> CompoundFile::open(std::string_view bytes) {
+    if (bytes.size() < 8 || bytes.substr(0, 8) != kSignature)
+        return std::unexpected(damaged("missing signature"));
+    if (bytes.size() < 32) return std::unexpected(damaged("truncated header"));
+    const std::uint16_t shift = u16_at(bytes, 0x1E);
+    if (shift != 9 && shift != 12) return std::unexpected(damaged("unsupported sector size"));
+    if (bytes.size() < 34) return std::unexpected(damaged("truncated header"));
+    if (u16_at(bytes, 0x20) != 6) return std::unexpected(damaged("unsupported mini sector size"));
+
+    CompoundFile file;
+    file.bytes_ = bytes;
+    file.sector_size_ = std::uint64_t{1} << shift;
+    const std::uint64_t ss = file.sector_size_;
+    std::vector<std::uint32_t> fat_sectors = header_difat(bytes);
+    if (bytes.size() < 72) return std::unexpected(damaged("truncated header"));
+
+    const std::uint64_t sectors = sector_count(bytes.size(), ss);
+    const std::uint64_t max_difat = std::min(sectors, kMaxDifatSectors);
+    std::uint64_t difat_seen = 0;
+    for (std::uint32_t id = u32_at(bytes, 0x44); id < kFirstMarker;) {
+        if (++difat_seen > max_difat) return std::unexpected(damaged("DIFAT chain loops"));
+        if (!sector_inside(id, ss, bytes.size()))
+            return std::unexpected(damaged("DIFAT sector out of range"));
+        const std::size_t at = static_cast<std::size_t>(*sector_offset(id, ss));
+        const std::size_t per = static_cast<std::size_t>(ss / 4);
+        for (std::size_t i = 0; i + 1 < per; ++i) {
+            const std::uint32_t value = u32_at(bytes, at + 4 * i);
+            if (value < kFirstMarker) fat_sectors.push_back(value);
+        }
+        id = u32_at(bytes, at + 4 * (per - 1));
+    }
+    if (fat_sectors.size() > sectors)
+        return std::unexpected(damaged("more FAT sectors than the file holds"));
+
+    file.fat_.reserve(fat_sectors.size() * (ss / 4));
+    for (const std::uint32_t id : fat_sectors) {
+        if (!sector_inside(id, ss, bytes.size()))
+            return std::unexpected(damaged("FAT sector out of range"));
+        const std::size_t at = static_cast<std::size_t>(*sector_offset(id, ss));
+        for (std::size_t i = 0; i < ss / 4; ++i) file.fat_.push_back(u32_at(bytes, at + 4 * i));
+    }
+
+    auto directory = file.read_sector_chain(u32_at(bytes, 0x30), kMaxCompoundStreamBytes);
+    if (!directory) return std::unexpected(std::move(directory.error()));
+    const bool wide_sizes = u16_at(bytes, 0x1A) > 3;
+    const std::size_t count = directory->size() / kEntrySize;
+    file.entries_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view entry =
+            std::string_view(*directory).substr(i * kEntrySize, kEntrySize);
+        DirEntry e;
+        e.name = entry_name(entry);
+        e.type = static_cast<std::uint8_t>(entry[0x42]);
+        e.left = u32_at(entry, 0x44);
+        e.right = u32_at(entry, 0x48);
+        e.child = u32_at(entry, 0x4C);
+        e.start = u32_at(entry, 0x74);
+        e.size = u32_at(entry, 0x78);
+        if (wide_sizes) e.size |= std::uint64_t{u32_at(entry, 0x7C)} << 32;
+        file.entries_.push_back(std::move(e));
+    }
+    if (file.entries_.empty() || file.entries_[0].type != 5)
+        return std::unexpected(damaged("missing root entry"));
+
+    const std::uint32_t mini_start = u32_at(bytes, 0x3C);
+    if (mini_start < kFirstMarker) {
+        auto mini = file.read_sector_chain(mini_start, kMaxCompoundStreamBytes);
+        if (!mini) return std::unexpected(std::move(mini.error()));
+        file.mini_fat_.reserve(mini->size() / 4);
+        for (std::size_t at = 0; at + 4 <= mini->size(); at += 4)
+            file.mini_fat_.push_back(u32_at(*mini, at));
+    }
+    file.mini_cutoff_ = u32_at(bytes, 0x38);
+    return file;
+}
+
+std::expected<std::string, std::string> CompoundFile::read_sector_chain(std::uint32_t start,
+                                                                        std::uint64_t limit) const {
+    // Sector n stands at (n + 1) × size: the header comes first.
+    return walk_chain(bytes_, sector_size_, sector_size_, fat_, start, limit, kSectorTexts);
+}
+
+std::expected<std::string, std::string> CompoundFile::read_mini_chain(std::string_view mini_stream,
+                                                                      std::uint32_t start,
+                                                                      std::uint64_t size) const {
+    return walk_chain(mini_stream, 0, kMiniSectorSize, mini_fat_, start, size, kMiniTexts);
+}
+
+std::expected<std::optional<DirEntry>, std::string> CompoundFile::find_stream(
+    std::string_view name) const {
+    if (entries_.empty()) return std::nullopt;
+    std::vector<std::uint32_t> stack{entries_[0].child};
+    std::size_t seen = 0;
+    while (!stack.empty()) {
+        const std::uint32_t id = stack.back();
+        stack.pop_back();
+        if (id == kNoEntry) continue;
+        if (++seen > entries_.size()) return std::unexpected(damaged("directory tree loops"));
+        if (id >= entries_.size()) continue;
+        const DirEntry& entry = entries_[id];
+        if (entry.type == 2 && same_name(entry.name, name)) return entry;
+        stack.push_back(entry.left);
+        stack.push_back(entry.right);
+    }
+    return std::nullopt;
+}
+
+std::expected<std::optional<std::string>, std::string> CompoundFile::read_stream(
+    std::string_view name) const {
+    auto found = find_stream(name);
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (!*found) return std::nullopt;
+    const DirEntry& entry = **found;
+    if (entry.size > kMaxCompoundStreamBytes)
+        return std::unexpected(std::string("the workbook stream is larger than 1 GiB"));
+    std::expected<std::string, std::string> data;
+    if (entry.size < mini_cutoff_) {
+        auto mini = read_sector_chain(entries_[0].start, entries_[0].size);
+        if (!mini) return std::unexpected(std::move(mini.error()));
+        data = read_mini_chain(*mini, entry.start, entry.size);
+    } else {
+        data = read_sector_chain(entry.start, entry.size);
+    }
+    if (!data) return std::unexpected(std::move(data.error()));
+    if (data->size() < entry.size)
+        return std::unexpected(
+            damaged("a stream is shorter than its declared size (the file may be truncated)"));
+    data->resize(static_cast<std::size_t>(entry.size));
+    return std::move(*data);
+}
+
+bool is_xls_compound_file(std::string_view bytes) noexcept {
+    try {
+        auto file = CompoundFile::open(bytes);
+        if (!file) return false;
+        for (const std::string_view name : {"Workbook"sv, "Book"sv}) {
+            auto found = file->find_stream(name);
+            if (!found) return false;
+            if (*found) return true;
+        }
+        return false;
+    } catch (...) {
+        // Out of memory: no answer is a "no".
+        return false;
+    }
+}
+
+namespace {
+
+// The names of the directory entries, by a walk that builds no FAT; none
+// when the walk cannot be made.
+std::optional<std::vector<std::string>> lenient_entry_names(std::string_view bytes) {
+    if (bytes.size() < 32 || bytes.substr(0, 8) != kSignature) return std::nullopt;
+    const std::uint16_t shift = u16_at(bytes, 0x1E);
+    if (shift != 9 && shift != 12) return std::nullopt;
+    const std::uint64_t ss = std::uint64_t{1} << shift;
+    const std::size_t per = static_cast<std::size_t>(ss / 4);
+    std::vector<std::uint32_t> fat_sectors = header_difat(bytes);
+    if (bytes.size() < 72) return std::nullopt;
+    std::uint32_t id = u32_at(bytes, 0x44);
+    for (std::size_t n = 0; id < kFirstMarker && n < kMaxRecognitionSectors; ++n) {
+        if (!sector_inside(id, ss, bytes.size())) return std::nullopt;
+        const std::size_t at = static_cast<std::size_t>(*sector_offset(id, ss));
+        for (std::size_t i = 0; i + 1 < per; ++i) {
+            const std::uint32_t value = u32_at(bytes, at + 4 * i);
+            if (value < kFirstMarker) fat_sectors.push_back(value);
+        }
+        id = u32_at(bytes, at + 4 * (per - 1));
+    }
+    std::vector<std::string> names;
+    id = u32_at(bytes, 0x30);
+    for (std::size_t n = 0; id != kEndOfChain && n < kMaxRecognitionSectors; ++n) {
+        if (id >= kFirstMarker || !sector_inside(id, ss, bytes.size())) return std::nullopt;
+        const std::size_t at = static_cast<std::size_t>(*sector_offset(id, ss));
+        for (std::size_t e = 0; e + kEntrySize <= ss; e += kEntrySize) {
+            const std::string_view entry = bytes.substr(at + e, kEntrySize);
+            const int length = static_cast<int>(u16_at(entry, 0x40)) - 2;
+            if (length < 0 || length > 62) continue;
+            std::string name;
+            decode_utf16_lossy(entry.substr(0, static_cast<std::size_t>(length)), true, name);
+            names.push_back(std::move(name));
+        }
+        const std::size_t item = id / per;
+        if (item >= fat_sectors.size() || !sector_inside(fat_sectors[item], ss, bytes.size()))
+            return std::nullopt;
+        id = u32_at(bytes, static_cast<std::size_t>(*sector_offset(fat_sectors[item], ss)) +
+                               4 * (id % per));
+    }
+    return names;
+}
+
+std::string utf16le_bytes(std::string_view ascii) {
+    std::string out;
+    for (const char c : ascii) out += c, out += '\0';
+    return out;
+}
+
+}  // namespace
+
+bool is_encrypted_package(std::string_view bytes) noexcept {
+    try {
+        constexpr std::array kNames{"EncryptionInfo"sv, "EncryptedPackage"sv};
+        if (const auto names = lenient_entry_names(bytes)) {
+            for (const std::string& name : *names)
+                for (const std::string_view wanted : kNames)
+                    if (same_name(name, wanted)) return true;
+            return false;
+        }
+        for (const std::string_view wanted : kNames)
+            if (bytes.find(utf16le_bytes(wanted)) != std::string_view::npos) return true;
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace calvix::xlsx

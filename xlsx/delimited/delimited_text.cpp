@@ -1,0 +1,344 @@
+// xlsx/delimited/delimited_text.cpp — decoding, delimiter detection, the
+// field splitter and the cell builder of delimited-text import.
+#include "xlsx/delimited/delimited_text.h"
+
+#include <array>
+#include <string>
+#include <unordered_map>
+
+#include "core/cell_input.h"
+#include "core/unicode.h"
+#include "model/sheet.h"
+#include "xlsx/text_lists.h"
+#include "xlsx/utf16_text.h"
+#include "xlsx/xml/xml_utf8.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+bool starts_with(std::string_view bytes, std::string_view prefix) noexcept {
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// How a byte from 0x80 weighs in the choice between Windows-1252 and -1256.
+enum class ByteClass : std::uint8_t {
+    Neutral,       // the same character in both, or a direction mark there
+    SharedLetter,  // à â ç è é ê ë î ï ô ù û ü in both
+    Differing,     // another character in each, not an Arabic letter
+    ArabicLetter,  // an Arabic letter or punctuation in Windows-1256
+};
+
+constexpr std::array<ByteClass, 128> byte_classes() {
+    std::array<ByteClass, 128> classes{};
+    for (auto& c : classes) c = ByteClass::ArabicLetter;
+    const auto set = [&](unsigned from, unsigned to, ByteClass c) {
+        for (unsigned b = from; b <= to; ++b) classes[b - 0x80] = c;
+    };
+    constexpr ByteClass N = ByteClass::Neutral;
+    set(0x80, 0x80, N), set(0x82, 0x89, N), set(0x8B, 0x8C, N), set(0x91, 0x97, N);
+    set(0x99, 0x99, N), set(0x9B, 0x9C, N), set(0xA0, 0xA0, N), set(0xA2, 0xA9, N);
+    set(0xAB, 0xB9, N), set(0xBB, 0xBE, N), set(0xD7, 0xD7, N), set(0xF7, 0xF7, N);
+    // Direction marks of Windows-1256 count nowhere either.
+    set(0x9D, 0x9E, N), set(0xFD, 0xFE, N);
+    constexpr ByteClass S = ByteClass::SharedLetter;
+    set(0xE0, 0xE0, S), set(0xE2, 0xE2, S), set(0xE7, 0xEB, S), set(0xEE, 0xEF, S);
+    set(0xF4, 0xF4, S), set(0xF9, 0xF9, S), set(0xFB, 0xFC, S);
+    // Tatweel and the vowel marks differ but are no letters.
+    constexpr ByteClass D = ByteClass::Differing;
+    set(0xDC, 0xDC, D), set(0xF0, 0xF3, D), set(0xF5, 0xF6, D), set(0xF8, 0xF8, D);
+    set(0xFA, 0xFA, D);
+    return classes;
+}
+
+constexpr std::array<ByteClass, 128> kByteClasses = byte_classes();
+
+bool ascii_letter(unsigned char b) noexcept {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+// The characters of decoded (well-formed UTF-8) text one at a time, with
+// the byte range of each.
+struct CharCursor {
+    std::string_view text;
+    std::size_t pos = 0;
+
+    bool done() const noexcept { return pos >= text.size(); }
+    // The next character; `pos` moves past it.
+    char32_t next() noexcept {
+        const auto b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) {
+            ++pos;
+            return b;
+        }
+        return next_code_point(text, pos);
+    }
+};
+
+// The state of one field while the text is split.
+enum class FieldMode : std::uint8_t { Plain, Quoted, Closed };
+
+}  // namespace
+
+bool looks_like_windows_1256(std::string_view bytes) noexcept {
+    std::uint64_t mixed = 0, differing = 0, arabic = 0, touching = 0;
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) continue;
+        const int prev = i > 0 ? static_cast<unsigned char>(bytes[i - 1]) : -1;
+        const int next = i + 1 < n ? static_cast<unsigned char>(bytes[i + 1]) : -1;
+        const ByteClass c = kByteClasses[b - 0x80];
+        if (c == ByteClass::Neutral) continue;
+        if (c == ByteClass::SharedLetter) {
+            if (prev >= 0x80 || next >= 0x80) ++mixed;
+            continue;
+        }
+        // Ordinal indicators after a number (1ª, 2º).
+        if ((b == 0xAA || b == 0xBA) && prev >= '0' && prev <= '9') continue;
+        ++differing;
+        if (c != ByteClass::ArabicLetter) continue;
+        ++arabic;
+        if ((prev >= 0 && ascii_letter(static_cast<unsigned char>(prev))) ||
+            (next >= 0 && ascii_letter(static_cast<unsigned char>(next))))
+            ++touching;
+    }
+    return arabic >= 2 && 10 * arabic >= 9 * differing && 10 * touching <= 3 * arabic &&
+           20 * mixed <= arabic;
+}
+
+std::string decode_delimited_bytes(std::string_view bytes) {
+    std::string text;
+    if (starts_with(bytes, "\xEF\xBB\xBF"sv)) {
+        append_lossy_utf8(text, bytes.substr(3));
+    } else if (starts_with(bytes, "\xFF\xFE"sv) || starts_with(bytes, "\xFE\xFF"sv)) {
+        text.reserve(bytes.size() / 2 * 3);
+        decode_utf16_lossy(bytes.substr(2), bytes[0] == '\xFF', text);
+    } else if (is_well_formed_utf8(bytes)) {
+        text.assign(bytes);
+    } else {
+        text = decode_single_byte(bytes, looks_like_windows_1256(bytes));
+    }
+    return text;
+}
+
+char32_t detect_delimiter(std::string_view text, char32_t quote) noexcept {
+    constexpr std::array<char32_t, 3> kCandidates{U',', U';', U'\t'};
+    char32_t best = U',';
+    std::uint64_t best_min = 0, best_total = 0;
+    for (const char32_t candidate : kCandidates) {
+        CharCursor cursor{text};
+        std::size_t chars = 0, lines = 0;
+        std::uint64_t min = 0, total = 0, count = 0;
+        bool inside = false, content = false;
+        const auto record = [&] {
+            if (content) {
+                min = lines == 0 ? count : std::min(min, count);
+                total += count;
+                ++lines;
+            }
+            count = 0;
+            content = false;
+        };
+        while (!cursor.done() && chars < kDelimiterSampleChars && lines < kDelimiterSampleLines) {
+            const char32_t c = cursor.next();
+            ++chars;
+            if (c == quote) inside = !inside;
+            if (c == U'\n' && !inside) {
+                record();
+                continue;
+            }
+            if (c != U'\r') content = true;
+            if (c == candidate && !inside) ++count;
+        }
+        if (lines < kDelimiterSampleLines) record();
+        if (lines == 0) continue;
+        if (min != 0 && (min > best_min || (min == best_min && total > best_total))) {
+            best = candidate;
+            best_min = min;
+            best_total = total;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// Turns finished records into the cells of the one sheet.
+class CellBuilder {
+  public:
+    CellBuilder(model::StyleTable& styles, const DelimitedTextOptions& options, const Clock& clock,
+                const DelimitedTextLimits& limits)
+        : styles_(styles), options_(options), clock_(clock), limits_(limits) {}
+
+    // Stores field `col` of row `row`; false past the cell budget.
+    bool add(std::uint32_t row, std::uint32_t col, std::string& field) {
+        if (field.empty()) return true;
+        if (++stored_ > limits_.max_cells) return false;
+        model::Cell cell;
+        if (!options_.convert_values) {
+            cell.value = Value::text_from_str(field);
+        } else {
+            CellInput input = parse_cell_input(field, options_.date_1904, clock_);
+            cell.value = std::move(input.value);
+            if (input.format) cell.style = style_for(*input.format);
+        }
+        store_.set(row, col, std::move(cell));
+        return true;
+    }
+
+    model::CellStore take() { return std::move(store_); }
+
+  private:
+    std::uint32_t style_for(std::string_view format) {
+        const auto it = format_styles_.find(format);
+        if (it != format_styles_.end()) return it->second;
+        const std::uint32_t style = styles_.with_num_fmt_text(0, format);
+        format_styles_.emplace(format, style);
+        return style;
+    }
+
+    model::StyleTable& styles_;
+    const DelimitedTextOptions& options_;
+    const Clock& clock_;
+    const DelimitedTextLimits& limits_;
+    model::CellStore store_;
+    std::uint64_t stored_ = 0;
+    // The formats come from static storage, so views of them stay valid.
+    std::unordered_map<std::string_view, std::uint32_t> format_styles_;
+};
+
+// True when anything but line breaks is left from `pos` on.
+bool holds_more_than_line_breaks(std::string_view text, std::size_t pos) noexcept {
+    return text.find_first_not_of("\r\n"sv, pos) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::expected<DelimitedTextImport, XlsxError> import_delimited_text(
+    std::string_view bytes, const DelimitedTextOptions& options, const Clock& clock,
+    const DelimitedTextLimits& limits) {
+    const std::string text = decode_delimited_bytes(bytes);
+    const char32_t quote = options.quote == 0 ? U'"' : char32_t{options.quote};
+    const char32_t delimiter =
+        options.delimiter == 0 ? detect_delimiter(text, quote) : char32_t{options.delimiter};
+    if (delimiter == quote)
+        return std::unexpected(XlsxError::invalid("the delimiter and quote character must differ"));
+
+    DelimitedTextImport result{model::Workbook::without_sheets(), {}};
+    model::Workbook& book = result.workbook;
+    CellBuilder cells(book.styles.write(), options, clock, limits);
+    const auto too_large = [] {
+        return std::unexpected(XlsxError::too_large("the text holds more than 100 million cells"));
+    };
+
+    // Characters that need a look: line breaks, the delimiter, the quote.
+    // Others are copied as bytes; a character from U+0080 is decoded only
+    // when the delimiter or the quote is one.
+    const bool wide_specials = delimiter >= 0x80 || quote >= 0x80;
+    std::string field;
+    FieldMode mode = FieldMode::Plain;
+    bool quoted_once = false;
+    std::uint32_t row = 0, col = 0;
+    bool fields_dropped = false;
+    bool rows_dropped = false;
+
+    // Ends the field in progress: stored when inside the sheet's width.
+    const auto end_field = [&]() -> bool {
+        if (col < limits.max_fields) {
+            if (!cells.add(row, col, field)) return false;
+        } else if (!field.empty()) {
+            fields_dropped = true;
+        }
+        ++col;
+        field.clear();
+        mode = FieldMode::Plain;
+        quoted_once = false;
+        return true;
+    };
+
+    std::size_t pos = 0;
+    std::size_t record_start = 0;
+    const std::size_t size = text.size();
+    while (pos < size) {
+        if (row >= limits.max_rows) {
+            rows_dropped = holds_more_than_line_breaks(text, record_start);
+            break;
+        }
+        const std::size_t at = pos;
+        char32_t c;
+        const auto b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) {
+            c = b;
+            ++pos;
+        } else if (wide_specials) {
+            c = next_code_point(text, pos);
+        } else {
+            // A run of non-ASCII bytes cannot hold a special character.
+            std::size_t end = pos + 1;
+            while (end < size && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+            field.append(text, pos, end - pos);
+            pos = end;
+            continue;
+        }
+        if (mode == FieldMode::Quoted) {
+            if (c != quote) {
+                field.append(text, at, pos - at);
+                continue;
+            }
+            // A doubled quote is one quote; any other quote closes.
+            if (pos < size && static_cast<unsigned char>(text[pos]) == quote && quote < 0x80) {
+                field.push_back(static_cast<char>(quote));
+                ++pos;
+                continue;
+            }
+            if (quote >= 0x80 && pos < size) {
+                std::size_t peek = pos;
+                if (next_code_point(text, peek) == quote) {
+                    field.append(text, pos, peek - pos);
+                    pos = peek;
+                    continue;
+                }
+            }
+            mode = FieldMode::Closed;
+            continue;
+        }
+        if (c == quote && mode == FieldMode::Plain && field.empty() && !quoted_once) {
+            mode = FieldMode::Quoted;
+            quoted_once = true;
+            continue;
+        }
+        if (c == delimiter) {
+            if (!end_field()) return too_large();
+            continue;
+        }
+        if (c == U'\n' || c == U'\r') {
+            if (c == U'\r' && pos < size && text[pos] == '\n') ++pos;
+            if (!end_field()) return too_large();
+            ++row;
+            col = 0;
+            record_start = pos;
+            continue;
+        }
+        field.append(text, at, pos - at);
+    }
+    // The last record, unless it would be one empty field never quoted (a
+    // final line break makes no extra row).
+    if (!rows_dropped && row < limits.max_rows &&
+        (col > 0 || !field.empty() || quoted_once || mode != FieldMode::Plain)) {
+        if (!end_field()) return too_large();
+    }
+    if (rows_dropped) push_import_note(result.notes, kRowsLeftOutNote);
+    if (fields_dropped) push_import_note(result.notes, kFieldsLeftOutNote);
+
+    model::Sheet sheet("Sheet1");
+    sheet.replace_cells(cells.take());
+    (void)book.add_sheet(model::SheetPtr::make(std::move(sheet)));
+    book.date_system = options.date_1904 ? model::DateSystem::D1904 : model::DateSystem::D1900;
+    book.csv_delimiter = static_cast<std::uint8_t>(delimiter);
+    return result;
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,251 @@
+// xlsx/delimited/tests/delimited_text_test.cpp — encodings, delimiter
+// detection, quoting, typing and the bounds of delimited-text import.
+#include "xlsx/delimited/delimited_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/sheet.h"
+
+namespace calvix::xlsx {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The sheet's cells as rows of their input texts, "" where no cell is.
+Rows grid(const model::Workbook& book) {
+    Rows rows;
+    const model::CellStore& cells = book.sheet(0).cells();
+    const auto extent = cells.extent();
+    if (!extent) return rows;
+    for (std::uint32_t r = 0; r <= extent->end.row; ++r) {
+        std::vector<std::string> row;
+        for (std::uint32_t c = 0; c <= extent->end.col; ++c) {
+            const model::Cell* cell = cells.get(r, c);
+            row.push_back(cell ? cell->input_text() : "");
+        }
+        while (!row.empty() && row.back().empty()) row.pop_back();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+DelimitedTextImport imported(std::string_view bytes, DelimitedTextOptions options = {},
+                             const DelimitedTextLimits& limits = {}) {
+    options.convert_values = false;
+    const FixedClock clock(0.0);
+    auto result = import_delimited_text(bytes, options, clock, limits);
+    EXPECT_TRUE(result.has_value()) << (result ? "" : result.error().display());
+    return std::move(*result);
+}
+
+TEST(DetectDelimiter, TheCandidateOnEveryLineWithTheHighestMinimumThenTotal) {
+    struct Case {
+        std::string_view text;
+        char32_t delimiter;
+    };
+    const Case cases[] = {
+        {"a;b,c;d\ne;f;g,h\n", U';'},      // commas only inside some fields
+        {"a,b,c;d;e\nf,g,h;i;j\n", U','},  // a tie: the earlier candidate wins
+        {"a;b;c\nd,e\nf;g\n", U','},       // one line lacks the semicolon
+        {"letters only", U','},
+        {"a\tb\tc\n\r\nd\te\tf", U'\t'},   // a line of carriage returns is skipped
+        {"\"a;b\",c\n\"d;e\",f\n", U','},  // inside quotes nothing counts
+        {"", U','},
+    };
+    for (const Case& c : cases) EXPECT_EQ(detect_delimiter(c.text, U'"'), c.delimiter) << c.text;
+}
+
+TEST(DetectDelimiter, SamplesTwentyLines) {
+    // Twenty lines with semicolons, then lines without: the sample ends first.
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "a;b\n";
+    for (int i = 0; i < 5; ++i) text += "a,b,c\n";
+    EXPECT_EQ(detect_delimiter(text, U'"'), U';');
+    text = "x,y\n" + text;  // now the sample has a line without a semicolon
+    EXPECT_EQ(detect_delimiter(text, U'"'), U',');
+}
+
+TEST(DelimitedText, DelimiterEqualToTheQuoteIsRefused) {
+    DelimitedTextOptions options;
+    options.quote = ',';
+    const auto refused = import_delimited_text("a,b\nc,d\n", options);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), XlsxError::invalid("the delimiter and quote character must differ"));
+    options.delimiter = '\t';
+    EXPECT_EQ(grid(imported("a,b\nc,d\n", options).workbook), (Rows{{"a,b"}, {"c,d"}}));
+}
+
+TEST(DelimitedText, QuotingAndRecords) {
+    struct Case {
+        std::string_view text;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"a,\"b,c\",d", {{"a", "b,c", "d"}}},
+        {"\"say \"\"hi\"\"\"", {{"say \"hi\""}}},
+        {"a,b\"c\"", {{"a", "b\"c\""}}},
+        {"\"ab\"cd,e", {{"abcd", "e"}}},
+        {"\"ab\"c\"d", {{"abc\"d"}}},  // a quote after the closing one is literal
+        {"x\r\ny\rz\n", {{"x"}, {"y"}, {"z"}}},
+        {"x\n\ny", {{"x"}, {}, {"y"}}},
+        {"x\n", {{"x"}}},
+        {"\"line\nbreak\",b", {{"line\nbreak", "b"}}},
+        {"\"open to the end,x\ny", {{"open to the end,x\ny"}}},
+        {"a,,c\n,\n", {{"a", "", "c"}}},  // empty fields make no cell
+    };
+    for (const Case& c : cases) {
+        DelimitedTextOptions options;
+        options.delimiter = ',';
+        EXPECT_EQ(grid(imported(c.text, options).workbook), c.rows) << c.text;
+    }
+}
+
+TEST(DelimitedText, EncodingsDecodeToTheSameCells) {
+    const std::string utf8 = "caf\xC3\xA9;\xD8\xB9\n";
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    const char16_t units[] = u"caf\u00E9;\u0639\n";
+    for (const char16_t u : std::u16string_view(units)) {
+        le += static_cast<char>(u & 0xFF), le += static_cast<char>(u >> 8);
+        be += static_cast<char>(u >> 8), be += static_cast<char>(u & 0xFF);
+    }
+    const Rows expected{{"caf\xC3\xA9", "\xD8\xB9"}};
+    EXPECT_EQ(grid(imported(utf8).workbook), expected);
+    EXPECT_EQ(grid(imported("\xEF\xBB\xBF" + utf8).workbook), expected);
+    EXPECT_EQ(grid(imported(le).workbook), expected);
+    EXPECT_EQ(grid(imported(be + "\x00").workbook), expected);  // odd final byte
+    // Invalid UTF-8 after a byte-order mark becomes U+FFFD.
+    EXPECT_EQ(grid(imported("\xEF\xBB\xBF"
+                            "a\xFF")
+                       .workbook),
+              (Rows{{"a\xEF\xBF\xBD"}}));
+}
+
+TEST(DelimitedText, CodePageChoice) {
+    struct Case {
+        std::string_view bytes;
+        std::string_view first_cell;
+    };
+    const Case cases[] = {
+        {"caf\xE9", "caf\xC3\xA9"},  // Windows-1252
+        // Arabic words in Windows-1256 separated by spaces.
+        {"\xC7\xE1\xD3\xE1\xC7\xE3 \xDA\xE1\xED\xDF\xE3",
+         "\xD8\xA7\xD9\x84\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 "
+         "\xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85"},
+        // Two Arabic-letter bytes each touching an ASCII letter stay 1252.
+        {"a\xC7 b\xD3", "a\xC3\x87 b\xC3\x93"},
+        // An ordinal indicator after a digit counts nowhere.
+        {"1\xAA \xC7\xE1 \xD3\xE1", "1\xDA\xBE \xD8\xA7\xD9\x84 \xD8\xB3\xD9\x84"},
+    };
+    for (const Case& c : cases) {
+        const Rows rows = grid(imported(c.bytes).workbook);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0][0], c.first_cell);
+    }
+}
+
+TEST(DelimitedText, TypedFieldsWithTheirFormats) {
+    const FixedClock clock(0.0);
+    DelimitedTextOptions options;
+    const auto typed = import_delimited_text("1,TRUE,2024-01-31,12%,=A1+1,12%", options, clock);
+    ASSERT_TRUE(typed.has_value());
+    const model::Workbook& book = typed->workbook;
+    const model::CellStore& cells = book.sheet(0).cells();
+    EXPECT_TRUE(cells.get(0, 0)->value.eq(Value::number(1)));
+    EXPECT_TRUE(cells.get(0, 1)->value.eq(Value::boolean(true)));
+    EXPECT_TRUE(cells.get(0, 2)->value.eq(Value::number(45322)));
+    EXPECT_NE(cells.get(0, 2)->style, 0u);
+    EXPECT_TRUE(cells.get(0, 3)->value.eq(Value::number(0.12)));
+    EXPECT_EQ(book.styles->get(cells.get(0, 3)->style).num_fmt.view(), "0%");
+    // A field starting "=" is text, never a formula.
+    EXPECT_TRUE(cells.get(0, 4)->value.eq(Value::text_from_str("=A1+1")));
+    EXPECT_FALSE(cells.get(0, 4)->has_formula());
+    // One style per format text.
+    EXPECT_EQ(cells.get(0, 5)->style, cells.get(0, 3)->style);
+
+    options.convert_values = false;
+    const auto text = import_delimited_text("1,TRUE,2024-01-31,12%", options, clock);
+    ASSERT_TRUE(text.has_value());
+    for (std::uint32_t c = 0; c < 4; ++c) {
+        EXPECT_TRUE(text->workbook.sheet(0).cells().get(0, c)->value.is_text());
+        EXPECT_EQ(text->workbook.sheet(0).cells().get(0, c)->style, 0u);
+    }
+}
+
+TEST(DelimitedText, DatesWithoutAYearTakeTheInjectedClock) {
+    // 2030-06-15 00:00, local civil time.
+    const FixedClock clock(1907712000000.0);
+    const auto typed = import_delimited_text("5-Jan", {}, clock);
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_TRUE(typed->workbook.sheet(0).cells().get(0, 0)->value.eq(Value::number(47488)));
+}
+
+TEST(DelimitedText, WorkbookSettings) {
+    DelimitedTextOptions options;
+    options.date_1904 = true;
+    const DelimitedTextImport result = imported("a;b\nc;d\n", options);
+    EXPECT_EQ(result.workbook.sheets.size(), 1u);
+    EXPECT_EQ(result.workbook.sheet(0).name, "Sheet1");
+    EXPECT_EQ(result.workbook.csv_delimiter, std::optional<std::uint8_t>(';'));
+    EXPECT_EQ(result.workbook.date_system, model::DateSystem::D1904);
+    EXPECT_TRUE(result.notes.empty());
+}
+
+TEST(DelimitedText, HighDelimiterAndQuoteAreCharacters) {
+    // 0xA7 stands for U+00A7, written in UTF-8 as C2 A7.
+    DelimitedTextOptions options;
+    options.delimiter = 0xA7;
+    options.quote = 0xB4;
+    EXPECT_EQ(grid(imported("a\xC2\xA7\xC2\xB4x\xC2\xA7y\xC2\xB4\xC2\xB4\xC2\xB4\xC2\xA7\xC3\xA9",
+                            options)
+                       .workbook),
+              (Rows{{"a", "x\xC2\xA7y\xC2\xB4", "\xC3\xA9"}}));
+}
+
+TEST(DelimitedText, RowsPastTheLimitAreLeftOutWithANote) {
+    DelimitedTextLimits limits;
+    limits.max_rows = 3;
+    const DelimitedTextImport exact = imported("1\n2\n3\n\n", {}, limits);
+    EXPECT_EQ(grid(exact.workbook).size(), 3u);
+    EXPECT_TRUE(exact.notes.empty());
+    const DelimitedTextImport over = imported("1\n2\n3\n4\n5\n", {}, limits);
+    EXPECT_EQ(grid(over.workbook), (Rows{{"1"}, {"2"}, {"3"}}));
+    EXPECT_EQ(over.notes, (ImportNotes{std::string(kRowsLeftOutNote)}));
+    EXPECT_EQ(kRowsLeftOutNote,
+              "Only the first 1,048,576 rows were imported; the rest of the file was left out.");
+}
+
+TEST(DelimitedText, FieldsPastTheLimitAreLeftOutWithANote) {
+    DelimitedTextLimits limits;
+    limits.max_fields = 2;
+    const DelimitedTextImport trailing = imported("a,b,\nc,d\n", {}, limits);
+    EXPECT_TRUE(trailing.notes.empty());  // only an empty field went
+    const DelimitedTextImport over = imported("a,b,c,d\ne,f\n", {}, limits);
+    EXPECT_EQ(grid(over.workbook), (Rows{{"a", "b"}, {"e", "f"}}));
+    EXPECT_EQ(over.notes, (ImportNotes{std::string(kFieldsLeftOutNote)}));
+    EXPECT_EQ(kFieldsLeftOutNote,
+              "Some rows have more than 16,384 fields; the fields past the 16,384th were left "
+              "out.");
+}
+
+TEST(DelimitedText, SheetWidthIsKeptAtItsFullBound) {
+    std::string line;
+    for (int i = 0; i < 20000; ++i) line += "x,";
+    const DelimitedTextImport result = imported(line);
+    EXPECT_EQ(result.workbook.sheet(0).cells().len(), 16384u);
+    EXPECT_EQ(result.notes.size(), 1u);
+}
+
+TEST(DelimitedText, MoreCellsThanTheBudgetIsTooLarge) {
+    DelimitedTextLimits limits;
+    limits.max_cells = 4;
+    EXPECT_TRUE(import_delimited_text("1,2\n3,4\n,,\n", {}, system_clock(), limits).has_value());
+    const auto refused = import_delimited_text("1,2\n3,4\n5\n", {}, system_clock(), limits);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), XlsxError::too_large("the text holds more than 100 million cells"));
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

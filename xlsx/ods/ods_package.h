@@ -1,0 +1,17 @@
+// xlsx/ods/ods_package.h — whether a zip package is an OpenDocument
+// spreadsheet, told by its "mimetype" entry.
+#pragma once
+
+#include <string_view>
+
+namespace calvix::xlsx {
+
+inline constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+
+// True when the bytes open as a package (the same reader as every other
+// package) with an entry named exactly "mimetype", declared and read as
+// exactly the spreadsheet type. Never fails: a package that does not open,
+// or an entry that does not read, answers false.
+bool is_ods_package(std::string_view bytes) noexcept;
+
+}  // namespace calvix::xlsx

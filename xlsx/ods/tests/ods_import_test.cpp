@@ -1,0 +1,345 @@
+// xlsx/ods/tests/ods_import_test.cpp — the manifest rules, content.xml read
+// whole and in small pieces, repeats and spans against the bounds and the
+// budget, paragraph text and the values of typed cells.
+#include "xlsx/ods/ods_import.h"
+
+#include <gtest/gtest.h>
+
+#include "model/sheet.h"
+#include "xlsx/ods/ods_package.h"
+#include "xlsx/tests/zip_builder.h"
+
+namespace calvix::xlsx {
+namespace {
+
+using testing::TestEntry;
+
+constexpr std::string_view kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\">"
+    "<office:body><office:spreadsheet>";
+constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kTail = "</office:spreadsheet></office:body></office:document-content>";
+
+std::string content(std::string_view tables) {
+    return std::string(kHead) + std::string(tables) + std::string(kTail);
+}
+
+std::string table(std::string_view name, std::string_view rows) {
+    return "<table:table table:name=\"" + std::string(name) + "\">" + std::string(rows) +
+           "</table:table>";
+}
+
+struct Read {
+    model::Workbook book = model::Workbook::without_sheets();
+    ImportNotes notes;
+    std::expected<void, XlsxError> result;
+};
+
+// Read whole and in pieces of 7 bytes: both must give the same.
+Read read(std::string_view xml, const OdsLimits& limits = {}) {
+    Read whole;
+    whole.result = read_ods_content(whole.book, whole.notes, xml, limits);
+    Read pieces;
+    pieces.result = read_ods_content(pieces.book, pieces.notes, xml, limits, 7);
+    EXPECT_EQ(whole.result.has_value(), pieces.result.has_value());
+    if (!whole.result && !pieces.result) {
+        EXPECT_EQ(whole.result.error(), pieces.result.error());
+    }
+    EXPECT_EQ(whole.notes, pieces.notes);
+    EXPECT_EQ(whole.book.sheets.size(), pieces.book.sheets.size());
+    if (whole.result && whole.book.sheets.size() > 0) {
+        EXPECT_EQ(whole.book.sheet(0).cells().len(), pieces.book.sheet(0).cells().len());
+    }
+    return whole;
+}
+
+std::string text_at(const Read& r, std::uint32_t row, std::uint32_t col, std::size_t sheet = 0) {
+    return r.book.sheet(sheet).cells().get(row, col)
+               ? r.book.sheet(sheet).cells().get(row, col)->input_text()
+               : "";
+}
+
+TEST(OdsContent, CellsRepeatsAndSpans) {
+    const Read r = read(content(table(
+        "Data",
+        "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1.5E3\"/>"
+        "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"string\" "
+        "office:string-value=\"x\"/><table:table-cell/>"
+        "<table:table-cell table:number-columns-spanned=\"2\" table:number-rows-spanned=\"3\">"
+        "<text:p>m</text:p></table:table-cell><table:covered-table-cell>"
+        "<text:p>kept</text:p></table:covered-table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"16378\"/></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell "
+        "table:number-columns-repeated=\"16384\"/></table:table-row>")));
+    ASSERT_TRUE(r.result) << r.result.error().message;
+    ASSERT_EQ(r.book.sheets.size(), 1u);
+    EXPECT_EQ(r.book.sheet(0).cells().get(0, 0)->value.as_number(), 1500.0);
+    EXPECT_EQ(text_at(r, 0, 1), "x");
+    EXPECT_EQ(text_at(r, 0, 2), "x");
+    EXPECT_EQ(text_at(r, 0, 3), "");
+    EXPECT_EQ(text_at(r, 0, 4), "m");
+    EXPECT_EQ(text_at(r, 0, 5), "kept");
+    ASSERT_EQ(r.book.sheet(0).merges->size(), 1u);
+    EXPECT_EQ((*r.book.sheet(0).merges)[0], (RangeRef{{0, 4}, {2, 5}}));
+    EXPECT_EQ(r.notes, ImportNotes{});
+}
+
+TEST(OdsContent, ParagraphText) {
+    const Read r = read(content(table(
+        "T",
+        "<table:table-row><table:table-cell><text:p>  one   <text:span>two</text:span>  </text:p>"
+        "<text:p><text:s text:c=\"3\"/>x<text:tab/>y<text:line-break/>z</text:p>"
+        "<office:annotation><text:p>note</text:p></office:annotation></table:table-cell>"
+        "</table:table-row>")));
+    ASSERT_TRUE(r.result) << r.result.error().message;
+    EXPECT_EQ(text_at(r, 0, 0), "one two\n   x\ty\nz");
+}
+
+TEST(OdsContent, RepeatBombsAreRefusedBeforeAnyCellIsStored) {
+    OdsLimits limits;
+    limits.max_cells = 10;
+    struct Case {
+        std::string rows;
+        XlsxError error;
+    };
+    const std::string value = "office:value-type=\"float\" office:value=\"1\"";
+    const Case cases[] = {
+        {"<table:table-row table:number-rows-repeated=\"1000000\"><table:table-cell " + value +
+             "/></table:table-row>",
+         XlsxError::too_large("ODS expands beyond the import limit (1 million cells, 100000 "
+                              "merges or 64 MiB of text)")},
+        {"<table:table-row><table:table-cell table:number-columns-repeated=\"16385\" " + value +
+             "/></table:table-row>",
+         XlsxError::too_large("ODS row exceeds worksheet width")},
+        {"<table:table-row table:number-rows-repeated=\"1048577\"><table:table-cell " + value +
+             "/></table:table-row>",
+         XlsxError::too_large("ODS exceeds worksheet height")},
+        {"<table:table-row table:number-rows-repeated=\"0\"/>",
+         XlsxError::too_large("ODS repeat or span exceeds worksheet bounds")},
+        {"<table:table-row table:number-rows-repeated=\"5x\"/>",
+         XlsxError::invalid("invalid ODS repeat or span count")},
+        {"<table:table-row><table:table-cell table:number-columns-repeated=\"2\" "
+         "table:number-columns-spanned=\"2\" " +
+             value + "/></table:table-row>",
+         XlsxError::invalid("repeated ODS cells have overlapping merges")},
+        {"<table:table-row><table:table-cell table:number-columns-spanned=\"16385\"/>"
+         "</table:table-row>",
+         XlsxError::too_large("ODS repeat or span exceeds worksheet bounds")},
+        {"<table:table-row table:number-rows-repeated=\"1048575\"/><table:table-row>"
+         "<table:table-cell table:number-rows-spanned=\"2\" " +
+             value + "/></table:table-row>",
+         XlsxError::too_large("ODS merged cell exceeds worksheet bounds")},
+    };
+    for (const Case& c : cases) {
+        const Read r = read(content(table("T", c.rows)), limits);
+        ASSERT_FALSE(r.result) << c.error.message;
+        EXPECT_EQ(r.result.error(), c.error);
+    }
+    // A row repeated with a row span only gives one merged range per row.
+    const Read spans =
+        read(content(table("T",
+                           "<table:table-row><table:table-cell table:number-columns-repeated=\"2\" "
+                           "table:number-rows-spanned=\"2\" " +
+                               value + "/></table:table-row>")));
+    ASSERT_TRUE(spans.result) << spans.result.error().message;
+    EXPECT_EQ(spans.book.sheet(0).merges->size(), 2u);
+}
+
+TEST(OdsContent, DocumentStructure) {
+    std::string deep(kHead);
+    for (int i = 0; i < 254; ++i) deep += "<x>";
+    struct Case {
+        std::string xml;
+        std::string error;
+    };
+    const Case cases[] = {
+        {deep, "ODS: XML nested too deeply"},
+        {"<!DOCTYPE d [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]>" + content(table("T", "")),
+         "ODS: DOCTYPE is not supported"},
+        {content(table("T",
+                       "<table:table-row><table:table-cell><text:p>&b;</text:p>"
+                       "</table:table-cell></table:table-row>")),
+         "ODS: undefined entity &b;"},
+        {content("") + "<o:document-content xmlns:o=\"" + std::string(kOffice) + "\"/>",
+         "ODS: expected one office:document-content root"},
+        {"<o:spreadsheet xmlns:o=\"" + std::string(kOffice) + "\"/>",
+         "ODS: expected one office:document-content root"},
+        {content("") + "x", "ODS: text outside the document"},
+        {content("") + "</a>", "ODS: unexpected closing element"},
+        {std::string(kHead), "ODS: incomplete ODS document"},
+        {std::string(kHead) + "</office:spreadsheet><office:spreadsheet>" + std::string(kTail),
+         "ODS: multiple spreadsheets in one document"},
+    };
+    for (const Case& c : cases) {
+        const Read r = read(c.xml);
+        ASSERT_FALSE(r.result) << c.error;
+        EXPECT_EQ(r.result.error().message.substr(0, c.error.size()), c.error);
+    }
+}
+
+TEST(OdsContent, ManyNamespaceBindingsOnTheRoot) {
+    std::string xml(kHead);
+    std::string bindings;
+    for (int i = 0; i < 100000; ++i)
+        bindings += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
+    xml.insert(xml.find("<office:document-content") + 24, bindings);
+    xml += table("T",
+                 "<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell>"
+                 "</table:table-row>") +
+           std::string(kTail);
+    model::Workbook book = model::Workbook::without_sheets();
+    ImportNotes notes;
+    ASSERT_TRUE(read_ods_content(book, notes, xml));
+    EXPECT_EQ(book.sheet(0).value_at(0, 0).as_text(), "a");
+}
+
+TEST(OdsContent, SheetNames) {
+    const Read r =
+        read(content(table("Data", "") + table("data", "") + "<table:table/>" + table("'Q1'", "")));
+    ASSERT_TRUE(r.result) << r.result.error().message;
+    ASSERT_EQ(r.book.sheets.size(), 4u);
+    EXPECT_EQ(r.book.sheet(1).name, "data (2)");
+    EXPECT_EQ(r.book.sheet(2).name, "Sheet3");
+    EXPECT_EQ(r.book.sheet(3).name, "Q1");
+    EXPECT_EQ(r.notes, (ImportNotes{std::string(kOdsRenamedNote)}));
+}
+
+TEST(OdsCellValues, ByValueType) {
+    struct Case {
+        std::string attrs;
+        std::string paragraph;
+        std::string shown;  // input text of the cell, "" for none
+        bool fallback = false;
+    };
+    const Case cases[] = {
+        {"office:value-type=\"float\" office:value=\"abc\"", "shown", "shown", true},
+        {"office:value-type=\"percentage\" office:value=\"0.125\"", "", "0.125"},
+        {"office:value-type=\"boolean\" office:boolean-value=\"TRUE\"", "", "TRUE", true},
+        {"office:value-type=\"boolean\" office:boolean-value=\"1\"", "", "TRUE"},
+        {"office:value-type=\"string\" table:formula=\"of:=A1\"", "text", "text"},
+        {"office:value-type=\"string\" table:formula=\"of:=A1\"", "",
+         "[Unavailable ODS formula result]", true},
+        {"calcext:value-type=\"error\" office:value-type=\"float\" office:value=\"0\"", "#DIV/0!",
+         "#DIV/0!", true},
+        {"", "plain", "plain"},
+        {"", "", ""},
+        {"office:value-type=\"void\"", "", ""},
+        {"office:value-type=\"date\" office:date-value=\"2023-02-29\"", "", "2023-02-29", true},
+    };
+    for (const Case& c : cases) {
+        const std::string cell =
+            "<table:table-cell " + c.attrs + ">" +
+            (c.paragraph.empty() ? "" : "<text:p>" + c.paragraph + "</text:p>") +
+            "</table:table-cell>";
+        const Read r = read(content(table("T", "<table:table-row>" + cell + "</table:table-row>")));
+        ASSERT_TRUE(r.result) << r.result.error().message;
+        EXPECT_EQ(text_at(r, 0, 0), c.shown) << c.attrs;
+        EXPECT_EQ(r.notes.size(), c.fallback ? 1u : 0u) << c.attrs;
+    }
+    const Read pct =
+        read(content(table("T",
+                           "<table:table-row><table:table-cell office:value-type=\"percentage\" "
+                           "office:value=\"0.125\"/><table:table-cell office:value-type=\"date\" "
+                           "office:date-value=\"2024-02-29\"/></table:table-row>")));
+    ASSERT_TRUE(pct.result);
+    const model::Cell* p = pct.book.sheet(0).cells().get(0, 0);
+    EXPECT_EQ(pct.book.styles->get(p->style).num_fmt.view(), "0.00%");
+    const model::Cell* d = pct.book.sheet(0).cells().get(0, 1);
+    EXPECT_EQ(d->value.as_number(), 45351.0);
+    EXPECT_EQ(pct.book.styles->get(d->style).num_fmt.view(), "yyyy-mm-dd");
+}
+
+TEST(OdsCellValues, DatesAndDurations) {
+    EXPECT_EQ(parse_ods_date("2024-02-29")->first, 45351.0);
+    const auto timed = parse_ods_date("2024-01-31T12:30:15.5");
+    ASSERT_TRUE(timed);
+    EXPECT_DOUBLE_EQ(timed->first, 45322.0 + 45015.5 / 86400.0);
+    EXPECT_EQ(timed->second, "yyyy-mm-dd hh:mm:ss.000");
+    for (const char* bad : {"2023-02-29", "2024-01-31T12:30:15Z", "1899-12-31", "12024-01-01",
+                            "2024-1-01", "2024-01-31T24:00:00"})
+        EXPECT_EQ(parse_ods_date(bad), std::nullopt) << bad;
+    EXPECT_DOUBLE_EQ(*parse_ods_duration("PT36H00M00S"), 1.5);
+    EXPECT_DOUBLE_EQ(*parse_ods_duration("-PT1H"), -1.0 / 24);
+    EXPECT_DOUBLE_EQ(*parse_ods_duration("P1DT2H"), 1 + 2.0 / 24);
+    EXPECT_DOUBLE_EQ(*parse_ods_duration("PT0.5S"), 0.5 / 86400);
+    for (const char* bad : {"PT1.5H", "P", "PT", "P1Y", "P1W", "1H"})
+        EXPECT_EQ(parse_ods_duration(bad), std::nullopt) << bad;
+}
+
+std::string ods_package(std::string_view content_xml, std::optional<std::string> manifest = {}) {
+    std::vector<TestEntry> entries = {{"mimetype", std::string(kOdsMimeType), false}};
+    if (manifest) entries.emplace_back("META-INF/manifest.xml", *manifest);
+    if (!content_xml.empty()) entries.emplace_back("content.xml", std::string(content_xml));
+    return testing::build_zip(entries);
+}
+
+TEST(OdsImport, PackageAndManifest) {
+    const std::string body = content(table("T",
+                                           "<table:table-row><table:table-cell><text:p>v"
+                                           "</text:p></table:table-cell></table:table-row>"));
+    auto plain = import_ods_document(ods_package(body));
+    ASSERT_TRUE(plain) << plain.error().message;
+    EXPECT_EQ(plain->notes, (ImportNotes{std::string(kOdsDataOnlyNote)}));
+    EXPECT_EQ(plain->workbook.sheet(0).value_at(0, 0).as_text(), "v");
+    const std::string ns = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
+    EXPECT_TRUE(import_ods_document(ods_package(body, "<m:manifest xmlns:m=\"" + ns + "\"/>")));
+    struct Case {
+        std::string bytes;
+        XlsxError error;
+    };
+    const Case cases[] = {
+        {ods_package(body, "<m:manifest xmlns:m=\"" + ns +
+                               "\"><m:file-entry><m:encryption-data/>"
+                               "</m:file-entry></m:manifest>"),
+         XlsxError::invalid("encrypted ODS files are not supported")},
+        {ods_package(body, "<manifest xmlns=\"urn:other\"/>"),
+         XlsxError::xml("ODS: expected one manifest:manifest root")},
+        {ods_package(body,
+                     "<m:manifest xmlns:m=\"" + ns + "\"/><m:manifest xmlns:m=\"" + ns + "\"/>"),
+         XlsxError::xml("ODS: expected one manifest:manifest root")},
+        {ods_package(body, "<!DOCTYPE m><m:manifest xmlns:m=\"" + ns + "\"/>"),
+         XlsxError::xml("ODS: DOCTYPE is not supported")},
+        {ods_package(body, "<m:manifest xmlns:m=\"" + ns + "\">"),
+         XlsxError::xml("ODS: incomplete manifest")},
+        {ods_package(""), XlsxError::invalid("ODS content.xml is missing")},
+        {ods_package(content("")), XlsxError::invalid("ODS contains no worksheets")},
+        {testing::build_zip({{"content.xml", body}}),
+         XlsxError::invalid("missing or invalid ODS mimetype")},
+    };
+    for (const Case& c : cases) {
+        auto imported = import_ods_document(c.bytes);
+        ASSERT_FALSE(imported) << c.error.message;
+        EXPECT_EQ(imported.error(), c.error);
+    }
+}
+
+TEST(OdsImport, ZipTricksAreRefusedAsInXlsx) {
+    const std::string body = content(table("T", ""));
+    const std::string type(kOdsMimeType);
+    TestEntry shared{"content.xml", body};
+    shared.share_data_of = 1;
+    struct Case {
+        std::vector<TestEntry> entries;
+        XlsxError::Kind kind;
+    };
+    const Case cases[] = {
+        {{{"mimetype", type, false}, {"content.xml", body}, {"Content.xml", body}},
+         XlsxError::Kind::Zip},
+        {{{"mimetype", type, false}, {"a.xml", body}, shared}, XlsxError::Kind::Zip},
+        {{{"mimetype", type, false},
+          {"content.xml", body, true, static_cast<std::uint32_t>(600u << 20)}},
+         XlsxError::Kind::TooLarge},
+    };
+    for (const Case& c : cases) {
+        auto imported = import_ods_document(testing::build_zip(c.entries));
+        ASSERT_FALSE(imported);
+        EXPECT_EQ(imported.error().kind, c.kind) << imported.error().message;
+    }
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

@@ -1,0 +1,262 @@
+// xlsx/write/tests/file_open_imports_test.cpp — "file.open" of files other
+// than xlsx packages once the importers are registered: delimited text in its
+// encodings and delimiters, the sheet named after the file, the notes of
+// what was left out.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/files/base64_text.h"
+#include "engine/files/file_format.h"
+#include "engine/files/file_import_hooks.h"
+#include "engine/files/sniff.h"
+#include "engine/files/workbook_loading.h"
+#include "engine/files/xlsx_package_hook.h"
+#include "xlsx/cfb/cfb_builder.h"
+#include "xlsx/ods/ods_import.h"
+#include "xlsx/ods/ods_package.h"
+#include "xlsx/tests/zip_builder.h"
+#include "xlsx/write/register_xlsx_files.h"
+#include "xlsx/xlsb/tests/xlsb_builder.h"
+#include "xlsx/xlsb/xlsb_import.h"
+
+namespace calvix::xlsx {
+namespace {
+
+struct ImportersRegistered {
+    ImportersRegistered() { register_xlsx_files(); }
+    ~ImportersRegistered() {
+        engine::set_xlsx_package_writer(nullptr);
+        engine::set_xlsx_package_reader(nullptr);
+        engine::set_delimited_text_importer(nullptr);
+        engine::set_package_tests({});
+        engine::set_encrypted_package_reader({});
+        engine::set_data_importers({});
+    }
+};
+
+struct OpenedImport {
+    nlohmann::json reply;
+    const model::Workbook* book = nullptr;
+};
+
+[[nodiscard]] std::expected<OpenedImport, std::string> open_import(engine::Engine& engine,
+                                                                   std::string_view name,
+                                                                   std::string_view bytes,
+                                                                   bool csv_as_text = false) {
+    nlohmann::json params{{"name", name}, {"base64", engine::base64_encode(bytes)}};
+    if (csv_as_text) params["csvAsText"] = true;
+    auto r = engine::run_command(engine, "file.open", params);
+    if (!r) return std::unexpected(r.error().text());
+    return OpenedImport{*r, &(*engine.active_document())->workbook()};
+}
+
+TEST(FileOpenImports, DelimiterByExtensionAndContent) {
+    ImportersRegistered registered;
+    struct Case {
+        std::string_view name;
+        std::string_view bytes;
+        std::optional<std::uint8_t> csv_delimiter;
+        std::string_view sheet;
+        std::string_view b1;
+    };
+    const Case cases[] = {
+        {"sales.csv", "a;b\nc;d\n", ';', "sales", "b"},
+        {"plain.csv", "a,b\n", ',', "plain", "b"},
+        // .txt, .tsv and .tab take a tab and leave the CSV delimiter unset.
+        {"notes.txt", "a\tb;c\n", std::nullopt, "notes", "b;c"},
+        {"t.tab", "a\tb\n", std::nullopt, "t", "b"},
+        {"History.csv", "a,b\n", ',', "Sheet1", "b"},
+        // Text under an xlsx name is delimited text too.
+        {"x.xlsx", "a;b\n", ';', "x", "b"},
+    };
+    for (const Case& c : cases) {
+        engine::Engine engine;
+        auto opened = open_import(engine, c.name, c.bytes);
+        ASSERT_TRUE(opened) << c.name << ": " << opened.error();
+        EXPECT_EQ(opened->book->csv_delimiter, c.csv_delimiter) << c.name;
+        EXPECT_EQ(opened->book->sheet(0).name, c.sheet) << c.name;
+        EXPECT_EQ(opened->book->sheet(0).value_at(0, 1).as_text(), c.b1) << c.name;
+        EXPECT_EQ(opened->reply["title"], c.name) << c.name;
+    }
+}
+
+TEST(FileOpenImports, Utf16TextAndCsvAsText) {
+    ImportersRegistered registered;
+    engine::Engine engine;
+    std::string le = "\xFF\xFE";
+    for (const char c : std::string_view("n\t12\n")) le += c, le += '\0';
+    auto opened = open_import(engine, "wide.txt", le);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->book->sheet(0).value_at(0, 0).as_text(), "n");
+    EXPECT_EQ(opened->book->sheet(0).value_at(0, 1).as_number(), 12.0);
+    auto as_text = open_import(engine, "wide2.txt", le, true);
+    ASSERT_TRUE(as_text) << as_text.error();
+    EXPECT_EQ(as_text->book->sheet(0).value_at(0, 1).as_text(), "12");
+}
+
+TEST(FileOpenImports, LeftOutFieldsAreWarned) {
+    ImportersRegistered registered;
+    engine::Engine engine;
+    std::string line;
+    for (int i = 0; i < 16385; ++i) line += "x,";
+    auto opened = open_import(engine, "wide.csv", line);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->reply["warnings"],
+              nlohmann::json::array({"Some rows have more than 16,384 fields; the fields past "
+                                     "the 16,384th were left out."}));
+    ASSERT_FALSE(engine.ui_requests.empty());
+}
+
+TEST(FileOpenImports, PackagesAreToldByContent) {
+    ImportersRegistered registered;
+    const std::string ods = testing::build_zip(
+        {{"mimetype", std::string(kOdsMimeType), false}, {"content.xml", "<x/>"}});
+    const std::string xls = cfb_builder::build({{"Workbook", "w"}}).bytes;
+    const std::string doc = cfb_builder::build({{"WordDocument", "d"}}).bytes;
+    const std::string encrypted =
+        cfb_builder::build({{"Workbook", "w"}, {"EncryptedPackage", "p"}, {"EncryptionInfo", "i"}})
+            .bytes;
+    struct Case {
+        std::string_view name;
+        const std::string& bytes;
+        engine::SniffedFormat kind;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"renamed.xlsx", ods, engine::SniffedFormat::Ods,
+         "We can't import 'renamed.xlsx': the file contains invalid XML: ODS: expected one "
+         "office:document-content root"},
+        {"old.csv", xls, engine::SniffedFormat::Xls,
+         "We can't open 'old.csv': opening .xls (BIFF8) workbooks is not available in this "
+         "version yet"},
+        {"letter.xls", doc, engine::SniffedFormat::OtherCompound,
+         "'letter.xls' is a legacy binary file but not a workbook (no workbook stream). Tessary "
+         "can't open it."},
+        {"locked.xlsx", encrypted, engine::SniffedFormat::EncryptedPackage,
+         "We can't open 'locked.xlsx': the encrypted file is damaged (truncated "
+         "EncryptionInfo)."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::sniff_file_format(c.bytes), c.kind) << c.name;
+        engine::Engine engine;
+        auto opened = open_import(engine, c.name, c.bytes);
+        ASSERT_FALSE(opened) << c.name;
+        EXPECT_EQ(opened.error(), c.error);
+    }
+}
+
+TEST(FileOpenImports, XlsbOpensAsAnImportedCopy) {
+    ImportersRegistered registered;
+    using namespace xlsb_test;
+    const std::string bytes = package(workbook_part({sheet_entry(0, 1, "rId1", "Data")}),
+                                      {{"worksheet", sheet_part(row(0) + cell(5, 0, f64(1.5)))}});
+    for (const std::string_view name : {"book.xlsb", "renamed.xlsx"}) {
+        engine::Engine engine;
+        auto opened = open_import(engine, name, bytes);
+        ASSERT_TRUE(opened) << opened.error();
+        EXPECT_EQ(opened->reply["title"],
+                  std::string(engine::file_stem(name).value()) + " (imported).xlsx");
+        EXPECT_EQ(opened->reply["warnings"][0], kXlsbDataOnlyNote);
+        EXPECT_EQ(opened->book->sheet(0).value_at(0, 0).as_number(), 1.5);
+    }
+    engine::Engine engine;
+    auto refused = open_import(
+        engine, "bad.xlsb",
+        package(workbook_part({sheet_entry(0, 1, "rId1", "Data")}), {{"worksheet", "junk"}}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              "We can't import 'bad.xlsb': the file is not a valid spreadsheet: XLSB: "
+              "truncated record or string");
+}
+
+TEST(FileOpenImports, OdsRenamedXlsxOpensAsAnImportedCopy) {
+    ImportersRegistered registered;
+    const std::string body =
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"Q\"><table:table-row><table:table-cell "
+        "office:value-type=\"float\" office:value=\"2\"/></table:table-row></table:table>"
+        "</office:spreadsheet></office:body></office:document-content>";
+    const std::string bytes =
+        testing::build_zip({{"mimetype", std::string(kOdsMimeType), false}, {"content.xml", body}});
+    engine::Engine engine;
+    auto opened = open_import(engine, "sheet.xlsx", bytes);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->reply["title"], "sheet (imported).xlsx");
+    EXPECT_EQ(opened->reply["warnings"][0], kOdsDataOnlyNote);
+    EXPECT_EQ(opened->book->sheet(0).value_at(0, 0).as_number(), 2.0);
+}
+
+std::string encrypted_fixture(std::string_view name) {
+    std::string streams[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = std::string(CALVIX_SOURCE_ROOT) + "/xlsx/encrypted/tests/data/" +
+                                 std::string(name) + (i == 0 ? ".info" : ".package");
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(in) << path;
+        std::ostringstream out;
+        out << in.rdbuf();
+        streams[i] = out.str();
+    }
+    return cfb_builder::build({{"EncryptionInfo", streams[0]}, {"EncryptedPackage", streams[1]}})
+        .bytes;
+}
+
+TEST(FileOpenImports, PasswordProtectedPackage) {
+    ImportersRegistered registered;
+    for (const std::string_view fixture : {"agile_sha512_aes256", "standard_aes128"}) {
+        const std::string bytes = encrypted_fixture(fixture);
+        engine::Engine engine;
+        auto asked = engine::run_command(
+            engine, "file.open",
+            {{"name", "locked.xlsx"}, {"base64", engine::base64_encode(bytes)}});
+        ASSERT_FALSE(asked);
+        EXPECT_EQ(asked.error().text(),
+                  "'locked.xlsx' is password-protected. Enter its password to open it.");
+        auto wrong = engine::run_command(engine, "file.open",
+                                         {{"name", "locked.xlsx"},
+                                          {"base64", engine::base64_encode(bytes)},
+                                          {"password", "guess"}});
+        ASSERT_FALSE(wrong);
+        EXPECT_EQ(wrong.error().text(),
+                  "The password is incorrect. Check that Caps Lock is off and try again.");
+        EXPECT_TRUE(engine.documents.empty());
+        auto opened =
+            engine::run_command(engine, "file.open",
+                                {{"name", "locked.xlsx"},
+                                 {"base64", engine::base64_encode(bytes)},
+                                 {"password", "Tessary p\xC3\xA4ssw\xC3\xB6rd \xF0\x9D\x84\x9E"}});
+        ASSERT_TRUE(opened) << opened.error().text();
+        ASSERT_FALSE((*opened)["warnings"].empty());
+        EXPECT_EQ((*opened)["warnings"][0], engine::kPasswordNote);
+        const model::Workbook& book = (*engine.active_document())->workbook();
+        EXPECT_EQ(book.sheet(0).name, "Locked");
+        EXPECT_EQ(book.sheet(0).value_at(0, 0).as_text(), "secret");
+        EXPECT_EQ(book.sheet(0).value_at(0, 1).as_number(), 42.0);
+        // The password note is not shown as a warning.
+        for (const engine::UiRequest& request : engine.ui_requests)
+            EXPECT_EQ(request.args.get().dump().find("password-protected"), std::string::npos);
+    }
+}
+
+TEST(FileOpenImports, UnsupportedEncryptionIsNamed) {
+    ImportersRegistered registered;
+    engine::Engine engine;
+    auto refused = engine::run_command(
+        engine, "file.open",
+        {{"name", "cert.xlsx"},
+         {"base64", engine::base64_encode(encrypted_fixture("agile_certificate_only"))}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text(),
+              "'cert.xlsx' uses certificate encryption, which Tessary can't open yet. Remove the "
+              "password in the program that set it and try again.");
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

@@ -1,0 +1,58 @@
+// xlsx/xlsb/xlsb_parts.h — the binary parts of an XLSB package read as data:
+// the workbook part (sheet list, date system), the shared strings and each
+// worksheet's cell values and merged ranges.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
+#include "xlsx/xlsx_error.h"
+
+namespace calvix::xlsx {
+
+inline constexpr std::size_t kMaxXlsbSheets = 1024;
+inline constexpr std::uint32_t kMaxXlsbSharedStrings = 1000000;
+inline constexpr std::uint64_t kMaxXlsbTextBytes = 64 * 1024 * 1024;
+inline constexpr std::uint64_t kMaxXlsbCells = 1000000;
+inline constexpr std::size_t kMaxXlsbMerges = 100000;
+inline constexpr std::uint32_t kMaxXlsbFormulaTokens = 16384;
+
+inline constexpr std::string_view kXlsbMergesNote = "Invalid XLSB merged ranges were skipped.";
+
+struct XlsbSheetEntry {
+    std::string name;
+    std::optional<std::string> rel_id;
+    std::uint8_t visibility = 0;  // 0 visible, 1 hidden, 2 very hidden
+};
+
+// The running totals of one import; tests lower the limits.
+struct XlsbImportBudget {
+    std::uint64_t cells = 0;
+    std::uint64_t text_bytes = 0;
+    std::uint64_t max_cells = kMaxXlsbCells;
+    std::uint64_t max_text_bytes = kMaxXlsbTextBytes;
+};
+
+// Sets the workbook's date system as a side effect.
+[[nodiscard]] std::expected<std::vector<XlsbSheetEntry>, XlsxError> read_xlsb_workbook_part(
+    std::string_view bytes, model::Workbook& workbook, ImportNotes& notes);
+
+// The texts, index 0 first; each a shared text the cells share.
+[[nodiscard]] std::expected<std::vector<Value>, XlsxError> read_xlsb_shared_strings(
+    std::string_view bytes, XlsbImportBudget& budget, ImportNotes& notes);
+
+[[nodiscard]] std::expected<model::Sheet, XlsxError> read_xlsb_sheet(
+    std::string_view bytes, std::string_view name, const std::vector<Value>& shared,
+    XlsbImportBudget& budget, ImportNotes& notes);
+
+// The number an RK value stands for; none when it is not finite.
+std::optional<double> decode_rk(std::uint32_t rk) noexcept;
+
+}  // namespace calvix::xlsx

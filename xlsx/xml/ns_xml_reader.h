@@ -1,0 +1,106 @@
+// xlsx/xml/ns_xml_reader.h — NsXmlReader: a strict pull reader with
+// namespace resolution on top of the tokenizer, for the readers that match
+// elements by namespace and local name (OpenDocument content, the package
+// metadata of binary workbooks).
+//
+// Stricter than the tree parser: an end tag must close the element it names,
+// a prefix must be bound, character data must be UTF-8 and only the
+// predefined entities and character references are expanded (anything else is
+// an error, so no declared entity is ever expanded). A document type
+// declaration and a stray end tag are reported as events for the caller to
+// refuse in its own words, as is depth. Prefix lookups cost the same however
+// many bindings are in scope.
+//
+// Input may come in pieces (`feed`): the views an event gives stay valid until
+// the next feed.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "xlsx/xlsx_error.h"
+#include "xlsx/xml/xml_tokenizer.h"
+
+namespace calvix::xlsx {
+
+class NsXmlReader {
+  public:
+    enum class Event {
+        Start,         // uri(), local(), attributes(); an empty-element tag gives Start, End
+        End,           // uri(), local() of the element closed
+        Text,          // text(): character data, references expanded, line ends normalised
+        Doctype,       // a document type declaration was met
+        UnmatchedEnd,  // an end tag with no element open
+        NeedMore,      // feed the next piece
+        Done,          // the input is used up; depth() tells whether elements stay open
+    };
+
+    struct Attribute {
+        std::string_view qname;  // as written, prefix included
+        std::string_view uri;    // empty for an unprefixed attribute
+        std::string_view local;
+        std::string value;  // normalised, references expanded
+    };
+
+    // The whole input when `final`, else its first piece.
+    explicit NsXmlReader(std::string_view input = {}, bool final = true);
+
+    // The next piece of input after NeedMore.
+    void feed(std::string_view piece, bool final);
+
+    [[nodiscard]] std::expected<Event, XlsxError> next();
+
+    std::string_view uri() const { return uri_; }
+    std::string_view local() const { return local_; }
+    const std::vector<Attribute>& attributes() const { return attributes_; }
+    std::string_view text() const { return text_; }
+    // The elements open, the one just started included.
+    std::size_t depth() const { return open_.size(); }
+    // The first attribute with this namespace and local name, or null.
+    const Attribute* attribute(std::string_view uri, std::string_view local) const;
+
+  private:
+    struct Open {
+        std::size_t name_end;       // end of the qualified name in names_
+        std::size_t declared_from;  // first of this element's bindings in declared_
+        std::string_view uri;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    std::expected<Event, XlsxError> start(bool empty);
+    std::expected<Event, XlsxError> end();
+    std::expected<std::string_view, XlsxError> resolve(std::string_view prefix, bool element);
+    void close_pending();
+    XlsxError error_at(std::string_view what) const;
+
+    std::string buffer_;
+    std::size_t base_ = 0;
+    XmlTokenizer tok_;
+    bool doctype_reported_ = false;
+    bool pending_close_ = false;
+    bool pending_end_ = false;
+    // Every URI bound so far, each once; node-based, so views stay valid.
+    std::unordered_set<std::string, Hash, std::equal_to<>> uris_;
+    // prefix -> URIs bound to it, innermost last
+    std::unordered_map<std::string, std::vector<const std::string*>, Hash, std::equal_to<>>
+        bindings_;
+    std::vector<std::string> declared_;  // prefixes bound by the open elements, in order
+    std::string names_;                  // qualified names of the open elements, concatenated
+    std::vector<Open> open_;
+    std::string_view uri_, local_;
+    std::vector<Attribute> attributes_;
+    std::string text_buffer_;
+    std::string_view text_;
+};
+
+}  // namespace calvix::xlsx
