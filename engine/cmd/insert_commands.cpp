@@ -2,6 +2,7 @@
 // pictures, shapes, objects, links, notes, comments, symbols and conditional formats (39), in
 // registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/insert/link_commands.h"
 #include "engine/cmd/review/review_handlers.h"
 
 namespace calvix::engine {
@@ -123,12 +124,14 @@ constexpr CommandRow kRows[] = {
      .label = "Link",
      .menu = {"Insert", "Links"},
      .params = "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", "
-               "text?, tooltip?, remove?: bool}"},
+               "text?, tooltip?, remove?: bool}",
+     .run = insert_link},
     {.id = "link.open",
      .label = "Open Hyperlink",
      .params = "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's "
                "link); only http, https and mailto are opened, any other scheme is an error; the "
-               "UI asks before opening"},
+               "UI asks before opening",
+     .run = open_link},
     {.shortcut = "Shift+F2",
      .id = "review.newNote",
      .label = "New Note",
