@@ -6,6 +6,7 @@
 #include "engine/tests/edit_fixture.h"
 #include "model/defined_name.h"
 #include "model/objects/hyperlink.h"
+#include "model/objects/table.h"
 
 namespace calvix::engine::test {
 namespace {
@@ -108,6 +109,24 @@ TEST_F(LinksTest, OpenRefusesFollowsPlacesAndQueuesAddressesInOrder) {
     const auto version = doc().workbook_ptr();
     ok("link.open", {{"url", "https://two.org"}});
     EXPECT_TRUE(doc().workbook_ptr().same(version)) << "following changes nothing";
+}
+
+// A link whose text lands in a table's header row renames that column, as
+// typing the text there would.
+TEST_F(LinksTest, ALinkedHeaderCellRenamesItsTableColumn) {
+    set("A1", "Name");
+    set("B1", "Price");
+    set("A2", "x");
+    set("B2", 1);
+    model::Table table;
+    table.id = 1;
+    table.name = "Goods";
+    table.range = *parse_range_ref("A1:B2");
+    table.header_row = true;
+    table.columns = {model::TableColumn{.name = "Name"}, model::TableColumn{.name = "Price"}};
+    doc().workbook_mut().sheet_mut(0).tables.write().push_back(table);
+    ok("insert.link", {{"cell", "B1"}, {"target", "https://p.org"}, {"text", "Cost"}});
+    EXPECT_EQ((*sheet().tables)[0].columns[1].name, "Cost");
 }
 
 }  // namespace
