@@ -16,26 +16,61 @@ double current_serial(const Clock& clock) {
     return *millis / 86'400'000.0 + 25'569.0;
 }
 
-Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,
-                             std::uint32_t row, std::uint32_t col, const formula::Expr& tree,
-                             std::uint64_t& budget, const Clock& clock) {
+Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                   std::uint32_t col, const formula::Expr& tree, const Clock& clock) {
     if (tree.empty()) return Value::error(ErrorKind::Name);
     const FormulaMap no_formulas;
     std::uint64_t random_state = kEvalOnlyRandomState;
     CalcHost host(workbook, no_formulas, random_state, current_serial(clock));
     return value_or_out_of_memory([&] {
         EvalState ctx(host, sheet, row, col);
-        ctx.lambda_budget = budget;
-        Value value = eval_value(ctx, tree.root());
-        budget = ctx.lambda_budget;
-        return value;
+        return eval_value(ctx, tree.root());
     });
 }
 
-Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
-                   std::uint32_t col, const formula::Expr& tree, const Clock& clock) {
-    std::uint64_t budget = kLambdaBudget;
-    return eval_formula_on_budget(workbook, sheet, row, col, tree, budget, clock);
+struct EvalOnlySession::State {
+    FormulaMap no_formulas;
+    std::uint64_t random_state = kEvalOnlyRandomState;
+    std::uint64_t budget = 0;
+    CalcHost host;
+
+    State(const model::Workbook& workbook, std::uint64_t lambda_budget, const Clock& clock)
+        : budget(lambda_budget), host(workbook, no_formulas, random_state, current_serial(clock)) {}
+};
+
+EvalOnlySession::EvalOnlySession(const model::Workbook& workbook, std::uint64_t budget,
+                                 const Clock& clock)
+    : state_(std::make_unique<State>(workbook, budget, clock)) {}
+
+EvalOnlySession::~EvalOnlySession() = default;
+
+std::uint64_t EvalOnlySession::budget() const noexcept {
+    return state_->budget;
+}
+
+Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBinding> bindings,
+                            std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (tree.empty()) return Value::error(ErrorKind::Name);
+    state_->random_state = kEvalOnlyRandomState;
+    return value_or_out_of_memory([&] {
+        EvalState ctx(state_->host, sheet, row, col);
+        ctx.lambda_budget = state_->budget;
+        for (const EvalBinding& binding : bindings)
+            ctx.scopes.push_back(Binding{binding.name, Operand(binding.value)});
+        Value result = eval_value(ctx, tree.root());
+        state_->budget = ctx.lambda_budget;
+        return result;
+    });
+}
+
+Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,
+                             std::uint32_t row, std::uint32_t col, const formula::Expr& tree,
+                             std::uint64_t& budget, std::span<const EvalBinding> bindings,
+                             const Clock& clock) {
+    EvalOnlySession session(workbook, budget, clock);
+    Value result = session.eval(tree, bindings, sheet, row, col);
+    budget = session.budget();
+    return result;
 }
 
 Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,

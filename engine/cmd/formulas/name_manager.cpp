@@ -20,17 +20,17 @@ CommandResult name_manager(Engine& engine, const nlohmann::json&) {
     if (!active) return std::unexpected(active.error());
     const model::Workbook& wb = (*active)->workbook();
     const std::uint64_t active_sheet = (*active)->active_sheet();
-    std::uint64_t budget = calc::kLambdaBudget;
+    // One host and one LAMBDA budget for the whole listing.
+    calc::EvalOnlySession session(wb, calc::kLambdaBudget);
     Json list = Json::array();
     for (const model::DefinedName& name : *wb.names) {
         if (name.hidden) continue;
         Value value = Value::error(ErrorKind::Name);
         const std::uint64_t sheet = name.scope.value_or(active_sheet);
         if (const model::Formula* kept = name.kept_formula()) {
-            if (kept->parsed_tree)
-                value = calc::eval_formula_on_budget(wb, sheet, 0, 0, *kept->parsed_tree, budget);
+            if (kept->parsed_tree) value = session.eval(*kept->parsed_tree, {}, sheet, 0, 0);
         } else if (auto tree = formula::parse_formula(name.formula, false, true)) {
-            value = calc::eval_formula_on_budget(wb, sheet, 0, 0, *tree, budget);
+            value = session.eval(*tree, {}, sheet, 0, 0);
         }
         const model::Sheet* own = name.scope ? wb.find_sheet(*name.scope) : nullptr;
         list.push_back(Json{{"name", name.name},
