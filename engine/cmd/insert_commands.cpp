@@ -2,6 +2,8 @@
 // pictures, shapes, objects, links, notes, comments, symbols and conditional formats (39), in
 // registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/insert/link_commands.h"
+#include "engine/cmd/review/review_handlers.h"
 
 namespace calvix::engine {
 
@@ -122,34 +124,44 @@ constexpr CommandRow kRows[] = {
      .label = "Link",
      .menu = {"Insert", "Links"},
      .params = "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", "
-               "text?, tooltip?, remove?: bool}"},
+               "text?, tooltip?, remove?: bool}",
+     .run = insert_link},
     {.id = "link.open",
      .label = "Open Hyperlink",
      .params = "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's "
                "link); only http, https and mailto are opened, any other scheme is an error; the "
-               "UI asks before opening"},
+               "UI asks before opening",
+     .run = open_link},
     {.shortcut = "Shift+F2",
      .id = "review.newNote",
      .label = "New Note",
      .menu = {"Review", "Notes"},
-     .params = "{cell?, text, author?}"},
+     .params = "{cell?, text, author?}",
+     .run = new_note},
     {.shortcut = "Cmd+Shift+F2",
      .id = "review.newComment",
      .label = "New Comment",
      .menu = {"Review", "Comments"},
-     .params = "{cell?, text, author?}"},
-    {.id = "review.replyComment", .label = "Reply", .params = "{cell?, text, author?}"},
+     .params = "{cell?, text, author?}",
+     .run = new_comment},
+    {.id = "review.replyComment",
+     .label = "Reply",
+     .params = "{cell?, text, author?}",
+     .run = reply_comment},
     {.id = "review.resolveComment",
      .label = "Resolve Thread",
-     .params = "{cell?, resolved?: true}"},
+     .params = "{cell?, resolved?: true}",
+     .run = resolve_comment},
     {.id = "review.deleteComment",
      .label = "Delete Comment",
      .menu = {"Review", "Comments"},
-     .params = "{cell?}"},
+     .params = "{cell?}",
+     .run = delete_comment},
     {.id = "review.showNote",
      .label = "Show/Hide Note",
      .menu = {"Review", "Notes"},
-     .params = "{cell?}"},
+     .params = "{cell?}",
+     .run = show_note},
     {.id = "insert.symbol",
      .label = "Symbol",
      .menu = {"Insert", "Symbols"},

@@ -2,6 +2,7 @@
 // program's data in hidden names.
 #include "engine/hidden_names/hidden_name_store.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -277,6 +278,16 @@ nlohmann::json load_hidden_json(const model::Workbook& workbook, std::string_vie
         return value;
     }
     return nullptr;
+}
+
+std::optional<nlohmann::json> load_hidden_object(const model::Workbook& workbook,
+                                                 std::string_view slot) {
+    const bool present = std::ranges::any_of(
+        *workbook.names, [&](const model::DefinedName& name) { return name.name == slot; });
+    if (!present) return nlohmann::json::object();
+    nlohmann::json value = load_hidden_json(workbook, slot);
+    if (!value.is_object()) return std::nullopt;
+    return value;
 }
 
 void store_hidden_json(model::Workbook& workbook, std::string_view slot,

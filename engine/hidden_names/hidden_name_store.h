@@ -67,6 +67,14 @@ std::optional<nlohmann::json> read_hidden_json(const model::Workbook& workbook,
 // exact text, any scope); null when missing or unreadable.
 nlohmann::json load_hidden_json(const model::Workbook& workbook, std::string_view slot);
 
+// The JSON object of the single slot `slot` for an edit that rewrites it:
+// an empty object when the workbook holds no name of that exact text, none
+// when such a name exists but does not hold a JSON object (not a quoted text,
+// not JSON, another JSON type), so that a damaged store is never overwritten
+// as if it were empty.
+std::optional<nlohmann::json> load_hidden_object(const model::Workbook& workbook,
+                                                 std::string_view slot);
+
 // Writes the single slot `slot` holding `value` as compact JSON, replacing
 // every name of that exact text, whatever its scope.
 void store_hidden_json(model::Workbook& workbook, std::string_view slot,

@@ -4,6 +4,7 @@
 #include "engine/commands/command_registry.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/tests/edit_fixture.h"
+#include "model/defined_name.h"
 
 namespace calvix::engine::test {
 namespace {
@@ -46,6 +47,34 @@ TEST_F(ViewsTest, ShowUnknownAndFreeze) {
     doc().workbook_mut().sheet_mut(0).freeze = std::make_pair(2u, 1u);
     ok("view.customViews", Json{{"show", "Odd"}});
     EXPECT_FALSE(sheet().freeze.has_value()) << "a pair that is not two whole numbers unfreezes";
+}
+
+// Stores that are there but don't read: not a quoted text, not JSON, JSON of
+// another type. Saving or deleting would drop the views they may hold.
+TEST_F(ViewsTest, AStoreThatCantBeReadIsKeptBySaveAndDelete) {
+    for (const char* formula : {"1+2", "\"{broken\"", "\"[1,2]\"", "\"null\""}) {
+        SCOPED_TRACE(formula);
+        model::DefinedName damaged;
+        damaged.name = "_qv_custom_views";
+        damaged.formula = formula;
+        damaged.hidden = true;
+        auto& names = doc().workbook_mut().names.write();
+        std::erase_if(names, [](const auto& n) { return n.name == "_qv_custom_views"; });
+        names.push_back(damaged);
+        for (const char* action : {"save", "delete"})
+            EXPECT_EQ(fails("view.customViews", Json{{action, "Mine"}}),
+                      "The stored custom views can't be read; nothing was changed.");
+        const auto kept = std::ranges::find_if(
+            *wb().names, [](const auto& n) { return n.name == "_qv_custom_views"; });
+        ASSERT_NE(kept, wb().names->end());
+        EXPECT_EQ(kept->formula, formula);
+        const Json listed = ok("view.customViews");
+        EXPECT_TRUE(listed.is_null() || !listed.is_object()) << listed;
+    }
+    std::erase_if(doc().workbook_mut().names.write(),
+                  [](const auto& n) { return n.name == "_qv_custom_views"; });
+    EXPECT_EQ(ok("view.customViews", Json{{"save", "Fresh"}}).size(), 1u)
+        << "a workbook without the store starts an empty one";
 }
 
 TEST_F(ViewsTest, WatchedCellsShowFormulaAndValue) {

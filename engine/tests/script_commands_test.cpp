@@ -11,6 +11,7 @@
 #include "engine/files/file_access_block.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/tests/engine_fixture.h"
+#include "model/defined_name.h"
 #include "model/macros/macro.h"
 
 namespace calvix::engine {
@@ -61,6 +62,33 @@ TEST_F(ScriptCommands, StoreListsByteOrderAndDeletes) {
                   "invalid parameters for `" + std::string(id) + "`: missing `name`");
     EXPECT_EQ(outcome("automate.runScript", {{"name", "A"}}),
               "invalid parameters for `automate.runScript`: no such script");
+}
+
+// Stores that are there but don't read are kept by every edit; listing shows
+// no scripts.
+TEST_F(ScriptCommands, AStoreThatCantBeReadIsKeptByNewAndDelete) {
+    for (const char* formula : {"SUM(1)", "\"{\"\"a\"\":\"", "\"7\""}) {
+        SCOPED_TRACE(formula);
+        model::DefinedName damaged;
+        damaged.name = std::string(kScriptStoreName);
+        damaged.formula = formula;
+        damaged.hidden = true;
+        auto& names = test::active(engine).workbook_mut().names.write();
+        std::erase_if(names, [](const auto& n) { return n.name == kScriptStoreName; });
+        names.push_back(damaged);
+        const std::size_t undo = test::active(engine).undo.size();
+        EXPECT_EQ(outcome("automate.newScript", {{"name", "x"}}),
+                  "The stored scripts can't be read; nothing was changed.");
+        EXPECT_EQ(outcome("automate.deleteScript", {{"name", "x"}}),
+                  "The stored scripts can't be read; nothing was changed.");
+        const auto& book = test::active(engine).workbook();
+        const auto kept = std::ranges::find_if(
+            *book.names, [](const auto& n) { return n.name == kScriptStoreName; });
+        ASSERT_NE(kept, book.names->end());
+        EXPECT_EQ(kept->formula, formula);
+        EXPECT_EQ(test::active(engine).undo.size(), undo);
+        EXPECT_EQ(*run("automate.allScripts"), Json::array());
+    }
 }
 
 TEST_F(ScriptCommands, VbaProjectIsListedLast) {

@@ -76,9 +76,16 @@ CommandResult show_custom_view(Engine& engine, const Json& view, const CommandRe
 CommandResult custom_views(Engine& engine, const Json& params) {
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
-    Json views = load_hidden_json((*active)->workbook(), kCustomViewsSlot);
-    if (!views.is_object()) views = Json::object();
+    const std::optional<Json> stored = load_hidden_object((*active)->workbook(), kCustomViewsSlot);
+    Json views = stored.value_or(Json::object());
+    // A store that is there but can't be read is kept: rewriting it would
+    // drop every view it holds.
+    const auto unreadable = [] {
+        return std::unexpected(
+            CommandError::message("The stored custom views can't be read; nothing was changed."));
+    };
     if (const std::string* name = text_param(params, "save")) {
+        if (!stored) return unreadable();
         const Document& doc = **active;
         const std::size_t index = doc.active_sheet();
         const model::Sheet* sheet = doc.workbook().find_sheet(index);
@@ -98,6 +105,7 @@ CommandResult custom_views(Engine& engine, const Json& params) {
         const Json view = *it;
         if (auto done = show_custom_view(engine, view); !done) return done;
     } else if (const std::string* gone = text_param(params, "delete")) {
+        if (!stored) return unreadable();
         views.erase(*gone);
         if (auto done = store_views(engine, views); !done) return done;
     }

@@ -106,10 +106,18 @@ TEST(NameBoxCommit, GoesToPlacesAndSendsOtherTextsToDefineName) {
     name_box_commit(f.app, "Spot");
     EXPECT_EQ(f.active_cell(), "C3");
     EXPECT_FALSE(f.app.message_box);
+    // A new name names the selection.
+    name_box_commit(f.app, "Corner");
+    EXPECT_FALSE(f.app.message_box);
+    const model::Workbook& book = (*f.app.engine->active_document())->workbook();
+    const model::DefinedName* corner = book.find_name("Corner", 0);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->formula, "Sheet1!$C$3");
     // Not a range and not a name: defining it is refused in a message box.
     name_box_commit(f.app, "A1,B2");
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "Tessary");
+    EXPECT_EQ(f.app.message_box->text, "The name that you entered is not valid.");
     EXPECT_EQ(f.active_cell(), "C3");
 }
 

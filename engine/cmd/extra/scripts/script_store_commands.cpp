@@ -28,6 +28,16 @@ Json script_store(const model::Workbook& workbook) {
     return std::unexpected(CommandError::invalid(command, "missing `name`"));
 }
 
+// The store an edit rewrites; a store that is there but can't be read fails
+// the edit instead of being replaced, which would drop every script in it.
+[[nodiscard]] std::expected<Json, CommandError> editable_store(const model::Workbook& workbook) {
+    std::optional<Json> store = load_hidden_object(workbook, kScriptStoreName);
+    if (!store)
+        return std::unexpected(
+            CommandError::message("The stored scripts can't be read; nothing was changed."));
+    return std::move(*store);
+}
+
 }  // namespace
 
 CommandResult new_script(Engine& engine, const Json& params) {
@@ -41,9 +51,10 @@ CommandResult new_script(Engine& engine, const Json& params) {
         commands = *given;
     }
     return commit(engine, [&](Transaction& tx) -> CommandResult {
-        Json store = script_store(tx.workbook);
-        store[*name] = std::move(commands);
-        store_hidden_json(tx.workbook, kScriptStoreName, store);
+        auto store = editable_store(tx.workbook);
+        if (!store) return std::unexpected(std::move(store.error()));
+        (*store)[*name] = std::move(commands);
+        store_hidden_json(tx.workbook, kScriptStoreName, *store);
         return Json{{"name", *name}};
     });
 }
@@ -52,9 +63,10 @@ CommandResult delete_script(Engine& engine, const Json& params) {
     auto name = script_name_param(command_ids::kAutomateDeleteScript, params);
     if (!name) return std::unexpected(std::move(name.error()));
     return commit(engine, [&](Transaction& tx) -> CommandResult {
-        Json store = script_store(tx.workbook);
-        store.erase(*name);
-        store_hidden_json(tx.workbook, kScriptStoreName, store);
+        auto store = editable_store(tx.workbook);
+        if (!store) return std::unexpected(std::move(store.error()));
+        store->erase(*name);
+        store_hidden_json(tx.workbook, kScriptStoreName, *store);
         return Json();
     });
 }

@@ -1,0 +1,82 @@
+// engine/cmd/formulas/convert_to_number.cpp — "formulas.convertToNumber":
+// numbers stored as text in the given ranges (or the selection) become
+// numbers, keeping each cell's style.
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "core/cell_input.h"
+#include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/commands/param_readers.h"
+#include "engine/commit/transaction.h"
+#include "engine/engine.h"
+#include "model/cells/cell_store.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct TextNumber {
+    std::uint32_t row;
+    std::uint32_t col;
+    double number;
+};
+
+// The stored cells of `range` (already inside the used range) holding a text
+// constant that reads as a plain number, row-major.
+std::vector<TextNumber> text_number_cells(const model::Sheet& sheet, const RangeRef& range) {
+    std::vector<TextNumber> found;
+    sheet.cells().for_each_run(range, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const model::Cell& cell = run.cell(i);
+            if (cell.has_formula() || !cell.value.is_text()) continue;
+            if (const auto number = parse_plain_number(cell.value.as_text()))
+                found.push_back({run.row(i), run.col(i), *number});
+        }
+    });
+    return found;
+}
+
+}  // namespace
+
+CommandResult convert_to_number(Engine& engine, const Json& params) {
+    auto sheet_index = sheet_arg(engine, params);
+    if (!sheet_index) return std::unexpected(sheet_index.error());
+    auto ranges = ranges_arg(engine, params);
+    if (!ranges) return std::unexpected(ranges.error());
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        std::uint64_t total = 0;
+        for (const RangeRef& given : *ranges) {
+            const model::Sheet* sheet = tx.workbook.find_sheet(*sheet_index);
+            if (!sheet) return std::unexpected(CommandError::message("no such sheet"));
+            const std::optional<RangeRef> used = sheet->used_range();
+            if (!used) continue;
+            const RangeRef range{{std::min(given.start.row, given.end.row),
+                                  std::min(given.start.col, given.end.col)},
+                                 {std::max(given.start.row, given.end.row),
+                                  std::max(given.start.col, given.end.col)}};
+            const RangeRef clipped{
+                {std::max(range.start.row, used->start.row),
+                 std::max(range.start.col, used->start.col)},
+                {std::min(range.end.row, used->end.row), std::min(range.end.col, used->end.col)}};
+            if (clipped.start.row > clipped.end.row || clipped.start.col > clipped.end.col)
+                continue;
+            for (const TextNumber& found : text_number_cells(*sheet, clipped)) {
+                const Value value = !std::isfinite(found.number) ? Value::error(ErrorKind::Num)
+                                    : found.number == 0.0        ? Value::number(0.0)
+                                                                 : Value::number(found.number);
+                if (auto set = tx.set_value(*sheet_index, found.row, found.col, value); !set)
+                    return std::unexpected(set.error());
+                ++total;
+            }
+        }
+        // Nothing converted is no new version and no undo step.
+        if (total == 0) tx.nothing_changed = true;
+        return Json{{"converted", total}};
+    });
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,45 @@
+// engine/cmd/formulas/name_manager.cpp — "formulas.nameManager": every visible
+// name with its refers-to text, scope, current value and comment. The values
+// are evaluated without writing, all of one listing on one LAMBDA budget, so
+// a workbook of many recursive LAMBDA names lists in bounded time.
+#include <nlohmann/json.hpp>
+
+#include "calc/base/limits.h"
+#include "calc/pass/eval_formula.h"
+#include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/engine.h"
+#include "engine/helpers/value_json.h"
+#include "formula/parser.h"
+#include "model/defined_name.h"
+
+namespace calvix::engine {
+
+CommandResult name_manager(Engine& engine, const nlohmann::json&) {
+    using Json = nlohmann::json;
+    auto active = engine.active_document();
+    if (!active) return std::unexpected(active.error());
+    const model::Workbook& wb = (*active)->workbook();
+    const std::uint64_t active_sheet = (*active)->active_sheet();
+    // One host and one LAMBDA budget for the whole listing.
+    calc::EvalOnlySession session(wb, calc::kLambdaBudget);
+    Json list = Json::array();
+    for (const model::DefinedName& name : *wb.names) {
+        if (name.hidden) continue;
+        Value value = Value::error(ErrorKind::Name);
+        const std::uint64_t sheet = name.scope.value_or(active_sheet);
+        if (const model::Formula* kept = name.kept_formula()) {
+            if (kept->parsed_tree) value = session.eval(*kept->parsed_tree, {}, sheet, 0, 0);
+        } else if (auto tree = formula::parse_formula(name.formula, false, true)) {
+            value = session.eval(*tree, {}, sheet, 0, 0);
+        }
+        const model::Sheet* own = name.scope ? wb.find_sheet(*name.scope) : nullptr;
+        list.push_back(Json{{"name", name.name},
+                            {"refersTo", "=" + name.formula},
+                            {"scope", own ? own->name : std::string("Workbook")},
+                            {"value", value_to_json(value)},
+                            {"comment", name.comment}});
+    }
+    return list;
+}
+
+}  // namespace calvix::engine
