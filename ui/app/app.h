@@ -209,10 +209,6 @@ class App : public WindowUiState {
 
     // The task pane shown beside the grid, by name ("comments" …); none.
     std::optional<std::string> task_pane;
-    // The ink tool the pointer draws with on the grid ("pen", "eraser");
-    // empty when none is chosen.
-    std::string ink_tool;
-
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;
 
