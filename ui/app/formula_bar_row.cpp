@@ -74,9 +74,7 @@ toolkit::Id view_id(const std::optional<ActiveCell>& cell) {
 void paint_wrapped(const TextFont& font, theme::Color color, std::string_view text, float width) {
     const ImVec2 size = text_size(font, text, width);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (font.font && !text.empty())
-        ImGui::GetWindowDrawList()->AddText(font.font, font.size, at, color.packed(), text.data(),
-                                            text.data() + text.size(), width);
+    paint_text_visible(*ImGui::GetWindowDrawList(), font, at, color.packed(), text, width);
     ImGui::Dummy(ImVec2(width, size.y));
 }
 

@@ -51,9 +51,12 @@ void paint_selection(ImDrawList& painter, const FormulaGalley& g, const CellEdit
                      ImVec2 origin, std::uint32_t colour) {
     const std::size_t lo = std::min(e.caret, e.anchor), hi = std::max(e.caret, e.anchor);
     if (lo == hi) return;
+    const ImVec4 clip = painter._CmdHeader.ClipRect;
     for (const LaidOutRow& row : g.rows) {
         const std::size_t first = row.first_char, last = row.first_char + row.x.size() - 1;
         if (hi <= first || lo > last) continue;
+        // Rows out of sight are left out: a long text has thousands.
+        if (origin.y + row.y > clip.w || origin.y + row.y + g.row_height < clip.y) continue;
         const float x0 = row.x[std::max(lo, first) - first];
         const float x1 = row.x[std::min(hi, last) - first];
         painter.AddRectFilled(

@@ -186,11 +186,13 @@ std::size_t galley_char_at(const FormulaGalley& galley, ImVec2 at) {
 void paint_galley(ImDrawList& painter, const TextFont& font, std::string_view text,
                   const FormulaGalley& galley, ImVec2 origin) {
     if (!font.font) return;
+    // Only what shows is laid down: a cell's longest text in full would pass
+    // the toolkit's 16-bit vertex indices.
     for (const ColouredRun& run : galley.runs) {
-        if (run.begin >= run.end) continue;
+        if (run.begin >= run.end || run.end > text.size()) continue;
         const ImVec2 at(origin.x + run.x, origin.y + galley.rows[run.row].y);
-        painter.AddText(font.font, font.size, at, run.colour, text.data() + run.begin,
-                        text.data() + run.end);
+        paint_line_visible(painter, font, at, run.colour,
+                           text.substr(run.begin, run.end - run.begin));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <string_view>
 
 #include "ui/theme/palette.h"
@@ -26,6 +27,16 @@ ImVec2 text_size(const TextFont& font, std::string_view text, float wrap_width =
 
 void paint_text(ImDrawList& painter, const TextFont& font, ImVec2 pos, theme::Color color,
                 std::string_view text);
+// Paints `text` wrapped at `wrap_width` (one line when not positive) from
+// `pos`, only the lines and characters inside the painter's clip rectangle:
+// the toolkit reserves and indexes its vertices per list in 16 bits, so a
+// cell's longest text must not be laid down whole.
+void paint_text_visible(ImDrawList& painter, const TextFont& font, ImVec2 pos, std::uint32_t colour,
+                        std::string_view text, float wrap_width = 0);
+// Paints one line of `text` from `pos`, the characters inside the clip
+// rectangle only.
+void paint_line_visible(ImDrawList& painter, const TextFont& font, ImVec2 pos, std::uint32_t colour,
+                        std::string_view text);
 // Paints `text` centred on the rectangle, horizontally and vertically.
 void paint_text_centred(ImDrawList& painter, const TextFont& font, ImVec2 min, ImVec2 max,
                         theme::Color color, std::string_view text);
