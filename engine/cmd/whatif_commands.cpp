@@ -2,6 +2,7 @@
 // tables, advanced filter and consolidation (9), in registry order.
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/whatif/advanced_filter/advanced_filter.h"
+#include "engine/cmd/whatif/goal_seek.h"
 
 namespace calvix::engine {
 
@@ -10,7 +11,13 @@ namespace {
 constexpr CommandRow kRows[] = {
     {.id = "data.goalSeek",
      .label = "Goal Seek…",
-     .menu = {"Data", "Forecast", "What-If Analysis"}},
+     .menu = {"Data", "Forecast", "What-If Analysis"},
+     .params = "{set: \"B5\" (formula cell), to: number, changing: \"B2\" (constant cell)} → "
+               "{value, result, iterations, converged}. Secant search with bisection once the "
+               "answer is bracketed; stops within Maximum Change (0.001) or after Maximum "
+               "Iterations (100) from File › Options › Formulas. Writes the found value into "
+               "`changing`.",
+     .run = goal_seek},
     {.id = "data.scenarioManager",
      .label = "Scenario Manager…",
      .menu = {"Data", "Forecast", "What-If Analysis"},
