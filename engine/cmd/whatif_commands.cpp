@@ -2,6 +2,7 @@
 // tables, advanced filter and consolidation (9), in registry order.
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/whatif/advanced_filter/advanced_filter.h"
+#include "engine/cmd/whatif/data_table.h"
 #include "engine/cmd/whatif/goal_seek.h"
 
 namespace calvix::engine {
@@ -28,7 +29,13 @@ constexpr CommandRow kRows[] = {
     {.id = "data.scenarioSummary", .label = "Scenario Summary"},
     {.id = "data.dataTable",
      .label = "Data Table…",
-     .menu = {"Data", "Forecast", "What-If Analysis"}},
+     .menu = {"Data", "Forecast", "What-If Analysis"},
+     .params = "{range: \"D2:E10\", rowInput?: \"B1\", columnInput?: \"B2\"} one-variable (values "
+               "down the first column with columnInput, or across the top row with rowInput; "
+               "formulas in the other edge) or two-variable (formula in the top-left corner). "
+               "Computes every result by substitution and writes static values (a snapshot, not "
+               "a live {=TABLE()}); ≤100,000 cells.",
+     .run = data_table},
     {.id = "data.advancedFilter",
      .label = "Advanced…",
      .menu = {"Data", "Sort & Filter"},
