@@ -2,6 +2,7 @@
 // tables, advanced filter and consolidation (9), in registry order.
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/whatif/advanced_filter/advanced_filter.h"
+#include "engine/cmd/whatif/consolidate/consolidate.h"
 #include "engine/cmd/whatif/data_table.h"
 #include "engine/cmd/whatif/goal_seek.h"
 
@@ -40,7 +41,13 @@ constexpr CommandRow kRows[] = {
      .label = "Advanced…",
      .menu = {"Data", "Sort & Filter"},
      .run = advanced_filter},
-    {.id = "data.consolidate", .label = "Consolidate…", .menu = {"Data", "Data Tools"}},
+    {.id = "data.consolidate",
+     .label = "Consolidate…",
+     .menu = {"Data", "Data Tools"},
+     .params = "{sources: [\"Sheet2!A1:C10\", ..], destination?: \"A1\" (default active cell), "
+               "function?: sum|count|countNums|average|max|min|product, topRow?: bool, "
+               "leftColumn?: bool (consolidate by labels; else by position)}",
+     .run = consolidate},
 };
 
 }  // namespace
