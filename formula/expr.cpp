@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/limits.h"
 #include "formula/expr_block.h"
 
 namespace calvix::formula {
@@ -217,6 +218,78 @@ Expr Expr::clone() const {
             new (&texts[i]) Value(block_->texts()[i]);
     }
     return Expr(copy);
+}
+
+std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
+    if (!block_) return std::nullopt;
+    // A tree without a relative reference part is its own result.
+    const std::uint32_t count = block_->node_room();
+    const detail::NodeRec* own = block_->nodes();
+    const bool moves = std::any_of(own, own + count, [&](const detail::NodeRec& r) {
+        if (r.kind != ExprKind::Ref) return false;
+        const bool rows = (r.op & 3) != RefArea::Cols;
+        const bool cols = (r.op & 3) != RefArea::Rows;
+        // The bits that hold a "$" of a part that moves with dr or with dc.
+        std::uint8_t relative = 0;
+        if ((r.op & 3) == RefArea::Rows) {
+            relative = dr != 0 ? detail::kRefStartColAbs | detail::kRefEndColAbs : 0;
+        } else {
+            if (rows && dr != 0) relative |= detail::kRefStartRowAbs | detail::kRefEndRowAbs;
+            if (cols && dc != 0) relative |= detail::kRefStartColAbs | detail::kRefEndColAbs;
+        }
+        // A one-cell reference has no end part.
+        if ((r.op & 3) == RefArea::Cell)
+            relative &= detail::kRefStartRowAbs | detail::kRefStartColAbs;
+        return (~r.op & relative) != 0;
+    });
+    if (!moves) return *this;
+    Expr copy = clone();
+    auto* nodes = const_cast<detail::NodeRec*>(copy.block_->nodes());
+    const auto move = [](std::uint32_t& v, bool absolute, std::int64_t d, std::int64_t limit) {
+        if (absolute) return true;
+        const std::int64_t r = std::int64_t(v) + d;
+        if (r < 0 || r > limit) return false;
+        v = static_cast<std::uint32_t>(r);
+        return true;
+    };
+    // Deltas beyond the grid cannot land inside it; clamped so no sum overflows.
+    dr = std::clamp<std::int64_t>(dr, -std::int64_t{kLastRow} - 1, std::int64_t{kLastRow} + 1);
+    dc = std::clamp<std::int64_t>(dc, -std::int64_t{kLastCol} - 1, std::int64_t{kLastCol} + 1);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        detail::NodeRec& r = nodes[i];
+        if (r.kind != ExprKind::Ref) continue;
+        std::uint32_t start_col = r.c & 0xFFFFu;
+        std::uint32_t end_col = r.c >> 16;
+        const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
+        const bool start_row_abs = (r.op & detail::kRefStartRowAbs) != 0;
+        const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
+        const bool end_row_abs = (r.op & detail::kRefEndRowAbs) != 0;
+        bool inside = true;
+        switch (static_cast<RefArea::Kind>(r.op & 3)) {
+            case RefArea::Cell:
+                inside = move(r.a, start_row_abs, dr, kLastRow) &&
+                         move(start_col, start_col_abs, dc, kLastCol);
+                break;
+            case RefArea::Area:
+                inside = move(r.a, start_row_abs, dr, kLastRow) &&
+                         move(start_col, start_col_abs, dc, kLastCol) &&
+                         move(r.b, end_row_abs, dr, kLastRow) &&
+                         move(end_col, end_col_abs, dc, kLastCol);
+                break;
+            case RefArea::Rows:
+                // Whole rows keep their "$" flags in the column flag bits.
+                inside =
+                    move(r.a, start_col_abs, dr, kLastRow) && move(r.b, end_col_abs, dr, kLastRow);
+                break;
+            case RefArea::Cols:
+                inside = move(start_col, start_col_abs, dc, kLastCol) &&
+                         move(end_col, end_col_abs, dc, kLastCol);
+                break;
+        }
+        if (!inside) return std::nullopt;
+        r.c = start_col | (end_col << 16);
+    }
+    return copy;
 }
 
 bool Expr::eq(const Expr& a, const Expr& b) {

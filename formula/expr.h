@@ -468,6 +468,12 @@ class Expr {
     // A deep copy: a new tree with copies of every node; the characters of
     // text literals are shared.
     Expr clone() const;
+    // A copy with every relative part of its references moved by (dr, dc),
+    // as offset_refs moves them; none when a moved part would leave the
+    // grid (offset_refs makes that reference #REF!). A tree with no part
+    // that moves is shared, not copied; else one copy of the block and a
+    // pass over its nodes.
+    std::optional<Expr> offset_copy(std::int64_t dr, std::int64_t dc) const;
 
     // Structural equality: same kinds in the same shape with equal payloads.
     // Numbers compare as floats (NaN equals nothing, 0 equals -0); texts,

@@ -125,6 +125,9 @@ std::optional<Change> area_change(Node n, const std::optional<RefArea>& moved) {
 
 Expr offset_refs(Expr tree, std::int64_t dr, std::int64_t dc) {
     if (dr == 0 && dc == 0) return tree;
+    // Every reference staying on the grid: the tree's shape is unchanged,
+    // so a copy with its coordinates patched is the result.
+    if (auto moved = tree.offset_copy(dr, dc)) return std::move(*moved);
     const auto move = [dr, dc](std::uint32_t v, bool absolute,
                                bool is_row) -> std::optional<std::uint32_t> {
         if (absolute) return v;

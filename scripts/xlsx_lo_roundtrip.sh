@@ -7,7 +7,11 @@
 # formula texts, merged ranges and defined names. Stops at the first
 # difference.
 #
-#   scripts/xlsx_lo_roundtrip.sh [BUILD_DIR]   (default: build)
+#   scripts/xlsx_lo_roundtrip.sh [BUILD_DIR] [--commands]   (default: build)
+#
+# With --commands the command-made set (command_workbooks) is converted and
+# compared too, its style, row and column lines included (cell looks, sizes
+# and hidden lines); the generated set is compared without those lines.
 #
 # Installs libreoffice-calc-nogui (without recommended packages) when Calc is
 # missing. Exit 0 when every file matches, 1 at the first difference, 2 when
@@ -15,6 +19,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+with_commands=0
+[[ ${2:-} == --commands ]] && with_commands=1
 dump=$build/xlsx/xlsx_dump
 if [[ ! -x $dump ]]; then
     echo "xlsx_lo_roundtrip: $dump is not built" >&2
@@ -39,6 +45,15 @@ files=()
 while IFS=$'\t' read -r kind name; do
     [[ $kind == calc ]] && files+=("$work/ours/$name")
 done < <("$dump" --generate "$work/ours" 2>/dev/null) || true
+styled=()
+if [[ $with_commands -eq 1 ]]; then
+    while IFS=$'\t' read -r kind name; do
+        [[ $kind == calc ]] && files+=("$work/ours/$name") && styled+=("$name")
+    done < <("$build/xlsx/command_workbooks" "$work/ours") || {
+        echo "xlsx_lo_roundtrip: a command-made workbook could not be built" >&2
+        exit 2
+    }
+fi
 if [[ ${#files[@]} -eq 0 ]]; then
     echo "xlsx_lo_roundtrip: the generated set could not be written" >&2
     "$dump" --generate "$work/ours" >/dev/null
@@ -60,10 +75,14 @@ fi
 normalize() {
     python3 -c '
 import sys
+styled = sys.argv[1] == "1"
 out = []
 for line in sys.stdin:
     f = line.rstrip("\n").split("\t")
-    if f[0] in ("merge", "name"):
+    if f[0] in ("style", "row", "col"):
+        if styled:
+            out.append("\t".join(f))
+    elif f[0] in ("merge", "name"):
         out.append("\t".join(f))
     elif f[0] != "note" and len(f) >= 4 and f[1] != "empty":
         if f[1] == "number":
@@ -72,7 +91,7 @@ for line in sys.stdin:
             f[3] = ""
         out.append("\t".join(f))
 print("\n".join(sorted(out)))
-'
+' "$1"
 }
 
 for ours in "${files[@]}"; do
@@ -83,8 +102,10 @@ for ours in "${files[@]}"; do
         cat "$work/soffice.log" >&2
         exit 1
     fi
-    if ! "$dump" "$ours" | normalize >"$work/a.txt"; then exit 2; fi
-    if ! "$dump" "$theirs" | normalize >"$work/b.txt"; then
+    keep=0
+    for s in "${styled[@]}"; do [[ $s == "$name" ]] && keep=1; done
+    if ! "$dump" "$ours" | normalize $keep >"$work/a.txt"; then exit 2; fi
+    if ! "$dump" "$theirs" | normalize $keep >"$work/b.txt"; then
         echo "xlsx_lo_roundtrip: the file Calc wrote from $name does not read" >&2
         exit 1
     fi

@@ -166,10 +166,19 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state, con
                                const XmlElement& f, CellRef at) {
     const bool dynamic = c.attr("cm").has_value();
     const std::string_view kind = f.attr("t").value_or("normal");
-    // The file text parsed once: its tree becomes the formula.
+    // The file text parsed once: its tree becomes the formula. A plain
+    // formula of a shape read before is that shape moved here instead.
     std::string scratch;
     std::string_view raw = trim_white_space(without_xml_controls(f.text, scratch));
+    const bool plain = kind != "shared" && kind != "array" && kind != "dataTable";
+    if (plain) {
+        if (auto reused = state.shapes.reuse(raw, at)) {
+            reused->dynamic = dynamic;
+            return make_formula(std::move(*reused));
+        }
+    }
     std::optional<formula::Expr> tree = formula_tree_from_file(raw);
+    if (plain && tree) state.shapes.remember(raw, *tree, at);
     if (!tree && !raw.empty() && raw.front() == '=') raw.remove_prefix(1);
     const bool empty = !tree && raw.empty();
     const auto build = [&]() {

@@ -17,6 +17,7 @@
 #include "core/cell_ref.h"
 #include "formula/expr.h"
 #include "model/sheet.h"
+#include "xlsx/formula_shapes.h"
 #include "xlsx/limits.h"
 #include "xlsx/read_context.h"
 #include "xlsx/xml/xml_element.h"
@@ -33,6 +34,7 @@ struct SharedFormulaMaster {
 struct SheetCellsState {
     std::vector<RangeRef> array_ranges;
     std::unordered_map<std::uint32_t, SharedFormulaMaster> shared_masters;
+    FormulaShapes shapes;  // plain formulas read so far, one per shape
     std::uint64_t covered_cells = 0;
     std::uint64_t range_checks = 0;
     std::uint64_t dropped = 0;    // rows and cells off the grid or unreadable

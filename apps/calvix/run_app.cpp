@@ -15,6 +15,7 @@
 #include "mcp/control_auth.h"
 #include "ui/app/app.h"
 #include "ui/app/theme_channel.h"
+#include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"
 #include "ui/host/data_dir.h"
 #include "ui/host/graphics_choice.h"
@@ -78,6 +79,7 @@ int run_app(std::span<const std::string> args) {
 
     auto app = std::make_unique<ui::App>(start_engine(options), ui::desktop_host_hooks());
     ui::grid::install_main_panels(*app);
+    ui::dialogs::install_dialogs(*app);
     app->print_hooks = ui::printing::shell_print_hooks();
     app->desktop_theme.reset();
     app->desktop_theme = ui::spawn_desktop_theme_watcher();

@@ -79,6 +79,10 @@ struct MainPanels {
     // The statistic texts of the status bar for the active selection;
     // absent, the bar shows none.
     std::function<std::vector<std::string>(toolkit::Context&, const App&)> status_bar_stats;
+    // The dialog framework: the opener of dialogs by name and the window of
+    // the open dialog; absent, the App's own few dialogs stand in.
+    std::function<std::optional<Dialog>(App&, const std::string&, Json)> open_dialog;
+    Draw dialog_window;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;
@@ -209,10 +213,6 @@ class App : public WindowUiState {
 
     // The task pane shown beside the grid, by name ("comments" …); none.
     std::optional<std::string> task_pane;
-    // The ink tool the pointer draws with on the grid ("pen", "eraser");
-    // empty when none is chosen.
-    std::string ink_tool;
-
     std::optional<std::string> copy_mark;
     std::optional<std::string> cut_mark;
 

@@ -222,7 +222,7 @@ void show_result_dialog(App& app, toolkit::Context& context) {
                          ImGuiWindowFlags_NoSavedSettings)) {
         // The area shrinks to the text and stops growing at 360 points.
         const std::string text =
-            pretty_result_text(app.dialog->result ? *app.dialog->result : json());
+            pretty_result_text(app.dialog->payload ? *app.dialog->payload : json());
         const TextFont font = family_font("mono", 13);
         if (font.font) ImGui::PushFont(font.font);
         const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, kMaxWidth);
@@ -232,7 +232,7 @@ void show_result_dialog(App& app, toolkit::Context& context) {
             std::min(size.x, kMaxWidth) + 2 * style.WindowPadding.x + style.ScrollbarSize;
         const float height = std::min(size.y + 2 * style.WindowPadding.y, kMaxHeight);
         ImGui::BeginChild("##result", ImVec2(width, height), false);
-        command_result_view(app.dialog->result, context);
+        command_result_view(app.dialog->payload, context);
         ImGui::EndChild();
     }
     ImGui::End();

@@ -21,6 +21,7 @@ bool dialog_built(std::string_view name) noexcept {
 }  // namespace
 
 std::optional<Dialog> App::open_dialog(const std::string& name, Json params) {
+    if (panels.open_dialog) return panels.open_dialog(*this, name, std::move(params));
     if (!dialog_built(name)) {
         message_box = MessageBox{
             "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
@@ -28,12 +29,12 @@ std::optional<Dialog> App::open_dialog(const std::string& name, Json params) {
     }
     Dialog d;
     d.name = name;
-    d.fields = params.is_object() ? std::move(params) : Json::object();
+    d.values = params.is_object() ? std::move(params) : Json::object();
     if (const auto kind = result_dialog(name)) {
         // The command's error text is dropped: the view then shows null.
-        d.fields = Json::object();
+        d.values = Json::object();
         if (auto result = engine::run_command_text(*engine, kind->command, Json::object()))
-            d.result = std::move(*result);
+            d.payload = std::move(*result);
     }
     return d;
 }
@@ -87,9 +88,9 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
                                  "closes itself, so its steps and debug run are not lost."};
         return;
     }
+    // The dialog open before goes, whether or not the name opens one.
     std::optional<Dialog> opened = open_dialog(target, std::move(params));
-    if (!opened) return;
-    dialog.reset();
+    if (dialog) dialog->wipe_passwords();
     dialog = std::move(opened);
 }
 

@@ -96,7 +96,10 @@ void App::ui(toolkit::Context& context) {
     main_panel(*this, context, palette);
 
     // 9–11.
-    dialog_renderer(*this, context);
+    if (panels.dialog_window)
+        panels.dialog_window(*this, context);
+    else
+        dialog_renderer(*this, context);
     show_message_box(context);
     show_toast(*this, context);
 

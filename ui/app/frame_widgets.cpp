@@ -127,8 +127,8 @@ void dialog_renderer(App& app, toolkit::Context& context) {
         return;
     }
     if (dialog.name == "saveChanges") {
-        const std::string title = dialog.fields.value("title", std::string("this workbook"));
-        const bool quit = dialog.fields.value("quit", false);
+        const std::string title = dialog.values.value("title", std::string("this workbook"));
+        const bool quit = dialog.values.value("quit", false);
         int answer = -1;
         if (begin_centered("Tessary", "calvix.saveChanges")) {
             ImGui::Text("%s",
@@ -152,8 +152,8 @@ void dialog_renderer(App& app, toolkit::Context& context) {
         return;
     }
     if (dialog.name == "openPassword") {
-        const std::string path = dialog.fields.value("path", std::string());
-        std::string password = dialog.fields.value("password", std::string());
+        const std::string path = dialog.values.value("path", std::string());
+        std::string password = dialog.values.value("password", std::string());
         bool ok = false, cancel = false;
         if (begin_centered(std::string(tr("Password", lang)), "calvix.openPassword")) {
             ImGui::TextUnformatted(
@@ -167,7 +167,7 @@ void dialog_renderer(App& app, toolkit::Context& context) {
             cancel = ImGui::Button(std::string(tr("Cancel", lang)).c_str());
         }
         ImGui::End();
-        dialog.fields["password"] = password;
+        dialog.values["password"] = password;
         if (cancel || context.consume_key(toolkit::Key::Escape)) {
             app.dialog.reset();
             return;

@@ -12,6 +12,7 @@
 #include "ui/app/toolkit_state.h"
 #include "ui/app/visuals.h"
 #include "ui/grid/cell/picture_texture.h"
+#include "ui/grid/cell/text_measure.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
 
@@ -30,7 +31,14 @@ bool autosave_candidate(const engine::Engine& engine) {
 }  // namespace
 
 void App::logic(toolkit::Context& context) {
-    // 1. (The engine measures text with its own estimate in this version.)
+    // 1. The engine measures text (AutoFit, row heights) in the interface's fonts.
+    if (!engine->text_measurer) {
+        ImGuiContext* imgui = context.imgui();
+        engine->text_measurer = std::make_shared<const engine::TextMeasurer>(
+            [imgui](std::string_view text, const model::Style& style, bool exact) {
+                return grid::measure_text_with_fonts(imgui, text, style, exact);
+            });
+    }
     ui_state.menu_to_open.reset();
 
     // 2. Pictures of closed documents leave the shared cache.
@@ -114,7 +122,7 @@ void App::logic(toolkit::Context& context) {
                                        [](const engine::Document& d) { return d.edited(); })) {
             context.commands().cancel_close = true;
             if (dialog && dialog->name == "saveChanges")
-                dialog->fields["quit"] = true;
+                dialog->values["quit"] = true;
             else
                 prompt_save_or_quit(context);
         }

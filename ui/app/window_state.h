@@ -21,14 +21,54 @@ namespace calvix::ui {
 
 using Json = nlohmann::json;
 
-// An open dialog: its name and its fields.
+// One row of a dialog's generic form. A note carries its text in `label`
+// and has no key; a choice carries its (value, label) options.
+struct DialogField {
+    enum class Kind : std::uint8_t { Text, Password, Number, Choice, Check, Note };
+    Kind kind = Kind::Text;
+    std::string key;
+    std::string label;
+    std::vector<std::pair<std::string, std::string>> options = {};
+};
+
+// An open dialog. `name` chooses its behaviour (body, confirming rules,
+// couplings); `values` holds the current value of every field by key.
 struct Dialog {
     std::string name;
-    Json fields = Json::object();
-    // What the dialog's command returned when it opened; none when it failed
-    // or the dialog runs none.
-    std::optional<Json> result = std::nullopt;
+    Json values = Json::object();
+    // What the dialog carries for its body: the result of the command run
+    // when it opened (none when that failed or it runs none), or a list.
+    std::optional<Json> payload = std::nullopt;
+    std::string title = {};
+    std::vector<DialogField> form = {};
+    // The command OK runs with the confirmed values; none for dialogs whose
+    // body runs its own commands.
+    std::optional<std::string> ok_command = std::nullopt;
+    std::string tab = {};
+    std::string search = {};
+    std::size_t selected = 0;
+    bool show_password = false;
+    // The first text or number box asks for the focus until it has it,
+    // then selects its whole text so typing replaces it.
+    bool select_all_pending = false;
+
+    // A dialog with a body of its own: a non-empty object becomes `values`,
+    // anything else leaves them empty.
+    static Dialog make(std::string name, std::string title, Json values);
+    // A generic form: as `make`, with its OK command and rows.
+    static Dialog form_dialog(std::string name, std::string title, std::string ok_command,
+                              std::vector<DialogField> form, Json values);
+    // Sets one value; the zoom dialog couples its preset, percentage and
+    // OK command. Never fails: the confirming rules judge the value.
+    void set_field(const std::string& key, Json value);
+    // `values` as agents may see them: every non-empty password (a
+    // `Password` row or the key "password") reads "********".
+    Json shown_values() const;
+    // Overwrites the texts of the password values before they are dropped.
+    void wipe_passwords() noexcept;
 };
+
+inline constexpr std::string_view kMaskedPassword = "********";
 
 struct MessageBox {
     std::string title;

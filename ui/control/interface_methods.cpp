@@ -14,6 +14,7 @@
 #include "ui/control/interface_state.h"
 #include "ui/control/method_params.h"
 #include "ui/control/synthetic_input.h"
+#include "ui/dialogs/confirm.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {
@@ -93,26 +94,31 @@ ControlOutcome run_dialog_set(MethodCall& call) {
         return control_error_reply("missing `field`");
     }
     Dialog& dialog = *call.app.dialog;
-    // "tab" and "search" name the dialog's tab and search text, never a
-    // field; the dialogs of this version have neither, so they change nothing.
-    if (*field != "tab" && *field != "search") {
+    if (*field == "tab" || *field == "search") {
+        std::string text;
+        if (call.params.is_object())
+            if (const auto it = call.params.find("value");
+                it != call.params.end() && it->is_string())
+                text = it->get<std::string>();
+        (*field == "tab" ? dialog.tab : dialog.search) = std::move(text);
+    } else {
         Json value = Json();
         if (call.params.is_object()) {
             if (const auto it = call.params.find("value"); it != call.params.end()) value = *it;
         }
-        dialog.fields[*field] = std::move(value);
+        dialog.set_field(*field, std::move(value));
     }
-    return control_ok_reply(dialog.fields);
+    return control_ok_reply(dialog.shown_values());
 }
 
 ControlOutcome run_dialog_confirm(MethodCall& call) {
-    if (!call.app.dialog) return control_error_reply("no dialog is open");
-    // The dialogs of this version are driven by their own buttons: none
-    // carries an OK command an agent could run.
-    return control_error_reply("this dialog has no OK command; drive it with its own commands");
+    auto outcome = dialogs::confirm_open_dialog(call.app);
+    if (!outcome) return control_error_reply(outcome.error());
+    return control_ok_reply(std::move(*outcome));
 }
 
 ControlOutcome run_dialog_cancel(MethodCall& call) {
+    if (call.app.dialog) call.app.dialog->wipe_passwords();
     call.app.dialog.reset();
     return null_reply();
 }

@@ -48,11 +48,12 @@ Json editor_object(const App& app) {
 
 Json dialog_object(const App& app) {
     if (!app.dialog) return Json();
-    // The dialogs of this version have a title of their own name and no tabs.
+    // Dialogs opened before the framework knew them carry no title.
+    const std::string& title = app.dialog->title.empty() ? app.dialog->name : app.dialog->title;
     return Json{{"name", app.dialog->name},
-                {"title", app.dialog->name},
-                {"values", app.dialog->fields},
-                {"tab", ""}};
+                {"title", title},
+                {"values", app.dialog->shown_values()},
+                {"tab", app.dialog->tab}};
 }
 
 Json documents_array(const engine::Engine& engine) {

@@ -100,7 +100,7 @@ void grid_hover(App& app, toolkit::Context& context, const GridGeometry& g,
         if (idle) tip(tr(kFreezeRowsTip, language));
         return;
     }
-    if (!app.ink_tool.empty() && rect_contains(g.cells, p)) {
+    if (!app.engine->ink_tool.empty() && rect_contains(g.cells, p)) {
         set_cursor(state, GridCursor::Crosshair);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "formula/parser.h"
 #include "formula/printer.h"
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/xml/xml_tree.h"
@@ -178,6 +179,56 @@ TEST(SheetCells, Formulas) {
     EXPECT_FALSE(f.cell("D1")->formula->array.has_value());
     EXPECT_EQ(f.formula("F3"), "B3+$B$1");
     EXPECT_EQ(f.cell("F3")->value.as_number(), 5);
+}
+
+// Plain formulas repeating one shape down a column are read from the first
+// one moved; each must still be exactly the formula its own text parses to,
+// whether the move fits (A2+1 after A1+1) or not (other constants, other
+// ranges, a prefix the printer drops, a move off the grid, rows out of order).
+TEST(SheetCells, RepeatedFormulaShapesReadAsTheirOwnText) {
+    struct Case {
+        const char* cell;
+        const char* file_text;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {"B5", "A5+1", "A5+1"},
+        {"B6", "A6+1", "A6+1"},
+        {"B7", "A7+2", "A7+2"},
+        {"B8", "A7+2", "A7+2"},
+        {"B9", "$A$1*A9", "$A$1*A9"},
+        {"B10", "$A$1*A10", "$A$1*A10"},
+        {"B11", "SUM(A1:A11)", "SUM(A1:A11)"},
+        {"B12", "SUM(A1:A12)", "SUM(A1:A12)"},
+        {"B13", "_xlfn.CONCAT(A13,\"x\")", "CONCAT(A13,\"x\")"},
+        {"B14", "_xlfn.CONCAT(A14,\"x\")", "CONCAT(A14,\"x\")"},
+        {"C14", "B14+1", "B14+1"},
+        {"B2", "A1", "A1"},
+        {"B3", "A1", "A1"},
+        {"B1", "A1", "A1"},
+        {"B15", "A15 + 1", "A15 + 1"},
+        {"B16", "A16+1", "A16+1"},
+        {"B17", "A17:A18 A17", "A17:A18 A17"},
+        {"B18", "A18:A19 A18", "A18:A19 A18"},
+    };
+    std::string rows;
+    for (const Case& c : cases) {
+        const auto at = parse_cell_ref(c.cell);
+        ASSERT_TRUE(at.has_value());
+        rows += "<row r='" + std::to_string(at->row + 1) + "'><c r='" + c.cell + "'><f>" +
+                c.file_text + "</f></c></row>";
+    }
+    Fixture f;
+    f.read(rows);
+    for (const Case& c : cases) {
+        const model::Cell* cell = f.cell(c.cell);
+        ASSERT_TRUE(cell && cell->formula) << c.cell;
+        const auto expected = formula::parse_formula(c.formula);
+        ASSERT_TRUE(expected.has_value()) << c.formula;
+        EXPECT_EQ(cell->formula->text.view(), formula::formula_text(*expected)) << c.cell;
+        ASSERT_TRUE(cell->formula->parsed_tree.has_value()) << c.cell;
+        EXPECT_TRUE(formula::Expr::eq(*cell->formula->parsed_tree, *expected)) << c.cell;
+    }
 }
 
 TEST(SheetCells, SharedDependentOffTheGridAndUnparsedMaster) {

@@ -1,6 +1,7 @@
 // xlsx/tools/workbook_dump.cpp — the line format of xlsx_dump.
 #include "xlsx/tools/workbook_dump.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/cell_ref.h"
@@ -33,6 +34,69 @@ void put_field(std::string& out, std::string_view text) {
         if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
 }
 
+std::string color_text(const model::Color& c) {
+    char text[32];
+    switch (c.kind()) {
+        case model::Color::Kind::Rgb:
+            std::snprintf(text, sizeof text, "#%06X",
+                          static_cast<unsigned>(c.rgb_value() & 0xFFFFFF));
+            return text;
+        case model::Color::Kind::Theme:
+            std::snprintf(text, sizeof text, "theme%u%+d", unsigned{c.theme_index()},
+                          int{c.tint()});
+            return text;
+        default:
+            return "auto";
+    }
+}
+
+std::string line_text(const model::BorderLine& l) {
+    if (l.style == model::BorderStyle::None) return "-";
+    return std::string(model::enum_text(l.style)) + " " + color_text(l.color);
+}
+
+// The look of a style as one field list: font, fill, borders, alignment and
+// number format.
+std::string style_text(const model::Style& s) {
+    const model::Font& f = s.font;
+    std::string out = "font " + f.name + " " + format_xml_number(f.size);
+    if (f.bold) out += " bold";
+    if (f.italic) out += " italic";
+    if (f.strike) out += " strike";
+    if (f.underline != model::Underline::None)
+        out += " " + std::string(model::enum_text(f.underline));
+    if (f.vert != model::VertAlign::Baseline) out += " " + std::string(model::enum_text(f.vert));
+    out += " " + color_text(f.color);
+    out += "\tfill " + std::string(model::enum_text(s.fill.pattern));
+    if (s.fill.pattern != model::PatternType::None) out += " " + color_text(s.fill.fg);
+    const model::Borders& b = s.borders;
+    out += "\tborders " + line_text(b.left) + "|" + line_text(b.right) + "|" + line_text(b.top) +
+           "|" + line_text(b.bottom) + "|" + line_text(b.diag_down) + "|" + line_text(b.diag_up);
+    const model::Alignment& a = s.align;
+    out += "\talign " + std::string(model::enum_text(a.h)) + " " +
+           std::string(model::enum_text(a.v)) + " indent " + std::to_string(a.indent) +
+           " rotation " + std::to_string(a.rotation);
+    if (a.wrap) out += " wrap";
+    if (a.shrink) out += " shrink";
+    out += "\tformat ";
+    out += s.num_fmt.view();
+    return out;
+}
+
+void line_records(std::string& out, const model::Sheet& sheet, bool rows,
+                  FunctionRef<void(std::string_view)> line) {
+    const model::LineMap& lines = rows ? *sheet.rows : *sheet.cols;
+    for (const auto& [index, info] : lines) {
+        if (!info.size && !info.hidden) continue;
+        out = rows ? "row\t" : "col\t";
+        put_field(out, sheet.name);
+        out += "!" + (rows ? std::to_string(index + 1) : column_letters(index));
+        out += "\t" + (info.size ? format_xml_number(*info.size) : std::string("default"));
+        out += info.hidden ? "\thidden\n" : "\tshown\n";
+        line(out);
+    }
+}
+
 }  // namespace
 
 void dump_workbook(const XlsxReadResult& read, FunctionRef<void(std::string_view)> line) {
@@ -57,6 +121,23 @@ void dump_workbook(const XlsxReadResult& read, FunctionRef<void(std::string_view
                 }
             });
         }
+        // One line per styled cell with its look, and one per sized or
+        // hidden row and column.
+        if (const auto extent = sheet.cells().extent()) {
+            sheet.cells().for_each_run(*extent, [&](const model::CellRun& run) {
+                for (std::uint32_t k = 0; k < run.size(); ++k) {
+                    if (run.cell(k).style == 0) continue;
+                    out = "style\t";
+                    put_field(out, sheet.name);
+                    out += "!" + column_letters(run.col(k)) + std::to_string(run.row(k) + 1) + "\t";
+                    out += style_text(wb.styles->get(run.cell(k).style));
+                    out += '\n';
+                    line(out);
+                }
+            });
+        }
+        line_records(out, sheet, true, line);
+        line_records(out, sheet, false, line);
         for (const RangeRef& m : *sheet.merges) {
             out = "merge\t";
             put_field(out, sheet.name);

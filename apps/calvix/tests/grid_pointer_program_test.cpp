@@ -109,10 +109,6 @@ TEST_F(GridPointerProgram, DragPointAndFill) {
 TEST_F(GridPointerProgram, ColumnBorderDragIsOneUndoStep) {
     auto agent = connect();
     ASSERT_TRUE(agent) << testing::slurp(out_);
-    const Json probe = command(*agent, "home.columnWidth", {{"cols", "Z:Z"}, {"width", 64}});
-    if (!probe.value("ok", false))
-        GTEST_SKIP() << "the engine does not resize columns yet: " << probe.dump();
-    ASSERT_EQ(command(*agent, "edit.undo")["ok"], true);
     const auto b1 = centre(*agent, "B1");
     const auto c1 = centre(*agent, "C1");
     const auto d1 = centre(*agent, "D1");

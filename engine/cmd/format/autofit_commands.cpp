@@ -13,6 +13,7 @@
 #include "engine/cmd/format/line_spans.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
+#include "engine/display/number_format_cache.h"
 #include "engine/engine.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/objects/auto_filter.h"
@@ -42,25 +43,71 @@ bool under_filter_button(const model::Sheet& sheet, std::uint32_t row, std::uint
     return false;
 }
 
-// Line widths through the measurer, each (style, line) once per command.
+// Line widths through the measurer, each (style, line) once per command:
+// an open-addressing table over one buffer of texts, so a look-up costs one
+// probe sequence and an insert no allocation of its own.
 class Measure {
   public:
     explicit Measure(const TextMeasurer* measurer) : measurer_(measurer) {}
 
     float operator()(std::string_view line, std::uint32_t style_id, const model::Style& style) {
         if (!measurer_) return estimate_text_width(line, style.font.size, style.font.bold);
-        auto& lines = cache_[style_id];
-        const auto it = lines.find(std::string(line));
-        if (it != lines.end()) return it->second;
-        const float w = (*measurer_)(line, style, calls_ < kExactMeasurements);
-        ++calls_;
-        lines.emplace(std::string(line), w);
-        return w;
+        if (texts_.size() + line.size() > UINT32_MAX) return measure(line, style);  // no room
+        const std::uint64_t h = std::hash<std::string_view>()(line) * 31 + style_id;
+        if (slots_.empty() || (used_ + 1) * 4 > slots_.size() * 3) grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.full) {
+                const float w = measure(line, style);
+                slot = Slot{h,
+                            style_id,
+                            static_cast<std::uint32_t>(texts_.size()),
+                            static_cast<std::uint32_t>(line.size()),
+                            w,
+                            true};
+                texts_.append(line);
+                ++used_;
+                return w;
+            }
+            if (slot.hash == h && slot.style == style_id && slot.size == line.size() &&
+                std::string_view(texts_).substr(slot.offset, slot.size) == line)
+                return slot.width;
+        }
     }
 
   private:
+    float measure(std::string_view line, const model::Style& style) {
+        const float w = (*measurer_)(line, style, calls_ < kExactMeasurements);
+        ++calls_;
+        return w;
+    }
+
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t style = 0;
+        std::uint32_t offset = 0;  // the text in `texts_`
+        std::uint32_t size = 0;
+        float width = 0;
+        bool full = false;
+    };
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot());
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.full) continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].full) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
     const TextMeasurer* measurer_;
-    std::unordered_map<std::uint32_t, std::unordered_map<std::string, float>> cache_;
+    std::vector<Slot> slots_;
+    std::string texts_;
+    std::size_t used_ = 0;
     std::uint32_t calls_ = 0;
 };
 
@@ -95,6 +142,8 @@ std::vector<std::pair<std::uint32_t, float>> fit_column_widths(const model::Work
     Measure measure(measurer);
     const RangeRef walk{{used->start.row, lo}, {used->end.row, hi}};
     const bool merges = !sheet.merges->empty();
+    const bool is_1904 = model::is_1904(wb.date_system);
+    std::vector<numfmt::NumberFormatPtr> formats;  // by style id, compiled once
     sheet.cells().for_each_run(walk, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
             const std::uint32_t col = run.col(i);
@@ -102,9 +151,21 @@ std::vector<std::pair<std::uint32_t, float>> fit_column_widths(const model::Work
             const std::uint32_t row = run.row(i);
             if (merges)
                 if (const auto m = sheet.merge_at(row, col); m && !(m->start == m->end)) continue;
-            const std::uint32_t style_id = run.cell(i).style;
+            const model::Cell& cell = run.cell(i);
+            const std::uint32_t style_id = cell.style;
             const model::Style& style = wb.styles->get(style_id);
-            const std::string text = cell_view_text(wb, sheet, row, col);
+            // A stored value as its style formats it; formulas shown as text
+            // and empty cells (a spilled value may show there) as the grid
+            // shows them.
+            std::string text;
+            if (cell.value.is_empty() || (sheet.show_formulas && cell.has_formula())) {
+                text = cell_view_text(wb, sheet, row, col);
+            } else {
+                if (style_id >= formats.size()) formats.resize(std::size_t{style_id} + 1);
+                if (!formats[style_id])
+                    formats[style_id] = cached_number_format(style.num_fmt.view());
+                text = format_value_with(*formats[style_id], is_1904, cell.value);
+            }
             if (text.empty()) continue;
             const float extra =
                 style.align.indent * kIndentStep +

@@ -3,6 +3,7 @@
 #include "engine/cmd/format/restyle.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/limits.h"
 #include "engine/commands/param_readers.h"
@@ -11,6 +12,8 @@
 namespace calvix::engine {
 
 namespace {
+
+constexpr std::uint32_t kBandRows = 64;  // rows of one band of the cell store
 
 // old style id → new style id for one run; ids are small and dense, so a
 // vector indexed by id is the memo.
@@ -57,15 +60,44 @@ CommandResult restyle_lines(Transaction& tx, std::size_t sheet_index, const Rang
         info.style = *id;
         if (i == last) break;
     }
-    const std::vector<CellStyleAt> cells = collect_range_styles((*sheet)->cells(), range);
-    for (const CellStyleAt& c : cells) {
-        auto id = memo.derive(styles, c.style);
-        if (!id) return std::unexpected(id.error());
-        if (auto w = (*sheet)->set_cell_style(c.row, c.col, *id); !w)
-            return std::unexpected(CommandError::message(w.error()));
+    model::Sheet& s = **sheet;
+    // One entry per row that holds a restyled cell (commit drops repeats anyway).
+    const auto measure = [&](std::uint32_t row) {
+        if (tx.rows.empty() || tx.rows.back().row != row || tx.rows.back().sheet != sheet_index)
+            tx.rows.push_back({sheet_index, row});
+    };
+    if (!s.cell_pictures->empty()) {
+        // Pictures in cells stay: a style write keeps them, a band write would not.
+        for (const CellStyleAt& c : collect_range_styles(s.cells(), range)) {
+            measure(c.row);
+            auto id = memo.derive(styles, c.style);
+            if (!id) return std::unexpected(id.error());
+            if (auto w = s.set_cell_style(c.row, c.col, *id); !w)
+                return std::unexpected(CommandError::message(w.error()));
+        }
+    } else {
+        // Band by band: each band takes its restyled cells in one write, the
+        // cells copied as the walk meets them (no second look-up).
+        std::vector<std::pair<std::uint32_t, std::vector<std::pair<CellRef, model::Cell>>>> bands;
+        std::optional<CommandError> refused;
+        s.cells().for_each_run(range, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size() && !refused; ++i) {
+                auto id = memo.derive(styles, run.cell(i).style);
+                if (!id) {
+                    refused = id.error();
+                    return;
+                }
+                const std::uint32_t number = run.row(i) / kBandRows;
+                if (bands.empty() || bands.back().first != number) bands.push_back({number, {}});
+                measure(run.row(i));
+                model::Cell cell = run.cell(i);
+                cell.style = *id;
+                bands.back().second.emplace_back(CellRef{run.row(i), run.col(i)}, std::move(cell));
+            }
+        });
+        if (refused) return std::unexpected(*refused);
+        for (auto& [number, writes] : bands) s.write_band(number, writes);
     }
-    tx.rows.reserve(tx.rows.size() + cells.size());
-    for (const CellStyleAt& c : cells) tx.rows.push_back({sheet_index, c.row});
     return nlohmann::json();
 }
 

@@ -71,11 +71,11 @@ TEST(CommandResultView, ADialogOpensWithWhatItsCommandGaveAndCloses) {
     f.app.open_dialog_by_name("statistics", Json{{"ignored", 1}});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->name, "statistics");
-    EXPECT_EQ(f.app.dialog->fields, Json::object());
+    EXPECT_EQ(f.app.dialog->values, Json::object());
     // The command's own answer decides the result: a refusal leaves none.
     const auto answer =
         engine::run_command_text(*f.app.engine, "review.workbookStatistics", Json::object());
-    EXPECT_EQ(f.app.dialog->result.has_value(), answer.has_value());
+    EXPECT_EQ(f.app.dialog->payload.has_value(), answer.has_value());
     EXPECT_FALSE(f.app.message_box);
     f.frames(2);
     ASSERT_TRUE(f.app.dialog);

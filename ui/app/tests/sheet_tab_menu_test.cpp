@@ -89,7 +89,7 @@ TEST(SheetTabMenu, RenameStartsTheInPlaceEditAndTheDialogsOpenByName) {
         if (g.app.dialog) {
             EXPECT_EQ(g.app.dialog->name, name);
             const Json expected = index == 3 ? Json{{"sheet", 2}} : Json::object();
-            EXPECT_EQ(g.app.dialog->fields, expected);
+            EXPECT_EQ(g.app.dialog->values, expected);
         } else {
             ASSERT_TRUE(g.app.message_box.has_value()) << name;
             EXPECT_NE(g.app.message_box->text.find(name), std::string::npos);

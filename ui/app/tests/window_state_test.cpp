@@ -53,7 +53,7 @@ TEST(WindowState, SwitchingBackRestoresTheWindowsOwnState) {
     f.app.message_box = MessageBox{"Tessary", "about B"};
     f.activate(f.a);
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->fields["title"], "A");
+    EXPECT_EQ(f.app.dialog->values["title"], "A");
     EXPECT_EQ(f.app.message_box->text, "about A");
     f.activate(f.b);
     EXPECT_EQ(f.app.message_box->text, "about B");

@@ -96,9 +96,9 @@ void cell_press(App& app, const PointerContext& c, ImVec2 p, bool drag_start) {
         return;
     }
     if (app.reference_pick) {
-        Json fields = app.dialog ? app.dialog->fields : Json::object();
+        Json fields = app.dialog ? app.dialog->values : Json::object();
         pick_reference(app.reference_pick, fields, cell.row, cell.col, c.sheet->name, false);
-        if (app.dialog) app.dialog->fields = std::move(fields);
+        if (app.dialog) app.dialog->values = std::move(fields);
         start_cell_drag(app, c, drag_start);
         return;
     }

@@ -152,13 +152,13 @@ json object_move_params(const MoveObjectDrag& d, float dx, float dy, float zoom,
 }
 
 bool ink_stage(App& app, const PointerContext& c) {
-    if (app.ink_tool.empty() || !c.on_cells) return false;
+    if (app.engine->ink_tool.empty() || !c.on_cells) return false;
     const GridResponse& r = *c.response;
-    if (app.ink_tool == "eraser") {
+    if (app.engine->ink_tool == "eraser") {
         if ((r.clicked || r.dragged) && c.pointer) erase_under_pointer(app, c);
         return true;
     }
-    if (app.ink_tool == "pen") {
+    if (app.engine->ink_tool == "pen") {
         pen_frame(app, c);
         return true;
     }

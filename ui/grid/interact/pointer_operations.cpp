@@ -79,9 +79,9 @@ void extend_to_cell(App& app, const GridGeometry& g, std::string_view sheet_name
     const float cy = std::clamp(y, g.cells.y0 + 1, g.cells.y1 - 1);
     const CellRef cell{g.row_at(cy), g.col_at(cx)};
     if (app.reference_pick) {
-        Json fields = app.dialog ? app.dialog->fields : Json::object();
+        Json fields = app.dialog ? app.dialog->values : Json::object();
         pick_reference(app.reference_pick, fields, cell.row, cell.col, sheet_name, true);
-        if (app.dialog) app.dialog->fields = std::move(fields);
+        if (app.dialog) app.dialog->values = std::move(fields);
         return;
     }
     auto doc = app.engine->active_document();

@@ -260,7 +260,7 @@ TEST(InkPoints, StrokeParamsArePairsWithNullForNonFinite) {
 
 TEST(InkGestures, APenStrokeCollectsPointsAndSelectsNothing) {
     ObjectPointer f;
-    f.app.ink_tool = "pen";
+    f.app.engine->ink_tool = "pen";
     f.select("A1");
     f.frame();
     const ImVec2 from = f.centre("B2"), to = f.centre("E6");
@@ -281,7 +281,7 @@ TEST(InkGestures, APenStrokeCollectsPointsAndSelectsNothing) {
 
 TEST(InkGestures, ASingleFrameDragLeavesNoPointBehind) {
     ObjectPointer f;
-    f.app.ink_tool = "pen";
+    f.app.engine->ink_tool = "pen";
     f.frame();
     const ImVec2 from = f.centre("B2");
     f.press(from);
@@ -293,10 +293,10 @@ TEST(InkGestures, ASingleFrameDragLeavesNoPointBehind) {
 
 TEST(InkGestures, AnotherToolLeavesThePointerStepAlone) {
     ObjectPointer f;
-    f.app.ink_tool = "lasso";
+    f.app.engine->ink_tool = "lasso";
     f.click_cell("C4");
     EXPECT_EQ(f.ranges(), "C4");
-    f.app.ink_tool = "eraser";
+    f.app.engine->ink_tool = "eraser";
     f.click_cell("E6");
     EXPECT_EQ(f.ranges(), "C4");  // the eraser selects nothing
 }

@@ -1,0 +1,167 @@
+// ui/dialogs/catalogue.cpp — the generic forms this version draws: their
+// titles, rows, OK commands and the values they open with.
+#include <cmath>
+
+#include "core/sheet_name.h"
+#include "model/sheet.h"
+#include "ui/dialogs/open.h"
+#include "ui/editor/reference_pick.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+using Kind = DialogField::Kind;
+using Options = std::vector<std::pair<std::string, std::string>>;
+
+DialogField text(std::string key, std::string label) {
+    return {Kind::Text, std::move(key), std::move(label)};
+}
+DialogField password(std::string key, std::string label) {
+    return {Kind::Password, std::move(key), std::move(label)};
+}
+DialogField number(std::string key, std::string label) {
+    return {Kind::Number, std::move(key), std::move(label)};
+}
+DialogField check(std::string key, std::string label) {
+    return {Kind::Check, std::move(key), std::move(label)};
+}
+DialogField choice(std::string key, std::string label, Options options) {
+    return {Kind::Choice, std::move(key), std::move(label), std::move(options)};
+}
+DialogField note(std::string text) {
+    return {Kind::Note, {}, std::move(text)};
+}
+
+Json finite_or_null(double v) {
+    return std::isfinite(v) ? Json(v) : Json();
+}
+
+std::optional<std::string> string_param(const Json& params, const char* key) {
+    if (!params.is_object()) return std::nullopt;
+    auto it = params.find(key);
+    if (it == params.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+Dialog shift_dialog(std::string name, std::string title, std::string command, std::string label,
+                    Options options, std::string initial) {
+    return Dialog::form_dialog(std::move(name), std::move(title), std::move(command),
+                               {choice("shift", std::move(label), std::move(options))},
+                               Json{{"shift", std::move(initial)}});
+}
+
+Dialog define_name(const SharedValues& shared, const Json& params) {
+    Json values{{"scope", "Workbook"}};
+    values["refersTo"] = shared.sheet ? Json("=" + quote_sheet_name(shared.sheet_name) + "!" +
+                                             absolute_range_text(shared.selection))
+                                      : Json();
+    for (const char* key : {"name", "scope", "comment", "refersTo", "oldName", "oldScope"})
+        if (auto v = string_param(params, key)) values[key] = *v;
+    const char* title = string_param(params, "oldName") ? "Edit Name" : "New Name";
+    return Dialog::form_dialog(
+        "defineName", title, "formulas.defineName",
+        {text("name", "Name:"), text("scope", "Scope (Workbook or sheet name):"),
+         text("comment", "Comment:"), text("refersTo", "Refers to:")},
+        std::move(values));
+}
+
+Dialog protect_sheet() {
+    return Dialog::form_dialog(
+        "protectSheet", "Protect Sheet", "review.protectSheet",
+        {password("password", "Password (optional):"), note("Allow all users of this sheet to:"),
+         check("selectLockedCells", "Select locked cells"),
+         check("selectUnlockedCells", "Select unlocked cells"),
+         check("formatCells", "Format cells"), check("formatColumns", "Format columns"),
+         check("formatRows", "Format rows"), check("insertColumns", "Insert columns"),
+         check("insertRows", "Insert rows"), check("deleteColumns", "Delete columns"),
+         check("deleteRows", "Delete rows"), check("sort", "Sort"),
+         check("autofilter", "Use AutoFilter")},
+        Json{{"selectLockedCells", true}, {"selectUnlockedCells", true}});
+}
+
+Dialog series(const Json& params) {
+    const bool rows = string_param(params, "direction") == "rows";
+    return Dialog::form_dialog(
+        "series", "Series", "edit.fillSeries",
+        {choice("direction", "Series in", {{"columns", "Columns"}, {"rows", "Rows"}}),
+         choice("type", "Type", {{"linear", "Linear"}, {"growth", "Growth"}, {"date", "Date"}}),
+         choice("dateUnit", "Date unit",
+                {{"day", "Day"}, {"weekday", "Weekday"}, {"month", "Month"}, {"year", "Year"}}),
+         number("step", "Step value:"), text("stop", "Stop value:")},
+        Json{{"direction", rows ? "rows" : "columns"},
+             {"type", "linear"},
+             {"dateUnit", "day"},
+             {"step", 1}});
+}
+
+}  // namespace
+
+double row_height_points(double pixels) {
+    return pixels * 0.75;
+}
+
+double column_width_chars(double w) {
+    if (w <= 12) return std::round(w / 12 * 100) / 100;
+    return std::trunc((w - 5) / 7 * 100 + 0.5) / 100;
+}
+
+std::optional<Dialog> open_form(const SharedValues& shared, const std::string& name,
+                                const Json& params) {
+    if (name == "insertCells")
+        return shift_dialog(name, "Insert", "home.insertCells", "Insert",
+                            {{"right", "Shift cells right"},
+                             {"down", "Shift cells down"},
+                             {"row", "Entire row"},
+                             {"column", "Entire column"}},
+                            "down");
+    if (name == "deleteCells")
+        return shift_dialog(name, "Delete", "home.deleteCells", "Delete",
+                            {{"left", "Shift cells left"},
+                             {"up", "Shift cells up"},
+                             {"row", "Entire row"},
+                             {"column", "Entire column"}},
+                            "up");
+    if (name == "insertPaste")
+        return shift_dialog(name, "Insert Paste", "home.insertCopiedCells", "Insert",
+                            {{"right", "Shift cells right"}, {"down", "Shift cells down"}}, "down");
+    if (name == "rowHeight") {
+        const double points =
+            shared.sheet ? row_height_points(shared.sheet->row_height(shared.active.row)) : 15.0;
+        return Dialog::form_dialog(name, "Row Height", "home.rowHeight",
+                                   {number("points", "Row height (points):")},
+                                   Json{{"points", finite_or_null(points)}});
+    }
+    if (name == "columnWidth") {
+        const double chars =
+            shared.sheet ? column_width_chars(shared.sheet->col_width(shared.active.col)) : 8.43;
+        return Dialog::form_dialog(name, "Column Width", "home.columnWidth",
+                                   {number("chars", "Column width (characters):")},
+                                   Json{{"chars", finite_or_null(chars)}});
+    }
+    if (name == "defaultWidth")
+        return Dialog::form_dialog(name, "Standard Width", "home.defaultWidth",
+                                   {number("width", "Standard column width (pixels):")},
+                                   Json{{"width", 64}});
+    if (name == "series") return series(params);
+    if (name == "subtotal")
+        return Dialog::form_dialog(name, "Subtotal", "data.subtotal",
+                                   {text("groupBy", "At each change in (column letter):"),
+                                    choice("function", "Use function",
+                                           {{"sum", "Sum"},
+                                            {"count", "Count"},
+                                            {"average", "Average"},
+                                            {"max", "Max"},
+                                            {"min", "Min"},
+                                            {"product", "Product"}}),
+                                    text("columns", "Add subtotal to (columns, e.g. C,D):")},
+                                   Json{{"groupBy", "A"}, {"function", "sum"}});
+    if (name == "defineName") return define_name(shared, params);
+    if (name == "protectSheet") return protect_sheet();
+    if (name == "unprotectSheet")
+        return Dialog::form_dialog(name, "Unprotect Sheet", "review.unprotectSheet",
+                                   {password("password", "Password:")}, Json::object());
+    return std::nullopt;
+}
+
+}  // namespace calvix::ui::dialogs

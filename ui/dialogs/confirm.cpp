@@ -1,0 +1,164 @@
+// ui/dialogs/confirm.cpp — the reshaping rules of dialog values into
+// command parameters, and the control channel's confirmation.
+#include "ui/dialogs/confirm.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "ui/app/app.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+bool is_space(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string trimmed(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && is_space(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && is_space(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+bool blank_text(const Json& v) {
+    return v.is_string() && trimmed(v.get<std::string>()).empty();
+}
+
+// The whole text as a decimal number ("inf" and "nan" included), exactly as
+// it stands: no blank may lead or trail.
+std::optional<double> parse_number(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') ++begin;
+    if (begin == end) return std::nullopt;
+    double out = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    if (ptr != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return std::strtod(text.c_str(), nullptr);
+    if (ec != std::errc()) return std::nullopt;
+    return out;
+}
+
+void series_rule(Json& p) {
+    auto it = p.find("stop");
+    if (it == p.end()) return;
+    std::optional<double> n;
+    if (it->is_string()) n = parse_number(it->get<std::string>());
+    if (!n)
+        p.erase("stop");
+    else
+        *it = std::isfinite(*n) ? Json(*n) : Json();
+}
+
+// The columns text split at commas, each piece trimmed and its ASCII letters
+// capitalised; empty pieces stay as empty texts.
+Json column_list(const std::string& text) {
+    Json list = Json::array();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        std::string piece = trimmed(text.substr(start, comma - start));
+        for (char& c : piece)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        list.push_back(std::move(piece));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return list;
+}
+
+// Subtotal and Remove Duplicates: the form's own "columns" text becomes the
+// list the commands take; an agent's "columnsText" still does too, and a
+// list already given stays as it is.
+void columns_rule(Json& p) {
+    for (const char* key : {"columnsText", "columns"}) {
+        auto it = p.find(key);
+        if (it == p.end() || !it->is_string() || blank_text(*it)) continue;
+        p["columns"] = column_list(it->get<std::string>());
+        return;
+    }
+}
+
+void data_validation_rule(Json& p) {
+    const std::string type = p.contains("type") && p["type"].is_string()
+                                 ? p["type"].get<std::string>()
+                                 : std::string("any");
+    const std::string op = p.contains("operator") && p["operator"].is_string()
+                               ? p["operator"].get<std::string>()
+                               : std::string("between");
+    auto drop = [&](const char* key) { p.erase(key); };
+    if (type == "any") {
+        for (const char* k : {"operator", "formula1", "formula2", "dropdown"}) drop(k);
+    } else if (type == "list") {
+        drop("operator");
+        drop("formula2");
+    } else if (type == "custom") {
+        for (const char* k : {"operator", "formula2", "dropdown"}) drop(k);
+    } else {
+        if (op != "between" && op != "notBetween") drop("formula2");
+        drop("dropdown");
+    }
+}
+
+}  // namespace
+
+Json dialog_params(const Dialog& dialog) {
+    Json p = dialog.values.is_object() ? dialog.values : Json::object();
+    const std::string& name = dialog.name;
+    if (name == "series") {
+        series_rule(p);
+    } else if (name == "cfQuick") {
+        p = Json{{"rule", std::move(p)}};
+    } else if (name == "subtotal" || name == "removeDuplicates") {
+        columns_rule(p);
+    } else if (name == "defineName") {
+        for (const char* key : {"scope", "oldScope"})
+            if (p.contains(key) && p[key] == "Workbook") p.erase(key);
+    } else if (name == "textToColumns") {
+        Json delimiters = Json::array();
+        const std::pair<const char*, const char*> keys[]{
+            {"tab", "\t"}, {"semicolon", ";"}, {"comma", ","}, {"space", " "}};
+        for (const auto& [key, ch] : keys)
+            if (p.contains(key) && p[key] == true) delimiters.push_back(ch);
+        p["delimiters"] = std::move(delimiters);
+    } else if (name == "advancedFilter") {
+        const bool copy = p.contains("action") && p["action"] == "copy";
+        p.erase("action");
+        if (!copy) p.erase("copyTo");
+        if (p.contains("criteria") && blank_text(p["criteria"])) p.erase("criteria");
+    } else if (name == "dataValidation") {
+        data_validation_rule(p);
+    } else if (name == "allowEditRanges") {
+        const bool remove = p.contains("removePassword") && p["removePassword"] == true;
+        for (auto it = p.begin(); it != p.end();)
+            it = blank_text(*it) ? p.erase(it) : std::next(it);
+        p.erase("removePassword");
+        if (remove) p["password"] = "";
+    }
+    return p;
+}
+
+std::expected<Json, std::string> confirm_open_dialog(App& app) {
+    if (!app.dialog) return std::unexpected(std::string("no dialog is open"));
+    if (!app.dialog->ok_command)
+        return std::unexpected(
+            std::string("this dialog has no OK command; drive it with its own commands"));
+    std::optional<Dialog> taken = std::move(app.dialog);
+    app.dialog.reset();
+    const std::optional<std::uint64_t> window = app.engine->active_window;
+    CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
+    if (outcome) {
+        taken->wipe_passwords();
+        return std::move(*outcome);
+    }
+    // Back to the window that was active when it was confirmed, while it
+    // still exists and keeps no other dialog.
+    app.set_window_dialog(window, std::move(*taken));
+    return std::unexpected(outcome.error());
+}
+
+}  // namespace calvix::ui::dialogs

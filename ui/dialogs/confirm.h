@@ -1,0 +1,25 @@
+// ui/dialogs/confirm.h — confirming a dialog: its values reshaped into the
+// OK command's parameters, and the control channel's confirmation.
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "ui/app/window_state.h"
+
+namespace calvix::ui {
+class App;
+}
+
+namespace calvix::ui::dialogs {
+
+// The parameters OK passes to the dialog's command: its values, reshaped for
+// the dialogs whose form suits a person better than the command. Never fails.
+Json dialog_params(const Dialog& dialog);
+
+// The control channel's confirmation of the open dialog: runs its OK
+// command; on success the dialog is gone and the answer is the result, on
+// failure the dialog is back, unchanged, and the answer is the error text.
+std::expected<Json, std::string> confirm_open_dialog(App& app);
+
+}  // namespace calvix::ui::dialogs

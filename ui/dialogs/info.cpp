@@ -1,0 +1,80 @@
+// ui/dialogs/info.cpp — the action journal dialog: its lines built only for
+// the rows in view, newest first, in a scroll area of at most 360 points.
+#include "ui/dialogs/info.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/journal.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/window.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/tr.h"
+
+namespace calvix::ui::dialogs {
+
+std::string cut_line(std::string line) {
+    // Counted in characters, cut before a continuation byte never.
+    std::size_t chars = 0, at = 0;
+    for (; at < line.size(); ++at) {
+        if ((static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) continue;
+        if (chars == kLongestLine) break;
+        ++chars;
+    }
+    if (at >= line.size()) return line;
+    line.resize(at);
+    line += "\xE2\x80\xA6";
+    return line;
+}
+
+std::size_t journal_line_count(const engine::Journal& journal) noexcept {
+    return std::min(journal.entries.size(), kJournalShown);
+}
+
+std::string journal_line(const engine::Journal& journal, std::size_t index) {
+    const engine::JournalEntry& e = journal.entries[journal.entries.size() - 1 - index];
+    return cut_line(e.id + " " + e.params.get().dump());
+}
+
+bool info_dialog_window(App& app, toolkit::Context& context) {
+    if (!app.dialog || app.dialog->name != "journal") return false;
+    const std::uint8_t lang = app.ui_state.language;
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(kInfoWidth, 0), ImGuiCond_Always);
+    if (!app.message_box) ImGui::SetNextWindowFocus();
+    bool open = true;
+    const std::string label = dialog_window_label(tr(app.dialog->title, lang));
+    if (ImGui::Begin(label.c_str(), &open,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings)) {
+        const engine::Journal& journal = app.engine->journal;
+        const std::size_t n = journal_line_count(journal);
+        const float line = ImGui::GetTextLineHeightWithSpacing();
+        const float height = std::min(kInfoAreaHeight, line * static_cast<float>(n) + 8);
+        const TextFont mono = family_font("mono", 13);
+        if (ImGui::BeginChild("journal", ImVec2(0, height), false,
+                              ImGuiWindowFlags_HorizontalScrollbar)) {
+            if (mono.font) ImGui::PushFont(mono.font);
+            // Only the rows in view are built and laid out.
+            ImGuiListClipper clipper;
+            clipper.Begin(static_cast<int>(n));
+            while (clipper.Step())
+                for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
+                    ImGui::TextUnformatted(
+                        journal_line(journal, static_cast<std::size_t>(i)).c_str());
+            if (mono.font) ImGui::PopFont();
+        }
+        ImGui::EndChild();
+    }
+    ImGui::End();
+    if (!open || (!app.message_box && context.consume_key(toolkit::Key::Escape)))
+        app.dialog.reset();
+    return true;
+}
+
+}  // namespace calvix::ui::dialogs

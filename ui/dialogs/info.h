@@ -1,0 +1,41 @@
+// ui/dialogs/info.h — the information dialogs: the action journal's lines,
+// newest first, and the cut of a line too long to lay out every frame.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "ui/app/window_state.h"
+
+namespace calvix::engine {
+struct Journal;
+}
+namespace calvix::ui {
+class App;
+namespace toolkit {
+class Context;
+}
+}  // namespace calvix::ui
+
+namespace calvix::ui::dialogs {
+
+inline constexpr std::size_t kJournalShown = 500;
+inline constexpr std::size_t kLongestLine = 1000;
+inline constexpr float kInfoWidth = 520;
+inline constexpr float kInfoAreaHeight = 360;
+
+// A line of at most 1,000 characters: a longer one ends in "…" after its
+// first 1,000 (whole UTF-8 characters).
+std::string cut_line(std::string line);
+
+// How many journal lines the dialog shows, and the line at `index`
+// counted from the newest entry: the command id, a blank, the parameters
+// as compact JSON.
+std::size_t journal_line_count(const engine::Journal& journal) noexcept;
+std::string journal_line(const engine::Journal& journal, std::size_t index);
+
+// The body of the information dialogs this version draws ("journal");
+// false for any other dialog.
+bool info_dialog_window(App& app, toolkit::Context& context);
+
+}  // namespace calvix::ui::dialogs

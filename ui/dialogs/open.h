@@ -1,0 +1,55 @@
+// ui/dialogs/open.h — opening a dialog by name: the shared values read from
+// the active document, the catalogue's dispatch, the names that change the
+// App instead, and the program's installation of the dialog framework.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ui/app/window_state.h"
+
+namespace calvix::ui {
+class App;
+}
+
+namespace calvix::ui::dialogs {
+
+// What several dialogs read from the active document; empty texts and no
+// sheet without one.
+struct SharedValues {
+    const model::Sheet* sheet = nullptr;
+    std::string sheet_name;
+    std::string selection_text;  // the last selected range, or the active cell
+    std::string active_cell_text;
+    RangeRef selection{};
+    CellRef active{};
+};
+
+SharedValues shared_values(const App& app);
+
+// Every name the catalogue knows, byte for byte.
+std::span<const std::string_view> catalogue_names() noexcept;
+
+// The dialog for `name` and `params`, or none: an unknown name, a refused
+// opening, or a name that sets the task pane instead. A catalogue name
+// whose dialog this version does not draw yet shows a message saying so.
+std::optional<Dialog> open_dialog(App& app, const std::string& name, Json params);
+
+// Installs the opener and the dialog window into the App's panels.
+void install_dialogs(App& app);
+
+// -- The generic forms of the catalogue (catalogue.cpp) ----------------------
+
+// The form dialog built for `name`, or none when `name` is no generic form
+// of this version.
+std::optional<Dialog> open_form(const SharedValues& shared, const std::string& name,
+                                const Json& params);
+
+// A row's height in points and a column's width in characters, from their
+// sizes in pixels (0 for a hidden line, as the sheet gives it).
+double row_height_points(double pixels);
+double column_width_chars(double pixels);
+
+}  // namespace calvix::ui::dialogs

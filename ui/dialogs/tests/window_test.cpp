@@ -1,0 +1,107 @@
+// ui/dialogs/tests/window_test.cpp — the dialog window in headless frames:
+// its width and place, focus with the text selected, Enter confirming, a
+// refused OK keeping the dialog beside a message box titled like it.
+#include "ui/dialogs/window.h"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include "model/sheet.h"
+#include "ui/app/tests/app_fixture.h"
+#include "ui/dialogs/open.h"
+
+namespace calvix::ui::dialogs {
+namespace {
+
+using test::key;
+using test::typed;
+
+struct Window : ::testing::Test {
+    test::AppFixture f;
+    Window() { install_dialogs(f.app); }
+    ImGuiWindow* window() { return ImGui::FindWindowByName("###dialog"); }
+};
+
+TEST(WindowWidths, ByName) {
+    EXPECT_EQ(dialog_width("rowHeight"), 380);
+    EXPECT_EQ(dialog_width("recommendedCharts"), 600);
+    EXPECT_EQ(dialog_width("about"), 660);
+    EXPECT_EQ(dialog_window_label("Row Height"), "Row Height###dialog");
+}
+
+TEST_F(Window, OpensCentredFortyPointsAboveTheMiddle) {
+    f.app.open_dialog_by_name("rowHeight", {});
+    f.frames(3);
+    ImGuiWindow* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_FLOAT_EQ(w->Size.x, 380);
+    EXPECT_NEAR(w->Pos.x + w->Size.x / 2, 720, 1);
+    EXPECT_NEAR(w->Pos.y + w->Size.y / 2, 450 - 40, 1);
+}
+
+TEST_F(Window, TypingReplacesTheSelectedValueAndEnterConfirms) {
+    f.app.open_dialog_by_name("rowHeight", {});
+    f.frames(3);
+    EXPECT_FALSE(f.app.dialog->select_all_pending);
+    f.frame(typed("30"));
+    f.frame(key(toolkit::Key::Enter));
+    f.settle();
+    // The typed text replaced 15 and Enter ran the OK command.
+    EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
+    EXPECT_FALSE(f.app.dialog);
+    auto doc = f.app.engine->active_document();
+    EXPECT_FLOAT_EQ((*doc)->workbook().sheet((*doc)->active_sheet()).row_height(0), 40);
+}
+
+TEST_F(Window, RefusedOkKeepsTheDialogBesideAMessageTitledLikeIt) {
+    f.app.open_dialog_by_name("defineName", {});
+    f.app.dialog->set_field("name", "1 bad name");
+    f.frames(2);
+    f.frame(key(toolkit::Key::Enter));
+    f.settle();
+    ASSERT_TRUE(f.app.dialog);
+    EXPECT_EQ(f.app.dialog->values["name"], "1 bad name");
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "New Name");
+    // Enter now closes the message, not the dialog.
+    f.frame(key(toolkit::Key::Enter));
+    f.settle();
+    EXPECT_FALSE(f.app.message_box);
+    EXPECT_TRUE(f.app.dialog);
+}
+
+TEST_F(Window, EscapeCancels) {
+    f.app.open_dialog_by_name("protectSheet", {});
+    f.frames(2);
+    f.frame(key(toolkit::Key::Escape));
+    EXPECT_FALSE(f.app.dialog);
+}
+
+TEST_F(Window, SeriesFillsToTheStepTyped) {
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+    f.run("selection.set", Json{{"range", "A1:A5"}});
+    f.app.open_dialog_by_name("series", {});
+    f.frames(3);
+    // The first box is the step.
+    f.frame(typed("3"));
+    f.frame(key(toolkit::Key::Enter));
+    f.settle();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_EQ(f.value("A5"), 13);
+}
+
+TEST_F(Window, AValueSetFromOutsideReachesTheFocusedBox) {
+    f.app.open_dialog_by_name("protectSheet", {});
+    f.frames(3);  // the password box has the focus
+    f.app.dialog->set_field("password", "s3cret");
+    f.frames(3);
+    EXPECT_EQ(f.app.dialog->values["password"], "s3cret");
+    f.app.open_dialog_by_name("rowHeight", {});
+    f.frames(3);
+    f.app.dialog->set_field("points", 22.5);
+    f.frames(3);
+    EXPECT_EQ(f.app.dialog->values["points"], 22.5);
+}
+
+}  // namespace
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,247 @@
+// ui/dialogs/window.cpp — the dialog window and the generic form: rows,
+// buttons, focus with the text selected, and confirming from the window.
+#include "ui/dialogs/window.h"
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <cmath>
+
+#include "ui/app/app.h"
+#include "ui/app/frame_widgets.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/info.h"
+#include "ui/theme/palette.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/frame_keys.h"
+#include "ui/widgets/tr.h"
+
+namespace calvix::ui::dialogs {
+
+namespace {
+
+using Kind = DialogField::Kind;
+
+ImVec4 to_vec(theme::Color c) {
+    return ImVec4(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
+}
+
+bool takes_focus(Kind kind) {
+    return kind == Kind::Text || kind == Kind::Password || kind == Kind::Number;
+}
+
+// Asks for the focus until the box has it, then selects its whole text.
+void select_all_in_text_field(Dialog& dialog) {
+    if (!dialog.select_all_pending) return;
+    const ImGuiID id = ImGui::GetItemID();
+    if (ImGui::IsWindowFocused() && ImGui::IsItemActive()) {
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(id)) {
+            state->SelectAll();
+            dialog.select_all_pending = false;
+        }
+    }
+}
+
+// The toolkit keeps its own copy of the text of the box being edited; a
+// value changed from outside (an agent, a body) would be written over by it.
+// So a box whose value differs from what it showed last frame gives up the
+// focus and shows the new value.
+void follow_outside_change(const std::string& id, const std::string& shown) {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID seen = ImGui::GetID((id + "#shown").c_str());
+    const int hash = static_cast<int>(ImHashStr(shown.c_str()));
+    if (ImGui::GetInputTextState(ImGui::GetID(id.c_str())) && storage->GetInt(seen, 0) != hash)
+        ImGui::ClearActiveID();
+    storage->SetInt(seen, hash);
+}
+
+std::string string_value(const Json& values, const std::string& key) {
+    auto it = values.find(key);
+    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+void text_row(Dialog& dialog, const DialogField& field, bool focus_here) {
+    std::string text = string_value(dialog.values, field.key);
+    const std::string id = "##" + field.key;
+    follow_outside_change(id, text);
+    if (focus_here) ImGui::SetKeyboardFocusHere();
+    ImGui::SetNextItemWidth(-1);
+    bool changed = false;
+    if (field.kind == Kind::Text && field.key == "text") {
+        changed = ImGui::InputTextMultiline(id.c_str(), &text,
+                                            ImVec2(-1, ImGui::GetTextLineHeight() * 4 + 8));
+    } else {
+        const ImGuiInputTextFlags flags = field.kind == Kind::Password && !dialog.show_password
+                                              ? ImGuiInputTextFlags_Password
+                                              : ImGuiInputTextFlags_None;
+        changed = ImGui::InputText(id.c_str(), &text, flags);
+    }
+    if (changed) {
+        dialog.set_field(field.key, text);
+        follow_outside_change(id, text);
+    }
+}
+
+void number_row(Dialog& dialog, const DialogField& field, bool focus_here) {
+    auto it = dialog.values.find(field.key);
+    double v = it != dialog.values.end() && it->is_number() ? it->get<double>() : 0;
+    const std::string id = "##" + field.key;
+    follow_outside_change(id, it != dialog.values.end() ? it->dump() : std::string());
+    if (focus_here) ImGui::SetKeyboardFocusHere();
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::InputDouble(id.c_str(), &v, 0, 0, "%g")) {
+        dialog.set_field(field.key, std::isfinite(v) ? Json(v) : Json());
+        follow_outside_change(id, dialog.values[field.key].dump());
+    }
+}
+
+void choice_row(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
+    const std::string current = string_value(dialog.values, field.key);
+    std::string shown;
+    for (const auto& [value, label] : field.options)
+        if (value == current) shown = std::string(tr(label, lang));
+    ImGui::SetNextItemWidth(-1);
+    const std::string id = "##" + field.key;
+    if (!ImGui::BeginCombo(id.c_str(), shown.c_str())) return;
+    for (const auto& [value, label] : field.options)
+        if (ImGui::Selectable(std::string(tr(label, lang)).c_str(), value == current))
+            dialog.set_field(field.key, value);
+    ImGui::EndCombo();
+}
+
+}  // namespace
+
+float dialog_width(std::string_view name) noexcept {
+    if (name == "journal" || name == "agents") return 520;
+    if (name == "recommendedCharts") return 600;
+    if (name == "about") return 660;
+    return kDialogWidth;
+}
+
+ImVec2 dialog_centre(ImVec2 centre) noexcept {
+    return ImVec2(centre.x, centre.y - kDialogLift);
+}
+
+std::string dialog_window_label(std::string_view shown_title) {
+    return std::string(shown_title) + "###dialog";
+}
+
+void form_rows(Dialog& dialog, std::uint8_t lang) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4, 3));
+    if (ImGui::BeginTable("form", 2, ImGuiTableFlags_SizingFixedFit)) {
+        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("field", ImGuiTableColumnFlags_WidthStretch);
+        bool focus_taken = false;
+        for (const DialogField& field : dialog.form) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            const bool first_box = takes_focus(field.kind) && !focus_taken;
+            if (first_box) focus_taken = true;
+            const bool focus_here =
+                first_box && dialog.select_all_pending && !ImGui::IsItemActive();
+            switch (field.kind) {
+                case Kind::Note:
+                    ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
+                    continue;
+                case Kind::Check: {
+                    bool on = dialog.values.value(field.key, false) == true;
+                    ImGui::TableNextColumn();
+                    if (ImGui::Checkbox(
+                            (std::string(tr(field.label, lang)) + "##" + field.key).c_str(), &on))
+                        dialog.set_field(field.key, on);
+                    continue;
+                }
+                default:
+                    break;
+            }
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
+            ImGui::TableNextColumn();
+            if (field.kind == Kind::Choice) {
+                choice_row(dialog, field, lang);
+            } else {
+                if (field.kind == Kind::Number)
+                    number_row(dialog, field, focus_here);
+                else
+                    text_row(dialog, field, focus_here);
+                if (first_box) select_all_in_text_field(dialog);
+            }
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+void dialog_button_row(toolkit::Context& context, std::uint8_t lang, FormOutcome& outcome,
+                       bool take_keys) {
+    ImGui::Dummy(ImVec2(0, 8));
+    const theme::Palette palette = theme::palette(context);
+    ImGui::PushStyleColor(ImGuiCol_Button, to_vec(palette.accent));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_vec(palette.accent_strong));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_vec(palette.accent_strong));
+    ImGui::PushStyleColor(ImGuiCol_Text, to_vec(palette.white));
+    const bool ok = ImGui::Button(("   " + std::string(tr("OK", lang)) + "   ").c_str());
+    ImGui::PopStyleColor(4);
+    ImGui::SameLine();
+    const bool cancel = ImGui::Button((" " + std::string(tr("Cancel", lang)) + " ").c_str());
+    if (ok || (take_keys && consume_enter(context))) outcome.confirm = true;
+    if (cancel) outcome.keep_open = false;
+}
+
+void confirm_in_window(App& app) {
+    if (!app.dialog) return;
+    if (!app.dialog->ok_command) {
+        app.dialog.reset();
+        return;
+    }
+    std::optional<Dialog> taken = std::move(app.dialog);
+    app.dialog.reset();
+    CommandOutcome outcome = app.try_command(*taken->ok_command, dialog_params(*taken));
+    if (outcome) {
+        taken->wipe_passwords();
+        app.drain_ui_requests();
+        return;
+    }
+    // The dialog stays with the user's entries; the message names it.
+    if (!app.dialog) app.dialog = std::move(taken);
+    app.message_box = MessageBox{app.dialog->title, strip_command_prefix(outcome.error())};
+}
+
+void dialog_window(App& app, toolkit::Context& context) {
+    if (!app.dialog) return;
+    if (info_dialog_window(app, context)) return;
+    // The dialogs drawn by the program's own bodies keep them.
+    if (app.dialog->form.empty()) {
+        dialog_renderer(app, context);
+        return;
+    }
+    const std::uint8_t lang = app.ui_state.language;
+    Dialog& dialog = *app.dialog;
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(dialog_width(dialog.name), 0), ImGuiCond_Always);
+    // A message box over the dialog takes the keys and the focus.
+    const bool blocked = app.message_box.has_value();
+    if (!blocked) ImGui::SetNextWindowFocus();
+    FormOutcome outcome;
+    const std::string label = dialog_window_label(tr(dialog.title, lang));
+    bool open = true;
+    if (ImGui::Begin(label.c_str(), &open,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings)) {
+        form_rows(dialog, lang);
+        dialog_button_row(context, lang, outcome, !blocked);
+    }
+    ImGui::End();
+    if (blocked) return;
+    if (!open || context.consume_key(toolkit::Key::Escape)) outcome.keep_open = false;
+    if (!outcome.keep_open) {
+        app.dialog->wipe_passwords();
+        app.dialog.reset();
+        return;
+    }
+    if (outcome.confirm) confirm_in_window(app);
+}
+
+}  // namespace calvix::ui::dialogs

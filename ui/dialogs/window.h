@@ -1,0 +1,56 @@
+// ui/dialogs/window.h — the dialog window: one toolkit window for every
+// dialog, its placement and width, the generic form's rows, the OK and
+// Cancel row, and what OK and Cancel do.
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "ui/app/window_state.h"
+
+namespace calvix::ui {
+class App;
+namespace toolkit {
+class Context;
+}
+}  // namespace calvix::ui
+
+namespace calvix::ui::dialogs {
+
+inline constexpr float kDialogWidth = 380;
+// How far above the main window's centre a dialog's centre opens.
+inline constexpr float kDialogLift = 40;
+
+// The window's width in points for a dialog name.
+float dialog_width(std::string_view name) noexcept;
+// Where a dialog's window centre opens for a main window centred at `centre`.
+ImVec2 dialog_centre(ImVec2 centre) noexcept;
+// The toolkit label of a dialog window: its shown title and one fixed id,
+// so a changing title keeps its window.
+std::string dialog_window_label(std::string_view shown_title);
+
+// What the rows of one frame asked for.
+struct FormOutcome {
+    bool confirm = false;
+    bool keep_open = true;
+};
+
+// The generic form's rows for `dialog`, one per field in order; the first
+// text or number box takes the focus with its text selected.
+void form_rows(Dialog& dialog, std::uint8_t language);
+// The OK and Cancel row: OK, or Enter anywhere in the dialog while
+// `take_keys`, confirms.
+void dialog_button_row(toolkit::Context& context, std::uint8_t language, FormOutcome& outcome,
+                       bool take_keys);
+
+// OK for the open dialog: a dialog without an OK command closes; otherwise
+// its command runs and the dialog closes on success, or stays with its
+// values and a message box titled like it on failure.
+void confirm_in_window(App& app);
+
+// The open dialog's window, each frame.
+void dialog_window(App& app, toolkit::Context& context);
+
+}  // namespace calvix::ui::dialogs

@@ -1,0 +1,155 @@
+// xlsx/tools/command_workbooks.cpp — the command-made workbook set.
+#include "xlsx/tools/command_workbooks.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+using Json = nlohmann::json;
+
+class Steps {
+  public:
+    Steps(engine::Engine& engine, std::vector<std::string>* failures)
+        : engine_(engine), failures_(failures) {}
+    void operator()(std::string_view id, Json params) {
+        auto r = engine::run_command(engine_, id, std::move(params));
+        if (!r && failures_) failures_->push_back(std::string(id) + ": " + r.error().text());
+    }
+
+  private:
+    engine::Engine& engine_;
+    std::vector<std::string>* failures_;
+};
+
+std::string at(int col, int row) {
+    return std::string(1, static_cast<char>('A' + col)) + std::to_string(row);
+}
+
+// Every border preset and line style, fills, fonts, underlines, alignments
+// and rotations, number formats, each built-in cell style, merges, row
+// heights and hidden columns.
+model::Workbook formatting(std::vector<std::string>* failures) {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    Steps step(engine, failures);
+    const char* presets[] = {"bottom",
+                             "top",
+                             "left",
+                             "right",
+                             "all",
+                             "outside",
+                             "thickOutside",
+                             "thickBottom",
+                             "doubleBottom",
+                             "topBottom",
+                             "topThickBottom",
+                             "topDoubleBottom",
+                             "insideHorizontal",
+                             "insideVertical",
+                             "inside",
+                             "diagonalDown",
+                             "diagonalUp"};
+    int row = 1;
+    for (const char* preset : presets) {
+        step("range.setValues", Json{{"range", "A" + std::to_string(row)}, {"values", {{preset}}}});
+        step("home.borders",
+             Json{{"range", "B" + std::to_string(row) + ":C" + std::to_string(row + 1)},
+                  {"preset", preset},
+                  {"color", "#C00000"}});
+        row += 3;
+    }
+    const char* lines[] = {"thin",        "medium",        "thick",      "dashed",
+                           "dotted",      "double",        "hair",       "mediumDashed",
+                           "dashDot",     "mediumDashDot", "dashDotDot", "mediumDashDotDot",
+                           "slantDashDot"};
+    for (int i = 0; i < 13; ++i)
+        step("home.borders",
+             Json{{"range", at(4, 2 * i + 1)}, {"preset", "all"}, {"style", lines[i]}});
+
+    // Fills and fonts in column G.
+    step("home.fillColor", Json{{"range", "G1"}, {"color", "#FFFF00"}});
+    step("home.fillColor", Json{{"range", "G2"}, {"color", "#00B0F0"}});
+    step("home.fontColor", Json{{"range", "G3"}, {"color", "#C00000"}});
+    step("home.bold", Json{{"range", "G4"}, {"on", true}});
+    step("home.italic", Json{{"range", "G5"}, {"on", true}});
+    step("home.strikethrough", Json{{"range", "G6"}, {"on", true}});
+    step("home.superscript", Json{{"range", "G7"}, {"on", true}});
+    step("home.subscript", Json{{"range", "G8"}, {"on", true}});
+    step("home.fontName", Json{{"range", "G9"}, {"name", "Georgia"}});
+    step("home.fontSize", Json{{"range", "G10"}, {"size", 16}});
+    const char* underlines[] = {"single", "double", "singleAccounting", "doubleAccounting"};
+    for (int i = 0; i < 4; ++i)
+        step("home.underline",
+             Json{{"range", at(6, 11 + i)}, {"style", underlines[i]}, {"on", true}});
+    for (int r = 1; r <= 14; ++r)
+        step("range.setValues",
+             Json{{"range", at(6, r)}, {"values", {{"Text " + std::to_string(r)}}}});
+
+    // Alignments and rotations in column I.
+    const char* aligns[] = {"home.alignLeft",     "home.alignCenter", "home.alignRight",
+                            "home.justify",       "home.alignTop",    "home.alignMiddle",
+                            "home.alignBottom",   "home.wrapText",    "home.shrinkToFit",
+                            "home.increaseIndent"};
+    for (int i = 0; i < 10; ++i) {
+        step("range.setValues", Json{{"range", at(8, i + 1)}, {"values", {{"Aligned"}}}});
+        step(aligns[i], Json{{"range", at(8, i + 1)}, {"on", true}});
+    }
+    const Json angles[] = {45, -45, 90, -90, "vertical"};
+    for (int i = 0; i < 5; ++i) {
+        step("range.setValues", Json{{"range", at(8, 12 + i)}, {"values", {{"Turned"}}}});
+        step("home.orientation", Json{{"range", at(8, 12 + i)}, {"angle", angles[i]}});
+    }
+
+    // Number formats in column K.
+    const char* formats[] = {"Number", "Currency",   "Accounting", "Short Date", "Long Date",
+                             "Time",   "Percentage", "Fraction",   "Scientific", "Text"};
+    for (int i = 0; i < 10; ++i) {
+        step("range.setValues", Json{{"range", at(10, i + 1)}, {"values", {{45123.375}}}});
+        step("home.numberFormat", Json{{"range", at(10, i + 1)}, {"format", formats[i]}});
+    }
+    step("range.setValues", Json{{"range", "K11:K13"}, {"values", {{0.25}, {1234.5}, {-7}}}});
+    step("home.percent", Json{{"range", "K11"}});
+    step("home.comma", Json{{"range", "K12"}});
+    step("home.accounting", Json{{"range", "K13"}, {"symbol", "€"}});
+
+    // Each built-in cell style in column M.
+    const char* styles[] = {"Normal",        "Good",          "Bad",           "Neutral",
+                            "Input",         "Output",        "Calculation",   "Check Cell",
+                            "Note",          "Linked Cell",   "Warning Text",  "Explanatory Text",
+                            "Title",         "Heading 1",     "Heading 2",     "Heading 3",
+                            "Heading 4",     "Total",         "Comma",         "Comma [0]",
+                            "Currency",      "Currency [0]",  "Percent",       "Accent1",
+                            "20% - Accent2", "40% - Accent3", "60% - Accent4", "Accent6"};
+    int r = 1;
+    for (const char* name : styles) {
+        step("range.setValues", Json{{"range", at(12, r)}, {"values", {{name}}}});
+        step("home.cellStyle", Json{{"range", at(12, r)}, {"name", name}});
+        ++r;
+    }
+
+    // Merges, row heights and hidden columns.
+    step("range.setValues", Json{{"range", "O1"}, {"values", {{"Merged"}}}});
+    step("home.mergeCenter", Json{{"range", "O1:Q2"}});
+    step("home.mergeAcross", Json{{"range", "O4:Q5"}});
+    step("home.rowHeight", Json{{"rows", "30:31"}, {"height", 36}});
+    step("home.rowHeight", Json{{"rows", "33"}, {"points", 9}});
+    step("home.columnWidth", Json{{"cols", "S"}, {"width", 120}});
+    step("home.hideColumns", Json{{"cols", "T:U"}});
+    return engine.documents.at(engine.active_doc).workbook();
+}
+
+}  // namespace
+
+std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failures) {
+    std::vector<GeneratedWorkbook> out;
+    out.push_back({"formatting_commands.xlsx", true, formatting(failures)});
+    return out;
+}
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,67 @@
+// xlsx/write/tests/command_workbooks_test.cpp — the command-made workbooks:
+// every step runs, and what the dump shows of styles, rows and columns
+// survives our own write and read, twice.
+#include "xlsx/tools/command_workbooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "xlsx/read_package.h"
+#include "xlsx/tools/workbook_dump.h"
+#include "xlsx/write/xlsx_package_writer.h"
+
+namespace calvix::xlsx {
+namespace {
+
+std::vector<std::string> dump_of(const model::Workbook& wb, std::string& bytes) {
+    auto written = write_xlsx_package(wb, engine::WorkbookFlavor::Xlsx, "book.xlsx");
+    EXPECT_TRUE(written) << (written ? "" : written.error().display());
+    if (!written) return {};
+    bytes.assign(written->bytes.begin(), written->bytes.end());
+    auto read = read_xlsx_package(bytes);
+    EXPECT_TRUE(read) << (read ? "" : read.error().display());
+    if (!read) return {};
+    std::vector<std::string> lines;
+    dump_workbook(*read, [&](std::string_view line) {
+        if (!line.starts_with("note\t")) lines.emplace_back(line);
+    });
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+bool has(const std::vector<std::string>& lines, std::string_view start, std::string_view part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.starts_with(start) && l.find(part) != std::string::npos;
+    });
+}
+
+TEST(CommandWorkbooks, EveryStepRunsAndTheFormattingSurvivesOurRoundTrip) {
+    std::vector<std::string> failures;
+    const std::vector<GeneratedWorkbook> set = command_workbooks(&failures);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    ASSERT_FALSE(set.empty());
+    std::string bytes;
+    const std::vector<std::string> first = dump_of(set[0].workbook, bytes);
+    auto again = read_xlsx_package(bytes);
+    ASSERT_TRUE(again);
+    std::string bytes2;
+    EXPECT_EQ(dump_of(again->workbook, bytes2), first);
+    EXPECT_TRUE(has(first, "style\tSheet1!G4\t", "bold"));
+    EXPECT_TRUE(has(first, "style\tSheet1!B2\t", "|Thin #C00000|"));
+    EXPECT_TRUE(has(first, "style\tSheet1!E25\t", "SlantDashDot"));
+    EXPECT_TRUE(has(first, "style\tSheet1!G12\t", "Double"));
+    EXPECT_TRUE(has(first, "style\tSheet1!I16\t", "rotation 255"));
+    EXPECT_TRUE(has(first, "style\tSheet1!K7\t", "format 0.00%"));
+    EXPECT_TRUE(has(first, "style\tSheet1!M2\t", "Solid #C6EFCE"));
+    EXPECT_TRUE(has(first, "row\tSheet1!30\t", "36\tshown"));
+    EXPECT_TRUE(has(first, "col\tSheet1!T\t", "hidden"));
+    EXPECT_TRUE(has(first, "col\tSheet1!S\t", "120\tshown"));
+    EXPECT_TRUE(has(first, "merge\tSheet1!O1:Q2", ""));
+    EXPECT_TRUE(has(first, "merge\tSheet1!O5:Q5", ""));
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
