@@ -1,0 +1,39 @@
+// engine/cmd/whatif/whatif_params.h — the parameter readers the what-if
+// commands share: one cell, the sheet a name picks, and a cell value as one
+// JSON scalar for command results.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string_view>
+
+#include "core/value.h"
+#include "engine/cmd/whatif/whatif_context.h"
+#include "engine/commands/command_error.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+class Engine;
+
+// The sheet named `name` (ASCII case-insensitive, first match in order), or
+// `default_sheet` without a name; "no sheet named `{}`" otherwise.
+std::expected<std::size_t, CommandError> find_sheet_param(const model::Workbook& workbook,
+                                                          const std::optional<std::string>& name,
+                                                          std::size_t default_sheet,
+                                                          std::string_view subject);
+
+// The single cell under `key` of `params` ("Sheet2!B2", "$B$2", " b2 "), on
+// the active sheet unless the text names another one.
+std::expected<WhatIfCell, CommandError> parse_cell_param(const Engine& engine,
+                                                         const nlohmann::json& params,
+                                                         std::string_view key,
+                                                         std::string_view subject);
+
+// One JSON value for a cell value: null for empty and non-finite numbers, the
+// error's literal as a string, an array's first element.
+nlohmann::json value_to_json_scalar(const Value& value);
+
+}  // namespace calvix::engine
