@@ -90,16 +90,17 @@ TEST(CommandRegistry, WithoutAWorkbookOnlyAlwaysEnabledCommandsPass) {
     for (const CommandDef& def : command_registry().defs())
         ++reasons[def.enabled(engine).value_or("enabled")];
     // The 17 always-enabled commands pass their own check; of them the
-    // listing, "file.new", "file.open", "file.options" and the two window
-    // listings are built, the other 12 come later.
+    // listing, "file.new", "file.open", "file.options", the two window
+    // listings and the formula bar and status bar options are built, the
+    // other 9 come later.
     EXPECT_EQ(reasons,
               (std::map<std::string, int>{
-                  {"enabled", 6}, {std::string(kNotYetAvailable), 11}, {"no workbook open", 347}}));
+                  {"enabled", 8}, {std::string(kNotYetAvailable), 9}, {"no workbook open", 347}}));
     const json all = *run_command(engine, "app.commands", json::object());
     ASSERT_EQ(all.size(), 364u);
     int listed_enabled = 0;
     for (const json& d : all) listed_enabled += d["enabled"].get<bool>();
-    EXPECT_EQ(listed_enabled, 6);
+    EXPECT_EQ(listed_enabled, 8);
 }
 
 TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
