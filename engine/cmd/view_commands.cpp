@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/page_layout/theme.h"
 
 namespace calvix::engine {
 
@@ -162,7 +163,8 @@ constexpr CommandRow kRows[] = {
      .label = "Themes",
      .menu = {"Page Layout", "Themes"},
      .params = "{name: Ostrel|Slate|Meadow|Ember|Ocean|Orchid|Graphite, colors?: [12 hex], "
-               "majorFont?, minorFont?}"},
+               "majorFont?, minorFont?}",
+     .run = page_layout::theme},
 };
 
 }  // namespace
