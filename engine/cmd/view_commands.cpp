@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/page_layout/page_layout_commands.h"
 #include "engine/cmd/page_layout/theme.h"
 
 namespace calvix::engine {
@@ -110,19 +111,22 @@ constexpr CommandRow kRows[] = {
     {.id = "pageLayout.orientation",
      .label = "Orientation",
      .menu = {"Page Layout", "Page Setup"},
-     .params = "{orientation: portrait|landscape}"},
+     .params = "{orientation: portrait|landscape}",
+     .run = page_layout::orientation},
     {.id = "pageLayout.size",
      .label = "Size",
      .menu = {"Page Layout", "Page Setup"},
      .params =
          "{paper: Letter|Legal|A4|A3|A5|A6|Tabloid|Executive|Ledger|B4|B5|B6|B4 (ISO)|B5 (ISO)|B6 "
          "(ISO)|Japanese Postcard|Japanese Double Postcard|Japanese Envelope #3|Japanese Envelope "
-         "#4|Japanese Envelope Kaku #2|Japanese Envelope Kaku #3 (B4/B5/B6 are the JIS sizes)}"},
+         "#4|Japanese Envelope Kaku #2|Japanese Envelope Kaku #3 (B4/B5/B6 are the JIS sizes)}",
+     .run = page_layout::size},
     {.id = "pageLayout.margins",
      .label = "Margins",
      .menu = {"Page Layout", "Page Setup"},
      .params =
-         "{preset?: normal|wide|narrow, left?, right?, top?, bottom?, header?, footer? (inches)}"},
+         "{preset?: normal|wide|narrow, left?, right?, top?, bottom?, header?, footer? (inches)}",
+     .run = page_layout::margins},
     {.id = "pageLayout.printArea",
      .label = "Set Print Area",
      .menu = {"Page Layout", "Page Setup", "Print Area"},
@@ -134,7 +138,8 @@ constexpr CommandRow kRows[] = {
     {.id = "pageLayout.scaleToFit",
      .label = "Scale to Fit",
      .menu = {"Page Layout", "Scale to Fit"},
-     .params = "{scale?: 100, width?: pages, height?: pages}"},
+     .params = "{scale?: 100, width?: pages, height?: pages}",
+     .run = page_layout::scale_to_fit},
     {.id = "pageLayout.printGridlines",
      .label = "Print Gridlines",
      .menu = {"Page Layout", "Sheet Options"},
