@@ -112,6 +112,7 @@ inline constexpr char kObjectDelete[] = "object.delete";
 inline constexpr char kObjectMove[] = "object.move";
 inline constexpr char kPageLayoutHeaderFooter[] = "pageLayout.headerFooter";
 inline constexpr char kPageLayoutPageSetup[] = "pageLayout.pageSetup";
+inline constexpr char kPageLayoutPrintTitles[] = "pageLayout.printTitles";
 inline constexpr char kPageLayoutTheme[] = "pageLayout.theme";
 inline constexpr char kPivotMoveField[] = "pivot.moveField";
 inline constexpr char kPivotShowDetails[] = "pivot.showDetails";

@@ -20,17 +20,6 @@ using Json = nlohmann::json;
 constexpr double kMaxMargin = 20.0;  // inches
 constexpr std::int64_t kMaxFitPages = 32'767;
 
-// Runs `change` on the page setup of the workbook's active sheet.
-template <class Change>
-CommandResult edit_print(Engine& engine, Change change) {
-    return commit(engine, [&](Transaction& tx) -> CommandResult {
-        auto sheet = tx.sheet_mut(static_cast<std::size_t>(tx.workbook.active_sheet.get()));
-        if (!sheet) return std::unexpected(sheet.error());
-        change((*sheet)->print.write());
-        return Json();
-    });
-}
-
 std::optional<model::Margins> margin_preset(std::optional<std::string_view> name) {
     if (name == "normal") return model::Margins{};
     if (name == "wide") return model::Margins{1, 1, 1, 1, 0.5f, 0.5f};
@@ -58,17 +47,17 @@ CommandResult orientation(Engine& engine, const Json& params) {
     const auto wanted = param_str(params, "orientation") == "landscape"
                             ? model::PageOrientation::Landscape
                             : model::PageOrientation::Portrait;
-    return edit_print(engine, [&](model::PrintSettings& p) { p.orientation = wanted; });
+    return edit_active_print(engine, [&](model::PrintSettings& p) { p.orientation = wanted; });
 }
 
 CommandResult size(Engine& engine, const Json& params) {
     const std::string paper(param_str(params, "paper").value_or("Letter"));
-    return edit_print(engine, [&](model::PrintSettings& p) { p.paper = paper; });
+    return edit_active_print(engine, [&](model::PrintSettings& p) { p.paper = paper; });
 }
 
 CommandResult margins(Engine& engine, const Json& params) {
     const std::optional<model::Margins> preset = margin_preset(param_str(params, "preset"));
-    return edit_print(engine, [&](model::PrintSettings& p) {
+    return edit_active_print(engine, [&](model::PrintSettings& p) {
         if (preset) p.margins = *preset;
         float model::Margins::*const fields[] = {&model::Margins::left,   &model::Margins::right,
                                                  &model::Margins::top,    &model::Margins::bottom,
@@ -86,7 +75,7 @@ CommandResult scale_to_fit(Engine& engine, const Json& params) {
     if (!scale && !fits) return Json();
     std::optional<std::pair<std::uint16_t, std::uint16_t>> fit_to;
     if (fits) fit_to = std::make_pair(fit_pages(params, "width"), fit_pages(params, "height"));
-    return edit_print(engine, [&](model::PrintSettings& p) {
+    return edit_active_print(engine, [&](model::PrintSettings& p) {
         if (scale) {
             p.scale = static_cast<std::uint16_t>(std::trunc(std::clamp(*scale, 10.0, 400.0)));
             p.fit_to.reset();
