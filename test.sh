@@ -7,10 +7,13 @@
 #   3. builds (RelWithDebInfo, with line tables as the only debug information,
 #      as in every build below) and runs all GoogleTest suites with ctest,
 #      then the LibreOffice Calc round trip of written xlsx packages
-#      (scripts/xlsx_lo_roundtrip.sh, one suite), the import of the .ods
-#      files Calc writes from the same set (scripts/legacy_lo_import.sh, one
-#      suite) and the check of the Data Analysis tools against SciPy and
-#      statsmodels (scripts/toolpak_reference.py, one suite);
+#      (scripts/xlsx_lo_roundtrip.sh, one suite) and the pivot statistics
+#      checked against Calc's (scripts/pivot_lo_check.sh, one suite), the
+#      import of the .ods files Calc writes from the same set
+#      (scripts/legacy_lo_import.sh, one suite), the check of the Data
+#      Analysis tools against SciPy and statsmodels
+#      (scripts/toolpak_reference.py, one suite) and of the solver against
+#      SciPy's HiGHS and minimize (scripts/solver_reference.py, one suite);
 #   4. builds and runs the same suites with AddressSanitizer + UBSan;
 #   5. builds the calc module's tests alone with ThreadSanitizer and runs them
 #      (the recalculation runs work on side threads), so that a race fails;
@@ -144,6 +147,7 @@ stage_end
 stage_begin "LibreOffice round trip"
 if [[ $built -eq 0 ]]; then
     if scripts/xlsx_lo_roundtrip.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    if scripts/pivot_lo_check.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
 stage_end
 stage_begin "LibreOffice import"
@@ -154,6 +158,11 @@ stage_end
 stage_begin "ToolPak reference"
 if [[ $built -eq 0 ]]; then
     if scripts/toolpak_reference.py build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+stage_end
+stage_begin "Solver reference"
+if [[ $built -eq 0 ]]; then
+    if scripts/solver_reference.py build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
 stage_end
 done_with build

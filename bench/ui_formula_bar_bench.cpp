@@ -9,18 +9,26 @@
 // BM_CellEntry: an edit begun with a number and entered through
 // App::finish_cell_edit, on a sheet of 1,000,000 formulas that do not read
 // the entered cell. Items: entries.
+//
+// BM_NameBoxText: the name box's text on a workbook of 10,000 defined names
+// (each a range of Sheet1), unchanged between calls, for a selection no name
+// covers. Items: calls. Counter index_build_ms: the rebuild of the names'
+// range index after an edit of the name list.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "bench/engine_workbooks.h"
 #include "engine/engine.h"
+#include "model/defined_name.h"
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/formula_bar.h"
+#include "ui/formula_bar/name_box.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -85,6 +93,36 @@ void BM_CellEntry(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_CellEntry)->Unit(benchmark::kMicrosecond);
+
+void BM_NameBoxText(benchmark::State& state) {
+    constexpr int kNames = 10'000;
+    App app{std::make_unique<engine::Engine>(), HostHooks{}};
+    engine::new_blank_workbook(*app.engine);
+    app.sync_window_state();
+    engine::Document& doc = **app.engine->active_document();
+    {
+        auto& names = doc.workbook_mut().names.write();
+        for (int i = 0; i < kNames; ++i) {
+            model::DefinedName n;
+            n.name = "Name" + std::to_string(i);
+            n.formula = "=Sheet1!$A$" + std::to_string(i + 1) + ":$C$" + std::to_string(i + 2);
+            names.push_back(std::move(n));
+        }
+    }
+    doc.selection = engine::Selection::at(CellRef{5, 7});  // H6: no name covers it
+    if (name_box_text(app) != "H6") state.SkipWithError("a name covers the selection");
+    for (auto _ : state) benchmark::DoNotOptimize(name_box_text(app));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    // The rebuild after an edit of the list.
+    doc.workbook_mut().names.write().front().formula = "=Sheet1!$H$6";
+    const auto start = std::chrono::steady_clock::now();
+    const std::string shown = name_box_text(app);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (shown != "Name0") state.SkipWithError("the edit was not seen");
+    state.counters["index_build_ms"] = ms;
+}
+BENCHMARK(BM_NameBoxText);
 
 }  // namespace
 }  // namespace calvix::ui

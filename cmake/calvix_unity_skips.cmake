@@ -135,6 +135,7 @@ set(CALVIX_UNITY_SKIPS
     value_writer_test.cpp
     vml_text_test.cpp
     walk_test.cpp
+    window_commands_test.cpp
     workbook_passthrough_test.cpp
     workbook_records_test.cpp
     workbook_test.cpp

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,9 +28,17 @@
 #include "engine/window.h"
 #include "model/enum_text.h"
 
+namespace calvix::model {
+struct Style;
+}
+
 namespace calvix::engine {
 
 struct RecordingStart;
+
+// The width in pixels of one line of text in a cell style's font; `exact`
+// asks for a real layout, otherwise a cheaper sum of advances will do.
+using TextMeasurer = std::function<float(std::string_view, const model::Style&, bool)>;
 
 // One request from a command to the interface. A dialog request names its
 // dialog; the other kinds (opening a link …) carry no dialog name.
@@ -155,6 +164,13 @@ class Engine {
     // internal clipboard of copy and paste and the format painter.
     std::shared_ptr<void> clipboard;
     std::shared_ptr<void> format_painter;
+
+    // The interface's text measurer, installed on its first frame; without
+    // one, widths come from the estimate (engine/text_metrics).
+    std::shared_ptr<const TextMeasurer> text_measurer;
+    // The ink tool the pointer draws with ("pen", "eraser" …); empty: none,
+    // the pointer selects.
+    std::string ink_tool;
 
   private:
     // Appends a new window (next id, stamp 0, visible) on document `doc`

@@ -398,30 +398,76 @@ Expr qualify_sheetless_refs(Expr tree, std::string_view sheet) {
     });
 }
 
+namespace {
+
+// What the edit makes of one reference node of a formula on `formula_sheet`
+// (`current_treated`: that sheet is the edited one), or nothing.
+std::optional<Change> carried(Node n, bool current_treated, std::string_view edited_sheet,
+                              const SheetEdit& edit) {
+    if (!n.is(ExprKind::Ref)) return std::nullopt;
+    switch (n.sheet_kind()) {
+        case SheetTarget::Current:
+            if (!current_treated) return std::nullopt;
+            break;
+        case SheetTarget::Named:
+            if (!eq_ignore_ascii_case(n.sheet_name(), edited_sheet)) return std::nullopt;
+            break;
+        case SheetTarget::Span:
+            return std::nullopt;
+    }
+    const RefArea area = n.area();
+    // The sheet part is only read when the edit re-targets the reference.
+    const bool retargets = std::holds_alternative<SheetEdit::MoveToSheet>(edit.kind);
+    const SheetTarget sheet = retargets ? n.sheet() : SheetTarget{};
+    const std::optional<AdjustedRef> r = adjust_ref_area(sheet, area, edit);
+    if (!r) return Change::error();
+    if (r->sheet != sheet) return Change::retargeted(r->sheet, r->area);
+    if (r->area == area) return std::nullopt;
+    return Change::moved(r->area);
+}
+
+// True when no part of the area was written with "$".
+bool wholly_relative(const RefArea& a) noexcept {
+    switch (a.kind) {
+        case RefArea::Cell:
+            return !a.start.row_abs && !a.start.col_abs;
+        case RefArea::Area:
+            return !a.start.row_abs && !a.start.col_abs && !a.end.row_abs && !a.end.col_abs;
+        case RefArea::Rows:
+        case RefArea::Cols:
+            return !a.first_abs && !a.last_abs;
+    }
+    return false;
+}
+
+}  // namespace
+
 Expr adjust_refs_for_edit(Expr tree, std::string_view formula_sheet, std::string_view edited_sheet,
                           const SheetEdit& edit) {
     const bool current_treated = eq_ignore_ascii_case(formula_sheet, edited_sheet);
     return transform(std::move(tree), [&](Node n) -> std::optional<Change> {
-        if (!n.is(ExprKind::Ref)) return std::nullopt;
-        switch (n.sheet_kind()) {
-            case SheetTarget::Current:
-                if (!current_treated) return std::nullopt;
-                break;
-            case SheetTarget::Named:
-                if (!eq_ignore_ascii_case(n.sheet_name(), edited_sheet)) return std::nullopt;
-                break;
-            case SheetTarget::Span:
-                return std::nullopt;
+        return carried(n, current_treated, edited_sheet, edit);
+    });
+}
+
+Expr adjust_rule_refs_for_edit(Expr tree, std::string_view rule_sheet,
+                               std::string_view edited_sheet, const SheetEdit& edit,
+                               std::int64_t dr, std::int64_t dc) {
+    const bool current_treated = eq_ignore_ascii_case(rule_sheet, edited_sheet);
+    const auto move = [dr, dc](std::uint32_t v, bool, bool is_row) -> std::optional<std::uint32_t> {
+        const std::int64_t limit = is_row ? kLastRow : kLastCol;
+        const std::int64_t d = std::clamp<std::int64_t>(is_row ? dr : dc, -limit - 1, limit + 1);
+        const std::int64_t r = std::int64_t(v) + d;
+        if (r < 0 || r > limit) return std::nullopt;
+        return static_cast<std::uint32_t>(r);
+    };
+    return transform(std::move(tree), [&](Node n) -> std::optional<Change> {
+        if (n.is(ExprKind::Ref) && n.sheet_kind() == SheetTarget::Current &&
+            wholly_relative(n.area())) {
+            if (dr == 0 && dc == 0) return std::nullopt;
+            return area_change(n, move_coordinates(n.area(), move));
         }
-        const RefArea area = n.area();
-        // The sheet part is only read when the edit re-targets the reference.
-        const bool retargets = std::holds_alternative<SheetEdit::MoveToSheet>(edit.kind);
-        const SheetTarget sheet = retargets ? n.sheet() : SheetTarget{};
-        const std::optional<AdjustedRef> r = adjust_ref_area(sheet, area, edit);
-        if (!r) return Change::error();
-        if (r->sheet != sheet) return Change::retargeted(r->sheet, r->area);
-        if (r->area == area) return std::nullopt;
-        return Change::moved(r->area);
+        return carried(n, current_treated, edited_sheet, edit);
     });
 }
 

@@ -126,6 +126,16 @@ struct AdjustedRef {
 [[nodiscard]] Expr adjust_refs_for_edit(Expr tree, std::string_view formula_sheet,
                                         std::string_view edited_sheet, const SheetEdit& edit);
 
+// Carries the references of a rule formula (a data validation's or a
+// conditional format's) on sheet `rule_sheet` through `edit` of
+// `edited_sheet`. A reference on the rule's own sheet written without any "$"
+// is read from the rule's first cell, so it keeps its offset from that cell,
+// which the edit moved by (dr, dc) (#REF! when that leaves the grid); every
+// other reference is carried as `adjust_refs_for_edit` carries it.
+[[nodiscard]] Expr adjust_rule_refs_for_edit(Expr tree, std::string_view rule_sheet,
+                                             std::string_view edited_sheet, const SheetEdit& edit,
+                                             std::int64_t dr, std::int64_t dc);
+
 // One reference carried through `edit`: its new sheet part and area, or
 // nothing when its cells were deleted or pushed off the grid.
 [[nodiscard]] std::optional<AdjustedRef> adjust_ref_area(const SheetTarget& sheet,

@@ -249,6 +249,24 @@ struct Sheet {
     // value, style and picture; false (nothing changed) when no cell is
     // stored there.
     bool set_formula(std::uint32_t row, std::uint32_t col, FormulaPtr formula);
+    // Structural edits: the stored cells move as CellStore's shifts of the
+    // same names move them (model/cells/cell_store.h). What else the sheet
+    // keeps by position (pictures, comments, ranges …) is the caller's to
+    // carry.
+    void shift_cell_rows(std::uint32_t at_row, std::int64_t delta) {
+        cells_.shift_rows(at_row, delta);
+    }
+    void shift_cell_columns(std::uint32_t at_col, std::int64_t delta) {
+        cells_.shift_columns(at_col, delta);
+    }
+    void shift_cell_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b, std::uint32_t at_row,
+                                    std::int64_t delta) {
+        cells_.shift_rows_in_columns(col_a, col_b, at_row, delta);
+    }
+    void shift_cell_columns_in_rows(std::uint32_t row_a, std::uint32_t row_b, std::uint32_t at_col,
+                                    std::int64_t delta) {
+        cells_.shift_columns_in_rows(row_a, row_b, at_col, delta);
+    }
 
     // -- Bulk writes (file readers, batches, the calculation) ---------------
 

@@ -2,8 +2,8 @@
 // read-only to everyone but the workbook.
 //
 // A sheet's position here is its index everywhere (references, defined-name
-// scopes, the active sheet). Sheets come in only through Workbook::add_sheet,
-// which applies the sheet-name rules, so no caller can slip in a blank,
+// scopes, the active sheet). Sheets come in only through Workbook::add_sheet
+// and Workbook::insert_sheet, which apply the sheet-name rules, so no caller can slip in a blank,
 // reserved or duplicate name. Reading is what a vector of handles gives:
 // size, iteration, a contiguous span (`std::span<const SheetPtr>` converts
 // from it) and an unchecked operator[] for loops that have bounded the index

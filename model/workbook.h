@@ -18,11 +18,12 @@
 //
 // Invariants kept by the operations and the commands: sheet names are unique
 // under ASCII case folding and pass `check_sheet_name` (sheets come in only
-// through `add_sheet`); a defined name's `scope` is an index into `sheets`;
+// through `add_sheet` and `insert_sheet`); a defined name's `scope` is an index into `sheets`;
 // style indices are read through StyleTable::get, which falls back to style 0.
 //
 // The operations live by concern: the record and sheet access in
-// workbook.cpp, sheet names in workbook_sheet_names.cpp, look-ups by name in
+// workbook.cpp, sheet names in workbook_sheet_names.cpp, inserting, removing
+// and moving sheets in workbook_sheet_order.cpp, look-ups by name in
 // workbook_lookup.cpp, object ids in workbook_object_ids.cpp, and the
 // respelling of LAMBDA-name calls in lambda_calls.cpp.
 #pragma once
@@ -89,7 +90,8 @@ struct Workbook {
     // -- Declared fields, in order (the saved record) ------------------------
 
     // The worksheets in tab order; a sheet's position is its index everywhere.
-    // Read-only: sheets are added with `add_sheet`.
+    // Read-only: sheets are added with `add_sheet` or `insert_sheet`, and
+    // removed and reordered with `remove_sheet` and `move_sheet`.
     SheetTabs sheets;
     // Defined names, workbook-wide and sheet-scoped, in their stored order.
     Cow<std::vector<DefinedName>> names;
@@ -183,6 +185,26 @@ struct Workbook {
     // reader has filled, a sheet of another version); its name passes the
     // same rules or nothing is added.
     [[nodiscard]] std::expected<std::size_t, std::string> add_sheet(SheetPtr sheet);
+    // Inserts a new empty sheet named `name` at position `index` (past the
+    // end: appended) and gives its position. The sheet-scoped names and the
+    // active sheet keep naming the sheets they named. Fails as `add_sheet`
+    // does, changing nothing.
+    [[nodiscard]] std::expected<std::size_t, std::string> insert_sheet(std::size_t index,
+                                                                       std::string_view name);
+    // The same with `sheet` itself, shared with whoever else holds it.
+    [[nodiscard]] std::expected<std::size_t, std::string> insert_sheet(std::size_t index,
+                                                                       SheetPtr sheet);
+    // Removes sheet `index` with the names scoped to it; the other
+    // sheet-scoped names keep naming their sheets. The active sheet keeps its
+    // sheet when that one stays, else it becomes the sheet that took the
+    // removed position (the one before it when the last sheet went). The
+    // only sheet is never removed: that fails, changing nothing. An index out
+    // of range throws std::out_of_range, as `sheet` does.
+    [[nodiscard]] std::expected<void, std::string> remove_sheet(std::size_t index);
+    // Moves sheet `from` to position `to` (past the end: last) and gives its
+    // new position; the sheet-scoped names and the active sheet keep naming
+    // the sheets they named. `from` is checked as in `sheet`.
+    std::size_t move_sheet(std::size_t from, std::size_t to);
     // True when this version's sheet `index` and `other`'s sheet
     // `other_index` are the very same shared sheet (O(1)). Either index may
     // be out of range (then false).
@@ -263,6 +285,10 @@ struct Workbook {
             if (state_) note_touched(index);
         }
         std::unique_ptr<State> state_;
+
+        // Sheets changed positions: the index is built again at the next
+        // look-up.
+        void reordered() noexcept;
 
       private:
         void note_touched(std::size_t index) noexcept;

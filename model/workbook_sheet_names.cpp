@@ -55,9 +55,11 @@ std::string folded(std::string_view text) {
 }  // namespace
 
 // The index proper: each folded name with the first sheet that has it, and
-// the name each sheet had when it was entered. Sheets are only ever
-// appended, so the entries cover sheets [0, names.size()); the sheets given
-// out for writing since are checked against their entered names.
+// the name each sheet had when it was entered. Sheets appended since the
+// last look-up are entered then, so the entries cover sheets
+// [0, names.size()); the sheets given out for writing since are checked
+// against their entered names. Inserting, removing or moving a sheet
+// changes positions: the index is then built afresh.
 struct Workbook::NameIndex::State {
     std::mutex mutex;
     bool built = false;
@@ -143,6 +145,10 @@ void Workbook::NameIndex::note_touched(std::size_t index) noexcept {
     } catch (...) {
         s.all_touched = true;
     }
+}
+
+void Workbook::NameIndex::reordered() noexcept {
+    if (state_) state_->built = false;
 }
 
 std::optional<std::size_t> Workbook::sheet_index(std::string_view name) const noexcept {

@@ -28,6 +28,51 @@ Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::ui
     });
 }
 
+struct EvalOnlySession::State {
+    FormulaMap no_formulas;
+    std::uint64_t random_state = kEvalOnlyRandomState;
+    std::uint64_t budget = 0;
+    CalcHost host;
+
+    State(const model::Workbook& workbook, std::uint64_t lambda_budget, const Clock& clock)
+        : budget(lambda_budget), host(workbook, no_formulas, random_state, current_serial(clock)) {}
+};
+
+EvalOnlySession::EvalOnlySession(const model::Workbook& workbook, std::uint64_t budget,
+                                 const Clock& clock)
+    : state_(std::make_unique<State>(workbook, budget, clock)) {}
+
+EvalOnlySession::~EvalOnlySession() = default;
+
+std::uint64_t EvalOnlySession::budget() const noexcept {
+    return state_->budget;
+}
+
+Value EvalOnlySession::eval(const formula::Expr& tree, std::span<const EvalBinding> bindings,
+                            std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (tree.empty()) return Value::error(ErrorKind::Name);
+    state_->random_state = kEvalOnlyRandomState;
+    return value_or_out_of_memory([&] {
+        EvalState ctx(state_->host, sheet, row, col);
+        ctx.lambda_budget = state_->budget;
+        for (const EvalBinding& binding : bindings)
+            ctx.scopes.push_back(Binding{binding.name, Operand(binding.value)});
+        Value result = eval_value(ctx, tree.root());
+        state_->budget = ctx.lambda_budget;
+        return result;
+    });
+}
+
+Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,
+                             std::uint32_t row, std::uint32_t col, const formula::Expr& tree,
+                             std::uint64_t& budget, std::span<const EvalBinding> bindings,
+                             const Clock& clock) {
+    EvalOnlySession session(workbook, budget, clock);
+    Value result = session.eval(tree, bindings, sheet, row, col);
+    budget = session.budget();
+    return result;
+}
+
 Value eval_formula_text(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                         std::uint32_t col, std::string_view text, const Clock& clock) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);

@@ -11,6 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "core/clock.h"
@@ -40,6 +43,43 @@ double current_serial(const Clock& clock = system_clock());
 Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                    std::uint32_t col, const formula::Expr& tree,
                    const Clock& clock = system_clock());
+
+// A name bound to a value for one evaluate-only call, seen by the formula
+// as a LET name would be.
+struct EvalBinding {
+    std::string name;
+    Value value;
+};
+
+// The value of `tree` as eval_formula gives it, with `bindings` in scope,
+// drawing its LAMBDA work from `budget`, which the caller holds across calls
+// (one budget for many evaluations) and which only decreases: once it is
+// spent, LAMBDA applications give #CALC!.
+Value eval_formula_on_budget(const model::Workbook& workbook, std::uint64_t sheet,
+                             std::uint32_t row, std::uint32_t col, const formula::Expr& tree,
+                             std::uint64_t& budget, std::span<const EvalBinding> bindings = {},
+                             const Clock& clock = system_clock());
+
+// Many evaluate-only calls over one workbook that stays unchanged while the
+// session lives: one host for all of them, and one LAMBDA budget they all
+// draw on. Each call starts from the fixed random state, as eval_formula.
+class EvalOnlySession {
+  public:
+    EvalOnlySession(const model::Workbook& workbook, std::uint64_t budget,
+                    const Clock& clock = system_clock());
+    ~EvalOnlySession();
+    EvalOnlySession(const EvalOnlySession&) = delete;
+    EvalOnlySession& operator=(const EvalOnlySession&) = delete;
+
+    Value eval(const formula::Expr& tree, std::span<const EvalBinding> bindings = {},
+               std::uint64_t sheet = 0, std::uint32_t row = 0, std::uint32_t col = 0);
+    // The LAMBDA work still allowed.
+    std::uint64_t budget() const noexcept;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The same for formula text: one leading "=" is dropped and the rest parsed;
 // text that does not parse gives #NAME?.

@@ -1,6 +1,7 @@
 // engine/cmd/draw_commands.cpp — the records of the drawing family: pen, eraser, lasso, strokes and
 // ink to shape (5), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/extra/cells/cell_extras.h"
 
 namespace calvix::engine {
 
@@ -21,7 +22,8 @@ constexpr CommandRow kRows[] = {
      .label = "Lasso Select",
      .menu = {"Draw", "Tools"},
      .params = "{} (selects ink by dragging; same as Select Objects)",
-     .flags = RowFlags::RecordOnly},
+     .flags = RowFlags::RecordOnly,
+     .run = cells::lasso},
     {.id = "draw.stroke",
      .label = "Ink Stroke",
      .params = "{points: [[x,y],…] in sheet points, color?: hex, width?: 2}"},

@@ -1,4 +1,4 @@
-// engine/cmd/formula_steps.cpp — name renames, calculated-field checks and
+// engine/cmd/formula_steps.cpp — name renames and
 // Evaluate Formula steps over formula trees.
 #include "engine/cmd/formula_steps.h"
 
@@ -17,15 +17,6 @@ std::optional<formula::NodeId> rename_name_refs(std::string_view old_name,
         return std::nullopt;
     changed = true;
     return ctx.builder().name(new_name);
-}
-
-void check_calc_field_refs(std::optional<std::string>& error, formula::Node node) {
-    if (error) return;
-    if (node.is(ExprKind::Ref) || node.is(ExprKind::StructRef)) {
-        error = "A calculated field can't refer to cells or tables; use field names.";
-    } else if (node.is(ExprKind::Name) && !node.name().starts_with(kPivotFieldPlaceholder)) {
-        error = "There's no field named '" + std::string(node.name()) + "'.";
-    }
 }
 
 void collect_eval_steps(std::vector<formula::Node>& steps, formula::Node node) {

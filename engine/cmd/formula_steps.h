@@ -1,7 +1,7 @@
 // engine/cmd/formula_steps.h — steps that command code hands to the
-// formula-tree walkers (formula/walk.h): renaming a defined name, checking a
-// pivot table's calculated field, and collecting the steps of Evaluate
-// Formula.
+// formula-tree walkers (formula/walk.h): renaming a defined name and
+// collecting the steps of Evaluate Formula (the check of a pivot's calculated
+// field comes with the pivot computation).
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/pivot/pivot_calc_fields.h"
 #include "formula/walk.h"
 
 namespace calvix::engine {
@@ -21,15 +22,6 @@ namespace calvix::engine {
 std::optional<formula::NodeId> rename_name_refs(std::string_view old_name,
                                                 std::string_view new_name, bool& changed,
                                                 formula::RewriteContext& ctx, formula::Node node);
-
-// The placeholder names that stand for a pivot's fields in a calculated field
-// formula begin with this.
-inline constexpr std::string_view kPivotFieldPlaceholder = "__pcf";
-
-// The visit step that validates a calculated field formula: the first
-// reference to cells or tables, or name that is not a field placeholder, puts
-// its message into `error`; an error already there is kept.
-void check_calc_field_refs(std::optional<std::string>& error, formula::Node node);
 
 // The visit step of Evaluate Formula: appends every reference, binary
 // operation and function call, in the walker's (pre-)order.

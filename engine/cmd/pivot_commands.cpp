@@ -1,6 +1,7 @@
 // engine/cmd/pivot_commands.cpp — the records of the pivot table family: creation, fields, layout,
 // refresh and details (27), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/pivot/pivot_handlers.h"
 
 namespace calvix::engine {
 
@@ -14,7 +15,8 @@ constexpr CommandRow kRows[] = {
                "region of the selection), destination?: \"new\" (default: new sheet before the "
                "current one, report at A3) | \"Sheet1!H3\", name?, rows?: [field | {field, group?: "
                "years|quarters|months|days}], columns?: [..], values?: [field | {field, func?, "
-               "name?}], filters?: [field], replace?: bool} → {id, name, sheet, anchor, fields}"},
+               "name?}], filters?: [field], replace?: bool} → {id, name, sheet, anchor, fields}",
+     .run = insert_pivot_table_command},
     {.id = "insert.recommendedPivotTables",
      .label = "Recommended PivotTables",
      .menu = {"Insert", "Tables"},
@@ -23,7 +25,8 @@ constexpr CommandRow kRows[] = {
     {.id = "table.summarizePivot",
      .label = "Summarize with PivotTable",
      .menu = {"Table Design", "Tools"},
-     .params = "{table?, destination?} creates a PivotTable from the table"},
+     .params = "{table?, destination?} creates a PivotTable from the table",
+     .run = summarize_pivot_command},
     {.id = "pivot.calculatedField",
      .label = "Calculated Field",
      .menu = {"PivotTable Analyze", "Calculations"},
@@ -43,29 +46,35 @@ constexpr CommandRow kRows[] = {
      .label = "PivotTable Fields",
      .params =
          "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = pivot_fields_command},
     {.id = "pivot.fieldList",
      .label = "Field List",
      .menu = {"PivotTable Analyze", "Show"},
      .params = "{pivot?} (same as pivot.fields)",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = pivot_fields_command},
     {.id = "pivot.list",
      .label = "PivotTables",
      .params = "{} → every PivotTable in the workbook",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = pivot_list_command},
     {.id = "pivot.addField",
      .label = "Add Field",
      .params = "{pivot?, field, area: rows|columns|values|filters, func?: "
                "sum|count|average|max|min|product|countNumbers|stdDev|stdDevP|var|varP, name?, "
-               "position?: index, replace?}"},
+               "position?: index, replace?}",
+     .run = pivot_add_field_command},
     {.id = "pivot.removeField",
      .label = "Remove Field",
-     .params = "{pivot?, field (or value caption), area?: rows|columns|values|filters, replace?}"},
+     .params = "{pivot?, field (or value caption), area?: rows|columns|values|filters, replace?}",
+     .run = pivot_remove_field_command},
     {.id = "pivot.moveField",
      .label = "Move Field",
      .params = "{pivot?, field (\"Σ Values\" moves the value fields between rows and columns; in "
                "columns it stays after the last field), from: rows|columns|values|filters, to: "
-               "rows|columns|values|filters, position?: index, replace?}"},
+               "rows|columns|values|filters, position?: index, replace?}",
+     .run = pivot_move_field_command},
     {.id = "pivot.valueSettings",
      .label = "Value Field Settings",
      .menu = {"PivotTable Analyze", "Active Field"},

@@ -1,6 +1,7 @@
 // engine/cmd/whatif_commands.cpp — the records of the what-if family: goal seek, scenarios, data
 // tables, advanced filter and consolidation (9), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/whatif/advanced_filter/advanced_filter.h"
 
 namespace calvix::engine {
 
@@ -21,7 +22,10 @@ constexpr CommandRow kRows[] = {
     {.id = "data.dataTable",
      .label = "Data Table…",
      .menu = {"Data", "Forecast", "What-If Analysis"}},
-    {.id = "data.advancedFilter", .label = "Advanced…", .menu = {"Data", "Sort & Filter"}},
+    {.id = "data.advancedFilter",
+     .label = "Advanced…",
+     .menu = {"Data", "Sort & Filter"},
+     .run = advanced_filter},
     {.id = "data.consolidate", .label = "Consolidate…", .menu = {"Data", "Data Tools"}},
 };
 

@@ -4,6 +4,8 @@
 // they pass before they become records.
 #include "engine/cmd/analysis/toolpak_command.h"
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/solver/solver_command.h"
+#include "engine/cmd/solver/solver_reports.h"
 #include "engine/commands/command_registry.h"
 
 namespace calvix::engine {
@@ -30,7 +32,8 @@ constexpr CommandRow kSolverRows[] = {
          "{status: optimal|converged|cannotImprove|iterationLimit|infeasible|unbounded|notLinear, "
          "message, objective, values: {cell: value}, original: {cell: value}, model: the model as "
          "params, evaluations, changed, reports?: [sheet names]}. No `objective` → {model: the "
-         "saved model} (the menu opens the dialog)."},
+         "saved model} (the menu opens the dialog).",
+     .run = solver_command},
     {.id = "data.solverReport",
      .label = "Solver Reports",
      .params = "{reports: [answer|limits], values?: {cell: number} (the solution; default the "
@@ -39,7 +42,8 @@ constexpr CommandRow kSolverRows[] = {
                "params (default the sheet's saved model, with any data.solver params given here "
                "over it)} → {sheets: [names]}. Writes Answer and Limits reports on new sheets "
                "before the model's sheet; Limits needs Simplex LP or GRG Nonlinear and no integer "
-               "constraints. data.solver's result can be passed as is."},
+               "constraints. data.solver's result can be passed as is.",
+     .run = solver_report_command},
 };
 
 constexpr CommandRow kForecastRows[] = {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 
 #include "calc/pass/recalc.h"
@@ -111,6 +112,44 @@ std::expected<std::vector<std::pair<CellRef, model::Cell>>, CommandError> Transa
     return taken;
 }
 
+namespace {
+
+// The saved selections after the sheets changed positions. The list may be
+// shorter than the sheets: a position past its end has no saved selection.
+void follow_sheet_slots(std::vector<Selection>& saved, std::span<const SheetSlotChange> slots,
+                        const Selection& before, Selection& current) {
+    for (const SheetSlotChange& s : slots) {
+        const auto at = [&](std::size_t i) {
+            return saved.begin() + static_cast<std::ptrdiff_t>(i);
+        };
+        switch (s.kind) {
+            case SheetSlotChange::Kind::Insert:
+                saved.insert(at(std::min(s.to, saved.size())), Selection::fresh());
+                break;
+            case SheetSlotChange::Kind::Remove:
+                if (s.from < saved.size()) saved.erase(at(s.from));
+                break;
+            case SheetSlotChange::Kind::Move:
+                if (s.from == s.to || (s.from >= saved.size() && s.to >= saved.size())) break;
+                if (saved.size() <= std::max(s.from, s.to))
+                    saved.resize(std::max(s.from, s.to) + 1, Selection::fresh());
+                if (s.to < s.from)
+                    std::rotate(at(s.to), at(s.from), at(s.from + 1));
+                else
+                    std::rotate(at(s.from), at(s.from + 1), at(s.to + 1));
+                break;
+            case SheetSlotChange::Kind::Switch:
+                if (saved.size() <= std::max(s.from, s.to))
+                    saved.resize(std::max(s.from, s.to) + 1, Selection::fresh());
+                saved[s.from] = before;
+                current = saved[s.to];
+                break;
+        }
+    }
+}
+
+}  // namespace
+
 CommandResult commit(Engine& engine, Edit edit) {
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
@@ -159,7 +198,13 @@ CommandResult commit(Engine& engine, Edit edit) {
     profile_line(start, "commit: + rows ");
 
     doc.set_workbook(make_workbook_ptr(std::move(tx.workbook)));
-    doc.selection = std::move(selection);
+    if (!tx.sheet_slots.empty()) {
+        const Selection before = std::move(doc.selection);
+        doc.selection = std::move(selection);
+        follow_sheet_slots(doc.sheet_selections, tx.sheet_slots, before, doc.selection);
+    } else {
+        doc.selection = std::move(selection);
+    }
     return result;
 }
 

@@ -37,6 +37,24 @@ struct SheetRow {
     friend auto operator<=>(const SheetRow&, const SheetRow&) = default;
 };
 
+// A change of sheet positions an edit made, in the order made: once the edit
+// is published, commit keeps the document's per-sheet saved selections in
+// step (a failed edit leaves them as they were).
+struct SheetSlotChange {
+    enum class Kind : std::uint8_t {
+        Insert,  // a sheet came in at `to`: it has no saved selection yet
+        Remove,  // the sheet at `from` went, with its saved selection
+        Move,    // the sheet at `from` went to `to`, with its saved selection
+        // The active sheet changed: the selection the document had before the
+        // edit is saved for the sheet now at `from`, and the one saved for
+        // `to` (A1 when none) becomes the current selection.
+        Switch,
+    };
+    Kind kind = Kind::Insert;
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+
 struct Transaction {
     // The working copy: sheets and bands shared until written.
     model::Workbook workbook;
@@ -46,6 +64,7 @@ struct Transaction {
     std::vector<SheetRow> rows;
     std::vector<StructureEdit> structure_edits;
     Selection& selection;
+    std::vector<SheetSlotChange> sheet_slots;
     // Recalculate fully and skip the array-part guard.
     bool structural = false;
     // The edit applied the protection rules itself.

@@ -3,8 +3,10 @@
 // to another sheet), so references keep pointing at the cells they meant.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "core/cell_ref.h"
 #include "formula/rewrite.h"
 #include "model/workbook.h"
 
@@ -14,9 +16,15 @@ namespace calvix::engine {
 // `workbook` through `edit` of the sheet named `edited_sheet`. References
 // without a sheet part count as pointing at the formula's own sheet; in a
 // defined name only references naming the edited sheet are carried. Array
-// blocks are kept as they are. Texts that do not parse are left alone; a
+// blocks of the edited sheet follow line and cell edits (a block the edit
+// deletes is dropped, the formula kept) and stay as they are through block
+// moves. Texts that do not parse are left alone; a
 // formula whose references did not change keeps its shared record, and a
 // sheet without a changed formula is not copied.
+// `range` of the edited sheet carried through `edit`, corners ordered; none
+// when the edit deleted it or pushed it off the sheet.
+std::optional<RangeRef> shift_range_ref(const RangeRef& range, const formula::SheetEdit& edit);
+
 void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edited_sheet,
                                const formula::SheetEdit& edit);
 

@@ -74,7 +74,9 @@ std::vector<std::pair<float, float>> parse_ink_points(std::string_view text) {
         if (comma == std::string_view::npos) continue;
         const auto x = whole_float(piece.substr(0, comma));
         const auto y = whole_float(piece.substr(comma + 1));
-        if (x && y) out.emplace_back(*x, *y);
+        // A non-finite point could not be saved (the JSON writer refuses
+        // such numbers), so it is dropped like an unreadable one.
+        if (x && y && std::isfinite(*x) && std::isfinite(*y)) out.emplace_back(*x, *y);
     }
     return out;
 }

@@ -14,8 +14,9 @@ namespace calvix::engine {
 std::vector<std::string> split_words(std::string_view text);
 
 // The (x, y) pairs of an ink stroke's point text "x,y;x,y;…": pieces without a
-// comma, or with a part that is not a whole decimal number (or inf, infinity,
-// nan), are skipped.
+// comma, or with a part that is not a whole decimal number, and points that
+// are not finite (inf, nan, or beyond the float range such as 1e39), are
+// skipped.
 std::vector<std::pair<float, float>> parse_ink_points(std::string_view text);
 
 }  // namespace calvix::engine

@@ -162,6 +162,23 @@ void merge_into(Json& target, const Json& patch) {
     for (const auto& [key, member] : patch.items()) merge_into(target[key], member);
 }
 
+// A colour's JSON form: "Auto", {"Rgb": n} or {"Theme": [i, t]}.
+bool is_color_object(const Json& value) {
+    return value.is_object() && value.size() == 1 &&
+           (value.begin().key() == "Rgb" || value.begin().key() == "Theme");
+}
+
+// merge_into, except that a colour in the patch replaces the colour there
+// whole: merged key by key, a theme colour over an RGB one would hold both
+// variants and read as no colour at all.
+void merge_style_patch(Json& target, const Json& patch) {
+    if (!patch.is_object() || !target.is_object() || is_color_object(patch)) {
+        target = patch;
+        return;
+    }
+    for (const auto& [key, member] : patch.items()) merge_style_patch(target[key], member);
+}
+
 }  // namespace
 
 JsonResult<model::Color> color_from_json_value(const Json& value) {
@@ -267,7 +284,7 @@ Json json_merge(Json base, const Json& patch) {
 
 JsonResult<model::Style> apply_style_patch(const model::Style& base, const Json& patch) {
     Json merged = style_to_json_value(base);
-    merge_into(merged, patch);
+    merge_style_patch(merged, patch);
     return style_from_json_value(merged);
 }
 

@@ -30,8 +30,8 @@ nlohmann::json style_to_json_value(const model::Style& style);
 // Never fails.
 nlohmann::json json_merge(nlohmann::json base, const nlohmann::json& patch);
 
-// `patch` merged into the JSON form of `base` (objects merge key by key,
-// every other value replaces) and read back whole. On an error the caller
+// `patch` merged into the JSON form of `base` (objects merge key by key, a
+// colour and every other value replaces) and read back whole. On an error the caller
 // keeps `base`: nothing is changed.
 JsonResult<model::Style> apply_style_patch(const model::Style& base, const nlohmann::json& patch);
 

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "engine/cmd/command_families.h"
@@ -79,6 +82,25 @@ TEST(CheckRows, TheProgramsRowsPass) {
     EXPECT_EQ(rows.size(), 364u);
     const auto checked = check_rows(rows);
     EXPECT_TRUE(checked) << checked.error();
+}
+
+// Every id constant that code uses in place of a literal names a row: a
+// constant with a typo would compare unequal to every command and fail in
+// silence. The constants are read from their header, so one added later is
+// checked too.
+TEST(CheckRows, EveryIdConstantNamesARow) {
+    std::ifstream header(std::string(CALVIX_SOURCE_ROOT) + "/engine/cmd/command_ids.h");
+    ASSERT_TRUE(header) << "engine/cmd/command_ids.h not found";
+    const std::regex constant(R"re(inline constexpr char (k\w+)\[\] = "([^"]+)";)re");
+    std::string line;
+    std::size_t seen = 0;
+    while (std::getline(header, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, constant)) continue;
+        ++seen;
+        EXPECT_NE(command_registry().find(m[2].str()), nullptr) << m[1] << " = " << m[2];
+    }
+    EXPECT_GT(seen, 0u);
 }
 
 TEST(RowCommand, TheRowsOwnCheckRunsBeforeTheHandlersExtraCheck) {

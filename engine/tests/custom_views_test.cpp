@@ -1,5 +1,7 @@
 // Custom views and the watch window: saving, listing and deleting views,
 // showing the frozen panes, and watched cells with their formulas and values.
+#include "engine/cmd/views/view_commands.h"
+#include "engine/commands/command_registry.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/tests/edit_fixture.h"
 
@@ -68,6 +70,36 @@ TEST_F(ViewsTest, WatchedCellsShowFormulaAndValue) {
         ok("formulas.watchWindow", Json{{"remove", w}});
     EXPECT_EQ(ok("formulas.watchWindow"), Json::array());
     EXPECT_TRUE(doc().edited());
+}
+
+// A saved view shows its sheet through "sheet.activate"; its zoom goes
+// through "view.zoom", whichever registry holds the commands.
+TEST_F(ViewsTest, AViewShowsItsSheetAndWaitsOnlyForTheZoom) {
+    (void)doc().workbook_mut().add_sheet("Two");
+    const Json view = {{"sheet", 1}, {"selection", "C3"}, {"zoom", 150}};
+    // The program's own registry: the sheet and selection are shown, the
+    // zoom reports itself not available.
+    const auto real = show_custom_view(engine, view);
+    ASSERT_FALSE(real);
+    EXPECT_NE(real.error().text().find("not available"), std::string::npos);
+    EXPECT_EQ(doc().active_sheet(), 1u);
+    EXPECT_EQ(doc().selection.active.to_a1(), "C3");
+    // A registry whose zoom works shows the whole view.
+    ok("sheet.activate", Json{{"sheet", 0}});
+    std::vector<CommandDef> defs = *build_command_records();
+    Json zoomed;
+    for (CommandDef& d : defs) {
+        if (d.id != "view.zoom") continue;
+        d.enabled = nullptr;
+        d.run = [&](Engine&, const Json& params) -> CommandResult {
+            zoomed = params;
+            return Json();
+        };
+    }
+    const CommandRegistry injected = *CommandRegistry::make(std::move(defs));
+    ASSERT_TRUE(show_custom_view(engine, view, injected));
+    EXPECT_EQ(doc().active_sheet(), 1u);
+    EXPECT_EQ(zoomed, (Json{{"percent", 150}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cmd/command_families.h"
 #include "engine/cmd/command_row.h"
 #include "engine/commands/run_command.h"
 #include "engine/display/cell_text.h"
@@ -109,6 +110,18 @@ TEST(SampleWorkbooks, GradesBuildsTheGradebook) {
     EXPECT_EQ(cell_display_text(book, sheet, 8, 6), "D");
     ASSERT_EQ(sheet.tables->size(), 1u);
     EXPECT_EQ(sheet.tables->front().name, "Grades");
+}
+
+TEST(SampleWorkbooks, SalesAndBudgetBuildWithoutAFailedFormattingStep) {
+    for (const char* name : {"sales", "budget"}) {
+        Warnings w;
+        (void)new_sample_workbook(name, w.sink());
+        for (const std::string& line : w.lines)
+            for (const CommandRow& row : format_commands())
+                EXPECT_EQ(line.find("sample: " + std::string(row.id) + " failed"),
+                          std::string::npos)
+                    << name << ": " << line;
+    }
 }
 
 }  // namespace

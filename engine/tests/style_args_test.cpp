@@ -97,10 +97,11 @@ TEST(StyleArgs, RestyleMergesIntoEachStyleAndKeepsWhatDoesNotRead) {
     EXPECT_EQ(restyle_index(styles, red, bold), red_bold);
     EXPECT_EQ(styles.styles.size(), size);
 
-    // A theme colour merged into an RGB colour holds two keys and does not
-    // read: that style stays; into a theme colour it replaces it.
+    // A colour in the patch replaces the colour whole, whatever its form.
     const Json theme4 = Json::parse(R"({"font": {"color": {"Theme": [4, 0]}}})");
-    EXPECT_EQ(restyle_index(styles, red, theme4), red);
+    const std::uint32_t red_themed = restyle_index(styles, red, theme4);
+    EXPECT_TRUE(styles.get(red_themed).font.color.eq(model::Color::theme(4, 0)));
+    EXPECT_TRUE(styles.get(red_themed).font.italic);
     const std::uint32_t retinted = restyle_index(styles, theme, theme4);
     EXPECT_TRUE(styles.get(retinted).font.color.eq(model::Color::theme(4, 0)));
 

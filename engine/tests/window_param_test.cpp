@@ -84,9 +84,12 @@ TEST(WindowSelectorTest, ResolveNamesTheCommandInEveryFault) {
     EXPECT_EQ(resolve_window_param(engine, "x", Json{{"window", a}}), a);
     EXPECT_EQ(resolve_window_param(engine, "x", Json{{"doc", doc_a}}), a);
 
+    // Document ids count up over the whole process: one past the newest is
+    // open nowhere, whatever other tests opened before.
+    const std::uint64_t missing = engine.documents.back().id + 1;
     const std::pair<Json, std::string> faults[] = {
         {Json{{"window", 7}}, "no open window has id 7"},
-        {Json{{"doc", 99}}, "no open workbook has id 99"},
+        {Json{{"doc", missing}}, "no open workbook has id " + std::to_string(missing)},
         {Json{{"window", -1}}, kBadWindow},
         {Json{{"window", a}, {"doc", false}}, kBadDoc},
     };

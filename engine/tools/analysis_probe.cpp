@@ -4,6 +4,7 @@
 // other statistics packages.
 //
 //   analysis_probe tool NAME SEED ROWS COLS [KIND [PARAMS]]
+//   analysis_probe solve MODEL
 //
 // Sheet1 gets COLS columns of ROWS numbers each, drawn from SEED: KIND
 // "normal" (the default; column c centred on c/2, spread 1 + c/4, three
@@ -19,6 +20,18 @@
 // percentages ("0.00%") listed by their place in the report; an
 // error of the command prints {"error": text}. Exit 0 on success, 2 on a
 // command error, 1 on bad arguments.
+//
+// The solve mode builds a worksheet model from MODEL, a JSON object: "c"
+// (objective coefficients, n of them), optional "q" and "t" (the objective
+// gains sum q_j·(x_j − t_j)²), "A" (rows of n coefficients), "b" and "ops"
+// (each row's right side and "<=", ">=" or "="), optional "upper" (a bound per
+// variable, null for none), "int" and "bin" (variable indices), "goal"
+// ("max" or "min"), "method", "maxEvaluations", "integerOptimality", "start"
+// and "limits" (true: also a Limits report). Variables sit in row 1 from B1,
+// the coefficients in rows 2 to 4, the constraint rows from row 5 with their
+// SUMPRODUCT in column A and the objective in A1. Output: {"result": the
+// data.solver result, "limits": [[lower, upper], …]} with a limit as a
+// number, "Unbounded" or {"error": "#N/A"}.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +45,7 @@
 #include "core/cell_ref.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "model/cells/formula.h"
 #include "model/workbook.h"
 
 namespace {
@@ -150,8 +164,101 @@ int run_tool(std::string_view name, std::uint64_t seed, std::uint32_t rows, std:
     return 0;
 }
 
+void put_formula(model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                 const std::string& text) {
+    model::Cell cell;
+    cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
+    (void)sheet.set_cell(row, col, std::move(cell));
+}
+
+int run_solve(const Json& spec) {
+    const Json c = spec.value("c", Json::array());
+    const std::uint32_t n = static_cast<std::uint32_t>(c.size());
+    if (n == 0 || n > 200) return 1;
+    const Json A = spec.value("A", Json::array());
+    const Json b = spec.value("b", Json::array());
+    const Json ops = spec.value("ops", Json::array());
+    const Json q = spec.value("q", Json::array());
+    const Json t = spec.value("t", Json::array());
+    const Json start = spec.value("start", Json::array());
+    model::Workbook book;
+    model::Sheet& sheet = book.sheet_mut(0);
+    const std::string last = column_letters(n);
+    const auto row_range = [&](std::uint32_t r) {
+        return "$B$" + std::to_string(r) + ":$" + last + "$" + std::to_string(r);
+    };
+    for (std::uint32_t j = 0; j < n; ++j) {
+        const double x0 = j < start.size() ? start[j].get<double>() : 0.0;
+        (void)sheet.set_value(0, j + 1, Value::number(x0));
+        (void)sheet.set_value(1, j + 1, Value::number(c[j].get<double>()));
+        (void)sheet.set_value(2, j + 1, Value::number(j < q.size() ? q[j].get<double>() : 0.0));
+        (void)sheet.set_value(3, j + 1, Value::number(j < t.size() ? t[j].get<double>() : 0.0));
+    }
+    std::string objective = "SUMPRODUCT(" + row_range(1) + "," + row_range(2) + ")";
+    if (!q.empty())
+        objective +=
+            "+SUMPRODUCT(" + row_range(3) + ",(" + row_range(1) + "-" + row_range(4) + ")^2)";
+    put_formula(sheet, 0, 0, objective);
+    Json constraints = Json::array();
+    for (std::uint32_t i = 0; i < A.size(); ++i) {
+        const std::uint32_t r = 4 + i;
+        for (std::uint32_t j = 0; j < n && j < A[i].size(); ++j)
+            (void)sheet.set_value(r, j + 1, Value::number(A[i][j].get<double>()));
+        put_formula(sheet, r, 0, "SUMPRODUCT(" + row_range(1) + "," + row_range(r + 1) + ")");
+        constraints.push_back(Json{{"lhs", cell_text(r, 0)},
+                                   {"op", i < ops.size() ? ops[i] : Json("<=")},
+                                   {"rhs", i < b.size() ? b[i] : Json(0)}});
+    }
+    if (const auto up = spec.find("upper"); up != spec.end() && up->is_array())
+        for (std::uint32_t j = 0; j < n && j < up->size(); ++j)
+            if ((*up)[j].is_number())
+                constraints.push_back(
+                    Json{{"lhs", cell_text(0, j + 1)}, {"op", "<="}, {"rhs", (*up)[j]}});
+    for (const char* kind : {"int", "bin"})
+        for (const Json& j : spec.value(kind, Json::array()))
+            constraints.push_back(cell_text(0, j.get<std::uint32_t>() + 1) + " " + kind);
+    Json params{{"objective", "A1"},
+                {"goal", spec.value("goal", "max")},
+                {"variables", "B1:" + cell_text(0, n)},
+                {"constraints", constraints},
+                {"method", spec.value("method", "simplex")},
+                {"saveModel", true}};
+    for (const char* key : {"maxEvaluations", "integerOptimality", "nonNegative"})
+        if (spec.contains(key)) params[key] = spec[key];
+
+    engine::Engine eng;
+    eng.add_document(engine::Document(std::move(book), "Probe", std::nullopt, false));
+    auto result = engine::run_command(eng, "data.solver", params);
+    if (!result) {
+        std::cout << Json{{"error", result.error().text()}}.dump() << "\n";
+        return 2;
+    }
+    Json out{{"result", *result}};
+    if (spec.value("limits", false) && result->value("changed", false)) {
+        auto report = engine::run_command(eng, "data.solverReport",
+                                          Json{{"reports", Json::array({"limits"})}});
+        if (!report) {
+            std::cout << Json{{"error", report.error().text()}}.dump() << "\n";
+            return 2;
+        }
+        const model::Workbook& done = eng.documents.at(eng.active_doc).workbook();
+        const auto index = done.sheet_index((*report)["sheets"][0].get<std::string>());
+        Json limits = Json::array();
+        if (index)
+            for (std::uint32_t j = 0; j < n; ++j) {
+                const model::Sheet& s = done.sheet(*index);
+                limits.push_back(Json::array(
+                    {cell_json(s.value_at(7 + j, 4)), cell_json(s.value_at(7 + j, 6))}));
+            }
+        out["limits"] = std::move(limits);
+    }
+    std::cout << out.dump() << "\n";
+    return 0;
+}
+
 int usage() {
-    std::cerr << "usage: analysis_probe tool NAME SEED ROWS COLS [normal|int|linear [PARAMS]]\n";
+    std::cerr << "usage: analysis_probe tool NAME SEED ROWS COLS [normal|int|linear [PARAMS]]\n"
+                 "       analysis_probe solve MODEL\n";
     return 1;
 }
 
@@ -174,6 +281,12 @@ int main(int argc, char** argv) {
         }
         return run_tool(args[1], *seed, static_cast<std::uint32_t>(*rows),
                         static_cast<std::uint32_t>(*cols), kind, extra);
+    }
+    if (args.size() == 2 && args[0] == "solve") {
+        const Json spec = Json::parse(args[1], nullptr, false);
+        if (!spec.is_object()) return usage();
+        const int rc = run_solve(spec);
+        return rc == 1 ? usage() : rc;
     }
     return usage();
 }

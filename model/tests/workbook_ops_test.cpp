@@ -250,6 +250,139 @@ TEST(WorkbookOpsTest, FindNameTakesTheFirstOfEqualSpellings) {
     EXPECT_EQ(book.find_name("X", 7)->formula, "first");
 }
 
+// -- Sheet order -----------------------------------------------------------------
+
+std::vector<std::string> sheet_names_of(const Workbook& book) {
+    std::vector<std::string> out;
+    for (const SheetPtr& sheet : book.sheets) out.push_back(sheet->name);
+    return out;
+}
+
+// The sheet each sheet-scoped name belongs to, by the sheet's name, in list
+// order ("*" for a workbook-wide name).
+std::vector<std::string> name_owners(const Workbook& book) {
+    std::vector<std::string> out;
+    for (const DefinedName& n : *book.names)
+        out.push_back(n.name + "@" + (n.scope ? book.sheet(*n.scope).name : std::string("*")));
+    return out;
+}
+
+TEST(WorkbookOpsTest, InsertingASheetKeepsNamesAndTheActiveSheetOnTheirSheets) {
+    struct Case {
+        std::size_t at;
+        std::size_t placed;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, 0, {"New", "A", "B", "C"}},
+        {1, 1, {"A", "New", "B", "C"}},
+        {3, 3, {"A", "B", "C", "New"}},
+        {99, 3, {"A", "B", "C", "New"}},
+    };
+    for (const Case& c : cases) {
+        Workbook book = book_with_sheets({"A", "B", "C"});
+        book.names.write() = {name("InA", 0), name("All", std::nullopt), name("InC", 2),
+                              name("InB", 1)};
+        book.active_sheet.set(1);
+        const auto placed = book.insert_sheet(c.at, "New");
+        ASSERT_TRUE(placed) << c.at;
+        EXPECT_EQ(*placed, c.placed) << c.at;
+        EXPECT_EQ(sheet_names_of(book), c.order) << c.at;
+        EXPECT_EQ(name_owners(book), (std::vector<std::string>{"InA@A", "All@*", "InC@C", "InB@B"}))
+            << c.at;
+        EXPECT_EQ(book.sheet(book.active_sheet.get()).name, "B") << c.at;
+        // The look-up by name follows the new positions.
+        EXPECT_EQ(book.sheet_index("new"), c.placed) << c.at;
+        EXPECT_EQ(book.sheet_index("c"), c.placed <= 2 ? 3u : 2u) << c.at;
+    }
+}
+
+TEST(WorkbookOpsTest, InsertingASheetRefusesBadNamesChangingNothing) {
+    Workbook book = book_with_sheets({"A", "B"});
+    const Workbook before = book;
+    const auto taken = book.insert_sheet(0, "b");
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.error(), "That name is already taken. Try a different one.");
+    EXPECT_FALSE(book.insert_sheet(1, SheetPtr::make("History")));
+    EXPECT_FALSE(book.insert_sheet(1, ""));
+    EXPECT_EQ(sheet_names_of(book), sheet_names_of(before));
+    // A shared sheet goes in as itself.
+    const SheetPtr shared = SheetPtr::make("C");
+    ASSERT_TRUE(book.insert_sheet(0, shared));
+    EXPECT_TRUE(book.sheets[0].same(shared));
+}
+
+TEST(WorkbookOpsTest, RemovingASheetDropsItsNamesAndMovesTheActiveSheetAsTabsDo) {
+    struct Case {
+        std::size_t remove;
+        std::uint64_t active;
+        const char* active_after;  // by name
+    };
+    // Removing the active sheet activates the one that took its place, the
+    // one before it when it was last; otherwise the active sheet stays.
+    const Case cases[] = {
+        {1, 1, "C"}, {3, 3, "C"}, {0, 2, "C"}, {2, 1, "B"}, {0, 0, "B"},
+    };
+    for (const Case& c : cases) {
+        Workbook book = book_with_sheets({"A", "B", "C", "D"});
+        book.names.write() = {name("InB", 1), name("InD", 3), name("All", std::nullopt),
+                              name("InA", 0), name("InC", 2)};
+        book.active_sheet.set(c.active);
+        ASSERT_TRUE(book.remove_sheet(c.remove)) << c.remove;
+        std::vector<std::string> owners = {"InB@B", "InD@D", "All@*", "InA@A", "InC@C"};
+        const std::string gone = std::string("@") + "ABCD"[c.remove];
+        std::erase_if(owners, [&](const std::string& o) { return o.ends_with(gone); });
+        EXPECT_EQ(name_owners(book), owners) << c.remove;
+        EXPECT_EQ(book.sheet(book.active_sheet.get()).name, c.active_after) << c.remove;
+        EXPECT_EQ(book.sheet_index(std::string(1, "ABCD"[c.remove])), std::nullopt);
+    }
+    Workbook one = book_with_sheets({"Only"});
+    EXPECT_FALSE(one.remove_sheet(0));
+    EXPECT_EQ(one.sheets.size(), 1u);
+    EXPECT_THROW((void)one.remove_sheet(1), std::out_of_range);
+}
+
+TEST(WorkbookOpsTest, MovingASheetKeepsNamesAndTheActiveSheetOnTheirSheets) {
+    struct Case {
+        std::size_t from;
+        std::size_t to;
+        std::size_t placed;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, 10, 3, {"B", "C", "D", "A"}},
+        {3, 0, 0, {"D", "A", "B", "C"}},
+        {1, 2, 2, {"A", "C", "B", "D"}},
+        {2, 2, 2, {"A", "B", "C", "D"}},
+    };
+    for (const Case& c : cases) {
+        Workbook book = book_with_sheets({"A", "B", "C", "D"});
+        book.names.write() = {name("InD", 3), name("InA", 0), name("InC", 2), name("InB", 1)};
+        book.active_sheet.set(2);
+        EXPECT_EQ(book.move_sheet(c.from, c.to), c.placed) << c.from << "->" << c.to;
+        EXPECT_EQ(sheet_names_of(book), c.order) << c.from << "->" << c.to;
+        EXPECT_EQ(name_owners(book), (std::vector<std::string>{"InD@D", "InA@A", "InC@C", "InB@B"}))
+            << c.from << "->" << c.to;
+        EXPECT_EQ(book.sheet(book.active_sheet.get()).name, "C") << c.from << "->" << c.to;
+        EXPECT_EQ(book.sheet_index("a"),
+                  std::find(c.order.begin(), c.order.end(), "A") - c.order.begin());
+    }
+}
+
+TEST(WorkbookOpsTest, ReorderingSheetsLeavesOtherVersionsAlone) {
+    Workbook book = book_with_sheets({"A", "B", "C"});
+    book.names.write() = {name("InB", 1)};
+    const Workbook before = book;
+    ASSERT_TRUE(book.insert_sheet(0, "X"));
+    book.move_sheet(3, 0);
+    ASSERT_TRUE(book.remove_sheet(2));
+    EXPECT_EQ(sheet_names_of(book), (std::vector<std::string>{"C", "X", "B"}));
+    EXPECT_EQ(sheet_names_of(before), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ((*before.names)[0].scope, 1u);
+    EXPECT_EQ(before.sheet_index("c"), 2u);
+    EXPECT_TRUE(book.shares_sheet(0, before, 2));
+}
+
 Table table(std::string name, std::uint32_t id) {
     Table t;
     t.id = id;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
 #include "ui/app/viewport.h"
 #include "ui/app/window_state.h"
@@ -28,6 +29,7 @@
 #include "ui/host/ui_state.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
+#include "ui/toolkit/repaint.h"
 
 namespace ostrel::window {
 struct WindowList;
@@ -238,6 +240,22 @@ class App : public WindowUiState {
     std::optional<toolkit::Rect> grid_rect;
     // Sees every command the interface dispatches, before it runs.
     std::function<void(const std::string& id, const Json& params)> dispatch_observer;
+
+    // The clock toasts age by and frames and the grid are timed with:
+    // `toolkit::monotonic_ms` unless a test sets its own (the wall clock jumps when it
+    // is set, which kept toasts up or dropped them unseen).
+    std::function<double()> clock_ms;
+    double now_ms() const { return clock_ms ? clock_ms() : toolkit::monotonic_ms(); }
+
+    // The pending notice's bar below the ribbon, when there is one: its
+    // action opens its dialog, Dismiss clears it.
+    void notice_bar(toolkit::Context& context);
+    // The pending message's box; "  OK  ", Enter or Escape close it.
+    void show_message_box(toolkit::Context& context);
+
+    // The defined names by their ranges, for the name box (rebuilt when the
+    // workbook's name list changes; asked every frame).
+    mutable NameRangeIndex name_index;
 
     double last_frame_ms = 0;
     double last_grid_ms = 0;

@@ -142,7 +142,7 @@ bool App::enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fil
                 return keep_open(failure->rule.error_title.empty() ? std::string("Tessary")
                                                                    : failure->rule.error_title,
                                  std::move(failure->message));
-            toast = Toast{std::move(failure->message), utc_now_ms()};
+            toast = Toast{std::move(failure->message), now_ms()};
         }
         if ((*doc)->active_sheet() != edit.sheet) {
             auto activated = engine::run_command_text(*engine, engine::command_ids::kSheetActivate,

@@ -285,7 +285,7 @@ CommandOutcome App::engine_route(const std::string& id, Json params) {
 void App::show_error(std::string text) {
     sync_window_state();
     if (text.find("is not available right now") != std::string::npos) {
-        toast = Toast{std::move(text), utc_now_ms()};
+        toast = Toast{std::move(text), now_ms()};
         return;
     }
     message_box = MessageBox{"Tessary", strip_command_prefix(text)};

@@ -16,6 +16,14 @@ namespace calvix::ui {
 
 namespace {
 
+// Draws the grid and keeps how long that took on the App's monotonic clock
+// ("gridMs"): the wall clock gives negative times when it is set back.
+void draw_grid_timed(App& app, toolkit::Context& context) {
+    const double start = app.now_ms();
+    app.panels.grid_view(app, context);
+    app.last_grid_ms = app.now_ms() - start;
+}
+
 // The main window's background panel: the title bar, then the File view or
 // the ribbon, the notice bar and the panels the layers above install.
 void main_panel(App& app, toolkit::Context& context, const theme::Palette& palette) {
@@ -41,17 +49,13 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
             app.close_backstage();
     } else {
         ribbon_panel(app, context, palette);
-        draw_notice_bar(app, context, palette);
+        app.notice_bar(context);
         // The formula bar shows while the engine's option is on.
         if (app.panels.formula_bar_panel && app.engine->prefs.formula_bar)
             app.panels.formula_bar_panel(app, context);
         if (app.panels.status_bar && app.ui_state.status_bar) app.panels.status_bar(app, context);
         if (app.panels.sheet_tabs_panel) app.panels.sheet_tabs_panel(app, context);
-        if (app.panels.grid_view) {
-            const double grid_start = utc_now_ms();
-            app.panels.grid_view(app, context);
-            app.last_grid_ms = utc_now_ms() - grid_start;
-        }
+        if (app.panels.grid_view) draw_grid_timed(app, context);
     }
     ImGui::End();
     ImGui::PopStyleVar(2);
@@ -66,7 +70,7 @@ void App::ui(toolkit::Context& context) {
         context.repaint().request();
         return;
     }
-    const double start = utc_now_ms();
+    const double start = now_ms();
 
     // 3.
     sync_window_state();
@@ -93,14 +97,14 @@ void App::ui(toolkit::Context& context) {
 
     // 9–11.
     dialog_renderer(*this, context);
-    draw_message_box(*this, context);
-    draw_toast(*this, context);
+    show_message_box(context);
+    show_toast(*this, context);
 
     // 12.
     if (control.capture_screenshot) control.capture_screenshot(*this, context);
 
     // 13. Frame statistics.
-    const double end = utc_now_ms();
+    const double end = now_ms();
     last_frame_ms = end - start;
     if (last_frame_end_ms > 0 && end - last_frame_end_ms > 0)
         frame_rate = frame_rate * 0.9 + 100.0 / (end - last_frame_end_ms);

@@ -11,11 +11,11 @@
 #include "core/cell_ref.h"
 #include "engine/display/cell_text.h"
 #include "ui/app/app.h"
-#include "ui/app/icons.h"
 #include "ui/app/names.h"
 #include "ui/formula_text/formula_localize.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
@@ -135,12 +135,12 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
 
     const bool editing = app.cell_edit.has_value();
     const theme::Color edit_color = editing ? palette.text : palette.text_faint;
-    const Response cancel = icon_button(context, icon::kClose, edit_color, "Cancel", 22, 24);
+    const Response cancel = icon_button(context, Icon::Close, edit_color, "Cancel", 22, 24);
     ImGui::SameLine();
-    const Response enter = icon_button(context, icon::kEnter, edit_color, "Enter", 22, 24);
+    const Response enter = icon_button(context, Icon::Check, edit_color, "Enter", 22, 24);
     ImGui::SameLine();
     const Response insert =
-        icon_button(context, icon::kInsertFunction, palette.text, "Insert Function", 26, 24);
+        icon_button(context, Icon::FormulaFx, palette.text, "Insert Function", 26, 24);
     ImGui::SameLine();
     layout.buttons_rect = BarRect{cancel.min, insert.max};
     if (cancel.clicked && editing) app.cancel_cell_edit();
@@ -204,7 +204,7 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
     ImGui::SameLine();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, row_top));
     const bool expanded = app.ui_state.formula_bar_expanded;
-    if (icon_button(context, expanded ? icon::kCollapse : icon::kDropDown, palette.text_secondary,
+    if (icon_button(context, expanded ? Icon::ChevronUp : Icon::ChevronDown, palette.text_secondary,
                     "Expand formula bar", 20, 24)
             .clicked)
         app.ui_state.formula_bar_expanded = !expanded;

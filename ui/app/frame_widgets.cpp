@@ -1,5 +1,5 @@
-// ui/app/frame_widgets.cpp — message box, toast, notice bar, dialogs and the
-// keys of the open cell edit.
+// ui/app/frame_widgets.cpp — the windows around the message box, toast and
+// notice bodies, the dialogs and the keys of the open cell edit.
 #include "ui/app/frame_widgets.h"
 
 #include <imgui.h>
@@ -10,18 +10,18 @@
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/command_result_view.h"
-#include "ui/app/icons.h"
 #include "ui/app/message_rows.h"
 #include "ui/app/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/prompts.h"
 
 namespace calvix::ui {
 
 namespace {
 
-constexpr double kToastMs = 2500;
-constexpr double kToastRepaintMs = 200;
+// The notice bar: a 20-point Dismiss button with 4 points above and below.
+constexpr float kNoticeBarHeight = 28;
 
 constexpr ImGuiWindowFlags kBoxFlags = ImGuiWindowFlags_NoCollapse |
                                        ImGuiWindowFlags_AlwaysAutoResize |
@@ -49,79 +49,73 @@ bool printable(std::string_view text) {
 
 }  // namespace
 
-void draw_message_box(App& app, toolkit::Context& context) {
-    if (!app.message_box) return;
-    const std::uint8_t lang = app.ui_state.language;
-    const theme::Palette palette = theme::palette(context);
-    bool dismissed = false;
-    if (begin_centered(std::string(tr(app.message_box->title, lang)), "message_box")) {
-        // The badge: "!" in a circle, beside the text column.
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        const ImVec2 centre(at.x + 18, at.y + 18);
-        painter.AddCircleFilled(centre, 16, palette.accent.packed());
-        paint_text_centred(painter, family_font("ui-bold", 20), ImVec2(at.x, at.y),
-                           ImVec2(at.x + 36, at.y + 36), palette.white, "!");
-        ImGui::Dummy(ImVec2(36, 36));
-        ImGui::SameLine();
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGui::GetFontSize() * 30.0f);
-        message_box_text(app.message_box->title, app.message_box->text);
-        ImGui::PopTextWrapPos();
-        ImGui::Spacing();
-        dismissed = ImGui::Button(std::string(tr("OK", lang)).c_str(), ImVec2(80, 0));
-    }
+void App::show_message_box(toolkit::Context& context) {
+    if (!message_box) return;
+    const std::uint8_t lang = ui_state.language;
+    const std::string title(tr(message_box->title, lang));
+    const std::string text(tr(message_box->text, lang));
+    bool closed = false;
+    if (begin_centered(title, "message_box"))
+        message_box_body(title, text,
+                         [&](RightToLeft& row) { closed = message_box_ok(row) || closed; });
     ImGui::End();
-    dismissed = dismissed || pressed(context, toolkit::Key::Enter) ||
-                pressed(context, toolkit::Key::Escape);
-    if (dismissed) app.message_box.reset();
+    closed =
+        pressed(context, toolkit::Key::Enter) || pressed(context, toolkit::Key::Escape) || closed;
+    if (!closed) return;
+    message_box.reset();
+    // The edit takes the keyboard back, as after the grid's pointer gestures.
+    if (cell_edit) cell_edit->focus_requested = true;
 }
 
-void draw_toast(App& app, toolkit::Context& context) {
+void show_toast(App& app, toolkit::Context& context) {
     if (!app.toast) return;
-    if (utc_now_ms() - app.toast->posted_ms > kToastMs) {
+    if (toast_expired(app.toast->posted_ms, app.now_ms())) {
         app.toast.reset();
         return;
     }
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(
-        ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y - 48),
-        ImGuiCond_Always, ImVec2(0.5f, 1.0f));
+    if (!app.grid_rect) return;
+    const toolkit::Rect& g = *app.grid_rect;
+    ImGui::SetNextWindowPos(toast_position(g.x, g.y, g.x + g.width, g.y + g.height),
+                            ImGuiCond_Always);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
     ImGui::Begin("###toast", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
     const std::string text = strip_command_prefix(app.toast->text);
-    ImGui::TextUnformatted(std::string(tr(text, app.ui_state.language)).c_str());
+    toast_body(tr(text, app.ui_state.language));
     ImGui::End();
+    ImGui::PopStyleColor();
     context.repaint().request_after(kToastRepaintMs);
 }
 
-void draw_notice_bar(App& app, toolkit::Context& context, const theme::Palette& palette) {
-    if (!app.notice) return;
-    const std::uint8_t lang = app.ui_state.language;
-    const Notice& notice = *app.notice;
-    const theme::Color fill = notice.warning ? palette.yellow_fill : palette.blue_fill;
-    const theme::Color line = notice.warning ? palette.yellow_line : palette.blue_line;
+void App::notice_bar(toolkit::Context& context) {
+    if (!notice) return;
+    const std::uint8_t lang = ui_state.language;
+    // Copies: the App may change while the bar is drawn.
+    const std::string text(tr(notice->text, lang));
+    const std::optional<NoticeAction> action = notice->action;
+    const bool warning = notice->warning;
+    const theme::Palette palette = theme::palette(context);
+    const theme::Color fill = warning ? palette.yellow_fill : palette.blue_fill;
+    const theme::Color accent = warning ? palette.yellow_line : palette.blue_line;
     ImGui::PushStyleColor(ImGuiCol_ChildBg, fill.packed());
-    ImGui::PushStyleColor(ImGuiCol_Border, line.packed());
-    ImGui::BeginChild("notice_bar", ImVec2(0, 32), true, ImGuiWindowFlags_NoScrollbar);
-    RightToLeft row = RightToLeft::in_window();
-    const ImVec2 start(ImGui::GetCursorScreenPos().x, row.top());
-    const float mid = row.top() + row.height() * 0.5f;
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    paint_icon(painter, ImVec2(start.x, mid - 8), ImVec2(start.x + 16, mid + 8),
-               notice.warning ? icon::kWarning : icon::kInformation, line, palette);
-    const TextFont font = family_font("ui", 12.5f);
-    const std::string_view text = tr(notice.text, lang);
-    paint_text(painter, font, ImVec2(start.x + 22, mid - text_size(font, text).y * 0.5f),
-               palette.text, text);
-    bool dismissed = false;
-    std::optional<NoticeAction> clicked;
-    notice_actions(context, row, palette.text, dismissed, notice.action, clicked);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 4));
+    ImGui::BeginChild("notice_bar", ImVec2(0, kNoticeBarHeight), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_AlwaysUseWindowPadding);
+    const ImVec2 min = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, min.y + size.y - 1),
+                                        ImVec2(min.x + size.x, min.y + size.y - 1),
+                                        accent.packed());
+    std::optional<std::string_view> label;
+    if (action) label = std::string_view(action->label);
+    const NoticeChoice choice =
+        notice_row(context, accent, text, warning, label, palette.text, palette.text_secondary);
     ImGui::EndChild();
-    ImGui::PopStyleColor(2);
-    if (clicked) app.open_dialog_by_name(clicked->dialog, Json::object());
-    if (dismissed) app.notice.reset();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+    if (choice.action && action) open_dialog_by_name(action->dialog, Json::object());
+    if (choice.dismissed) notice.reset();
 }
 
 void dialog_renderer(App& app, toolkit::Context& context) {

@@ -1,6 +1,7 @@
-// ui/app/frame_widgets.h — the App's small windows and bars drawn every
-// frame: the message box, the toast, the notice bar, the open dialog, and
-// the keys of the open cell edit.
+// ui/app/frame_widgets.h — the App's small windows drawn every frame: the
+// toast, the open dialog, and the keys of the open cell edit (the message
+// box and the notice bar are the App's own, `App::show_message_box` and
+// `App::notice_bar`).
 #pragma once
 
 namespace calvix::ui {
@@ -13,12 +14,10 @@ namespace toolkit {
 class Context;
 }
 
-// Draws the message box; OK, Enter or Escape dismisses it.
-void draw_message_box(App& app, toolkit::Context& context);
-// Draws the toast for 2500 ms after it was posted, then drops it.
-void draw_toast(App& app, toolkit::Context& context);
-// Draws the notice with its action link and a dismiss button.
-void draw_notice_bar(App& app, toolkit::Context& context, const theme::Palette& palette);
+// Draws the pending toast over the grid's bottom until it is 2500 ms old on
+// the App's clock, then drops it; nothing is drawn before the grid has a
+// rectangle.
+void show_toast(App& app, toolkit::Context& context);
 // Draws the open dialog ("saveChanges", "openPassword").
 void dialog_renderer(App& app, toolkit::Context& context);
 // The keys of the cell edit while no grid view is installed (the grid's keys

@@ -1,6 +1,5 @@
-// ui/app/message_rows.h — the ends of the interface's messages: the notice
-// bar's Dismiss button and action link, the message box's text column, and
-// the button rows of the macro editor's two prompts.
+// ui/app/message_rows.h — the button rows of the macro editor's two prompts
+// (the notice row and the message box body are the widgets library's).
 #pragma once
 
 #include <cstdint>
@@ -19,16 +18,6 @@ class Context;
 
 // A prompt's answer while the user has not answered.
 inline constexpr std::uint8_t kNoAnswer = 255;
-
-// Dismiss (right end), then the action's link when the notice has one; a
-// click sets `dismissed` or copies the action into `clicked`.
-void notice_actions(toolkit::Context& context, RightToLeft& layout, theme::Color icon_color,
-                    bool& dismissed, const std::optional<NoticeAction>& action,
-                    std::optional<NoticeAction>& clicked);
-
-// The title in the emphasised style, then the message wrapped at the
-// available width.
-void message_box_text(std::string_view title, std::string_view message);
 
 // "Keep Changes", "Undo Changes", "Cancel" (left to right): 1, 0, 2; Escape
 // answers 2 and Enter 1.

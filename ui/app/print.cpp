@@ -88,7 +88,7 @@ void App::poll_print_status(toolkit::Context& context) {
     if (!status) return;
     switch (status->kind) {
         case PrintStatus::Kind::Submitted:
-            toast = Toast{print_status_message(*status, ui_state.language), utc_now_ms()};
+            toast = Toast{print_status_message(*status, ui_state.language), now_ms()};
             context.repaint().request();
             break;
         case PrintStatus::Kind::Failed:

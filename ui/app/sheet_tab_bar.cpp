@@ -13,9 +13,9 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/icons.h"
 #include "ui/app/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
@@ -122,15 +122,15 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     float x = start.x + 8;
 
     place(x, top, 24);
-    if (icon_button(context, icon::kChevronLeft, color, "Previous sheet", 24, 24).clicked)
+    if (icon_button(context, Icon::ChevronLeft, color, "Previous sheet", 24, 24).clicked)
         app.dispatch(engine::command_ids::kSheetPrevious, Json::object());
     x += 24;
     place(x, top, 24);
-    if (icon_button(context, icon::kChevronRight, color, "Next sheet", 24, 24).clicked)
+    if (icon_button(context, Icon::ChevronRight, color, "Next sheet", 24, 24).clicked)
         app.dispatch(engine::command_ids::kSheetNext, Json::object());
     x += 24;
     place(x, top, 24);
-    const Response all = icon_button(context, icon::kAllSheets, color, "All sheets", 24, 24);
+    const Response all = icon_button(context, Icon::List, color, "All sheets", 24, 24);
     x += 24;
 
     auto doc = app.engine->active_document();
@@ -174,7 +174,7 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     x += strip_width + 6;
 
     place(x, top, 26);
-    if (icon_button(context, icon::kPlus, color, "New sheet (\u21e7F11)", 26, 26).clicked)
+    if (icon_button(context, Icon::Plus, color, "New sheet (\u21e7F11)", 26, 26).clicked)
         app.dispatch(engine::command_ids::kHomeInsertSheet, Json::object());
     x += 26;
 

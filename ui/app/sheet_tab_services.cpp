@@ -11,11 +11,11 @@
 #include "engine/commands/run_command.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
-#include "ui/app/icons.h"
 #include "ui/app/sheet_tab_strip.h"
 #include "ui/app/tab_color_menu.h"
 #include "ui/app/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
@@ -93,7 +93,6 @@ std::string_view protect_sheet_label(const App& app) {
 
 void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t index,
                             const SheetTab& tab) {
-    (void)context;
     const std::uint8_t lang = app.ui_state.language;
     const auto label = [&](std::string_view english) { return std::string(tr(english, lang)); };
     const auto item = [&](std::string_view english) {
@@ -112,7 +111,7 @@ void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t i
         app.dispatch(engine::command_ids::kSheetMove,
                      Json{{"sheet", index}, {"to", index + 1}, {"copy", true}});
     if (ImGui::BeginMenu(label("Tab Color").c_str())) {
-        tab_color_menu(app, index);
+        tab_color_menu(app, context, index);
         ImGui::EndMenu();
     }
     ImGui::Separator();

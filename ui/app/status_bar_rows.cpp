@@ -14,10 +14,10 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/icons.h"
 #include "ui/app/tr.h"
 #include "ui/app/widget_response.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
@@ -25,15 +25,15 @@ namespace {
 
 struct ViewButton {
     std::string_view label, view, command;
-    std::uint8_t icon;
+    Icon icon;
 };
 
 // In the order they are added, right to left.
 constexpr std::array<ViewButton, 3> kViewButtons = {{
     {"Page Break Preview", "pageBreakPreview", engine::command_ids::kViewPageBreakPreview,
-     icon::kPageBreakView},
-    {"Page Layout", "pageLayout", engine::command_ids::kViewPageLayout, icon::kPageLayoutView},
-    {"Normal", "normal", engine::command_ids::kViewNormal, icon::kNormalView},
+     Icon::PageBreak},
+    {"Page Layout", "pageLayout", engine::command_ids::kViewPageLayout, Icon::ViewPageLayout},
+    {"Normal", "normal", engine::command_ids::kViewNormal, Icon::ViewNormal},
 }};
 
 std::string_view view_name(model::SheetView view) noexcept {
@@ -103,7 +103,7 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
     layout.space(4);
 
     layout.place(18, 18);
-    if (icon_button(context, icon::kPlus, colours.text_secondary, "Zoom In", 18, 18).clicked)
+    if (icon_button(context, Icon::Plus, colours.text_secondary, "Zoom In", 18, 18).clicked)
         app.dispatch(engine::command_ids::kViewZoom, Json{{"percent", zoom_in_step(zoom)}});
 
     constexpr float kSliderWidth = 100;
@@ -118,7 +118,7 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
     }
 
     layout.place(18, 18);
-    if (icon_button(context, icon::kMinus, colours.text_secondary, "Zoom Out", 18, 18).clicked)
+    if (icon_button(context, Icon::Minus, colours.text_secondary, "Zoom Out", 18, 18).clicked)
         app.dispatch(engine::command_ids::kViewZoom, Json{{"percent", zoom_out_step(zoom)}});
     layout.space(10);
 

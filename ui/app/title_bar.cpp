@@ -8,10 +8,10 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/icons.h"
 #include "ui/app/title_bar_menus.h"
 #include "ui/app/title_drag_area.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
@@ -30,14 +30,14 @@ float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::C
     layout.space(8);
 
     layout.place(28, button_height);
-    if (icon_button(context, icon::kSearch, icon_color, "Search commands", 28, button_height)
+    if (icon_button(context, Icon::Search, icon_color, "Search commands", 28, button_height)
             .clicked)
         app.open_dialog_by_name("commandSearch", Json::object());
 
     const float share_width = small_button_width(context, "Share", true);
     layout.place(share_width, 23);
     const Response share =
-        small_button(context, icon::kShare, "Share", "Share: export or save a copy", true);
+        small_button(context, Icon::Share, "Share", "Share: export or save a copy", true);
     toggle_popup(share, "share_menu");
     place_below(share);
     if (ImGui::BeginPopup("share_menu")) {
@@ -46,11 +46,11 @@ float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::C
     }
 
     layout.place(28, button_height);
-    if (icon_button(context, icon::kComments, icon_color, "Comments", 28, button_height).clicked)
+    if (icon_button(context, Icon::Comment, icon_color, "Comments", 28, button_height).clicked)
         app.open_dialog_by_name("comments", Json::object());
 
     layout.place(28, 26);
-    const Response dark = icon_button(context, icon::kDarkMode, icon_color, "Dark Mode", 28, 26);
+    const Response dark = icon_button(context, Icon::DarkMode, icon_color, "Dark Mode", 28, 26);
     if (dark.clicked) app.dispatch("view.darkMode", Json::object());
     if (dark.secondary_clicked) ImGui::OpenPopup("theme_menu");
     place_below(dark);

@@ -36,7 +36,8 @@ struct MessageBox {
     friend bool operator==(const MessageBox&, const MessageBox&) = default;
 };
 
-// A short-lived status message and when it was posted (UTC milliseconds).
+// A short-lived status message and when it was posted (milliseconds on the
+// App's monotonic clock, `App::now_ms`).
 struct Toast {
     std::string text;
     double posted_ms = 0;

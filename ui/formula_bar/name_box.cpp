@@ -16,10 +16,10 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/icons.h"
 #include "ui/app/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
@@ -29,34 +29,6 @@ constexpr toolkit::Id kField = ids::kNameBox;
 // The text being typed, from the frame the box gains the keyboard to the
 // frame it loses it.
 constexpr toolkit::Id kEditing = toolkit::id_with(kField, "edit");
-
-std::string unquoted(std::string_view sheet) {
-    if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
-        std::string out;
-        for (std::size_t i = 1; i + 1 < sheet.size(); ++i) {
-            out.push_back(sheet[i]);
-            if (sheet[i] == '\'' && i + 2 < sheet.size() && sheet[i + 1] == '\'') ++i;
-        }
-        return out;
-    }
-    return std::string(sheet);
-}
-
-// Whether the name's refers-to text is exactly `target` on the active sheet.
-bool covers(const model::DefinedName& name, const RangeRef& target, std::string_view sheet_name) {
-    std::string text;
-    for (const char c : name.formula)
-        if (c != '$') text.push_back(c);
-    std::string_view range = text;
-    if (!range.empty() && range.front() == '=') range.remove_prefix(1);
-    if (const std::size_t bang = range.rfind('!'); bang != std::string_view::npos) {
-        if (ascii_lowercase(unquoted(range.substr(0, bang))) != ascii_lowercase(sheet_name))
-            return false;
-        range = range.substr(bang + 1);
-    }
-    const auto parsed = parse_range_ref(range);
-    return parsed && parsed->start == target.start && parsed->end == target.end;
-}
 
 }  // namespace
 
@@ -70,8 +42,8 @@ std::string name_box_text(const App& app, bool dragging) {
     const model::Workbook& workbook = document.workbook();
     const std::uint64_t sheet = document.active_sheet();
     const std::string sheet_name = sheet < workbook.sheets.size() ? workbook.sheet(sheet).name : "";
-    for (const model::DefinedName& name : *workbook.names)
-        if (covers(name, target, sheet_name)) return name.name;
+    if (const std::string* name = app.name_index.find(workbook.names, target, sheet_name))
+        return *name;
     const std::uint64_t rows = std::uint64_t(target.end.row) - target.start.row + 1;
     const std::uint64_t cols = std::uint64_t(target.end.col) - target.start.col + 1;
     if (dragging && rows * cols > 1)
@@ -155,7 +127,7 @@ Response show_name_box(App& app, toolkit::Context& context, const theme::Palette
 
     // The dropdown arrow and its list of names.
     const ImVec2 arrow_min(max.x - 16, min.y + 4), arrow_max(max.x - 2, min.y + 20);
-    paint_icon(painter, arrow_min, arrow_max, icon::kDropDown, palette.text_secondary, palette);
+    paint_icon(painter, arrow_min, arrow_max, Icon::ChevronDown, palette.text_secondary, palette);
     const Response arrow = interact_rect("calvix.name_box.arrow", arrow_min, arrow_max);
     if (arrow.clicked) ImGui::OpenPopup("calvix.name_box.names");
     ImGui::SetNextWindowPos(ImVec2(arrow_min.x, max.y));

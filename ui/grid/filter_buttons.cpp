@@ -6,8 +6,8 @@
 
 #include "model/objects/table.h"
 #include "model/sheet.h"
-#include "ui/app/icons.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui::grid {
 

@@ -31,6 +31,12 @@ void interact_grid(App& app, toolkit::Context& context, GridResponse& response,
     grid_view_state(context).validation_list_before = app.validation_list;
     grid_interact(app, context, response, geometry, sheet);
     grid_keys(app, context, geometry, sheet);
+    // A drop-down the keyboard opened drops from its button's cell.
+    if (app.filter_dropdown && app.filter_dropdown->place_at_cell) {
+        FilterDropdownRequest& r = *app.filter_dropdown;
+        r.at = ScreenPoint{geometry.col_x(r.col + 1), geometry.row_y(r.header_row + 1)};
+        r.place_at_cell = false;
+    }
 }
 
 void grid_popups(App& app, toolkit::Context& context) {

@@ -15,13 +15,13 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/icons.h"
 #include "ui/grid/cell/picture_texture.h"
 #include "ui/grid/chart_paint.h"
 #include "ui/grid/object_hits.h"
 #include "ui/grid/shape_paint.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/atlas_font.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui::grid {
 

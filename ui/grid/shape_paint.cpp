@@ -12,9 +12,9 @@
 #include "core/name_compare.h"
 #include "engine/helpers/text_pieces.h"
 #include "model/styles/theme.h"
-#include "ui/app/icons.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/atlas_font.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui::grid {
 
@@ -27,19 +27,6 @@ constexpr int kEllipsePoints = 64;
 // An ink stroke wider than this on screen is drawn as a highlighter.
 constexpr float kHighlighterWidth = 8.0f;
 constexpr float kHighlighterStrength = 0.45f;
-
-struct IconName {
-    std::string_view name;
-    std::uint8_t code;
-};
-constexpr std::array<IconName, 30> kIcons{{
-    {"check", 50},      {"close", 49},     {"plus", 52},    {"minus", 58},   {"chart", 61},
-    {"line chart", 63}, {"pie chart", 64}, {"scatter", 65}, {"table", 59},   {"text", 71},
-    {"sum", 37},        {"filter", 79},    {"lock", 88},    {"comment", 69}, {"note", 70},
-    {"picture", 66},    {"book", 107},     {"folder", 108}, {"search", 102}, {"trace", 77},
-    {"calculator", 78}, {"link", 68},      {"pen", 100},    {"share", 101},  {"settings", 103},
-    {"home", 45},       {"save", 44},      {"theme", 93},   {"shapes", 67},  {"validation", 84},
-}};
 
 ImU32 with_strength(ImU32 c, float strength) noexcept {
     const auto a = static_cast<std::uint32_t>(std::lround(float(c >> 24) * strength));
@@ -178,8 +165,8 @@ std::optional<ImU32> shape_color(const model::Color& color, const model::Theme& 
 }
 
 std::optional<std::uint8_t> shape_icon_code(std::string_view name) noexcept {
-    for (const IconName& icon : kIcons)
-        if (eq_ignore_ascii_case(icon.name, name)) return icon.code;
+    for (const NamedIcon& icon : named_icons())
+        if (eq_ignore_ascii_case(icon.name, name)) return static_cast<std::uint8_t>(icon.icon);
     return std::nullopt;
 }
 

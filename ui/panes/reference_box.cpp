@@ -11,15 +11,15 @@
 #include "core/sheet_name.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/icons.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
 namespace {
 
-constexpr std::uint8_t kCollapseIcon = 124;
-constexpr std::uint8_t kExpandIcon = 125;
+constexpr Icon kCollapseIcon = Icon::CollapseEditor;
+constexpr Icon kExpandIcon = Icon::ExpandEditor;
 // What the row keeps beside the field for the collapse button.
 constexpr float kButtonRoom = 30;
 

@@ -13,8 +13,8 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/icons.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
 
@@ -69,7 +69,7 @@ std::uint8_t chart_type_icon(std::string_view kind) noexcept {
 
 Response pane_close_button(toolkit::Context& context, theme::Color color,
                            std::string_view pane_name, App& app) {
-    const Response r = icon_button(context, icon::kClose, color, "Close", kCloseSize, kCloseSize);
+    const Response r = icon_button(context, Icon::Close, color, "Close", kCloseSize, kCloseSize);
     if (r.clicked) {
         if (pane_name == "comments")
             app.dispatch(engine::command_ids::kReviewShowComments, Json{{"on", false}});

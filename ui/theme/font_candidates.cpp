@@ -141,6 +141,24 @@ FontCandidates folder_cross_product(std::span<const std::string_view> folders,
     return out;
 }
 
+FontCandidates folder_font_candidates(std::string_view folder,
+                                      std::span<const std::string_view> files) {
+#ifdef _WIN32
+    constexpr char kSeparator = '\\';
+#else
+    constexpr char kSeparator = '/';
+#endif
+    FontCandidates out;
+    out.reserve(files.size());
+    for (const std::string_view file : files) {
+        std::string path(folder);
+        path += kSeparator;
+        path += file;
+        out.push_back(FontCandidate{std::move(path), 0});
+    }
+    return out;
+}
+
 FontCandidates windows_font_names(const std::string& windows_dir,
                                   std::span<const std::string_view> names) {
     FontCandidates out;

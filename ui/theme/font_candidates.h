@@ -31,6 +31,11 @@ std::string home_library_font_path(std::string_view name);
 // Each folder joined with "/" and each name, folder-major, face index 0.
 FontCandidates folder_cross_product(std::span<const std::string_view> folders,
                                     std::span<const std::string_view> names);
+// The folder joined with each file name by the platform's separator ("/"
+// here: a backslash names no file on Linux), face index 0; the folder is
+// used as given, even when it ends with a separator.
+FontCandidates folder_font_candidates(std::string_view folder,
+                                      std::span<const std::string_view> files);
 // The Windows fonts folder joined with "\" and each name.
 FontCandidates windows_font_names(const std::string& windows_dir,
                                   std::span<const std::string_view> names);

@@ -182,6 +182,13 @@ std::optional<toolkit::FontData> load_first_font(std::span<const FontCandidate> 
     return std::nullopt;
 }
 
+std::optional<std::shared_ptr<const std::vector<std::uint8_t>>> read_font_file(
+    const std::string& path) {
+    std::optional<Bytes> bytes = read_file(path);
+    if (!bytes) return std::nullopt;
+    return std::shared_ptr<const std::vector<std::uint8_t>>(std::move(*bytes));
+}
+
 std::uint64_t font_file_reads() noexcept {
     return g_file_reads.load(std::memory_order_relaxed);
 }

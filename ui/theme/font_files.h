@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/theme/font_candidates.h"
 #include "ui/toolkit/fonts.h"
@@ -50,7 +52,13 @@ class FolderScan {
     std::map<std::string, bool, std::less<>> folders_;
 };
 
-// Files read from disk by load_first_font so far in this process.
+// The whole file at `path` (counted in font_file_reads), or none when it is
+// missing, unreadable, not a regular file or too large.
+std::optional<std::shared_ptr<const std::vector<std::uint8_t>>> read_font_file(
+    const std::string& path);
+
+// Files read from disk by load_first_font and read_font_file so far in this
+// process.
 std::uint64_t font_file_reads() noexcept;
 
 }  // namespace calvix::ui::theme

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "core/unicode.h"
+#include "ui/theme/face_catalogue.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::theme {
@@ -102,6 +103,14 @@ FontDefinitions setup_fonts(std::uint8_t language, const FontWarning& warn) {
         if (warn) warn("dropping font " + name + ": Dear ImGui can't parse it");
         fonts.remove(name);
     }
+    // The cell-font mapping asks the registry which families exist; with
+    // the face catalogue unset that is this set-up's own families.
+    std::vector<std::string> loaded;
+    for (const std::string_view family : kNamedFamilies)
+        if (const auto* list = fonts.family(FontFamily::named(std::string(family)));
+            list && !list->empty())
+            loaded.emplace_back(family);
+    publish_loaded_families(std::move(loaded));
     return fonts;
 }
 

@@ -26,13 +26,16 @@ constexpr float kDefaultPixels = 13;
 
 // What every atlas holds: Latin with its common extensions, and the
 // punctuation and marks the interface draws itself.
-constexpr std::array<std::pair<char32_t, char32_t>, 9> kBaseRanges{{
+constexpr std::array<std::pair<char32_t, char32_t>, 12> kBaseRanges{{
     {0x0020, 0x017F},  // Basic Latin, Latin-1, Latin Extended-A
+    {0x03A3, 0x03A3},  // Σ and Ω, which the Sum, Subtotal and Symbol icons draw
+    {0x03A9, 0x03A9},
     {0x2010, 0x2027},  // dashes, quotes, bullet, ellipsis
     {0x2030, 0x203A},
     {0x20AC, 0x20AC},  // euro sign
     {0x2122, 0x2122},
     {0x2190, 0x2193},  // arrows
+    {0x2212, 0x2212},  // the minus sign of the Ungroup icon
     {0x2303, 0x2303},  // up arrowhead
     {0x2713, 0x2715},  // check marks, multiplication x
     {0xFFFD, 0xFFFD},

@@ -9,6 +9,7 @@
 #include "core/json_value.h"
 #include "core/limits.h"
 #include "engine/cmd/command_ids.h"
+#include "engine/cmd/data/filter_commands.h"
 #include "engine/cmd/edit/cell_entry.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commit/guards.h"
@@ -26,17 +27,6 @@ namespace {
 std::uint64_t cell_count(const RangeRef& r) {
     return (std::uint64_t{r.end.row} - r.start.row + 1) *
            (std::uint64_t{r.end.col} - r.start.col + 1);
-}
-
-// An entry just below the AutoFilter range, within its columns, grows the
-// range by that row.
-void extend_autofilter(model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    const std::optional<model::AutoFilter>& af = *sheet.autofilter;
-    if (!af) return;
-    const RangeRef& r = af->range;
-    if (r.end.row == kLastRow || row != r.end.row + 1 || col < r.start.col || col > r.end.col)
-        return;
-    sheet.autofilter.write()->range.end.row = row;
 }
 
 CommandResult store(Transaction& tx, std::size_t sheet, std::uint32_t row, std::uint32_t col,

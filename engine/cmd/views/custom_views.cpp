@@ -36,16 +36,23 @@ CommandResult store_views(Engine& engine, const Json& views) {
     });
 }
 
-CommandResult show_view(Engine& engine, const Json& view) {
+}  // namespace
+
+CommandResult show_custom_view(Engine& engine, const Json& view, const CommandRegistry& registry) {
     if (!view.is_object()) return Json();
     if (auto it = view.find("sheet"); it != view.end() && whole_nonneg(*it))
-        if (auto r = run_command(engine, command_ids::kSheetActivate, Json{{"sheet", *it}}); !r)
+        if (auto r =
+                run_command(engine, command_ids::kSheetActivate, Json{{"sheet", *it}}, registry);
+            !r)
             return r;
     if (auto it = view.find("selection"); it != view.end() && it->is_string())
-        if (auto r = run_command(engine, command_ids::kSelectionSet, Json{{"range", *it}}); !r)
+        if (auto r =
+                run_command(engine, command_ids::kSelectionSet, Json{{"range", *it}}, registry);
+            !r)
             return r;
     if (auto it = view.find("zoom"); it != view.end() && whole_nonneg(*it))
-        if (auto r = run_command(engine, command_ids::kViewZoom, Json{{"percent", *it}}); !r)
+        if (auto r = run_command(engine, command_ids::kViewZoom, Json{{"percent", *it}}, registry);
+            !r)
             return r;
     if (auto it = view.find("freeze"); it != view.end()) {
         std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze;
@@ -65,8 +72,6 @@ CommandResult show_view(Engine& engine, const Json& view) {
     }
     return Json();
 }
-
-}  // namespace
 
 CommandResult custom_views(Engine& engine, const Json& params) {
     auto active = engine.active_document();
@@ -91,7 +96,7 @@ CommandResult custom_views(Engine& engine, const Json& params) {
             return std::unexpected(
                 CommandError::invalid(command_ids::kViewCustomViews, "no such view"));
         const Json view = *it;
-        if (auto done = show_view(engine, view); !done) return done;
+        if (auto done = show_custom_view(engine, view); !done) return done;
     } else if (const std::string* gone = text_param(params, "delete")) {
         views.erase(*gone);
         if (auto done = store_views(engine, views); !done) return done;

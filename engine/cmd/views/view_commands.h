@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/commands/command_error.h"
+#include "engine/commands/command_registry.h"
 
 namespace calvix::engine {
 
@@ -14,6 +15,10 @@ class Engine;
 
 CommandResult custom_views(Engine& engine, const nlohmann::json& params);
 CommandResult watch_window(Engine& engine, const nlohmann::json& params);
+// Shows a saved view: its sheet, selection and zoom through their commands,
+// looked up in `registry`, then its frozen panes.
+CommandResult show_custom_view(Engine& engine, const nlohmann::json& view,
+                               const CommandRegistry& registry = command_registry());
 
 namespace views {
 

@@ -30,12 +30,11 @@ TEST(ParseInkPoints, SkipsBadPieces) {
     EXPECT_EQ(parse_ink_points(""), P{});
     EXPECT_EQ(parse_ink_points("1,2;"), (P{{1, 2}}));
     EXPECT_EQ(parse_ink_points("+1,-2e1;1,2,3;x,1;1,"), (P{{1, -20}}));
-    const auto special = parse_ink_points("INF,-Infinity;nan,0;nan(1),0;1e50,0");
-    ASSERT_EQ(special.size(), 3u);
-    EXPECT_TRUE(std::isinf(special[0].first) && special[0].first > 0);
-    EXPECT_TRUE(std::isinf(special[0].second) && special[0].second < 0);
-    EXPECT_TRUE(std::isnan(special[1].first));
-    EXPECT_TRUE(std::isinf(special[2].first));
+    // Points that are not finite are dropped: the workbook could not be saved with them.
+    EXPECT_EQ(parse_ink_points("INF,-Infinity;nan,0;nan(1),0;1e50,0;1,1e39;3,4;-1e39,2"),
+              (P{{3, 4}}));
+    EXPECT_EQ(parse_ink_points("3.4e38,-3.4e38"), (P{{3.4e38f, -3.4e38f}}))
+        << "the largest floats stay";
 }
 
 }  // namespace

@@ -7,18 +7,20 @@
 #include "bar_fixture.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/frame_widgets.h"
+#include "ui/widgets/prompts.h"
 
 namespace calvix::ui::test {
 namespace {
 
 struct NoticeFixture : BarFixture {
     NoticeFixture() {
-        draw = [this] { draw_notice_bar(app, context, theme::Palette::light()); };
+        draw = [this] { app.notice_bar(context); };
     }
-    // The bar is 32 px high at the panel's top; Dismiss is the right-most
-    // 20 px inside its padding, the action button left of it.
-    ImVec2 dismiss_at() const { return ImVec2(1440 - 8 - 8 - 10, 8 + 16); }
-    ImVec2 action_at() const { return ImVec2(1440 - 8 - 8 - 20 - 10, 8 + 16); }
+    // The bar is 28 px high at the panel's top with 12 px side margins;
+    // Dismiss is the right-most 20 px inside them, the action button left of
+    // it.
+    ImVec2 dismiss_at() const { return ImVec2(1440 - 8 - 12 - 10, 8 + 14); }
+    ImVec2 action_at() const { return ImVec2(1440 - 8 - 12 - 20 - 8, 8 + 14); }
 };
 
 TEST(NoticeBar, TheActionOpensItsDialogAndOnlyDismissRemovesTheNotice) {
@@ -38,20 +40,21 @@ TEST(NoticeBar, TheActionOpensItsDialogAndOnlyDismissRemovesTheNotice) {
 
 TEST(NoticeBar, WithoutAnActionOnlyDismissIsThere) {
     BarFixture f;
-    bool dismissed = false;
-    std::optional<NoticeAction> clicked;
+    bool dismissed = false, action = false;
     float left = 0, right = 0;
     f.draw = [&] {
         RightToLeft row = RightToLeft::in_window();
         right = row.left();
-        notice_actions(f.context, row, theme::Color{}, dismissed, std::nullopt, clicked);
+        const NoticeChoice choice = notice_buttons(f.context, row, theme::Color{}, std::nullopt);
+        dismissed = dismissed || choice.dismissed;
+        action = action || choice.action;
         left = row.left();
     };
     f.frame();
     EXPECT_FLOAT_EQ(right - left, 20);
     f.click(ImVec2(right - 10, 450));
     EXPECT_TRUE(dismissed);
-    EXPECT_FALSE(clicked);
+    EXPECT_FALSE(action);
 }
 
 struct PromptFixture : BarFixture {

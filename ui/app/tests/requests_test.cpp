@@ -1,5 +1,6 @@
 // What commands leave for the interface, text-box edits and automatic saves.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "app_fixture.h"
 #include "model/objects/shape.h"
@@ -128,9 +129,89 @@ TEST(AppWidgets, EnterDismissesTheMessageBox) {
     EXPECT_EQ(f.active_cell(), "A1");
 }
 
+// A window drawn in the last frame, by the start of its name.
+ImGuiWindow* drawn_window(std::string_view name) {
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(w->Name).find(name) != std::string_view::npos && w->Active) return w;
+    return nullptr;
+}
+
+TEST(AppWidgets, TheToastAgesOnTheAppsClockAndStandsOverTheGrid) {
+    AppFixture f;
+    double now = 10000;
+    f.app.clock_ms = [&] { return now; };
+    f.app.toast = Toast{"command `edit.paste`: Paste is not available right now.", f.app.now_ms()};
+    // Before the grid has a rectangle nothing is drawn, and the toast waits.
+    f.app.grid_rect.reset();
+    f.app.panels.grid_view = nullptr;
+    f.frame();
+    EXPECT_TRUE(f.app.toast);
+    EXPECT_EQ(drawn_window("toast"), nullptr);
+    f.app.grid_rect = toolkit::Rect{0, 100, 800, 500};
+    now += 2500;
+    f.frame();
+    ASSERT_TRUE(f.app.toast);
+    const ImGuiWindow* toast = drawn_window("toast");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_FLOAT_EQ(toast->Pos.x, 240);
+    EXPECT_FLOAT_EQ(toast->Pos.y, 552);
+    // It asks for the frame that will retire it.
+    const auto wait = f.context.repaint().wait_timeout_ms(toolkit::monotonic_ms());
+    ASSERT_TRUE(wait);
+    EXPECT_LE(*wait, 200);
+    now += 1;
+    f.frame();
+    EXPECT_FALSE(f.app.toast);
+}
+
+TEST(AppWidgets, ClosingTheMessageBoxDuringACellEditGivesTheEditTheKeyboardBack) {
+    AppFixture f;
+    f.app.begin_cell_edit(std::string("=1+"), false);
+    ASSERT_TRUE(f.app.cell_edit);
+    f.app.cell_edit->focus_requested = false;
+    f.app.message_box = MessageBox{"Tessary", "There's a problem with this formula."};
+    f.frame();
+    EXPECT_TRUE(f.app.message_box);
+    f.frame(key(Key::Escape));
+    EXPECT_FALSE(f.app.message_box);
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_TRUE(f.app.cell_edit->focus_requested);
+}
+
+TEST(AppWidgets, TheNoticeBarTakesTheLookOfItsKind) {
+    struct Case {
+        bool warning, dark;
+        theme::Color fill;
+    };
+    const Case cases[] = {
+        {true, false, {0xFF, 0xF4, 0xCE, 255}},
+        {false, false, {0xEA, 0xF2, 0xFB, 255}},
+        {true, true, {0x4A, 0x3F, 0x1E, 255}},
+        {false, true, {0x24, 0x33, 0x44, 255}},
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        f.app.ui_state.system_theme = false;
+        f.app.ui_state.dark = c.dark;
+        f.app.notice = Notice{"This workbook contains macros.", std::nullopt, c.warning};
+        f.frames(3);
+        const ImGuiWindow* bar = drawn_window("notice_bar");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_GE(bar->Size.y, 20);
+        // The band's fill: vertices of its colour at the bar's corners (the
+        // toolkit may paint a child's background into its parent's list).
+        bool filled = false;
+        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+            for (const ImDrawVert& v : w->DrawList->VtxBuffer)
+                filled = filled || (v.col == c.fill.packed() && v.pos.y >= bar->Pos.y - 1 &&
+                                    v.pos.y <= bar->Pos.y + bar->Size.y + 1);
+        EXPECT_TRUE(filled) << "warning " << c.warning << " dark " << c.dark;
+    }
+}
+
 TEST(AppWidgets, TheToastGoesAwayAfterItsTime) {
     AppFixture f;
-    f.app.toast = Toast{"Paste is not available right now.", utc_now_ms()};
+    f.app.toast = Toast{"Paste is not available right now.", f.app.now_ms()};
     f.frame();
     EXPECT_TRUE(f.app.toast);
     f.app.toast->posted_ms -= 2600;

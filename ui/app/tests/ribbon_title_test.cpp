@@ -7,10 +7,10 @@
 #include "model/objects/comment.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/icons.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/title_bar.h"
 #include "ui/app/tr.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -130,10 +130,11 @@ TEST(SheetTabMenu, TabColorSwatchesSendTheTabsSheetAndTheColourThenClose) {
         const float fh = ImGui::GetFrameHeight(), font = ImGui::GetFontSize();
         const float sp = style.ItemSpacing.y;
         const float theme_top = top + fh + sp + font + sp;
-        const float standard_top = theme_top + 16 + 2 + font + sp;
+        // Six shade rows of 14-point swatches, 2 points apart.
+        const float standard_top = theme_top + 6 * (14 + 2) + font + sp;
         const ImVec2 at = c.row == 0   ? ImVec2(left + 10, top + fh / 2)
-                          : c.row == 1 ? ImVec2(left + c.column * 18 + 8, theme_top + 8)
-                                       : ImVec2(left + c.column * 18 + 8, standard_top + 8);
+                          : c.row == 1 ? ImVec2(left + c.column * 18 + 8, theme_top + 7)
+                                       : ImVec2(left + c.column * 18 + 8, standard_top + 7);
         f.click(at);
         EXPECT_EQ(
             f.take(),

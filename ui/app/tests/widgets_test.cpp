@@ -5,8 +5,8 @@
 
 #include "bar_fixture.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/icons.h"
 #include "ui/app/reference_highlights.h"
+#include "ui/widgets/buttons.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -16,9 +16,9 @@ TEST(IconButton, ClicksCountOnlyOnItsOwnRectangleAndOnlyWithThePrimaryButton) {
     Response a, b;
     int clicks_a = 0, clicks_b = 0, secondary_a = 0;
     f.draw = [&] {
-        a = icon_button(f.context, icon::kClose, theme::Color{}, "First", 28, 26);
+        a = icon_button(f.context, Icon::Close, theme::Color{}, "First", 28, 26);
         ImGui::SameLine(0, 0);
-        b = icon_button(f.context, icon::kPlus, theme::Color{}, "Second", 20, 20);
+        b = icon_button(f.context, Icon::Plus, theme::Color{}, "Second", 20, 20);
         clicks_a += a.clicked;
         clicks_b += b.clicked;
         secondary_a += a.secondary_clicked;
@@ -89,10 +89,10 @@ TEST(SmallButton, WidthFollowsLabelAndArrow) {
     BarFixture f;
     Response bare, arrow_only, labelled, labelled_arrow;
     f.draw = [&] {
-        bare = small_button(f.context, 101, "", "Tip", false);
-        arrow_only = small_button(f.context, 101, "", "Tip 2", true);
-        labelled = small_button(f.context, 101, "Share", "Tip 3", false);
-        labelled_arrow = small_button(f.context, 101, "Share", "Tip 4", true);
+        bare = small_button(f.context, Icon::Share, "", "Tip", false);
+        arrow_only = small_button(f.context, Icon::Share, "", "Tip 2", true);
+        labelled = small_button(f.context, Icon::Share, "Share", "Tip 3", false);
+        labelled_arrow = small_button(f.context, Icon::Share, "Share", "Tip 4", true);
     };
     f.frame();
     EXPECT_FLOAT_EQ(bare.width(), 24);

@@ -35,6 +35,60 @@ TEST(NameBoxText, ShowsTheNameCoveringTheSelectionElseTheActiveCell) {
     EXPECT_EQ(name_box_text(f.app, true), "3R x 3C");
 }
 
+TEST(NameBoxText, MatchesTheNamesRangeOnItsSheetOrOnAnySheet) {
+    struct Case {
+        const char* refers;
+        std::uint64_t sheet;  // the active sheet
+        const char* select;
+        bool dragging;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"=Sheet1!$A$1:$B$2", 0, "A1:B2", false, "Named"},
+        {"=sheet1!$A$1:$B$2", 0, "A1:B2", false, "Named"},   // sheet case ignored
+        {"='Sheet1'!A1:B2", 0, "A1:B2", false, "Named"},     // quoted sheet
+        {"=Sheet1!$A$1:$B$2", 1, "A1:B2", false, "A1"},      // another sheet
+        {"=$A$1:$B$2", 1, "A1:B2", false, "Named"},          // workbook-wide, any sheet
+        {"=Sheet1!$A$1:$B$2", 0, "A1:B3", false, "A1"},      // not exactly the range
+        {"=Sheet1!$A$1:$B$2", 0, "C1:E5", true, "5R x 3C"},  // dragging, no name
+        {"=Sheet1!$A$1:$B$2", 0, "C1:E5", false, "C1"},      // released
+        {"=Sheet1!A1:B2+1", 0, "A1:B2", false, "A1"},        // not a plain range
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        engine::Document& doc = **f.app.engine->active_document();
+        ASSERT_TRUE(doc.workbook_mut().add_sheet("Sheet2"));
+        define(f, "Named", c.refers);
+        doc.set_active_sheet(c.sheet);
+        f.select(c.select);
+        EXPECT_EQ(name_box_text(f.app, c.dragging), c.shown) << c.refers << " on " << c.sheet;
+    }
+}
+
+TEST(NameBoxText, IsEmptyWithoutADocument) {
+    App app{std::make_unique<engine::Engine>(), HostHooks{}};
+    EXPECT_EQ(name_box_text(app), "");
+}
+
+TEST(NameBoxText, TheIndexIsBuiltOncePerNameList) {
+    AppFixture f;
+    for (int i = 0; i < 100; ++i)
+        define(f, "N" + std::to_string(i), "=Sheet1!A" + std::to_string(i + 1));
+    f.select("A50");
+    EXPECT_EQ(name_box_text(f.app), "N49");
+    const std::uint64_t builds = f.app.name_index.builds();
+    for (int i = 0; i < 10; ++i) (void)name_box_text(f.app);
+    f.select("A7");
+    EXPECT_EQ(name_box_text(f.app), "N6");
+    EXPECT_EQ(f.app.name_index.builds(), builds);
+    // An edit of the list is seen at once: the index kept the old list, so
+    // the edit made a new one.
+    define(f, "Before", "=Sheet1!A7");
+    (*f.app.engine->active_document())->workbook_mut().names.write().front().formula = "=Sheet1!A7";
+    EXPECT_EQ(name_box_text(f.app), "N0");
+    EXPECT_EQ(f.app.name_index.builds(), builds + 1);
+}
+
 TEST(NameBoxNames, HiddenNamesAreLeftOut) {
     AppFixture f;
     define(f, "Shown", "=Sheet1!A1");

@@ -33,7 +33,7 @@ std::optional<HeaderBorder> border_near(std::uint32_t under, float at, float rea
 }
 
 void post_toast(App& app, std::string text) {
-    app.toast = Toast{std::move(text), utc_now_ms()};
+    app.toast = Toast{std::move(text), app.now_ms()};
 }
 
 void resize_column_frame(App& app, const ResizeColumnDrag& d, const PointerContext& c) {

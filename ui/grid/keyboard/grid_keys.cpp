@@ -277,11 +277,17 @@ void grid_keys(App& app, toolkit::Context& context, const grid::GridGeometry& ge
                             app.dispatch(engine::command_ids::kViewZoom,
                                          Json{{"percent", percent}});
                         } else if constexpr (std::is_same_v<A, keymap::OpenDropDown>) {
-                            if (offers_in_cell_list(sheet, sel.active))
-                                app.validation_list = sel.active;
+                            // A filter button opens its drop-down below the
+                            // cell, as a click on the button does.
+                            const CellRef at = sel.active;
+                            if (sheet.has_filter_button(at.row, at.col))
+                                app.filter_dropdown = grid::FilterDropdownRequest{
+                                    at.col, at.row, {}, context.frame_number(), true};
+                            else if (offers_in_cell_list(sheet, at))
+                                app.validation_list = at;
                         }
-                        // ContextMenu and the filter drop-down open requests
-                        // that the grid's pointer side owns.
+                        // ContextMenu opens by a request that the grid's
+                        // pointer side owns.
                     },
                     *action);
                 continue;

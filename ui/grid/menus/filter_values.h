@@ -1,8 +1,7 @@
 // ui/grid/menus/filter_values.h — the entries of an autofilter column's
-// value list: the distinct shown texts of the filtered range's data rows
-// (blanks as "(Blanks)"), in sort order (numbers, texts ignoring case,
-// FALSE, TRUE, errors, blanks), each checked as the column's criterion
-// says.
+// value list: the engine's drop-down items (one per distinct entry, blanks as
+// "(Blanks)", numbers, texts, booleans, errors, blanks), each checked as the
+// engine ticks it.
 #pragma once
 
 #include <cstdint>

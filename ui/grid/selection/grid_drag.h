@@ -129,6 +129,8 @@ struct FilterDropdownRequest {
     std::uint32_t header_row = 0;
     ScreenPoint at;
     std::uint64_t frame = 0;
+    // Opened by a key: the grid places it at the button's cell (`at` unset).
+    bool place_at_cell = false;
 };
 // The object menu of a sheet object: its kind, where it opens, its id.
 struct ObjectMenuRequest {

@@ -16,6 +16,7 @@ using toolkit::Modifiers;
 
 constexpr Modifiers kShift{false, false, true, false, false};
 constexpr Modifiers kCtrl{false, true, false, false, true};
+constexpr Modifiers kAlt{true, false, false, false, false};
 
 TEST(GridKeys, TypingAFormulaAndEnterEntersItAndMovesDown) {
     EditingFixture f;
@@ -225,6 +226,23 @@ TEST(GridKeys, EnterWithACopyMarkPastesOnce) {
     f.app.message_box.reset();
     f.press(Key::Enter);
     EXPECT_EQ(f.active_cell(), "A2");
+}
+
+TEST(GridKeys, AltDownOpensTheFilterDropDownOnAFilterButton) {
+    EditingFixture f;
+    (void)engine::run_command(*f.app.engine, "cell.set", Json{{"cell", "B2"}, {"input", "H"}});
+    (void)engine::run_command(*f.app.engine, "cell.set", Json{{"cell", "B3"}, {"input", "1"}});
+    (void)engine::run_command(*f.app.engine, "data.filter", Json{{"range", "B2:B3"}});
+    f.select("B3");
+    f.press(Key::ArrowDown, kAlt);
+    EXPECT_FALSE(f.app.filter_dropdown);  // no button in a data cell
+    f.select("B2");
+    f.press(Key::ArrowDown, kAlt);
+    ASSERT_TRUE(f.app.filter_dropdown);
+    EXPECT_EQ(f.app.filter_dropdown->col, 1u);
+    EXPECT_EQ(f.app.filter_dropdown->header_row, 1u);
+    EXPECT_FALSE(f.app.filter_dropdown->place_at_cell);  // placed by the grid
+    EXPECT_GT(f.app.filter_dropdown->at.y, 0.0f);
 }
 
 }  // namespace

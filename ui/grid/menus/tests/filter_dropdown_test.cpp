@@ -106,7 +106,7 @@ TEST(FilterDropdown, KeepsItsListWhileOpenAndForgetsItOnClose) {
     f.release(f.centre("H30"));
 }
 
-TEST(FilterDropdown, ATableWithoutASheetFilterAsksTheFilterCommandAndShowsItsReply) {
+TEST(FilterDropdown, ATableWithoutASheetFilterAsksTheFilterCommandFirst) {
     PointerFixture f;
     model::Table table;
     table.range = *parse_range_ref("B3:C9");
@@ -119,18 +119,14 @@ TEST(FilterDropdown, ATableWithoutASheetFilterAsksTheFilterCommandAndShowsItsRep
     }
     f.sheet_mut().tables.write().push_back(table);
     f.frame();
-    const model::Workbook* before = (*f.app.engine->active_document())->workbook_ptr().get();
     f.app.filter_dropdown =
         FilterDropdownRequest{1, 2, ScreenPoint{400, 300}, f.context.frame_number() + 1};
     f.frame();
-    // The filter command is not built yet: its refusal is shown, the
-    // dropdown does not open and the workbook is the same version.
-    EXPECT_FALSE(f.app.filter_dropdown);
-    ASSERT_TRUE(f.app.toast);
-    EXPECT_NE(f.app.toast->text.find("data.filter"), std::string::npos) << f.app.toast->text;
-    EXPECT_NE(f.app.toast->text.find("not available"), std::string::npos) << f.app.toast->text;
-    EXPECT_FALSE(f.sheet().autofilter->has_value());
-    EXPECT_EQ((*f.app.engine->active_document())->workbook_ptr().get(), before);
+    // The filter command gives the sheet a filter over the table's range
+    // and the dropdown opens on it.
+    ASSERT_TRUE(f.sheet().autofilter->has_value());
+    EXPECT_EQ((*f.sheet().autofilter)->range.to_a1(), "B3:C9");
+    EXPECT_TRUE(f.app.filter_dropdown);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+// engine_pivot_bench — the pivot computation over a prebuilt cache of a
+// million records (flat and nested), a field move through run_command with
+// everything it does (cache from the cells, computation, checks, writing,
+// commit), and a calculated field over a hundred thousand row items. The
+// counter cache_bytes_per_cell is the heap the cache holds per source cell.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bench/live_heap.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/pivot/pivot_cache.h"
+#include "engine/pivot/pivot_compute.h"
+#include "model/workbook.h"
+
+namespace {
+
+using namespace calvix;
+
+constexpr std::uint32_t kRecords = 1'000'000;
+constexpr double kFirstDay = 45292;  // 1 January 2024
+
+// Region (`regions` distinct texts), Date (three months), Units, Sales and,
+// with `kinds`, a Kind column of ten texts.
+model::Workbook source_book(std::uint32_t records, std::uint32_t regions, bool kinds) {
+    model::Workbook book;
+    model::Sheet& sheet = book.sheet_mut(0);
+    std::vector<std::string> headers{"Region", "Date", "Units", "Sales"};
+    if (kinds) headers.push_back("Kind");
+    for (std::uint32_t c = 0; c < headers.size(); ++c)
+        (void)sheet.set_value(0, c, Value::text_from_str(headers[c]));
+    std::vector<Value> names;
+    for (std::uint32_t i = 0; i < regions; ++i)
+        names.push_back(Value::text_from_string("Region " + std::to_string(i)));
+    std::vector<Value> kind_names;
+    for (int i = 0; i < 10; ++i)
+        kind_names.push_back(Value::text_from_string("Kind " + std::to_string(i)));
+    std::uint64_t seed = 88172645463325252ull;
+    auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (std::uint32_t r = 1; r <= records; ++r) {
+        const std::uint64_t x = next();
+        (void)sheet.set_value(r, 0, names[x % regions]);
+        (void)sheet.set_value(r, 1, Value::number(kFirstDay + static_cast<double>((x >> 20) % 90)));
+        (void)sheet.set_value(r, 2, Value::number(static_cast<double>((x >> 30) % 50 + 1)));
+        (void)sheet.set_value(r, 3, Value::number(static_cast<double>((x >> 40) % 10'000) / 100));
+        if (kinds) (void)sheet.set_value(r, 4, kind_names[(x >> 50) % 10]);
+    }
+    return book;
+}
+
+model::PivotField field(std::string name, model::DateGroup group = model::DateGroup::None) {
+    model::PivotField f;
+    f.source_col = std::move(name);
+    f.date_group = group;
+    return f;
+}
+
+model::PivotValue value(std::string name, model::PivotFunc func, std::string caption) {
+    model::PivotValue v;
+    v.source_col = std::move(name);
+    v.func = func;
+    v.name = std::move(caption);
+    return v;
+}
+
+std::string source_text(std::uint32_t records, bool kinds) {
+    return std::string("Sheet1!$A$1:$") + (kinds ? "E" : "D") + "$" + std::to_string(records + 1);
+}
+
+void compute_loop(benchmark::State& state, const model::Workbook& book,
+                  const model::PivotTable& pivot, std::int64_t items_per_run) {
+    auto cache = engine::build_pivot_cache(book, pivot.source, 0);
+    if (!cache) {
+        state.SkipWithError(cache.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto report = engine::pivot_compute(book, pivot, *cache);
+        if (!report) state.SkipWithError(report.error().c_str());
+        benchmark::DoNotOptimize(report);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * items_per_run);
+}
+
+void BM_PivotCompute(benchmark::State& state) {
+    static const model::Workbook book = source_book(kRecords, 1'000, false);
+    model::PivotTable pivot;
+    pivot.source = source_text(kRecords, false);
+    pivot.rows.push_back(field("Region"));
+    pivot.values.push_back(value("Sales", model::PivotFunc::Sum, "Sum of Sales"));
+    pivot.values.push_back(value("Units", model::PivotFunc::Count, "Count of Units"));
+    compute_loop(state, book, pivot, kRecords);
+}
+BENCHMARK(BM_PivotCompute)->Unit(benchmark::kMillisecond);
+
+void BM_PivotNested(benchmark::State& state) {
+    static const model::Workbook book = source_book(kRecords, 1'000, true);
+    model::PivotTable pivot;
+    pivot.source = source_text(kRecords, true);
+    pivot.rows.push_back(field("Region"));
+    pivot.rows.push_back(field("Kind"));
+    pivot.columns.push_back(field("Date", model::DateGroup::Months));
+    pivot.values.push_back(value("Sales", model::PivotFunc::Sum, "Sum of Sales"));
+    pivot.values.push_back(value("Sales", model::PivotFunc::Average, "Average of Sales"));
+    pivot.values.push_back(value("Sales", model::PivotFunc::StdDev, "StdDev of Sales"));
+    compute_loop(state, book, pivot, kRecords);
+}
+BENCHMARK(BM_PivotNested)->Unit(benchmark::kMillisecond);
+
+void BM_PivotRefresh(benchmark::State& state) {
+    engine::Engine engine;
+    engine.add_document(
+        engine::Document(source_book(kRecords, 1'000, false), "Book1", std::nullopt, false));
+    const std::int64_t before = bench::live_heap_bytes();
+    {
+        auto cache = engine::build_pivot_cache(engine.documents[0].workbook(),
+                                               source_text(kRecords, false), 0);
+        const std::int64_t held = bench::live_heap_bytes() - before;
+        state.counters["cache_bytes_per_cell"] =
+            static_cast<double>(held) / (static_cast<double>(kRecords + 1) * 4);
+    }
+    auto made = engine::run_command(engine, "insert.pivotTable",
+                                    {{"source", source_text(kRecords, false)},
+                                     {"destination", "Sheet1!H3"},
+                                     {"rows", "Region"},
+                                     {"values", nlohmann::json::array({"Sales", "Units"})}});
+    if (!made) {
+        state.SkipWithError(made.error().text().c_str());
+        return;
+    }
+    std::uint32_t position = 0;
+    for (auto _ : state) {
+        auto moved = engine::run_command(engine, "pivot.moveField",
+                                         {{"field", "Sum of Sales"},
+                                          {"from", "values"},
+                                          {"to", "values"},
+                                          {"position", position}});
+        if (!moved) state.SkipWithError(moved.error().text().c_str());
+        position ^= 1;
+        // Keep the undo history from growing with the loop.
+        engine.documents[0].undo.clear();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords);
+}
+BENCHMARK(BM_PivotRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_PivotCalcField(benchmark::State& state) {
+    constexpr std::uint32_t kItems = 100'000;
+    static const model::Workbook book = source_book(kItems, kItems, false);
+    model::PivotTable pivot;
+    pivot.source = source_text(kItems, false);
+    pivot.rows.push_back(field("Region"));
+    pivot.calculated_fields.push_back({"Price", "=Sales/Units"});
+    pivot.values.push_back(value("Price", model::PivotFunc::Sum, "Sum of Price"));
+    auto cache = engine::build_pivot_cache(book, pivot.source, 0);
+    if (!cache) {
+        state.SkipWithError(cache.error().c_str());
+        return;
+    }
+    std::int64_t cells = 0;
+    for (auto _ : state) {
+        auto report = engine::pivot_compute(book, pivot, *cache);
+        if (!report) state.SkipWithError(report.error().c_str());
+        cells += report ? static_cast<std::int64_t>(report->rows.size()) : 0;
+        benchmark::DoNotOptimize(report);
+    }
+    state.SetItemsProcessed(cells);
+}
+BENCHMARK(BM_PivotCalcField)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,14 @@
+// engine/cmd/data/flash_fill_command.cpp — Flash Fill from the data tools.
+#include "engine/cmd/data/flash_fill_command.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/commands/run_command.h"
+
+namespace calvix::engine {
+
+CommandResult data_flash_fill(Engine& engine, const nlohmann::json& params) {
+    return run_command(engine, "edit.flashFill", params);
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,183 @@
+// engine/cmd/data/sort/sort_keys.cpp — reading sort key values and ordering
+// lines by them.
+#include "engine/cmd/data/sort/sort_keys.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "core/name_compare.h"
+#include "core/unicode.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+namespace {
+
+constexpr std::uint32_t kNoColor = std::numeric_limits<std::uint32_t>::max();
+
+enum class KeyKind : std::uint8_t { Values, CustomList, Color, Neutral };
+
+KeyKind key_kind(const SortKey& key) {
+    if (key.by == "values") return key.custom_list ? KeyKind::CustomList : KeyKind::Values;
+    if (key.by == "cellColor" || key.by == "fontColor") return KeyKind::Color;
+    return KeyKind::Neutral;
+}
+
+std::uint32_t color_rank(const model::Color& color, const model::Theme& theme) {
+    if (auto rgb = color.to_rgb(theme))
+        return (std::uint32_t{rgb->r} << 16) | (std::uint32_t{rgb->g} << 8) | rgb->b;
+    return kNoColor;
+}
+
+// The position of a text in the list (ASCII case folded); past the list for
+// anything else.
+std::uint32_t list_position(const Value& v, const std::vector<std::string>& list) {
+    const auto past = static_cast<std::uint32_t>(list.size());
+    if (v.kind() != ValueKind::Text) return past;
+    const std::string_view text = v.as_text();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (eq_ignore_ascii_case(list[i], text)) return static_cast<std::uint32_t>(i);
+    return past;
+}
+
+Ordering reverse(Ordering o) {
+    return static_cast<Ordering>(-static_cast<int>(o));
+}
+
+Ordering compare_ranks(std::uint32_t a, std::uint32_t b) {
+    return a < b ? Ordering::Less : (a > b ? Ordering::Greater : Ordering::Equal);
+}
+
+// One key's order of two non-blank values, ascending.
+Ordering compare_present(const SortKeyValue& a, const SortKeyValue& b, KeyKind kind,
+                         bool match_case) {
+    switch (kind) {
+        case KeyKind::CustomList:
+        case KeyKind::Color:
+            return compare_ranks(a.rank, b.rank);
+        case KeyKind::Neutral:
+            return Ordering::Equal;
+        case KeyKind::Values:
+            break;
+    }
+    const ValueKind ka = a.value.kind();
+    const ValueKind kb = b.value.kind();
+    if (ka == ValueKind::Number && kb == ValueKind::Number)
+        return compare_numbers(a.value.as_number(), b.value.as_number());
+    if (ka == ValueKind::Error && kb == ValueKind::Error) return Ordering::Equal;
+    if (ka == ValueKind::Text && kb == ValueKind::Text) {
+        const int c = a.ascii && b.ascii ? a.folded.compare(b.folded) : 0;
+        const Ordering o =
+            a.ascii && b.ascii
+                ? (c < 0 ? Ordering::Less : (c > 0 ? Ordering::Greater : Ordering::Equal))
+                : compare_text_ci(a.value.as_text(), b.value.as_text());
+        if (o != Ordering::Equal || !match_case) return o;
+        return case_tie_break(a.value.as_text(), b.value.as_text());
+    }
+    return compare_values(a.value, b.value);
+}
+
+// A character that counts as lowercase: ASCII a to z, or a letter that its
+// own lowercase mapping leaves unchanged while it has an uppercase partner
+// (a letter whose mapping changes it is uppercase or titlecase).
+bool is_lower(char32_t c) {
+    if (c < 0x80) return c >= 'a' && c <= 'z';
+    if (!is_alphabetic(c)) return false;
+    const LowercaseMapping m = lowercase_full(c);
+    return m.size == 1 && m.cps[0] == c && fold_char(c) == c;
+}
+
+}  // namespace
+
+Ordering case_tie_break(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t ca = next_code_point(a, i);
+        const char32_t cb = next_code_point(b, j);
+        if (ca == cb) continue;
+        const bool la = is_lower(ca);
+        const bool lb = is_lower(cb);
+        if (la && !lb) return Ordering::Less;
+        if (lb && !la) return Ordering::Greater;
+        return Ordering::Equal;
+    }
+    return Ordering::Equal;
+}
+
+SortKeyTable sort_key_values(const model::Workbook& workbook, const model::Sheet& sheet,
+                             const RangeRef& span, const SortRequest& request) {
+    SortKeyTable table;
+    table.keys = request.keys.size();
+    const std::uint32_t first = request.by_columns ? span.start.col : span.start.row;
+    const std::uint32_t last = request.by_columns ? span.end.col : span.end.row;
+    table.values.reserve((std::size_t{last} - first + 1) * table.keys);
+    const model::Theme& theme = *workbook.theme;
+    for (std::uint64_t line = first; line <= last; ++line) {
+        for (const SortKey& key : request.keys) {
+            const auto l = static_cast<std::uint32_t>(line);
+            const std::uint32_t row = request.by_columns ? key.key_index : l;
+            const std::uint32_t col = request.by_columns ? l : key.key_index;
+            SortKeyValue kv{sheet.value_at(row, col), 0};
+            switch (key_kind(key)) {
+                case KeyKind::CustomList:
+                    kv.rank = list_position(kv.value, *key.custom_list);
+                    break;
+                case KeyKind::Color: {
+                    const model::Style& style = workbook.styles->get(sheet.style_at(row, col));
+                    kv.rank =
+                        color_rank(key.by == "cellColor" ? style.fill.fg : style.font.color, theme);
+                    break;
+                }
+                case KeyKind::Values:
+                    if (kv.value.kind() == ValueKind::Text && is_ascii(kv.value.as_text())) {
+                        kv.ascii = true;
+                        kv.folded = kv.value.as_text();
+                        for (char& c : kv.folded)
+                            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+                    }
+                    break;
+                case KeyKind::Neutral:
+                    break;
+            }
+            table.values.push_back(std::move(kv));
+        }
+    }
+    return table;
+}
+
+Ordering cell_sort_comparator(std::span<const SortKeyValue> a, std::span<const SortKeyValue> b,
+                              std::span<const SortKey> keys, bool match_case) {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const KeyKind kind = key_kind(keys[k]);
+        if (kind == KeyKind::Neutral) continue;
+        const bool blank_a = a[k].value.is_empty();
+        const bool blank_b = b[k].value.is_empty();
+        Ordering o = Ordering::Equal;
+        if (blank_a || blank_b) {
+            // Blanks go last whatever the direction.
+            o = blank_a == blank_b ? Ordering::Equal
+                                   : (blank_a ? Ordering::Greater : Ordering::Less);
+        } else {
+            o = compare_present(a[k], b[k], kind, match_case);
+            if (keys[k].descending) o = reverse(o);
+        }
+        if (o != Ordering::Equal) return o;
+    }
+    return Ordering::Equal;
+}
+
+std::vector<std::uint32_t> sorted_line_order(const SortKeyTable& table,
+                                             std::span<const SortKey> keys, bool match_case) {
+    const std::size_t lines = table.keys == 0 ? 0 : table.values.size() / table.keys;
+    std::vector<std::uint32_t> order(lines);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return cell_sort_comparator(table.line(x), table.line(y), keys, match_case) ==
+               Ordering::Less;
+    });
+    return order;
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,182 @@
+// engine/cmd/format/autofit_commands.cpp — AutoFit: column widths measured
+// from the shown text of the stored cells (walked once, band by band, for
+// every target column together), and row heights handed back to the
+// automatic height commit measures.
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "core/limits.h"
+#include "engine/cmd/format/autofit.h"
+#include "engine/cmd/format/format_handlers.h"
+#include "engine/cmd/format/line_spans.h"
+#include "engine/commit/transaction.h"
+#include "engine/display/cell_text.h"
+#include "engine/engine.h"
+#include "engine/text_metrics/estimate_text_width.h"
+#include "model/objects/auto_filter.h"
+#include "model/objects/table.h"
+
+namespace calvix::engine::format {
+
+namespace {
+
+constexpr float kTextMargin = 6;
+constexpr float kIndentStep = 9;
+constexpr float kFilterButtonAllowance = 50.0f / 3.0f;
+constexpr float kNarrowestFit = 8;
+constexpr float kWidestFit = 1785;
+constexpr std::uint32_t kAutofitColumnsPerSpan = 16'384;
+constexpr std::uint32_t kAutofitRowsPerSpan = 100'001;
+constexpr std::uint32_t kExactMeasurements = 2'000;
+
+bool under_filter_button(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    if (const auto& af = *sheet.autofilter; af)
+        if (row == af->range.start.row && col >= af->range.start.col && col <= af->range.end.col)
+            return true;
+    for (const model::Table& t : *sheet.tables)
+        if (t.header_row && t.filter_button && row == t.range.start.row &&
+            col >= t.range.start.col && col <= t.range.end.col)
+            return true;
+    return false;
+}
+
+// Line widths through the measurer, each (style, line) once per command.
+class Measure {
+  public:
+    explicit Measure(const TextMeasurer* measurer) : measurer_(measurer) {}
+
+    float operator()(std::string_view line, std::uint32_t style_id, const model::Style& style) {
+        if (!measurer_) return estimate_text_width(line, style.font.size, style.font.bold);
+        auto& lines = cache_[style_id];
+        const auto it = lines.find(std::string(line));
+        if (it != lines.end()) return it->second;
+        const float w = (*measurer_)(line, style, calls_ < kExactMeasurements);
+        ++calls_;
+        lines.emplace(std::string(line), w);
+        return w;
+    }
+
+  private:
+    const TextMeasurer* measurer_;
+    std::unordered_map<std::uint32_t, std::unordered_map<std::string, float>> cache_;
+    std::uint32_t calls_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::pair<std::uint32_t, float>> fit_column_widths(const model::Workbook& wb,
+                                                               const model::Sheet& sheet,
+                                                               const std::vector<LineSpan>& spans,
+                                                               const TextMeasurer* measurer) {
+    std::vector<std::pair<std::uint32_t, float>> noted;
+    const auto used = sheet.used_range();
+    if (!used) return noted;
+    // The columns asked for, in the order asked, and the band walk's reach.
+    std::vector<std::uint32_t> order;
+    std::vector<char> wanted(kMaxCols, 0);
+    std::uint32_t lo = kLastCol, hi = 0;
+    for (const LineSpan& span : spans) {
+        if (span.last < span.first) continue;
+        const std::uint32_t end = std::min<std::uint64_t>(
+            span.last, std::uint64_t{span.first} + kAutofitColumnsPerSpan - 1);
+        for (std::uint32_t c = span.first;; ++c) {
+            order.push_back(c);
+            wanted[c] = 1;
+            lo = std::min(lo, c);
+            hi = std::max(hi, c);
+            if (c == end) break;
+        }
+    }
+    if (order.empty()) return noted;
+    std::vector<float> width(kMaxCols, 0.0f);
+    const float zoom = std::clamp(sheet.zoom / 100.0f, 0.1f, 1.0f);
+    Measure measure(measurer);
+    const RangeRef walk{{used->start.row, lo}, {used->end.row, hi}};
+    const bool merges = !sheet.merges->empty();
+    sheet.cells().for_each_run(walk, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const std::uint32_t col = run.col(i);
+            if (!wanted[col]) continue;
+            const std::uint32_t row = run.row(i);
+            if (merges)
+                if (const auto m = sheet.merge_at(row, col); m && !(m->start == m->end)) continue;
+            const std::uint32_t style_id = run.cell(i).style;
+            const model::Style& style = wb.styles->get(style_id);
+            const std::string text = cell_view_text(wb, sheet, row, col);
+            if (text.empty()) continue;
+            const float extra =
+                style.align.indent * kIndentStep +
+                (under_filter_button(sheet, row, col) ? kFilterButtonAllowance / zoom : 0.0f);
+            std::string_view rest = text;
+            while (!rest.empty()) {
+                const std::size_t lf = rest.find('\n');
+                std::string_view line = rest.substr(0, lf);
+                if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
+                    line.remove_suffix(1);
+                const float w = line.empty() ? 0.0f : measure(line, style_id, style);
+                const float candidate = extra + (w + kTextMargin);
+                if (candidate > width[col]) width[col] = candidate;  // NaN never wins
+                if (lf == std::string_view::npos) break;
+                rest.remove_prefix(lf + 1);
+            }
+        }
+    });
+    for (const std::uint32_t c : order)
+        if (width[c] > 0) noted.emplace_back(c, std::clamp(width[c], kNarrowestFit, kWidestFit));
+    return noted;
+}
+
+CommandResult autofit_column_width(Engine& engine, const Json& params) {
+    auto target = line_spans_arg(engine, params, false);
+    if (!target) return std::unexpected(target.error());
+    if (auto ok = check_line_protection(engine, target->sheet, false); !ok)
+        return std::unexpected(ok.error());
+    const std::shared_ptr<const TextMeasurer> measurer = engine.text_measurer;
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        const model::Sheet* read = tx.workbook.find_sheet(target->sheet);
+        if (!read) return std::unexpected(CommandError::message("no such sheet"));
+        const auto noted = fit_column_widths(tx.workbook, *read, target->spans, measurer.get());
+        if (noted.empty()) return Json();
+        auto sheet = tx.sheet_mut(target->sheet);
+        if (!sheet) return std::unexpected(sheet.error());
+        model::LineMap& cols = (*sheet)->cols.write();
+        for (const auto& [c, w] : noted) {
+            model::LineInfo& info = cols[c];
+            info.size = std::ceil(w);
+            info.hidden = false;
+        }
+        return Json();
+    });
+}
+
+CommandResult autofit_row_height(Engine& engine, const Json& params) {
+    auto target = line_spans_arg(engine, params, true);
+    if (!target) return std::unexpected(target.error());
+    if (auto ok = check_line_protection(engine, target->sheet, true); !ok)
+        return std::unexpected(ok.error());
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        for (const LineSpan& span : target->spans) {
+            if (span.last < span.first) continue;
+            const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                span.last, std::uint64_t{span.first} + kAutofitRowsPerSpan - 1));
+            if (auto sheet = tx.sheet_mut(target->sheet)) {
+                model::LineMap& rows = (*sheet)->rows.write();
+                for (auto it = rows.lower_bound(span.first); it != rows.end() && it->first <= end;
+                     ++it) {
+                    it->second.hidden = false;
+                    it->second.custom = false;
+                }
+            }
+            for (std::uint32_t r = span.first;; ++r) {
+                tx.rows.push_back({target->sheet, r});
+                if (r == end) break;
+            }
+        }
+        tx.structural = true;
+        return Json();
+    });
+}
+
+}  // namespace calvix::engine::format

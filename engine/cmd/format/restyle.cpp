@@ -1,0 +1,175 @@
+// engine/cmd/format/restyle.cpp — the style edit over ranges, rows and
+// columns, the active cell's style and the shared tail of the style commands.
+#include "engine/cmd/format/restyle.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/limits.h"
+#include "engine/commands/param_readers.h"
+#include "engine/engine.h"
+
+namespace calvix::engine {
+
+namespace {
+
+// old style id → new style id for one run; ids are small and dense, so a
+// vector indexed by id is the memo.
+class StyleMemo {
+  public:
+    StyleMemo(StyleChange change, bool sheet_protected)
+        : change_(change), protected_(sheet_protected) {}
+
+    std::expected<std::uint32_t, CommandError> derive(model::StyleTable& styles,
+                                                      std::uint32_t old_id) {
+        if (old_id < slots_.size() && slots_[old_id] != kUnset) return slots_[old_id];
+        const std::uint32_t new_id = change_(styles, old_id);
+        if (protected_ && new_id != old_id) {
+            const model::Protection& a = styles.get(old_id).protection;
+            const model::Protection& b = styles.get(new_id).protection;
+            if (a.locked != b.locked || a.hidden != b.hidden)
+                return std::unexpected(CommandError::message(kCellProtectionMessage));
+        }
+        if (old_id >= slots_.size()) slots_.resize(std::size_t{old_id} + 1, kUnset);
+        slots_[old_id] = new_id;
+        return new_id;
+    }
+
+  private:
+    static constexpr std::uint32_t kUnset = UINT32_MAX;
+    StyleChange change_;
+    bool protected_;
+    std::vector<std::uint32_t> slots_;
+};
+
+// Whole columns (rows false) or whole rows (rows true) of the range.
+CommandResult restyle_lines(Transaction& tx, std::size_t sheet_index, const RangeRef& range,
+                            bool rows, StyleMemo& memo) {
+    auto sheet = tx.sheet_mut(sheet_index);
+    if (!sheet) return std::unexpected(sheet.error());
+    model::StyleTable& styles = tx.workbook.styles.write();
+    model::LineMap& lines = rows ? (*sheet)->rows.write() : (*sheet)->cols.write();
+    const std::uint32_t first = rows ? range.start.row : range.start.col;
+    const std::uint32_t last = rows ? range.end.row : range.end.col;
+    for (std::uint32_t i = first;; ++i) {
+        model::LineInfo& info = lines[i];
+        auto id = memo.derive(styles, info.style.value_or(0));
+        if (!id) return std::unexpected(id.error());
+        info.style = *id;
+        if (i == last) break;
+    }
+    const std::vector<CellStyleAt> cells = collect_range_styles((*sheet)->cells(), range);
+    for (const CellStyleAt& c : cells) {
+        auto id = memo.derive(styles, c.style);
+        if (!id) return std::unexpected(id.error());
+        if (auto w = (*sheet)->set_cell_style(c.row, c.col, *id); !w)
+            return std::unexpected(CommandError::message(w.error()));
+    }
+    tx.rows.reserve(tx.rows.size() + cells.size());
+    for (const CellStyleAt& c : cells) tx.rows.push_back({sheet_index, c.row});
+    return nlohmann::json();
+}
+
+CommandResult restyle_cells(Transaction& tx, std::size_t sheet_index, const RangeRef& range,
+                            StyleMemo& memo) {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
+    if (rows * cols > kRestyleCellsMax)
+        return std::unexpected(
+            CommandError::invalid("format", "selection too large to format cell by cell"));
+    auto sheet = tx.sheet_mut(sheet_index);
+    if (!sheet) return std::unexpected(sheet.error());
+    if (rows <= kRestyleMeasureRowsMax)
+        push_range_rows(tx.rows, sheet_index, range.start.row, range.end.row);
+    model::StyleTable& styles = tx.workbook.styles.write();
+    model::Sheet& s = **sheet;
+    for (std::uint32_t r = range.start.row;; ++r) {
+        for (std::uint32_t c = range.start.col;; ++c) {
+            const std::uint32_t old_id = s.style_at(r, c);
+            auto id = memo.derive(styles, old_id);
+            if (!id) return std::unexpected(id.error());
+            if (*id != old_id) {
+                if (auto w = s.set_cell_style(r, c, *id); !w)
+                    return std::unexpected(CommandError::message(w.error()));
+            }
+            if (c == range.end.col) break;
+        }
+        if (r == range.end.row) break;
+    }
+    return nlohmann::json();
+}
+
+}  // namespace
+
+std::vector<CellStyleAt> collect_range_styles(const model::CellStore& cells,
+                                              const RangeRef& range) {
+    std::vector<CellStyleAt> out;
+    cells.for_each_run(range, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i)
+            out.push_back({run.row(i), run.col(i), run.cell(i).style});
+    });
+    return out;
+}
+
+void push_range_rows(std::vector<SheetRow>& rows, std::uint64_t sheet, std::uint32_t first,
+                     std::uint32_t last) {
+    if (last < first) return;
+    rows.reserve(rows.size() + (last - first) + 1);
+    for (std::uint32_t r = first;; ++r) {
+        rows.push_back({sheet, r});
+        if (r == last) break;
+    }
+}
+
+CommandResult restyle_ranges(Transaction& tx, std::size_t sheet,
+                             const std::vector<RangeRef>& ranges, StyleChange change,
+                             bool sheet_protected) {
+    StyleMemo memo(change, sheet_protected);
+    for (const RangeRef& range : ranges) {
+        const bool all_rows = range.start.row == 0 && range.end.row == kLastRow;
+        const bool all_cols = range.start.col == 0 && range.end.col == kLastCol;
+        CommandResult done = all_rows   ? restyle_lines(tx, sheet, range, false, memo)
+                             : all_cols ? restyle_lines(tx, sheet, range, true, memo)
+                                        : restyle_cells(tx, sheet, range, memo);
+        if (!done) return done;
+    }
+    return nlohmann::json();
+}
+
+std::expected<model::Style, CommandError> active_cell_style(const Engine& engine) {
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    const model::Workbook& wb = (*doc)->workbook();
+    const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get());
+    if (!sheet) return std::unexpected(CommandError::no_workbook());
+    const CellRef at = (*doc)->selection.active;
+    return wb.styles->get(sheet->style_at(at.row, at.col));
+}
+
+std::expected<StyleTarget, CommandError> style_target(const Engine& engine,
+                                                      const nlohmann::json& params, bool refuse) {
+    auto sheet = sheet_arg(engine, params);
+    if (!sheet) return std::unexpected(sheet.error());
+    auto ranges = ranges_arg(engine, params);
+    if (!ranges) return std::unexpected(ranges.error());
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    StyleTarget target{*sheet, std::move(*ranges), false, true};
+    if (const model::Sheet* s = (*doc)->workbook().find_sheet(*sheet);
+        s && s->protection->has_value()) {
+        target.sheet_protected = true;
+        target.format_allowed = (*s->protection)->format_cells;
+        if (refuse && !target.format_allowed)
+            return std::unexpected(CommandError::message(kProtectedCellsMessage));
+    }
+    return target;
+}
+
+CommandResult run_restyle(Engine& engine, const nlohmann::json& params, StyleChange change) {
+    auto target = style_target(engine, params);
+    if (!target) return std::unexpected(target.error());
+    return commit(engine, [&](Transaction& tx) {
+        return restyle_ranges(tx, target->sheet, target->ranges, change, target->sheet_protected);
+    });
+}
+
+}  // namespace calvix::engine

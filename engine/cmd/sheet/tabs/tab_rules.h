@@ -1,0 +1,61 @@
+// engine/cmd/sheet/tabs/tab_rules.h — what the sheet tab commands share: the
+// structure-protection check, their refusal messages, and carrying a whole
+// workbook through the loss or the renaming of a sheet.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/commands/command_error.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+class Document;
+class Engine;
+
+inline constexpr std::string_view kStructureProtected =
+    "The workbook is protected and cannot be changed.";
+inline constexpr std::string_view kOneVisibleSheet =
+    "A workbook must contain at least one visible worksheet.";
+
+// Nothing while the workbook's structure may change, else the refusal.
+[[nodiscard]] std::expected<void, CommandError> structure_unprotected(const model::Workbook& book);
+
+// The document and the sheet (`sheet_arg`) a tab command works on, checked
+// in the commands' order: an open document, a structure that may change,
+// then the sheet.
+struct TabTarget {
+    Document* doc = nullptr;
+    std::size_t sheet = 0;
+};
+[[nodiscard]] std::expected<TabTarget, CommandError> unprotected_sheet_arg(
+    Engine& engine, const nlohmann::json& params);
+
+// A position parameter: a JSON number written as a whole number ≥ 0 (a
+// fraction, a negative number or a text give none).
+std::optional<std::size_t> whole_number_param(const nlohmann::json& value);
+
+// The number of visible sheets of `book`, leaving out sheet `except`.
+std::size_t visible_sheets(const model::Workbook& book, std::size_t except = SIZE_MAX);
+
+// Every reference of every cell formula, defined name, chart series (values,
+// name, categories), chart source, sparkline source and pivot source to the
+// sheet `gone` (already removed from `book`) becomes #REF!, and 3-D spans
+// ending on it shrink; `before` are the sheet names in order before the
+// removal. Formulas that do not name the sheet keep their record, and only
+// sheets with a changed text are copied.
+void drop_sheet_from_workbook(model::Workbook& book, std::string_view gone,
+                              std::span<const std::string> before);
+
+// The same texts, and a chart's pivot text, with the sheet `old_name` named
+// `new_name` wherever they name it.
+void rename_sheet_in_workbook(model::Workbook& book, std::string_view old_name,
+                              std::string_view new_name);
+
+}  // namespace calvix::engine

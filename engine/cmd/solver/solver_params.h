@@ -1,0 +1,44 @@
+// engine/cmd/solver/solver_params.h — reading a solver model from the
+// parameters of "data.solver": references, constraints, goal, method and the
+// evolutionary options, each failure with its fixed message.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/cmd/solver/solver_model.h"
+#include "engine/commands/command_error.h"
+
+namespace calvix::engine {
+
+class Engine;
+
+// The model the parameters describe against the active document.
+[[nodiscard]] std::expected<SolverModel, CommandError> solver_model_from_params(
+    const Engine& engine, const nlohmann::json& params);
+
+// The cells of a comma-separated reference text, all on one sheet (the
+// default one for pieces without a sheet part), row by row per range, at
+// most `limit` of them; the count is checked from each range's size before
+// any cell is listed.
+[[nodiscard]] std::expected<std::pair<std::size_t, std::vector<CellRef>>, CommandError>
+resolve_solver_cells(const model::Workbook& workbook, std::string_view text,
+                     std::size_t default_sheet, std::size_t limit);
+
+[[nodiscard]] std::expected<SolverConstraint, CommandError> parse_constraint(
+    const model::Workbook& workbook, std::size_t objective_sheet, const nlohmann::json& value);
+
+// A relation word ("<=", "ge", "int" …), trimmed and ASCII lower-cased.
+std::optional<ConstraintRelation> parse_relation(std::string_view text);
+
+EvolutionaryOptions parse_evolutionary_options(const nlohmann::json& params);
+
+// A JSON number, or a string that trimmed reads as a finite number.
+std::optional<double> number_or_numeric_text(const nlohmann::json& value);
+
+}  // namespace calvix::engine

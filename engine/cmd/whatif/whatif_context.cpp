@@ -1,0 +1,67 @@
+// engine/cmd/whatif/whatif_context.cpp — the private evaluation copy of a
+// document behind goal seek, data tables and the solver.
+#include "engine/cmd/whatif/whatif_context.h"
+
+#include <bit>
+#include <cmath>
+
+#include "calc/pass/recalc.h"
+#include "engine/document.h"
+
+namespace calvix::engine {
+
+WhatIfContext::WhatIfContext(const Document& document)
+    : WhatIfContext(document.calc, document.workbook()) {}
+
+WhatIfContext::WhatIfContext(calc::CalcState state, model::Workbook workbook)
+    : state_(std::move(state)), workbook_(std::move(workbook)) {
+    workbook_.calc.mode = model::CalcMode::Automatic;
+}
+
+bool WhatIfContext::holds_already(const WhatIfInput& input,
+                                  const std::vector<calc::CellKey>& changed) const {
+    // Writing a number into a plain cell that already holds exactly that
+    // number (and no picture) changes nothing, so it is neither written nor
+    // recalculated from; an earlier input to the same cell keeps it a write.
+    if (input.value.kind() != ValueKind::Number) return false;
+    const model::Sheet& base = workbook_.sheet(input.cell.sheet);
+    const model::Cell* cell = base.cells().get(input.cell.row, input.cell.col);
+    if (!cell || cell->formula || cell->value.kind() != ValueKind::Number) return false;
+    if (std::bit_cast<std::uint64_t>(cell->value.as_number()) !=
+        std::bit_cast<std::uint64_t>(input.value.as_number()))
+        return false;
+    if (base.cell_pictures->contains(CellRef{input.cell.row, input.cell.col})) return false;
+    for (const calc::CellKey& k : changed)
+        if (k.sheet == input.cell.sheet && k.row == input.cell.row && k.col == input.cell.col)
+            return false;
+    return true;
+}
+
+std::vector<Value> WhatIfContext::evaluate(std::span<const WhatIfInput> inputs,
+                                           std::span<const WhatIfCell> results) {
+    model::Workbook trial = workbook_;
+    std::vector<calc::CellKey> changed;
+    changed.reserve(inputs.size());
+    for (const WhatIfInput& input : inputs) {
+        if (input.cell.sheet >= trial.sheets.size()) continue;
+        if (holds_already(input, changed)) continue;
+        model::Sheet& sheet = trial.sheet_mut(input.cell.sheet);
+        if (!sheet.set_value(input.cell.row, input.cell.col, input.value)) continue;
+        changed.push_back({input.cell.sheet, input.cell.row, input.cell.col});
+    }
+    if (!changed.empty()) calc::recalc_changed(state_, trial, changed);
+    std::vector<Value> out;
+    out.reserve(results.size());
+    for (const WhatIfCell& cell : results) {
+        const model::Sheet* sheet = trial.find_sheet(cell.sheet);
+        out.push_back(sheet ? sheet->value_at(cell.row, cell.col) : Value::empty());
+    }
+    return out;
+}
+
+Value whatif_number(double x) noexcept {
+    if (!std::isfinite(x)) return Value::error(ErrorKind::Num);
+    return Value::number(x == 0.0 ? 0.0 : x);
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,214 @@
+// engine/pivot/pivot_cache.cpp — source resolution and the one read of a
+// pivot source into its cache.
+#include "engine/pivot/pivot_cache.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/limits.h"
+#include "core/name_compare.h"
+#include "core/sheet_name.h"
+#include "core/unicode.h"
+#include "engine/display/cell_text.h"
+#include "engine/display/number_format_cache.h"
+#include "engine/helpers/sheet_regions.h"
+#include "model/defined_name.h"
+#include "model/objects/table.h"
+#include "model/workbook.h"
+#include "numfmt/number_format.h"
+
+namespace calvix::engine {
+
+namespace {
+
+constexpr std::string_view kInvalidReference = "The reference isn't valid.";
+
+std::unexpected<std::string> fail(std::string_view text) {
+    return std::unexpected(std::string(text));
+}
+
+bool has_date_section(std::string_view code) {
+    const numfmt::NumberFormatPtr format = cached_number_format(code);
+    for (const numfmt::FormatSection& section : format->sections)
+        if (section.kind == numfmt::SectionKind::DateTime) return true;
+    return false;
+}
+
+Value first_element(Value value) {
+    if (value.kind() != ValueKind::Array) return value;
+    const Array& array = value.as_array();
+    return array.data.empty() ? Value() : array.data.front();
+}
+
+}  // namespace
+
+std::optional<std::size_t> PivotCache::field_index(std::string_view name) const noexcept {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (eq_ignore_ascii_case(names[i], name)) return i;
+    return std::nullopt;
+}
+
+std::expected<PivotSourceRange, std::string> resolve_pivot_source(const model::Workbook& workbook,
+                                                                  std::string_view text,
+                                                                  std::size_t default_sheet,
+                                                                  unsigned depth) {
+    text = trim_white_space(text);
+    while (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    text = trim_white_space(text);
+    if (depth > 4 || text.empty()) return fail(kInvalidReference);
+
+    if (const std::optional<model::TableLocation> at = workbook.find_table(text)) {
+        const model::Table& table = (*workbook.sheet(at->sheet).tables)[at->table];
+        if (!table.header_row)
+            return fail("The table needs a header row to be used as a PivotTable source.");
+        const RangeRef& r = table.range;
+        const std::uint32_t top = std::min(r.start.row, r.end.row);
+        std::uint32_t bottom = std::max(r.start.row, r.end.row);
+        if (table.totals_row && bottom > 0) bottom = std::max(top, bottom - 1);
+        RangeRef out{{top, std::min(r.start.col, r.end.col)},
+                     {bottom, std::max(r.start.col, r.end.col)}};
+        return PivotSourceRange{at->sheet, out};
+    }
+
+    std::optional<std::string> sheet_part;
+    std::string_view range_text = text;
+    if (const std::size_t bang = text.rfind('!'); bang != std::string_view::npos) {
+        sheet_part = unquote_sheet_name(text.substr(0, bang));
+        range_text = text.substr(bang + 1);
+    }
+    if (const std::optional<RangeRef> range = parse_range_ref(range_text)) {
+        std::size_t sheet = default_sheet;
+        if (sheet_part) {
+            const auto& sheets = workbook.sheets;
+            std::optional<std::size_t> found;
+            for (std::size_t i = 0; i < sheets.size(); ++i)
+                if (eq_ignore_ascii_case(sheets[i]->name, *sheet_part)) {
+                    found = i;
+                    break;
+                }
+            if (!found) return fail(kInvalidReference);
+            sheet = *found;
+        } else if (sheet >= workbook.sheets.size()) {
+            return fail(kInvalidReference);
+        }
+        if (!whole_lines(*range)) return PivotSourceRange{sheet, *range};
+        const std::optional<RangeRef> used = workbook.sheet(sheet).used_range();
+        if (!used || !used->intersects(*range)) return fail(kInvalidReference);
+        RangeRef cut{
+            {std::max(used->start.row, range->start.row),
+             std::max(used->start.col, range->start.col)},
+            {std::min(used->end.row, range->end.row), std::min(used->end.col, range->end.col)}};
+        return PivotSourceRange{sheet, cut};
+    }
+    if (!sheet_part) {
+        if (const model::DefinedName* name = workbook.find_name(text, default_sheet))
+            return resolve_pivot_source(workbook, name->formula, default_sheet, depth + 1);
+    }
+    return fail(kInvalidReference);
+}
+
+std::expected<PivotCache, std::string> build_pivot_cache(const model::Workbook& workbook,
+                                                         std::string_view source,
+                                                         std::size_t default_sheet) {
+    auto resolved = resolve_pivot_source(workbook, source, default_sheet);
+    if (!resolved) return std::unexpected(std::move(resolved.error()));
+    const auto [sheet_index, range] = *resolved;
+    const model::Sheet* sheet = workbook.find_sheet(sheet_index);
+    if (!sheet) return fail(kInvalidReference);
+    const std::uint32_t r1 = range.start.row, r2 = range.end.row;
+    const std::uint32_t c1 = range.start.col, c2 = range.end.col;
+    const std::uint64_t cells = (std::uint64_t{r2} - r1 + 1) * (std::uint64_t{c2} - c1 + 1);
+    if (cells > kMaxPivotSourceCells)
+        return fail("The source range is too large for a PivotTable.");
+
+    PivotCache cache;
+    cache.sheet = sheet_index;
+    cache.range = range;
+    const std::size_t width = std::size_t{c2} - c1 + 1;
+    cache.names.reserve(width);
+    std::unordered_map<std::string, unsigned> next_number;
+    std::unordered_set<std::string> given;
+    for (std::uint32_t c = c1; c <= c2; ++c) {
+        const std::string shown = cell_view_text(workbook, *sheet, r1, c);
+        const std::string header(trim_white_space(shown));
+        if (header.empty())
+            return fail(
+                "The PivotTable field name is not valid. To create a PivotTable, you must use "
+                "data that is organized as a list with labeled columns.");
+        const std::string folded = ascii_lowercase(header);
+        auto [slot, fresh] = next_number.try_emplace(folded, 2u);
+        unsigned number = slot->second;
+        std::string candidate = header;
+        while (given.contains(ascii_lowercase(candidate)))
+            candidate = header + std::to_string(number++);
+        slot->second = number;
+        given.insert(ascii_lowercase(candidate));
+        cache.names.push_back(std::move(candidate));
+    }
+
+    for (std::uint32_t c = c1; c <= c2; ++c) {
+        if (r1 < r2) {
+            const std::uint32_t style = sheet->style_at(r1 + 1, c);
+            cache.number_formats.emplace_back(workbook.styles->get(style).num_fmt.view());
+        } else {
+            cache.number_formats.emplace_back("General");
+        }
+    }
+
+    std::vector<bool> seen(width, false), other(width, false);
+    std::vector<Value> row(width);
+    auto take_row = [&] {
+        bool any = false;
+        for (const Value& v : row) any = any || !v.is_empty();
+        if (!any) return;
+        for (std::size_t i = 0; i < width; ++i) {
+            if (!row[i].is_empty()) {
+                seen[i] = true;
+                if (row[i].kind() != ValueKind::Number) other[i] = true;
+            }
+            cache.cells.push_back(std::move(row[i]));
+            row[i] = Value();
+        }
+    };
+    if (r1 < r2) {
+        cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
+        if (sheet->spill_values->empty()) {
+            // No spilled values: the stored cells, walked row by row, are all
+            // there is to read.
+            const RangeRef data{{r1 + 1, c1}, {r2, c2}};
+            std::uint32_t at_row = r1 + 1;
+            bool pending = false;
+            for (const model::StoredCell& stored : sheet->cells().range_iter(data)) {
+                if (stored.row != at_row) {
+                    if (pending) take_row();
+                    at_row = stored.row;
+                }
+                row[stored.col - c1] = first_element(stored.cell.value);
+                pending = true;
+            }
+            if (pending) take_row();
+        } else {
+            for (std::uint32_t r = r1 + 1; r <= r2; ++r) {
+                for (std::size_t i = 0; i < width; ++i)
+                    row[i] = first_element(sheet->value_at(r, c1 + static_cast<std::uint32_t>(i)));
+                take_row();
+            }
+        }
+    }
+    cache.numeric.resize(width);
+    cache.dates.resize(width);
+    for (std::size_t i = 0; i < width; ++i) {
+        cache.numeric[i] = seen[i] && !other[i];
+        cache.dates[i] = cache.numeric[i] && has_date_section(cache.number_formats[i]);
+    }
+    return cache;
+}
+
+std::string pivot_source_text(std::string_view sheet_name, const RangeRef& range) {
+    auto corner = [](CellRef cell) {
+        return "$" + column_letters(cell.col) + "$" + std::to_string(cell.row + 1);
+    };
+    return quote_sheet_name(sheet_name) + "!" + corner(range.start) + ":" + corner(range.end);
+}
+
+}  // namespace calvix::engine

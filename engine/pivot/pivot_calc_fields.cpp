@@ -1,0 +1,290 @@
+// engine/pivot/pivot_calc_fields.cpp — compiling calculated field formulas
+// and evaluating them on a report cell's values.
+#include "engine/pivot/pivot_calc_fields.h"
+
+#include "calc/pass/eval_formula.h"
+#include "core/name_compare.h"
+#include "core/unicode.h"
+#include "formula/parser.h"
+#include "formula/walk.h"
+
+namespace calvix::engine {
+
+using formula::ExprKind;
+
+namespace {
+
+constexpr std::size_t kMaxFormulaBytes = 8192;
+constexpr unsigned kMaxCalcDepth = 64;
+
+std::string placeholder(std::vector<std::string>& refs, const std::string& name) {
+    std::size_t i = 0;
+    while (i < refs.size() && !eq_ignore_ascii_case(refs[i], name)) ++i;
+    if (i == refs.size()) refs.push_back(name);
+    return std::string(kPivotFieldPlaceholder) + std::to_string(i);
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+Value bindable(Value value) {
+    if (value.kind() == ValueKind::Array) {
+        const Array& array = value.as_array();
+        return array.data.empty() ? Value::number(0) : bindable(array.data.front());
+    }
+    if (value.is_empty()) return Value::number(0);
+    return value;
+}
+
+}  // namespace
+
+void check_calc_field_refs(std::optional<std::string>& error, formula::Node node) {
+    if (error) return;
+    if (node.is(ExprKind::Ref) || node.is(ExprKind::StructRef)) {
+        error = "A calculated field can't refer to cells or tables; use field names.";
+    } else if (node.is(ExprKind::Name) && !node.name().starts_with(kPivotFieldPlaceholder)) {
+        error = "There's no field named '" + std::string(node.name()) + "'.";
+    }
+}
+
+std::expected<CompiledCalcField, std::string> compile_calc_formula(std::string_view text,
+                                                                   CalcRefResolver resolve) {
+    text = trim_white_space(text);
+    if (!text.empty() && text.front() == '=') text = trim_white_space(text.substr(1));
+    if (text.empty()) return std::unexpected("The formula is empty.");
+    if (text.size() > kMaxFormulaBytes) return std::unexpected("The formula is too long.");
+
+    CompiledCalcField out;
+    std::string rewritten;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t j = i + 1;
+            for (;;) {
+                if (j >= text.size())
+                    return std::unexpected("The formula has an unterminated text value.");
+                if (text[j] == '"') {
+                    if (j + 1 < text.size() && text[j + 1] == '"') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            rewritten.append(text.substr(i, j + 1 - i));
+            i = j + 1;
+            continue;
+        }
+        if (c == '\'') {
+            std::string name;
+            std::size_t j = i + 1;
+            for (;;) {
+                if (j >= text.size())
+                    return std::unexpected("The formula has an unterminated field name.");
+                if (text[j] == '\'') {
+                    if (j + 1 < text.size() && text[j + 1] == '\'') {
+                        name.push_back('\'');
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name.push_back(text[j++]);
+            }
+            const std::optional<std::string> stored = resolve(name);
+            if (!stored) return std::unexpected("There's no field named '" + name + "'.");
+            rewritten += placeholder(out.refs, *stored);
+            i = j + 1;
+            continue;
+        }
+        if (is_digit(c) || (c == '.' && i + 1 < text.size() && is_digit(text[i + 1]))) {
+            std::size_t j = i;
+            while (j < text.size() && (is_digit(text[j]) || text[j] == '.')) ++j;
+            if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
+                std::size_t k = j + 1;
+                if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+                if (k < text.size() && is_digit(text[k])) {
+                    while (k < text.size() && is_digit(text[k])) ++k;
+                    j = k;
+                }
+            }
+            rewritten.append(text.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        std::size_t probe = i;
+        const char32_t cp = next_code_point(text, probe);
+        if (cp == U'_' || is_alphabetic(cp)) {
+            std::size_t j = probe;
+            while (j < text.size()) {
+                std::size_t next = j;
+                const char32_t w = next_code_point(text, next);
+                if (w == U'_' || w == U'.' || is_alphanumeric(w)) {
+                    j = next;
+                } else {
+                    break;
+                }
+            }
+            const std::string_view word = text.substr(i, j - i);
+            std::size_t k = j;
+            while (k < text.size()) {
+                std::size_t next = k;
+                if (!is_white_space(next_code_point(text, next))) break;
+                k = next;
+            }
+            const bool function = k < text.size() && text[k] == '(';
+            const std::optional<std::string> stored = function ? std::nullopt : resolve(word);
+            if (stored)
+                rewritten += placeholder(out.refs, *stored);
+            else
+                rewritten.append(word);
+            i = j;
+            continue;
+        }
+        rewritten.append(text.substr(i, probe - i));
+        i = probe;
+    }
+
+    auto tree = formula::parse_formula(rewritten);
+    if (!tree) return std::unexpected("The formula contains an error.");
+    // Names a LAMBDA or LET binds inside the formula are the formula's own.
+    std::vector<std::string> bound;
+    formula::visit(*tree, [&](formula::Node node) {
+        if (!node.is(ExprKind::Func) || node.child_count() == 0) return;
+        const bool lambda = node.name() == "LAMBDA", let = node.name() == "LET";
+        for (std::uint32_t k = 0; k + 1 < node.child_count(); ++k)
+            if ((lambda || (let && k % 2 == 0)) && node.child(k).is(ExprKind::Name))
+                bound.emplace_back(node.child(k).name());
+    });
+    std::optional<std::string> error;
+    formula::visit(*tree, [&](formula::Node node) {
+        if (node.is(ExprKind::Name))
+            for (const std::string& name : bound)
+                if (eq_ignore_ascii_case(name, node.name())) return;
+        check_calc_field_refs(error, node);
+    });
+    if (error) return std::unexpected(std::move(*error));
+    out.expr = std::move(*tree);
+    for (std::size_t k = 0; k < out.refs.size(); ++k)
+        out.placeholders.push_back(std::string(kPivotFieldPlaceholder) + std::to_string(k));
+    return out;
+}
+
+CalcFieldSet CalcFieldSet::build(const model::PivotTable& pivot,
+                                 std::span<const std::string> cache_names) {
+    CalcFieldSet set;
+    const std::size_t n = std::min(pivot.calculated_fields.size(), kMaxCalcFields);
+    for (std::size_t i = 0; i < n; ++i) set.names.push_back(pivot.calculated_fields[i].name);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto resolve = [&](std::string_view raw) -> std::optional<std::string> {
+            const std::string_view name = trim_white_space(raw);
+            for (const std::string& field : cache_names)
+                if (eq_ignore_ascii_case(trim_white_space(field), name)) return field;
+            for (const std::string& field : set.names)
+                if (eq_ignore_ascii_case(trim_white_space(field), name)) return field;
+            return std::nullopt;
+        };
+        set.compiled.push_back(compile_calc_formula(pivot.calculated_fields[i].formula, resolve));
+    }
+    return set;
+}
+
+std::optional<std::size_t> CalcFieldSet::find(std::string_view name) const noexcept {
+    name = trim_white_space(name);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (eq_ignore_ascii_case(trim_white_space(names[i]), name)) return i;
+    return std::nullopt;
+}
+
+bool CalcFieldSet::refers_to_itself(std::size_t a) const {
+    if (a >= compiled.size() || !compiled[a]) return false;
+    std::vector<std::size_t> stack;
+    auto push_refs = [&](std::size_t f) {
+        const auto& refs = compiled[f]->refs;
+        for (auto it = refs.rbegin(); it != refs.rend(); ++it)
+            if (auto j = find(*it)) stack.push_back(*j);
+    };
+    push_refs(a);
+    std::vector<bool> visited(names.size(), false);
+    while (!stack.empty()) {
+        const std::size_t f = stack.back();
+        stack.pop_back();
+        if (f == a) return true;
+        if (visited[f]) continue;
+        visited[f] = true;
+        if (f < compiled.size() && compiled[f]) push_refs(f);
+    }
+    return false;
+}
+
+std::vector<std::string> CalcFieldSet::sources(std::size_t index) const {
+    std::vector<std::string> out;
+    std::vector<bool> visited(names.size(), false);
+    std::vector<std::size_t> stack{index};
+    while (!stack.empty()) {
+        const std::size_t f = stack.back();
+        stack.pop_back();
+        if (f >= names.size() || visited[f]) continue;
+        visited[f] = true;
+        if (f >= compiled.size() || !compiled[f]) continue;
+        for (const std::string& ref : compiled[f]->refs) {
+            if (auto j = find(ref)) {
+                stack.push_back(*j);
+                continue;
+            }
+            bool known = false;
+            for (const std::string& have : out) known = known || eq_ignore_ascii_case(have, ref);
+            if (!known) out.push_back(ref);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+struct CalcEvaluation {
+    const CalcFieldSet& set;
+    calc::EvalOnlySession& session;
+    CalcSourceValue source;
+    std::vector<std::optional<Value>> memo;
+    std::vector<bool> active;
+
+    Value field(std::size_t i, unsigned depth) {
+        if (i < memo.size() && memo[i]) return *memo[i];
+        if (depth > kMaxCalcDepth || i >= set.names.size() || active[i])
+            return Value::error(ErrorKind::Ref);
+        if (i >= set.compiled.size() || !set.compiled[i]) return Value::error(ErrorKind::Name);
+        active[i] = true;
+        const CompiledCalcField& compiled = *set.compiled[i];
+        std::vector<calc::EvalBinding> bindings;
+        bindings.reserve(compiled.refs.size());
+        for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
+            const std::string& ref = compiled.refs[k];
+            Value v = [&] {
+                if (auto j = set.find(ref)) return field(*j, depth + 1);
+                return source(ref);
+            }();
+            bindings.push_back(
+                {std::string(kPivotFieldPlaceholder) + std::to_string(k), bindable(std::move(v))});
+        }
+        Value result = bindable(session.eval(compiled.expr, bindings));
+        active[i] = false;
+        memo[i] = result;
+        return result;
+    }
+};
+
+}  // namespace
+
+Value CalcFieldSet::evaluate(std::size_t index, calc::EvalOnlySession& session,
+                             CalcSourceValue source) const {
+    CalcEvaluation run{*this, session, source, {}, {}};
+    run.memo.assign(names.size(), std::nullopt);
+    run.active.assign(names.size(), false);
+    return run.field(index, 0);
+}
+
+}  // namespace calvix::engine

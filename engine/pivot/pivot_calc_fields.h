@@ -1,0 +1,76 @@
+// engine/pivot/pivot_calc_fields.h — calculated fields: formulas over field
+// names compiled once per computation (each field reference replaced by a
+// placeholder name) and evaluated per report cell with the placeholders bound
+// to the cell's values, every evaluation of one computation drawing on one
+// LAMBDA budget.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/function_ref.h"
+#include "core/value.h"
+#include "formula/expr.h"
+#include "model/objects/pivot_table.h"
+
+namespace calvix::model {
+struct Workbook;
+}
+
+namespace calvix::calc {
+class EvalOnlySession;
+}
+
+namespace calvix::engine {
+
+// The placeholder names that stand for a pivot's fields in a calculated field
+// formula begin with this.
+inline constexpr std::string_view kPivotFieldPlaceholder = "__pcf";
+
+// At most this many calculated fields of a pivot take part.
+inline constexpr std::size_t kMaxCalcFields = 256;
+
+// The visit step that validates a calculated field formula: the first
+// reference to cells or tables, or name that is not a field placeholder, puts
+// its message into `error`; an error already there is kept.
+void check_calc_field_refs(std::optional<std::string>& error, formula::Node node);
+
+struct CompiledCalcField {
+    std::vector<std::string> refs;          // fields named, as stored, in order of first mention
+    formula::Expr expr;                     // refs[i] written as "__pcf{i}"
+    std::vector<std::string> placeholders;  // "__pcf0", "__pcf1", …
+};
+
+// The stored name a field reference stands for, or none.
+using CalcRefResolver = FunctionRef<std::optional<std::string>(std::string_view name)>;
+
+// Compiles one formula; a message on failure.
+[[nodiscard]] std::expected<CompiledCalcField, std::string> compile_calc_formula(
+    std::string_view text, CalcRefResolver resolve);
+
+// The value of a source field for the report cell being computed.
+using CalcSourceValue = FunctionRef<Value(std::string_view name)>;
+
+struct CalcFieldSet {
+    std::vector<std::string> names;
+    std::vector<std::expected<CompiledCalcField, std::string>> compiled;
+
+    static CalcFieldSet build(const model::PivotTable& pivot,
+                              std::span<const std::string> cache_names);
+
+    std::optional<std::size_t> find(std::string_view name) const noexcept;
+    bool refers_to_itself(std::size_t index) const;
+    // The source fields the field depends on, directly or through other
+    // calculated fields, in order of first mention.
+    std::vector<std::string> sources(std::size_t index) const;
+    // The field's value for one report cell; the session holds the one
+    // LAMBDA budget of the computation.
+    Value evaluate(std::size_t index, calc::EvalOnlySession& session, CalcSourceValue source) const;
+};
+
+}  // namespace calvix::engine

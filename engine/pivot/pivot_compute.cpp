@@ -1,0 +1,1067 @@
+// engine/pivot/pivot_compute.cpp — the pivot computation: fields resolved
+// against the cache, one pass over the records into the aggregation map,
+// item trees, and the grid laid out in the pivot's layout.
+#include "engine/pivot/pivot_compute.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "calc/base/limits.h"
+#include "calc/pass/eval_formula.h"
+#include "core/name_compare.h"
+#include "core/unicode.h"
+#include "engine/pivot/pivot_aggregate.h"
+#include "engine/pivot/pivot_cache.h"
+#include "engine/pivot/pivot_calc_fields.h"
+#include "engine/pivot/pivot_items.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using model::PivotLayout;
+using Key = std::vector<std::uint32_t>;
+using KeyView = std::span<const std::uint32_t>;
+
+constexpr std::string_view kTooLarge = "The PivotTable report is too large.";
+constexpr std::string_view kWontFit = "The PivotTable report will not fit on the sheet.";
+
+std::unexpected<std::string> fail(std::string_view text) {
+    return std::unexpected(std::string(text));
+}
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(KeyView key) const noexcept {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint32_t x : key) h = (h ^ x) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ key.size());
+    }
+    std::size_t operator()(const Key& key) const noexcept { return (*this)(KeyView(key)); }
+};
+struct KeyEq {
+    using is_transparent = void;
+    bool operator()(KeyView a, KeyView b) const noexcept { return std::ranges::equal(a, b); }
+};
+
+// A hash map from 64-bit keys to 32-bit values: open addressing with
+// linear probing over a power-of-two table, so a lookup touches one or two
+// adjacent slots instead of a chain of nodes.
+class FlatMap {
+  public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // The value of `key`, inserting `make()` first when the key is new.
+    template <class Make>
+    std::uint32_t get_or_add(std::uint64_t key, Make&& make, bool& fresh) {
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        std::size_t at = slot_of(key);
+        while (slots_[at].value != kNone) {
+            if (slots_[at].key == key) {
+                fresh = false;
+                return slots_[at].value;
+            }
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        fresh = true;
+        slots_[at] = {key, make()};
+        ++size_;
+        return slots_[at].value;
+    }
+    std::uint32_t find(std::uint64_t key) const noexcept {
+        if (slots_.empty()) return kNone;
+        for (std::size_t at = slot_of(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].value == kNone) return kNone;
+            if (slots_[at].key == key) return slots_[at].value;
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t value = kNone;
+    };
+    std::size_t slot_of(std::uint64_t key) const noexcept {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot& slot : old)
+            if (slot.value != kNone) {
+                std::size_t at = slot_of(slot.key);
+                while (slots_[at].value != kNone) at = (at + 1) & (slots_.size() - 1);
+                slots_[at] = slot;
+            }
+    }
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
+// Key prefixes of one axis as ids: 0 is the empty prefix, and every other
+// id is (parent id, item) seen first in source order. A prefix of k items
+// costs k steps to find, the first an array index.
+class PrefixTrie {
+  public:
+    PrefixTrie() : parent_{0}, item_{0}, depth_{0} {}
+
+    std::uint32_t intern(std::uint32_t parent, std::uint32_t item) {
+        if (parent == 0) {
+            if (item >= roots_.size()) roots_.resize(item + 1, FlatMap::kNone);
+            if (roots_[item] == FlatMap::kNone) roots_[item] = add(parent, item);
+            return roots_[item];
+        }
+        bool fresh = false;
+        return children_.get_or_add(
+            pair(parent, item), [&] { return add(parent, item); }, fresh);
+    }
+    std::optional<std::uint32_t> find(KeyView key) const {
+        std::uint32_t id = 0;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            id = i == 0 ? (key[0] < roots_.size() ? roots_[key[0]] : FlatMap::kNone)
+                        : children_.find(pair(id, key[i]));
+            if (id == FlatMap::kNone) return std::nullopt;
+        }
+        return id;
+    }
+    std::size_t size() const noexcept { return parent_.size(); }
+
+  private:
+    static std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
+        return (std::uint64_t{a} << 32) | b;
+    }
+    std::uint32_t add(std::uint32_t parent, std::uint32_t item) {
+        parent_.push_back(parent);
+        item_.push_back(item);
+        depth_.push_back(depth_[parent] + 1);
+        return static_cast<std::uint32_t>(parent_.size() - 1);
+    }
+    std::vector<std::uint32_t> roots_;
+    FlatMap children_;
+    std::vector<std::uint32_t> parent_, item_, depth_;
+};
+
+// The aggregation cells, (row prefix id, column prefix id) → block number in
+// creation order: a row-major table while it stays small beside the cells
+// it holds, a hash map after.
+class CellIndex {
+  public:
+    static constexpr std::uint32_t kNone = FlatMap::kNone;
+
+    std::uint32_t get(std::uint32_t row, std::uint32_t col, bool& fresh) {
+        if (dense_) {
+            if (col >= stride_) widen(col);
+            if (dense_) {
+                const std::size_t at = std::size_t{row} * stride_ + col;
+                if (at >= table_.size()) {
+                    if ((std::size_t{row} + 1) * stride_ > budget()) {
+                        to_sparse();
+                        return get(row, col, fresh);
+                    }
+                    table_.resize(std::max(at + 1, table_.size() * 2), kNone);
+                }
+                fresh = table_[at] == kNone;
+                if (fresh) table_[at] = count_++;
+                return table_[at];
+            }
+        }
+        return map_.get_or_add(
+            pair(row, col), [&] { return count_++; }, fresh);
+    }
+    std::uint32_t find(std::uint32_t row, std::uint32_t col) const {
+        if (dense_) {
+            const std::size_t at = std::size_t{row} * stride_ + col;
+            return col < stride_ && at < table_.size() ? table_[at] : kNone;
+        }
+        return map_.find(pair(row, col));
+    }
+    std::size_t size() const noexcept { return count_; }
+
+  private:
+    static std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
+        return (std::uint64_t{a} << 32) | b;
+    }
+    // Table slots allowed: a few per cell, plus a fixed allowance.
+    std::size_t budget() const noexcept { return 4 * std::size_t{count_} + (1u << 20); }
+    void widen(std::uint32_t col) {
+        std::uint32_t stride = stride_;
+        while (stride <= col) stride *= 2;
+        const std::size_t rows = table_.size() / stride_;
+        if (rows * stride > budget()) {
+            to_sparse();
+            return;
+        }
+        std::vector<std::uint32_t> wider(rows * stride, kNone);
+        for (std::size_t r = 0; r < rows; ++r)
+            std::copy_n(table_.begin() + static_cast<std::ptrdiff_t>(r * stride_), stride_,
+                        wider.begin() + static_cast<std::ptrdiff_t>(r * stride));
+        table_ = std::move(wider);
+        stride_ = stride;
+    }
+    void to_sparse() {
+        for (std::size_t at = 0; at < table_.size(); ++at)
+            if (table_[at] != kNone) {
+                bool fresh = false;
+                const std::uint32_t value = table_[at];
+                map_.get_or_add(
+                    pair(static_cast<std::uint32_t>(at / stride_),
+                         static_cast<std::uint32_t>(at % stride_)),
+                    [&] { return value; }, fresh);
+            }
+        table_ = {};
+        dense_ = false;
+    }
+    bool dense_ = true;
+    std::uint32_t stride_ = 1;
+    std::uint32_t count_ = 0;
+    std::vector<std::uint32_t> table_;
+    FlatMap map_;
+};
+
+struct ResolvedField {
+    std::size_t col = 0;
+    const model::PivotField* field = nullptr;
+    std::unordered_set<std::string> collapsed;  // ASCII-folded labels
+};
+
+struct ResolvedValue {
+    bool calc = false;
+    std::size_t index = 0;  // cache field or calculated field
+    const model::PivotValue* value = nullptr;
+    std::optional<std::string> number_format;
+};
+
+struct ResolvedFilter {
+    std::size_t col = 0;
+    const model::PivotFilter* filter = nullptr;
+    model::DateGroup group = model::DateGroup::None;
+    std::unordered_set<std::string> selected;  // ASCII-folded labels
+    // The verdict per exact spelling (texts) or identity (other values).
+    std::unordered_map<std::string, bool> verdicts;
+};
+
+std::unordered_set<std::string> folded_set(const std::vector<std::string>& labels) {
+    std::unordered_set<std::string> out;
+    for (const std::string& label : labels) out.insert(ascii_lowercase(label));
+    return out;
+}
+
+using Node = PivotNode;
+
+struct LabelCell {
+    Value value;
+    std::uint32_t column = 0;
+    std::uint8_t indent = 0;
+    std::optional<std::string> number_format;
+};
+
+struct RowEntry {
+    std::optional<std::size_t> value_index;
+    Key key;
+    std::vector<LabelCell> cells;
+    bool is_leaf = false;
+    bool has_data = false;
+    std::uint8_t entry_kind = 0;  // 0 inner item, 1 outer item, 2 subtotal, 3 grand total
+};
+
+struct ColumnEntry {
+    Key key;
+    std::uint8_t entry_kind = 0;  // 0 item, 1 subtotal, 2 grand total
+};
+
+struct DataSlot {
+    std::size_t entry = 0;
+    std::optional<std::size_t> value_index;
+};
+
+void collect_child_orders(
+    const std::vector<Node>& nodes, Key& path,
+    std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash, KeyEq>& out) {
+    std::vector<std::uint32_t>& order = out[path];
+    for (const Node& node : nodes) order.push_back(node.item);
+    for (const Node& node : nodes) {
+        path.push_back(node.item);
+        collect_child_orders(node.children, path, out);
+        path.pop_back();
+    }
+}
+
+Value divide_by_total(const Value& value, const std::optional<Value>& total) {
+    if (value.kind() == ValueKind::Error) return value;
+    if (!total) return value;
+    if (total->kind() == ValueKind::Number) {
+        if (value.kind() != ValueKind::Number) return value;
+        if (total->as_number() == 0) return Value::error(ErrorKind::Div0);
+        const double q = value.as_number() / total->as_number();
+        if (!std::isfinite(q)) return Value::error(ErrorKind::Num);
+        return Value::number(q == 0 ? 0.0 : q);
+    }
+    if (total->kind() == ValueKind::Error) return *total;
+    return value;
+}
+
+class Computation {
+  public:
+    Computation(const model::Workbook& workbook, const model::PivotTable& pivot,
+                const PivotCache& cache)
+        : workbook_(workbook), pivot_(pivot), cache_(cache) {}
+
+    std::expected<PivotReport, std::string> run() {
+        if (auto r = resolve(); !r) return std::unexpected(r.error());
+        if (auto r = pass(); !r) return std::unexpected(r.error());
+        order();
+        return layout();
+    }
+
+  private:
+    const model::Workbook& workbook_;
+    const model::PivotTable& pivot_;
+    const PivotCache& cache_;
+
+    std::vector<ResolvedField> rows_, cols_;
+    std::vector<ResolvedValue> values_;
+    std::vector<ResolvedFilter> filters_;
+    CalcFieldSet calc_;
+    std::vector<std::size_t> extras_;  // cache columns the calculated values read
+    bool values_on_rows_ = false;
+    std::size_t values_position_ = 0;
+    // The one session and LAMBDA budget of all calculated-field evaluations
+    // of this computation, made at the first.
+    std::unique_ptr<calc::EvalOnlySession> calc_session_;
+
+    std::vector<ItemIndex> row_items_, col_items_;
+    std::vector<Key> row_keys_, col_keys_;  // distinct full keys, first appearance
+    PrefixTrie row_trie_, col_trie_;
+    CellIndex cells_;
+    std::vector<Accumulator> accs_;
+    std::size_t accs_per_cell_ = 0;
+    // The source columns fed into each cell, each once: value fields and
+    // extra fields over one column share its accumulator, whose state does
+    // not depend on the summary function.
+    std::vector<std::size_t> fed_columns_;
+    std::vector<bool> fed_moments_;        // some value field of the column needs mean and m2
+    std::vector<std::size_t> value_slot_;  // per value field (source columns only)
+    std::vector<std::size_t> extra_slot_;  // per extra field
+    std::vector<Node> row_tree_, col_tree_;
+    std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash, KeyEq> child_orders_;
+
+    std::optional<std::size_t> cache_field(std::string_view name) const {
+        return cache_.field_index(name);
+    }
+
+    std::expected<void, std::string> resolve() {
+        auto axis = [&](const std::vector<model::PivotField>& fields,
+                        std::vector<ResolvedField>& out) {
+            for (const model::PivotField& f : fields)
+                if (auto col = cache_field(f.source_col))
+                    out.push_back({*col, &f, folded_set(f.collapsed_items)});
+        };
+        axis(pivot_.rows, rows_);
+        axis(pivot_.columns, cols_);
+        calc_ = CalcFieldSet::build(pivot_, cache_.names);
+        for (const model::PivotValue& v : pivot_.values) {
+            if (auto col = cache_field(v.source_col)) {
+                values_.push_back({false, *col, &v, {}});
+            } else if (auto c = calc_.find(v.source_col)) {
+                values_.push_back({true, *c, &v, {}});
+            }
+        }
+        for (const ResolvedValue& v : values_) {
+            if (!v.calc) continue;
+            for (const std::string& name : calc_.sources(v.index))
+                if (auto col = cache_field(name);
+                    col && std::ranges::find(extras_, *col) == extras_.end())
+                    extras_.push_back(*col);
+        }
+        if (rows_.size() + cols_.size() > kMaxPivotAxisFields)
+            return fail("A PivotTable can have at most 32 row and column fields.");
+        if (values_.size() > kMaxPivotValueFields)
+            return fail("A PivotTable can have at most 256 value fields.");
+        for (const model::PivotFilter& f : pivot_.filters) {
+            auto col = cache_field(f.source_col);
+            if (!col) continue;
+            ResolvedFilter rf{*col, &f, model::DateGroup::None, {}, {}};
+            bool grouped = false;
+            for (const auto* axis_fields : {&pivot_.rows, &pivot_.columns}) {
+                for (const model::PivotField& a : *axis_fields)
+                    if (!grouped && eq_ignore_ascii_case(a.source_col, f.source_col)) {
+                        rf.group = a.date_group;
+                        grouped = true;
+                    }
+            }
+            if (f.selected) rf.selected = folded_set(*f.selected);
+            filters_.push_back(std::move(rf));
+        }
+        values_on_rows_ = values_.size() >= 2 && pivot_.values_on_rows;
+        const std::size_t p = pivot_.values_position && *pivot_.values_position < pivot_.rows.size()
+                                  ? static_cast<std::size_t>(*pivot_.values_position)
+                                  : pivot_.rows.size();
+        for (std::size_t i = 0; i < p; ++i)
+            if (cache_field(pivot_.rows[i].source_col)) ++values_position_;
+        for (const ResolvedValue& v : values_) (void)v;
+        for (ResolvedValue& v : values_) v.number_format = value_number_format(v);
+        return {};
+    }
+
+    std::optional<std::string> value_number_format(const ResolvedValue& v) const {
+        const model::PivotValue& pv = *v.value;
+        if (pv.number_format) return pv.number_format;
+        using S = model::ShowAs;
+        if (pv.show_as == S::PercentOfGrandTotal || pv.show_as == S::PercentOfColumnTotal ||
+            pv.show_as == S::PercentOfRowTotal)
+            return "0.00%";
+        if (pv.show_as == S::Rank) return std::nullopt;
+        if (pv.func == model::PivotFunc::Count || pv.func == model::PivotFunc::CountNumbers ||
+            v.calc)
+            return std::nullopt;
+        const std::string& code = cache_.number_formats[v.index];
+        if (code == "General") return std::nullopt;
+        return code;
+    }
+
+    bool admitted(std::span<const Value> record) {
+        for (ResolvedFilter& f : filters_) {
+            if (!f.filter->selected) continue;
+            const Value& value = record[f.col];
+            std::string identity;
+            switch (value.kind()) {
+                case ValueKind::Text:
+                    identity = "t";
+                    identity += value.as_text();
+                    break;
+                case ValueKind::Number:
+                    identity =
+                        "n" + std::to_string(std::bit_cast<std::uint64_t>(value.as_number()));
+                    break;
+                case ValueKind::Bool:
+                    identity = value.as_bool() ? "l1" : "l0";
+                    break;
+                case ValueKind::Error:
+                    identity = "e" + std::to_string(static_cast<int>(value.as_error()));
+                    break;
+                default:
+                    identity = "b";
+                    break;
+            }
+            auto [at, fresh] = f.verdicts.try_emplace(std::move(identity), false);
+            if (fresh)
+                at->second = f.selected.contains(ascii_lowercase(
+                    item_label(workbook_, value, f.group, cache_.number_formats[f.col])));
+            if (!at->second) return false;
+        }
+        return true;
+    }
+
+    std::expected<void, std::string> pass() {
+        for (const ResolvedField& f : rows_)
+            row_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col]);
+        for (const ResolvedField& f : cols_)
+            col_items_.emplace_back(workbook_, f.field->date_group, cache_.number_formats[f.col]);
+        auto slot_of = [&](std::size_t column) {
+            auto at = std::ranges::find(fed_columns_, column);
+            if (at != fed_columns_.end())
+                return static_cast<std::size_t>(at - fed_columns_.begin());
+            fed_columns_.push_back(column);
+            return fed_columns_.size() - 1;
+        };
+        for (const ResolvedValue& v : values_) value_slot_.push_back(v.calc ? 0 : slot_of(v.index));
+        for (std::size_t column : extras_) extra_slot_.push_back(slot_of(column));
+        accs_per_cell_ = fed_columns_.size();
+        fed_moments_.assign(fed_columns_.size(), false);
+        for (std::size_t v = 0; v < values_.size(); ++v) {
+            using F = model::PivotFunc;
+            const F f = values_[v].value->func;
+            if (!values_[v].calc &&
+                (f == F::StdDev || f == F::StdDevP || f == F::Var || f == F::VarP))
+                fed_moments_[value_slot_[v]] = true;
+        }
+        std::unordered_set<Key, KeyHash, KeyEq> cut_cols;
+        std::vector<bool> row_seen, col_seen;
+        Key rk(rows_.size()), ck(cols_.size());
+        std::vector<std::uint32_t> rp(rows_.size() + 1, 0), cp(cols_.size() + 1, 0);
+        const bool filtering = std::ranges::any_of(
+            filters_, [](const ResolvedFilter& f) { return f.filter->selected.has_value(); });
+        const bool collapsing =
+            std::ranges::any_of(cols_, [](const ResolvedField& f) { return !f.collapsed.empty(); });
+        const std::size_t records = cache_.record_count();
+        const std::size_t value_slots = std::max<std::size_t>(values_.size(), 1);
+        // Bounded by the accumulators the value and extra fields stand for,
+        // shared or not.
+        const std::size_t per_cell = std::max<std::size_t>(values_.size() + extras_.size(), 1);
+        std::size_t cut_count = 0;
+        for (std::size_t r = 0; r < records; ++r) {
+            const std::span<const Value> record = cache_.record(r);
+            if (filtering && !admitted(record)) continue;
+            for (std::size_t i = 0; i < rows_.size(); ++i) {
+                rk[i] = row_items_[i].intern(record[rows_[i].col], r);
+                rp[i + 1] = row_trie_.intern(rp[i], rk[i]);
+            }
+            for (std::size_t j = 0; j < cols_.size(); ++j) {
+                ck[j] = col_items_[j].intern(record[cols_[j].col], r);
+                cp[j + 1] = col_trie_.intern(cp[j], ck[j]);
+            }
+            const std::uint32_t leaf_row = rp.back(), leaf_col = cp.back();
+            if (leaf_row >= row_seen.size()) row_seen.resize(row_trie_.size(), false);
+            if (!row_seen[leaf_row]) {
+                row_seen[leaf_row] = true;
+                row_keys_.push_back(rk);
+            }
+            if (leaf_col >= col_seen.size()) col_seen.resize(col_trie_.size(), false);
+            if (!col_seen[leaf_col]) {
+                col_seen[leaf_col] = true;
+                col_keys_.push_back(ck);
+                ++cut_count;  // without collapsed items every full key is its own cut key
+            }
+            if (collapsing) {
+                std::size_t cut = cols_.size();
+                for (std::size_t j = 0; j < cols_.size(); ++j)
+                    if (!cols_[j].collapsed.empty() && cols_[j].collapsed.contains(ascii_lowercase(
+                                                           col_items_[j].items()[ck[j]].label))) {
+                        cut = j + 1;
+                        break;
+                    }
+                if (!cut_cols.contains(KeyView(ck.data(), cut)))
+                    cut_cols.emplace(ck.begin(), ck.begin() + cut);
+                cut_count = cut_cols.size();
+            }
+            for (std::size_t i = 0; i <= rows_.size(); ++i) {
+                for (std::size_t j = 0; j <= cols_.size(); ++j) {
+                    bool fresh = false;
+                    const std::uint32_t at = cells_.get(rp[i], cp[j], fresh);
+                    if (fresh) accs_.resize(accs_.size() + accs_per_cell_);
+                    Accumulator* block = accs_.data() + std::size_t{at} * accs_per_cell_;
+                    for (std::size_t k = 0; k < fed_columns_.size(); ++k)
+                        block[k].add(record[fed_columns_[k]], fed_moments_[k]);
+                }
+            }
+            if (!cols_.empty() && (cut_count + (pivot_.grand_totals_rows ? 1 : 0)) * value_slots >
+                                      kMaxPivotDataColumns)
+                return fail(kWontFit);
+            if (cells_.size() > kMaxPivotAggregationCells ||
+                cells_.size() * per_cell > kMaxPivotAccumulators)
+                return fail(kTooLarge);
+        }
+        return {};
+    }
+
+    static std::vector<model::PivotSort> sorts(const std::vector<ResolvedField>& fields) {
+        std::vector<model::PivotSort> out;
+        for (const ResolvedField& f : fields) out.push_back(f.field->sort);
+        return out;
+    }
+
+    void order() {
+        std::vector<const Key*> keys;
+        for (const Key& k : row_keys_) keys.push_back(&k);
+        if (!rows_.empty()) row_tree_ = build_item_tree(keys, 0, sorts(rows_), row_items_);
+        keys.clear();
+        for (const Key& k : col_keys_) keys.push_back(&k);
+        if (!cols_.empty()) col_tree_ = build_item_tree(keys, 0, sorts(cols_), col_items_);
+        Key path;
+        collect_child_orders(row_tree_, path, child_orders_);
+    }
+
+    // -- values of data cells -------------------------------------------------
+
+    const Accumulator* block(KeyView row, KeyView col) const {
+        const std::optional<std::uint32_t> r = row_trie_.find(row), c = col_trie_.find(col);
+        if (!r || !c) return nullptr;
+        const std::uint32_t at = cells_.find(*r, *c);
+        if (at == CellIndex::kNone) return nullptr;
+        return accs_.data() + std::size_t{at} * accs_per_cell_;
+    }
+
+    std::optional<Value> raw_value(KeyView row, KeyView col, std::size_t vi) {
+        const Accumulator* accs = block(row, col);
+        if (!accs) return std::nullopt;
+        const ResolvedValue& v = values_[vi];
+        if (!v.calc) return finish_aggregate(accs[value_slot_[vi]], v.value->func);
+        auto source = [&](std::string_view name) -> Value {
+            auto col_index = cache_field(name);
+            if (!col_index) return Value::number(0);
+            auto at = std::ranges::find(extras_, *col_index);
+            if (at == extras_.end()) return Value::number(0);
+            return finish_aggregate(accs[extra_slot_[at - extras_.begin()]], model::PivotFunc::Sum);
+        };
+        if (!calc_session_)
+            calc_session_ = std::make_unique<calc::EvalOnlySession>(workbook_, calc::kLambdaBudget);
+        return calc_.evaluate(v.index, *calc_session_, source);
+    }
+
+    std::optional<Value> cell_value(KeyView row, KeyView col, std::size_t vi) {
+        std::optional<Value> raw = raw_value(row, col, vi);
+        if (!raw) return std::nullopt;
+        using S = model::ShowAs;
+        switch (values_[vi].value->show_as) {
+            case S::Normal:
+                return raw;
+            case S::PercentOfGrandTotal:
+                return divide_by_total(*raw, raw_value({}, {}, vi));
+            case S::PercentOfColumnTotal:
+                return divide_by_total(*raw, raw_value({}, col, vi));
+            case S::PercentOfRowTotal:
+                return divide_by_total(*raw, raw_value(row, {}, vi));
+            case S::RunningTotal: {
+                if (row.empty() || raw->kind() != ValueKind::Number) return raw;
+                double sum = 0;
+                Key probe(row.begin(), row.end());
+                for (const Node& top : row_tree_) {
+                    probe[0] = top.item;
+                    if (auto v = raw_value(probe, col, vi); v && v->kind() == ValueKind::Number)
+                        sum += v->as_number();
+                    if (top.item == row[0]) break;
+                }
+                if (!std::isfinite(sum)) return Value::error(ErrorKind::Num);
+                return Value::number(sum == 0 ? 0.0 : sum);
+            }
+            case S::Rank: {
+                if (row.empty()) return Value();
+                if (raw->kind() != ValueKind::Number) return raw;
+                Key parent(row.begin(), row.end() - 1);
+                auto siblings = child_orders_.find(KeyView(parent));
+                if (siblings == child_orders_.end()) return Value::number(1);
+                double rank = 1;
+                Key probe = parent;
+                probe.push_back(0);
+                for (std::uint32_t s : siblings->second) {
+                    probe.back() = s;
+                    if (auto v = raw_value(probe, col, vi);
+                        v && v->kind() == ValueKind::Number && v->as_number() > raw->as_number())
+                        ++rank;
+                }
+                return Value::number(rank);
+            }
+        }
+        return raw;
+    }
+
+    // -- layout ---------------------------------------------------------------
+
+    struct Grid {
+        std::vector<std::vector<ReportCell>> rows;
+        std::vector<std::uint8_t> kinds;
+        std::uint32_t width = 0;
+
+        std::optional<std::size_t> push(std::uint8_t kind) {
+            if (rows.size() >= kMaxPivotGridRows ||
+                (rows.size() + 1) * std::max<std::size_t>(width, 1) > kMaxPivotGridCells)
+                return std::nullopt;
+            rows.emplace_back(width);
+            kinds.push_back(kind);
+            return rows.size() - 1;
+        }
+        void set(std::size_t row, std::size_t col, Value value, std::uint8_t style,
+                 std::uint8_t indent = 0, std::optional<std::string> format = std::nullopt) {
+            if (row >= rows.size() || col >= width) return;
+            rows[row][col] = ReportCell{std::move(format), std::move(value), style, indent};
+        }
+    };
+
+    const PivotItem& row_item(std::size_t level, std::uint32_t item) const {
+        return row_items_[level].items()[item];
+    }
+
+    LabelCell item_cell(const PivotItem& item, const ResolvedField& field, std::size_t display) {
+        const bool compact = pivot_.layout == PivotLayout::Compact;
+        LabelCell cell;
+        cell.value = item.value;
+        cell.column = compact ? 0 : static_cast<std::uint32_t>(display);
+        cell.indent = compact ? static_cast<std::uint8_t>(std::min<std::size_t>(display, 250)) : 0;
+        if (item.plain_number) cell.number_format = cache_.number_formats[field.col];
+        return cell;
+    }
+
+    LabelCell text_cell(std::string text, std::size_t display) {
+        const bool compact = pivot_.layout == PivotLayout::Compact;
+        LabelCell cell;
+        cell.value = Value::text_from_string(std::move(text));
+        cell.column = compact ? 0 : static_cast<std::uint32_t>(display);
+        cell.indent = compact ? static_cast<std::uint8_t>(std::min<std::size_t>(display, 250)) : 0;
+        return cell;
+    }
+
+    bool collapsed(const ResolvedField& field, const PivotItem& item) const {
+        return !field.collapsed.empty() && field.collapsed.contains(ascii_lowercase(item.label));
+    }
+
+    bool value_group_here(std::size_t level, bool in_group) const {
+        return values_on_rows_ && !in_group && level == values_position_;
+    }
+
+    // Compact and outline rows.
+    void layout_rows(const std::vector<Node>& nodes, std::size_t level, bool in_group,
+                     std::optional<std::size_t> vi, Key& path, std::vector<RowEntry>& out) {
+        const std::size_t depth = rows_.size();
+        if (value_group_here(level, in_group)) {
+            for (std::size_t v = 0; v < values_.size(); ++v) {
+                RowEntry e{v, path, {text_cell(values_[v].value->name, level)}, false, false, 1};
+                if (level == depth) {
+                    e.is_leaf = e.has_data = true;
+                    e.entry_kind = 0;
+                    out.push_back(std::move(e));
+                } else {
+                    out.push_back(std::move(e));
+                    layout_rows(nodes, level, true, v, path, out);
+                }
+            }
+            return;
+        }
+        const std::size_t display = level + (in_group ? 1 : 0);
+        const bool values_below = values_on_rows_ && !in_group && values_position_ > level;
+        const bool next_is_values = values_on_rows_ && !in_group && values_position_ == level + 1;
+        for (const Node& node : nodes) {
+            const PivotItem& item = row_item(level, node.item);
+            path.push_back(node.item);
+            const bool levels_below = level + 1 < depth || values_below;
+            const bool broken = levels_below && (!node.children.empty() || next_is_values) &&
+                                !collapsed(rows_[level], item);
+            RowEntry e{vi, path, {item_cell(item, rows_[level], display)}, false, false, 0};
+            if (!broken) {
+                e.is_leaf = e.has_data = true;
+                e.entry_kind = levels_below ? 1 : 0;
+                out.push_back(std::move(e));
+            } else {
+                e.entry_kind = 1;
+                e.has_data = pivot_.subtotals && pivot_.subtotals_top && !values_below;
+                const LabelCell label = e.cells.front();
+                out.push_back(std::move(e));
+                layout_rows(node.children, level + 1, in_group, vi, path, out);
+                if (pivot_.subtotals && (values_below || !pivot_.subtotals_top))
+                    subtotal_rows(item, label, values_below, vi, path, out);
+            }
+            path.pop_back();
+        }
+    }
+
+    void subtotal_rows(const PivotItem& item, const LabelCell& label, bool values_below,
+                       std::optional<std::size_t> vi, const Key& path, std::vector<RowEntry>& out) {
+        auto row = [&](std::string text, std::optional<std::size_t> index) {
+            LabelCell cell = label;
+            cell.value = Value::text_from_string(std::move(text));
+            cell.number_format.reset();
+            out.push_back(RowEntry{index, path, {std::move(cell)}, false, true, 2});
+        };
+        if (values_below) {
+            for (std::size_t v = 0; v < values_.size(); ++v)
+                row(item.label + " " + values_[v].value->name, v);
+        } else {
+            row(item.label + " Total", vi);
+        }
+    }
+
+    // Tabular rows: a broken-down item shares the row of its first descendant.
+    void layout_tabular(const std::vector<Node>& nodes, std::size_t level, bool in_group,
+                        std::optional<std::size_t> vi, Key& path, std::vector<LabelCell>& pending,
+                        std::vector<RowEntry>& out) {
+        const std::size_t depth = rows_.size();
+        auto take = [&](LabelCell own) {
+            std::vector<LabelCell> cells = std::move(pending);
+            pending.clear();
+            cells.push_back(std::move(own));
+            return cells;
+        };
+        if (value_group_here(level, in_group)) {
+            for (std::size_t v = 0; v < values_.size(); ++v) {
+                LabelCell caption = text_cell(values_[v].value->name, level);
+                if (level == depth) {
+                    out.push_back(RowEntry{v, path, take(std::move(caption)), true, true, 0});
+                } else {
+                    pending.push_back(std::move(caption));
+                    layout_tabular(nodes, level, true, v, path, pending, out);
+                    pending.clear();
+                }
+            }
+            return;
+        }
+        const std::size_t display = level + (in_group ? 1 : 0);
+        const bool values_below = values_on_rows_ && !in_group && values_position_ > level;
+        const bool next_is_values = values_on_rows_ && !in_group && values_position_ == level + 1;
+        for (const Node& node : nodes) {
+            const PivotItem& item = row_item(level, node.item);
+            path.push_back(node.item);
+            const bool levels_below = level + 1 < depth || values_below;
+            const bool broken = levels_below && (!node.children.empty() || next_is_values) &&
+                                !collapsed(rows_[level], item);
+            LabelCell label = item_cell(item, rows_[level], display);
+            if (!broken) {
+                out.push_back(RowEntry{vi, path, take(std::move(label)), true, true, 0});
+            } else {
+                pending.push_back(label);
+                layout_tabular(node.children, level + 1, in_group, vi, path, pending, out);
+                pending.clear();
+                if (pivot_.subtotals) subtotal_rows(item, label, values_below, vi, path, out);
+            }
+            path.pop_back();
+        }
+    }
+
+    void column_entries(const std::vector<Node>& nodes, std::size_t level, Key& path,
+                        std::vector<ColumnEntry>& out) {
+        for (const Node& node : nodes) {
+            path.push_back(node.item);
+            const PivotItem& item = col_items_[level].items()[node.item];
+            if (level + 1 >= cols_.size() || node.children.empty() ||
+                collapsed(cols_[level], item)) {
+                out.push_back({path, 0});
+            } else {
+                column_entries(node.children, level + 1, path, out);
+                if (pivot_.subtotals) out.push_back({path, 1});
+            }
+            path.pop_back();
+        }
+    }
+
+    std::expected<PivotReport, std::string> layout() {
+        const bool compact = pivot_.layout == PivotLayout::Compact;
+        const bool has_rows = !rows_.empty() || values_on_rows_;
+        const std::size_t label_width =
+            has_rows ? (compact ? 1 : rows_.size() + (values_on_rows_ ? 1 : 0))
+                     : (cols_.empty() ? 0 : 1);
+
+        std::vector<ColumnEntry> columns;
+        if (cols_.empty()) {
+            columns.push_back({{}, 0});
+        } else {
+            Key path;
+            column_entries(col_tree_, 0, path, columns);
+            if (pivot_.grand_totals_rows) columns.push_back({{}, 2});
+        }
+        std::vector<DataSlot> slots;
+        for (std::size_t e = 0; e < columns.size(); ++e) {
+            if (values_on_rows_) {
+                slots.push_back({e, std::nullopt});
+            } else if (!values_.empty()) {
+                for (std::size_t v = 0; v < values_.size(); ++v) slots.push_back({e, v});
+            } else if (!cols_.empty()) {
+                slots.push_back({e, std::nullopt});
+            }
+            if (slots.size() > kMaxPivotDataColumns) return fail(kWontFit);
+        }
+
+        Grid grid;
+        grid.width = static_cast<std::uint32_t>(
+            std::max<std::size_t>(label_width + slots.size(), filters_.empty() ? 1 : 2));
+        auto push = [&](std::uint8_t kind) -> std::expected<std::size_t, std::string> {
+            if (auto row = grid.push(kind)) return *row;
+            return fail(kTooLarge);
+        };
+
+        for (const ResolvedFilter& f : filters_) {
+            auto row = push(kRowFilter);
+            if (!row) return std::unexpected(row.error());
+            grid.set(*row, 0, Value::text_from_str(cache_.names[f.col]), kRoleFilter);
+            std::string shown = !f.filter->selected               ? "(All)"
+                                : f.filter->selected->size() == 1 ? f.filter->selected->front()
+                                                                  : "(Multiple Items)";
+            grid.set(*row, 1, Value::text_from_string(std::move(shown)), kRoleFilter);
+        }
+        if (!filters_.empty())
+            if (auto row = push(kRowFilterGap); !row) return std::unexpected(row.error());
+
+        PivotReport report;
+        report.page_rows = static_cast<std::uint32_t>(grid.rows.size());
+        report.width = grid.width;
+        if (rows_.empty() && cols_.empty() && values_.empty()) {
+            auto row = push(kRowMessage);
+            if (!row) return std::unexpected(row.error());
+            grid.set(*row, 0, Value::text_from_string(pivot_.name + " — choose fields"),
+                     kRoleMessage);
+            report.rows = std::move(grid.rows);
+            report.row_kinds = std::move(grid.kinds);
+            return report;
+        }
+
+        // Headers.
+        auto row_field_headers = [&](std::size_t row) {
+            if (!has_rows || !pivot_.show_headers) return;
+            if (compact) {
+                grid.set(row, 0, Value::text_from_str("Row Labels"), kRoleHeader);
+                return;
+            }
+            std::size_t col = 0;
+            for (std::size_t i = 0; i <= rows_.size(); ++i) {
+                if (values_on_rows_ && i == values_position_)
+                    grid.set(row, col++, Value::text_from_str("Values"), kRoleHeader);
+                if (i < rows_.size())
+                    grid.set(row, col++, Value::text_from_str(rows_[i].field->source_col),
+                             kRoleHeader);
+            }
+        };
+        const bool caption_row = values_.size() >= 2 && !values_on_rows_;
+        if (!cols_.empty()) {
+            auto first = push(kRowHeader);
+            if (!first) return std::unexpected(first.error());
+            if (values_.size() == 1 && label_width > 0)
+                grid.set(*first, 0, Value::text_from_str(values_[0].value->name), kRoleHeader);
+            if (pivot_.show_headers)
+                grid.set(
+                    *first, label_width,
+                    Value::text_from_str(compact ? "Column Labels" : cols_[0].field->source_col),
+                    kRoleHeader);
+            const std::size_t extra = cols_.size() + (caption_row ? 1 : 0);
+            for (std::size_t i = 0; i < extra; ++i)
+                if (auto row = push(kRowHeader); !row) return std::unexpected(row.error());
+            const std::size_t field_row = *first + 1;
+            const Key* previous = nullptr;
+            for (std::size_t s = 0; s < slots.size(); ++s) {
+                const ColumnEntry& entry = columns[slots[s].entry];
+                const std::size_t col = label_width + s;
+                const bool several = values_.size() >= 2 && slots[s].value_index;
+                const std::string caption =
+                    slots[s].value_index ? values_[*slots[s].value_index].value->name : "";
+                const std::size_t item_levels =
+                    entry.entry_kind == 1 ? entry.key.size() - 1 : entry.key.size();
+                for (std::size_t j = 0; j < item_levels; ++j) {
+                    const bool differs = !previous || previous->size() <= j ||
+                                         !std::equal(entry.key.begin(), entry.key.begin() + j + 1,
+                                                     previous->begin());
+                    if (!differs) continue;
+                    const PivotItem& item = col_items_[j].items()[entry.key[j]];
+                    std::optional<std::string> format;
+                    if (item.plain_number) format = cache_.number_formats[cols_[j].col];
+                    grid.set(field_row + j, col, item.value, kRoleColumnLabel, 0, format);
+                }
+                if (entry.entry_kind == 1) {
+                    const std::size_t j = entry.key.size() - 1;
+                    const std::string& label = col_items_[j].items()[entry.key[j]].label;
+                    grid.set(
+                        field_row + j, col,
+                        Value::text_from_string(several ? label + " " + caption : label + " Total"),
+                        kRoleColumnLabel);
+                } else if (entry.entry_kind == 2) {
+                    grid.set(field_row, col,
+                             Value::text_from_string(several ? "Total " + caption
+                                                             : std::string("Grand Total")),
+                             kRoleColumnLabel);
+                }
+                if (caption_row && slots[s].value_index)
+                    grid.set(field_row + cols_.size(), col, Value::text_from_str(caption),
+                             kRoleColumnLabel);
+                previous = &entry.key;
+            }
+            row_field_headers(grid.rows.size() - 1);
+        } else {
+            auto row = push(kRowHeader);
+            if (!row) return std::unexpected(row.error());
+            row_field_headers(*row);
+            for (std::size_t s = 0; s < slots.size(); ++s) {
+                if (slots[s].value_index)
+                    grid.set(*row, label_width + s,
+                             Value::text_from_str(values_[*slots[s].value_index].value->name),
+                             kRoleHeader);
+                else if (values_on_rows_)
+                    grid.set(*row, label_width + s, Value::text_from_str("Total"), kRoleHeader);
+            }
+        }
+
+        // Row entries.
+        std::vector<RowEntry> entries;
+        if (has_rows) {
+            Key path;
+            if (pivot_.layout == PivotLayout::Tabular) {
+                std::vector<LabelCell> pending;
+                layout_tabular(row_tree_, 0, false, std::nullopt, path, pending, entries);
+            } else {
+                layout_rows(row_tree_, 0, false, std::nullopt, path, entries);
+            }
+            if (pivot_.grand_totals_cols && !rows_.empty()) {
+                if (values_on_rows_) {
+                    for (std::size_t v = 0; v < values_.size(); ++v)
+                        entries.push_back(RowEntry{
+                            v,
+                            {},
+                            {LabelCell{Value::text_from_string("Total " + values_[v].value->name),
+                                       0,
+                                       0,
+                                       {}}},
+                            false,
+                            true,
+                            3});
+                } else {
+                    entries.push_back(
+                        RowEntry{std::nullopt,
+                                 {},
+                                 {LabelCell{Value::text_from_str("Grand Total"), 0, 0, {}}},
+                                 false,
+                                 true,
+                                 3});
+                }
+            }
+        } else {
+            entries.push_back(RowEntry{std::nullopt, {}, {}, true, true, 0});
+        }
+
+        for (const RowEntry& e : entries) {
+            const std::uint8_t kind = e.entry_kind == 3   ? kRowGrandTotal
+                                      : e.entry_kind == 2 ? kRowSubtotal
+                                                          : e.entry_kind;
+            const std::uint8_t label_style = e.entry_kind == 3   ? kRoleGrandTotal
+                                             : e.entry_kind == 2 ? kRoleSubtotal
+                                                                 : kRoleRowLabel;
+            const std::uint8_t data_style = e.entry_kind == 3   ? kRoleGrandTotal
+                                            : e.entry_kind == 2 ? kRoleSubtotal
+                                                                : kRoleData;
+            auto row = push(kind);
+            if (!row) return std::unexpected(row.error());
+            for (const LabelCell& cell : e.cells)
+                grid.set(*row, cell.column, cell.value, label_style, cell.indent,
+                         cell.number_format);
+            if (e.is_leaf && !values_.empty())
+                report.leaf_rows.push_back(static_cast<std::uint32_t>(*row));
+            if (!e.has_data) continue;
+            for (std::size_t s = 0; s < slots.size(); ++s) {
+                const std::optional<std::size_t> vi =
+                    slots[s].value_index ? slots[s].value_index : e.value_index;
+                if (!vi) continue;
+                std::optional<Value> value = cell_value(e.key, columns[slots[s].entry].key, *vi);
+                if (!value || value->is_empty()) continue;
+                grid.set(*row, label_width + s, std::move(*value), data_style, 0,
+                         values_[*vi].number_format);
+            }
+        }
+
+        if (has_rows)
+            report.label_column = static_cast<std::uint32_t>(compact ? 0 : label_width - 1);
+        if (!values_.empty()) {
+            for (std::size_t s = 0; s < slots.size(); ++s) {
+                const ColumnEntry& entry = columns[slots[s].entry];
+                if (entry.entry_kind != 0) continue;
+                std::string name;
+                for (std::size_t j = 0; j < entry.key.size(); ++j) {
+                    if (!name.empty()) name += " - ";
+                    name += col_items_[j].items()[entry.key[j]].label;
+                }
+                if (slots[s].value_index && (values_.size() > 1 || entry.key.empty())) {
+                    if (!name.empty()) name += " - ";
+                    name += values_[*slots[s].value_index].value->name;
+                }
+                if (name.empty()) name = "Total";
+                report.series.push_back({static_cast<std::uint32_t>(label_width + s), name});
+            }
+        }
+        report.rows = std::move(grid.rows);
+        report.row_kinds = std::move(grid.kinds);
+        return report;
+    }
+};
+
+}  // namespace
+
+std::expected<PivotReport, std::string> pivot_compute(const model::Workbook& workbook,
+                                                      const model::PivotTable& pivot,
+                                                      const PivotCache& cache) {
+    return Computation(workbook, pivot, cache).run();
+}
+
+}  // namespace calvix::engine

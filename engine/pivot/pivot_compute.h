@@ -1,0 +1,93 @@
+// engine/pivot/pivot_compute.h — pivot_compute: one PivotTable over its
+// cache becomes a PivotReport, the finished grid of the report (filter area,
+// headers, row labels, data, subtotals and grand totals in the compact,
+// outline or tabular layout) with the side lists charts and probes read.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/value.h"
+#include "model/objects/pivot_table.h"
+
+namespace calvix::model {
+struct Workbook;
+}
+
+namespace calvix::engine {
+
+struct PivotCache;
+
+// Limits of one computation.
+inline constexpr std::size_t kMaxPivotAxisFields = 32;
+inline constexpr std::size_t kMaxPivotValueFields = 256;
+inline constexpr std::size_t kMaxPivotDataColumns = 16'384;
+inline constexpr std::size_t kMaxPivotAggregationCells = 5'000'000;
+// Cells times accumulators per cell: bounds the memory of the map whatever
+// the number of value fields.
+inline constexpr std::size_t kMaxPivotAccumulators = 10'000'000;
+inline constexpr std::size_t kMaxPivotGridCells = 2'000'000;
+inline constexpr std::size_t kMaxPivotGridRows = 1'048'576;
+
+// Cell roles (ReportCell::style).
+enum PivotCellRole : std::uint8_t {
+    kRoleNone = 0,
+    kRoleHeader = 1,
+    kRoleRowLabel = 2,
+    kRoleColumnLabel = 3,
+    kRoleData = 4,
+    kRoleSubtotal = 5,
+    kRoleGrandTotal = 6,
+    kRoleFilter = 7,
+    kRoleMessage = 8,
+};
+
+// Row kinds (PivotReport::row_kinds).
+enum PivotRowKind : std::uint8_t {
+    kRowItem = 0,
+    kRowOuterItem = 1,
+    kRowFilter = 2,
+    kRowFilterGap = 3,
+    kRowHeader = 4,
+    kRowSubtotal = 6,
+    kRowGrandTotal = 7,
+    kRowMessage = 8,
+};
+
+struct ReportCell {
+    std::optional<std::string> number_format;
+    Value value;
+    std::uint8_t style = kRoleNone;
+    std::uint8_t indent = 0;  // 0 to 250
+
+    friend bool operator==(const ReportCell&, const ReportCell&) = default;
+};
+
+struct PivotSeries {
+    std::uint32_t column = 0;
+    std::string name;
+
+    friend bool operator==(const PivotSeries&, const PivotSeries&) = default;
+};
+
+struct PivotReport {
+    std::vector<std::vector<ReportCell>> rows;
+    std::vector<std::uint8_t> row_kinds;
+    std::vector<std::uint32_t> leaf_rows;
+    std::vector<PivotSeries> series;
+    std::optional<std::uint32_t> label_column;
+    std::uint32_t page_rows = 0;
+    std::uint32_t width = 0;
+};
+
+// The report of `pivot` over `cache`; one of the limit messages on failure.
+// Reads the workbook only for its date system and to evaluate calculated
+// fields, whose evaluations all draw on one LAMBDA budget.
+[[nodiscard]] std::expected<PivotReport, std::string> pivot_compute(const model::Workbook& workbook,
+                                                                    const model::PivotTable& pivot,
+                                                                    const PivotCache& cache);
+
+}  // namespace calvix::engine

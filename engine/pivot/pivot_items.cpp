@@ -1,0 +1,232 @@
+// engine/pivot/pivot_items.cpp — item keys, labels, order and the per-field
+// item index.
+#include "engine/pivot/pivot_items.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+
+#include "core/date_serial.h"
+#include "core/unicode.h"
+#include "engine/display/cell_text.h"
+#include "engine/display/number_format_cache.h"
+#include "engine/pivot/pivot_cache.h"
+#include "model/workbook.h"
+
+namespace calvix::engine {
+
+namespace {
+
+constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::size_t kGatherCap = 100'000;
+
+bool date1904(const model::Workbook& workbook) {
+    return workbook.date_system == model::DateSystem::D1904;
+}
+
+std::string shortest(double x) {
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, x).ptr;
+    return std::string(buf, end);
+}
+
+const Value& scalar(const Value& value) {
+    static const Value empty;
+    if (value.kind() != ValueKind::Array) return value;
+    const Array& array = value.as_array();
+    return array.data.empty() ? empty : array.data.front();
+}
+
+// IEEE total order as an integer key.
+std::int64_t total_order(double x) noexcept {
+    const auto bits = std::bit_cast<std::int64_t>(x);
+    return bits < 0 ? bits ^ std::numeric_limits<std::int64_t>::max() : bits;
+}
+
+}  // namespace
+
+PivotItem pivot_item_for_value(const model::Workbook& workbook, const Value& raw,
+                               model::DateGroup group, std::string_view number_format,
+                               std::uint64_t record) {
+    const Value& value = scalar(raw);
+    PivotItem item;
+    item.first_record = record;
+    switch (value.kind()) {
+        case ValueKind::Number: {
+            const double x = value.as_number();
+            if (group != model::DateGroup::None) {
+                if (const auto dt = serial_to_datetime(date1904(workbook), x)) {
+                    double number = 0;
+                    switch (group) {
+                        case model::DateGroup::Years:
+                            number = dt->year;
+                            item.label = std::to_string(dt->year);
+                            break;
+                        case model::DateGroup::Quarters:
+                            number = (dt->month - 1) / 3 + 1;
+                            item.label = "Qtr" + std::to_string((dt->month - 1) / 3 + 1);
+                            break;
+                        case model::DateGroup::Months:
+                            number = dt->month;
+                            item.label = std::string(kMonths[dt->month - 1]);
+                            break;
+                        default:
+                            number = dt->month * 100 + dt->day;
+                            item.label =
+                                std::to_string(dt->day) + "-" + std::string(kMonths[dt->month - 1]);
+                            break;
+                    }
+                    item.key = "g" + shortest(number);
+                    item.value = Value::text_from_str(item.label);
+                    item.number = number;
+                    item.rank_class = kItemNumber;
+                    break;
+                }
+            }
+            item.key = "n" + std::to_string(std::bit_cast<std::uint64_t>(x));
+            item.label =
+                format_value_with(*cached_number_format(number_format), date1904(workbook), value);
+            item.value = value;
+            item.number = x;
+            item.plain_number = true;
+            item.rank_class = kItemNumber;
+            break;
+        }
+        case ValueKind::Text:
+            item.key = "t" + lowercase_full(value.as_text());
+            item.label = std::string(value.as_text());
+            item.value = value;
+            item.rank_class = kItemText;
+            break;
+        case ValueKind::Bool:
+            item.key = value.as_bool() ? "lTRUE" : "lFALSE";
+            item.label = value.as_bool() ? "TRUE" : "FALSE";
+            item.value = value;
+            item.number = value.as_bool() ? 1 : 0;
+            item.rank_class = kItemBool;
+            break;
+        case ValueKind::Error:
+            item.label = std::string(error_literal(value.as_error()));
+            item.key = "e" + item.label;
+            item.value = value;
+            item.rank_class = kItemError;
+            break;
+        default:
+            item.key = "b";
+            item.label = "(blank)";
+            item.value = Value::text_from_str(item.label);
+            item.rank_class = kItemBlank;
+            break;
+    }
+    item.sort_text = lowercase_full(item.label);
+    return item;
+}
+
+std::string item_label(const model::Workbook& workbook, const Value& value, model::DateGroup group,
+                       std::string_view number_format) {
+    return pivot_item_for_value(workbook, value, group, number_format, 0).label;
+}
+
+bool item_before(const PivotItem& a, const PivotItem& b) noexcept {
+    if (a.rank_class != b.rank_class) return a.rank_class < b.rank_class;
+    const std::int64_t x = total_order(a.number), y = total_order(b.number);
+    if (x != y) return x < y;
+    return a.sort_text < b.sort_text;
+}
+
+ItemIndex::ItemIndex(const model::Workbook& workbook, model::DateGroup group,
+                     std::string number_format)
+    : workbook_(&workbook), group_(group), number_format_(std::move(number_format)) {}
+
+std::uint32_t ItemIndex::intern(const Value& raw, std::uint64_t record) {
+    const Value& value = scalar(raw);
+    const bool number = value.kind() == ValueKind::Number;
+    const bool text = value.kind() == ValueKind::Text;
+    if (number) {
+        if (auto it = by_bits_.find(std::bit_cast<std::uint64_t>(value.as_number()));
+            it != by_bits_.end())
+            return it->second;
+    } else if (text) {
+        const std::string_view spelling = value.as_text();
+        Recent& slot =
+            recent_[(reinterpret_cast<std::uintptr_t>(spelling.data()) >> 4) % recent_.size()];
+        if (slot.data == spelling.data() && *slot.spelling == spelling) return slot.position;
+        if (auto it = by_spelling_.find(spelling); it != by_spelling_.end()) {
+            slot = {spelling.data(), &it->first, it->second};
+            return it->second;
+        }
+    }
+    PivotItem item = pivot_item_for_value(*workbook_, value, group_, number_format_, record);
+    auto [at, fresh] = by_key_.try_emplace(item.key, static_cast<std::uint32_t>(items_.size()));
+    if (fresh) items_.push_back(std::move(item));
+    const std::uint32_t position = at->second;
+    if (number)
+        by_bits_.emplace(std::bit_cast<std::uint64_t>(value.as_number()), position);
+    else if (text)
+        by_spelling_.emplace(std::string(value.as_text()), position);
+    return position;
+}
+
+std::vector<PivotNode> build_item_tree(const std::vector<const std::vector<std::uint32_t>*>& keys,
+                                       std::size_t level, std::span<const model::PivotSort> sorts,
+                                       std::span<const ItemIndex> indexes) {
+    std::vector<PivotNode> nodes;
+    if (level >= sorts.size() || level >= indexes.size()) return nodes;
+    std::vector<std::vector<const std::vector<std::uint32_t>*>> groups;
+    std::unordered_map<std::uint32_t, std::size_t> slot;
+    for (const auto* key : keys) {
+        if (key->size() <= level) continue;
+        const std::uint32_t item = (*key)[level];
+        auto [at, fresh] = slot.try_emplace(item, nodes.size());
+        if (fresh) {
+            nodes.push_back(PivotNode{item, {}});
+            groups.emplace_back();
+        }
+        groups[at->second].push_back(key);
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes);
+    const std::vector<PivotItem>& items = indexes[level].items();
+    switch (sorts[level]) {
+        case model::PivotSort::Asc:
+            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+                return item_before(items[a.item], items[b.item]);
+            });
+            break;
+        case model::PivotSort::Desc:
+            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+                return item_before(items[b.item], items[a.item]);
+            });
+            break;
+        case model::PivotSort::None:
+            std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+                return items[a.item].first_record < items[b.item].first_record;
+            });
+            break;
+    }
+    return nodes;
+}
+
+std::vector<std::string> pivot_field_items(const model::Workbook& workbook, const PivotCache& cache,
+                                           std::size_t field, model::DateGroup group,
+                                           std::size_t limit) {
+    const std::string format =
+        field < cache.number_formats.size() ? cache.number_formats[field] : "General";
+    ItemIndex index(workbook, group, format);
+    const std::size_t records = cache.record_count();
+    for (std::size_t r = 0; r < records && field < cache.width(); ++r) {
+        if (r > 0 && index.size() > kGatherCap) break;
+        index.intern(cache.record(r)[field], r);
+    }
+    std::vector<const PivotItem*> order;
+    for (const PivotItem& item : index.items()) order.push_back(&item);
+    std::ranges::stable_sort(
+        order, [](const PivotItem* a, const PivotItem* b) { return item_before(*a, *b); });
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < order.size() && i < limit; ++i) labels.push_back(order[i]->label);
+    return labels;
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,137 @@
+// Resolving pivot sources and reading them into the cache.
+#include "engine/pivot/pivot_cache.h"
+
+#include "engine/pivot/tests/pivot_fixture.h"
+#include "model/defined_name.h"
+#include "model/objects/table.h"
+
+namespace calvix::engine {
+namespace {
+
+using test::Src;
+
+TEST(PivotCache, SourceSpellingsResolveToOneRectangle) {
+    model::Workbook wb = test::book({{"a"}});
+    const RangeRef want{{0, 0}, {9, 2}};
+    for (const char* text : {"=Sheet1!$A$1:$C$10", "  Sheet1!A1:C10 ", "'Sheet1'!A1:C10", "A1:C10",
+                             "==sheet1!a1:c10"}) {
+        auto got = resolve_pivot_source(wb, text, 0);
+        ASSERT_TRUE(got) << text;
+        EXPECT_EQ(got->first, 0u);
+        EXPECT_EQ(got->second, want) << text;
+    }
+}
+
+TEST(PivotCache, WholeColumnsAreCutToTheUsedRange) {
+    model::Workbook wb;
+    ASSERT_TRUE(wb.sheet_mut(0).set_value(1, 1, Value::number(1)));
+    ASSERT_TRUE(wb.sheet_mut(0).set_value(19, 4, Value::number(1)));
+    auto got = resolve_pivot_source(wb, "A:C", 0);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->second, (RangeRef{{1, 1}, {19, 2}}));
+    model::Workbook empty;
+    EXPECT_EQ(resolve_pivot_source(empty, "A:C", 0).error(), "The reference isn't valid.");
+}
+
+TEST(PivotCache, TablesDropTheirTotalRowAndNeedAHeader) {
+    model::Workbook wb;
+    model::Table t;
+    t.name = "Sales";
+    t.range = RangeRef{{0, 0}, {4, 2}};
+    t.header_row = true;
+    t.totals_row = true;
+    wb.sheet_mut(0).tables.write().push_back(t);
+    EXPECT_EQ(resolve_pivot_source(wb, "sales", 0)->second, (RangeRef{{0, 0}, {3, 2}}));
+    t.name = "Tiny";
+    t.range = RangeRef{{10, 0}, {11, 1}};
+    wb.sheet_mut(0).tables.write().push_back(t);
+    EXPECT_EQ(resolve_pivot_source(wb, "Tiny", 0)->second, (RangeRef{{10, 0}, {10, 1}}));
+    t.name = "Bare";
+    t.header_row = false;
+    wb.sheet_mut(0).tables.write().push_back(t);
+    EXPECT_EQ(resolve_pivot_source(wb, "Bare", 0).error(),
+              "The table needs a header row to be used as a PivotTable source.");
+}
+
+TEST(PivotCache, NameChainsStopAtTheFifthLevel) {
+    model::Workbook wb;
+    auto add = [&](std::string name, std::string refers) {
+        model::DefinedName n;
+        n.name = std::move(name);
+        n.formula = std::move(refers);
+        wb.names.write().push_back(n);
+    };
+    // Names that do not read as cells (N1 would be one).
+    add("LinkOne", "=Sheet1!$A$1:$B$3");
+    add("LinkTwo", "=LinkOne");
+    add("LinkThree", "=LinkTwo");
+    add("LinkFour", "=LinkThree");
+    add("LinkFive", "=LinkFour");
+    EXPECT_TRUE(resolve_pivot_source(wb, "LinkFour", 0));  // four names in a chain
+    ASSERT_FALSE(resolve_pivot_source(wb, "LinkFive", 0));
+    EXPECT_EQ(resolve_pivot_source(wb, "LinkFive", 0).error(), "The reference isn't valid.");
+    ASSERT_FALSE(resolve_pivot_source(wb, "Sheet1!LinkOne", 0));
+}
+
+TEST(PivotCache, HeadersBecomeUniqueNames) {
+    struct Case {
+        std::vector<Src> headers;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{"Sales", "sales", "SALES"}, {"Sales", "sales2", "SALES3"}},
+        {{"Sales", "Sales", "Sales2"}, {"Sales", "Sales2", "Sales22"}},
+        {{" Region ", "region"}, {"Region", "region2"}},
+        {{2024.0, "x"}, {"2024", "x"}},
+    };
+    for (const Case& c : cases) {
+        const model::Workbook wb = test::book({c.headers});
+        auto cache = build_pivot_cache(wb, "A1:" + column_letters(c.headers.size() - 1) + "1", 0);
+        ASSERT_TRUE(cache);
+        EXPECT_EQ(cache->names, c.names);
+        EXPECT_EQ(cache->number_formats, std::vector<std::string>(c.headers.size(), "General"));
+        EXPECT_EQ(cache->record_count(), 0u);
+    }
+    const model::Workbook blank = test::book({{"a", " ", "c"}});
+    EXPECT_EQ(build_pivot_cache(blank, "A1:C1", 0).error(),
+              "The PivotTable field name is not valid. To create a PivotTable, you must use data "
+              "that is organized as a list with labeled columns.");
+}
+
+TEST(PivotCache, RecordsAndFieldClasses) {
+    model::Workbook wb = test::book({{"Text", "Num", "Mixed", "Date", "None"},
+                                     {"a", 1.0, 1.0, 45000.0, {}},
+                                     {{}, {}, {}, {}, {}},
+                                     {{}, 2.0, "x", 45001.0, {}}});
+    model::Style date;
+    date.num_fmt = model::SharedText("dd/mm/yyyy");
+    const std::uint32_t ds = wb.styles.write().intern(date);
+    model::Cell cell;
+    cell.value = Value::number(45000);
+    cell.style = ds;
+    ASSERT_TRUE(wb.sheet_mut(0).set_cell(1, 3, cell));
+    auto cache = build_pivot_cache(wb, "A1:E4", 0);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->record_count(), 2u);  // the empty row is no record
+    EXPECT_EQ(cache->numeric, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(cache->dates, (std::vector<bool>{false, false, false, true, false}));
+    EXPECT_EQ(cache->number_formats[3], "dd/mm/yyyy");
+    EXPECT_TRUE(cache->record(1)[0].is_empty());
+    EXPECT_EQ(cache->field_index("MIXED"), 2u);
+}
+
+TEST(PivotCache, CellLimitIsCheckedBeforeReading) {
+    const model::Workbook wb = test::book({{"a"}});
+    EXPECT_EQ(build_pivot_cache(wb, "A1:DQP3163", 0).error(),  // 3,163 × 3,162 cells
+              "The source range is too large for a PivotTable.");
+    EXPECT_NE(build_pivot_cache(wb, "A1:ALL10000", 0).error(),  // 10,000 × 1,000 passes the limit
+              "The source range is too large for a PivotTable.");
+}
+
+TEST(PivotCache, SourceTextIsCanonical) {
+    EXPECT_EQ(pivot_source_text("Sheet1", RangeRef{{0, 0}, {199, 4}}), "Sheet1!$A$1:$E$200");
+    EXPECT_EQ(pivot_source_text("My Sheet", RangeRef{{2, 1}, {2, 1}}), "'My Sheet'!$B$3:$B$3");
+}
+
+}  // namespace
+}  // namespace calvix::engine

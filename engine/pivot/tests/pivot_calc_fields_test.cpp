@@ -1,0 +1,108 @@
+// Calculated field formulas: compiling, references, evaluation on a
+// cell's sums, cycles and the shared LAMBDA budget.
+#include "engine/pivot/pivot_calc_fields.h"
+
+#include "calc/base/limits.h"
+#include "calc/pass/eval_formula.h"
+#include "core/name_compare.h"
+#include "engine/pivot/tests/pivot_fixture.h"
+
+namespace calvix::engine {
+namespace {
+
+std::optional<std::string> known(std::string_view name) {
+    for (const char* f : {"Sales", "Units", "Unit Price", "Unit.Price", "It's", "Sum", "A1"})
+        if (eq_ignore_ascii_case(name, f)) return std::string(f);
+    return std::nullopt;
+}
+
+TEST(PivotCalcFields, CompileResultsAndMessages) {
+    struct Case {
+        std::string text;
+        std::string error;  // empty: compiles
+        std::vector<std::string> refs;
+    };
+    const Case cases[] = {
+        {"=Sales*0.1", "", {"Sales"}},
+        {"  =  Sales*0.1 ", "", {"Sales"}},
+        {"=", "The formula is empty.", {}},
+        {"='Unit Price'*Units", "", {"Unit Price", "Units"}},
+        {"='Unit Price", "The formula has an unterminated field name.", {}},
+        {"='It''s'", "", {"It's"}},
+        {"=sales+Sales", "", {"Sales"}},
+        {"=Unit.Price", "", {"Unit.Price"}},
+        {"=Sum(Sales)", "", {"Sales"}},
+        {"=Sales*1e3", "", {"Sales"}},
+        {"=\"Sales\"", "", {}},
+        {"=\"open", "The formula has an unterminated text value.", {}},
+        {"=Sheet1!B2", "A calculated field can't refer to cells or tables; use field names.", {}},
+        {"=B2*2", "A calculated field can't refer to cells or tables; use field names.", {}},
+        {"=Sales*TaxRate", "There's no field named 'TaxRate'.", {}},
+        {"='Nope'", "There's no field named 'Nope'.", {}},
+        {"=Sales*(", "The formula contains an error.", {}},
+    };
+    for (const Case& c : cases) {
+        auto got = compile_calc_formula(c.text, known);
+        if (c.error.empty()) {
+            ASSERT_TRUE(got) << c.text << ": " << got.error();
+            EXPECT_EQ(got->refs, c.refs) << c.text;
+        } else {
+            ASSERT_FALSE(got) << c.text;
+            EXPECT_EQ(got.error(), c.error) << c.text;
+        }
+    }
+    EXPECT_EQ(compile_calc_formula(std::string(8193, '1'), known).error(),
+              "The formula is too long.");
+    auto cell = compile_calc_formula("=A1*2", known);  // a field named A1 wins
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->refs, std::vector<std::string>{"A1"});
+}
+
+model::PivotTable with_calc(std::vector<std::pair<std::string, std::string>> fields) {
+    model::PivotTable p;
+    for (auto& [name, formula] : fields) p.calculated_fields.push_back({name, formula});
+    return p;
+}
+
+TEST(PivotCalcFields, NestedFieldsCyclesAndDepth) {
+    const model::Workbook wb;
+    const std::vector<std::string> cache{"Sales"};
+    auto sales = [](std::string_view) { return Value::number(30); };
+    calc::EvalOnlySession budget(wb, calc::kLambdaBudget);
+    const CalcFieldSet nested =
+        CalcFieldSet::build(with_calc({{"B", "=A*2"}, {"A", "=Sales"}}), cache);
+    EXPECT_EQ(nested.evaluate(0, budget, sales).as_number(), 60);
+    EXPECT_EQ(nested.sources(0), std::vector<std::string>{"Sales"});
+    const CalcFieldSet cycle = CalcFieldSet::build(with_calc({{"A", "=B"}, {"B", "=A"}}), cache);
+    EXPECT_TRUE(cycle.refers_to_itself(0));
+    EXPECT_EQ(cycle.evaluate(0, budget, sales).as_error(), ErrorKind::Ref);
+    for (std::size_t n : {65u, 66u}) {
+        std::vector<std::pair<std::string, std::string>> chain;
+        for (std::size_t i = 0; i < n; ++i)
+            chain.push_back(
+                {"F" + std::to_string(i), i + 1 < n ? "=F" + std::to_string(i + 1) : "=Sales"});
+        const CalcFieldSet set = CalcFieldSet::build(with_calc(chain), cache);
+        const Value v = set.evaluate(0, budget, sales);
+        if (n == 65)
+            EXPECT_EQ(v.as_number(), 30);
+        else
+            EXPECT_EQ(v.as_error(), ErrorKind::Ref);
+    }
+}
+
+TEST(PivotCalcFields, EvaluationsShareOneBudget) {
+    const model::Workbook wb;
+    const CalcFieldSet set = CalcFieldSet::build(
+        with_calc({{"Heavy", "=REDUCE(0,SEQUENCE(1000),LAMBDA(a,b,a+b))*Sales"}}),
+        std::vector<std::string>{"Sales"});
+    auto one = [](std::string_view) { return Value::number(1); };
+    calc::EvalOnlySession budget(wb, 2'500);  // room for two runs of a thousand applications
+    EXPECT_EQ(set.evaluate(0, budget, one).as_number(), 500500);
+    EXPECT_EQ(set.evaluate(0, budget, one).as_number(), 500500);
+    const Value third = set.evaluate(0, budget, one);
+    ASSERT_EQ(third.kind(), ValueKind::Error);
+    EXPECT_EQ(third.as_error(), ErrorKind::Calc);
+}
+
+}  // namespace
+}  // namespace calvix::engine

@@ -1,0 +1,284 @@
+// The pivot computation and its layouts on small sources: item order,
+// statistics, row and column layouts, totals, show-as modes and limits.
+#include "engine/pivot/pivot_compute.h"
+
+#include <functional>
+
+#include "engine/pivot/tests/pivot_fixture.h"
+
+namespace calvix::engine {
+namespace {
+
+using test::field;
+using test::grid_text;
+using test::value;
+using F = model::PivotFunc;
+using Strings = std::vector<std::string>;
+
+model::Workbook sales_book() {
+    return test::book({{"Region", "Product", "Sales", "Units"},
+                       {"East", "Pen", 10.0, 1.0},
+                       {"West", "Pen", 20.0, 2.0},
+                       {"east", "Ink", 5.0, 3.0},
+                       {"North", "Ink", 7.0, 4.0},
+                       {"West", "Ink", 1.0, 5.0}});
+}
+
+model::PivotTable sales_pivot() {
+    model::PivotTable p;
+    p.source = "Sheet1!A1:D6";
+    p.rows.push_back(field("Region"));
+    p.values.push_back(value("Sales", F::Sum, "Sum of Sales"));
+    return p;
+}
+
+TEST(PivotCompute, CompactRowsWithGrandTotalFoldCaseIntoFirstSpelling) {
+    const model::Workbook wb = sales_book();
+    const PivotReport r = test::compute_or_fail(wb, sales_pivot());
+    EXPECT_EQ(grid_text(wb, r), (Strings{"Row Labels|Sum of Sales", "East|15", "North|7", "West|21",
+                                         "Grand Total|43"}));
+    EXPECT_EQ(r.row_kinds, (std::vector<std::uint8_t>{4, 0, 0, 0, 7}));
+    EXPECT_EQ(r.leaf_rows, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(r.label_column, 0u);
+    ASSERT_EQ(r.series.size(), 1u);
+    EXPECT_EQ(r.series[0].name, "Sum of Sales");
+}
+
+TEST(PivotCompute, ColumnFieldWithSubtotalsAndCaptionRowForTwoValues) {
+    const model::Workbook wb = sales_book();
+    model::PivotTable p = sales_pivot();
+    p.columns.push_back(field("Product"));
+    p.values.push_back(value("Units", F::Count, "Count of Units"));
+    const PivotReport r = test::compute_or_fail(wb, p);
+    EXPECT_EQ(
+        grid_text(wb, r),
+        (Strings{"|Column Labels|||||", "|Ink||Pen||Total Sum of Sales|Total Count of Units",
+                 "Row Labels|Sum of Sales|Count of Units|Sum of Sales|Count of Units|Sum of Sales|"
+                 "Count of Units",
+                 "East|5|1|10|1|15|2", "North|7|1|||7|1", "West|1|1|20|1|21|2",
+                 "Grand Total|13|3|30|2|43|5"}));
+    EXPECT_EQ(r.series.size(), 4u);
+    EXPECT_EQ(r.series[0].name, "Ink - Sum of Sales");
+}
+
+TEST(PivotCompute, OutlineAndTabularPlaceLabelsAndSubtotals) {
+    const model::Workbook wb = sales_book();
+    model::PivotTable p = sales_pivot();
+    p.rows.push_back(field("Product"));
+    p.layout = model::PivotLayout::Outline;
+    p.subtotals_top = false;
+    EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)),
+              (Strings{"Region|Product|Sum of Sales", "East||", "|Ink|5", "|Pen|10",
+                       "East Total||15", "North||", "|Ink|7", "North Total||7", "West||", "|Ink|1",
+                       "|Pen|20", "West Total||21", "Grand Total||43"}));
+    p.layout = model::PivotLayout::Tabular;
+    EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)),
+              (Strings{"Region|Product|Sum of Sales", "East|Ink|5", "|Pen|10", "East Total||15",
+                       "North|Ink|7", "North Total||7", "West|Ink|1", "|Pen|20", "West Total||21",
+                       "Grand Total||43"}));
+    p.layout = model::PivotLayout::Compact;
+    p.subtotals_top = true;
+    p.rows[0].collapsed_items = {"WEST"};
+    EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)),
+              (Strings{"Row Labels|Sum of Sales", "East|15", "Ink|5", "Pen|10", "North|7", "Ink|7",
+                       "West|21", "Grand Total|43"}));
+}
+
+TEST(PivotCompute, ShowAsModes) {
+    const model::Workbook wb = sales_book();
+    model::PivotTable p = sales_pivot();
+    struct Case {
+        model::ShowAs mode;
+        Strings body;
+    };
+    const Case cases[] = {
+        {model::ShowAs::PercentOfGrandTotal,
+         {"East|34.88%", "North|16.28%", "West|48.84%", "Grand Total|100.00%"}},
+        {model::ShowAs::RunningTotal, {"East|15", "North|22", "West|43", "Grand Total|43"}},
+        {model::ShowAs::Rank, {"East|2", "North|3", "West|1", "Grand Total|"}},
+    };
+    for (const Case& c : cases) {
+        p.values[0].show_as = c.mode;
+        Strings grid = grid_text(wb, test::compute_or_fail(wb, p));
+        grid.erase(grid.begin());
+        EXPECT_EQ(grid, c.body) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(PivotCompute, FiltersSelectByLabelAndShowTheirState) {
+    const model::Workbook wb = sales_book();
+    model::PivotTable p = sales_pivot();
+    model::PivotFilter f;
+    f.source_col = "Product";
+    f.selected = std::vector<std::string>{"PEN"};
+    p.filters.push_back(f);
+    EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)),
+              (Strings{"Product|PEN", "|", "Row Labels|Sum of Sales", "East|10", "West|20",
+                       "Grand Total|30"}));
+    p.filters[0].selected = std::vector<std::string>{};
+    const PivotReport empty = test::compute_or_fail(wb, p);
+    EXPECT_EQ(grid_text(wb, empty), (Strings{"Product|(Multiple Items)", "|",
+                                             "Row Labels|Sum of Sales", "Grand Total|"}));
+    EXPECT_EQ(empty.page_rows, 2u);
+}
+
+TEST(PivotCompute, GridCellLimitAtItsEdge) {
+    // 16,000 column items, a grand-total column and a label column: 16,002
+    // wide. Two header rows, the row items and the grand-total row must stay
+    // within 2,000,000 cells: 121 row items make 124 rows (1,984,248 cells),
+    // 122 make 125 (2,000,250).
+    for (const std::uint32_t items : {121u, 122u}) {
+        model::Workbook wb;
+        model::Sheet& s = wb.sheet_mut(0);
+        ASSERT_TRUE(s.set_value(0, 0, Value::text_from_str("R")));
+        ASSERT_TRUE(s.set_value(0, 1, Value::text_from_str("C")));
+        for (std::uint32_t r = 1; r <= 16'000; ++r) {
+            ASSERT_TRUE(s.set_value(r, 0, Value::number(r % items)));
+            ASSERT_TRUE(s.set_value(r, 1, Value::number(r)));
+        }
+        model::PivotTable p;
+        p.source = "Sheet1!A1:B16001";
+        p.rows.push_back(field("R"));
+        p.columns.push_back(field("C"));
+        auto cache = build_pivot_cache(wb, p.source, 0);
+        ASSERT_TRUE(cache);
+        auto report = pivot_compute(wb, p, *cache);
+        if (items == 121) {
+            ASSERT_TRUE(report) << report.error();
+            EXPECT_EQ(report->rows.size() * report->width, 1'984'248u);
+        } else {
+            ASSERT_FALSE(report);
+            EXPECT_EQ(report.error(), "The PivotTable report is too large.");
+        }
+    }
+}
+
+TEST(PivotCompute, DataColumnLimitStopsDuringTheRecordPass) {
+    // 16,384 column items and the grand-total column make 16,385 data
+    // columns: refused while the records are read.
+    model::Workbook wb;
+    model::Sheet& s = wb.sheet_mut(0);
+    ASSERT_TRUE(s.set_value(0, 0, Value::text_from_str("C")));
+    for (std::uint32_t r = 1; r <= 16'384; ++r) ASSERT_TRUE(s.set_value(r, 0, Value::number(r)));
+    model::PivotTable p;
+    p.source = "Sheet1!A1:A16385";
+    p.columns.push_back(field("C"));
+    auto cache = build_pivot_cache(wb, p.source, 0);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(pivot_compute(wb, p, *cache).error(),
+              "The PivotTable report will not fit on the sheet.");
+    p.grand_totals_rows = false;  // 16,384 columns fit
+    EXPECT_TRUE(pivot_compute(wb, p, *cache));
+}
+
+TEST(PivotCompute, EmptyPivotShowsItsMessage) {
+    const model::Workbook wb = sales_book();
+    model::PivotTable p;
+    p.source = "Sheet1!A1:D6";
+    p.name = "Report";
+    const PivotReport r = test::compute_or_fail(wb, p);
+    EXPECT_EQ(grid_text(wb, r), Strings{"Report — choose fields"});
+    EXPECT_EQ(r.row_kinds, std::vector<std::uint8_t>{8});
+    EXPECT_FALSE(r.label_column);
+}
+
+TEST(PivotCompute, FieldLimitsAreCheckedBeforeRecords) {
+    const model::Workbook wb = sales_book();
+    auto cache = build_pivot_cache(wb, "Sheet1!A1:D6", 0);
+    ASSERT_TRUE(cache);
+    model::PivotTable p = sales_pivot();
+    p.rows.assign(33, field("Region"));
+    EXPECT_EQ(pivot_compute(wb, p, *cache).error(),
+              "A PivotTable can have at most 32 row and column fields.");
+    p.rows.assign(1, field("Region"));
+    p.values.assign(257, value("Sales", F::Sum, "s"));
+    EXPECT_EQ(pivot_compute(wb, p, *cache).error(),
+              "A PivotTable can have at most 256 value fields.");
+    p.values.resize(256);
+    EXPECT_TRUE(pivot_compute(wb, p, *cache));
+}
+
+}  // namespace
+}  // namespace calvix::engine
+
+namespace calvix::engine {
+namespace {
+
+using test::field;
+using test::grid_text;
+using test::value;
+using F = model::PivotFunc;
+using Strings = std::vector<std::string>;
+
+model::Workbook small_book() {
+    return test::book({{"Region", "Product", "Sales", "Units"},
+                       {"East", "Pen", 10.0, 1.0},
+                       {"West", "Ink", 20.0, 2.0},
+                       {"East", "Ink", 5.0, 3.0}});
+}
+
+TEST(PivotLayout, EdgeShapesOfTheGrid) {
+    const model::Workbook wb = small_book();
+    struct Case {
+        const char* what;
+        std::function<void(model::PivotTable&)> set;
+        Strings grid;
+    };
+    const Case cases[] = {
+        {"only values",
+         [](model::PivotTable& p) {
+             p.values = {value("Sales", F::Sum, "Sum of Sales"),
+                         value("Units", F::Sum, "Sum of Units")};
+         },
+         {"Sum of Sales|Sum of Units", "35|6"}},
+        {"only rows",
+         [](model::PivotTable& p) { p.rows = {field("Region")}; },
+         {"Row Labels", "East", "West", "Grand Total"}},
+        {"columns without values",
+         [](model::PivotTable& p) { p.columns = {field("Product")}; },
+         {"|Column Labels||", "|Ink|Pen|Grand Total", "|||"}},
+        {"values on rows without column fields",
+         [](model::PivotTable& p) {
+             p.rows = {field("Region")};
+             p.values = {value("Sales", F::Sum, "Sum of Sales"),
+                         value("Units", F::Sum, "Sum of Units")};
+             p.values_on_rows = true;
+         },
+         // Region stands above the Values level: its subtotals come after its
+         // value rows, one per value field.
+         {"Row Labels|Total", "East|", "Sum of Sales|15", "Sum of Units|4", "East Sum of Sales|15",
+          "East Sum of Units|4", "West|", "Sum of Sales|20", "Sum of Units|2",
+          "West Sum of Sales|20", "West Sum of Units|2", "Total Sum of Sales|35",
+          "Total Sum of Units|6"}},
+        {"no headers",
+         [](model::PivotTable& p) {
+             p.rows = {field("Region")};
+             p.columns = {field("Product")};
+             p.values = {value("Sales", F::Sum, "Sum of Sales")};
+             p.show_headers = false;
+         },
+         {"Sum of Sales|||", "|Ink|Pen|Grand Total", "East|5|10|15", "West|20||20",
+          "Grand Total|25|10|35"}},
+    };
+    for (const Case& c : cases) {
+        model::PivotTable p;
+        p.source = "Sheet1!A1:D4";
+        c.set(p);
+        EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)), c.grid) << c.what;
+    }
+}
+
+TEST(PivotLayout, CollapsedColumnItemCarriesItsSubtotal) {
+    const model::Workbook wb = small_book();
+    model::PivotTable p;
+    p.source = "Sheet1!A1:D4";
+    p.columns = {field("Region"), field("Product")};
+    p.columns[0].collapsed_items = {"east"};
+    p.values = {value("Sales", F::Sum, "Sum of Sales")};
+    EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)),
+              (Strings{"Sum of Sales|Column Labels|||", "|East|West|West Total|Grand Total",
+                       "||Ink||", "|15|20|20|35"}));
+}
+
+}  // namespace
+}  // namespace calvix::engine

@@ -1,0 +1,112 @@
+// Removing duplicate rows: keys compared as shown and lower-cased, the
+// first row kept, kept rows closed up with their formulas, comments and
+// links, cells beside the block left alone, and the column refusals.
+#include <gtest/gtest.h>
+
+#include "engine/tests/data_fixture.h"
+#include "model/objects/comment.h"
+
+namespace calvix::engine::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class DuplicatesTest : public DataTest {
+  protected:
+    void format(const std::string& a1, std::string_view code) {
+        auto& book = doc().workbook_mut();
+        const std::uint32_t style = book.styles.write().with_num_fmt_text(0, code);
+        const CellRef at = *parse_cell_ref(a1);
+        (void)book.sheet_mut(0).set_cell_style(at.row, at.col, style);
+    }
+};
+
+TEST_F(DuplicatesTest, KeysAreShownTextsLowerCased) {
+    struct Case {
+        Json first, second;
+        std::string first_format, second_format;
+        bool duplicates;
+    };
+    const Case cases[] = {
+        {"Apple", "APPLE", "", "", true},
+        {"a", "'a ", "", "", false},
+        {"10", "'10", "", "", true},
+        {"0.5", "0.5", "0%", "", false},
+        {"1", "1.0001", "0.0", "0.0", true},
+        {nullptr, "=\"\"", "", "", true},
+        {"TRUE", "'true", "", "", true},
+        {"=NA()", "'#N/A", "", "", true},
+        {"\xC3\x84pfel", "\xC3\xA4PFEL", "", "", true},
+    };
+    for (const Case& c : cases) {
+        engine.active_doc = new_blank_workbook(engine);
+        column("A1", {"x", c.first, c.second});
+        if (!c.first_format.empty()) format("A2", c.first_format);
+        if (!c.second_format.empty()) format("A3", c.second_format);
+        const Json r = ok("data.removeDuplicates", {{"range", "A2:A3"}, {"header", false}});
+        EXPECT_EQ(r["removed"], c.duplicates ? 1 : 0) << c.first.dump() << " " << c.second.dump();
+        EXPECT_EQ(r["remaining"], c.duplicates ? 1 : 2) << c.first.dump();
+    }
+}
+
+TEST_F(DuplicatesTest, KeptRowsCloseUpWithWhatTheyCarry) {
+    // A header, then a, b, a, c, b in A with numbers in B; a formula in C.
+    column("A1", {"K", "a", "b", "a", "c", "b"});
+    column("B1", {"N", "1", "2", "3", "4", "5"});
+    set("C5", "=A5&B5");
+    set("D3", "beside");
+    auto& s = doc().workbook_mut().sheet_mut(0);
+    s.comments.write()[CellRef{4, 0}] = model::Comment{};  // on c, kept
+    s.comments.write()[CellRef{3, 0}] = model::Comment{};  // on the second a, removed
+    select("A1:C6");
+    EXPECT_EQ(ok("data.removeDuplicates", {{"columns", {"A"}}}),
+              (Json{{"removed", 2}, {"remaining", 3}}));
+    EXPECT_EQ(shown_down("A1", 6), (Strings{"K", "a", "b", "c", "", ""}));
+    EXPECT_EQ(shown_down("B1", 6), (Strings{"N", "1", "2", "4", "", ""}));
+    // The kept formula reads its own row's cells where it now stands.
+    EXPECT_EQ(formula_of("C4"), "A4&B4");
+    EXPECT_EQ(shown("C4"), "c4");
+    EXPECT_EQ(shown("D3"), "beside");  // outside the block: stays
+    EXPECT_TRUE(sheet().comments->contains(CellRef{3, 0}));
+    EXPECT_EQ(sheet().comments->size(), 1u);
+}
+
+TEST_F(DuplicatesTest, KeyColumnsAndRefusals) {
+    column("A1", {"a", "a", "a"});
+    column("B1", {"1", "2", "1"});
+    column("C1", {"x", "y", "z"});
+    // C then A removes what A then C removes.
+    EXPECT_EQ(ok("data.removeDuplicates",
+                 {{"range", "A1:C3"}, {"header", false}, {"columns", {"B", 0}}})["removed"],
+              1);
+    EXPECT_EQ(shown_down("C1", 3), (Strings{"x", "y", ""}));
+    const std::string refused =
+        CommandError::invalid("data.removeDuplicates",
+                              "`columns` must name at least one column of the range")
+            .text();
+    EXPECT_EQ(fails("data.removeDuplicates", {{"range", "A1:C3"}, {"columns", {5}}}), refused);
+    EXPECT_EQ(fails("data.removeDuplicates", {{"range", "A1:C3"}, {"columns", {"E"}}}), refused);
+    EXPECT_EQ(fails("data.removeDuplicates", {{"range", "A1:C3"}, {"columns", Json::array()}}),
+              refused);
+    // A single text instead of an array means every column.
+    EXPECT_EQ(ok("data.removeDuplicates",
+                 {{"range", "A1:C2"}, {"header", false}, {"columns", "A"}})["removed"],
+              0);
+    // A header on one row, and a range away from the data.
+    EXPECT_EQ(ok("data.removeDuplicates", {{"range", "A1:C1"}, {"header", true}}),
+              (Json{{"removed", 0}, {"remaining", 0}}));
+    EXPECT_EQ(ok("data.removeDuplicates", {{"range", "H10:J20"}, {"header", false}}),
+              (Json{{"removed", 0}, {"remaining", 1}}));
+    // The table command passes its parameters on.
+    EXPECT_EQ(ok("table.removeDuplicates", {{"range", "A1:C2"}, {"header", false}}),
+              (Json{{"removed", 0}, {"remaining", 2}}));
+}
+
+TEST_F(DuplicatesTest, WholeColumnsClipToTheUsedRows) {
+    column("A1", {"H", "1", "1", "2"});
+    EXPECT_EQ(ok("data.removeDuplicates", {{"range", "A:A"}}),
+              (Json{{"removed", 1}, {"remaining", 2}}));
+}
+
+}  // namespace
+}  // namespace calvix::engine::test

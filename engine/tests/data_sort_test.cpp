@@ -1,0 +1,299 @@
+// Sorting ranges: the order of mixed values (blanks last both ways), case,
+// custom lists and colours, the comparator's consistency, what moves with a
+// line (formulas, row records, comments, objects) and the refusals.
+#include <gtest/gtest.h>
+
+#include "engine/cmd/data/sort/sort_keys.h"
+#include "engine/tests/data_fixture.h"
+#include "model/objects/comment.h"
+#include "model/protection/sheet_protection.h"
+
+namespace calvix::engine::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class SortTest : public DataTest {
+  protected:
+    Json sort_a(const std::string& range, Json key_extra = Json::object(), Json extra = {}) {
+        Json key = {{"column", "A"}};
+        if (key_extra.is_object()) key.update(key_extra);
+        Json params = {{"range", range}, {"header", false}, {"keys", Json::array({key})}};
+        if (extra.is_object()) params.update(extra);
+        return ok("data.sort", params);
+    }
+};
+
+TEST_F(SortTest, MixedValuesPutBlanksLastInBothDirections) {
+    // 3, b, TRUE, #N/A, an empty text, a blank, A, 1.
+    column("A1", {"3", "b", "TRUE", "=NA()", "=\"\"", nullptr, "A", "1"});
+    sort_a("A1:A8");
+    EXPECT_EQ(shown_down("A1", 8), (Strings{"1", "3", "", "A", "b", "TRUE", "#N/A", ""}));
+    EXPECT_EQ(formula_of("A3"), "\"\"");  // the empty text, not the blank
+    EXPECT_EQ(cell("A8"), nullptr);
+    sort_a("A1:A8", {{"order", "desc"}});
+    EXPECT_EQ(shown_down("A1", 8), (Strings{"#N/A", "TRUE", "b", "A", "", "3", "1", ""}));
+    EXPECT_EQ(formula_of("A5"), "\"\"");
+    EXPECT_EQ(cell("A8"), nullptr);
+}
+
+TEST_F(SortTest, EqualKeysKeepTheirOrder) {
+    // Errors of different kinds are equal; so are texts differing in case
+    // unless case is matched.
+    column("A1", {"=NA()", "=1/0"});
+    column("B1", {"1", "2"});
+    for (const char* order : {"asc", "desc"}) {
+        sort_a("A1:B2", {{"order", order}});
+        EXPECT_EQ(shown_down("B1", 2), (Strings{"1", "2"})) << order;
+    }
+    column("A4", {"Apple", "apple"});
+    sort_a("A4:A5");
+    EXPECT_EQ(shown_down("A4", 2), (Strings{"Apple", "apple"}));
+    sort_a("A4:A5", {}, {{"matchCase", true}});
+    EXPECT_EQ(shown_down("A4", 2), (Strings{"apple", "Apple"}));
+    sort_a("A4:A5", {{"order", "desc"}}, {{"matchCase", true}});
+    EXPECT_EQ(shown_down("A4", 2), (Strings{"Apple", "apple"}));
+}
+
+TEST_F(SortTest, CustomListsAndNeutralKeys) {
+    column("A1", {"x", "High", "LOW", nullptr, "medium", "7"});
+    column("B1", {"1", "2", "3", "4", "5", "6"});
+    const Json list = Json::array({"Low", "Medium", "High"});
+    sort_a("A1:B6", {{"customList", list}});
+    EXPECT_EQ(shown_down("B1", 6), (Strings{"3", "5", "2", "1", "6", "4"}));
+    // Descending: the unlisted values first in their order, then the list
+    // reversed; the blank stays last.
+    sort_a("A1:B6", {{"customList", list}, {"order", "desc"}});
+    EXPECT_EQ(shown_down("B1", 6), (Strings{"1", "6", "2", "5", "3", "4"}));
+    // A neutral first key hands the decision to the next.
+    for (const char* by : {"Values", "color", ""}) {
+        ok("data.sort", {{"range", "A1:B6"},
+                         {"header", false},
+                         {"keys", Json::array({{{"column", "A"}, {"by", by}},
+                                               {{"column", "B"}, {"order", "desc"}}})}});
+        EXPECT_EQ(shown_down("B1", 6), (Strings{"6", "5", "4", "3", "2", "1"})) << by;
+    }
+}
+
+TEST_F(SortTest, CellColorsInRgbOrderUncolouredLast) {
+    column("A1", {"r", "none", "b"});
+    auto fill = [&](const char* a1, std::uint32_t rgb) {
+        auto& book = doc().workbook_mut();
+        model::Style style = book.styles->get(0);
+        style.fill.pattern = model::PatternType::Solid;
+        style.fill.fg = model::Color::rgb(rgb);
+        const std::uint32_t id = book.styles.write().intern(style);
+        const CellRef at = *parse_cell_ref(a1);
+        (void)book.sheet_mut(0).set_cell_style(at.row, at.col, id);
+    };
+    fill("A1", 0xFF0000);
+    fill("A3", 0x0000FF);
+    sort_a("A1:A3", {{"by", "cellColor"}});
+    EXPECT_EQ(shown_down("A1", 3), (Strings{"b", "r", "none"}));
+}
+
+TEST(SortComparator, IsAConsistentOrderOnMixedColumns) {
+    // Every triple of a mixed column under every kind of key, both ways:
+    // the comparator must be antisymmetric and transitive.
+    const std::vector<Value> values = {Value::number(1),
+                                       Value::number(-2),
+                                       Value::text_from_str("Low"),
+                                       Value::text_from_str("b"),
+                                       Value::text_from_str(""),
+                                       Value::boolean(true),
+                                       Value::error(ErrorKind::NA),
+                                       Value(),
+                                       Value::text_from_str("High"),
+                                       Value::error(ErrorKind::Div0)};
+    const std::vector<std::uint32_t> ranks = {5, 1, 0, 3, 3, 1, 4, 3, 2, 0};
+    for (const char* by : {"values", "list", "cellColor"}) {
+        for (const bool descending : {false, true}) {
+            SortKey key;
+            key.by = std::string(by) == "list" ? "values" : by;
+            if (std::string(by) == "list")
+                key.custom_list = std::vector<std::string>{"Low", "High"};
+            key.descending = descending;
+            std::vector<SortKeyValue> kv;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                std::uint32_t rank = ranks[i];
+                if (key.custom_list)
+                    rank =
+                        values[i].kind() == ValueKind::Text && values[i].as_text() == "Low"
+                            ? 0
+                            : (values[i].kind() == ValueKind::Text && values[i].as_text() == "High"
+                                   ? 1
+                                   : 2);
+                kv.push_back({values[i], rank});
+            }
+            const std::vector<SortKey> keys{key};
+            auto cmp = [&](std::size_t a, std::size_t b) {
+                return cell_sort_comparator(std::span(&kv[a], 1), std::span(&kv[b], 1), keys,
+                                            false);
+            };
+            const std::size_t n = kv.size();
+            for (std::size_t a = 0; a < n; ++a) {
+                for (std::size_t b = 0; b < n; ++b) {
+                    const Ordering ab = cmp(a, b);
+                    ASSERT_EQ(static_cast<int>(ab), -static_cast<int>(cmp(b, a)))
+                        << by << descending << a << b;
+                    for (std::size_t c = 0; c < n; ++c) {
+                        const Ordering bc = cmp(b, c);
+                        if (ab != Ordering::Greater && bc != Ordering::Greater && ab == bc)
+                            ASSERT_EQ(cmp(a, c), ab) << by << descending << a << b << c;
+                        if (ab == Ordering::Less && bc != Ordering::Greater)
+                            ASSERT_EQ(cmp(a, c), Ordering::Less) << by << descending << a << b << c;
+                    }
+                }
+            }
+            // The blank goes after every other value either way.
+            for (std::size_t a = 0; a < n; ++a)
+                if (a != 7) EXPECT_EQ(cmp(a, 7), Ordering::Less) << by << descending << a;
+        }
+    }
+}
+
+TEST(SortComparator, CaseTieBreak) {
+    EXPECT_EQ(case_tie_break("apple", "Apple"), Ordering::Less);
+    EXPECT_EQ(case_tie_break("Apple", "apple"), Ordering::Greater);
+    EXPECT_EQ(case_tie_break("aPple", "apPle"), Ordering::Greater);
+    EXPECT_EQ(case_tie_break("\xC3\xA4x", "\xC3\x84x"), Ordering::Less);  // äx before Äx
+    EXPECT_EQ(case_tie_break("1a", "1a"), Ordering::Equal);
+}
+
+TEST_F(SortTest, FormulasMoveWithTheirLines) {
+    column("A1", {"4", "3", "2", "1"});
+    set("B1", "=A1*2");
+    set("C1", "=$A$1*2");
+    set("D1", "=A2");  // refers to the row below
+    set("F3", "=B1");  // outside the range: unchanged
+    ok("data.sort", {{"range", "A1:D4"}, {"header", false}, {"keys", {{{"column", "A"}}}}});
+    EXPECT_EQ(formula_of("B4"), "A4*2");
+    EXPECT_EQ(shown("B4"), "8");
+    EXPECT_EQ(formula_of("C4"), "$A$1*2");
+    EXPECT_EQ(formula_of("D4"), "A5");
+    EXPECT_EQ(formula_of("F3"), "B1");
+    EXPECT_EQ(shown("F3"), "0");  // B1 now belongs to the row of 1, which had no B
+
+    // A reference moved above the first row becomes #REF!.
+    column("H1", {"2", "1"});
+    set("I2", "=H1");
+    ok("data.sort", {{"range", "H1:I2"}, {"header", false}, {"keys", {{{"column", "H"}}}}});
+    EXPECT_EQ(formula_of("I1"), "#REF!");
+}
+
+TEST_F(SortTest, DynamicFormulasKeepTheirFlagAndArraysRefuse) {
+    column("A1", {"2", "1"});
+    {
+        // A dynamic-array formula as files bring them.
+        model::Formula f = model::Formula::from_text("SEQUENCE(1,2)");
+        f.dynamic = true;
+        model::Cell c;
+        c.formula = model::FormulaPtr::make(std::move(f));
+        (void)doc().workbook_mut().sheet_mut(0).set_cell(0, 1, std::move(c));
+    }
+    ok("data.sort", {{"range", "A1:B2"}, {"header", false}, {"keys", {{{"column", "A"}}}}});
+    ASSERT_TRUE(cell("B2") && cell("B2")->has_formula());
+    EXPECT_TRUE(cell("B2")->formula->dynamic);
+
+    column("E1", {"3", "2", "1"});
+    select("F1:F2");
+    ok("cell.set", {{"cell", "F1"}, {"input", "=E1:E2*2"}, {"array", true}});
+    ASSERT_TRUE(cell("F1")->formula->array);
+    for (const char* range : {"E1:F3", "E2:F3", "E1:E1", "F1:F1"}) {
+        if (std::string(range) == "E1:E1") continue;  // outside the array block
+        EXPECT_EQ(fails("data.sort",
+                        {{"range", range}, {"header", false}, {"keys", {{{"column", "E"}}}}}),
+                  "You can't change part of an array.")
+            << range;
+    }
+    EXPECT_EQ(shown_down("E1", 3), (Strings{"3", "2", "1"}));
+}
+
+TEST_F(SortTest, RowRecordsAndAttachmentsMove) {
+    column("A1", {"2", "1", "3"});
+    auto& s = doc().workbook_mut().sheet_mut(0);
+    s.rows.write()[0].size = 30.0f;
+    s.rows.write()[0].custom = true;
+    s.rows.write()[1].hidden = true;
+    s.comments.write()[CellRef{0, 0}] = model::Comment{};
+    ok("data.sort", {{"range", "A1:A3"}, {"header", false}, {"keys", {{{"column", "A"}}}}});
+    const model::LineMap& rows = *sheet().rows;
+    ASSERT_TRUE(rows.contains(1));
+    EXPECT_EQ(rows.at(1).size, 30.0f);  // the height went with the 2
+    EXPECT_TRUE(rows.at(1).hidden);     // row 2 stays hidden
+    EXPECT_FALSE(rows.at(0).size.has_value());
+    EXPECT_FALSE(rows.at(0).hidden);
+    EXPECT_TRUE(sheet().comments->contains(CellRef{1, 0}));
+    EXPECT_FALSE(sheet().comments->contains(CellRef{0, 0}));
+}
+
+TEST_F(SortTest, AlreadySortedChangesNothing) {
+    column("A1", {"1", "2", "3"});
+    const std::size_t undo = doc().undo.size();
+    EXPECT_EQ(sort_a("A1:A3"), (Json{{"sorted", "A1:A3"}}));
+    EXPECT_EQ(doc().undo.size(), undo);
+    // A header on a two-row range leaves one line: nothing moves.
+    column("C1", {"9", "8"});
+    EXPECT_EQ(
+        ok("data.sort", {{"range", "C1:C2"}, {"header", true}, {"keys", {{{"column", "C"}}}}}),
+        (Json{{"sorted", "C2"}}));
+    EXPECT_EQ(shown_down("C1", 2), (Strings{"9", "8"}));
+}
+
+TEST_F(SortTest, OneColumnSortsClampTheirColumnAndGuessTheHeader) {
+    column("A1", {"Name", "b", "a"});
+    column("B1", {"N", "1", "2"});
+    column("C1", {"K", "5", "4"});
+    select("A1", "E1");
+    struct Case {
+        Json params;
+        Strings column_a;
+    };
+    const Case cases[] = {
+        {{{"range", "A1:C3"}, {"column", 10}}, {"Name", "a", "b"}},  // clamped to C
+        {{{"range", "A1:C3"}, {"column", "B"}}, {"Name", "b", "a"}},
+        {{{"range", "A1:C3"}}, {"Name", "a", "b"}},  // active column E → C
+    };
+    for (const Case& c : cases) {
+        ok("data.sortDescending", {{"range", "A1:C3"}, {"column", "A"}});  // b, a
+        ok("data.sortAscending", c.params);
+        EXPECT_EQ(shown_down("A1", 3), c.column_a) << c.params.dump();
+    }
+}
+
+TEST_F(SortTest, KeysAndRefusals) {
+    column("A1", {"2", "1"});
+    engine.ui_requests.clear();
+    EXPECT_EQ(ok("data.sort", {{"range", "A1:A2"}, {"keys", Json::array()}}), Json());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].dialog, "sort");
+    EXPECT_EQ(shown_down("A1", 2), (Strings{"2", "1"}));
+
+    Json keys = Json::array();
+    for (int i = 0; i < 64; ++i) keys.push_back({{"column", "A"}});
+    keys.push_back({{"column", "12"}});  // unusable: skipped
+    ok("data.sort", {{"range", "A1:A2"}, {"header", false}, {"keys", keys}});
+    EXPECT_EQ(shown_down("A1", 2), (Strings{"1", "2"}));
+    keys.push_back({{"column", "A"}});
+    EXPECT_EQ(fails("data.sort", {{"range", "A1:A2"}, {"keys", keys}}),
+              CommandError::invalid("data.sort", "too many sort levels (64 max)").text());
+    EXPECT_EQ(fails("data.sort",
+                    {{"range", "A1:B2"}, {"orientation", "columns"}, {"keys", {{{"row", 0}}}}}),
+              CommandError::invalid("data.sort", "sort key row must be 1 or greater").text());
+    EXPECT_EQ(fails("data.sortAscending", {{"range", "Sheet9!A1:A2"}}).empty(), false);
+
+    doc().workbook_mut().sheet_mut(0).merges.write().push_back(*parse_range_ref("A2:B2"));
+    EXPECT_EQ(
+        fails("data.sort", {{"range", "A1:A2"}, {"header", false}, {"keys", {{{"column", "A"}}}}}),
+        "To do this, all the merged cells need to be the same size.");
+    // Touching only the header line does not matter.
+    EXPECT_TRUE(
+        run("data.sort", {{"range", "A2:A4"}, {"header", true}, {"keys", {{{"column", "A"}}}}}));
+
+    doc().workbook_mut().sheet_mut(0).protection.write() = model::SheetProtection{};
+    EXPECT_EQ(fails("data.sort", {{"range", "D1:D2"}, {"keys", {{{"column", "D"}}}}}),
+              "Sorting isn't allowed on this protected sheet (Review \u203A Unprotect Sheet).");
+}
+
+}  // namespace
+}  // namespace calvix::engine::test

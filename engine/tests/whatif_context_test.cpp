@@ -1,0 +1,68 @@
+// engine/tests/whatif_context_test.cpp — the private evaluation copy: each
+// question starts from the document's state, recalculates even under manual
+// calculation, and never writes the document.
+#include "engine/cmd/whatif/whatif_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/tests/engine_fixture.h"
+
+namespace calvix::engine {
+namespace whatif_context_tests {
+
+using namespace test;
+
+// A1 = 2, B1 = A1*10, C1 = 7 (a constant), D1 empty.
+model::Workbook book(model::CalcMode mode = model::CalcMode::Automatic) {
+    model::Workbook b;
+    model::Sheet& s = b.sheet_mut(0);
+    EXPECT_TRUE(s.set_value(0, 0, Value::number(2)));
+    EXPECT_TRUE(s.set_cell(0, 1, formula_cell("A1*10")));
+    EXPECT_TRUE(s.set_value(0, 2, Value::number(7)));
+    b.calc.mode = mode;
+    return b;
+}
+
+double num(const Value& v) {
+    return v.kind() == ValueKind::Number ? v.as_number() : -1;
+}
+
+TEST(WhatIfContextTest, AnswersFromTheSameStartEveryTime) {
+    Engine engine;
+    open(engine, book(model::CalcMode::Manual));
+    const WorkbookPtr before = active(engine).workbook_ptr();
+    WhatIfContext ctx(active(engine));
+    const WhatIfCell a1{0, 0, 0}, b1{0, 0, 1}, c1{0, 0, 2}, d1{0, 0, 3}, far{9, 0, 0};
+    const std::vector<WhatIfCell> reads = {b1, a1, c1, d1, far};
+    const WhatIfInput five[] = {{a1, Value::number(5)}};
+    auto got = ctx.evaluate(five, reads);
+    EXPECT_EQ(num(got[0]), 50);  // recalculated although the workbook is manual
+    EXPECT_EQ(num(got[1]), 5);
+    EXPECT_EQ(num(got[2]), 7);
+    EXPECT_TRUE(got[3].is_empty());
+    EXPECT_TRUE(got[4].is_empty());
+    // An input past the last sheet is skipped; nothing of the last call stays.
+    const WhatIfInput nowhere[] = {{far, Value::number(1)}};
+    got = ctx.evaluate(nowhere, reads);
+    EXPECT_EQ(num(got[0]), 20);
+    // Two inputs to one cell: the later wins, also when it repeats the start.
+    const WhatIfInput twice[] = {{a1, Value::number(3)}, {a1, Value::number(2)}};
+    got = ctx.evaluate(twice, reads);
+    EXPECT_EQ(num(got[0]), 20);
+    const WhatIfInput again[] = {{a1, Value::number(2)}, {a1, Value::number(3)}};
+    EXPECT_EQ(num(ctx.evaluate(again, reads)[0]), 30);
+    EXPECT_TRUE(active(engine).workbook_ptr().same(before));
+    EXPECT_EQ(number_at(engine, 0, 1), 20);
+}
+
+TEST(WhatIfContextTest, NumbersBecomeInputValues) {
+    EXPECT_EQ(whatif_number(1.5).as_number(), 1.5);
+    EXPECT_EQ(whatif_number(std::numeric_limits<double>::infinity()).as_error(), ErrorKind::Num);
+    EXPECT_EQ(whatif_number(std::nan("")).as_error(), ErrorKind::Num);
+}
+
+}  // namespace whatif_context_tests
+}  // namespace calvix::engine

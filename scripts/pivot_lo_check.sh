@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Checks Tessary's pivot statistics against LibreOffice Calc: the peer script
+# (scripts/pivot_lo_peer.py) generates a 10,000-row source and has Calc pivot
+# it through UNO; the pivot suite then computes the same report from the
+# same CSV and compares every item's Sum, Count, Average and StdDev to 15
+# significant digits.
+#
+#   scripts/pivot_lo_check.sh [BUILD_DIR]   (default: build)
+#
+# Installs libreoffice-calc-nogui and python3-uno (without recommended
+# packages) when they are missing. Exit 0 when every item agrees, 1 on a
+# difference, 2 when the check cannot run.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+tests=$build/engine/engine_pivot_tests
+if [[ ! -x $tests ]]; then
+    echo "pivot_lo_check: $tests is not built" >&2
+    exit 2
+fi
+
+missing=()
+command -v soffice >/dev/null || missing+=(libreoffice-calc-nogui)
+/usr/bin/python3 -c "import uno" 2>/dev/null || missing+=(python3-uno)
+if [[ ${#missing[@]} -gt 0 ]]; then
+    sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" >/dev/null ||
+        { echo "pivot_lo_check: could not install ${missing[*]}" >&2; exit 2; }
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The system interpreter: the one python3-uno installs the bridge for.
+if ! /usr/bin/python3 scripts/pivot_lo_peer.py "$work"; then
+    echo "pivot_lo_check: the LibreOffice side failed" >&2
+    exit 2
+fi
+if PIVOT_PEER_DIR=$work "$tests" --gtest_filter='PivotPeer.*' >"$work/log" 2>&1 &&
+    grep -q '\[  PASSED  \] 1 test' "$work/log"; then
+    echo "pivot_lo_check: every item agrees with LibreOffice Calc"
+    exit 0
+fi
+cat "$work/log"
+exit 1
