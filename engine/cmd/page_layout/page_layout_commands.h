@@ -46,6 +46,9 @@ CommandResult margins(Engine& engine, const nlohmann::json& params);
 CommandResult scale_to_fit(Engine& engine, const nlohmann::json& params);
 CommandResult print_area(Engine& engine, const nlohmann::json& params);
 CommandResult print_titles(Engine& engine, const nlohmann::json& params);
+// Checks every given setting of one sheet, then sets them all; answers the
+// sheet's whole page setup.
+CommandResult page_setup(Engine& engine, const nlohmann::json& params);
 // Inserts breaks above and left of a cell, removes them, or resets all.
 CommandResult breaks(Engine& engine, const nlohmann::json& params);
 
