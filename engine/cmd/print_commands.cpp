@@ -1,6 +1,9 @@
 // engine/cmd/print_commands.cpp — the records of the print family: PDF export, printing, preview
 // and page setup (4), in registry order.
+#include <nlohmann/json.hpp>
+
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/page_layout/page_layout_commands.h"
 
 namespace calvix::engine {
 
@@ -23,7 +26,10 @@ constexpr CommandRow kRows[] = {
      .menu = {"File"},
      .flags = RowFlags::Query,
      .files = FileUse::Writes},
-    {.id = "pageLayout.pageSetup", .label = "Page Setup…", .menu = {"Page Layout", "Page Setup"}},
+    {.id = "pageLayout.pageSetup",
+     .label = "Page Setup…",
+     .menu = {"Page Layout", "Page Setup"},
+     .run = page_layout::page_setup},
 };
 
 }  // namespace

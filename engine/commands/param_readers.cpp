@@ -231,6 +231,28 @@ std::optional<std::uint32_t> param_u32(const Json& params, std::string_view key)
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> hex_color_arg(const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    std::string_view text = value.get_ref<const std::string&>();
+    while (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t number = 0;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        number = number * 16 + static_cast<std::uint64_t>(digit);
+        if (number > UINT32_MAX) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(number);
+}
+
 std::optional<model::AnchorMode> anchor_mode_arg(const Json& params) {
     const std::string* text = member_text(params, "mode");
     if (!text) text = member_text(params, "anchorMode");

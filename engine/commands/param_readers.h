@@ -58,6 +58,10 @@ std::optional<std::string_view> param_str(const nlohmann::json& params, std::str
 std::optional<bool> param_bool(const nlohmann::json& params, std::string_view key);
 std::optional<double> param_f64(const nlohmann::json& params, std::string_view key);
 std::optional<std::uint32_t> param_u32(const nlohmann::json& params, std::string_view key);
+// A colour number from a text: leading '#' characters skipped, then
+// hexadecimal digits (either case) after an optional '+', fitting 32 bits
+// (not limited to 24). Anything else, a non-text included, gives none.
+std::optional<std::uint32_t> hex_color_arg(const nlohmann::json& value);
 // "mode", else "anchorMode", normalised and looked up.
 std::optional<model::AnchorMode> anchor_mode_arg(const nlohmann::json& params);
 

@@ -102,17 +102,15 @@ TEST_F(ViewsTest, WatchedCellsShowFormulaAndValue) {
 }
 
 // A saved view shows its sheet through "sheet.activate"; its zoom goes
-// through "view.zoom", whichever registry holds the commands.
+// through "view.zoom" of whichever registry holds the commands.
 TEST_F(ViewsTest, AViewShowsItsSheetAndWaitsOnlyForTheZoom) {
     (void)doc().workbook_mut().add_sheet("Two");
     const Json view = {{"sheet", 1}, {"selection", "C3"}, {"zoom", 150}};
-    // The program's own registry: the sheet and selection are shown, the
-    // zoom reports itself not available.
-    const auto real = show_custom_view(engine, view);
-    ASSERT_FALSE(real);
-    EXPECT_NE(real.error().text().find("not available"), std::string::npos);
+    // The program's own registry shows the sheet, the selection and the zoom.
+    ASSERT_TRUE(show_custom_view(engine, view));
     EXPECT_EQ(doc().active_sheet(), 1u);
     EXPECT_EQ(doc().selection.active.to_a1(), "C3");
+    EXPECT_EQ(wb().sheet(1).zoom, 150);
     // A registry whose zoom works shows the whole view.
     ok("sheet.activate", Json{{"sheet", 0}});
     std::vector<CommandDef> defs = *build_command_records();

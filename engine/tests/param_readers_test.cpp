@@ -167,5 +167,20 @@ TEST(EnabledChecks, Reasons) {
     EXPECT_EQ(can_undo(engine), "finish or stop the running action first (automate.stopAction)");
 }
 
+TEST(ParamReaders, HexColorArg) {
+    const std::pair<Json, std::optional<std::uint32_t>> cases[] = {
+        {"#1F78B4", 0x1F78B4u},    {"1f78b4", 0x1F78B4u},
+        {"##1F78B4", 0x1F78B4u},   {"+1F78B4", 0x1F78B4u},
+        {"#+ff", 0xFFu},           {"FF1F78B4", 0xFF1F78B4u},
+        {"FFFFFFFF", 0xFFFFFFFFu}, {"100000000", std::nullopt},
+        {"", std::nullopt},        {"#", std::nullopt},
+        {"+", std::nullopt},       {"-1F78B4", std::nullopt},
+        {"1F78G4", std::nullopt},  {" 1F78B4", std::nullopt},
+        {"++1", std::nullopt},     {0x1F78B4, std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const auto& [value, want] : cases) EXPECT_EQ(hex_color_arg(value), want) << value.dump();
+}
+
 }  // namespace
 }  // namespace calvix::engine

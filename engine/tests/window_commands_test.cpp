@@ -169,18 +169,14 @@ TEST(WindowCommandsTest, ListingWithoutDocumentsAndTheRulersOption) {
     EXPECT_FALSE(engine.rulers_hidden);
 }
 
-TEST(WindowCommandsTest, SplitRunsTheFreezeCommandsAndPassesOnTheirError) {
+TEST(WindowCommandsTest, SplitRunsTheFreezeCommands) {
     Engine engine;
     open(engine, model::Workbook());
-    auto split = run_command(engine, "view.split", Json::object());
-    ASSERT_FALSE(split);
-    EXPECT_EQ(split.error().kind(), CommandError::Kind::NotAvailable);
-    EXPECT_EQ(split.error().arg(), "view.freezePanes");
-
-    active(engine).workbook_mut().sheet_mut(0).freeze = std::pair{1u, 0u};
-    split = run_command(engine, "view.split", Json::object());
-    ASSERT_FALSE(split);
-    EXPECT_EQ(split.error().arg(), "view.unfreezePanes");
+    active(engine).selection = Selection::at(CellRef{2, 1});
+    EXPECT_EQ(run(engine, "view.split"), (Json{{"freeze", {2, 1}}}))
+        << "an unfrozen sheet freezes at the active cell";
+    EXPECT_EQ(run(engine, "view.split"), (Json{{"freeze", nullptr}})) << "a frozen sheet unfreezes";
+    EXPECT_FALSE(active(engine).workbook().sheet(0).freeze.has_value());
 
     Engine none;
     EXPECT_EQ(set_sheet_view(none, Json::object(), 1).error().kind(),

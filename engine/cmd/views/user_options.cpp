@@ -1,0 +1,40 @@
+// engine/cmd/views/user_options.cpp — the formula bar and status bar
+// choices. They live in the engine's options, not in a workbook, so they
+// run without a document and never reach the journal or the undo history.
+#include <nlohmann/json.hpp>
+
+#include "engine/cmd/views/view_commands.h"
+#include "engine/commands/param_readers.h"
+#include "engine/engine.h"
+
+namespace calvix::engine {
+
+namespace views {
+
+using Json = nlohmann::json;
+
+CommandResult formula_bar(Engine& engine, const Json& params) {
+    bool& shown = engine.prefs.formula_bar;
+    shown = param_bool(params, "on").value_or(!shown);
+    return Json{{"on", shown}};
+}
+
+CommandResult status_bar(Engine& engine, const Json& params) {
+    StatusBarStats& stats = engine.prefs.status_bar;
+    const std::pair<const char*, bool*> flags[] = {{"average", &stats.average},
+                                                   {"count", &stats.count},
+                                                   {"numericalCount", &stats.numerical_count},
+                                                   {"minimum", &stats.minimum},
+                                                   {"maximum", &stats.maximum},
+                                                   {"sum", &stats.sum}};
+    Json result = Json::object();
+    for (const auto& [key, flag] : flags) {
+        if (const auto on = param_bool(params, key)) *flag = *on;
+        result[key] = *flag;
+    }
+    return result;
+}
+
+}  // namespace views
+
+}  // namespace calvix::engine

@@ -1,0 +1,76 @@
+// engine/tests/theme_command_test.cpp — the theme presets and
+// "pageLayout.theme": twelve readable colours, else the preset the name
+// picks, the fonts only when given, and the failure that changes nothing.
+#include "engine/cmd/page_layout/theme.h"
+#include "engine/tests/edit_fixture.h"
+
+namespace calvix::engine::test {
+namespace {
+
+class ThemeCommandTest : public EditTest {
+  protected:
+    const model::Theme& theme() { return *wb().theme; }
+    static std::array<std::uint32_t, 12> preset(std::string_view name) {
+        for (const ThemePreset& p : theme_presets())
+            if (p.name == name) return p.colors;
+        return {};
+    }
+    static Json twelve(const char* text) { return Json(std::vector<std::string>(12, text)); }
+};
+
+TEST_F(ThemeCommandTest, PresetsStartWithTheNewWorkbookTheme) {
+    ASSERT_EQ(theme_presets().size(), 7u);
+    EXPECT_EQ(theme_presets()[0].name, "Ostrel");
+    EXPECT_EQ(theme_presets()[0].colors, model::Theme::default_theme().colors);
+    EXPECT_EQ(preset("Graphite")[7], preset("Graphite")[10]);
+}
+
+TEST_F(ThemeCommandTest, NameAndPresetLookup) {
+    ok("pageLayout.theme", Json{{"name", "OCEAN"}, {"majorFont", "Georgia"}});
+    EXPECT_EQ(theme().name, "OCEAN") << "the name is stored as given";
+    EXPECT_EQ(theme().colors, preset("Ocean"));
+    EXPECT_EQ(theme().major_font, "Georgia");
+    const std::string minor = theme().minor_font;
+    EXPECT_EQ(ok("pageLayout.theme"), Json());
+    EXPECT_EQ(theme().name, "Ostrel");
+    EXPECT_EQ(theme().colors, preset("Ostrel"));
+    EXPECT_EQ(theme().major_font, "Georgia") << "fonts stay unless given";
+    EXPECT_EQ(theme().minor_font, minor);
+    ok("pageLayout.theme", Json{{"name", 5}, {"minorFont", ""}});
+    EXPECT_EQ(theme().name, "Ostrel") << "a name that is no text picks the default";
+    EXPECT_EQ(theme().minor_font, "");
+    ok("edit.undo");
+    EXPECT_EQ(theme().minor_font, minor);
+}
+
+TEST_F(ThemeCommandTest, ColoursWinOnlyWhenExactlyTwelveRead) {
+    ok("pageLayout.theme", Json{{"name", "Mine"}, {"colors", twelve("#FF1F78B4")}});
+    EXPECT_EQ(theme().name, "Mine");
+    EXPECT_EQ(theme().colors[0], 0xFF1F78B4u) << "stored as read, up to 32 bits";
+    Json thirteen = twelve("1f78b4");
+    thirteen.push_back("-1");
+    ok("pageLayout.theme", Json{{"name", "Mine2"}, {"colors", thirteen}});
+    EXPECT_EQ(theme().colors[11], 0x1F78B4u) << "one unreadable of thirteen leaves twelve";
+    ok("pageLayout.theme", Json{{"colors", Json(std::vector<std::string>(13, "00"))}});
+    EXPECT_EQ(theme().colors, preset("Ostrel")) << "thirteen readable colours are ignored";
+}
+
+TEST_F(ThemeCommandTest, UnknownNamesFailAndChangeNothing) {
+    Json eleven = twelve("123456");
+    eleven[3] = 7;
+    const std::pair<Json, std::string> cases[] = {
+        {Json{{"name", "Nope"}}, "unknown theme `Nope`"},
+        {Json{{"name", "Mine"}, {"colors", eleven}}, "unknown theme `Mine`"},
+        {Json{{"name", ""}}, "unknown theme ``"},
+    };
+    const model::Theme before = theme();
+    for (const auto& [params, message] : cases) {
+        EXPECT_NE(fails("pageLayout.theme", params).find(message), std::string::npos)
+            << params.dump();
+        EXPECT_EQ(theme(), before);
+    }
+    EXPECT_TRUE(doc().undo.empty());
+}
+
+}  // namespace
+}  // namespace calvix::engine::test
