@@ -49,9 +49,7 @@ TEST(GridFrame, ShiftTurnsTheVerticalWheelSideways) {
 }
 
 // The zoom the frame sent with "view.zoom" is the gesture's last applied
-// zoom. (The engine's view commands are not in this version, so the sheet's
-// zoom itself stays; the frame then drops the animation, as it does when
-// anybody else changes the zoom.)
+// zoom, and the sheet takes it: the next notch steps from there.
 TEST(GridFrame, CtrlWheelZoomsOnePresetANotch) {
     GridFixture f;
     const ZoomGesture& g = f.state().zoom;
@@ -61,7 +59,7 @@ TEST(GridFrame, CtrlWheelZoomsOnePresetANotch) {
     EXPECT_FALSE(g.animating);         // applied in one frame with animations off
     EXPECT_FLOAT_EQ(f.scroll().y, 0);  // zooming does not scroll
     f.wheel(f.cells_centre(), 0, -1, kCtrl);
-    EXPECT_EQ(g.last_applied, 85);  // from the sheet's 100
+    EXPECT_EQ(g.last_applied, 100);  // one preset down from the sheet's 120
 }
 
 TEST(GridFrame, HalfNotchesAddUpOnlyWithinThreeQuartersOfASecond) {
