@@ -82,6 +82,10 @@ for line in sys.stdin:
     if f[0] == "merge":
         out.append("\t".join(f))
         continue
+    # The importers read data, not looks: cell styles and line sizes are
+    # the xlsx round trip'"'"'s to compare.
+    if f[0] in ("style", "row", "col"):
+        continue
     if len(f) >= 4 and f[1] == "empty" and f[3]:
         # A formula written without a result: Calc calculates one.
         out.append(f[0] + "\tformula")
