@@ -103,12 +103,16 @@ TEST(XlsbRecords, RecordCountCoversSkippedRecords) {
 
 TEST(XlsbRecords, ExpectEnd) {
     ImportNotes notes;
-    XlsbRecordReader after_block(rec(35, u32(0)) + rec(36));
+    // The reader views its bytes: each part outlives its reader.
+    const std::string closed = rec(35, u32(0)) + rec(36);
+    XlsbRecordReader after_block(closed);
     EXPECT_TRUE(after_block.expect_end(0, notes));
-    XlsbRecordReader open_block(rec(35, u32(0)));
+    const std::string open = rec(35, u32(0));
+    XlsbRecordReader open_block(open);
     EXPECT_EQ(open_block.expect_end(0, notes).error().message,
               "XLSB: unterminated extension block");
-    XlsbRecordReader more(rec(5));
+    const std::string extra = rec(5);
+    XlsbRecordReader more(extra);
     EXPECT_EQ(more.expect_end(0, notes).error().message, "XLSB: records after part end");
     XlsbRecordReader payload("");
     EXPECT_EQ(payload.expect_end(1, notes).error().message, "XLSB: records after part end");
