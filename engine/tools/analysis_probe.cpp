@@ -171,16 +171,16 @@ void put_formula(model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
     (void)sheet.set_cell(row, col, std::move(cell));
 }
 
-int run_solve(const Json& spec) {
-    const Json c = spec.value("c", Json::array());
+int run_solve(const Json& problem) {
+    const Json c = problem.value("c", Json::array());
     const std::uint32_t n = static_cast<std::uint32_t>(c.size());
     if (n == 0 || n > 200) return 1;
-    const Json A = spec.value("A", Json::array());
-    const Json b = spec.value("b", Json::array());
-    const Json ops = spec.value("ops", Json::array());
-    const Json q = spec.value("q", Json::array());
-    const Json t = spec.value("t", Json::array());
-    const Json start = spec.value("start", Json::array());
+    const Json A = problem.value("A", Json::array());
+    const Json b = problem.value("b", Json::array());
+    const Json ops = problem.value("ops", Json::array());
+    const Json q = problem.value("q", Json::array());
+    const Json t = problem.value("t", Json::array());
+    const Json start = problem.value("start", Json::array());
     model::Workbook book;
     model::Sheet& sheet = book.sheet_mut(0);
     const std::string last = column_letters(n);
@@ -209,22 +209,22 @@ int run_solve(const Json& spec) {
                                    {"op", i < ops.size() ? ops[i] : Json("<=")},
                                    {"rhs", i < b.size() ? b[i] : Json(0)}});
     }
-    if (const auto up = spec.find("upper"); up != spec.end() && up->is_array())
+    if (const auto up = problem.find("upper"); up != problem.end() && up->is_array())
         for (std::uint32_t j = 0; j < n && j < up->size(); ++j)
             if ((*up)[j].is_number())
                 constraints.push_back(
                     Json{{"lhs", cell_text(0, j + 1)}, {"op", "<="}, {"rhs", (*up)[j]}});
     for (const char* kind : {"int", "bin"})
-        for (const Json& j : spec.value(kind, Json::array()))
+        for (const Json& j : problem.value(kind, Json::array()))
             constraints.push_back(cell_text(0, j.get<std::uint32_t>() + 1) + " " + kind);
     Json params{{"objective", "A1"},
-                {"goal", spec.value("goal", "max")},
+                {"goal", problem.value("goal", "max")},
                 {"variables", "B1:" + cell_text(0, n)},
                 {"constraints", constraints},
-                {"method", spec.value("method", "simplex")},
+                {"method", problem.value("method", "simplex")},
                 {"saveModel", true}};
     for (const char* key : {"maxEvaluations", "integerOptimality", "nonNegative"})
-        if (spec.contains(key)) params[key] = spec[key];
+        if (problem.contains(key)) params[key] = problem[key];
 
     engine::Engine eng;
     eng.add_document(engine::Document(std::move(book), "Probe", std::nullopt, false));
@@ -234,7 +234,7 @@ int run_solve(const Json& spec) {
         return 2;
     }
     Json out{{"result", *result}};
-    if (spec.value("limits", false) && result->value("changed", false)) {
+    if (problem.value("limits", false) && result->value("changed", false)) {
         auto report = engine::run_command(eng, "data.solverReport",
                                           Json{{"reports", Json::array({"limits"})}});
         if (!report) {
@@ -283,9 +283,9 @@ int main(int argc, char** argv) {
                         static_cast<std::uint32_t>(*cols), kind, extra);
     }
     if (args.size() == 2 && args[0] == "solve") {
-        const Json spec = Json::parse(args[1], nullptr, false);
-        if (!spec.is_object()) return usage();
-        const int rc = run_solve(spec);
+        const Json problem = Json::parse(args[1], nullptr, false);
+        if (!problem.is_object()) return usage();
+        const int rc = run_solve(problem);
         return rc == 1 ? usage() : rc;
     }
     return usage();
