@@ -155,8 +155,10 @@ std::expected<Json, std::string> confirm_open_dialog(App& app) {
         taken->wipe_passwords();
         return std::move(*outcome);
     }
-    // Back to the window that was active when it was confirmed, while it
-    // still exists and keeps no other dialog.
+    // The refusal shows as the window's OK shows it, titled like the
+    // dialog; the dialog goes back to the window that was active when it
+    // was confirmed, while it still exists and keeps no other dialog.
+    app.message_box = MessageBox{taken->title, strip_command_prefix(outcome.error())};
     app.set_window_dialog(window, std::move(*taken));
     return std::unexpected(outcome.error());
 }

@@ -46,6 +46,10 @@ TEST_F(DialogMethods, ARefusedConfirmPutsTheDialogBackWithItsValues) {
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->name, "defineName");
     EXPECT_EQ(app.dialog->values["name"], "1 bad name");
+    // The refusal shows in a message box titled like the dialog, as the
+    // window's own OK shows it.
+    ASSERT_TRUE(app.message_box);
+    EXPECT_EQ(app.message_box->title, app.dialog->title);
 }
 
 TEST_F(DialogMethods, PasswordsReadMasked) {
