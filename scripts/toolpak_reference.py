@@ -18,38 +18,14 @@ import os
 import subprocess
 import sys
 
-SYSTEM_PYTHON = "/usr/bin/python3"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reference_packages import ensure_packages  # noqa: E402
+
 PACKAGES = ["python3-scipy", "python3-statsmodels"]
 
 
-def ensure_packages():
-    try:
-        import scipy  # noqa: F401
-        import statsmodels  # noqa: F401
-        return
-    except ImportError:
-        pass
-    if os.environ.get("TOOLPAK_REFERENCE_REEXEC") != "1" and os.path.exists(SYSTEM_PYTHON):
-        # Debian's packages live in the system interpreter.
-        missing = subprocess.run(["dpkg", "-s", *PACKAGES], capture_output=True).returncode != 0
-        if missing:
-            sudo = [] if os.geteuid() == 0 else ["sudo"]
-            print("installing " + " ".join(PACKAGES))
-            env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-            ok = subprocess.run(sudo + ["apt-get", "update", "-qq"], env=env).returncode == 0
-            ok = ok and subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", *PACKAGES],
-                                       env=env, stdout=subprocess.DEVNULL).returncode == 0
-            if not ok:
-                print("toolpak_reference: could not install " + " ".join(PACKAGES),
-                      file=sys.stderr)
-                sys.exit(2)
-        os.environ["TOOLPAK_REFERENCE_REEXEC"] = "1"
-        os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON, *sys.argv])
-    print("toolpak_reference: SciPy or statsmodels cannot be imported", file=sys.stderr)
-    sys.exit(2)
 
-
-ensure_packages()
+ensure_packages("toolpak_reference", ["scipy", "statsmodels"], PACKAGES)
 
 import numpy as np  # noqa: E402
 import statsmodels.api as sm  # noqa: E402
