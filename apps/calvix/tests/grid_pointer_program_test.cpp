@@ -122,10 +122,13 @@ TEST_F(GridPointerProgram, ColumnBorderDragIsOneUndoStep) {
                                          {"toY", header_y},
                                          {"steps", 10}})["ok"],
               true);
-    settle(*agent);
+    // The drag lands one event a frame: wait until the border has moved as
+    // far as it will (a loaded machine draws its frames slowly).
+    const Json moved_x = until(
+        *agent, [&] { return Json(centre(*agent, "D1").first); },
+        [&](const Json& x) { return x.get<float>() - d1.first >= 38.5f; });
     // C1's centre moved right by the 40 points B widened.
-    const auto moved = centre(*agent, "D1");
-    EXPECT_NEAR(moved.first - d1.first, 40, 1.5);
+    EXPECT_NEAR(moved_x.get<float>() - d1.first, 40, 1.5);
     ASSERT_EQ(command(*agent, "edit.undo")["ok"], true);
     const auto back = centre(*agent, "D1");
     EXPECT_NEAR(back.first, d1.first, 0.01);
