@@ -2,6 +2,8 @@
 // pictures, shapes, objects, links, notes, comments, symbols and conditional formats (39), in
 // registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/insert/chart_insert.h"
+#include "engine/cmd/insert/chart_recommend.h"
 #include "engine/cmd/insert/link_commands.h"
 #include "engine/cmd/review/review_handlers.h"
 
@@ -65,17 +67,20 @@ constexpr CommandRow kRows[] = {
      .params = "{range?, type?: "
                "column|bar|line|pie|doughnut|area|scatter|bubble|radar|combo|histogram|waterfall|"
                "funnel|treemap|sunburst|boxWhisker|stock, subtype?: "
-               "clustered|stacked|stacked100|markers, title?, at?: \"H2\", width?, height?}"},
+               "clustered|stacked|stacked100|markers, title?, at?: \"H2\", width?, height?}",
+     .run = insert_chart},
     {.id = "insert.recommendedCharts",
      .label = "Recommended Charts",
      .menu = {"Insert", "Charts"},
      .params = "{range?, type?, subtype?} (no type: the first of insert.chartRecommendations; the "
-               "ribbon button opens the dialog)"},
+               "ribbon button opens the dialog)",
+     .run = insert_recommended_charts},
     {.id = "insert.chartRecommendations",
      .label = "Chart Recommendations",
      .params =
          "{range?} → [{type, subtype, label}] chart types that suit the data's shape, best first",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = chart_recommendations},
     {.id = "chart.set",
      .label = "Chart Properties",
      .menu = {"Chart Design"},
