@@ -2,9 +2,13 @@
 // pictures, shapes, objects, links, notes, comments, symbols and conditional formats (39), in
 // registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/insert/chart_edit.h"
 #include "engine/cmd/insert/chart_insert.h"
 #include "engine/cmd/insert/chart_recommend.h"
 #include "engine/cmd/insert/link_commands.h"
+#include "engine/cmd/insert/object_commands.h"
+#include "engine/cmd/insert/shape_commands.h"
+#include "engine/cmd/insert/sparkline_command.h"
 #include "engine/cmd/review/review_handlers.h"
 
 namespace calvix::engine {
@@ -86,16 +90,19 @@ constexpr CommandRow kRows[] = {
      .menu = {"Chart Design"},
      .params = "{chart?: id, type?, subtype?, title?, legend?: none|bottom|top|left|right, "
                "dataLabels?, gridlines?, quartiles?: exclusive|inclusive, style?, xTitle?, "
-               "yTitle?, at?, width?, height?, dx?, dy?}"},
+               "yTitle?, at?, width?, height?, dx?, dy?}",
+     .run = chart_set},
     {.id = "chart.switchRowColumn",
      .label = "Switch Row/Column",
      .menu = {"Chart Design", "Data"},
-     .params = "{chart?}"},
-    {.id = "chart.delete", .label = "Delete Chart", .params = "{chart?}"},
+     .params = "{chart?}",
+     .run = chart_switch_row_column},
+    {.id = "chart.delete", .label = "Delete Chart", .params = "{chart?}", .run = chart_delete},
     {.id = "insert.sparkline",
      .label = "Sparklines",
      .menu = {"Insert", "Sparklines"},
-     .params = "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}"},
+     .params = "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}",
+     .run = insert_sparkline},
     {.id = "insert.picture",
      .label = "Picture",
      .menu = {"Insert", "Illustrations"},
@@ -106,24 +113,35 @@ constexpr CommandRow kRows[] = {
      .label = "Shapes",
      .menu = {"Insert", "Illustrations"},
      .params = "{kind: rectangle|roundedRectangle|ellipse|triangle|line|arrow|textBox, at?, "
-               "width?, height?, text?, fill?, line?}"},
+               "width?, height?, text?, fill?, line?}",
+     .run = insert_shape},
     {.id = "insert.icons",
      .label = "Icons",
      .menu = {"Insert", "Illustrations"},
      .params = "{name: chart|table|sum|filter|lock|comment|picture|book|folder|search|calc|check|… "
-               ", at?, size?: 48, color?: hex}"},
+               ", at?, size?: 48, color?: hex}",
+     .run = insert_icon},
     {.id = "insert.textBox",
      .label = "Text Box",
      .menu = {"Insert", "Text"},
-     .params = "{at?, width?, height?, text?}"},
-    {.id = "shape.setText", .label = "Edit Text Box", .params = "{id: textBox id, text: string}"},
-    {.id = "object.delete", .label = "Delete Object", .params = "{kind: chart|image|shape, id}"},
+     .params = "{at?, width?, height?, text?}",
+     .run = insert_text_box},
+    {.id = "shape.setText",
+     .label = "Edit Text Box",
+     .params = "{id: textBox id, text: string}",
+     .run = set_shape_text},
+    {.id = "object.delete",
+     .label = "Delete Object",
+     .params = "{kind: chart|image|shape, id}",
+     .run = delete_object},
     {.id = "object.move",
      .label = "Move Object",
-     .params = "{kind: chart|image|shape, id, at?: \"C3\", dx?, dy?, width?, height?}"},
+     .params = "{kind: chart|image|shape, id, at?: \"C3\", dx?, dy?, width?, height?}",
+     .run = move_object},
     {.id = "object.setAnchorMode",
      .label = "Object Properties",
-     .params = "{kind: chart|image|shape, id, mode: moveAndSize|moveOnly|absolute}"},
+     .params = "{kind: chart|image|shape, id, mode: moveAndSize|moveOnly|absolute}",
+     .run = set_anchor_mode},
     {.shortcut = "Cmd+K",
      .id = "insert.link",
      .label = "Link",
@@ -170,7 +188,8 @@ constexpr CommandRow kRows[] = {
     {.id = "insert.symbol",
      .label = "Symbol",
      .menu = {"Insert", "Symbols"},
-     .params = "{char: \"€\"} (inserted at the end of the active cell's text)"},
+     .params = "{char: \"€\"} (inserted at the end of the active cell's text)",
+     .run = insert_symbol},
     {.id = "home.conditionalFormat",
      .label = "Conditional Formatting",
      .menu = {"Home", "Styles"},

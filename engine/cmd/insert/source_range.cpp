@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/cmd/insert/active_sheet.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
@@ -17,16 +18,12 @@ std::expected<RangeRef, CommandError> source_range_arg(const Engine& engine,
         if (ranges->empty()) return RangeRef{};
         return ranges->front();
     }
-    auto doc = engine.active_document();
-    if (!doc) return std::unexpected(CommandError::no_workbook());
-    const model::Workbook& wb = (*doc)->workbook();
-    const std::size_t sheet = wb.active_sheet.get();
-    const model::Sheet* on = wb.find_sheet(sheet);
-    if (!on) return std::unexpected(CommandError::no_workbook());
-    const Selection& sel = (*doc)->selection;
+    auto active = active_sheet_of(engine);
+    if (!active) return std::unexpected(active.error());
+    const Selection& sel = active->doc->selection;
     const RangeRef last = sel.ranges.empty() ? RangeRef{sel.active, sel.active} : sel.ranges.back();
     if (last.start != last.end) return last;
-    return current_region(*on, sel.active.row, sel.active.col);
+    return current_region(*active->sheet, sel.active.row, sel.active.col);
 }
 
 }  // namespace calvix::engine
