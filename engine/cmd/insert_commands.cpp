@@ -7,6 +7,7 @@
 #include "engine/cmd/insert/chart_recommend.h"
 #include "engine/cmd/insert/link_commands.h"
 #include "engine/cmd/insert/object_commands.h"
+#include "engine/cmd/insert/picture_command.h"
 #include "engine/cmd/insert/shape_commands.h"
 #include "engine/cmd/insert/sparkline_command.h"
 #include "engine/cmd/review/review_handlers.h"
@@ -108,6 +109,7 @@ constexpr CommandRow kRows[] = {
      .menu = {"Insert", "Illustrations"},
      .params = "{path? | base64?: \"...\", mime?, at?: \"B2\", width?, height?, alt?, mode?: "
                "moveOnly|moveAndSize|absolute, placement?: cell|overCells}",
+     .run = insert_picture,
      .files = FileUse::Reads},
     {.id = "insert.shape",
      .label = "Shapes",

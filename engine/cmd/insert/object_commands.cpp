@@ -62,7 +62,15 @@ void erase_id(Cow& cow, std::uint32_t id) {
     std::erase_if(items, [id](const auto& o) { return o.id == id; });
 }
 
-std::string_view mode_name(model::AnchorMode mode) {
+[[nodiscard]] std::expected<std::size_t, CommandError> active_sheet(const Engine& engine) {
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    return static_cast<std::size_t>((*doc)->workbook().active_sheet.get());
+}
+
+}  // namespace
+
+std::string_view anchor_mode_text(model::AnchorMode mode) {
     switch (mode) {
         case model::AnchorMode::MoveOnly:
             return "moveOnly";
@@ -73,14 +81,6 @@ std::string_view mode_name(model::AnchorMode mode) {
     }
     return "moveAndSize";
 }
-
-[[nodiscard]] std::expected<std::size_t, CommandError> active_sheet(const Engine& engine) {
-    auto doc = engine.active_document();
-    if (!doc) return std::unexpected(CommandError::no_workbook());
-    return static_cast<std::size_t>((*doc)->workbook().active_sheet.get());
-}
-
-}  // namespace
 
 std::optional<std::uint32_t> saturated_id(const Json& value) {
     if (value.is_number_unsigned())
@@ -156,7 +156,7 @@ CommandResult set_anchor_mode(Engine& engine, const Json& params) {
         if (!anchor)
             return std::unexpected(CommandError::invalid("object.setAnchorMode", "no such object"));
         anchor->mode = *mode;
-        return Json{{"mode", mode_name(*mode)}};
+        return Json{{"mode", anchor_mode_text(*mode)}};
     });
 }
 

@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string_view>
 
 #include "engine/commands/command_error.h"
+#include "model/objects/anchor.h"
 
 namespace calvix::engine {
 
 class Engine;
+
+// "moveAndSize", "moveOnly" or "absolute".
+std::string_view anchor_mode_text(model::AnchorMode mode);
 
 // A non-negative JSON integer saturated at 4,294,967,295; none otherwise.
 std::optional<std::uint32_t> saturated_id(const nlohmann::json& value);

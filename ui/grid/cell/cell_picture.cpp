@@ -5,17 +5,27 @@
 
 #include <algorithm>
 
-#include "ui/grid/cell/image_decode.h"
+#include "engine/files/cell_picture_limits.h"
+#include "engine/files/image_decode.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui::grid {
 
+using engine::decode_image;
+using engine::DecodedImage;
+using engine::DecodeLimits;
+using engine::downscale_to_fit;
+using engine::within_limits;
+
 namespace {
 
 constexpr float kIconInset = 2;
 
-constexpr DecodeLimits kLimits{kCellPictureMaxSide, kCellPictureMaxPixels, kCellPictureMaxBytes};
+using engine::kCellPictureMaxEncoded;
+constexpr DecodeLimits kLimits = engine::kCellPictureLimits;
+static_assert(engine::kCellPictureMaxPixels * 4 <= kCellPictureMaxBytes,
+              "one decoded picture fits the cache");
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;

@@ -8,11 +8,17 @@
 #include <cmath>
 #include <string>
 
-#include "ui/grid/cell/image_decode.h"
+#include "engine/files/image_decode.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui::grid {
+
+using engine::decode_image;
+using engine::DecodedImage;
+using engine::DecodeLimits;
+using engine::downscale_to_fit;
+using engine::within_limits;
 
 namespace {
 

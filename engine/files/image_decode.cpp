@@ -1,7 +1,7 @@
-// ui/grid/cell/image_decode.cpp — PNG through libpng's simplified reader,
-// JPEG through libjpeg with its errors turned into a failed result, both
-// only after the header's figures passed the limits.
-#include "ui/grid/cell/image_decode.h"
+// engine/files/image_decode.cpp — PNG through libpng's full reader and JPEG
+// through libjpeg, their errors turned into a failed result, both decoding
+// row by row only after the header's figures passed the limits.
+#include "engine/files/image_decode.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -11,31 +11,85 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
-namespace calvix::ui::grid {
+namespace calvix::engine {
 
 namespace {
 
+// libpng's full reader, with its own limits set: sides, the memory of any
+// one chunk (compressed text and profiles included), and rows read one at a
+// time into the buffer the header figures sized. Errors jump back here.
+struct PngSource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+void png_read_bytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->at) png_error(png, "data cut short");
+    std::memcpy(out, source->bytes.data() + source->at, count);
+    source->at += count;
+}
+
+[[noreturn]] void png_fail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void png_quiet(png_structp, png_const_charp) {}
+
+// The reader's state lives on the heap and is only read after a jump, so
+// nothing with a destructor is skipped by the jump.
+struct PngJob {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngSource source;
+    DecodedImage image;
+
+    ~PngJob() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
+
+bool run_png(PngJob& job, const DecodeLimits& limits) {
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
+    if (!job.png) return false;
+    job.info = png_create_info_struct(job.png);
+    if (!job.info) return false;
+    if (setjmp(png_jmpbuf(job.png))) return false;
+    png_set_user_limits(job.png, limits.max_side, limits.max_side);
+    png_set_chunk_malloc_max(job.png, static_cast<png_alloc_size_t>(limits.max_memory));
+    png_set_read_fn(job.png, &job.source, png_read_bytes);
+    png_read_info(job.png, job.info);
+    const ImageHeader header{ImageFormat::Png, png_get_image_width(job.png, job.info),
+                             png_get_image_height(job.png, job.info)};
+    const std::uint64_t needed = std::uint64_t(header.width) * header.height * 4;
+    if (!within_limits(header, limits) || needed > limits.max_memory) return false;
+    // Every colour type and depth becomes 8-bit RGBA.
+    png_set_expand(job.png);
+    png_set_strip_16(job.png);
+    png_set_gray_to_rgb(job.png);
+    png_set_add_alpha(job.png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(job.png);
+    png_read_update_info(job.png, job.info);
+    const std::size_t stride = std::size_t(header.width) * 4;
+    if (png_get_rowbytes(job.png, job.info) != stride) return false;
+    job.image.width = header.width;
+    job.image.height = header.height;
+    job.image.rgba.resize(needed);
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < header.height; ++y)
+            png_read_row(job.png, job.image.rgba.data() + stride * y, nullptr);
+    return true;
+}
+
 std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes,
                                        const DecodeLimits& limits) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    const ImageHeader header{ImageFormat::Png, image.width, image.height};
-    const std::uint64_t needed = std::uint64_t(image.width) * image.height * 4;
-    if (!within_limits(header, limits) || needed > limits.max_memory) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    DecodedImage out{image.width, image.height, std::vector<std::uint8_t>(needed)};
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    png_image_free(&image);
-    return out;
+    const auto job = std::make_unique<PngJob>();
+    job->source.bytes = bytes;
+    if (!run_png(*job, limits)) return std::nullopt;
+    return std::move(job->image);
 }
 
 // libjpeg reports a fatal error by calling error_exit, which must not
@@ -172,4 +226,4 @@ DecodedImage downscale_to_fit(DecodedImage image, std::uint32_t box) {
     return out;
 }
 
-}  // namespace calvix::ui::grid
+}  // namespace calvix::engine

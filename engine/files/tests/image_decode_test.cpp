@@ -1,12 +1,12 @@
-// ui/grid/cell/tests/image_decode_test.cpp — decoding within limits, broken
+// engine/files/tests/image_decode_test.cpp — decoding within limits, broken
 // and hostile bytes, and the area-averaging reduction.
-#include "ui/grid/cell/image_decode.h"
+#include "engine/files/image_decode.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/grid/cell/tests/image_samples.h"
+#include "engine/files/tests/picture_samples.h"
 
-namespace calvix::ui::grid {
+namespace calvix::engine {
 namespace {
 
 using namespace testing;
@@ -88,4 +88,4 @@ TEST(ImageDecode, DownscaleAveragesAreasAndKeepsTheAspect) {
 }
 
 }  // namespace
-}  // namespace calvix::ui::grid
+}  // namespace calvix::engine

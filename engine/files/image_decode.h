@@ -1,10 +1,15 @@
-// ui/grid/cell/image_decode.h — PNG and JPEG pictures turned into 8-bit
+// engine/files/image_decode.h — PNG and JPEG pictures turned into 8-bit
 // straight-alpha RGBA pixels, within limits checked from the header before
-// any pixel is decoded, and an aspect-keeping area-averaging reduction.
+// any pixel is decoded, and an aspect-keeping area-averaging reduction. The
+// grid's textures and the check of a picture placed in a cell both decode
+// here.
 //
 // Hostile bytes give none, never a crash: every length is checked, the
-// decoders' errors are caught, and the pixel buffer is sized from header
-// figures that already passed the limits.
+// decoders' errors are caught, the decoders themselves carry the limits
+// (libpng's user limits and chunk allocation cap, libjpeg's memory cap), and
+// pixels are read row by row into a buffer sized from header figures that
+// already passed the limits, so a small file that inflates to a huge picture
+// stops before its memory is taken.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +19,7 @@
 
 #include "core/image_header.h"
 
-namespace calvix::ui::grid {
+namespace calvix::engine {
 
 struct DecodeLimits {
     std::uint32_t max_side = 0;    // width and height each at most this
@@ -41,4 +46,4 @@ std::optional<DecodedImage> decode_image(std::span<const std::uint8_t> bytes,
 // covers. An image already inside the box is returned unchanged.
 DecodedImage downscale_to_fit(DecodedImage image, std::uint32_t box);
 
-}  // namespace calvix::ui::grid
+}  // namespace calvix::engine
