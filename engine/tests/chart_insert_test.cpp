@@ -239,6 +239,17 @@ TEST_F(ChartTest, RecommendationEntriesCarryTypeAndSubtype) {
         << "a number a formula gives counts";
 }
 
+TEST_F(ChartTest, RecommendationsReadOnlyTheValueCells) {
+    // Two copies of column C and column E leave column D out of every series:
+    // its number must not count.
+    fill({{"L", nullptr, "C", 5, "E"}, {"a", nullptr, "x", 5, "y"}, {"b", nullptr, "x", 5, "y"}});
+    EXPECT_EQ(fails("insert.chartRecommendations", Json{{"range", "A1:A3,C1:C3,C1:C3,E1:E3"}}),
+              "Select data for the chart first.");
+    set("C2", -1);
+    EXPECT_EQ(ok("insert.chartRecommendations", Json{{"range", "A1:A3,C1:C3,C1:C3,E1:E3"}}).size(),
+              5u);
+}
+
 TEST_F(ChartTest, SizeLimitIsCheckedBeforeAnyCellIsRead) {
     const std::string too_large =
         "invalid parameters for `insert.chart`: range too large for a chart";

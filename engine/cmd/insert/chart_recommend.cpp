@@ -2,6 +2,7 @@
 // "insert.chartRecommendations".
 #include "engine/cmd/insert/chart_recommend.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/sheet_name.h"
@@ -31,19 +32,68 @@ struct NumberScan {
     bool all_non_negative = true;
 };
 
-// Only numbers count; the cells are read row by row, rectangle by rectangle.
+void note(NumberScan& scan, const Value& v) {
+    if (v.kind() != ValueKind::Number) return;
+    scan.any = true;
+    if (!(v.as_number() >= 0)) scan.all_non_negative = false;
+}
+
+// Only numbers count, each position by the value the sheet shows there (a
+// stored value or formula result, else a spilled value). The stored cells
+// are walked run by run rather than looked up one position at a time, and
+// the spilled values only where no stored cell hides them.
+void scan_rectangle(const model::Sheet& sheet, const RangeRef& r, NumberScan& out) {
+    sheet.cells().for_each_run(r, [&](const model::CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) note(out, run.cell(i).value);
+    });
+    const model::SpillValues& spilled = *sheet.spill_values;
+    for (auto it = spilled.lower_bound(r.start); it != spilled.end() && it->first.row <= r.end.row;
+         ++it) {
+        const CellRef at = it->first;
+        if (!r.contains(at)) continue;
+        if (const model::Cell* c = sheet.cells().get(at.row, at.col))
+            if (!c->value.is_empty() || c->has_formula()) continue;
+        note(out, it->second);
+    }
+}
+
+// True when no two of the lines (all one column wide, or all one row high)
+// share a cell.
+bool lines_disjoint(std::vector<RangeRef> lines) {
+    const bool columns = std::all_of(lines.begin(), lines.end(),
+                                     [](const RangeRef& r) { return r.start.col == r.end.col; });
+    const bool rows = std::all_of(lines.begin(), lines.end(),
+                                  [](const RangeRef& r) { return r.start.row == r.end.row; });
+    if (!columns && !rows) return false;
+    auto key = [columns](const RangeRef& r) {
+        return columns ? std::pair{r.start.col, r.start.row} : std::pair{r.start.row, r.start.col};
+    };
+    std::sort(lines.begin(), lines.end(),
+              [&](const RangeRef& a, const RangeRef& b) { return key(a) < key(b); });
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (lines[i - 1].intersects(lines[i])) return false;
+    return true;
+}
+
 NumberScan scan_numbers(const model::Sheet& sheet, const std::vector<RangeRef>& ranges) {
     NumberScan out;
+    if (ranges.empty()) return out;
+    // The scan only notes whether numbers occur and whether any is negative,
+    // so the value rectangles of a layout (side by side, never overlapping)
+    // can be read as their bounding box when they fill it, in one row-major
+    // walk instead of one walk per column.
+    RangeRef box = ranges.front();
     for (const RangeRef& r : ranges) {
-        for (std::uint32_t row = r.start.row; row <= r.end.row; ++row) {
-            for (std::uint32_t col = r.start.col; col <= r.end.col; ++col) {
-                const Value v = sheet.value_at(row, col);
-                if (v.kind() != ValueKind::Number) continue;
-                out.any = true;
-                if (!(v.as_number() >= 0)) out.all_non_negative = false;
-            }
-        }
+        box.start.row = std::min(box.start.row, r.start.row);
+        box.start.col = std::min(box.start.col, r.start.col);
+        box.end.row = std::max(box.end.row, r.end.row);
+        box.end.col = std::max(box.end.col, r.end.col);
     }
+    if (area_cells({box}) == area_cells(ranges) && lines_disjoint(ranges)) {
+        scan_rectangle(sheet, box, out);
+        return out;
+    }
+    for (const RangeRef& r : ranges) scan_rectangle(sheet, r, out);
     return out;
 }
 

@@ -40,13 +40,17 @@ std::optional<std::uint32_t> id_of(const Json& params) {
     return it == params.end() ? std::nullopt : saturated_id(*it);
 }
 
+// Built key by key: an initializer list would copy every value once more.
 Json pane_entry(std::string_view kind, std::uint32_t id, std::string name,
                 const model::Anchor& anchor) {
-    return Json{{"kind", kind},
-                {"id", id},
-                {"name", std::move(name)},
-                {"at", anchor.cell.to_a1()},
-                {"anchorMode", anchor_mode_text(anchor.mode)}};
+    Json e(Json::value_t::object);
+    auto& o = e.get_ref<Json::object_t&>();
+    o.emplace("kind", kind);
+    o.emplace("id", id);
+    o.emplace("name", std::move(name));
+    o.emplace("at", anchor.cell.to_a1());
+    o.emplace("anchorMode", anchor_mode_text(anchor.mode));
+    return e;
 }
 
 // Edits the active sheet of the working copy ("no such sheet" without it).
@@ -98,6 +102,8 @@ CommandResult selection_pane(Engine& engine, const Json&) {
     if (!active) return std::unexpected(active.error());
     const model::Sheet& sheet = *active->sheet;
     Json out = Json::array();
+    out.get_ref<Json::array_t&>().reserve(sheet.shapes->size() + sheet.images->size() +
+                                          sheet.charts->size());
     for (const model::Shape& s : *sheet.shapes)
         out.push_back(pane_entry("shape", s.id,
                                  std::string(model::enum_text(s.kind)) + " " + std::to_string(s.id),
