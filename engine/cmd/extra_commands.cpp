@@ -4,8 +4,10 @@
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/data/tools/remove_duplicates.h"
 #include "engine/cmd/extra/cells/cell_extras.h"
+#include "engine/cmd/extra/chart/chart_data.h"
 #include "engine/cmd/extra/chart/chart_move.h"
 #include "engine/cmd/extra/objects/arrange_commands.h"
+#include "engine/cmd/extra/objects/shape_colors.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/views/view_commands.h"
@@ -37,7 +39,8 @@ constexpr CommandRow kRows[] = {
      .menu = {"Chart Design", "Data"},
      .params = "{chart?, range?: \"Sheet1!A1:D7\", byRows?: bool, categories?: \"Sheet1!A2:A7\" "
                "(Horizontal (Category) Axis Labels for every series; \"\" clears), removeSeries?: "
-               "[index…]}"},
+               "[index…]}",
+     .run = select_chart_data},
     {.id = "chart.changeType",
      .label = "Change Chart Type…",
      .menu = {"Chart Design", "Type"},
@@ -55,11 +58,13 @@ constexpr CommandRow kRows[] = {
     {.id = "chart.shapeFill",
      .label = "Shape Fill",
      .menu = {"Format", "Shape Styles"},
-     .params = "{chart? | kind: shape, id?, series?, color: hex}"},
+     .params = "{chart? | kind: shape, id?, series?, color: hex}",
+     .run = shape_fill},
     {.id = "chart.shapeOutline",
      .label = "Shape Outline",
      .menu = {"Format", "Shape Styles"},
-     .params = "{kind: shape, id?, color: hex}"},
+     .params = "{kind: shape, id?, color: hex}",
+     .run = shape_outline},
     {.id = "arrange.bringForward",
      .label = "Bring Forward",
      .menu = {"Page Layout", "Arrange"},
