@@ -5,7 +5,9 @@
 #include "engine/cmd/data/tools/remove_duplicates.h"
 #include "engine/cmd/extra/cells/cell_extras.h"
 #include "engine/cmd/extra/chart/chart_data.h"
+#include "engine/cmd/extra/chart/chart_elements.h"
 #include "engine/cmd/extra/chart/chart_move.h"
+#include "engine/cmd/extra/chart/chart_styles.h"
 #include "engine/cmd/extra/objects/arrange_commands.h"
 #include "engine/cmd/extra/objects/shape_colors.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
@@ -25,15 +27,18 @@ constexpr CommandRow kRows[] = {
          "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, on?: "
          "bool, position?: bottom|top|left|right; trendline: series?: index (default all), type?: "
          "linear|exponential|linearForecast|movingAverage|logarithmic|power|polynomial, order?: "
-         "2..6, period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}"},
+         "2..6, period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}",
+     .run = add_chart_element},
     {.id = "chart.quickLayout",
      .label = "Quick Layout",
      .menu = {"Chart Design", "Chart Layouts"},
-     .params = "{chart?, layout: 1..6}"},
+     .params = "{chart?, layout: 1..6}",
+     .run = quick_layout},
     {.id = "chart.changeColors",
      .label = "Change Colors",
      .menu = {"Chart Design", "Chart Styles"},
-     .params = "{chart?, palette: colorful|monochrome|accent1..accent6 | colors: [hex…]}"},
+     .params = "{chart?, palette: colorful|monochrome|accent1..accent6 | colors: [hex…]}",
+     .run = change_chart_colors},
     {.id = "chart.selectData",
      .label = "Select Data…",
      .menu = {"Chart Design", "Data"},
@@ -54,7 +59,8 @@ constexpr CommandRow kRows[] = {
     {.id = "chart.formatSelection",
      .label = "Format Selection",
      .menu = {"Format", "Current Selection"},
-     .params = "{chart?, series?: index, color?: hex}"},
+     .params = "{chart?, series?: index, color?: hex}",
+     .run = format_selection},
     {.id = "chart.shapeFill",
      .label = "Shape Fill",
      .menu = {"Format", "Shape Styles"},

@@ -78,8 +78,10 @@ TEST_F(ChartDataTest, ShapeFillAndOutline) {
     EXPECT_EQ(sheet().shapes->front().line, model::Color::rgb(0xFF0000));
     EXPECT_EQ(fails("chart.shapeOutline", Json{{"id", 999}}),
               "invalid parameters for `shape`: no such shape");
-    EXPECT_NE(fails("chart.shapeFill", Json{{"kind", "Shape"}, {"color", "00FF00"}}), "")
+    ok("chart.shapeFill", Json{{"kind", "Shape"}, {"color", "00FF00"}});
+    EXPECT_EQ(chart().series[0].color, model::Color::rgb(0x00FF00))
         << "another kind is the chart path";
+    EXPECT_EQ(sheet().shapes->back().fill, model::Color::automatic());
 }
 
 }  // namespace

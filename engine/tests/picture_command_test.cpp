@@ -110,6 +110,18 @@ TEST_F(PictureTest, CellPixelLimitsAtTheEdge) {
     EXPECT_EQ(check_cell_picture(testing::jpeg_file(16, 8)).value(), "image/jpeg");
 }
 
+TEST_F(PictureTest, SheetBackgroundIsAPictureAtA1) {
+    ok("insert.picture", Json{{"base64", b64(png_file(2, 2))}, {"alt", "logo"}});
+    ok("pageLayout.background",
+       Json{{"base64", b64(png_file(20, 10))}, {"alt", "mine"}, {"at", "C3"}, {"clear", false}});
+    EXPECT_EQ(last_image().alt, "Sheet background");
+    EXPECT_EQ(last_image().anchor.cell.to_a1(), "A1");
+    EXPECT_EQ(last_image().anchor.width, 20.0f);
+    ok("pageLayout.background", Json{{"clear", true}});
+    ASSERT_EQ(sheet().images->size(), 1u);
+    EXPECT_EQ(last_image().alt, "logo");
+}
+
 TEST_F(PictureTest, ProtectedLockedCellsAreRefused) {
     protect();
     EXPECT_EQ(fails("insert.picture", Json{{"placement", "cell"}, {"base64", b64(png_file(4, 3))}}),

@@ -103,27 +103,22 @@ CommandResult select_chart_data(Engine& engine, const Json& params) {
     if (!source && !categories && remove.empty())
         return std::unexpected(
             CommandError::invalid(kSubject, "missing `range`, `categories` or `removeSeries`"));
-    auto found = find_chart(engine, params, kNoChartOnSheet);
-    if (!found) return std::unexpected(found.error());
-    const auto [s, index] = *found;
-    return commit(engine, [&](Transaction& tx) -> CommandResult {
-        auto sheet = tx.sheet_mut(s);
-        if (!sheet) return std::unexpected(sheet.error());
-        model::Chart& chart = (*sheet)->charts.write().at(index);
-        if (source) {
-            chart.series = std::move(source->series);
-            scatter_first_series_as_x(chart.kind, chart);
-            chart.source = std::move(source->text);
-            chart.by_rows = source->by_rows;
-        }
-        for (auto it = remove.rbegin(); it != remove.rend(); ++it) {
-            if (*it >= chart.series.size() || chart.series.size() <= 1) continue;
-            chart.series.erase(chart.series.begin() + static_cast<std::ptrdiff_t>(*it));
-        }
-        if (categories)
-            for (model::Series& series : chart.series) series.categories = *categories;
-        return Json{{"chart", chart.id}};
-    });
+    return commit_chart_edit(
+        engine, params, [&](model::Chart& chart) -> std::expected<void, CommandError> {
+            if (source) {
+                chart.series = std::move(source->series);
+                scatter_first_series_as_x(chart.kind, chart);
+                chart.source = std::move(source->text);
+                chart.by_rows = source->by_rows;
+            }
+            for (auto it = remove.rbegin(); it != remove.rend(); ++it) {
+                if (*it >= chart.series.size() || chart.series.size() <= 1) continue;
+                chart.series.erase(chart.series.begin() + static_cast<std::ptrdiff_t>(*it));
+            }
+            if (categories)
+                for (model::Series& series : chart.series) series.categories = *categories;
+            return {};
+        });
 }
 
 }  // namespace calvix::engine

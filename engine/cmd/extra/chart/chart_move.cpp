@@ -12,6 +12,21 @@
 
 namespace calvix::engine {
 
+CommandResult commit_chart_edit(Engine& engine, const nlohmann::json& params, ChartEdit edit) {
+    auto found = find_chart(engine, params, kNoChartOnSheet);
+    if (!found) return std::unexpected(found.error());
+    const auto [s, index] = *found;
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        auto sheet = tx.sheet_mut(s);
+        if (!sheet) return std::unexpected(sheet.error());
+        if (index >= (*sheet)->charts->size())
+            return std::unexpected(CommandError::invalid("chart", "no such chart"));
+        model::Chart& chart = (*sheet)->charts.write()[index];
+        if (auto done = edit(chart); !done) return std::unexpected(done.error());
+        return nlohmann::json{{"chart", chart.id}};
+    });
+}
+
 CommandResult move_chart(Engine& engine, const nlohmann::json& params) {
     auto found = find_chart(engine, params, kNoChartOnSheet);
     if (!found) return std::unexpected(found.error());
