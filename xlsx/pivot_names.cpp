@@ -1,0 +1,48 @@
+// xlsx/pivot_names.cpp — pivot item texts and data-field names.
+#include "xlsx/pivot_names.h"
+
+#include <array>
+
+#include "core/general_format.h"
+
+namespace calvix::xlsx {
+
+std::string pivot_value_text(const Value& value) {
+    switch (value.kind()) {
+        case ValueKind::Empty:
+            return "(blank)";
+        case ValueKind::Number:
+            return format_general(value.as_number());
+        case ValueKind::Text:
+            return std::string(value.as_text());
+        case ValueKind::Bool:
+            return value.as_bool() ? "TRUE" : "FALSE";
+        case ValueKind::Error:
+            return std::string(error_literal(value.as_error()));
+        case ValueKind::Array: {
+            const Array& array = value.as_array();
+            if (array.data.empty()) return "(blank)";
+            return pivot_value_text(array.data.front());
+        }
+    }
+    return "(blank)";
+}
+
+std::uint8_t aggregation_from_name(std::string_view name) {
+    static constexpr std::array<std::string_view, 11> kNames = {
+        "sum",       "count",  "average", "max", "min", "product",
+        "countNums", "stdDev", "stdDevp", "var", "varp"};
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i] == name) return static_cast<std::uint8_t>(i);
+    }
+    return kUnknownAggregation;
+}
+
+std::optional<std::string> pivot_show_as(const XmlElement& element) {
+    const XmlElement* field = element.child("dataField");
+    if (!field) return std::nullopt;
+    if (const auto value = field->attr("pivotShowAs")) return std::string(*value);
+    return std::nullopt;
+}
+
+}  // namespace calvix::xlsx
