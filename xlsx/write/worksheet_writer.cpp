@@ -9,6 +9,7 @@
 #include "xlsx/write/conditional_format_xml.h"
 #include "xlsx/write/kept_sheet_content.h"
 #include "xlsx/write/sheet_data_xml.h"
+#include "xlsx/write/sheet_drawing_writer.h"
 #include "xlsx/write/sheet_head_xml.h"
 #include "xlsx/write/sheet_rules_xml.h"
 #include "xlsx/write/table_part_xml.h"
@@ -42,6 +43,10 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     const std::vector<std::uint32_t> priorities = written_cf_priorities(*sheet->cond_formats);
     write_sheet_rules(out, *sheet, SheetRulesTarget{priorities, package, result.relationships});
     write_sheet_page_layout(out, *sheet, kept_page_setup_rel_id(kept));
+    if (const auto drawing =
+            write_sheet_drawing(workbook, sheet_index, result.relationships, package)) {
+        out += *drawing;
+    }
     if (const auto drawing = write_kept_vml_drawing(kept, result.relationships, package)) {
         out += "<legacyDrawing r:id=\"";
         out += escape_xml_attr(*drawing);

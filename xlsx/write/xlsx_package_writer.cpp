@@ -19,6 +19,7 @@
 #include "xlsx/write/number_format_ids.h"
 #include "xlsx/write/package_archive.h"
 #include "xlsx/write/package_parts.h"
+#include "xlsx/write/sheet_drawing_writer.h"
 #include "xlsx/write/sheet_ids.h"
 #include "xlsx/write/styles_writer.h"
 #include "xlsx/write/workbook_xml.h"
@@ -69,9 +70,11 @@ void note_count(std::vector<std::string>& left_out, const model::Sheet& sheet, s
 // What the sheet holds that no writer of this version puts in the package.
 void note_unwritten_objects(std::vector<std::string>& left_out, const model::Sheet& sheet) {
     note_count(left_out, sheet, sheet.comments->size(), "comment was", "comments were");
-    note_count(left_out, sheet, sheet.images->size(), "picture was", "pictures were");
-    note_count(left_out, sheet, sheet.charts->size(), "chart was", "charts were");
-    note_count(left_out, sheet, sheet.shapes->size(), "shape was", "shapes were");
+    std::size_t charts = 0, shapes = 0;
+    for (const model::Chart& chart : *sheet.charts) charts += !is_written_chart(chart);
+    for (const model::Shape& shape : *sheet.shapes) shapes += !is_written_shape(shape);
+    note_count(left_out, sheet, charts, "chart was", "charts were");
+    note_count(left_out, sheet, shapes, "shape was", "shapes were");
     note_count(left_out, sheet, sheet.sparklines->size(), "sparkline was", "sparklines were");
     note_count(left_out, sheet, sheet.slicers->size(), "slicer was", "slicers were");
     note_count(left_out, sheet, sheet.pivots->size(), "PivotTable was", "PivotTables were");

@@ -267,7 +267,9 @@ TEST(XlsxPackage, LeftOutNamesAndObjectsAreListed) {
     model::Comment note;
     book.sheet_mut(0).comments.write().emplace(CellRef{0, 0}, note);
     book.sheet_mut(0).comments.write().emplace(CellRef{1, 0}, note);
+    // A column chart is saved; a histogram has no writer of its own yet.
     book.sheet_mut(1).charts.write().emplace_back();
+    book.sheet_mut(1).charts.write().emplace_back().kind = model::ChartKind::Histogram;
     const XlsxPackage package = write_ok(book);
     EXPECT_EQ(package.left_out,
               (std::vector<std::string>{
