@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "xlsx/write/comments_writer.h"
 #include "xlsx/write/conditional_format_xml.h"
 #include "xlsx/write/kept_sheet_content.h"
 #include "xlsx/write/sheet_data_xml.h"
@@ -47,7 +48,10 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
             write_sheet_drawing(workbook, sheet_index, result.relationships, package)) {
         out += *drawing;
     }
-    if (const auto drawing = write_kept_vml_drawing(kept, result.relationships, package)) {
+    if (const auto notes =
+            write_sheet_comments(*sheet, sheet_index, kept, result.relationships, package)) {
+        out += *notes;
+    } else if (const auto drawing = write_kept_vml_drawing(kept, result.relationships, package)) {
         out += "<legacyDrawing r:id=\"";
         out += escape_xml_attr(*drawing);
         out += "\"/>";

@@ -69,7 +69,6 @@ void note_count(std::vector<std::string>& left_out, const model::Sheet& sheet, s
 
 // What the sheet holds that no writer of this version puts in the package.
 void note_unwritten_objects(std::vector<std::string>& left_out, const model::Sheet& sheet) {
-    note_count(left_out, sheet, sheet.comments->size(), "comment was", "comments were");
     std::size_t charts = 0, shapes = 0;
     for (const model::Chart& chart : *sheet.charts) charts += !is_written_chart(chart);
     for (const model::Shape& shape : *sheet.shapes) shapes += !is_written_shape(shape);

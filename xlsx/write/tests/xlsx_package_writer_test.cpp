@@ -273,8 +273,6 @@ TEST(XlsxPackage, LeftOutNamesAndObjectsAreListed) {
     const XlsxPackage package = write_ok(book);
     EXPECT_EQ(package.left_out,
               (std::vector<std::string>{
-                  "sheet \"Data\": 2 comments were not saved; this version does not write them to "
-                  "xlsx files",
                   "sheet \"My Sheet\": 1 chart was not saved; this version does not write them to "
                   "xlsx files",
                   "the defined name \"TOTAL\" repeats an earlier name of the same scope and was "
