@@ -22,6 +22,7 @@
 #include "xlsx/write/sheet_drawing_writer.h"
 #include "xlsx/write/sheet_ids.h"
 #include "xlsx/write/styles_writer.h"
+#include "xlsx/write/theme_part_writer.h"
 #include "xlsx/write/workbook_xml.h"
 #include "xlsx/write/worksheet_writer.h"
 #include "xlsx/xml/xml_text.h"
@@ -213,9 +214,9 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
             "featurePropertyBag/featurePropertyBag.xml");
     }
 
-    if (!(*workbook.theme == model::Theme::default_theme()))
-        result.left_out.push_back(
-            "the workbook's theme was not saved; this version writes the default theme only");
+    package.add("xl/theme/theme1.xml", write_theme_part(*workbook.theme),
+                "application/vnd.openxmlformats-officedocument.theme+xml");
+    add_relationship(workbook_rels, "theme", "theme/theme1.xml");
 
     package.add("xl/sharedStrings.xml",
                 shared_strings_xml(package.shared_strings, *workbook.phonetics),
