@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/objects/sparkline.h"
 #include "xlsx/write/comments_writer.h"
 #include "xlsx/write/conditional_format_xml.h"
 #include "xlsx/write/kept_sheet_content.h"
@@ -13,6 +14,7 @@
 #include "xlsx/write/sheet_drawing_writer.h"
 #include "xlsx/write/sheet_head_xml.h"
 #include "xlsx/write/sheet_rules_xml.h"
+#include "xlsx/write/sparkline_xml.h"
 #include "xlsx/write/table_part_xml.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -58,10 +60,13 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     }
     out += kept_sheet_elements_xml(kept);
     write_table_parts(out, prep.tables, package, result.relationships);
-    // Solid data bars keep their look through an extension entry.
-    if (has_solid_data_bars(*sheet)) {
+    // Solid data bars keep their look through an extension entry, and
+    // sparklines live in one of their own.
+    const bool solid_bars = has_solid_data_bars(*sheet);
+    if (solid_bars || !sheet->sparklines->empty()) {
         out += "<extLst>";
-        write_data_bar_extension(out, *sheet, priorities);
+        if (solid_bars) write_data_bar_extension(out, *sheet, priorities);
+        write_sparkline_extension(out, *sheet);
         out += "</extLst>";
     }
     out += "</worksheet>";

@@ -75,7 +75,6 @@ void note_unwritten_objects(std::vector<std::string>& left_out, const model::She
     for (const model::Shape& shape : *sheet.shapes) shapes += !is_written_shape(shape);
     note_count(left_out, sheet, charts, "chart was", "charts were");
     note_count(left_out, sheet, shapes, "shape was", "shapes were");
-    note_count(left_out, sheet, sheet.sparklines->size(), "sparkline was", "sparklines were");
     note_count(left_out, sheet, sheet.slicers->size(), "slicer was", "slicers were");
     note_count(left_out, sheet, sheet.pivots->size(), "PivotTable was", "PivotTables were");
     // The program's own 64-bit password hash has no form in a package: the
