@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
@@ -15,6 +16,7 @@
 #include "xlsx/import_ops.h"
 #include "xlsx/limits.h"
 #include "xlsx/relationships.h"
+#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 
@@ -24,7 +26,9 @@ struct DrawingRead {
     XlsxReadContext& ctx;
     std::string_view part_name;
     model::Sheet& sheet;
-    const std::vector<PartRelationship>& rels;
+    // The drawing's relationships by Id: a drawing may name thousands of
+    // pictures, each looked up once.
+    std::unordered_map<std::string_view, std::vector<const PartRelationship*>> rels;
 };
 
 std::uint32_t take_object_id(XlsxReadContext& ctx) {
@@ -37,10 +41,13 @@ bool attr_true(const XmlElement* element, std::string_view name) {
     return element && element->attr_bool(name) == true;
 }
 
-const PartRelationship* relationship_with_id(const std::vector<PartRelationship>& rels,
-                                             std::string_view id, bool internal_only) {
-    for (const PartRelationship& r : rels) {
-        if (r.id == id && !(internal_only && r.external)) return &r;
+// The first relationship with the Id (internal only when asked).
+const PartRelationship* relationship_with_id(const DrawingRead& read, std::string_view id,
+                                             bool internal_only) {
+    const auto found = read.rels.find(id);
+    if (found == read.rels.end()) return nullptr;
+    for (const PartRelationship* r : found->second) {
+        if (!(internal_only && r->external)) return r;
     }
     return nullptr;
 }
@@ -71,7 +78,7 @@ std::expected<void, XlsxError> read_picture(DrawingRead& read, const XmlElement&
     if (!blip) return {};
     const auto embed = blip->attr("embed");
     if (!embed) return {};
-    const PartRelationship* rel = relationship_with_id(read.rels, *embed, true);
+    const PartRelationship* rel = relationship_with_id(read, *embed, true);
     if (!rel) {
         read.ctx.note("a linked (not embedded) picture was skipped");
         return {};
@@ -219,7 +226,7 @@ std::expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlEl
         }
         return {};
     }
-    const PartRelationship* rel = relationship_with_id(read.rels, *id, false);
+    const PartRelationship* rel = relationship_with_id(read, *id, false);
     if (!rel) {
         read.ctx.note("a chart without its chart part was skipped" + object_place(read, n));
         return {};
@@ -240,6 +247,26 @@ std::expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlEl
     read_chart->anchor = anchor;
     read_chart->id = take_object_id(read.ctx);
     read.sheet.charts.write().push_back(std::move(*read_chart));
+    return {};
+}
+
+std::expected<void, XlsxError> read_anchor_content(DrawingRead& read, const XmlElement& child,
+                                                   std::size_t n) {
+    const auto anchor = read_anchor(read.sheet, child);
+    if (!anchor) return {};
+    for (const XmlElement* item : anchor_content(child)) {
+        const std::string_view name = item->name;
+        if (name == "pic") {
+            if (auto r = read_picture(read, *item, *anchor); !r) return r;
+        } else if (name == "sp" || name == "cxnSp") {
+            read_shape(read, *item, *anchor);
+        } else if (name == "grpSp") {
+            read.ctx.note("grouped shapes are not supported and were skipped" +
+                          object_place(read, n));
+        } else if (name == "graphicFrame") {
+            if (auto r = read_graphic_frame(read, *item, *anchor, n); !r) return r;
+        }
+    }
     return {};
 }
 
@@ -275,30 +302,48 @@ std::vector<std::string> paragraph_texts(const std::vector<XmlElement>& elements
 
 std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx, std::string_view part_name,
                                                  model::Sheet& sheet) {
-    auto root = read_optional_xml_part(ctx, part_name);
-    if (!root) return std::unexpected(std::move(root.error()));
-    if (!*root) return {};
+    if (!ctx.package.has_part(part_name)) {
+        ctx.note("missing part " + std::string(part_name));
+        return {};
+    }
     auto rels = relationships_of(ctx.package, part_name);
     if (!rels) return std::unexpected(std::move(rels.error()));
-    DrawingRead read{ctx, part_name, sheet, *rels};
-    std::size_t n = 0;
-    for (const XmlElement& child : (*root)->children) {
-        ++n;
-        const auto anchor = read_anchor(sheet, child);
-        if (!anchor) continue;
-        for (const XmlElement* item : anchor_content(child)) {
-            const std::string_view name = item->name;
-            if (name == "pic") {
-                if (auto r = read_picture(read, *item, *anchor); !r) return r;
-            } else if (name == "sp" || name == "cxnSp") {
-                read_shape(read, *item, *anchor);
-            } else if (name == "grpSp") {
-                ctx.note("grouped shapes are not supported and were skipped (" +
-                         std::string(part_name) + ", object " + std::to_string(n) + ")");
-            } else if (name == "graphicFrame") {
-                if (auto r = read_graphic_frame(read, *item, *anchor, n); !r) return r;
-            }
+    DrawingRead read{ctx, part_name, sheet, {}};
+    read.rels.reserve(rels->size());
+    for (const PartRelationship& r : *rels) read.rels[r.id].push_back(&r);
+
+    // The anchors stream out of the part one by one as it inflates: a drawing
+    // of many thousand objects is never held whole as a tree. Other children
+    // of the root stay in the kept tree and are passed over, but count in
+    // the object numbers.
+    std::optional<XlsxError> package_error;
+    const XmlStreamParser* position = nullptr;
+    auto sink = [&](XmlElement&& child) -> std::expected<void, XlsxError> {
+        auto r = read_anchor_content(read, child, position->root_children_opened());
+        if (!r) {
+            package_error = r.error();
+            return r;
         }
+        return {};
+    };
+    const std::string_view names[] = {"twoCellAnchor", "oneCellAnchor", "absoluteAnchor"};
+    XmlStreamParser parser(names, sink);
+    position = &parser;
+    auto streamed =
+        ctx.package.stream_part(part_name, ctx.package.limits().max_part_bytes,
+                                [&](std::string_view piece) { return parser.feed(piece); });
+    const auto skipped = [&](const XlsxError& error) -> std::expected<void, XlsxError> {
+        if (error.kind == XlsxError::Kind::TooLarge) return std::unexpected(error);
+        ctx.note("skipped " + std::string(part_name) + ": " + error.display());
+        return {};
+    };
+    if (!streamed) return skipped(streamed.error());
+    auto root = parser.finish();
+    if (package_error) return std::unexpected(std::move(*package_error));
+    if (!root) {
+        return skipped(root.error().kind == XlsxError::Kind::Xml
+                           ? XlsxError::xml(std::string(part_name) + ": " + root.error().message)
+                           : root.error());
     }
     return {};
 }
