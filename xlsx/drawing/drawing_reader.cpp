@@ -12,6 +12,7 @@
 #include "xlsx/chart/chart_reader.h"
 #include "xlsx/drawing/anchor_geometry.h"
 #include "xlsx/drawing/drawing_elements.h"
+#include "xlsx/drawing/ink_shape_reader.h"
 #include "xlsx/drawing/picture_types.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/limits.h"
@@ -168,6 +169,11 @@ void read_run_format(const XmlElement& props, model::ShapeFormat& format) {
 void read_shape(DrawingRead& read, const XmlElement& sp, const model::Anchor& anchor) {
     const XmlElement* sp_pr = sp.child("spPr");
     if (!sp_pr) return;
+    if (auto ink = read_ink_shape(sp, anchor)) {
+        ink->id = take_object_id(read.ctx);
+        read.sheet.shapes.write().push_back(std::move(*ink));
+        return;
+    }
     model::Shape shape;
     shape.anchor = anchor;
     shape.kind = shape_kind(sp, *sp_pr);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "xlsx/drawing/anchor_geometry.h"
+#include "xlsx/write/ink_shape_writer.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -205,6 +206,10 @@ void write_text_body(std::string& out, const model::Shape& shape, const model::T
 
 void write_shape(std::string& out, const model::Shape& shape, const model::Theme& theme,
                  ItemNumbers n) {
+    if (const auto ink = write_ink_shape(shape, theme, static_cast<std::uint32_t>(n.id))) {
+        out += *ink;
+        return;
+    }
     out += "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr>";
     push_id_name(out, n, "Shape");
     out += "/><xdr:cNvSpPr";
@@ -240,13 +245,16 @@ void write_shape(std::string& out, const model::Shape& shape, const model::Theme
 std::string srgb_color_xml(const model::Color& color, const model::Theme& theme) {
     const auto rgb = color.to_rgb(theme);
     if (!rgb) return {};
+    return "<a:srgbClr val=\"" + rgb_hex(*rgb) + "\"/>";
+}
+
+std::string rgb_hex(const model::Rgb& rgb) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "<a:srgbClr val=\"";
-    for (const std::uint8_t channel : {rgb->r, rgb->g, rgb->b}) {
+    std::string out;
+    for (const std::uint8_t channel : {rgb.r, rgb.g, rgb.b}) {
         out += kHex[channel >> 4];
         out += kHex[channel & 15];
     }
-    out += "\"/>";
     return out;
 }
 

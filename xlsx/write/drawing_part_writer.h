@@ -26,6 +26,9 @@ struct DrawingItem {
     std::string rel_id;
 };
 
+// Six upper-case hexadecimal digits, two per channel.
+std::string rgb_hex(const model::Rgb& rgb);
+
 // `<a:srgbClr val="RRGGBB"/>` of the colour resolved with the theme (a slot
 // past the twelve is black, then tinted); empty for Auto.
 std::string srgb_color_xml(const model::Color& color, const model::Theme& theme);

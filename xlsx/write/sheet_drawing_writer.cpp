@@ -47,19 +47,15 @@ bool is_written_chart(const model::Chart& chart) noexcept {
     return !is_chartex_kind(chart.kind);
 }
 
-bool is_written_shape(const model::Shape& shape) noexcept {
-    return shape.kind != model::ShapeKind::Ink;
-}
-
 std::optional<std::string> write_sheet_drawing(const model::Workbook& workbook,
                                                std::size_t sheet_index,
                                                RelationshipList& sheet_rels,
                                                PackageParts& package) {
     const model::Sheet* sheet = workbook.find_sheet(sheet_index);
     if (!sheet) return std::nullopt;
-    std::size_t charts = 0, shapes = 0;
+    std::size_t charts = 0;
     for (const model::Chart& chart : *sheet->charts) charts += is_written_chart(chart);
-    for (const model::Shape& shape : *sheet->shapes) shapes += is_written_shape(shape);
+    const std::size_t shapes = sheet->shapes->size();
     if (sheet->images->empty() && charts == 0 && shapes == 0) return std::nullopt;
 
     const std::uint32_t d = raise(package.drawing_counter);
@@ -91,7 +87,6 @@ std::optional<std::string> write_sheet_drawing(const model::Workbook& workbook,
         items.push_back(std::move(item));
     }
     for (const model::Shape& shape : *sheet->shapes) {
-        if (!is_written_shape(shape)) continue;
         DrawingItem item;
         item.kind = DrawingItem::Kind::Shape;
         item.shape = &shape;

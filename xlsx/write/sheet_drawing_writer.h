@@ -19,9 +19,8 @@ std::optional<std::string> write_sheet_drawing(const model::Workbook& workbook,
                                                std::size_t sheet_index,
                                                RelationshipList& sheet_rels, PackageParts& package);
 
-// True for the objects a drawing part carries: charts of the kinds written as
-// chart parts, and shapes other than ink strokes.
+// True for the charts a drawing part carries: those of the kinds written as
+// chart parts.
 bool is_written_chart(const model::Chart& chart) noexcept;
-bool is_written_shape(const model::Shape& shape) noexcept;
 
 }  // namespace calvix::xlsx

@@ -70,11 +70,9 @@ void note_count(std::vector<std::string>& left_out, const model::Sheet& sheet, s
 
 // What the sheet holds that no writer of this version puts in the package.
 void note_unwritten_objects(std::vector<std::string>& left_out, const model::Sheet& sheet) {
-    std::size_t charts = 0, shapes = 0;
+    std::size_t charts = 0;
     for (const model::Chart& chart : *sheet.charts) charts += !is_written_chart(chart);
-    for (const model::Shape& shape : *sheet.shapes) shapes += !is_written_shape(shape);
     note_count(left_out, sheet, charts, "chart was", "charts were");
-    note_count(left_out, sheet, shapes, "shape was", "shapes were");
     note_count(left_out, sheet, sheet.slicers->size(), "slicer was", "slicers were");
     note_count(left_out, sheet, sheet.pivots->size(), "PivotTable was", "PivotTables were");
     // The program's own 64-bit password hash has no form in a package: the

@@ -146,7 +146,7 @@ model::Shape shape_of(ShapeKind kind, std::string text, std::uint32_t row) {
     return shape;
 }
 
-TEST(DrawingsRoundTrip, EveryShapeKindWithItsFormat) {
+TEST(DrawingsRoundTrip, EveryShapeKindWithItsFormatAndAnInkStroke) {
     model::Workbook wb = model::Workbook::without_sheets();
     ASSERT_TRUE(wb.add_sheet("Shapes"));
     std::vector<model::Shape> shapes;
@@ -182,6 +182,10 @@ TEST(DrawingsRoundTrip, EveryShapeKindWithItsFormat) {
     no_line.anchor = model::ShapeTextAnchor::Middle;
     bare.format = no_line;
     shapes.push_back(bare);
+    model::Shape ink = shape_of(ShapeKind::Ink, "0,0;12,3.2;40,20", row += 5);
+    ink.line = Color::rgb(0xFF00FF);
+    ink.fill = Color::rgb(10 << 16);
+    shapes.push_back(ink);
     wb.sheet_mut(0).shapes.write() = shapes;
 
     const XlsxReadResult read = read_ok(write_ok(wb));
