@@ -56,6 +56,9 @@ struct XlsxReadContext {
     // The id the next table, picture, shape or chart takes: one running
     // counter over every sheet and object kind, stopping at its maximum.
     std::uint32_t next_object_id = 1;
+    // The hidden chart data names ("_xlchart.v1.0", lower case) with their
+    // formulas, which stand for the references of chartex series.
+    std::map<std::string, std::string, std::less<>> chart_names;
     // Media parts already read, by part name: pictures that name the same
     // part share its bytes, which count once against the package's budget.
     std::map<std::string, model::SharedBytes, std::less<>> media_parts;

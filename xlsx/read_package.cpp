@@ -212,7 +212,8 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
         active = *(*positions)[active_tab];
     workbook.active_sheet.set(active);
 
-    read_defined_names(workbook, root, *positions);
+    read_defined_names(workbook, root, *positions, ctx.chart_names);
+    resolve_chart_names(workbook, ctx.chart_names);
     read_document_properties(ctx, *package_rels, workbook);
     if (auto r = read_vba_project(ctx, *rels, workbook); !r) {
         return std::unexpected(std::move(r.error()));

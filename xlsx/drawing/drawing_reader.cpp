@@ -10,6 +10,7 @@
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
 #include "xlsx/chart/chart_reader.h"
+#include "xlsx/chart/chartex_reader.h"
 #include "xlsx/drawing/anchor_geometry.h"
 #include "xlsx/drawing/drawing_elements.h"
 #include "xlsx/drawing/ink_shape_reader.h"
@@ -244,8 +245,9 @@ std::expected<void, XlsxError> read_graphic_frame(DrawingRead& read, const XmlEl
                       object_place(read, n));
         return {};
     }
-    std::optional<model::Chart> read_chart;
-    if (uri.find("chartex") == std::string_view::npos) read_chart = read_chart_part(**root);
+    std::optional<model::Chart> read_chart = uri.find("chartex") != std::string_view::npos
+                                                 ? read_chartex_part(**root)
+                                                 : read_chart_part(**root);
     if (!read_chart) {
         read.ctx.note("chart " + rel->target + " has no supported plot and was skipped");
         return {};

@@ -6,6 +6,7 @@
 
 #include "xlsx/drawing/picture_types.h"
 #include "xlsx/write/chart_part_writer.h"
+#include "xlsx/write/chartex_part_writer.h"
 #include "xlsx/write/drawing_part_writer.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -53,15 +54,14 @@ std::optional<std::string> write_sheet_drawing(const model::Workbook& workbook,
                                                PackageParts& package) {
     const model::Sheet* sheet = workbook.find_sheet(sheet_index);
     if (!sheet) return std::nullopt;
-    std::size_t charts = 0;
-    for (const model::Chart& chart : *sheet->charts) charts += is_written_chart(chart);
-    const std::size_t shapes = sheet->shapes->size();
-    if (sheet->images->empty() && charts == 0 && shapes == 0) return std::nullopt;
+    if (sheet->images->empty() && sheet->charts->empty() && sheet->shapes->empty()) {
+        return std::nullopt;
+    }
 
     const std::uint32_t d = raise(package.drawing_counter);
     RelationshipList drawing_rels;
     std::vector<DrawingItem> items;
-    items.reserve(sheet->images->size() + charts + shapes);
+    items.reserve(sheet->images->size() + sheet->charts->size() + sheet->shapes->size());
     for (const model::Image& picture : *sheet->images) {
         if (picture.data.empty()) continue;
         const std::string_view extension = picture_extension(picture.mime, picture.data.view());
@@ -74,16 +74,40 @@ std::optional<std::string> write_sheet_drawing(const model::Workbook& workbook,
         items.push_back(std::move(item));
     }
     for (const model::Chart& chart : *sheet->charts) {
-        if (!is_written_chart(chart)) continue;
         const std::uint32_t c = raise(package.chart_counter);
-        package.add(numbered("xl/charts/chart", c, ".xml"),
-                    write_chart_part(workbook, sheet_index, chart, package.pivot_source_name),
-                    "application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
         DrawingItem item;
         item.kind = DrawingItem::Kind::Chart;
         item.chart = &chart;
-        item.rel_id =
-            add_relationship(drawing_rels, "chart", numbered("../charts/chart", c, ".xml"));
+        if (is_chartex_kind(chart.kind)) {
+            package.add(
+                numbered("xl/charts/chartEx", c, ".xml"),
+                write_chartex_part(workbook, sheet_index, chart, package.chart_name_formulas),
+                "application/vnd.ms-office.chartex+xml");
+            package.add(numbered("xl/charts/style", c, ".xml"), write_chart_style_part(),
+                        "application/vnd.ms-office.chartstyle+xml");
+            package.add(numbered("xl/charts/colors", c, ".xml"), write_chart_colors_part(),
+                        "application/vnd.ms-office.chartcolorstyle+xml");
+            RelationshipList chart_rels;
+            add_relationship_by_uri(chart_rels,
+                                    "http://schemas.microsoft.com/office/2011/relationships/"
+                                    "chartStyle",
+                                    numbered("style", c, ".xml"));
+            add_relationship_by_uri(chart_rels,
+                                    "http://schemas.microsoft.com/office/2011/relationships/"
+                                    "chartColorStyle",
+                                    numbered("colors", c, ".xml"));
+            package.add(numbered("xl/charts/_rels/chartEx", c, ".xml.rels"),
+                        relationships_xml(chart_rels));
+            item.rel_id = add_relationship_by_uri(
+                drawing_rels, "http://schemas.microsoft.com/office/2014/relationships/chartEx",
+                numbered("../charts/chartEx", c, ".xml"));
+        } else {
+            package.add(numbered("xl/charts/chart", c, ".xml"),
+                        write_chart_part(workbook, sheet_index, chart, package.pivot_source_name),
+                        "application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
+            item.rel_id =
+                add_relationship(drawing_rels, "chart", numbered("../charts/chart", c, ".xml"));
+        }
         items.push_back(std::move(item));
     }
     for (const model::Shape& shape : *sheet->shapes) {

@@ -19,8 +19,4 @@ std::optional<std::string> write_sheet_drawing(const model::Workbook& workbook,
                                                std::size_t sheet_index,
                                                RelationshipList& sheet_rels, PackageParts& package);
 
-// True for the charts a drawing part carries: those of the kinds written as
-// chart parts.
-bool is_written_chart(const model::Chart& chart) noexcept;
-
 }  // namespace calvix::xlsx

@@ -19,7 +19,6 @@
 #include "xlsx/write/number_format_ids.h"
 #include "xlsx/write/package_archive.h"
 #include "xlsx/write/package_parts.h"
-#include "xlsx/write/sheet_drawing_writer.h"
 #include "xlsx/write/sheet_ids.h"
 #include "xlsx/write/styles_writer.h"
 #include "xlsx/write/theme_part_writer.h"
@@ -70,9 +69,6 @@ void note_count(std::vector<std::string>& left_out, const model::Sheet& sheet, s
 
 // What the sheet holds that no writer of this version puts in the package.
 void note_unwritten_objects(std::vector<std::string>& left_out, const model::Sheet& sheet) {
-    std::size_t charts = 0;
-    for (const model::Chart& chart : *sheet.charts) charts += !is_written_chart(chart);
-    note_count(left_out, sheet, charts, "chart was", "charts were");
     note_count(left_out, sheet, sheet.slicers->size(), "slicer was", "slicers were");
     note_count(left_out, sheet, sheet.pivots->size(), "PivotTable was", "PivotTables were");
     // The program's own 64-bit password hash has no form in a package: the

@@ -233,6 +233,7 @@ TEST(DrawingsRoundTrip, EveryChartKindOfAChartPartComesBackTheSame) {
     std::uint32_t row = 0;
     for (int k = 0; k <= static_cast<int>(ChartKind::Combo); ++k) {
         const auto kind = static_cast<ChartKind>(k);
+        // The chartex kinds have a round trip of their own.
         if (kind == ChartKind::Histogram || kind == ChartKind::Waterfall ||
             kind == ChartKind::Funnel || kind == ChartKind::Treemap ||
             kind == ChartKind::Sunburst || kind == ChartKind::BoxWhisker) {

@@ -6,6 +6,7 @@
 // its place.
 #include <gtest/gtest.h>
 
+#include "model/objects/comment.h"
 #include "xlsx/package.h"
 #include "xlsx/passthrough/kept_content.h"
 #include "xlsx/read_package.h"

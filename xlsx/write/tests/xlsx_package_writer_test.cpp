@@ -12,6 +12,7 @@
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
+#include "model/objects/slicer.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/tests/write_test_support.h"
 #include "xlsx/zip_archive.h"
@@ -270,13 +271,11 @@ TEST(XlsxPackage, LeftOutNamesAndObjectsAreListed) {
     model::Comment note;
     book.sheet_mut(0).comments.write().emplace(CellRef{0, 0}, note);
     book.sheet_mut(0).comments.write().emplace(CellRef{1, 0}, note);
-    // A column chart is saved; a histogram has no writer of its own yet.
-    book.sheet_mut(1).charts.write().emplace_back();
-    book.sheet_mut(1).charts.write().emplace_back().kind = model::ChartKind::Histogram;
+    book.sheet_mut(1).slicers.write().emplace_back();
     const XlsxPackage package = write_ok(book);
     EXPECT_EQ(package.left_out,
               (std::vector<std::string>{
-                  "sheet \"My Sheet\": 1 chart was not saved; this version does not write them to "
+                  "sheet \"My Sheet\": 1 slicer was not saved; this version does not write them to "
                   "xlsx files",
                   "the defined name \"TOTAL\" repeats an earlier name of the same scope and was "
                   "not saved",
