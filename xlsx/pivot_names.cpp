@@ -3,29 +3,15 @@
 
 #include <array>
 
-#include "core/general_format.h"
-
 namespace calvix::xlsx {
 
 std::string pivot_value_text(const Value& value) {
-    switch (value.kind()) {
-        case ValueKind::Empty:
-            return "(blank)";
-        case ValueKind::Number:
-            return format_general(value.as_number());
-        case ValueKind::Text:
-            return std::string(value.as_text());
-        case ValueKind::Bool:
-            return value.as_bool() ? "TRUE" : "FALSE";
-        case ValueKind::Error:
-            return std::string(error_literal(value.as_error()));
-        case ValueKind::Array: {
-            const Array& array = value.as_array();
-            if (array.data.empty()) return "(blank)";
-            return pivot_value_text(array.data.front());
-        }
+    if (value.is_empty()) return "(blank)";
+    if (value.is_array()) {
+        const Array& array = value.as_array();
+        return array.data.empty() ? "(blank)" : pivot_value_text(array.data.front());
     }
-    return "(blank)";
+    return value.display_text();
 }
 
 std::uint8_t aggregation_from_name(std::string_view name) {

@@ -42,15 +42,6 @@ std::uint32_t end_row(const model::Sheet& sheet, double bottom) {
     return model::index_at_offset(bottom, sheet.default_row_height, *sheet.rows, kRowCount);
 }
 
-void push_signed(std::string& out, std::int64_t value) {
-    if (value < 0) {
-        out += '-';
-        push_decimal(out, static_cast<std::uint64_t>(-(value + 1)) + 1);
-    } else {
-        push_decimal(out, static_cast<std::uint64_t>(value));
-    }
-}
-
 void push_marker(std::string& out, std::string_view tag, std::uint32_t col, std::int64_t col_off,
                  std::uint32_t row, std::int64_t row_off) {
     out += "<xdr:";
@@ -58,11 +49,11 @@ void push_marker(std::string& out, std::string_view tag, std::uint32_t col, std:
     out += "><xdr:col>";
     push_decimal(out, col);
     out += "</xdr:col><xdr:colOff>";
-    push_signed(out, col_off);
+    push_signed_decimal(out, col_off);
     out += "</xdr:colOff><xdr:row>";
     push_decimal(out, row);
     out += "</xdr:row><xdr:rowOff>";
-    push_signed(out, row_off);
+    push_signed_decimal(out, row_off);
     out += "</xdr:rowOff></xdr:";
     out += tag;
     out += '>';
@@ -170,9 +161,9 @@ std::string xfrm_xml(std::string_view tag, const model::Anchor& anchor) {
     out += '<';
     out += tag;
     out += "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"";
-    push_signed(out, pixels_to_emu(anchor.width));
+    push_signed_decimal(out, pixels_to_emu(anchor.width));
     out += "\" cy=\"";
-    push_signed(out, pixels_to_emu(anchor.height));
+    push_signed_decimal(out, pixels_to_emu(anchor.height));
     out += "\"/></";
     out += tag;
     out += '>';

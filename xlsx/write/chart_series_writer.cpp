@@ -234,13 +234,8 @@ void write_series_name(std::string& out, const std::string& name, const model::W
         out += write_str_source("tx", name, workbook, sheet);
         return;
     }
-    std::string_view literal = name;
-    const std::string_view trimmed = trim_white_space(name);
-    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
-        literal = trimmed.substr(1, trimmed.size() - 2);
-    }
     out += "<c:tx><c:v>";
-    out += escape_xml_text(literal);
+    out += escape_xml_text(literal_series_name(name));
     out += "</c:v></c:tx>";
 }
 
@@ -403,6 +398,14 @@ std::optional<std::vector<Value>> chart_ref_values(const model::Workbook& workbo
     if (r.end.row < r.start.row || r.end.col < r.start.col) return std::vector<Value>{};
     if (cell_count(r) > kMaxChartRefCells) return std::nullopt;
     return model::range_values(*source, r);
+}
+
+std::string_view literal_series_name(std::string_view name) {
+    const std::string_view trimmed = trim_white_space(name);
+    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
+        return trimmed.substr(1, trimmed.size() - 2);
+    }
+    return name;
 }
 
 std::vector<std::string_view> split_array_items(std::string_view text) {

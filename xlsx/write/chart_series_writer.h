@@ -58,6 +58,11 @@ std::string chart_ref_for_file(const model::Workbook& workbook, std::size_t shee
 // range first).
 std::optional<std::vector<Value>> chart_ref_values(const model::Workbook& workbook,
                                                    std::size_t sheet, std::string_view text);
+// The text a literal series name is written with: what lies between the
+// double quotes of a name that (trimmed) begins and ends with one, else the
+// name as it stands.
+std::string_view literal_series_name(std::string_view name);
+
 // The pieces between commas and semicolons (empty ones included).
 std::vector<std::string_view> split_array_items(std::string_view text);
 

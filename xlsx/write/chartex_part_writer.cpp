@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/unicode.h"
 #include "xlsx/write/chart_series_writer.h"
 #include "xlsx/write/drawing_part_writer.h"
 #include "xlsx/xml/xml_text.h"
@@ -44,11 +43,6 @@ Layout layout_of(ChartKind kind) {
     }
 }
 
-void push_hex(std::string& out, std::uint64_t value, int digits) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 15];
-}
-
 std::string accent(std::size_t n) {
     return "<a:schemeClr val=\"accent" + std::to_string(n) + "\"/>";
 }
@@ -80,13 +74,8 @@ void write_name(std::string& out, const model::Workbook& workbook, std::size_t s
         out += "</cx:v></cx:txData></cx:tx>";
         return;
     }
-    std::string_view literal = name;
-    const std::string_view trimmed = trim_white_space(name);
-    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
-        literal = trimmed.substr(1, trimmed.size() - 2);
-    }
     out += "<cx:tx><cx:txData><cx:v>";
-    out += escape_xml_text(literal);
+    out += escape_xml_text(literal_series_name(name));
     out += "</cx:v></cx:txData></cx:tx>";
 }
 
@@ -144,8 +133,8 @@ std::string write_chartex_part(const model::Workbook& workbook, std::size_t shee
         out += "<cx:series layoutId=\"";
         out += layout.id;
         out += "\" uniqueId=\"{00000000-0000-0000-0000-";
-        push_hex(out, chart.id, 8);
-        push_hex(out, s, s > 0xFFFF ? 8 : 4);
+        push_hex_digits(out, chart.id, 8);
+        push_hex_digits(out, s, s > 0xFFFF ? 8 : 4);
         out += "}\">";
         if (series.name) write_name(out, workbook, sheet, *series.name, names);
         const std::string color = series.color && !series.color->is_auto()

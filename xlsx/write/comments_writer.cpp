@@ -15,11 +15,6 @@ namespace {
 constexpr std::string_view kDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
-void push_hex(std::string& out, std::uint64_t value, int digits) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 15];
-}
-
 std::string cell_text(const CellRef& at) {
     std::string out;
     push_cell_ref(out, at.row, at.col);
@@ -95,9 +90,9 @@ ThreadIds thread_ids(const model::Sheet& sheet, std::size_t sheet_index) {
         for (std::size_t k = 0; k <= comment.replies.size(); ++k) {
             ++counter;
             std::string id = "{";
-            push_hex(id, static_cast<std::uint32_t>(sheet_index), 8);
+            push_hex_digits(id, static_cast<std::uint32_t>(sheet_index), 8);
             id += "-0000-4000-8001-";
-            push_hex(id, counter, 12);
+            push_hex_digits(id, counter, 12);
             id += '}';
             ids.push_back(std::move(id));
         }

@@ -249,12 +249,8 @@ std::string srgb_color_xml(const model::Color& color, const model::Theme& theme)
 }
 
 std::string rgb_hex(const model::Rgb& rgb) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    for (const std::uint8_t channel : {rgb.r, rgb.g, rgb.b}) {
-        out += kHex[channel >> 4];
-        out += kHex[channel & 15];
-    }
+    push_hex_digits(out, std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b, 6);
     return out;
 }
 

@@ -48,15 +48,6 @@ std::optional<std::vector<std::pair<std::int64_t, std::int64_t>>> points_of(std:
     return out;
 }
 
-void push_signed(std::string& out, std::int64_t value) {
-    if (value < 0) {
-        out += '-';
-        push_decimal(out, static_cast<std::uint64_t>(-value));
-    } else {
-        push_decimal(out, static_cast<std::uint64_t>(value));
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> write_ink_shape(const model::Shape& shape, const model::Theme& theme,
@@ -86,18 +77,18 @@ std::optional<std::string> write_ink_shape(const model::Shape& shape, const mode
     out += "\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>";
     out += xfrm_xml("a:xfrm", a);
     out += "<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:pathLst><a:path w=\"";
-    push_signed(out, std::max<std::int64_t>(pixels_to_emu(a.width), 1));
+    push_signed_decimal(out, std::max<std::int64_t>(pixels_to_emu(a.width), 1));
     out += "\" h=\"";
-    push_signed(out, std::max<std::int64_t>(pixels_to_emu(a.height), 1));
+    push_signed_decimal(out, std::max<std::int64_t>(pixels_to_emu(a.height), 1));
     out += "\" fill=\"none\">";
     for (std::size_t i = 0; i < points->size(); ++i) {
         const std::string_view step = i == 0 ? "moveTo" : "lnTo";
         out += "<a:";
         out += step;
         out += "><a:pt x=\"";
-        push_signed(out, (*points)[i].first);
+        push_signed_decimal(out, (*points)[i].first);
         out += "\" y=\"";
-        push_signed(out, (*points)[i].second);
+        push_signed_decimal(out, (*points)[i].second);
         out += "\"/></a:";
         out += step;
         out += '>';

@@ -37,7 +37,6 @@ void write_font_group(std::string& out, std::string_view tag, const std::string&
 }  // namespace
 
 std::string write_theme_part(const model::Theme& theme) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     const std::string name = escape_xml_attr(theme.name.empty() ? "Ostrel" : theme.name);
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -50,8 +49,7 @@ std::string write_theme_part(const model::Theme& theme) {
         out += "<a:";
         out += slot;
         out += "><a:srgbClr val=\"";
-        const std::uint32_t color = theme.colors[index] & 0xFFFFFF;
-        for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(color >> shift) & 15];
+        push_hex_digits(out, theme.colors[index] & 0xFFFFFF, 6);
         out += "\"/></a:";
         out += slot;
         out += '>';

@@ -103,6 +103,20 @@ TEST(ChartexPartWriter, PointFillsByKind) {
     EXPECT_TRUE(contains_text(automatic, "<cx:spPr><a:solidFill><a:schemeClr val=\"accent1\"/>"));
 }
 
+TEST(ChartexPartWriter, PointFillsStopAtTenThousandValues) {
+    model::Workbook wb;
+    for (std::uint32_t r = 0; r < 10001; ++r) {
+        ASSERT_TRUE(wb.sheet_mut(0).set_value(r, 0, Value::number(r)));
+    }
+    std::vector<std::string> names;
+    model::Chart sunburst;
+    sunburst.kind = ChartKind::Sunburst;
+    sunburst.series = {ex_series("Sheet1!$A$1:$A$10001")};
+    const std::string text = write_chartex_part(wb, 0, sunburst, names);
+    EXPECT_TRUE(contains_text(text, "<cx:dataPt idx=\"9999\">"));
+    EXPECT_FALSE(contains_text(text, "<cx:dataPt idx=\"10000\">"));
+}
+
 TEST(ChartexPartReader, LayoutsAccentsAndLegend) {
     const auto read = [](const std::string& series, const std::string& chart_extra = "") {
         return read_chartex_part(testing::tree(
