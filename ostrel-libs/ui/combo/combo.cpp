@@ -109,6 +109,19 @@ void close_combo_popup(ImGuiID popup_id) {
         }
 }
 
+void toggle_combo_popup(ImGuiID field_id, bool held, bool clicked, ImGuiID popup_id) {
+    ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    const ImGuiID was_open_key = field_id ^ 0x5bd1e995u;
+    if (!held && !clicked) storage.SetBool(was_open_key, combo_popup_open(popup_id));
+    if (clicked) {
+        if (storage.GetBool(was_open_key, false))
+            close_combo_popup(popup_id);
+        else
+            open_combo_popup(popup_id);
+        storage.SetBool(was_open_key, false);
+    }
+}
+
 ComboPopup combo_popup_for(Memory& memory, ImGuiID field_id, PopupRect field) {
     ComboPopup popup;
     popup.memory = &memory;
@@ -216,19 +229,7 @@ ComboResponse combo_box(Combo& combo, ImGuiID box_id, bool open) {
         r.hovered = hovered;
         r.held = held;
         r.clicked = pressed;
-        // A press on the field while the popup is open closes it (the
-        // press moves the focus out of the popup); the release that
-        // completes that click must not open it again.
-        const ImGuiID was_open_key = box_id ^ 0x5bd1e995u;
-        const ImGuiID popup_id = combo_popup_id(box_id);
-        if (!held && !pressed) window->StateStorage.SetBool(was_open_key, open);
-        if (pressed) {
-            if (window->StateStorage.GetBool(was_open_key, false))
-                close_combo_popup(popup_id);
-            else
-                open_combo_popup(popup_id);
-            window->StateStorage.SetBool(was_open_key, false);
-        }
+        toggle_combo_popup(box_id, held, pressed, combo_popup_id(box_id));
         const bool disabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
         WidgetVisuals visuals;
         const ImGuiCol bg = open || held ? ImGuiCol_FrameBgActive

@@ -158,6 +158,10 @@ Id popup_key(ImGuiID popup_id, std::string_view key);
 
 // Whether the popup is open (in the toolkit's popup stack).
 bool combo_popup_open(ImGuiID popup_id);
+// The field's click toggles the popup: opens it when it was closed at the
+// press, and leaves it closed when the press closed it (a press outside an
+// open popup moves the focus away and the toolkit closes it).
+void toggle_combo_popup(ImGuiID field_id, bool held, bool clicked, ImGuiID popup_id);
 void open_combo_popup(ImGuiID popup_id);
 void close_combo_popup(ImGuiID popup_id);
 
