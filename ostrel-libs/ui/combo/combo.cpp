@@ -128,11 +128,6 @@ ComboPopup combo_popup_for(Memory& memory, ImGuiID field_id, PopupRect field) {
     popup.popup_id = combo_popup_id(field_id);
     popup.field_id = field_id;
     popup.field = field;
-    // The menu look: tight button padding, no outlines on the rows.
-    popup.style = std::make_shared<const std::function<void(ImGuiStyle&)>>([](ImGuiStyle& s) {
-        s.FramePadding = ImVec2(2, 0);
-        s.FrameBorderSize = 0;
-    });
     return popup;
 }
 
@@ -300,6 +295,11 @@ bool begin_popup(Memory& memory, ComboPopup& popup, bool with_header, bool with_
     const PopupRect screen = screen_rect();
     const float room = decided ? popup_room(side, popup.field, screen) : screen.height();
     ImGuiStyle style = g.Style;
+    const bool restyled = popup.menu_style || (popup.style && *popup.style);
+    if (popup.menu_style) {
+        style.FramePadding = ImVec2(2, 0);
+        style.FrameBorderSize = 0;
+    }
     if (popup.style && *popup.style) (*popup.style)(style);
     frame.max_height = popup_list_height(room, popup.max_height, style);
 
@@ -313,7 +313,7 @@ bool begin_popup(Memory& memory, ComboPopup& popup, bool with_header, bool with_
     const float frame_h = 2 * std::round(style.WindowPadding.y) + 2 * style.PopupBorderSize;
     ImGui::SetNextWindowSizeConstraints(ImVec2(popup.field.width(), 0),
                                         ImVec2(FLT_MAX, frame.max_height + frame_h));
-    if (popup.style && *popup.style) {
+    if (restyled) {
         frame.saved_style = g.Style;
         g.Style = style;
     }
@@ -351,7 +351,9 @@ void begin_scroll_after_header(PopupFrame& frame, bool with_footer, Memory& memo
     if (ImGuiWindow* child = ImGui::FindWindowByName(name); child && child->WasActive)
         height = std::min(available, child->ContentSizeIdeal.y);
     const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
-    ImGui::BeginChild("##combo_list", ImVec2(width, std::max(height, 0.0f)), false);
+    // The toolkit reads a height of 0 as "the rest of the window": an empty
+    // list, or no room at all, keeps a scroll area one point high.
+    ImGui::BeginChild("##combo_list", ImVec2(width, std::max(height, 1.0f)), false);
     frame.child = true;
 }
 

@@ -137,6 +137,10 @@ struct ComboPopup {
     Alignment align = kBelowLeft;
     // Tried when the popup does not fit at `align` (empty: none).
     std::optional<Alignment> alternative = kAboveLeft;
+    // The toolkit's menu look (tight button padding, no outlines on the
+    // rows), as a popup built for a field has it; `style` then applies on
+    // top. combo_popup_ui replaces both by its box's popup_style.
+    bool menu_style = true;
     StyleModifier style;
     // When set, the popup is opened and closed through this flag.
     bool* open_flag = nullptr;
@@ -282,6 +286,7 @@ auto combo_popup_ui(Memory& memory, Combo combo, List&& list)
     ComboOutcome<decltype(detail::call(list))> out;
     out.response = detail::combo_box(combo, box_id, open);
     ComboPopup popup = combo_popup_for(memory, box_id, out.response.box);
+    popup.menu_style = false;
     popup.style = combo.popup_style;
     popup.max_height = combo.height.value_or(kDefaultComboHeight);
     popup.close_behavior = combo.close_behavior.value_or(CloseBehavior::CloseOnClick);

@@ -132,6 +132,15 @@ TEST(RibbonCombo, AFilterMatchingNothingPicksNothingOnEnter) {
     Navigator n;
     n.open_it();
     n.f.type("zzz");
+    n.f.frame();
+    // The empty list's scroll area shrinks to nothing.
+    ImGuiWindow* list = nullptr;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if ((w->Flags & ImGuiWindowFlags_ChildWindow) && w->ParentWindow &&
+            (w->ParentWindow->Flags & ImGuiWindowFlags_Popup) && w->Active)
+            list = w;
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->Size.y, 1.0f);
     n.f.press(test::Key::ArrowDown);
     n.f.press(test::Key::Enter);
     EXPECT_TRUE(n.picks.empty());
