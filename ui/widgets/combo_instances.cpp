@@ -362,6 +362,11 @@ std::string_view column_type_text(std::uint8_t code) noexcept {
     return kTexts[std::min<std::size_t>(code, 4)];
 }
 
+std::string input_column_label(std::span<const std::string> names, std::uint32_t column) {
+    if (column < names.size() && !names[column].empty()) return names[column];
+    return "Column " + std::to_string(std::uint64_t{column} + 1);
+}
+
 void column_type_combo(toolkit::Context& context, std::uint32_t column,
                        std::vector<std::uint8_t>& col_types) {
     static constexpr std::array<std::uint8_t, 5> kCodes{4, 0, 1, 2, 3};

@@ -139,6 +139,10 @@ void condition_operator_combo(toolkit::Context& context, std::string_view step_p
 // The column type box of an input column and its write-back: a changed type
 // pads `col_types` with 4 (any) up to the column, then sets it.
 std::string_view column_type_text(std::uint8_t code) noexcept;
+// The name a column's row shows before its box: the editor's name for it
+// when there is one and it is not empty, else "Column " and its 1-based
+// number.
+std::string input_column_label(std::span<const std::string> names, std::uint32_t column);
 void column_type_combo(toolkit::Context& context, std::uint32_t column,
                        std::vector<std::uint8_t>& col_types);
 

@@ -168,6 +168,10 @@ TEST(ComboInstances, ClosedTextsOfTheSolverMethodAndTheValidationBox) {
     EXPECT_EQ(display_theme_mode(false, false), "light");
     EXPECT_EQ(condition_operator_text(9), "contains");
     EXPECT_EQ(column_type_text(4), "anything");
+    const std::vector<std::string> names{"Name", "", ""};
+    EXPECT_EQ(input_column_label(names, 0), "Name");
+    EXPECT_EQ(input_column_label(names, 2), "Column 3");
+    EXPECT_EQ(input_column_label(names, 6), "Column 7");
 }
 
 TEST(ComboInstances, OwnerValuesChangeOnAPick) {
