@@ -169,4 +169,31 @@ for ours in "${files[@]}"; do
     fi
     echo "xlsx_lo_roundtrip: $name matches"
 done
+
+# Text to Columns against Calc's import of the same lines as delimited text
+# (comma and semicolon, the double quote around text, special numbers such
+# as dates and percentages detected): the same cells, types and values.
+if [[ $with_commands -eq 1 && -f $work/ours/text_to_columns.csv ]]; then
+    mkdir -p "$work/csv"
+    if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+        --infilter="CSV:44/59,34,76,1,,1033,false,true,false,false,true" \
+        --convert-to xlsx --outdir "$work/csv" "$work/ours/text_to_columns.csv" \
+        >"$work/soffice.log" 2>&1 || [[ ! -f $work/csv/text_to_columns.xlsx ]]; then
+        cat "$work/soffice.log" >&2
+        echo "xlsx_lo_roundtrip: Calc could not import text_to_columns.csv" >&2
+        exit 2
+    fi
+    # Calc names the sheet after the file: cells are compared by address.
+    "$dump" "$work/ours/text_to_columns.xlsx" | sed -E 's/^[^!\t]*!//' | normalize 0 \
+        >"$work/a.txt" || exit 2
+    "$dump" "$work/csv/text_to_columns.xlsx" | sed -E 's/^[^!\t]*!//' | normalize 0 \
+        >"$work/b.txt" || exit 1
+    if ! diff -u --label "ours/text_to_columns.xlsx" --label "calc/text_to_columns.csv" \
+        "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
+        echo "xlsx_lo_roundtrip: Text to Columns differs from Calc's import of the lines:" >&2
+        head -n "${LO_DIFF_LINES:-30}" "$work/diff.txt" >&2
+        exit 1
+    fi
+    echo "xlsx_lo_roundtrip: Text to Columns matches Calc's import of the same lines"
+fi
 echo "xlsx_lo_roundtrip: ${#files[@]} files match"
