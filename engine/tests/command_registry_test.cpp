@@ -111,7 +111,7 @@ TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
         std::string_view reason;
     } cases[] = {
         {"data.subtotal", kNotYetAvailable},
-        {"insert.table", kNotYetAvailable},
+        {"insert.sparkline", kNotYetAvailable},
         {"edit.undo", "nothing to undo"},
         {"edit.pasteSpecial", "the clipboard is empty"},
         {"review.nextComment", "there are no comments in this workbook"},

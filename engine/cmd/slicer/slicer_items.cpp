@@ -1,0 +1,75 @@
+// engine/cmd/slicer/slicer_items.cpp — slicer lookup and items.
+#include "engine/cmd/slicer/slicer_items.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "core/name_compare.h"
+#include "engine/display/cell_text.h"
+#include "engine/engine.h"
+#include "model/objects/slicer.h"
+#include "model/objects/table.h"
+#include "model/sheet.h"
+
+namespace calvix::engine {
+
+std::expected<SlicerAt, CommandError> slicer_arg(const Engine& engine,
+                                                 const nlohmann::json& params) {
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(CommandError::no_workbook());
+    const model::Workbook& book = (*doc)->workbook();
+    const model::Sheet* sheet = book.find_sheet(book.active_sheet.get());
+    if (!sheet) return std::unexpected(CommandError::no_workbook());
+    const auto& slicers = *sheet->slicers;
+    const auto none = [] { return CommandError::invalid("slicer", "no slicer on this sheet"); };
+    if (params.is_object()) {
+        const auto it = params.find("slicer");
+        if (it != params.end() && (it->is_number_unsigned() ||
+                                   (it->is_number_integer() && it->get<std::int64_t>() >= 0))) {
+            const std::uint64_t wide = it->get<std::uint64_t>();
+            const auto id = static_cast<std::uint32_t>(std::min<std::uint64_t>(wide, 0xFFFFFFFFu));
+            for (std::size_t i = 0; i < slicers.size(); ++i)
+                if (slicers[i].id == id) return SlicerAt{i, id};
+            return std::unexpected(none());
+        }
+    }
+    if (slicers.empty()) return std::unexpected(none());
+    return SlicerAt{slicers.size() - 1, slicers.back().id};
+}
+
+std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size_t sheet_index,
+                                      std::string_view table_name, std::string_view column_name) {
+    std::vector<std::string> out;
+    const model::Sheet* sheet = workbook.find_sheet(sheet_index);
+    if (!sheet) return out;
+    const auto table = std::ranges::find_if(*sheet->tables, [&](const model::Table& t) {
+        return eq_ignore_ascii_case(t.name, table_name);
+    });
+    if (table == sheet->tables->end()) return out;
+    const auto column = table->column_index(column_name);
+    if (!column) return out;
+    const std::uint32_t first_row =
+        std::min(table->range.start.row, table->range.end.row) + (table->header_row ? 1u : 0u);
+    const std::uint32_t range_last = std::max(table->range.start.row, table->range.end.row);
+    if (table->totals_row && range_last == 0) return out;
+    const std::uint32_t last_row = range_last - (table->totals_row ? 1u : 0u);
+    if (last_row < first_row) return out;
+    const auto col = static_cast<std::uint32_t>(
+        std::min(table->range.start.col, table->range.end.col) + *column);
+    std::unordered_set<std::string> seen;
+    for (std::uint32_t row = first_row;; ++row) {
+        std::string text;
+        const model::Cell* cell = sheet->cells().get(row, col);
+        if (sheet->show_formulas && cell && cell->has_formula() &&
+            !formula_hidden(workbook, *sheet, row, col))
+            text = "=" + std::string(cell->formula->text.view());
+        else
+            text = cell_display_text(workbook, *sheet, row, col);
+        if (!text.empty() && seen.insert(text).second) out.push_back(std::move(text));
+        if (row == last_row) break;
+    }
+    return out;
+}
+
+}  // namespace calvix::engine
