@@ -16,6 +16,7 @@
 #include "engine/tables/table_cell_style.h"
 #include "formula/expr_builder.h"
 #include "formula/walk.h"
+#include "model/cells/band.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
@@ -61,6 +62,51 @@ std::vector<std::uint32_t> baked_styles(model::Workbook& book, std::size_t sheet
         if (row == r.end.row) break;
     }
     return ids;
+}
+
+// Gives the cells of `r` the styles `ids` (row-major), values, formulas and
+// pictures kept, a band of rows at a time.
+[[nodiscard]] std::expected<void, CommandError> restyle_range(
+    Transaction& tx, std::size_t index, const RangeRef& r, const std::vector<std::uint32_t>& ids) {
+    auto writable = tx.sheet_mut(index);
+    if (!writable) return std::unexpected(writable.error());
+    model::Sheet& sheet = **writable;
+    const std::size_t width = std::size_t(r.end.col) - r.start.col + 1;
+    if (!sheet.cell_pictures->empty()) {
+        // A band write drops pictures; the cell by cell write keeps them.
+        for (std::uint32_t row = r.start.row;; ++row) {
+            for (std::uint32_t col = r.start.col;; ++col) {
+                const std::size_t i = (row - r.start.row) * width + (col - r.start.col);
+                if (auto w = tx.set_cell_style(index, row, col, ids[i]); !w) return w;
+                if (col == r.end.col) break;
+            }
+            if (row == r.end.row) break;
+        }
+        return {};
+    }
+    std::vector<std::pair<CellRef, model::Cell>> run;
+    for (std::uint32_t band = model::Band::number_of(r.start.row);
+         band <= model::Band::number_of(r.end.row); ++band) {
+        run.clear();
+        const std::uint32_t top = std::max(r.start.row, model::Band::first_row(band));
+        const std::uint32_t bottom =
+            std::min(r.end.row, model::Band::first_row(band) + model::Band::kRowMask);
+        for (std::uint32_t row = top; row <= bottom; ++row) {
+            for (std::uint32_t col = r.start.col;; ++col) {
+                const std::size_t i = (row - r.start.row) * width + (col - r.start.col);
+                const model::Cell* old = sheet.cells().get(row, col);
+                if (old || ids[i] != 0) {
+                    model::Cell cell = old ? *old : model::Cell{};
+                    cell.style = ids[i];
+                    run.emplace_back(CellRef{row, col}, std::move(cell));
+                    tx.record(index, row, col);
+                }
+                if (col == r.end.col) break;
+            }
+        }
+        if (!run.empty()) sheet.write_band(band, run);
+    }
+    return {};
 }
 
 bool inside(const model::Table& t, std::uint32_t row, std::uint32_t col) noexcept {
@@ -141,16 +187,8 @@ CommandResult table_convert_to_range(Engine& engine, const nlohmann::json& param
         };
         rewrite_table_mentions(tx.workbook, mention, rule);
         // Each cell keeps, as its own style, the look the table gave it.
-        const RangeRef r = ordered(table.range);
-        std::size_t i = 0;
-        for (std::uint32_t row = r.start.row;; ++row) {
-            for (std::uint32_t col = r.start.col;; ++col) {
-                if (auto w = tx.set_cell_style(at->sheet, row, col, ids[i++]); !w)
-                    return std::unexpected(w.error());
-                if (col == r.end.col) break;
-            }
-            if (row == r.end.row) break;
-        }
+        if (auto w = restyle_range(tx, at->sheet, ordered(table.range), ids); !w)
+            return std::unexpected(w.error());
         auto writable = tx.sheet_mut(at->sheet);
         if (!writable) return std::unexpected(writable.error());
         auto& tables = (*writable)->tables.write();

@@ -2,7 +2,9 @@
 #include "engine/cmd/slicer/slicer_items.h"
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/name_compare.h"
@@ -13,6 +15,17 @@
 #include "model/sheet.h"
 
 namespace calvix::engine {
+
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+}  // namespace
 
 std::expected<SlicerAt, CommandError> slicer_arg(const Engine& engine,
                                                  const nlohmann::json& params) {
@@ -57,16 +70,25 @@ std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size
     if (last_row < first_row) return out;
     const auto col = static_cast<std::uint32_t>(
         std::min(table->range.start.col, table->range.end.col) + *column);
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> seen;
+    const auto add = [&](std::string_view text) {
+        if (text.empty() || seen.find(text) != seen.end()) return;
+        seen.emplace(text);
+        out.emplace_back(text);
+    };
     for (std::uint32_t row = first_row;; ++row) {
-        std::string text;
         const model::Cell* cell = sheet->cells().get(row, col);
         if (sheet->show_formulas && cell && cell->has_formula() &&
-            !formula_hidden(workbook, *sheet, row, col))
-            text = "=" + std::string(cell->formula->text.view());
-        else
-            text = cell_display_text(workbook, *sheet, row, col);
-        if (!text.empty() && seen.insert(text).second) out.push_back(std::move(text));
+            !formula_hidden(workbook, *sheet, row, col)) {
+            add("=" + std::string(cell->formula->text.view()));
+        } else if (const Value* v = cell ? &cell->value : nullptr;
+                   v && v->is_text() && !cell->has_formula() &&
+                   workbook.styles->get(sheet->style_at(row, col)).num_fmt.view() == "General") {
+            // A text under the General format shows as it is.
+            add(v->as_text());
+        } else {
+            add(cell_display_text(workbook, *sheet, row, col));
+        }
         if (row == last_row) break;
     }
     return out;
