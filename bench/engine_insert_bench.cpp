@@ -48,18 +48,24 @@ std::unique_ptr<Engine> engine_with(model::Workbook wb) {
     return engine;
 }
 
-void BM_InsertTable(benchmark::State& state) {
-    const model::Workbook wb = block(99'999);
+// The command timed on a fresh engine holding `wb` each time, the making and
+// the dropping of the engine left out.
+void on_fresh_engines(benchmark::State& state, const model::Workbook& wb, std::string_view id,
+                      const Json& params) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = engine_with(wb);
         state.ResumeTiming();
-        run(*engine, state, "insert.table", Json{{"range", "A1:J100000"}});
+        run(*engine, state, id, params);
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1'000'000);
+}
+
+void BM_InsertTable(benchmark::State& state) {
+    on_fresh_engines(state, block(99'999), "insert.table", Json{{"range", "A1:J100000"}});
 }
 BENCHMARK(BM_InsertTable)->Unit(benchmark::kMillisecond);
 
@@ -94,16 +100,7 @@ BENCHMARK(BM_TableCellStyle)->Unit(benchmark::kMillisecond);
 void BM_ConvertToRange(benchmark::State& state) {
     model::Workbook wb = block(99'999);
     wb.sheet_mut(0).tables.write().push_back(banded_table(100'000));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto engine = engine_with(wb);
-        state.ResumeTiming();
-        run(*engine, state, "table.convertToRange", Json{{"table", "Big"}});
-        state.PauseTiming();
-        engine.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1'000'000);
+    on_fresh_engines(state, wb, "table.convertToRange", Json{{"table", "Big"}});
 }
 BENCHMARK(BM_ConvertToRange)->Unit(benchmark::kMillisecond);
 

@@ -48,6 +48,24 @@ void drop_criteria_at(model::AutoFilter& filter, std::uint32_t sheet_col) {
 
 }  // namespace
 
+namespace {
+
+// The slicer's new choice, written with its filter in one commit.
+CommandResult store_choice(Engine& engine, std::size_t sheet_index, const SlicerAt& at,
+                           std::optional<std::vector<std::string>> choice) {
+    return commit(engine, [&](Transaction& tx) -> CommandResult {
+        auto writable = tx.sheet_mut(sheet_index);
+        if (!writable) return std::unexpected(CommandError::message("no such sheet"));
+        auto& slicers = (*writable)->slicers.write();
+        if (at.position < slicers.size()) slicers[at.position].selected = std::move(choice);
+        apply_slicer_filter(tx.workbook, sheet_index, at.id, apply_autofilter);
+        tx.structural = true;
+        return Json();
+    });
+}
+
+}  // namespace
+
 void apply_slicer_filter(model::Workbook& workbook, std::size_t sheet_index, std::uint32_t id,
                          ApplyFilter apply) {
     const model::Sheet* read = workbook.find_sheet(sheet_index);
@@ -189,16 +207,7 @@ CommandResult toggle_slicer(Engine& engine, const Json& params) {
             });
         if (!all) next = std::move(list);
     }
-    const std::size_t position = found->position;
-    const std::uint32_t id = found->id;
-    return commit(engine, [&](Transaction& tx) -> CommandResult {
-        auto writable = tx.sheet_mut(sheet_index);
-        if (!writable) return std::unexpected(CommandError::message("no such sheet"));
-        (*writable)->slicers.write()[position].selected = next;
-        apply_slicer_filter(tx.workbook, sheet_index, id, apply_autofilter);
-        tx.structural = true;
-        return Json();
-    });
+    return store_choice(engine, sheet_index, *found, std::move(next));
 }
 
 CommandResult clear_slicer(Engine& engine, const Json& params) {
@@ -206,16 +215,7 @@ CommandResult clear_slicer(Engine& engine, const Json& params) {
     if (!found) return std::unexpected(found.error());
     auto doc = engine.active_document();
     if (!doc) return std::unexpected(CommandError::no_workbook());
-    const std::size_t sheet_index = (*doc)->workbook().active_sheet.get();
-    return commit(engine, [&](Transaction& tx) -> CommandResult {
-        auto writable = tx.sheet_mut(sheet_index);
-        if (!writable) return std::unexpected(CommandError::message("no such sheet"));
-        auto& slicers = (*writable)->slicers.write();
-        if (found->position < slicers.size()) slicers[found->position].selected.reset();
-        apply_slicer_filter(tx.workbook, sheet_index, found->id, apply_autofilter);
-        tx.structural = true;
-        return Json();
-    });
+    return store_choice(engine, (*doc)->workbook().active_sheet.get(), *found, std::nullopt);
 }
 
 CommandResult delete_slicer(Engine& engine, const Json& params) {

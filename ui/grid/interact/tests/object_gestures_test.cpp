@@ -200,15 +200,21 @@ TEST(ObjectGestures, ChartMenuEntriesOpenThePaneAndAskForTheDialog) {
     EXPECT_NE(f.app.message_box->text.find("selectData"), std::string::npos);
 }
 
-TEST(ObjectGestures, ASlicerItemSelectsTheSlicerAndNotTheCells) {
-    ObjectPointer f;
-    f.add_one_column_table("Sales", "Region", {"East", "West"});
+// Slicer 11 on the Region column of table Sales, at D2.
+model::Slicer add_region_slicer(ObjectPointer& f) {
     model::Slicer slicer;
     slicer.id = 11;
     slicer.table = "Sales";
     slicer.column = "Region";
     slicer.anchor = anchor_at("D2", 160, 200);
     f.sheet_mut().slicers.write().push_back(slicer);
+    return slicer;
+}
+
+TEST(ObjectGestures, ASlicerItemSelectsTheSlicerAndNotTheCells) {
+    ObjectPointer f;
+    f.add_one_column_table("Sales", "Region", {"East", "West"});
+    const model::Slicer slicer = add_region_slicer(f);
     f.select("B9");
     f.frame();
     const ScreenRect r = f.rect_of(slicer.anchor);
@@ -229,12 +235,7 @@ TEST(ObjectGestures, ASlicerItemSelectsTheSlicerAndNotTheCells) {
 TEST(ObjectGestures, SlicerItemsAndTheClearButtonHideAndShowTheTableRows) {
     ObjectPointer f;
     f.add_one_column_table("Sales", "Region", {"East", "West", "East"});
-    model::Slicer slicer;
-    slicer.id = 11;
-    slicer.table = "Sales";
-    slicer.column = "Region";
-    slicer.anchor = anchor_at("D2", 160, 200);
-    f.sheet_mut().slicers.write().push_back(slicer);
+    const model::Slicer slicer = add_region_slicer(f);
     f.frame();
     const ScreenRect r = f.rect_of(slicer.anchor);
     const float z = f.geometry().zoom;
