@@ -157,7 +157,9 @@ void BM_TableRename(benchmark::State& state) {
 }
 BENCHMARK(BM_TableRename)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-void BM_SlicerItems(benchmark::State& state) {
+// A table Sales whose one column Region holds a million texts, 1,000 of them
+// distinct.
+model::Workbook slicer_book() {
     model::Workbook wb;
     model::Sheet& sheet = wb.sheet_mut(0);
     (void)sheet.set_value(0, 0, Value::text_from_str("Region"));
@@ -169,12 +171,32 @@ void BM_SlicerItems(benchmark::State& state) {
     t.header_row = true;
     t.columns = {{.name = "Region"}};
     sheet.tables.write().push_back(t);
+    return wb;
+}
+
+void BM_SlicerItems(benchmark::State& state) {
+    model::Workbook wb = slicer_book();
     std::size_t count = 0;
-    for (auto _ : state) count = slicer_items(wb, 0, "Sales", "Region").size();
+    for (auto _ : state) {
+        // Each time a new version of the sheet, as after an edit.
+        state.PauseTiming();
+        model::Workbook version = wb;
+        version.sheet_mut(0).show_zeros = !version.sheet(0).show_zeros;
+        state.ResumeTiming();
+        count = slicer_items(version, 0, "Sales", "Region").size();
+    }
     if (count != 1000) state.SkipWithError("wrong item count");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1'000'000);
 }
 BENCHMARK(BM_SlicerItems)->Unit(benchmark::kMillisecond);
+
+// The grid's case: the same version asked again, frame after frame.
+void BM_SlicerItemsRepeat(benchmark::State& state) {
+    const model::Workbook wb = slicer_book();
+    (void)slicer_items(wb, 0, "Sales", "Region");
+    for (auto _ : state) benchmark::DoNotOptimize(slicer_items(wb, 0, "Sales", "Region"));
+}
+BENCHMARK(BM_SlicerItemsRepeat)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace calvix::engine

@@ -99,6 +99,18 @@ TEST_F(SlicerTest, ItemsAreShownTextsByteExactInRowOrder) {
     EXPECT_TRUE(slicer_items(wb(), 0, "Sales", "Zone").empty());
 }
 
+TEST_F(SlicerTest, ARepeatCallAnswersTheSameAndAnEditIsSeen) {
+    sales();
+    const Items first = items("Region");
+    EXPECT_EQ(items("Region"), first);
+    set("A3", "South");
+    EXPECT_EQ(items("Region"), (Items{"East", "South", "east", "North"}));
+    ok("home.numberFormat", Json{{"range", "C2:C7"}, {"format", "Percentage"}});
+    EXPECT_EQ(items("Amount").front(), "500.00%");
+    ok("edit.undo");
+    EXPECT_EQ(items("Amount").front(), "5");
+}
+
 TEST_F(SlicerTest, ShownFormulasCountAsTheirText) {
     column("A1", {"F", "=1+1", "=1+1", "=2"});
     ok("insert.table", Json{{"range", "A1:A4"}, {"name", "Sums"}});

@@ -13,6 +13,7 @@
 #include "model/objects/slicer.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
+#include "model/styles/style_table.h"
 
 namespace calvix::engine {
 
@@ -51,11 +52,25 @@ std::expected<SlicerAt, CommandError> slicer_arg(const Engine& engine,
     return SlicerAt{slicers.size() - 1, slicers.back().id};
 }
 
-std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size_t sheet_index,
-                                      std::string_view table_name, std::string_view column_name) {
+namespace {
+
+// The items of one column as computed from one version of a sheet. The
+// entry holds that version, so it cannot change or be freed while cached:
+// any edit of the sheet writes a copy, which the entry no longer matches.
+struct CachedItems {
+    model::SheetPtr sheet;
+    Cow<model::StyleTable> styles;
+    model::DateSystem dates = model::DateSystem::D1900;
+    std::string table;
+    std::string column;
+    std::vector<std::string> items;
+};
+constexpr std::size_t kCachedColumns = 8;
+thread_local std::vector<CachedItems> cache;
+
+std::vector<std::string> compute_items(const model::Workbook& workbook, const model::Sheet* sheet,
+                                       std::string_view table_name, std::string_view column_name) {
     std::vector<std::string> out;
-    const model::Sheet* sheet = workbook.find_sheet(sheet_index);
-    if (!sheet) return out;
     const auto table = std::ranges::find_if(*sheet->tables, [&](const model::Table& t) {
         return eq_ignore_ascii_case(t.name, table_name);
     });
@@ -92,6 +107,28 @@ std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size
         if (row == last_row) break;
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size_t sheet_index,
+                                      std::string_view table, std::string_view column) {
+    if (sheet_index >= workbook.sheets.size()) return {};
+    const model::SheetPtr& sheet = workbook.sheets[sheet_index];
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+        const CachedItems& c = cache[i];
+        if (c.sheet.same(sheet) && c.styles.same(workbook.styles) &&
+            c.dates == workbook.date_system && c.table == table && c.column == column) {
+            std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i),
+                        cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return cache.front().items;
+        }
+    }
+    std::vector<std::string> items = compute_items(workbook, &*sheet, table, column);
+    if (cache.size() == kCachedColumns) cache.pop_back();
+    cache.insert(cache.begin(), CachedItems{sheet, workbook.styles, workbook.date_system,
+                                            std::string(table), std::string(column), items});
+    return items;
 }
 
 }  // namespace calvix::engine

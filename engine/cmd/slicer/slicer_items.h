@@ -29,7 +29,9 @@ struct SlicerAt {
 // The texts the data rows of column `column` of table `table` (on sheet
 // `sheet` itself, names compared ignoring ASCII case) show, each once
 // (compared byte for byte), empty texts left out, in row order. Shown
-// formulas count as their text. Empty when anything is missing.
+// formulas count as their text. Empty when anything is missing. The grid
+// asks on every frame: a repeat call on the same version of the sheet (same
+// styles and date system) answers from a small per-thread cache.
 std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size_t sheet,
                                       std::string_view table, std::string_view column);
 
