@@ -15,18 +15,20 @@
 
 namespace calvix::engine {
 
-namespace {
+RangeRef ordered(const RangeRef& range) noexcept {
+    return {{std::min(range.start.row, range.end.row), std::min(range.start.col, range.end.col)},
+            {std::max(range.start.row, range.end.row), std::max(range.start.col, range.end.col)}};
+}
 
-bool contains(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept {
+bool range_holds(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept {
     const RangeRef r = ordered(range);
     return r.start.row <= row && row <= r.end.row && r.start.col <= col && col <= r.end.col;
 }
 
-}  // namespace
-
-RangeRef ordered(const RangeRef& range) noexcept {
-    return {{std::min(range.start.row, range.end.row), std::min(range.start.col, range.end.col)},
-            {std::max(range.start.row, range.end.row), std::max(range.start.col, range.end.col)}};
+bool ranges_meet(const RangeRef& a, const RangeRef& b) noexcept {
+    const RangeRef x = ordered(a), y = ordered(b);
+    return x.end.row >= y.start.row && y.end.row >= x.start.row && x.end.col >= y.start.col &&
+           y.end.col >= x.start.col;
 }
 
 std::expected<model::TableLocation, CommandError> resolve_table_param(
@@ -47,7 +49,7 @@ std::expected<model::TableLocation, CommandError> resolve_table_param(
     if (!active) return std::unexpected(CommandError::no_workbook());
     const CellRef at = (*doc)->selection.active;
     for (std::size_t i = 0; i < active->tables->size(); ++i)
-        if (contains((*active->tables)[i].range, at.row, at.col))
+        if (range_holds((*active->tables)[i].range, at.row, at.col))
             return model::TableLocation{sheet, i};
     return std::unexpected(CommandError::not_available("table", "select a cell in a table"));
 }

@@ -50,6 +50,10 @@ nlohmann::json with_param(const nlohmann::json& params, std::string_view key, nl
 
 // The range with its corners ordered.
 RangeRef ordered(const RangeRef& range) noexcept;
+// Whether two ranges, whatever the order of their corners, share a cell.
+bool ranges_meet(const RangeRef& a, const RangeRef& b) noexcept;
+// Whether the range, whatever the order of its corners, holds the cell.
+bool range_holds(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept;
 
 inline constexpr std::string_view kInvalidTableName = "The name that you entered is not valid.";
 inline constexpr std::string_view kTableNameTaken =

@@ -32,19 +32,13 @@ using model::TotalsFunction;
 constexpr std::string_view kDefaultStyle = "TableStyleMedium2";
 constexpr std::uint64_t kMaxTableCells = 50'000'000;
 
-bool intersects(const RangeRef& a, const RangeRef& b) noexcept {
-    const RangeRef x = ordered(a), y = ordered(b);
-    return x.end.row >= y.start.row && y.end.row >= x.start.row && x.end.col >= y.start.col &&
-           y.end.col >= x.start.col;
-}
-
 // Whether a formula filling more than one cell as one array meets `range`.
 bool array_formula_meets(const model::Sheet& sheet, const RangeRef& range) {
     const RangeRef all{{0, 0}, {kLastRow, kLastCol}};
     for (const model::StoredCell& c : sheet.cells().range_iter(all)) {
         if (!c.cell.formula || !c.cell.formula->array) continue;
         const RangeRef block = ordered(*c.cell.formula->array);
-        if (block.start != block.end && intersects(block, range)) return true;
+        if (block.start != block.end && ranges_meet(block, range)) return true;
     }
     return false;
 }
@@ -94,7 +88,7 @@ CommandResult insert_table(Engine& engine, const Json& params) {
     const model::Sheet* sheet = book.find_sheet(*sheet_index);
     if (!sheet) return std::unexpected(CommandError::no_workbook());
     for (const model::Table& t : *sheet->tables)
-        if (intersects(t.range, range))
+        if (ranges_meet(t.range, range))
             return std::unexpected(CommandError::message("A table can't overlap another table."));
     if (array_formula_meets(*sheet, range))
         return std::unexpected(
@@ -228,12 +222,9 @@ CommandResult format_as_table(Engine& engine, const Json& params) {
     const model::Sheet* sheet = (*doc)->workbook().find_sheet(*sheet_index);
     if (sheet) {
         for (const model::Table& t : *sheet->tables) {
-            const RangeRef tr = ordered(t.range);
-            const auto inside = [&](const CellRef& c) {
-                return tr.start.row <= c.row && c.row <= tr.end.row && tr.start.col <= c.col &&
-                       c.col <= tr.end.col;
-            };
-            if (!inside(range.start) || !inside(range.end)) continue;
+            if (!range_holds(t.range, range.start.row, range.start.col) ||
+                !range_holds(t.range, range.end.row, range.end.col))
+                continue;
             const std::string name = t.name;
             const std::string a1 = t.range.to_a1();
             auto done = table_style(engine, with_param(params, "table", name));

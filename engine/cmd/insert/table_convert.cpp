@@ -109,11 +109,6 @@ std::vector<std::uint32_t> baked_styles(model::Workbook& book, std::size_t sheet
     return {};
 }
 
-bool inside(const model::Table& t, std::uint32_t row, std::uint32_t col) noexcept {
-    const RangeRef r = ordered(t.range);
-    return r.start.row <= row && row <= r.end.row && r.start.col <= col && col <= r.end.col;
-}
-
 // The A1 reference of what a structured reference meant from `host`, or the
 // error it gave there. A "this row" reference keeps its row relative so it
 // still means each formula's own row when copied.
@@ -156,7 +151,7 @@ CommandResult table_convert_to_range(Engine& engine, const nlohmann::json& param
             shadowed[s] = before.find_name(table.name, s) != nullptr;
         const auto mention = [&](std::string_view text, const FormulaHost& host) {
             if (mentions(text, table.name)) return true;
-            return host.sheet == at->sheet && inside(table, host.row, host.col) &&
+            return host.sheet == at->sheet && range_holds(table.range, host.row, host.col) &&
                    text.find('[') != std::string_view::npos;
         };
         const auto rule = [&](formula::Expr tree, const FormulaHost& host) {

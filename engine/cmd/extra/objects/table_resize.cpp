@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/name_compare.h"
+#include "engine/cmd/insert/table_args.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/table.h"
@@ -18,17 +19,6 @@ namespace {
 
 constexpr std::string_view kCommand = "table.resize";
 
-RangeRef in_order(const RangeRef& r) noexcept {
-    return {{std::min(r.start.row, r.end.row), std::min(r.start.col, r.end.col)},
-            {std::max(r.start.row, r.end.row), std::max(r.start.col, r.end.col)}};
-}
-
-bool share_a_cell(const RangeRef& a, const RangeRef& b) noexcept {
-    const RangeRef x = in_order(a), y = in_order(b);
-    return x.end.row >= y.start.row && y.end.row >= x.start.row && x.end.col >= y.start.col &&
-           y.end.col >= x.start.col;
-}
-
 }  // namespace
 
 std::expected<void, CommandError> resize_table_commit(Transaction& tx, std::size_t sheet_index,
@@ -36,7 +26,7 @@ std::expected<void, CommandError> resize_table_commit(Transaction& tx, std::size
     auto writable = tx.sheet_mut(sheet_index);
     if (!writable) return std::unexpected(CommandError::message("no such sheet"));
     model::Sheet& sheet = **writable;
-    const RangeRef range = in_order(given);
+    const RangeRef range = ordered(given);
     std::vector<std::string> headers;
     for (std::uint32_t c = range.start.col;; ++c) {
         const Value* v = sheet.value_ref_at(range.start.row, c);
@@ -45,10 +35,10 @@ std::expected<void, CommandError> resize_table_commit(Transaction& tx, std::size
     }
     const auto& tables = *sheet.tables;
     for (std::size_t i = 0; i < tables.size(); ++i)
-        if (i != position && share_a_cell(tables[i].range, range))
+        if (i != position && ranges_meet(tables[i].range, range))
             return std::unexpected(CommandError::message("A table can't overlap another table."));
     if (position >= tables.size()) return std::unexpected(CommandError::invalid("table", "gone"));
-    const RangeRef old = in_order(tables[position].range);
+    const RangeRef old = ordered(tables[position].range);
     if (range.start.row != old.start.row || range.start.col > old.end.col ||
         range.end.col < old.start.col)
         return std::unexpected(CommandError::message(
@@ -96,11 +86,8 @@ CommandResult table_resize(Engine& engine, const nlohmann::json& params) {
             if (eq_ignore_ascii_case(tables[i].name, name->get_ref<const std::string&>()))
                 position = i;
         } else {
-            const RangeRef r = in_order(tables[i].range);
             const CellRef at = (*doc)->selection.active;
-            if (r.start.row <= at.row && at.row <= r.end.row && r.start.col <= at.col &&
-                at.col <= r.end.col)
-                position = i;
+            if (range_holds(tables[i].range, at.row, at.col)) position = i;
         }
     }
     if (!position)
