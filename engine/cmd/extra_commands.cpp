@@ -4,6 +4,7 @@
 #include "engine/cmd/command_families.h"
 #include "engine/cmd/data/tools/remove_duplicates.h"
 #include "engine/cmd/extra/cells/cell_extras.h"
+#include "engine/cmd/extra/objects/table_resize.h"
 #include "engine/cmd/extra/scripts/script_handlers.h"
 #include "engine/cmd/format/format_handlers.h"
 #include "engine/cmd/views/view_commands.h"
@@ -164,7 +165,8 @@ constexpr CommandRow kRows[] = {
     {.id = "table.resize",
      .label = "Resize Table",
      .menu = {"Table Design", "Properties"},
-     .params = "{table?, range: \"A1:F20\"}"},
+     .params = "{table?, range: \"A1:F20\"}",
+     .run = table_resize},
     {.id = "table.removeDuplicates",
      .label = "Remove Duplicates",
      .menu = {"Table Design", "Tools"},

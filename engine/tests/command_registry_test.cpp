@@ -110,7 +110,7 @@ TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
         std::string_view id;
         std::string_view reason;
     } cases[] = {
-        {"insert.table", kNotYetAvailable},
+        {"insert.sparkline", kNotYetAvailable},
         {"edit.undo", "nothing to undo"},
         {"edit.pasteSpecial", "the clipboard is empty"},
         {"review.nextComment", "there are no comments in this workbook"},
