@@ -3,6 +3,7 @@
 // through the evaluate-only entry, so no cell, spill, memo or calculation
 // state is written.
 #include <algorithm>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "calc/base/limits.h"
@@ -49,6 +50,75 @@ const std::string* formula_param(const Json& params) {
     return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
 }
 
+// An operator whose result is a plain value, never a reference.
+bool value_operator(formula::BinaryOp op) {
+    return op <= formula::BinaryOp::Ge;
+}
+
+// The steps are evaluated innermost first, and an operation that stands
+// alone gives the same value wherever it is evaluated: a later step reads
+// that value through a bound name instead of evaluating it again, so a long
+// chain of operations costs one evaluation per step, not one per step and
+// level.
+class StepValues {
+  public:
+    explicit StepValues(calc::EvalOnlySession& session) : session_(session) {}
+
+    Value eval(formula::Node node, std::uint64_t sheet, const CellRef& at) {
+        if (const auto it = known_.find(node.id()); it != known_.end())
+            return bindings_[it->second].value;
+        formula::ExprBuilder builder;
+        used_.clear();
+        const formula::Expr tree = builder.finish(copy(builder, node, true));
+        Value value = session_.eval(tree, used_, sheet, at.row, at.col);
+        if (node.kind() == formula::ExprKind::Binary && value_operator(node.binary_op()) &&
+            stands_alone(node)) {
+            known_.emplace(node.id(), bindings_.size());
+            bindings_.push_back(
+                calc::EvalBinding{"_tessary_step_" + std::to_string(bindings_.size()), value});
+        }
+        return value;
+    }
+
+  private:
+    // True when nothing under `node` depends on where it stands in the
+    // formula: no names (a LET or LAMBDA name means something only inside
+    // its form) and no calls of a computed function. Operations already
+    // known stand alone, so the walk stops at them.
+    bool stands_alone(formula::Node node) const {
+        std::vector<formula::Node> stack{node};
+        while (!stack.empty()) {
+            const formula::Node n = stack.back();
+            stack.pop_back();
+            if (n.kind() == formula::ExprKind::Name || n.kind() == formula::ExprKind::Call)
+                return false;
+            for (std::uint32_t i = 0; i < n.child_count(); ++i)
+                if (!known_.contains(n.child(i).id())) stack.push_back(n.child(i));
+        }
+        return true;
+    }
+
+    formula::NodeId copy(formula::ExprBuilder& builder, formula::Node node, bool root) {
+        if (!root)
+            if (const auto it = known_.find(node.id()); it != known_.end()) {
+                used_.push_back(bindings_[it->second]);
+                return builder.name(bindings_[it->second].name);
+            }
+        if (node.child_count() == 0) return builder.copy(node);
+        std::vector<formula::NodeId> children;
+        children.reserve(node.child_count());
+        for (std::uint32_t i = 0; i < node.child_count(); ++i)
+            children.push_back(copy(builder, node.child(i), false));
+        return builder.rebuild(node, children);
+    }
+
+    calc::EvalOnlySession& session_;
+    std::vector<calc::EvalBinding> bindings_;
+    // The bindings the tree being evaluated reads.
+    std::vector<calc::EvalBinding> used_;
+    std::unordered_map<formula::NodeId, std::size_t> known_;
+};
+
 }  // namespace
 
 CommandResult evaluate_formula(Engine& engine, const Json& params) {
@@ -76,18 +146,16 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
     // One host for every step; each evaluation may draw a LAMBDA budget of
     // its own from the pool.
     calc::EvalOnlySession session(wb, calc::kLambdaBudget * (shown + 1));
+    StepValues values(session);
     Json steps = Json::array();
-    formula::ExprBuilder builder;
     for (std::size_t k = 0; k < shown; ++k) {
         const formula::Node node = nodes[nodes.size() - 1 - k];
-        const formula::Expr sub = builder.finish(builder.copy(node));
         std::string expression;
         formula::write_formula(expression, node);
-        steps.push_back(Json{
-            {"expression", std::move(expression)},
-            {"value", value_to_json(session.eval(sub, {}, sheet, at->cell.row, at->cell.col))}});
+        steps.push_back(Json{{"expression", std::move(expression)},
+                             {"value", value_to_json(values.eval(node, sheet, at->cell))}});
     }
-    const Value result = session.eval(*tree, {}, sheet, at->cell.row, at->cell.col);
+    const Value result = values.eval(tree->root(), sheet, at->cell);
     return Json{{"formula", "=" + text}, {"steps", std::move(steps)}, {"result", value_to_json(result)}};
 }
 

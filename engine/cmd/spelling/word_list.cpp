@@ -52,15 +52,33 @@ WordList WordList::from_text(std::string_view text) {
     list.chars_->reserve(total);
     for (const std::string& w : words) list.chars_->append(w);
     list.sorted_.reserve(words.size());
-    list.set_.reserve(words.size());
     std::size_t at = 0;
     for (const std::string& w : words) {
-        const std::string_view view(list.chars_->data() + at, w.size());
+        list.sorted_.emplace_back(list.chars_->data() + at, w.size());
         at += w.size();
-        list.sorted_.push_back(view);
-        list.set_.insert(view);
+    }
+    if (list.sorted_.empty()) return list;
+    std::size_t capacity = 16;
+    while (capacity < list.sorted_.size() * 2) capacity *= 2;
+    list.slots_.resize(capacity);
+    for (std::uint32_t i = 0; i < list.sorted_.size(); ++i) {
+        const auto h = static_cast<std::uint32_t>(std::hash<std::string_view>{}(list.sorted_[i]));
+        std::size_t slot = h & (capacity - 1);
+        while (list.slots_[slot].index != kEmptySlot) slot = (slot + 1) & (capacity - 1);
+        list.slots_[slot] = Slot{h, i};
     }
     return list;
+}
+
+bool WordList::contains(std::string_view word) const noexcept {
+    if (slots_.empty()) return false;
+    const auto h = static_cast<std::uint32_t>(std::hash<std::string_view>{}(word));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
+        const Slot& s = slots_[slot];
+        if (s.index == kEmptySlot) return false;
+        if (s.hash == h && sorted_[s.index] == word) return true;
+    }
 }
 
 std::span<const std::string_view> WordList::with_prefix(std::string_view prefix) const {

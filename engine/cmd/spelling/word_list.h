@@ -2,19 +2,20 @@
 // check and the thesaurus share, a set of lower-case words read from the
 // operating system's plain word list.
 //
-// The words live in one block of characters; a hash set answers "is this a
-// word" with one probe, and the same words in byte order answer prefix
-// questions with a binary search. The process loads the system list once, on
+// The words live in one block of characters; a flat hash table of (hash,
+// position) slots answers "is this a word" with one probe and, on a
+// matching hash, one comparison, and the same words in byte order answer
+// prefix questions with a binary search. The process loads the system list once, on
 // first use, and keeps it; tests put a small list of their own in its place
 // through the seam below instead of depending on what the machine has.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace calvix::engine {
@@ -42,16 +43,24 @@ class WordList {
 
     bool empty() const noexcept { return sorted_.empty(); }
     std::size_t size() const noexcept { return sorted_.size(); }
-    bool contains(std::string_view word) const { return set_.contains(word); }
+    bool contains(std::string_view word) const noexcept;
     // Every word, once, in ascending byte order.
     std::span<const std::string_view> sorted() const noexcept { return sorted_; }
     // The words that begin with `prefix`, in byte order.
     std::span<const std::string_view> with_prefix(std::string_view prefix) const;
 
   private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index = kEmptySlot;  // into sorted_
+    };
+    static constexpr std::uint32_t kEmptySlot = 0xFFFFFFFF;
+
     std::unique_ptr<std::string> chars_;
     std::vector<std::string_view> sorted_;
-    std::unordered_set<std::string_view> set_;
+    // Open addressing with linear probing; a power of two at least twice the
+    // words, so probes stay short.
+    std::vector<Slot> slots_;
 };
 
 // The word list of the first of `paths` that can be read whole (at most
