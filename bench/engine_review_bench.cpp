@@ -85,7 +85,8 @@ void BM_ErrorChecking(benchmark::State& state) {
     for (std::uint32_t r = 0; r < rows; ++r)
         for (std::uint32_t c = 0; c < 10; ++c) {
             const std::uint32_t i = r * 10 + c;
-            (void)sheet.set_value(r, c, i % 200 == 7 ? Value::error(ErrorKind::Div0) : Value::number(i));
+            (void)sheet.set_value(r, c,
+                                  i % 200 == 7 ? Value::error(ErrorKind::Div0) : Value::number(i));
         }
     Engine engine;
     open(engine, std::move(book));
@@ -145,8 +146,10 @@ void BM_SpellCheck(benchmark::State& state) {
     const std::string misspelt = "qwzrtplkjhgf";
     constexpr int kRounds = 2000;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) benchmark::DoNotOptimize(spelling_suggestions(misspelt, *list));
-    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    for (int i = 0; i < kRounds; ++i)
+        benchmark::DoNotOptimize(spelling_suggestions(misspelt, *list));
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - start;
     state.counters["suggest_us"] = spent.count() / kRounds;
     replace_word_list_for_tests(nullptr);
 }

@@ -134,8 +134,8 @@ TEST_F(AuditTest, EvaluateFormulaStepsInnermostFirst) {
     EXPECT_EQ(got["result"], 22);
     std::vector<std::string> expressions;
     for (const Json& s : got["steps"]) expressions.push_back(s["expression"]);
-    EXPECT_EQ(expressions, (std::vector<std::string>{"B1", "A1:A3", "SUM(A1:A3)",
-                                                     "SUM(A1:A3)*2", "SUM(A1:A3)*2+B1"}));
+    EXPECT_EQ(expressions, (std::vector<std::string>{"B1", "A1:A3", "SUM(A1:A3)", "SUM(A1:A3)*2",
+                                                     "SUM(A1:A3)*2+B1"}));
     EXPECT_EQ(got["steps"][1]["value"], Json::parse("[[1],[2],[3]]"));
 
     const Json twice = query("formulas.evaluateFormula", {{"formula", "==1+2"}});
@@ -163,8 +163,8 @@ TEST_F(AuditTest, EvaluateFormulaKeepsTheLastTwoHundredSteps) {
 TEST_F(AuditTest, EvaluateAppliesTheChecksOfCellEntry) {
     set("A1", 7);
     EXPECT_EQ(query("formulas.evaluate", {{"formula", "=SUM(1,2"}}), 3);
-    EXPECT_EQ(fails("formulas.evaluate", {{"formula", "=SUM(1,2)))"}}).rfind(
-                  "There's a problem with this formula: ", 0),
+    EXPECT_EQ(fails("formulas.evaluate", {{"formula", "=SUM(1,2)))"}})
+                  .rfind("There's a problem with this formula: ", 0),
               0u);
     EXPECT_EQ(fails("formulas.evaluate", Json::object()),
               "invalid parameters for `formulas.evaluate`: missing `formula`");
@@ -176,8 +176,8 @@ TEST_F(AuditTest, EvaluateAppliesTheChecksOfCellEntry) {
     // 256 arguments are refused already by the parser, as cell entry refuses them.
     EXPECT_NE(fails("formulas.evaluate", {{"formula", many}}).find("too many arguments"),
               std::string::npos);
-    EXPECT_EQ(fails("formulas.evaluate", {{"formula", "=ABS(1,2)"}}).rfind(
-                  "ABS has too many arguments. Use ", 0),
+    EXPECT_EQ(fails("formulas.evaluate", {{"formula", "=ABS(1,2)"}})
+                  .rfind("ABS has too many arguments. Use ", 0),
               0u);
     EXPECT_EQ(query("formulas.evaluate", {{"formula", "=A1*2"}, {"cell", "B2"}}), 14);
     EXPECT_EQ(query("formulas.evaluate", {{"formula", "ROW()"}, {"cell", "B2"}}), 2);

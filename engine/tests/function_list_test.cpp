@@ -1,11 +1,12 @@
 // The function list and its commands: evaluator forms merged into the
 // catalogue, byte order, the category and search filters, Insert Function's
 // requests and the library buttons, with and without a workbook.
+#include "engine/cmd/formulas/function_list.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/formulas/function_list.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 
@@ -52,7 +53,8 @@ TEST(FunctionList, CommandsRunWithoutAWorkbook) {
     for (const Json& e : *date_time) EXPECT_EQ(e["category"], "DateTime");
     EXPECT_EQ(run_command(engine, "formulas.functions", {{"category", "Date & Time"}})->size(), 0u);
 
-    const auto lambda = names_of(*run_command(engine, "formulas.functions", {{"search", "LAMBDA"}}));
+    const auto lambda =
+        names_of(*run_command(engine, "formulas.functions", {{"search", "LAMBDA"}}));
     for (std::string_view n : {"LAMBDA", "MAP", "BYROW", "BYCOL", "MAKEARRAY", "ISOMITTED"})
         EXPECT_TRUE(has(lambda, n)) << n;
     EXPECT_FALSE(has(lambda, "REDUCE"));

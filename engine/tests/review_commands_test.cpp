@@ -159,7 +159,8 @@ TEST_F(ReviewTest, LegacyAndUnusableHashesGoThroughTheSameCheck) {
     EXPECT_EQ(protection(), nullptr);
 
     model::SheetProtection heavy;
-    heavy.password = model::PasswordHash(model::PasswordHash::Iterated{"SHA-512", "AA==", "AA==", 20'000'000});
+    heavy.password =
+        model::PasswordHash(model::PasswordHash::Iterated{"SHA-512", "AA==", "AA==", 20'000'000});
     doc().workbook_mut().sheet_mut(0).protection.write() = heavy;
     EXPECT_NE(fails("review.unprotectSheet", {{"password", "x"}}).find("spin count"),
               std::string::npos);
@@ -197,7 +198,8 @@ TEST_F(ReviewTest, EditRangesAddModifyDeleteUnlock) {
     doc().workbook_mut().sheet_mut(0).edit_ranges.write() = {
         {"Range1", {}, std::nullopt, std::nullopt}, {"range2", {}, std::nullopt, std::nullopt}};
     ok("review.allowEditRanges", {{"action", "add"}, {"range", "A1:B2"}});
-    ok("review.allowEditRanges", {{"action", "add"}, {"title", "  Budget "}, {"range", "C1,D4:D5"}});
+    ok("review.allowEditRanges",
+       {{"action", "add"}, {"title", "  Budget "}, {"range", "C1,D4:D5"}});
     EXPECT_EQ(titles(), (std::vector<std::string>{"Range1", "range2", "Range3", "Budget"}));
     EXPECT_EQ(fails("review.allowEditRanges", {{"action", "add"}, {"title", "BUDGET"}}),
               "invalid parameters for `review.allowEditRanges`: a range titled `BUDGET` already "
@@ -210,8 +212,8 @@ TEST_F(ReviewTest, EditRangesAddModifyDeleteUnlock) {
     const std::vector<RangeRef> f6{RangeRef{{5, 5}, {5, 5}}};
     EXPECT_EQ(sheet().edit_ranges->back().ranges, f6);
 
-    ok("review.allowEditRanges", {{"action", "modify"}, {"title", "budget"}, {"newTitle", "budget"},
-                                  {"password", "k"}});
+    ok("review.allowEditRanges",
+       {{"action", "modify"}, {"title", "budget"}, {"newTitle", "budget"}, {"password", "k"}});
     EXPECT_EQ((*sheet().edit_ranges)[3].title, "budget");
     ok("review.allowEditRanges", {{"action", "modify"}, {"title", "budget"}, {"range", "E1"}});
     EXPECT_TRUE((*sheet().edit_ranges)[3].password) << "kept without `password`";
@@ -226,10 +228,11 @@ TEST_F(ReviewTest, EditRangesAddModifyDeleteUnlock) {
     EXPECT_EQ(fails("review.allowEditRanges", {{"action", "delete"}, {"title", "Range1"}}),
               "Unprotect the sheet to change its edit ranges.");
     const std::size_t undo = doc().undo.size();
-    EXPECT_EQ(fails("review.allowEditRanges", {{"action", "unlock"}, {"title", "budget"}, {"password", "K"}}),
+    EXPECT_EQ(fails("review.allowEditRanges",
+                    {{"action", "unlock"}, {"title", "budget"}, {"password", "K"}}),
               "The password you supplied is not correct.");
-    const Json unlocked =
-        ok("review.allowEditRanges", {{"action", "unlock"}, {"title", "BUDGET"}, {"password", "k"}});
+    const Json unlocked = ok("review.allowEditRanges",
+                             {{"action", "unlock"}, {"title", "BUDGET"}, {"password", "k"}});
     EXPECT_EQ(unlocked[3]["unlocked"], true);
     ok("review.allowEditRanges", {{"action", "unlock"}, {"title", "budget"}, {"password", "k"}});
     EXPECT_EQ(doc().unlocked_ranges.size(), 1u);
@@ -264,7 +267,8 @@ TEST_F(ReviewTest, AccessibilityAndStatistics) {
 
     set("A1", 1);
     set("C4", "=\"\"");
-    ASSERT_TRUE(doc().workbook_mut().sheet_mut(0).set_cell(8, 4, model::Cell{Value::empty(), {}, 1}));
+    ASSERT_TRUE(
+        doc().workbook_mut().sheet_mut(0).set_cell(8, 4, model::Cell{Value::empty(), {}, 1}));
     comment(0, "B2", false);
     const Json stats = ok("review.workbookStatistics");
     EXPECT_EQ(stats["sheet"]["formulas"], 1);

@@ -57,7 +57,8 @@ TEST(SpellingWords, KnownWordsAndSkips) {
         EXPECT_TRUE(is_known_word(w, list, user)) << w;
     for (std::string_view w : {"zorblats", "walkz", "bakes'"})
         EXPECT_FALSE(is_known_word(w, list, user)) << w;
-    for (std::string_view w : {"NASA", "I", "a", "café", "naïve"}) EXPECT_TRUE(skipped_word(w)) << w;
+    for (std::string_view w : {"NASA", "I", "a", "café", "naïve"})
+        EXPECT_TRUE(skipped_word(w)) << w;
     for (std::string_view w : {"DON'T", "Teh", "ab"}) EXPECT_FALSE(skipped_word(w)) << w;
 }
 
@@ -69,7 +70,8 @@ TEST(SpellingWords, SuggestionsAreSortedCappedAndCapitalised) {
     EXPECT_EQ(six, (std::vector<std::string>{"at", "bat", "cat", "dat", "eat", "fat"}));
     EXPECT_TRUE(spelling_suggestions(std::string(70, 'q'), many).empty());
     // "aat" is reached by a substitution and by an insertion: listed once.
-    EXPECT_EQ(spelling_suggestions("aa", WordList::from_text("aat")), std::vector<std::string>{"aat"});
+    EXPECT_EQ(spelling_suggestions("aa", WordList::from_text("aat")),
+              std::vector<std::string>{"aat"});
 }
 
 TEST(SpellingWords, WordListLoadsTheFirstReadableUtf8File) {
@@ -173,7 +175,8 @@ TEST_F(SpellingTest, ThesaurusSharesTheStem) {
     EXPECT_EQ(ok("review.thesaurus", {{"word", "at"}}), Json::array());
     EXPECT_EQ(ok("review.thesaurus"), Json::array());
     EXPECT_EQ(ok("review.thesaurus", {{"word", "cat"}}), Json::parse(R"(["cats","cattle"])"));
-    EXPECT_EQ(ok("review.thesaurus", {{"word", "Running"}}), Json::parse(R"(["runnier","runnin"])"));
+    EXPECT_EQ(ok("review.thesaurus", {{"word", "Running"}}),
+              Json::parse(R"(["runnier","runnin"])"));
     std::string many;
     for (char a = 'a'; a <= 'z'; ++a) many += std::string("dog") + a + "\n";
     use(many);

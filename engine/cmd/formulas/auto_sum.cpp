@@ -126,7 +126,6 @@ void start_formula(Engine& engine, const std::string& text) {
         UiRequest{std::nullopt, JsonValue(Json{{"request", "beginEdit"}, {"text", text}})});
 }
 
-
 CommandResult auto_sum(Engine& engine, const Json& params) {
     std::string fn = "SUM";
     if (params.is_object())

@@ -35,13 +35,13 @@ CommandResult error_checking(Engine& engine, const Json&) {
             for (std::uint32_t i = 0; i < run.size(); ++i) {
                 const model::Cell& cell = run.cell(i);
                 if (!cell.value.is_error()) continue;
-                errors.push_back(Json{
-                    {"sheet", sheet.name},
-                    {"cell", CellRef{run.row(i), run.col(i)}.to_a1()},
-                    {"error", error_literal(cell.value.as_error())},
-                    {"formula", cell.has_formula()
-                                    ? Json("=" + std::string(cell.formula->text.view()))
-                                    : Json()}});
+                errors.push_back(
+                    Json{{"sheet", sheet.name},
+                         {"cell", CellRef{run.row(i), run.col(i)}.to_a1()},
+                         {"error", error_literal(cell.value.as_error())},
+                         {"formula", cell.has_formula()
+                                         ? Json("=" + std::string(cell.formula->text.view()))
+                                         : Json()}});
                 if (++count >= kErrorReportMax) return false;
             }
             return true;

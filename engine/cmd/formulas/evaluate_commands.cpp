@@ -3,8 +3,8 @@
 // through the evaluate-only entry, so no cell, spill, memo or calculation
 // state is written.
 #include <algorithm>
-#include <unordered_map>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
@@ -156,7 +156,8 @@ CommandResult evaluate_formula(Engine& engine, const Json& params) {
                              {"value", value_to_json(values.eval(node, sheet, at->cell))}});
     }
     const Value result = values.eval(tree->root(), sheet, at->cell);
-    return Json{{"formula", "=" + text}, {"steps", std::move(steps)}, {"result", value_to_json(result)}};
+    return Json{
+        {"formula", "=" + text}, {"steps", std::move(steps)}, {"result", value_to_json(result)}};
 }
 
 CommandResult evaluate(Engine& engine, const Json& params) {

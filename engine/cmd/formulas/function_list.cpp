@@ -112,14 +112,21 @@ std::vector<FunctionListEntry> function_list() {
     list.reserve(entries.size() + std::size(kEvaluatorFunctions));
     for (const functions::FunctionEntry& e : entries)
         list.push_back({e.name, functions::category_name(e.category), e.signature, e.description});
-    const std::size_t from_catalogue = list.size();
-    for (const FunctionListEntry& row : kEvaluatorFunctions) {
-        const auto first = list.begin();
-        const auto last = first + static_cast<std::ptrdiff_t>(from_catalogue);
-        if (std::none_of(first, last, [&](const FunctionListEntry& e) { return e.name == row.name; }))
-            list.push_back(row);
-    }
     std::ranges::stable_sort(list, {}, &FunctionListEntry::name);
+    const auto catalogue_end = static_cast<std::ptrdiff_t>(list.size());
+    for (const FunctionListEntry& row : kEvaluatorFunctions)
+        if (!std::binary_search(list.begin(), list.begin() + catalogue_end, row,
+                                [](const FunctionListEntry& a, const FunctionListEntry& b) {
+                                    return a.name < b.name;
+                                }))
+            list.push_back(row);
+    // The evaluator's rows after the catalogue's: a stable merge keeps a
+    // catalogue entry first where names are equal.
+    const auto middle = list.begin() + catalogue_end;
+    std::stable_sort(middle, list.end(),
+                     [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::inplace_merge(list.begin(), middle, list.end(),
+                       [](const auto& a, const auto& b) { return a.name < b.name; });
     return list;
 }
 

@@ -115,7 +115,8 @@ CommandResult select_related_cells(Engine& engine, const Json& params, Related m
             "cell", mode == Related::Precedents ? "No precedent cells." : "No dependent cells."));
 
     const std::uint64_t active = doc.active_sheet();
-    const bool on_active = std::ranges::any_of(found, [&](const auto& f) { return f.first == active; });
+    const bool on_active =
+        std::ranges::any_of(found, [&](const auto& f) { return f.first == active; });
     const std::uint64_t chosen = on_active ? active : found.front().first;
     std::string joined;
     for (const auto& [sheet, text] : found) {
@@ -136,7 +137,8 @@ CommandResult trace_precedents(Engine& engine, const Json& params) {
     const model::Workbook& wb = target->doc->workbook();
     Json out = Json::array();
     for (const calc::Area& area : target->doc->calc.deps.precedents_of(target->cell))
-        out.push_back(Json{{"sheet", sheet_name_json(wb, area.sheet)}, {"range", area.range().to_a1()}});
+        out.push_back(
+            Json{{"sheet", sheet_name_json(wb, area.sheet)}, {"range", area.range().to_a1()}});
     return out;
 }
 
@@ -146,7 +148,8 @@ CommandResult trace_dependents(Engine& engine, const Json& params) {
     const model::Workbook& wb = target->doc->workbook();
     Json out = Json::array();
     for (const CellKey& d : dependents_of(target->doc->calc.deps, target->cell))
-        out.push_back(Json{{"sheet", sheet_name_json(wb, d.sheet)}, {"cell", cell_text(d.row, d.col)}});
+        out.push_back(
+            Json{{"sheet", sheet_name_json(wb, d.sheet)}, {"cell", cell_text(d.row, d.col)}});
     return out;
 }
 

@@ -66,8 +66,9 @@ std::vector<Position> comment_positions(const model::Workbook& workbook) {
 
 bool has_comment_positions(const model::Workbook& workbook) {
     return std::ranges::any_of(workbook.sheets, [](const model::SheetPtr& sheet) {
-        return on_visible_sheet(*sheet) &&
-               std::ranges::any_of(*sheet->comments, [](const auto& e) { return e.second.threaded; });
+        return on_visible_sheet(*sheet) && std::ranges::any_of(*sheet->comments, [](const auto& e) {
+                   return e.second.threaded;
+               });
     });
 }
 

@@ -87,7 +87,8 @@ CommandResult allow_edit_ranges(Engine& engine, const Json& params) {
     const Ranges& ranges = *sheet.edit_ranges;
     const bool changes = action == "add" || action == "modify" || action == "delete";
     if (!changes && action != "list" && action != "unlock")
-        return std::unexpected(CommandError::invalid_fmt(kSubject, "unknown action `" + action + "`"));
+        return std::unexpected(
+            CommandError::invalid_fmt(kSubject, "unknown action `" + action + "`"));
     if (changes && sheet.protection->has_value())
         return std::unexpected(
             CommandError::message("Unprotect the sheet to change its edit ranges."));
@@ -120,11 +121,13 @@ CommandResult allow_edit_ranges(Engine& engine, const Json& params) {
     if (!title) return std::unexpected(CommandError::invalid(kSubject, "missing `title`"));
     const std::optional<std::size_t> at = find_title(ranges, *title);
     if (!at)
-        return std::unexpected(CommandError::invalid_fmt(kSubject, "no range titled `" + *title + "`"));
+        return std::unexpected(
+            CommandError::invalid_fmt(kSubject, "no range titled `" + *title + "`"));
     const model::EditRange& found = ranges[*at];
 
     if (action == "delete")
-        return list_after([&](Ranges& list) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at)); });
+        return list_after(
+            [&](Ranges& list) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at)); });
 
     if (action == "unlock") {
         if (found.password) {

@@ -29,8 +29,9 @@ CommandResult check_accessibility(Engine& engine, const Json&) {
                                       {"issue", "Missing alternative text"},
                                       {"object", "Picture " + std::to_string(image.id)}});
         if (!sheet->merges->empty())
-            issues.push_back(
-                Json{{"sheet", sheet->name}, {"issue", "Merged cells"}, {"count", sheet->merges->size()}});
+            issues.push_back(Json{{"sheet", sheet->name},
+                                  {"issue", "Merged cells"},
+                                  {"count", sheet->merges->size()}});
         if (sheet->name.starts_with("Sheet"))
             issues.push_back(Json{{"sheet", sheet->name}, {"issue", "Default sheet name"}});
     }

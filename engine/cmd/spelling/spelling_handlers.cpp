@@ -99,9 +99,11 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
 
 CommandResult add_to_dictionary(Engine& engine, const Json& params) {
     const std::string* word = string_param(params, "word");
-    if (!word) return std::unexpected(CommandError::invalid("review.addToDictionary", "missing `word`"));
+    if (!word)
+        return std::unexpected(CommandError::invalid("review.addToDictionary", "missing `word`"));
     std::vector<std::string>& user = engine.prefs.user_dictionary;
-    if (std::ranges::none_of(user, [&](const std::string& u) { return eq_ignore_ascii_case(u, *word); }))
+    if (std::ranges::none_of(user,
+                             [&](const std::string& u) { return eq_ignore_ascii_case(u, *word); }))
         user.push_back(*word);
     return Json();
 }
@@ -151,7 +153,8 @@ CommandResult change_spelling(Engine& engine, const Json& params) {
 
 CommandResult thesaurus(Engine&, const Json& params) {
     const std::string* word = string_param(params, "word");
-    return Json(related_words(word ? std::string_view(*word) : std::string_view(), system_word_list));
+    return Json(
+        related_words(word ? std::string_view(*word) : std::string_view(), system_word_list));
 }
 
 }  // namespace calvix::engine
