@@ -152,6 +152,25 @@ TEST_F(AuditTest, EvaluateFormulaStepsInnermostFirst) {
     EXPECT_NE(fails("formulas.evaluateFormula", {{"formula", "=1+"}}), "");
 }
 
+TEST_F(AuditTest, EvaluateFormulaStepsInsideFormsKeepTheirMeaning) {
+    set("A1", 4);
+    const struct {
+        const char* formula;
+        Json result;
+    } cases[] = {
+        {"LET(x,2,x*3)+1", 7},
+        {"IFERROR(1/0,5)*2", 10},
+        {"IF(A1>3,A1*2,1/0)+(A1*2)", 16},
+        {"SUM((A1*2)*(A1*2),A1*2)", 72},
+        {"MAP(SEQUENCE(2),LAMBDA(v,v*10+1))", Json::parse("[[11],[21]]")},
+    };
+    for (const auto& c : cases) {
+        const Json got = query("formulas.evaluateFormula", {{"formula", c.formula}});
+        EXPECT_EQ(got["result"], c.result) << c.formula;
+        EXPECT_EQ(got["steps"].back()["value"], c.result) << c.formula;
+    }
+}
+
 TEST_F(AuditTest, EvaluateFormulaKeepsTheLastTwoHundredSteps) {
     std::string text = "1";
     for (int i = 0; i < 250; ++i) text += "+A1";

@@ -77,11 +77,13 @@ bool equals_lowered(std::string_view text, std::string_view lowered) {
                       [](char a, char b) { return lower_ascii(a) == b; });
 }
 
-bool contains_lowered(std::string_view text, std::string_view needle) {
+// Whether `text` lowered holds `needle`; `buffer` is scratch space the
+// caller keeps across calls.
+bool contains_lowered(std::string_view text, std::string_view needle, std::string& buffer) {
     if (needle.empty()) return true;
-    const auto hit = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                                 [](char a, char b) { return lower_ascii(a) == b; });
-    return hit != text.end();
+    buffer.assign(text);
+    for (char& c : buffer) c = lower_ascii(c);
+    return buffer.find(needle) != std::string::npos;
 }
 
 std::optional<std::string> lowered_text(const Json& params, const char* key) {
@@ -112,7 +114,9 @@ std::vector<FunctionListEntry> function_list() {
     list.reserve(entries.size() + std::size(kEvaluatorFunctions));
     for (const functions::FunctionEntry& e : entries)
         list.push_back({e.name, functions::category_name(e.category), e.signature, e.description});
-    std::ranges::stable_sort(list, {}, &FunctionListEntry::name);
+    // Catalogue names are unique (the catalogue checks it when it is built),
+    // so a plain sort orders them as a stable one would.
+    std::ranges::sort(list, {}, &FunctionListEntry::name);
     const auto catalogue_end = static_cast<std::ptrdiff_t>(list.size());
     for (const FunctionListEntry& row : kEvaluatorFunctions)
         if (!std::binary_search(list.begin(), list.begin() + catalogue_end, row,
@@ -139,10 +143,11 @@ std::vector<nlohmann::json> function_list_json() {
 std::vector<FunctionListEntry> filtered_function_list(const std::optional<std::string>& category,
                                                       const std::optional<std::string>& search) {
     std::vector<FunctionListEntry> list = function_list();
+    std::string buffer;
     std::erase_if(list, [&](const FunctionListEntry& e) {
         if (category && !equals_lowered(e.category, *category)) return true;
-        return search && !contains_lowered(e.name, *search) &&
-               !contains_lowered(e.description, *search);
+        return search && !contains_lowered(e.name, *search, buffer) &&
+               !contains_lowered(e.description, *search, buffer);
     });
     return list;
 }
