@@ -217,6 +217,9 @@ TEST_F(ReviewTest, EditRangesAddModifyDeleteUnlock) {
     EXPECT_EQ((*sheet().edit_ranges)[3].title, "budget");
     ok("review.allowEditRanges", {{"action", "modify"}, {"title", "budget"}, {"range", "E1"}});
     EXPECT_TRUE((*sheet().edit_ranges)[3].password) << "kept without `password`";
+    ok("review.allowEditRanges", {{"action", "modify"}, {"title", "Sel"}, {"password", "x"}});
+    ok("review.allowEditRanges", {{"action", "modify"}, {"title", "Sel"}, {"password", ""}});
+    EXPECT_FALSE(sheet().edit_ranges->back().password) << "an empty password removes it";
     EXPECT_EQ(fails("review.allowEditRanges", {{"action", "modify"}, {"title", "nope"}}),
               "invalid parameters for `review.allowEditRanges`: no range titled `nope`");
     EXPECT_EQ(fails("review.allowEditRanges", {{"action", "delete"}}),
