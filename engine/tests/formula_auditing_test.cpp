@@ -1,3 +1,5 @@
+// engine/tests/formula_auditing_test.cpp — tests of the formula-auditing commands.
+//
 // Tracing, selecting precedents and dependents, the error report and
 // evaluation without writing, through the registry: results, messages, and
 // that the queries leave the version, selection and history as they were.

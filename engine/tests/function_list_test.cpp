@@ -1,3 +1,5 @@
+// engine/tests/function_list_test.cpp — tests of the function list and its commands.
+//
 // The function list and its commands: evaluator forms merged into the
 // catalogue, byte order, the category and search filters, Insert Function's
 // requests and the library buttons, with and without a workbook.

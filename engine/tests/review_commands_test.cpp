@@ -1,3 +1,5 @@
+// engine/tests/review_commands_test.cpp — tests of the review commands.
+//
 // The review commands through the registry: stepping through threaded
 // comments, note conversion and the comment switches, sheet and workbook
 // protection with their passwords, allow-edit ranges, the accessibility

@@ -1,3 +1,5 @@
+// engine/tests/spelling_commands_test.cpp — tests of the spelling commands and their rules.
+//
 // The spelling check, the user dictionary, changing words and the thesaurus:
 // the word rules on a small injected list, the commands through the
 // registry, and one sheet checked against the system's own word list.

@@ -1,3 +1,5 @@
+// ui/app/tests/trace_arrows_test.cpp — tests of the trace arrows kept by the App.
+//
 // The trace arrows' state in the App: a trace through the App keeps its
 // answer with the document, its edit count, the sheet and the traced cell;
 // an edit, another sheet or Remove Arrows leave nothing to draw.
