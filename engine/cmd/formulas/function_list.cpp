@@ -77,13 +77,18 @@ bool equals_lowered(std::string_view text, std::string_view lowered) {
                       [](char a, char b) { return lower_ascii(a) == b; });
 }
 
-// Whether `text` lowered holds `needle`; `buffer` is scratch space the
-// caller keeps across calls.
-bool contains_lowered(std::string_view text, std::string_view needle, std::string& buffer) {
-    if (needle.empty()) return true;
-    buffer.assign(text);
-    for (char& c : buffer) c = lower_ascii(c);
-    return buffer.find(needle) != std::string::npos;
+// Whether `text`, lowered, holds `needle` (already lowered).
+bool contains_lowered(std::string_view text, std::string_view needle) {
+    const std::size_t m = needle.size();
+    if (m == 0) return true;
+    if (m > text.size()) return false;
+    for (std::size_t i = 0; i + m <= text.size(); ++i) {
+        if (lower_ascii(text[i]) != needle[0]) continue;
+        std::size_t j = 1;
+        while (j < m && lower_ascii(text[i + j]) == needle[j]) ++j;
+        if (j == m) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> lowered_text(const Json& params, const char* key) {
@@ -102,6 +107,27 @@ Json entry_json(const FunctionListEntry& e) {
                 {"description", e.description}};
 }
 
+// An entry with the first eight bytes of its name as a number that orders
+// as those bytes do (names hold no NUL), so most comparisons of the sort
+// are one integer comparison.
+struct Keyed {
+    std::uint64_t prefix = 0;
+    FunctionListEntry entry;
+};
+
+Keyed keyed(const FunctionListEntry& entry) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix =
+            prefix << 8 | (i < entry.name.size() ? static_cast<unsigned char>(entry.name[i]) : 0u);
+    return Keyed{prefix, entry};
+}
+
+bool keyed_less(const Keyed& a, const Keyed& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return a.entry.name < b.entry.name;
+}
+
 CommandResult library_button(Engine& engine, std::string_view category) {
     return run_command(engine, "formulas.functions", Json{{"category", category}});
 }
@@ -110,28 +136,28 @@ CommandResult library_button(Engine& engine, std::string_view category) {
 
 std::vector<FunctionListEntry> function_list() {
     const auto entries = functions::function_catalogue_init().entries();
-    std::vector<FunctionListEntry> list;
+    std::vector<Keyed> list;
     list.reserve(entries.size() + std::size(kEvaluatorFunctions));
     for (const functions::FunctionEntry& e : entries)
-        list.push_back({e.name, functions::category_name(e.category), e.signature, e.description});
+        list.push_back(
+            keyed({e.name, functions::category_name(e.category), e.signature, e.description}));
     // Catalogue names are unique (the catalogue checks it when it is built),
     // so a plain sort orders them as a stable one would.
-    std::ranges::sort(list, {}, &FunctionListEntry::name);
+    std::ranges::sort(list, keyed_less);
     const auto catalogue_end = static_cast<std::ptrdiff_t>(list.size());
     for (const FunctionListEntry& row : kEvaluatorFunctions)
-        if (!std::binary_search(list.begin(), list.begin() + catalogue_end, row,
-                                [](const FunctionListEntry& a, const FunctionListEntry& b) {
-                                    return a.name < b.name;
-                                }))
-            list.push_back(row);
+        if (const Keyed k = keyed(row);
+            !std::binary_search(list.begin(), list.begin() + catalogue_end, k, keyed_less))
+            list.push_back(k);
     // The evaluator's rows after the catalogue's: a stable merge keeps a
     // catalogue entry first where names are equal.
     const auto middle = list.begin() + catalogue_end;
-    std::stable_sort(middle, list.end(),
-                     [](const auto& a, const auto& b) { return a.name < b.name; });
-    std::inplace_merge(list.begin(), middle, list.end(),
-                       [](const auto& a, const auto& b) { return a.name < b.name; });
-    return list;
+    std::stable_sort(middle, list.end(), keyed_less);
+    std::inplace_merge(list.begin(), middle, list.end(), keyed_less);
+    std::vector<FunctionListEntry> out;
+    out.reserve(list.size());
+    for (const Keyed& k : list) out.push_back(k.entry);
+    return out;
 }
 
 std::vector<nlohmann::json> function_list_json() {
@@ -143,11 +169,10 @@ std::vector<nlohmann::json> function_list_json() {
 std::vector<FunctionListEntry> filtered_function_list(const std::optional<std::string>& category,
                                                       const std::optional<std::string>& search) {
     std::vector<FunctionListEntry> list = function_list();
-    std::string buffer;
     std::erase_if(list, [&](const FunctionListEntry& e) {
         if (category && !equals_lowered(e.category, *category)) return true;
-        return search && !contains_lowered(e.name, *search, buffer) &&
-               !contains_lowered(e.description, *search, buffer);
+        return search && !contains_lowered(e.name, *search) &&
+               !contains_lowered(e.description, *search);
     });
     return list;
 }
