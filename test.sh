@@ -146,7 +146,7 @@ stage_begin "plain tests"
 stage_end
 stage_begin "LibreOffice round trip"
 if [[ $built -eq 0 ]]; then
-    if scripts/xlsx_lo_roundtrip.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    if scripts/xlsx_lo_roundtrip.sh build --commands; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     if scripts/pivot_lo_check.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
 stage_end
