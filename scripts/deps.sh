@@ -15,6 +15,9 @@ CALVIX_PACKAGES=(
     fonts-dejavu-core fonts-crosextra-carlito fonts-liberation x11-utils
     # the window tests close and focus OS windows as a window manager would
     libx11-dev
+    # the system word list the spelling check reads (its test checks a sheet
+    # against it)
+    wamerican
 )
 # What the running program calls on the desktop: the file pickers and the
 # opener of links.

@@ -266,7 +266,20 @@ CommandOutcome App::run_ui_command(const std::string& id, const Json& params, bo
 
 CommandOutcome App::engine_route(const std::string& id, Json params) {
     const std::optional<std::uint64_t> before = engine->active_window;
+    const bool tracing = id == engine::command_ids::kFormulasTracePrecedents ||
+                         id == engine::command_ids::kFormulasTraceDependents;
+    // The traced cell, read as the trace command reads it.
+    std::optional<CellRef> traced;
+    if (tracing)
+        if (auto doc = engine->active_document(); doc)
+            if (auto cell = engine::cell_arg_active(*engine, params, "cell"); cell)
+                traced = cell->value_or((*doc)->selection.active);
     auto result = engine::run_command_text(*engine, id, std::move(params));
+    if (result && tracing && traced)
+        if (auto doc = engine->active_document(); doc)
+            trace = TraceResult{*result,     (*doc)->id, (*doc)->edit_count, (*doc)->active_sheet(),
+                                traced->row, traced->col};
+    if (result && id == engine::command_ids::kFormulasRemoveArrows) trace.reset();
     if (starts_with(id, "file.") && engine->active_window != before) close_backstage();
     sync_window_state();
     drain_ui_requests();
