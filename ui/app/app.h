@@ -27,6 +27,7 @@
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
+#include "ui/i18n/tr.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
@@ -274,10 +275,6 @@ class App : public WindowUiState {
     CommandOutcome engine_route(const std::string& id, Json params);
     void set_status_mode(engine::InputMode mode);
 };
-
-// The text of an error without its leading command part (the word command,
-// the id in backticks, a colon and a blank).
-std::string strip_command_prefix(std::string_view text);
 
 // The user's message for a submitted, failed or stopped print job.
 std::string print_status_message(const printing::PrintStatus& status, std::uint8_t language);
