@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -20,7 +21,9 @@
 
 namespace calvix::ui {
 
-void PrintTo(const Language& language, std::ostream* os) { *os << language.code(); }
+void PrintTo(const Language& language, std::ostream* os) {
+    *os << language.code();
+}
 
 namespace {
 
@@ -122,9 +125,9 @@ std::vector<Language> table_languages() {
 TEST(KeyCatalogue, GroupSizesAndLanguageCounts) {
     std::map<int, int> sizes;
     for (const auto& [key, group] : key_group()) ++sizes[group];
-    const std::map<int, int> want = {{1, 414}, {2, 6},   {3, 3},  {4, 16}, {5, 8},
-                                     {6, 4},   {7, 97},  {8, 3},  {9, 417}, {10, 27},
-                                     {11, 1},  {12, 4},  {13, 2}, {14, 144}, {15, 23}};
+    const std::map<int, int> want = {{1, 414}, {2, 6},  {3, 3},  {4, 16},   {5, 8},
+                                     {6, 4},   {7, 97}, {8, 3},  {9, 417},  {10, 27},
+                                     {11, 1},  {12, 4}, {13, 2}, {14, 144}, {15, 23}};
     EXPECT_EQ(sizes, want);
     EXPECT_EQ(key_group().size(), 1169u);
     const std::map<std::string, std::size_t> counts = {
@@ -218,8 +221,8 @@ TEST_P(TableTest, MatchesWholeKeysByteForByte) {
     const TableLookup table = table_of(GetParam());
     ASSERT_NE(table, nullptr);
     for (const std::string_view miss : std::initializer_list<std::string_view>{
-             "", "bold", "Bold ", " Bold", "BOLD", "Format Cells...", "home", "Cut ",
-          "Tab|Insert2", "x", std::string_view("Bold\0", 5)})
+             "", "bold", "Bold ", " Bold", "BOLD", "Format Cells...", "home", "Cut ", "Tab|Insert2",
+             "x", std::string_view("Bold\0", 5)})
         EXPECT_FALSE(table(miss)) << GetParam().code() << " \"" << miss << "\"";
     EXPECT_FALSE(table(std::string(200, 'a')));
     // Every stored entry is found, at its stored address.
@@ -237,15 +240,17 @@ TEST_P(TableTest, MatchesWholeKeysByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Languages, TableTest, ::testing::ValuesIn(table_languages()),
                          [](const auto& info) { return std::string(info.param.code()); });
 
-Language by_code(const std::string& code) { return *parse_language_code(code); }
+Language by_code(const std::string& code) {
+    return *parse_language_code(code);
+}
 
 TEST(Tables, TheQuotedTranslationsStandByteForByte) {
     for (const auto& row : read_rows("quoted_translations.tsv")) {
         const Language l = by_code(row[0]);
         const auto hit = table_of(l)(row[1]);
         EXPECT_TRUE(hit && *hit == row[2])
-            << row[0] << " \"" << shown(row[1]) << "\" gives \""
-            << (hit ? shown(*hit) : "(none)") << "\", quoted \"" << shown(row[2]) << "\"";
+            << row[0] << " \"" << shown(row[1]) << "\" gives \"" << (hit ? shown(*hit) : "(none)")
+            << "\", quoted \"" << shown(row[2]) << "\"";
     }
 }
 
@@ -301,20 +306,25 @@ TEST(Tables, TextsEqualToTheirKey) {
         {"zh", {"100%"}},
         {"sr", {"100%", "Filter", "PDF (*.pdf)"}},
         {"pl", {"100%", "PDF (*.pdf)", "Solver", "Symbol", "€ Euro", "Histogram", "OK"}},
-        {"fr", {"Date", "Zoom", "Notes", "Point", "Format", "Macros", "Macros…", "Normal",
-                "Options", "Fraction", "Portrait", "Animations", "Horizontal", "Description",
-                "Orientation", "PDF (*.pdf)", "Version", "Licence"}},
+        {"fr",
+         {"Date", "Zoom", "Notes", "Point", "Format", "Macros", "Macros…", "Normal", "Options",
+          "Fraction", "Portrait", "Animations", "Horizontal", "Description", "Orientation",
+          "PDF (*.pdf)", "Version", "Licence"}},
         {"tr", {"Normal"}},
-        {"it", {"100%", "Auto", "File", "Home", "Stop", "Zoom", "Solver", "PDF (*.pdf)", "OK",
-                "Max", "Min", "Web", "Area", "Radar", "Database", "Formula:", "Password",
-                "Password:", " (password)", "Zoom…", "€ Euro"}},
+        {"it",
+         {"100%",        "Auto",     "File",     "Home",      "Stop",        "Zoom",  "Solver",
+          "PDF (*.pdf)", "OK",       "Max",      "Min",       "Web",         "Area",  "Radar",
+          "Database",    "Formula:", "Password", "Password:", " (password)", "Zoom…", "€ Euro"}},
         {"vi", {"100%", "Solver", "PivotTable", "PDF (*.pdf)"}},
-        {"nl", {"100%", "Info", "Link", "Recent", "Solver", "Top 10%", "Checkbox", "Spelling",
-                "Percentage", "Sparklines", "PDF (*.pdf)", "Link…", "€ Euro", "Spelling (F7)"}},
-        {"ro", {"100%", "Enter", "Format", "General", "Link", "Manual", "PDF (*.pdf)",
-                "PivotTable", "Solver", "Special", "Subtotal", "Text", "Zoom", "OK", "Max", "Min",
-                "Tab", "Web", "Font", "Combo", "Radar", "Vertical", "Interval:", "Special…",
-                "Diagonal ↗", "Diagonal ↘", "Slicer", "Zoom…", "€ Euro", "Compact", "Link…"}},
+        {"nl",
+         {"100%", "Info", "Link", "Recent", "Solver", "Top 10%", "Checkbox", "Spelling",
+          "Percentage", "Sparklines", "PDF (*.pdf)", "Link…", "€ Euro", "Spelling (F7)"}},
+        {"ro", {"100%",        "Enter",      "Format", "General",  "Link",      "Manual",
+                "PDF (*.pdf)", "PivotTable", "Solver", "Special",  "Subtotal",  "Text",
+                "Zoom",        "OK",         "Max",    "Min",      "Tab",       "Web",
+                "Font",        "Combo",      "Radar",  "Vertical", "Interval:", "Special…",
+                "Diagonal ↗",  "Diagonal ↘", "Slicer", "Zoom…",    "€ Euro",    "Compact",
+                "Link…"}},
     };
     for (const Case& c : cases) {
         std::set<std::string> equal;
@@ -324,15 +334,90 @@ TEST(Tables, TextsEqualToTheirKey) {
     }
 }
 
+// The code points of a UTF-8 text.
+std::vector<char32_t> code_points(std::string_view s) {
+    std::vector<char32_t> out;
+    const icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
+    for (int32_t i = 0; i < u.length(); i += U16_LENGTH(u.char32At(i)))
+        out.push_back(u.char32At(i));
+    return out;
+}
+
+// Beyond ASCII and the symbols its key carries, a Latin-script text uses
+// only its language's letters: a fault here is a foreign accent (a French
+// î, a Romanian ş with cedilla, a Serbian capital Č) that the language's
+// interface does not write.
+TEST(Tables, LatinTextsUseOnlyTheirLanguagesLetters) {
+    struct Case {
+        std::string code;
+        std::string letters;
+    };
+    const Case cases[] = {
+        {"fr", "ÀÉÔàçèéêô’"},
+        {"it", "àèù"},
+        {"nl", "ëé"},
+        {"tr", "ÇÖÜçöüğİıŞş"},
+        {"cs", "áéíóúýůčďěňřšžČŘŠÚ"},
+        {"ro", "ăâîÎșȘț„”"},
+        {"pl", "ąćęłńóśźżŁŚŹŻ„”"},
+    };
+    for (const Case& c : cases) {
+        const auto allowed = code_points(c.letters);
+        for (const auto& [key, text] : table_map(by_code(c.code))) {
+            const auto in_key = code_points(key);
+            for (const char32_t ch : code_points(text)) {
+                if (ch < 0x80 || std::ranges::find(in_key, ch) != in_key.end()) continue;
+                EXPECT_NE(std::ranges::find(allowed, ch), allowed.end())
+                    << c.code << " \"" << shown(text) << "\" has U+" << std::hex
+                    << static_cast<std::uint32_t>(ch);
+            }
+        }
+    }
+    // Turkish writes every capital I dotted.
+    for (const auto& [key, text] : table_map(Language::Turkish))
+        EXPECT_EQ(text.find('I'), std::string::npos) << text;
+}
+
+// Where a table holds a two-line label and its one-line twin, the two read
+// alike but for the break, in the languages that keep one wording.
+TEST(Tables, TwoLineLabelsMatchTheirOneLineTwins) {
+    struct Case {
+        std::string code;
+        std::set<std::string> exceptions;
+    };
+    const Case cases[] = {
+        {"cs", {}},
+        {"it", {}},
+        {"pl", {}},
+        {"ro", {"Date &\nTime"}},
+    };
+    for (const Case& c : cases) {
+        const auto table = table_map(by_code(c.code));
+        std::size_t pairs = 0;
+        for (const auto& [key, text] : table) {
+            if (key.find('\n') == std::string::npos || c.exceptions.contains(key)) continue;
+            std::string twin = key;
+            twin[twin.find('\n')] = ' ';
+            const auto it = table.find(twin);
+            if (it == table.end()) continue;
+            ++pairs;
+            std::string one_line = text;
+            if (const std::size_t lf = one_line.find('\n'); lf != std::string::npos)
+                one_line[lf] = ' ';
+            EXPECT_EQ(one_line, it->second) << c.code << " \"" << shown(key) << "\"";
+        }
+        EXPECT_GT(pairs, 40u) << c.code;
+    }
+}
+
 // Ukrainian holds English for every key outside the 407 of group 1 it
 // translates: the very text a missing entry would show.
 TEST(Tables, UkrainianEnglishEntriesReadAsTheFallback) {
-    const std::set<std::string> english_in_group_1 = {"Cut",    "Copy",   "Bold", "Italic",
-                                                      "Stop",   "Macros", "100%"};
+    const std::set<std::string> english_in_group_1 = {"Cut",  "Copy",   "Bold", "Italic",
+                                                      "Stop", "Macros", "100%"};
     std::size_t english = 0;
     for (const auto& [key, text] : table_map(Language::Ukrainian)) {
-        const bool want_english =
-            key_group().at(key) != 1 || english_in_group_1.contains(key);
+        const bool want_english = key_group().at(key) != 1 || english_in_group_1.contains(key);
         if (want_english) {
             EXPECT_EQ(text, strip_context(key)) << key;
             ++english;
@@ -353,10 +438,9 @@ TEST(Tables, JapaneseAgreesWithTheThreeArrayWalk) {
     for (std::size_t i = 0; i < table_size(Language::Japanese); ++i) {
         const TableEntry e = table_entry(Language::Japanese, i);
         const int g = key_group().at(std::string(e.key));
-        const int a = g == 14 ? 2
-                      : (g == 1 && !first_of_group_1.contains(std::string(e.key))) || g == 6
-                          ? 1
-                          : 0;
+        const int a = g == 14                                                                ? 2
+                      : (g == 1 && !first_of_group_1.contains(std::string(e.key))) || g == 6 ? 1
+                                                                                             : 0;
         arrays[a].push_back(e);
     }
     const auto walk = [&](std::string_view text) -> std::optional<std::string_view> {
