@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "core/unicode.h"
+
 namespace calvix::ui {
 
 namespace {
@@ -22,35 +24,6 @@ constexpr std::array<LanguageRow, Language::COUNT> kRows = {{
     {"vi", "Tiếng Việt"}, {"nl", "Nederlands"}, {"ro", "Română"},
 }};
 
-// The length of the White_Space character that `text` begins with, or 0.
-// Settings and commands are UTF-8, so the multi-byte spaces (no-break,
-// ideographic and the rest) count as much as ASCII blanks.
-std::size_t leading_space(std::string_view text) noexcept {
-    if (text.empty()) return 0;
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char c = b(0);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    if (c == 0xC2 && text.size() >= 2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
-    if (text.size() >= 3) {
-        if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;  // U+1680
-        if (c == 0xE2 && b(1) == 0x80 &&
-            (b(2) <= 0x8A || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-            return 3;                                             // U+2000–200A, 2028, 2029, 202F
-        if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;  // U+205F
-        if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;  // U+3000
-    }
-    return 0;
-}
-
-// The same for a White_Space character that `text` ends with.
-std::size_t trailing_space(std::string_view text) noexcept {
-    for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n) {
-        const std::string_view tail = text.substr(text.size() - n);
-        if (leading_space(tail) == n) return n;
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::string_view Language::code() const noexcept {
@@ -61,8 +34,7 @@ std::string_view Language::native_name() const noexcept {
 }
 
 std::optional<Language> parse_language_code(std::string_view text) noexcept {
-    while (const std::size_t n = leading_space(text)) text.remove_prefix(n);
-    while (const std::size_t n = trailing_space(text)) text.remove_suffix(n);
+    text = calvix::trim_white_space(text);
     text = text.substr(0, text.find_first_of("_-"));
     if (text.size() != 2) return std::nullopt;
     char code[2];

@@ -410,6 +410,122 @@ TEST(Tables, TwoLineLabelsMatchTheirOneLineTwins) {
     }
 }
 
+// Where the tables name every group of keys that share one text, those
+// groups share it and no other keys do.
+TEST(Tables, TextsSharedByKeys) {
+    using Group = std::vector<std::string>;
+    struct Case {
+        std::string code;
+        std::vector<Group> shared;
+    };
+    const Case cases[] = {
+        {"ko",
+         {{"Auto", "Automatic"},
+          {"Save", "Options|Save"},
+          {"General", "Options|General"},
+          {"Header", "Headings"},
+          {"Comment", "Comments"},
+          {"Landscape", "Horizontal"},
+          {"Data\nAnalysis", "Data Analysis"},
+          {"Number\nof Pages", "Number of Pages"}}},
+        {"ru",
+         {{"Back", "Previous"},
+          {"Zoom", "Magnification"},
+          {"Paste", "Insert"},
+          {"Data\nAnalysis", "Data Analysis"},
+          {"Page Layout|Orientation", "Orientation"}}},
+        {"zh",
+         {{"Auto", "Automatic"},
+          {"Copy", "Duplicate"},
+          {"Themes", "Subject"},
+          {"Title", "Headings"},
+          {"Comment", "Comments"},
+          {"File\nName", "File Name"},
+          {"Sheet\nName", "Sheet Name"},
+          {"Page\nNumber", "Page Number"},
+          {"Data\nAnalysis", "Data Analysis"},
+          {"Number\nof Pages", "Number of Pages"},
+          {"Options|General", "General"},
+          {"Options|Save", "Save"}}},
+        {"fr",
+         {{"Auto", "Automatic"},
+          {"Save", "Options|Save"},
+          {"View", "Sheet Options|View"},
+          {"Orientation", "Page Layout|Orientation"},
+          {"Magnification", "Zoom"}}},
+        {"sr",
+         {{"Auto", "Automatic"},
+          {"Clear", "Delete"},
+          {"Zoom", "Magnification"},
+          {"Options|General", "General"},
+          {"Options|Save", "Save"},
+          {"Sheet Options|View", "View"},
+          {"Page Layout|Orientation", "Orientation"}}},
+        {"tr",
+         {{"Auto", "Automatic"},
+          {"Home", "Enter"},
+          {"Comment", "Description"},
+          {"Landscape", "Horizontal"},
+          {"Options|General", "General"},
+          {"Options|Save", "Save"},
+          {"Sheet Options|View", "View"}}},
+        {"vi",
+         {{"Auto", "Automatic"},
+          {"Clear", "Delete"},
+          {"Comment", "Comments"},
+          {"Themes", "Subject"},
+          {"Landscape", "Horizontal"},
+          {"Options|General", "General"},
+          {"Options|Save", "Save"},
+          {"Sheet Options|View", "View"}}},
+        {"nl",
+         {{"Auto", "Automatic"},
+          {"Save", "Options|Save"},
+          {"General", "Options|General"},
+          {"Show", "Sheet Options|View"}}},
+        {"cs",
+         {{"Show", "Unhide", "Sheet Options|View"},
+          {"Paste", "Insert"},
+          {"Back", "Undo"},
+          {"Close", "Dismiss"},
+          {"Header", "Headings"},
+          {"Calculate", "Calculate Now"},
+          {"Auto", "Automatic"},
+          {"Save", "Options|Save"}}},
+        {"it",
+         {{"Tab|Insert", "Insert"},
+          {"Options|General", "General"},
+          {"Format Cells|Fill", "Fill"},
+          {"Sheet Options|View", "View"},
+          {"Page Layout|Orientation", "Orientation"},
+          {"Options|Editing", "Edit", "Modify"},
+          {"Undo", "Cancel"},
+          {"Info", "About", "Information"},
+          {"Portrait", "Vertical"},
+          {"Landscape", "Horizontal"},
+          {"Close", "Dismiss"},
+          {"Size", "Paper Size"},
+          {"Statistic", "Statistical"},
+          {"Wrap Text", "Wrap text"},
+          {"Data Validation", "Data validation"},
+          {"Search Commands", "Search commands"},
+          {"Confidence Level (%):", "Confidence level (%):"}}},
+    };
+    for (const Case& c : cases) {
+        const auto table = table_map(by_code(c.code));
+        std::set<std::string> texts;
+        for (const auto& [key, text] : table) texts.insert(text);
+        std::size_t saved = 0;
+        for (const Group& g : c.shared) {
+            for (const std::string& key : g)
+                EXPECT_EQ(table.at(key), table.at(g.front()))
+                    << c.code << " \"" << shown(key) << "\"";
+            saved += g.size() - 1;
+        }
+        EXPECT_EQ(texts.size(), table.size() - saved) << c.code << ": other keys share a text";
+    }
+}
+
 // Ukrainian holds English for every key outside the 407 of group 1 it
 // translates: the very text a missing entry would show.
 TEST(Tables, UkrainianEnglishEntriesReadAsTheFallback) {

@@ -23,21 +23,6 @@ namespace {
 
 using toolkit::FontFamily;
 
-// The code points of a UTF-8 text.
-std::vector<char32_t> code_points(std::string_view s) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
-        for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
 // The glyph lookups of the faces of one family list, in order.
 class FaceChain {
   public:
@@ -109,9 +94,11 @@ TEST(TrGlyphCoverage, EveryTranslatedCharacterHasAGlyphInTheInterfaceFont) {
         std::map<char32_t, std::string> missing;
         for (std::size_t i = 0; i < table_size(l); ++i) {
             const TableEntry e = table_entry(l, i);
-            for (const char32_t c : code_points(e.text))
+            for (std::size_t at = 0; at < e.text.size();) {
+                const char32_t c = next_code_point(e.text, at);
                 if (!chain.covers(c) && !chain.covers(stand_in(c)))
                     missing.emplace(c, std::string(e.key));
+            }
         }
         for (const auto& [c, key] : missing)
             ADD_FAILURE() << l.code() << ": no glyph for U+" << std::hex
