@@ -269,6 +269,8 @@ class App : public WindowUiState {
     bool fonts_installed = false;
     bool fonts_pending = false;
     std::optional<bool> fonts_lang_non_japanese;
+    // The language whose table texts the font atlas was asked to hold.
+    std::optional<LanguageIndex> glyphs_language;
     bool dark_effective = false;
     DesktopTheme desktop_dark = DesktopTheme::Unknown;
     bool quitting = false;
