@@ -248,13 +248,13 @@ CommandOutcome App::run_ui_command(const std::string& id, const Json& params, bo
         const auto index = parse_language_code(code);
         if (!index)
             return std::unexpected("unknown language " + quote_name(code) + " (use one of " +
-                                   language_code_list() + ")");
-        ui_state.language = *index;
-        return Json{{"language", std::string(language_code(*index))}};
+                                   language_code_list(", ") + ")");
+        ui_state.language = index->index();
+        return Json{{"language", std::string(index->code())}};
     }
     if (id == "app.language.english" || id == "app.language.japanese") {
         ui_state.language = id == "app.language.english" ? 0 : kJapanese;
-        return Json{{"language", std::string(language_code(ui_state.language))}};
+        return Json{{"language", std::string(language_from_index(ui_state.language).code())}};
     }
     if (id == "app.checkForUpdates" || id == "help.checkForUpdates") {
         check_for_updates();
