@@ -51,6 +51,13 @@ CommandResult print_titles(Engine& engine, const nlohmann::json& params);
 CommandResult page_setup(Engine& engine, const nlohmann::json& params);
 // Inserts breaks above and left of a cell, removes them, or resets all.
 CommandResult breaks(Engine& engine, const nlohmann::json& params);
+// Sets whole header and footer texts and flags, and one section of one of
+// them; answers the sheet's headers, footers and flags.
+CommandResult header_footer(Engine& engine, const nlohmann::json& params);
+// The invalid-parameters error of a `page` that names no pair of texts.
+CommandError header_footer_page_error(std::string_view page);
+// "file.printPreview": the pages a print job would print, not drawn.
+CommandResult print_preview(Engine& engine, const nlohmann::json& params);
 
 }  // namespace page_layout
 
