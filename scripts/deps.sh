@@ -15,6 +15,9 @@ CALVIX_PACKAGES=(
     fonts-dejavu-core fonts-crosextra-carlito fonts-liberation x11-utils
     # the window tests close and focus OS windows as a window manager would
     libx11-dev
+    # the readers the PDF tests check every written file with (qpdf --check,
+    # pdftotext with the CJK character maps, pdfinfo, pdftoppm)
+    poppler-utils poppler-data qpdf
 )
 # What the running program calls on the desktop: the file pickers and the
 # opener of links.
