@@ -17,6 +17,7 @@ constexpr CommandRow kRows[] = {
                "→ {pages, bytes, path} or {pages, bytes, base64} when no path. Honours each "
                "sheet's Page Setup.",
      .flags = RowFlags::RecordOnly,
+     .run = page_layout::export_pdf,
      .files = FileUse::Writes},
     {.shortcut = "Cmd+P",
      .id = "file.print",
@@ -25,6 +26,7 @@ constexpr CommandRow kRows[] = {
      .params = "{path?, sheets?: active|all, range?, fitToPage?: bool} → {pages, bytes, base64} "
                "— the PDF the UI hands to the system print dialog",
      .flags = RowFlags::RecordOnly,
+     .run = page_layout::print,
      .files = FileUse::Writes},
     {.id = "file.printPreview",
      .label = "Print Preview",

@@ -32,6 +32,14 @@ struct PrintTitlesRequest {
 [[nodiscard]] std::expected<PrintTitlesRequest, CommandError> print_titles_arg(
     const nlohmann::json& params, std::string_view name, TitleAxis axis);
 
+struct RenderedPdf;
+
+// The print job: the arguments read for `command`, the active document's
+// pages composed and drawn into one PDF.
+std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
+                                                               const nlohmann::json& params,
+                                                               std::string_view command);
+
 namespace page_layout {
 
 // Runs `change` inside `commit` on the page setup of the workbook's active
@@ -58,6 +66,10 @@ CommandResult header_footer(Engine& engine, const nlohmann::json& params);
 CommandError header_footer_page_error(std::string_view page);
 // "file.printPreview": the pages a print job would print, not drawn.
 CommandResult print_preview(Engine& engine, const nlohmann::json& params);
+// "file.exportPdf": the job's PDF written to `path`, else returned as Base64.
+CommandResult export_pdf(Engine& engine, const nlohmann::json& params);
+// "file.print": the job's PDF as Base64, also written to `path` when given.
+CommandResult print(Engine& engine, const nlohmann::json& params);
 
 }  // namespace page_layout
 
