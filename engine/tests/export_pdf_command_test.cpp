@@ -134,6 +134,19 @@ TEST_F(ExportPdfTest, PathsWriteThroughTheSafeSave) {
               "invalid parameters for `file.print`: not a range: `nonsense`");
 }
 
+TEST_F(ExportPdfTest, ScriptStepsCannotWriteThePdf) {
+    set("A1", 1);
+    const std::string path = ::testing::TempDir() + "tessary_script_export.pdf";
+    std::filesystem::remove(path);
+    ok("automate.newScript",
+       {{"name", "Export"},
+        {"commands", {{{"command", "file.exportPdf"}, {"params", {{"path", path}}}}}}});
+    EXPECT_EQ(fails("automate.runScript", {{"name", "Export"}}),
+              "invalid parameters for `automate.runScript`: scripts can't run `file.exportPdf`: it "
+              "reaches outside the workbook");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(ExportPdfTest, PageSizesFollowEachSheetsSetup) {
     TESSARY_NEED_TOOL("pdfinfo");
     (void)doc().workbook_mut().add_sheet("Sheet2");
