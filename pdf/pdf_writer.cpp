@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/unicode.h"
 #include "pdf/pdf_document.h"
@@ -130,31 +131,33 @@ std::string pdf_text_string(std::string_view text) {
 }
 
 std::string run_length_encode(std::span<const std::uint8_t> in) {
-    std::string out;
-    out.reserve(in.size() / 2 + 16);
     const std::size_t n = in.size();
+    // The worst case, literal runs throughout: one length byte per 128.
+    std::string out(n + n / 128 + 2, '\0');
+    char* o = out.data();
+    const std::uint8_t* d = in.data();
     std::size_t i = 0;
     while (i < n) {
         std::size_t run = 1;
-        while (run < 128 && i + run < n && in[i + run] == in[i]) ++run;
+        const std::size_t most = std::min<std::size_t>(128, n - i);
+        while (run < most && d[i + run] == d[i]) ++run;
         if (run >= 2) {
-            out += static_cast<char>(257 - run);
-            out += static_cast<char>(in[i]);
+            *o++ = static_cast<char>(257 - run);
+            *o++ = static_cast<char>(d[i]);
             i += run;
             continue;
         }
         // A literal run stops before three equal bytes in a row.
-        std::size_t j = i;
-        while (j < n && j - i < 128) {
-            if (j + 2 < n && in[j] == in[j + 1] && in[j] == in[j + 2]) break;
-            ++j;
-        }
-        if (j == i) j = i + 1;  // cannot happen: a run of three starts with a repeat
-        out += static_cast<char>(j - i - 1);
-        out.append(reinterpret_cast<const char*>(in.data() + i), j - i);
+        const std::size_t end = std::min(n, i + 128);
+        std::size_t j = i + 1;
+        while (j < end && !(j + 2 < n && d[j] == d[j + 1] && d[j + 1] == d[j + 2])) ++j;
+        *o++ = static_cast<char>(j - i - 1);
+        std::memcpy(o, d + i, j - i);
+        o += j - i;
         i = j;
     }
-    out += static_cast<char>(128);
+    *o++ = static_cast<char>(128);
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
@@ -164,6 +167,15 @@ PdfPage& PdfDocument::add_page(float width, float height) {
 
 namespace {
 
+// An object's body as three pieces, so that stream data moves in and out
+// without being copied: head, data, tail.
+struct ObjectBody {
+    std::string head;
+    std::string data;
+    std::string tail;
+    std::size_t size() const { return head.size() + data.size() + tail.size(); }
+};
+
 // Object bodies by number (index 0 unused).
 class Objects {
   public:
@@ -172,29 +184,29 @@ class Objects {
         bodies_.emplace_back();
         return bodies_.size() - 1;
     }
-    std::string& operator[](std::size_t n) { return bodies_[n]; }
+    std::string& operator[](std::size_t n) { return bodies_[n].head; }
+    ObjectBody& body(std::size_t n) { return bodies_[n]; }
     std::size_t next() const { return bodies_.size(); }
 
   private:
-    std::vector<std::string> bodies_;
+    std::vector<ObjectBody> bodies_;
 };
 
-std::string image_body(std::uint32_t w, std::uint32_t h, std::string_view space,
-                       std::string_view smask, const std::string& encoded) {
-    std::string body = "<< /Type /XObject /Subtype /Image /Width ";
-    append_int(body, w);
-    body += " /Height ";
-    append_int(body, h);
-    body += " /ColorSpace /";
-    body += space;
-    body += " /BitsPerComponent 8";
-    body += smask;
-    body += " /Filter /RunLengthDecode /Length ";
-    append_int(body, encoded.size());
-    body += " >>\nstream\n";
-    body += encoded;
-    body += "\nendstream";
-    return body;
+void set_image_body(ObjectBody& body, std::uint32_t w, std::uint32_t h, std::string_view space,
+                    std::string_view smask, std::string encoded) {
+    body.head = "<< /Type /XObject /Subtype /Image /Width ";
+    append_int(body.head, w);
+    body.head += " /Height ";
+    append_int(body.head, h);
+    body.head += " /ColorSpace /";
+    body.head += space;
+    body.head += " /BitsPerComponent 8";
+    body.head += smask;
+    body.head += " /Filter /RunLengthDecode /Length ";
+    append_int(body.head, encoded.size());
+    body.head += " >>\nstream\n";
+    body.data = std::move(encoded);
+    body.tail = "\nendstream";
 }
 
 std::string uri_action(const std::string& uri) {
@@ -266,25 +278,23 @@ std::string write_pdf(PdfDocument doc) {
             std::string smask;
             if (image.alpha) {
                 const std::size_t mask = objects.reserve();
-                objects[mask] = image_body(image.width, image.height, "DeviceGray", "",
-                                           run_length_encode(*image.alpha));
+                set_image_body(objects.body(mask), image.width, image.height, "DeviceGray", "",
+                               run_length_encode(*image.alpha));
                 smask = " /SMask " + std::to_string(mask) + " 0 R";
             }
-            objects[n] = image_body(image.width, image.height, "DeviceRGB", smask,
-                                    run_length_encode(image.rgb));
+            set_image_body(objects.body(n), image.width, image.height, "DeviceRGB", smask,
+                           run_length_encode(image.rgb));
             image = PdfImage{};  // its bytes are written; free them early
             xobjects += "/Im" + std::to_string(k++) + " " + std::to_string(n) + " 0 R ";
         }
         const std::size_t content = objects.reserve();
         const std::size_t page_object = objects.reserve();
-        std::string& body = objects[content];
-        body.reserve(page.content.size() + 48);
-        body = "<< /Length ";
-        append_int(body, page.content.size());
-        body += " >>\nstream\n";
-        body += page.content;
-        body += "endstream";
-        page.content = std::string();
+        ObjectBody& body = objects.body(content);
+        body.head = "<< /Length ";
+        append_int(body.head, page.content.size());
+        body.head += " >>\nstream\n";
+        body.data = std::move(page.content);
+        body.tail = "endstream";
 
         std::string annots;
         for (const PdfLink& link : page.links) {
@@ -345,7 +355,7 @@ std::string write_pdf(PdfDocument doc) {
 
     const std::size_t count = objects.next();
     std::size_t total = 64 + 20 * count;
-    for (std::size_t n = 1; n < count; ++n) total += objects[n].size() + 32;
+    for (std::size_t n = 1; n < count; ++n) total += objects.body(n).size() + 32;
     std::string out;
     out.reserve(total);
     out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
@@ -354,9 +364,12 @@ std::string write_pdf(PdfDocument doc) {
         offsets[n] = out.size();
         append_int(out, n);
         out += " 0 obj\n";
-        out += objects[n];
+        ObjectBody& body = objects.body(n);
+        out += body.head;
+        out += body.data;
+        out += body.tail;
         out += "\nendobj\n";
-        objects[n] = std::string();
+        body = ObjectBody{};
     }
     const std::size_t xref = out.size();
     out += "xref\n0 ";

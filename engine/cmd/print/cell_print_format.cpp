@@ -44,13 +44,16 @@ CellPrintFormat cell_print_format(const model::Workbook& wb, std::size_t sheet_i
                                   const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
                                   CfStatsCache* cache) {
     CellPrintFormat f;
-    f.style = plain_print_style(wb, sheet, row, col);
+    f.plain = &plain_print_style(wb, sheet, row, col);
     if (cache) {
         f.cond = cond_format_style(*cache, wb, sheet_index, row, col);
-        if (f.cond && f.cond->style) apply_overrides(f.style, *f.cond->style);
+        if (f.cond && f.cond->style) {
+            f.overridden = *f.plain;
+            apply_overrides(*f.overridden, *f.cond->style);
+        }
     }
     const model::Theme& theme = *wb.theme;
-    const model::Fill& fill = f.style.fill;
+    const model::Fill& fill = f.style().fill;
     if (f.cond && f.cond->color_scale) {
         f.has_fill = true;
         f.fill = pdf_color(*f.cond->color_scale);

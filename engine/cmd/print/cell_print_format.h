@@ -15,10 +15,16 @@
 namespace calvix::engine {
 
 struct CellPrintFormat {
-    model::Style style;
     std::optional<CfOutcome> cond;
     bool has_fill = false;
     pdf::PdfColor fill = 0;
+
+    // The style it prints with: the workbook's own, unless conditional
+    // formats changed it.
+    const model::Style& style() const { return overridden ? *overridden : *plain; }
+
+    const model::Style* plain = nullptr;
+    std::optional<model::Style> overridden;
 };
 
 // An RGB colour packed for the PDF page.

@@ -58,7 +58,7 @@ void draw_cell_text(pdf::PdfPage& pdf, const PrintPage& page, const CellPrintFor
                     const PrintRect& rect, bool merged, float area_left, float area_right) {
     const model::Workbook& wb = *page.workbook;
     const model::Sheet& sheet = *page.sheet;
-    const model::Style& style = format.style;
+    const model::Style& style = format.style();
     const model::Alignment& align = style.align;
     const float ppp = page.ppp;
     const auto [x, y, w, h] = rect;
@@ -76,7 +76,7 @@ void draw_cell_text(pdf::PdfPage& pdf, const PrintPage& page, const CellPrintFor
 
     const bool date1904 = wb.date_system == model::DateSystem::D1904;
     const std::string_view code = style.num_fmt.view();
-    const numfmt::RenderedText rendered = cached_number_format(code)->render(value, date1904);
+    numfmt::RenderedText rendered = cached_number_format(code)->render(value, date1904);
     pdf::PdfColor color = resolve_print_color(style.font.color, *wb.theme);
     if (const auto named = section_color(rendered.colour)) color = *named;
     if (format.cond && format.cond->style && !format.cond->style->font.color.is_auto())
@@ -86,7 +86,7 @@ void draw_cell_text(pdf::PdfPage& pdf, const PrintPage& page, const CellPrintFor
     if (sheet.show_formulas) {
         text = cell_view_text(wb, sheet, row, col);
     } else if (code != "General" || !value.is_number()) {
-        text = format_value_text(wb, value, code);
+        text = text_with_fill_space(std::move(rendered));
     } else {
         const float digit = print_text_width("0", font, size);
         const auto n =

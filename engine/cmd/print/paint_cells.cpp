@@ -157,7 +157,7 @@ void paint_page_cells(pdf::PdfPage& pdf, const PrintPage& page, bool gridlines,
         if (!cache && !worth_a_format(sheet, at.row, at.col)) continue;
         CellPrintFormat format =
             cell_print_format(wb, page.sheet_index, sheet, at.row, at.col, cache);
-        const PrintCellMarks marks{at, format.style, format.cond.has_value(), format.has_fill};
+        const PrintCellMarks marks{at, format.style(), format.cond.has_value(), format.has_fill};
         if (!print_cell_needed(PrintCellArea{sheet, merges}, marks)) continue;
         records.push_back({at, std::move(format), std::nullopt});
     }
@@ -196,7 +196,7 @@ void paint_page_cells(pdf::PdfPage& pdf, const PrintPage& page, bool gridlines,
     for (const CellRecord& r : records) {
         const PrintRect rc = rect_of(r);
         if (!(rc.w > 0) || !(rc.h > 0)) continue;
-        const model::Borders& b = r.format.style.borders;
+        const model::Borders& b = r.format.style().borders;
         model::BorderLine right_side = b.right, bottom_side = b.bottom;
         if (r.merge) {
             right_side =
