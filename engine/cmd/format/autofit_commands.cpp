@@ -223,12 +223,13 @@ CommandResult autofit_row_height(Engine& engine, const Json& params) {
             const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(
                 span.last, std::uint64_t{span.first} + kAutofitRowsPerSpan - 1));
             if (auto sheet = tx.sheet_mut(target->sheet)) {
-                model::LineMap& rows = (*sheet)->rows.write();
-                for (auto it = rows.lower_bound(span.first); it != rows.end() && it->first <= end;
-                     ++it) {
-                    it->second.hidden = false;
-                    it->second.custom = false;
-                }
+                (*sheet)->rows.write().update(
+                    span.first, end,
+                    [](model::LineInfo& info) {
+                        info.hidden = false;
+                        info.custom = false;
+                    },
+                    false);
             }
             for (std::uint32_t r = span.first;; ++r) {
                 tx.rows.push_back({target->sheet, r});

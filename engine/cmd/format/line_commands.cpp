@@ -35,12 +35,10 @@ std::optional<double> number(const Json& params, std::string_view key) {
     return it->get<double>();
 }
 
-// Every line of the span from first (at most kLinesPerSpan of them).
-template <class F>
-void each_line(const LineSpan& span, F&& f) {
-    if (span.last < span.first) return;
-    const std::uint64_t end = std::min<std::uint64_t>(span.last, span.first + kLinesPerSpan - 1);
-    for (std::uint64_t i = span.first; i <= end; ++i) f(static_cast<std::uint32_t>(i));
+// The last line a span visits: at most kLinesPerSpan lines from its first.
+std::uint32_t last_visited(const LineSpan& span) {
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(span.last, std::uint64_t{span.first} + kLinesPerSpan - 1));
 }
 
 CommandResult hide_lines(Engine& engine, const Json& params, bool rows, bool hide) {
@@ -57,16 +55,19 @@ CommandResult hide_lines(Engine& engine, const Json& params, bool rows, bool hid
                 span.first = span.first == 0 ? 0 : span.first - 1;
                 span.last = span.last == UINT32_MAX ? span.last : span.last + 1;
             }
-            each_line(span, [&](std::uint32_t i) {
-                if (hide) {
-                    lines[i].hidden = true;
-                    return;
-                }
-                const auto it = lines.find(i);
-                if (it == lines.end()) return;
-                it->second.hidden = false;
-                if (it->second.size && *it->second.size == 0) it->second.size.reset();
-            });
+            if (span.last < span.first) continue;
+            const std::uint32_t end = last_visited(span);
+            if (hide) {
+                lines.update(span.first, end, [](model::LineInfo& info) { info.hidden = true; });
+            } else {
+                lines.update(
+                    span.first, end,
+                    [](model::LineInfo& info) {
+                        info.hidden = false;
+                        if (info.size && *info.size == 0) info.size.reset();
+                    },
+                    false);
+            }
         }
         tx.structural = true;
         return Json();
@@ -166,12 +167,12 @@ CommandResult row_height(Engine& engine, const Json& params) {
         if (!sheet) return std::unexpected(sheet.error());
         model::LineMap& lines = (*sheet)->rows.write();
         for (const LineSpan& span : target->spans)
-            each_line(span, [&](std::uint32_t i) {
-                model::LineInfo& info = lines[i];
-                info.size = h;
-                info.hidden = h == 0;
-                info.custom = true;
-            });
+            if (span.first <= span.last)
+                lines.update(span.first, last_visited(span), [&](model::LineInfo& info) {
+                    info.size = h;
+                    info.hidden = h == 0;
+                    info.custom = true;
+                });
         tx.structural = true;
         return Json();
     });
@@ -203,11 +204,10 @@ CommandResult column_width(Engine& engine, const Json& params) {
         model::LineMap& lines = (*sheet)->cols.write();
         for (const LineSpan& span : target->spans) {
             if (span.last < span.first) continue;
-            for (std::uint64_t i = span.first; i <= span.last; ++i) {
-                model::LineInfo& info = lines[static_cast<std::uint32_t>(i)];
+            lines.update(span.first, span.last, [&](model::LineInfo& info) {
                 info.size = w;
                 info.hidden = w == 0;
-            }
+            });
         }
         return Json();
     });

@@ -53,13 +53,18 @@ CommandResult restyle_lines(Transaction& tx, std::size_t sheet_index, const Rang
     model::LineMap& lines = rows ? (*sheet)->rows.write() : (*sheet)->cols.write();
     const std::uint32_t first = rows ? range.start.row : range.start.col;
     const std::uint32_t last = rows ? range.end.row : range.end.col;
-    for (std::uint32_t i = first;; ++i) {
-        model::LineInfo& info = lines[i];
+    // Run by run: each run's own style (or 0) is changed, records made for
+    // lines that have none.
+    std::optional<CommandError> refused;
+    lines.update(first, last, [&](model::LineInfo& info) {
+        if (refused) return;
         auto id = memo.derive(styles, info.style.value_or(0));
-        if (!id) return std::unexpected(id.error());
-        info.style = *id;
-        if (i == last) break;
-    }
+        if (!id)
+            refused = id.error();
+        else
+            info.style = *id;
+    });
+    if (refused) return std::unexpected(*refused);
     model::Sheet& s = **sheet;
     // One entry per row that holds a restyled cell (commit drops repeats anyway).
     const auto measure = [&](std::uint32_t row) {
