@@ -2,7 +2,10 @@
 // conditional overrides and its fill colour.
 #include "engine/cmd/print/cell_print_format.h"
 
+#include "engine/tables/table_cell_style.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
+#include "model/sheet_objects.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -45,10 +48,15 @@ CellPrintFormat cell_print_format(const model::Workbook& wb, std::size_t sheet_i
                                   CfStatsCache* cache) {
     CellPrintFormat f;
     f.plain = &plain_print_style(wb, sheet, row, col);
+    for (const model::Table& table : *sheet.tables)
+        if (table.range.contains(row, col)) {
+            f.overridden = table_cell_style(wb, sheet_index, table, row, col);
+            break;
+        }
     if (cache) {
         f.cond = cond_format_style(*cache, wb, sheet_index, row, col);
         if (f.cond && f.cond->style) {
-            f.overridden = *f.plain;
+            if (!f.overridden) f.overridden = *f.plain;
             apply_overrides(*f.overridden, *f.cond->style);
         }
     }

@@ -19,8 +19,8 @@ struct CellPrintFormat {
     bool has_fill = false;
     pdf::PdfColor fill = 0;
 
-    // The style it prints with: the workbook's own, unless conditional
-    // formats changed it.
+    // The style it prints with: the workbook's own, unless a table style or
+    // conditional formats changed it.
     const model::Style& style() const { return overridden ? *overridden : *plain; }
 
     const model::Style* plain = nullptr;
@@ -41,8 +41,8 @@ pdf::PdfColor resolve_print_color(const model::Color& color, const model::Theme&
 const model::Style& plain_print_style(const model::Workbook& wb, const model::Sheet& sheet,
                                       std::uint32_t row, std::uint32_t col);
 
-// The cell's printed look; `cache` is none when the sheet has no
-// conditional formats.
+// The cell's printed look: its table's style inside a table, else its own;
+// `cache` is none when the sheet has no conditional formats.
 CellPrintFormat cell_print_format(const model::Workbook& wb, std::size_t sheet_index,
                                   const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
                                   CfStatsCache* cache);

@@ -15,6 +15,7 @@
 #include "engine/cmd/print/render_pages.h"
 #include "engine/cmd/print/text/print_text_layout.h"
 #include "model/cells/cell.h"
+#include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/sheet_objects.h"
 #include "model/workbook.h"
@@ -118,6 +119,24 @@ TEST(CellPrintFormat, Fills) {
     EXPECT_TRUE(mixed.has_fill);
     EXPECT_EQ(mixed.fill, 0xBFBFFFu) << "(255, 191, 191) packed red lowest";
     EXPECT_EQ(cell_print_format(f.wb, 0, f.wb.sheet(0), 0, 2, nullptr).fill, 0x0000FFu);
+}
+
+TEST(PaintCells, UnstoredCellsOfATablePrintItsFill) {
+    Fixture f;
+    model::Table table;
+    table.name = "T";
+    table.range = {{0, 0}, {3, 1}};
+    table.header_row = true;
+    table.style = "TableStyleMedium2";
+    table.columns.resize(2);
+    f.sheet().tables.write().push_back(table);
+    const CellPrintFormat header = cell_print_format(f.wb, 0, f.wb.sheet(0), 0, 1, nullptr);
+    EXPECT_TRUE(header.has_fill);
+    EXPECT_TRUE(header.style().font.bold);
+    pdf::PdfPage page(612, 792);
+    paint_page_cells(page, f.area(0, 3, 0, 1), false, nullptr);
+    EXPECT_NE(page.content.find(" re f"), std::string::npos)
+        << "the header row's fill, no cell stored";
 }
 
 TEST(CellText, WhatTheCellShows) {
