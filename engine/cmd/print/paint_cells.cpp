@@ -8,7 +8,9 @@
 #include "engine/cmd/print/cell_print_format.h"
 #include "engine/cmd/print/cell_text.h"
 #include "engine/cmd/print/print_cells.h"
+#include "engine/cmd/print/sheet_objects.h"
 #include "engine/helpers/sheet_walks.h"
+#include "model/cells/cell_picture.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/sheet_objects.h"
@@ -216,8 +218,12 @@ void paint_page_cells(pdf::PdfPage& pdf, const PrintPage& page, bool gridlines,
     for (const CellRecord& r : records) {
         const PrintRect rc = rect_of(r);
         if (!(rc.w > 0) || !(rc.h > 0)) continue;
-        // A picture in a cell stands in for its text; pictures do not print yet.
-        if (sheet.cell_pictures->contains(r.at)) continue;
+        // A picture in a cell stands in for its text.
+        if (const auto picture = sheet.cell_pictures->find(r.at);
+            picture != sheet.cell_pictures->end()) {
+            draw_fitted_picture(pdf, picture->second->data.view(), rc, ppp);
+            continue;
+        }
         draw_cell_text(pdf, page, r.format, merges, r.at.row, r.at.col, rc, r.merge.has_value(),
                        left, right);
     }

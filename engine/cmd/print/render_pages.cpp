@@ -9,6 +9,7 @@
 #include "core/unicode.h"
 #include "engine/cmd/print/header_footer/draw_header_footer.h"
 #include "engine/cmd/print/paint_cells.h"
+#include "engine/cmd/print/sheet_objects.h"
 #include "engine/cmd/print/text/print_text_layout.h"
 #include "model/sheet.h"
 #include "model/sheet_objects.h"
@@ -150,6 +151,7 @@ RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const Print
 
     std::vector<PrintPlacement> placements;
     std::vector<PendingLink> pending;
+    PrintPictureMap pictures;
     std::uint64_t number = 0;
     for (const PrintLayout& layout : layouts) {
         const model::Sheet* sheet = wb.find_sheet(layout.sheet);
@@ -198,6 +200,7 @@ RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const Print
             const float corner_x = layout.margin_left + x0, corner_y = layout.margin_top + y0;
             const float hw = layout.heading_width * k, hh = layout.heading_height * k;
             float y = corner_y + hh;
+            std::optional<PrintPage> body;
             for (std::size_t ri = 0; ri < row_bands.size(); ++ri) {
                 float x = corner_x + hw;
                 const LineSpan rows = row_bands[ri];
@@ -214,11 +217,13 @@ RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const Print
                         draw_print_headings(pdf, area, ri == 0, ci == 0, corner_x, corner_y, hw,
                                             hh);
                     x = area.right();
+                    body = std::move(area);
                 }
                 y += static_cast<float>(sheet->row_top(rows.second + 1) -
                                         sheet->row_top(rows.first)) *
                      k;
             }
+            if (body) draw_sheet_objects(pdf, *body, pictures);
             if (headings)
                 draw_corner(pdf, corner_x, corner_y, hw, hh,
                             std::clamp(0.35f * layout.scale, 0.1f, 0.5f));
