@@ -6,11 +6,19 @@
 #include <numbers>
 #include <vector>
 
+#include "calc/pass/eval_formula.h"
+#include "chart/canvas.h"
+#include "chart/render/render_chart.h"
+#include "chart/render/render_sparkline.h"
+#include "chart/resolved_chart.h"
 #include "core/image_header.h"
 #include "engine/cmd/print/cell_print_format.h"
+#include "engine/cmd/print/chart_primitives.h"
 #include "engine/cmd/print/text/print_text_layout.h"
+#include "model/objects/chart.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
+#include "model/objects/sparkline.h"
 #include "model/sheet.h"
 #include "model/sheet_objects.h"
 #include "model/workbook.h"
@@ -25,6 +33,42 @@ constexpr std::uint32_t kMaxCellPictureSide = 8'192;
 constexpr std::uint64_t kMaxCellPicturePixels = 16'000'000;
 constexpr std::uint32_t kMaxTargetSide = 4'000;
 constexpr std::size_t kMaxShapeLines = 500;
+constexpr std::size_t kMaxSparklinePoints = 10'000;
+constexpr chart::Rgba kSparklineDefault = chart::Rgba::from_channels(21, 96, 130);
+
+// Chart texts measured as the page prints them.
+class StandardFontMeasure final : public chart::TextMeasure {
+  public:
+    float measure(std::string_view text, float size, bool bold) const override {
+        return pdf::pdf_text_width(text, size, bold);
+    }
+};
+
+void draw_sparkline(pdf::PdfPage& pdf, const PrintPage& page, const model::Sparkline& line) {
+    const model::Workbook& wb = *page.workbook;
+    const Value data =
+        calc::eval_formula_text(wb, page.sheet_index, line.cell.row, line.cell.col, line.source);
+    std::vector<chart::PointValue> points;
+    auto add = [&](const Value& v) {
+        points.push_back(v.is_number() ? chart::PointValue{true, v.as_number()}
+                                       : chart::PointValue{});
+    };
+    if (data.is_array()) {
+        const Array& a = data.as_array();
+        for (std::size_t r = 0; r < a.rows && points.size() < kMaxSparklinePoints; ++r)
+            for (std::size_t c = 0; c < a.cols && points.size() < kMaxSparklinePoints; ++c)
+                add(a.at(r, c));
+    } else {
+        add(data);
+    }
+    chart::Rgba color = kSparklineDefault;
+    if (const auto rgb = line.color.to_rgb(*wb.theme))
+        color = chart::Rgba::from_channels(rgb->r, rgb->g, rgb->b);
+    const PrintRect r = page.range_rect({line.cell, line.cell});
+    const auto primitives = chart::render_sparkline(line.kind, points, color, line.markers,
+                                                    r.w / page.ppp, r.h / page.ppp);
+    draw_chart_primitives(pdf, primitives, r.x, r.y, page.ppp);
+}
 
 // Pixels for printing at 150 per inch over `points`, 1 to 4,000.
 std::uint32_t target_side(float points) {
@@ -174,7 +218,9 @@ void draw_fitted_picture(pdf::PdfPage& pdf, std::span<const std::uint8_t> bytes,
 
 void draw_sheet_objects(pdf::PdfPage& pdf, const PrintPage& page, PrintPictureMap& pictures) {
     const model::Sheet& sheet = *page.sheet;
-    if (sheet.images->empty() && sheet.shapes->empty()) return;
+    if (sheet.images->empty() && sheet.shapes->empty() && sheet.charts->empty() &&
+        sheet.sparklines->empty())
+        return;
     const std::uint32_t r0 = std::min(page.first_row, page.last_row),
                         r1 = std::max(page.first_row, page.last_row);
     const std::uint32_t c0 = std::min(page.first_col, page.last_col),
@@ -188,6 +234,10 @@ void draw_sheet_objects(pdf::PdfPage& pdf, const PrintPage& page, PrintPictureMa
                             page.ppp};
     pdf.save();
     pdf.clip_rect(page.left(), page.top(), page.right() - page.left(), page.bottom() - page.top());
+    for (const model::Sparkline& line : *sheet.sparklines)
+        if (line.cell.row >= r0 && line.cell.row <= r1 && line.cell.col >= c0 &&
+            line.cell.col <= c1)
+            draw_sparkline(pdf, page, line);
     for (std::size_t i = 0; i < sheet.images->size(); ++i) {
         const model::Image& image = (*sheet.images)[i];
         const auto rect = place(frame, sheet, image.anchor);
@@ -203,6 +253,16 @@ void draw_sheet_objects(pdf::PdfPage& pdf, const PrintPage& page, PrintPictureMa
     for (const model::Shape& shape : *sheet.shapes)
         if (const auto rect = place(frame, sheet, shape.anchor))
             draw_shape(pdf, *page.workbook, shape, *rect, page.ppp, page.scale);
+    const StandardFontMeasure measure;
+    for (const model::Chart& c : *sheet.charts) {
+        const auto rect = place(frame, sheet, c.anchor);
+        if (!rect) continue;
+        const chart::ResolvedChart resolved =
+            chart::resolve_chart_data(*page.workbook, page.sheet_index, c);
+        const auto primitives = chart::render_chart(c, resolved, std::max(c.anchor.width, 0.0f),
+                                                    std::max(c.anchor.height, 0.0f), measure);
+        draw_chart_primitives(pdf, primitives, rect->x, rect->y, page.ppp);
+    }
     pdf.restore();
 }
 

@@ -1,6 +1,7 @@
-// engine/cmd/print/sheet_objects.h — a sheet's floating pictures and shapes
-// on a printed page, and pictures fitted into their cells. Pictures are
-// decoded once a job, within limits read from their headers first.
+// engine/cmd/print/sheet_objects.h — a sheet's sparklines, floating
+// pictures, shapes and charts on a printed page, and pictures fitted into
+// their cells. Pictures are decoded once a job, within limits read from
+// their headers first.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +20,8 @@ namespace calvix::engine {
 // prepared for the job, or none when it cannot be read.
 using PrintPictureMap = std::map<std::pair<std::size_t, std::size_t>, std::optional<DecodedImage>>;
 
-// The sheet's pictures, then its shapes, that overlap the body area `page`,
-// clipped to it.
+// The sheet's sparklines in the body area `page`, then its pictures,
+// shapes and charts that overlap it, clipped to it.
 void draw_sheet_objects(pdf::PdfPage& pdf, const PrintPage& page, PrintPictureMap& pictures);
 
 // A picture's bytes fitted, keeping its aspect, into `rect` less an inset of

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <numbers>
 #include <regex>
 
 #include "core/clock.h"
+#include "engine/cmd/print/chart_primitives.h"
 #include "engine/cmd/print/print_layout.h"
 #include "engine/cmd/print/render_pages.h"
 #include "engine/cmd/print/sheet_objects.h"
+#include "engine/cmd/print/text/print_text_layout.h"
 #include "model/cells/cell.h"
+#include "model/objects/chart.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
+#include "model/objects/sparkline.h"
 #include "model/sheet.h"
 #include "model/sheet_objects.h"
 #include "model/workbook.h"
@@ -174,6 +179,95 @@ TEST(PrintShapes, TextStopsAtFiveHundredLines) {
          at = page.content.find(" Tj", at + 1))
         ++texts;
     EXPECT_EQ(texts, 500u);
+}
+
+// The points of the one path a polygon operation wrote.
+std::size_t path_points(const std::string& content) {
+    std::size_t n = 0;
+    for (const char* op : {" m ", " l "})
+        for (std::size_t at = content.find(op); at != std::string::npos;
+             at = content.find(op, at + 1))
+            ++n;
+    return n;
+}
+
+TEST(ChartPrimitives, ColoursStrokesWedgesAndText) {
+    using namespace chart;
+    auto draw = [](ChartPrimitive p) {
+        pdf::PdfPage page(612, 792);
+        draw_chart_primitives(page, std::vector<ChartPrimitive>{std::move(p)}, 0, 0, 1);
+        return page.content;
+    };
+    EXPECT_EQ(draw(RectPrim{0, 0, 10, 10, 0, Rgba::from_channels(255, 0, 0, 128), std::nullopt}),
+              "1 0.498 0.498 rg\n0 782 10 10 re f\n");
+    EXPECT_NE(
+        draw(PolylinePrim{{{0, 0}, {5, 5}}, Rgba::from_rgb(0), 0.05f, false}).find("0.1 w [] 0 d"),
+        std::string::npos);
+    EXPECT_NE(draw(PolylinePrim{{{0, 0}, {5, 5}}, Rgba::from_rgb(0), 1, true}).find("[3 2] 0 d"),
+              std::string::npos);
+    const float pi = std::numbers::pi_v<float>;
+    EXPECT_EQ(
+        path_points(draw(WedgePrim{50, 50, 20, 0, 0, pi / 2, Rgba::from_rgb(0xFF), std::nullopt})),
+        20u);
+    EXPECT_EQ(
+        path_points(draw(WedgePrim{50, 50, 20, 10, 0, 2 * pi, Rgba::from_rgb(0xFF), std::nullopt})),
+        146u);
+    EXPECT_EQ(
+        path_points(draw(WedgePrim{50, 50, 20, 0, 0, 0.01f, Rgba::from_rgb(0xFF), std::nullopt})),
+        4u);
+    // A centred label starts half its width left of its anchor; turned a
+    // quarter the offset runs downwards.
+    const float w = print_text_width("abc", pdf::PdfStandardFont::Helvetica, 10);
+    const std::string flat = draw(TextPrim{"abc", 100, 100, 10, Rgba::from_rgb(0), 0, false,
+                                           TextAnchor::Middle, TextBaseline::Top});
+    EXPECT_NE(flat.find("1 0 0 1 " + pdf::pdf_number(100 - w / 2) + " " +
+                        pdf::pdf_number(792 - 107.8f) + " Tm"),
+              std::string::npos)
+        << flat;
+    const std::string turned = draw(TextPrim{"abc", 100, 100, 10, Rgba::from_rgb(0), pi / 2, false,
+                                             TextAnchor::Middle, TextBaseline::Top});
+    EXPECT_NE(turned.find(" " + pdf::pdf_number(100 - 7.8f) + " " +
+                          pdf::pdf_number(792 - (100 - w / 2)) + " Tm"),
+              std::string::npos)
+        << turned;
+    pdf::PdfPage empty(612, 792);
+    draw_chart_primitives(empty, {}, 0, 0, 1);
+    EXPECT_EQ(empty.content, "");
+}
+
+TEST(PrintCharts, ChartsAcrossTwoPagesDrawOnBoth) {
+    ObjectsBook b;
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        model::Cell c;
+        c.value = Value::number(r + 1);
+        ASSERT_TRUE(b.sheet().set_cell(r, 0, c));
+    }
+    model::Chart chart;
+    chart.kind = model::ChartKind::ColumnClustered;
+    chart.anchor.cell = {5, 1};
+    chart.anchor.width = 300;
+    chart.anchor.height = 200;  // rows 5 to 15
+    chart.series.push_back({});
+    chart.series.back().values = "Sheet1!A1:A4";
+    b.sheet().charts.write().push_back(chart);
+    model::Sparkline line;
+    line.cell = {0, 2};
+    line.source = "A1:A4";
+    b.sheet().sparklines.write().push_back(line);
+    PrintPictureMap pictures;
+    pdf::PdfPage first(612, 792), second(612, 792), touching(612, 792);
+    draw_sheet_objects(first, b.body(0, 9), pictures);
+    draw_sheet_objects(second, b.body(10, 20), pictures);
+    draw_sheet_objects(touching, b.body(15, 20, 0, 0),
+                       pictures);  // only column A: the chart starts at B
+    EXPECT_GT(first.content.size(), 200u);
+    EXPECT_GT(second.content.size(), 200u);
+    EXPECT_NE(first.content.find(" re f"), std::string::npos) << "the chart's columns";
+    EXPECT_EQ(touching.content, "q\n50 652 48 90 re W n\nQ\n") << "touching the edge draws nothing";
+    // The sparkline prints only where its cell lies.
+    const std::string sparkline_colour = pdf::pdf_color_op(0x826015, true);  // (21, 96, 130)
+    EXPECT_NE(first.content.find(sparkline_colour), std::string::npos) << "its line";
+    EXPECT_EQ(second.content.find(sparkline_colour), std::string::npos);
 }
 
 }  // namespace
