@@ -1,7 +1,7 @@
 // bench/engine_print_bench.cpp — printing's speed: page composition of a
-// million-row print area (fixed scale and fitted to one page wide), header
-// and footer parsing, and "file.exportPdf" all in over 100,000 cells, plain
-// and styled.
+// million-row print area (fixed scale and fitted to one page wide), the page
+// layout view's geometry and lookups over it, header and footer parsing, and
+// "file.exportPdf" all in over 100,000 cells, plain and styled.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "engine/cmd/print/print_layout.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/paper/page_layout_geometry.h"
 #include "model/cells/cell.h"
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
@@ -64,6 +65,29 @@ void BM_ComposeFitWidth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComposeFitWidth)->Unit(benchmark::kMillisecond);
+
+void BM_PageLayoutGeometry(benchmark::State& state) {
+    const Workbook wb = compose_workbook(false);
+    for (auto _ : state) {
+        auto g = calvix::engine::page_layout_geometry(wb, 0, 1'048'575, 19);
+        benchmark::DoNotOptimize(g);
+    }
+}
+BENCHMARK(BM_PageLayoutGeometry)->Unit(benchmark::kMillisecond);
+
+void BM_PageLayoutHitTest(benchmark::State& state) {
+    const Workbook wb = compose_workbook(false);
+    const auto g = calvix::engine::page_layout_geometry(wb, 0, 1'048'575, 19);
+    const double height = g->row_y(1'048'575), width = g->col_x(19);
+    std::uint64_t i = 0, sum = 0;
+    for (auto _ : state) {
+        const double t = static_cast<double>(i++ % 4'096) / 4'096.0;
+        sum += g->col_at(t * width) + g->row_at(t * height) + g->cell_at(t * width, t * height);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 3));
+}
+BENCHMARK(BM_PageLayoutHitTest);
 
 void BM_HeaderFooterParse(benchmark::State& state) {
     const std::string text = "&L&\"Arial,Bold\"&14&A&CPage &P of &N&R&D &T &8&I&F";
