@@ -23,20 +23,6 @@ const model::Style& plain_print_style(const model::Workbook& wb, const model::Sh
 
 namespace {
 
-void apply_overrides(model::Style& style, const model::Style& cf) {
-    if (cf.fill.pattern != model::PatternType::None) style.fill = cf.fill;
-    if (!cf.font.color.is_auto()) style.font.color = cf.font.color;
-    style.font.bold = style.font.bold || cf.font.bold;
-    style.font.italic = style.font.italic || cf.font.italic;
-    style.font.strike = style.font.strike || cf.font.strike;
-    if (cf.font.underline != model::Underline::None) style.font.underline = cf.font.underline;
-    if (cf.num_fmt.view() != "General") style.num_fmt = cf.num_fmt;
-    for (model::BorderLine model::Borders::*side : {&model::Borders::left, &model::Borders::right,
-                                                    &model::Borders::top, &model::Borders::bottom})
-        if ((cf.borders.*side).style != model::BorderStyle::None)
-            style.borders.*side = cf.borders.*side;
-}
-
 std::uint8_t mix_channel(std::uint32_t fg, std::uint32_t bg, int shift) {
     return static_cast<std::uint8_t>((((fg >> shift) & 0xFF) + 3 * ((bg >> shift) & 0xFF)) / 4);
 }
@@ -48,16 +34,14 @@ CellPrintFormat cell_print_format(const model::Workbook& wb, std::size_t sheet_i
                                   CfStatsCache* cache) {
     CellPrintFormat f;
     f.plain = &plain_print_style(wb, sheet, row, col);
-    for (const model::Table& table : *sheet.tables)
-        if (table.range.contains(row, col)) {
-            f.overridden = table_cell_style(wb, sheet_index, table, row, col);
-            break;
-        }
+    // The first table holding the cell lays its style's colours over it.
+    if (const model::Table* table = sheet.table_at(row, col))
+        f.overridden = table_cell_style(wb, sheet_index, *table, row, col);
     if (cache) {
         f.cond = cond_format_style(*cache, wb, sheet_index, row, col);
         if (f.cond && f.cond->style) {
             if (!f.overridden) f.overridden = *f.plain;
-            apply_overrides(*f.overridden, *f.cond->style);
+            merge_differential_style(*f.overridden, *f.cond->style);
         }
     }
     const model::Theme& theme = *wb.theme;
