@@ -175,6 +175,22 @@ bool points_usable(std::span<const PdfPoint> points) {
                        [](const PdfPoint& p) { return finite(p.first) && finite(p.second); });
 }
 
+// The fill colour and the stroke's colour, width and `dash_and_join` of a
+// painted path.
+void append_paint_setup(std::string& op, const std::optional<PdfColor>& fill,
+                        const std::optional<PdfStroke>& stroke, std::string_view dash_and_join) {
+    if (fill) {
+        append_color(op, *fill, false);
+        op += '\n';
+    }
+    if (stroke) {
+        append_color(op, stroke->color, true);
+        op += '\n';
+        append_line_width(op, stroke->width);
+        op += dash_and_join;
+    }
+}
+
 void paint_op(std::string& out, bool fill, bool stroke) {
     out += fill && stroke ? " B" : fill ? " f" : " S";
 }
@@ -200,16 +216,7 @@ void PdfPage::polygon(std::span<const PdfPoint> points, std::optional<PdfColor> 
                       std::optional<PdfStroke> stroke) {
     if (!points_usable(points) || (!fill && !stroke)) return;
     std::string op;
-    if (fill) {
-        append_color(op, *fill, false);
-        op += '\n';
-    }
-    if (stroke) {
-        append_color(op, stroke->color, true);
-        op += '\n';
-        append_line_width(op, stroke->width);
-        op += " w [] 0 d 1 j\n";
-    }
+    append_paint_setup(op, fill, stroke, " w [] 0 d 1 j\n");
     append_path(op, points, true);
     paint_op(op, fill.has_value(), stroke.has_value());
     append(op);
@@ -221,16 +228,7 @@ void PdfPage::circle(float cx, float cy, float r, std::optional<PdfColor> fill,
     const float k = 0.5522848f * r;
     const float c = height - cy;
     std::string op;
-    if (fill) {
-        append_color(op, *fill, false);
-        op += '\n';
-    }
-    if (stroke) {
-        append_color(op, stroke->color, true);
-        op += '\n';
-        append_line_width(op, stroke->width);
-        op += " w [] 0 d\n";
-    }
+    append_paint_setup(op, fill, stroke, " w [] 0 d\n");
     put_sp(op, cx + r);
     put_sp(op, c);
     op += "m ";
