@@ -9,6 +9,7 @@
 #include "engine/files/base64_text.h"
 #include "engine/files/file_access_block.h"
 #include "engine/tests/edit_fixture.h"
+#include "model/rules/conditional_format.h"
 #include "model/sheet_objects.h"
 #include "pdf/tests/pdf_readers.h"
 
@@ -270,6 +271,27 @@ TEST_F(ExportPdfTest, FillsGridlinesAndDataBarsShowInPixels) {
     const auto grid = p.at(line_x, 62);  // beside A1, above the fill
     EXPECT_LT(grid[0], 250) << "a grey gridline between the cells";
     EXPECT_EQ(grid[0], grid[2]);
+}
+
+TEST_F(ExportPdfTest, DataBarsShowTheirLengthInPixels) {
+    TESSARY_NEED_TOOL("pdftoppm");
+    set("A1", 1);
+    set("A2", 10);
+    set("A3", 5.5);
+    using Threshold = model::CfValueKind;
+    model::CfRule::DataBar bar{Threshold{Threshold::Min{}}, Threshold{Threshold::Max{}},
+                               model::Color::rgb(0x0000FF), false, true};
+    sheet_mut().cond_formats.write().push_back(
+        model::CondFormat{{RangeRef{{0, 0}, {2, 0}}}, model::CfRule{bar}, 1, false});
+    const Pixels p = render_first_page(export_bytes());
+    ASSERT_GT(p.width, 0);
+    // Column A spans x 50.4..98.4; rows 1 to 3 y 54..69, 69..84, 84..99. The
+    // bars keep 1.125 points clear of the cell's edges.
+    const std::array<int, 3> blue{0, 0, 255};
+    EXPECT_NE(p.at(60, 61), blue) << "the lowest value has no bar";
+    EXPECT_EQ(p.at(94, 76), blue) << "the highest value's bar runs the whole cell";
+    EXPECT_EQ(p.at(60, 91), blue) << "the middle value's bar: 55 % of the cell";
+    EXPECT_NE(p.at(85, 91), blue);
 }
 
 TEST_F(ExportPdfTest, SavingToAPdfPathExportsAfterOpeningAJsonWorkbook) {
