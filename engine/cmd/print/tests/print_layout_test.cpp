@@ -260,6 +260,48 @@ TEST(PageComposition, FittingShrinksButNeverEnlarges) {
     EXPECT_EQ(fitted.pages.size(), 1u);
 }
 
+// Fitting as the text spells it out: both axes split on every pass.
+PrintLayout literal_fit(const model::Sheet& sheet, PrintLayout l, std::uint16_t wide, std::uint16_t tall) {
+    double content_w = l.heading_width, content_h = l.heading_height;
+    for (std::uint32_t c = l.range.start.col; c <= l.range.end.col; ++c) content_w += sheet.col_width(c);
+    for (std::uint32_t r = l.range.start.row; r <= l.range.end.row; ++r) content_h += sheet.row_height(r);
+    const float pw = std::max(l.page_width - l.margin_left - l.margin_right, 36.0f);
+    const float ph = std::max(l.page_height - l.margin_top - l.margin_bottom, 36.0f);
+    float sx = INFINITY, sy = INFINITY;
+    if (wide > 0) sx = static_cast<float>(wide * pw / std::max(content_w * 0.75, 1.0));
+    if (tall > 0) sy = static_cast<float>(tall * ph / std::max(content_h * 0.75, 1.0));
+    l.scale = std::clamp(std::min(sx, sy), 0.1f, 1.0f);
+    l.manual_breaks = false;
+    for (int pass = 1;; ++pass) {
+        PageSplit split = split_pages(sheet, l, kMaxPrintPages);
+        l.row_pages = split.rows;
+        l.col_pages = split.cols;
+        const bool fits = (wide == 0 || l.col_pages.size() <= wide) && (tall == 0 || l.row_pages.size() <= tall);
+        if (fits || l.scale <= 0.1f || pass == 40) break;
+        l.scale = std::max(l.scale * 0.97f, 0.1f);
+    }
+    return l;
+}
+
+TEST(PageComposition, FittingOneAxisAtATimeMatchesSplittingBoth) {
+    std::mt19937 rng_engine(5);
+    const std::pair<std::uint16_t, std::uint16_t> fits[] = {{1, 0}, {0, 1}, {2, 3}, {1, 1}, {0, 4}};
+    for (int round = 0; round < 30; ++round) {
+        Book b;
+        b.fill(40 + rng_engine() % 400, 5 + rng_engine() % 60);
+        auto& cols = b.sheet().cols.write();
+        for (int i = 0; i < 10; ++i) cols[rng_engine() % 60].size = static_cast<float>(rng_engine() % 200);
+        const auto fit = fits[round % std::size(fits)];
+        b.sheet().print.write().fit_to = fit;
+        b.sheet().print.write().headings = round % 2 == 1;
+        const PrintLayout fast = b.compose();
+        const PrintLayout slow = literal_fit(b.sheet(), fast, fit.first, fit.second);
+        EXPECT_EQ(fast.scale, slow.scale) << "round " << round;
+        EXPECT_EQ(fast.row_pages, slow.row_pages) << "round " << round;
+        EXPECT_EQ(fast.col_pages, slow.col_pages) << "round " << round;
+    }
+}
+
 TEST(PageComposition, FittingThatCannotSucceedStopsAtTheLowestScale) {
     Book b;
     b.fill(1, 1);
