@@ -319,6 +319,16 @@ TEST(RenderPages, TitleBandsDrawFourAreasWithHeadingsOnce) {
     EXPECT_NE(pdf.bytes.find("%PDF-1.7"), std::string::npos);
 }
 
+TEST(RenderPages, AWorkbookWithoutSheetsDrawsNoPageButStillMakesAFile) {
+    const model::Workbook wb = model::Workbook::without_sheets();
+    const auto layouts = compose_print_pages(wb, {});
+    EXPECT_TRUE(layouts.empty());
+    const RenderedPdf pdf = render_pages_to_pdf(wb, layouts, "Empty", "", FixedClock(0));
+    EXPECT_EQ(pdf.pages, 0u);
+    EXPECT_NE(pdf.bytes.find("/Count 1"), std::string::npos);
+    EXPECT_NE(pdf.bytes.find("/MediaBox [0 0 612 792]"), std::string::npos);
+}
+
 TEST(RenderPages, LinkDestinations) {
     Fixture f;
     ASSERT_TRUE(f.wb.add_sheet("My Sheet"));
