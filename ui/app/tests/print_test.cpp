@@ -79,7 +79,7 @@ TEST(AppPrint, AnEngineRefusalOfThePdfIsReturnedAndNothingIsSent) {
     PrintApp f;
     ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
     f.frame();
-    ASSERT_TRUE(f.app.print_dialog.ready());
+    ASSERT_TRUE(f.app.print_dialog.can_submit());
     const auto r = f.app.submit_print_job(Json{{"sheets", "every"}});
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find("`sheets` must be active or all"), std::string::npos) << r.error();
