@@ -4,8 +4,9 @@
 # functions Calc 7.4 knows) is converted to xlsx by Calc in one headless call
 # with a private profile, and xlsx_dump of each converted file is compared
 # with xlsx_dump of ours: cell values (numbers to 15 significant digits),
-# formula texts, merged ranges and defined names. Stops at the first
-# difference.
+# formula texts, merged ranges, defined names, note texts, the anchor cells of
+# pictures, the texts of shapes and the kinds and series references of
+# charts. Stops at the first difference.
 #
 #   scripts/xlsx_lo_roundtrip.sh [BUILD_DIR] [--commands]   (default: build)
 #
@@ -137,6 +138,17 @@ for line in sys.stdin:
         out.append("\t".join(f))
     elif f[0] in ("merge", "name"):
         out.append("\t".join(f))
+    elif f[0] == "comment":
+        out.append("\t".join(f[:3]))
+    elif f[0] == "picture":
+        # Its anchor cell.
+        out.append("\t".join(f[:2]))
+    elif f[0] == "shape":
+        # Its sheet and text: a text box may come back as another shape kind.
+        out.append("\t".join([f[0], f[1].rsplit("!", 1)[0], f[4] if len(f) > 4 else ""]))
+    elif f[0] == "chart":
+        # Its kind and the references of its series.
+        out.append("\t".join([f[0]] + f[2:]))
     elif f[0] != "note" and len(f) >= 4 and f[1] != "empty":
         if f[1] == "number":
             f[2] = "%.15g" % float(f[2])
