@@ -1,4 +1,4 @@
-// engine/text_metrics/pdf_font_metrics.h — the character widths of the twelve
+// pdf/font_metrics.h — the character widths of the twelve
 // standard PDF fonts in WinAnsiEncoding, with which printed text is measured
 // before it is drawn, and the byte each character takes in that encoding.
 //
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-namespace calvix::engine {
+namespace calvix::pdf {
 
 // The twelve standard fonts, numbered as the PDF writer numbers them:
 // 4 × family (Helvetica, Times, Courier) + 2 × italic + bold.
@@ -40,6 +40,15 @@ std::uint8_t win_ansi_byte(char32_t ch) noexcept;
 // character, not U+007F..U+009F, not "?", and missing from WinAnsiEncoding.
 bool needs_cjk_font(char32_t ch) noexcept;
 
+// The family a sheet font name prints in.
+enum class PdfFontFamily : std::uint8_t { Helvetica = 0, Times = 1, Courier = 2 };
+PdfFontFamily pdf_font_family(std::string_view name) noexcept;
+
+// The standard font of a family and style.
+constexpr PdfStandardFont standard_font(PdfFontFamily family, bool bold, bool italic) noexcept {
+    return static_cast<PdfStandardFont>(4 * static_cast<int>(family) + 2 * italic + bold);
+}
+
 // The ASCII character whose width `ch` borrows, or none.
 std::optional<char> width_proxy_char(char32_t ch) noexcept;
 
@@ -50,4 +59,4 @@ std::uint16_t glyph_width(PdfStandardFont font, char32_t ch) noexcept;
 // the units of `size`: size × (sum of the glyph widths) / 1000.
 float pdf_text_width(std::string_view text, float size, bool bold) noexcept;
 
-}  // namespace calvix::engine
+}  // namespace calvix::pdf

@@ -1,11 +1,12 @@
-// engine/text_metrics/pdf_font_metrics.cpp — width tables and WinAnsiEncoding.
-#include "engine/text_metrics/pdf_font_metrics.h"
+// pdf/font_metrics.cpp — width tables, WinAnsiEncoding and font families.
+#include "pdf/font_metrics.h"
 
 #include <array>
+#include <string>
 
 #include "core/unicode.h"
 
-namespace calvix::engine {
+namespace calvix::pdf {
 
 namespace {
 
@@ -161,6 +162,20 @@ std::uint16_t glyph_width(PdfStandardFont font, char32_t ch) noexcept {
     return index < 4 ? 556 : 500;
 }
 
+PdfFontFamily pdf_font_family(std::string_view name) noexcept {
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const auto has = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
+    for (const std::string_view word : {"courier", "consolas", "mono", "menlo", "lucida console",
+                                        "cousine", "code", "typewriter"})
+        if (has(word)) return PdfFontFamily::Courier;
+    for (const std::string_view word : {"times", "cambria", "georgia", "garamond", "serif", "book",
+                                        "palatino", "baskerville", "tinos", "caladea"})
+        if (has(word)) return has("sans") ? PdfFontFamily::Helvetica : PdfFontFamily::Times;
+    return PdfFontFamily::Helvetica;
+}
+
 float pdf_text_width(std::string_view text, float size, bool bold) noexcept {
     const PdfStandardFont font = bold ? PdfStandardFont::HelveticaBold : PdfStandardFont::Helvetica;
     std::uint64_t sum = 0;
@@ -168,4 +183,4 @@ float pdf_text_width(std::string_view text, float size, bool bold) noexcept {
     return size * static_cast<float>(sum) / 1000.0f;
 }
 
-}  // namespace calvix::engine
+}  // namespace calvix::pdf

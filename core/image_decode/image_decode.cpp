@@ -1,7 +1,7 @@
-// ui/grid/cell/image_decode.cpp — PNG through libpng's simplified reader,
+// core/image_decode/image_decode.cpp — PNG through libpng's simplified reader,
 // JPEG through libjpeg with its errors turned into a failed result, both
 // only after the header's figures passed the limits.
-#include "ui/grid/cell/image_decode.h"
+#include "core/image_decode/image_decode.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace calvix::ui::grid {
+namespace calvix {
 
 namespace {
 
@@ -172,4 +172,4 @@ DecodedImage downscale_to_fit(DecodedImage image, std::uint32_t box) {
     return out;
 }
 
-}  // namespace calvix::ui::grid
+}  // namespace calvix

@@ -1,5 +1,5 @@
-// Printed cells: which draw records are kept.
-#include "engine/cmd/file/print_cells.h"
+// engine/cmd/print/tests/print_cells_test.cpp — which draw records of printed cells are kept.
+#include "engine/cmd/print/print_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ TEST(PrintCells, KeepsOnlyCellsThatShowSomething) {
     model::Sheet s("S");
     ASSERT_TRUE(s.set_value(0, 0, Value::text_from_str("")));         // A1: an empty text
     const std::vector<RangeRef> merges = {RangeRef{{2, 2}, {3, 3}}};  // C3:D4
-    const PrintPage page{s, merges};
+    const PrintCellArea page{s, merges};
     const model::Style plain;
     model::Style coloured_line;
     coloured_line.borders.diag_up.color = model::Color::rgb(0xFF0000);

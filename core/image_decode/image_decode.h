@@ -1,4 +1,4 @@
-// ui/grid/cell/image_decode.h — PNG and JPEG pictures turned into 8-bit
+// core/image_decode/image_decode.h — PNG and JPEG pictures turned into 8-bit
 // straight-alpha RGBA pixels, within limits checked from the header before
 // any pixel is decoded, and an aspect-keeping area-averaging reduction.
 //
@@ -14,7 +14,7 @@
 
 #include "core/image_header.h"
 
-namespace calvix::ui::grid {
+namespace calvix {
 
 struct DecodeLimits {
     std::uint32_t max_side = 0;    // width and height each at most this
@@ -41,4 +41,4 @@ std::optional<DecodedImage> decode_image(std::span<const std::uint8_t> bytes,
 // covers. An image already inside the box is returned unchanged.
 DecodedImage downscale_to_fit(DecodedImage image, std::uint32_t box);
 
-}  // namespace calvix::ui::grid
+}  // namespace calvix

@@ -1,4 +1,4 @@
-// engine/cmd/file/print_cells.h — whether the draw record of one cell of a
+// engine/cmd/print/print_cells.h — whether the draw record of one cell of a
 // printed page is kept: a cell that shows nothing, fills nothing and draws no
 // line is dropped before drawing.
 #pragma once
@@ -19,8 +19,8 @@ struct PrintCellMarks {
     bool has_fill = false;            // it has a fill colour
 };
 
-// The sheet and its merged areas that meet the page being drawn.
-struct PrintPage {
+// The sheet and the merged areas that meet the cell area being drawn.
+struct PrintCellArea {
     const model::Sheet& sheet;
     std::span<const RangeRef> merges;
 };
@@ -28,6 +28,6 @@ struct PrintPage {
 // True when the record is kept: a fill colour, a conditional-format result,
 // the top-left cell of a merged area, a value (an empty text counts), or a
 // border line with a style or a colour.
-bool print_cell_needed(const PrintPage& page, const PrintCellMarks& cell);
+bool print_cell_needed(const PrintCellArea& page, const PrintCellMarks& cell);
 
 }  // namespace calvix::engine

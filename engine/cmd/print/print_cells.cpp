@@ -1,5 +1,5 @@
-// engine/cmd/file/print_cells.cpp — keeping or dropping a printed cell.
-#include "engine/cmd/file/print_cells.h"
+// engine/cmd/print/print_cells.cpp — keeping or dropping a printed cell.
+#include "engine/cmd/print/print_cells.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ bool drawn(const model::BorderLine& line) noexcept {
 
 }  // namespace
 
-bool print_cell_needed(const PrintPage& page, const PrintCellMarks& cell) {
+bool print_cell_needed(const PrintCellArea& page, const PrintCellMarks& cell) {
     if (cell.has_fill || cell.cond_format_result) return true;
     if (std::any_of(page.merges.begin(), page.merges.end(),
                     [&](const RangeRef& m) { return m.start == cell.at; }))
