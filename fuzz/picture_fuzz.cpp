@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "core/image_decode/image_decode.h"
 #include "core/image_header.h"
 #include "engine/files/cell_picture_limits.h"
-#include "engine/files/image_decode.h"
 
 using namespace calvix;
 using namespace calvix::engine;

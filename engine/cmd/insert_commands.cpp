@@ -5,11 +5,13 @@
 #include "engine/cmd/insert/chart_edit.h"
 #include "engine/cmd/insert/chart_insert.h"
 #include "engine/cmd/insert/chart_recommend.h"
+#include "engine/cmd/insert/cond_format_handlers.h"
 #include "engine/cmd/insert/link_commands.h"
 #include "engine/cmd/insert/object_commands.h"
 #include "engine/cmd/insert/picture_command.h"
 #include "engine/cmd/insert/shape_commands.h"
 #include "engine/cmd/insert/sparkline_command.h"
+#include "engine/cmd/insert/table_handlers.h"
 #include "engine/cmd/review/review_handlers.h"
 
 namespace calvix::engine {
@@ -21,51 +23,63 @@ constexpr CommandRow kRows[] = {
      .id = "insert.table",
      .label = "Table",
      .menu = {"Insert", "Tables"},
-     .params = "{range?, header?: true, style?: \"TableStyleMedium2\", name?}"},
+     .params = "{range?, header?: true, style?: \"TableStyleMedium2\", name?}",
+     .run = insert_table},
     {.id = "home.formatAsTable",
      .label = "Format as Table",
      .menu = {"Home", "Styles"},
-     .params = "{range?, style: \"TableStyleMedium2\", header?} (inside a table: restyles it)"},
+     .params = "{range?, style: \"TableStyleMedium2\", header?} (inside a table: restyles it)",
+     .run = format_as_table},
     {.id = "table.totalRow",
      .label = "Total Row",
      .menu = {"Table", "Table Style Options"},
-     .params = "{table?, on?: bool}"},
+     .params = "{table?, on?: bool}",
+     .run = table_total_row},
     {.id = "table.bandedRows",
      .label = "Banded Rows",
      .menu = {"Table", "Table Style Options"},
-     .params = "{table?, on?}"},
+     .params = "{table?, on?}",
+     .run = table_banded_rows},
     {.id = "table.bandedColumns",
      .label = "Banded Columns",
      .menu = {"Table", "Table Style Options"},
-     .params = "{table?, on?}"},
+     .params = "{table?, on?}",
+     .run = table_banded_columns},
     {.id = "table.headerRow",
      .label = "Header Row",
      .menu = {"Table", "Table Style Options"},
-     .params = "{table?, on?}"},
+     .params = "{table?, on?}",
+     .run = table_header_row},
     {.id = "table.firstColumn",
      .label = "First Column",
      .menu = {"Table", "Table Style Options"},
-     .params = "{table?, on?}"},
+     .params = "{table?, on?}",
+     .run = table_first_column},
     {.id = "table.lastColumn",
      .label = "Last Column",
      .menu = {"Table", "Table Style Options"},
-     .params = "{table?, on?}"},
+     .params = "{table?, on?}",
+     .run = table_last_column},
     {.id = "table.style",
      .label = "Table Styles",
      .menu = {"Table", "Table Styles"},
-     .params = "{table?, style}"},
+     .params = "{table?, style}",
+     .run = table_style},
     {.id = "table.rename",
      .label = "Table Name",
      .menu = {"Table", "Properties"},
-     .params = "{table?, name}"},
+     .params = "{table?, name}",
+     .run = table_rename},
     {.id = "table.convertToRange",
      .label = "Convert to Range",
      .menu = {"Table", "Tools"},
-     .params = "{table?}"},
+     .params = "{table?}",
+     .run = table_convert_to_range},
     {.id = "table.totalFunction",
      .label = "Totals Function",
      .params = "{table?, column: \"Sales\", function: "
-               "sum|average|count|countNums|max|min|stdDev|var|none}"},
+               "sum|average|count|countNums|max|min|stdDev|var|none}",
+     .run = table_total_function},
     {.id = "insert.chart",
      .label = "Insert Chart",
      .menu = {"Insert", "Charts"},
@@ -203,15 +217,18 @@ constexpr CommandRow kRows[] = {
          "[..], color?, set?, style?: {font?: {bold?, italic?, color?}, fill?: \"#FFC7CE\" | "
          "{pattern?, fg?, bg?}, borders?, num_fmt?} (colours \"#RRGGBB\") | preset?: "
          "lightRedFill|redText|yellowFill|greenFill|redBorder|lightRedFillDarkRedText…}; a text "
-         "`value` is matched as text, or kept when already a quoted literal}"},
+         "`value` is matched as text, or kept when already a quoted literal}",
+     .run = add_conditional_format},
     {.id = "home.clearRules",
      .label = "Clear Rules",
      .menu = {"Home", "Styles", "Conditional Formatting"},
-     .params = "{range?|sheet: true}"},
+     .params = "{range?|sheet: true}",
+     .run = clear_rules},
     {.id = "home.manageRules",
      .label = "Manage Rules…",
      .menu = {"Home", "Styles", "Conditional Formatting"},
-     .params = "{delete?: index, moveUp?: index, moveDown?: index}"},
+     .params = "{delete?: index, moveUp?: index, moveDown?: index}",
+     .run = manage_rules},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/files/image_decode.h"
+#include "core/image_decode/image_decode.h"
 
 namespace calvix::engine {
 

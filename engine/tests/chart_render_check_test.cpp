@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/image_decode.h"
+#include "core/image_decode/image_decode.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/tests/format_fixture.h"
 #include "model/sheet_objects.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/sheet_name.h"
-#include "engine/cmd/insert/source_range.h"
+#include "engine/cmd/insert/table_args.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "model/sheet.h"

@@ -8,17 +8,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/files/image_decode.h"
+#include "core/image_decode/image_decode.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
 
 namespace calvix::ui::grid {
-
-using engine::decode_image;
-using engine::DecodedImage;
-using engine::DecodeLimits;
-using engine::downscale_to_fit;
-using engine::within_limits;
 
 namespace {
 
