@@ -48,7 +48,10 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
             context.consume_key(toolkit::Key::Escape))
             app.close_backstage();
     } else {
-        ribbon_panel(app, context, palette);
+        if (app.panels.ribbon)
+            app.panels.ribbon(app, context);
+        else
+            ribbon_panel(app, context, palette);
         app.notice_bar(context);
         // The formula bar shows while the engine's option is on.
         if (app.panels.formula_bar_panel && app.engine->prefs.formula_bar)

@@ -103,11 +103,11 @@ std::string_view ribbon_body_for(std::string_view tab) noexcept {
 }
 
 void ribbon_tab_body(toolkit::Context& context, App& app) {
-    (void)context;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 2));
-    // The groups and controls of each tab come with a later version; the
-    // body chosen for the tab is known already and draws nothing yet.
-    (void)ribbon_body_for(app.ui_state.ribbon_tab);
+    // The bodies sit in a layer above the App, which installs them; a tab
+    // whose body is not installed yet draws nothing.
+    const auto body = app.panels.ribbon_bodies.find(ribbon_body_for(app.ui_state.ribbon_tab));
+    if (body != app.panels.ribbon_bodies.end() && body->second) body->second(app, context);
     ImGui::PopStyleVar();
 }
 

@@ -1,8 +1,8 @@
 // ui/app/ribbon_tabs.h — the ribbon's tab row (the File button, the nine
 // standard tabs and the contextual ones), which selects a tab and collapses
 // or expands the ribbon, and the choice of the body drawn for the selected
-// tab. The tab bodies (groups and controls) come with a later version: the
-// bodies draw nothing yet.
+// tab. The tab bodies (groups and controls) are installed by the ribbon's
+// layer into `MainPanels::ribbon_bodies`.
 #pragma once
 
 #include <span>
@@ -44,7 +44,7 @@ void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours&
 // else "Home".
 std::string_view ribbon_body_for(std::string_view tab) noexcept;
 
-// Runs the selected tab's body (item spacing 2 px).
+// Runs the installed body of the selected tab (item spacing 2 px).
 void ribbon_tab_body(toolkit::Context& context, App& app);
 
 // The ribbon panel ("ribbon"): 126 px high, 34 px while collapsed; a
