@@ -24,6 +24,7 @@
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
 #include "ui/app/viewport.h"
+#include "ui/app/keytip_state.h"
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
@@ -87,6 +88,10 @@ struct MainPanels {
     // plain panel, and the bodies of the tabs by tab name; a tab without a
     // body installed draws an empty body.
     Draw ribbon;
+    // Keytip mode's step, run on the frame's input before anything is
+    // drawn: takes the keys it uses out of the input and runs what they
+    // reach.
+    Draw keytip_step;
     std::map<std::string, Draw, std::less<>> ribbon_bodies;
 };
 
@@ -251,6 +256,8 @@ class App : public WindowUiState {
     // A ribbon control asked to open its drop-down or box (by its command
     // id); the control that finds its own id here opens and clears it.
     std::optional<std::string> pending_control;
+    // Keytip mode (the keys typed so far while it is on).
+    KeytipState keytips;
 
     // The clock toasts age by and frames and the grid are timed with:
     // `toolkit::monotonic_ms` unless a test sets its own (the wall clock jumps when it

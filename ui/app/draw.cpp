@@ -78,6 +78,7 @@ void App::ui(toolkit::Context& context) {
     // 3.
     sync_window_state();
     finish_text_box_edit(*this, context);
+    if (panels.keytip_step) panels.keytip_step(*this, context);
     cell_edit_keys(*this, context);
 
     // 4. An edit of another document or window is entered first.

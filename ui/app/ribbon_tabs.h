@@ -8,9 +8,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/theme/palette.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
 
@@ -37,8 +39,11 @@ void file_tab_button(App& app, toolkit::Context& context);
 
 // Draws the tab row in the current horizontal layout; `collapsed_at_start`
 // is the ribbon's collapsed flag as the panel found it this frame.
+// `drawn`, when given, receives each tab's name and rectangle ("File" for
+// the File button).
+using RibbonTabRects = std::vector<std::pair<std::string, Response>>;
 void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours& colours,
-                    bool collapsed_at_start);
+                    bool collapsed_at_start, RibbonTabRects* drawn = nullptr);
 
 // The name of the body drawn for `tab`: the tab itself when it has a body,
 // else "Home".

@@ -11,6 +11,8 @@
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/keytips/keytip_table.h"
+#include "ui/keytips/paint_keytip.h"
 #include "ui/ribbon/home/home_tab.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
@@ -160,10 +162,16 @@ void ribbon_frame(App& app, toolkit::Context& context) {
     ImGui::BeginChild("ribbon_tab_row", ImVec2(available, kRibbonTabRowHeight), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                           ImGuiWindowFlags_NoBackground);
+    RibbonTabRects tabs;
     ribbon_tab_row(
         context, app,
         RibbonTabColours{palette.text, palette.text_secondary, palette.accent, palette.hover},
-        collapsed);
+        collapsed, app.keytips.on() ? &tabs : nullptr);
+    // With nothing typed yet, each tab shows the letters that select it.
+    if (app.keytips.on() && app.keytips.prefix().empty())
+        for (const auto& [name, r] : tabs)
+            if (const auto keys = keytips::keytip_for_tab(name))
+                keytips::paint_keytip(app, context, *keys, ImVec2(r.center().x, r.max.y - 1));
     ImGui::EndChild();
     if (!collapsed) {
         const float top = start.y + kRibbonTabRowHeight;

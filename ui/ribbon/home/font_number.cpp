@@ -79,6 +79,7 @@ void font_name_box(const HomeFrame& home) {
     const std::string& name = home.style.font.name;
     const Response face = box_face(home, "calvix.font_name_box", name, 150);
     home.note("Font", face);
+    home.badge("home.fontName", face);
     RibbonComboOptions options;
     options.open_now = take_pending_control(home.app, "home.fontName");
     options.with_filter = true;
@@ -123,7 +124,9 @@ void font_size_box(const HomeFrame& home) {
         focused = false;
     }
     const bool field_hovered = ImGui::IsItemHovered();
-    home.note("Font Size", Response{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
+    const Response field{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+    home.note("Font Size", field);
+    home.badge("home.fontSize", field);
     if (ImGui::IsItemDeactivated() || entered || tabbed) {
         memory.remove<std::string>(draft_id);
         if (entered)
@@ -175,6 +178,7 @@ void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color>
                    std::string_view popup, bool pending) {
     const auto [main, arrow] = split_icon_button(home.context, icon, bar, tooltip);
     home.note(tooltip, arrow);
+    home.badge(command, arrow);
     if (main) dispatch(home, command, params);
     ribbon_dropdown(popup, arrow, pending && take_pending_control(home.app, command));
     ImGui::SameLine();
@@ -253,11 +257,13 @@ void font_group(const HomeFrame& home) {
     const Response up =
         icon_button(home.context, Icon::Plus, home.palette.text, "Increase Font Size", 22, 23);
     home.note("Increase Font Size", up);
+    home.badge("home.increaseFontSize", up);
     if (up.clicked) dispatch(home, "home.increaseFontSize");
     ImGui::SameLine();
     const Response down =
         icon_button(home.context, Icon::Minus, home.palette.text, "Decrease Font Size", 22, 23);
     home.note("Decrease Font Size", down);
+    home.badge("home.decreaseFontSize", down);
     if (down.clicked) dispatch(home, "home.decreaseFontSize");
     // Row 2: the font's toggles and split buttons.
     const model::Font& font = home.style.font;
@@ -268,6 +274,7 @@ void font_group(const HomeFrame& home) {
     for (const auto& [icon, on, tooltip, command] : kToggles) {
         const Response r = icon_toggle_button(home.context, icon, on, tooltip);
         home.note(tooltip, r);
+        home.badge(command, r);
         if (r.clicked) dispatch(home, command);
         ImGui::SameLine();
     }
@@ -276,6 +283,7 @@ void font_group(const HomeFrame& home) {
     const Response strike =
         icon_toggle_button(home.context, Icon::Strikethrough, font.strike, "Strikethrough");
     home.note("Strikethrough", strike);
+    home.badge("home.strikethrough", strike);
     if (strike.clicked) dispatch(home, "home.strikethrough");
     ImGui::SameLine();
     const App& app = home.app;
@@ -293,6 +301,7 @@ void number_group(const HomeFrame& home) {
     const Response face =
         box_face(home, "calvix.number_format_box", tr(category, home.app.ui_state.language), 150);
     home.note("Number Format", face);
+    home.badge("home.numberFormat", face);
     const Value value = active_value(home.app);
     const auto doc = home.app.engine->active_document();
     const bool date1904 = doc && (*doc)->workbook().date_system == model::DateSystem::D1904;
@@ -330,6 +339,7 @@ void number_group(const HomeFrame& home) {
     for (const auto& [icon, tooltip, command, width] : kButtons) {
         const Response r = icon_button(home.context, icon, home.palette.text, tooltip, width, 23);
         home.note(tooltip, r);
+        home.badge(command, r);
         if (r.clicked) dispatch(home, command);
         ImGui::SameLine();
     }

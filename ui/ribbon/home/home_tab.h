@@ -31,9 +31,17 @@ struct HomeFrame {
     theme::Palette palette;
     model::Style style;
     RibbonControls* drawn = nullptr;
+    // The keys typed so far in keytip mode (empty while it is off).
+    std::string_view keys;
     void note(std::string_view name, const Response& r) const {
         if (drawn) drawn->note(name, r);
     }
+    // Keytip badges at the centre of a control's bottom edge: of its one
+    // command, of the commands its drop-down stands for, or one for each
+    // group its menu holds.
+    void badge(std::string_view command, const Response& r) const;
+    void group_badge(std::span<const std::string_view> commands, const Response& r) const;
+    void group_prefix_badges(std::span<const std::string_view> commands, const Response& r) const;
 };
 
 void clipboard_group(const HomeFrame& home);

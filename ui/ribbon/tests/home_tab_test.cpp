@@ -229,3 +229,47 @@ TEST(HomeTab, TheFontListsAreFixed) {
 
 }  // namespace
 }  // namespace calvix::ui::test
+
+namespace calvix::ui::test {
+namespace {
+
+// Keytip mode over the Home tab: the keys typed so far open the menus they
+// lead to and the badges show the next letters.
+TEST(HomeKeytips, TheTypedKeysOpenTheMenusTheyLeadTo) {
+    struct Case {
+        std::string_view typed;
+        bool open;
+    };
+    const std::vector<Case> cases = {
+        {"HV", true}, {"E", true},    {"HO", true},    {"OC", true},
+        {"H", false}, {"HOU", false}, {"HOUC", false},
+    };
+    for (const Case& c : cases) {
+        HomeFixture f;
+        f.app.keytips.typed = std::string(c.typed);
+        f.frames(2);
+        EXPECT_EQ(HomeFixture::open_popup() != nullptr, c.open) << c.typed;
+    }
+}
+
+std::size_t foreground_vertices() {
+    return ImGui::GetForegroundDrawList()->VtxBuffer.Size;
+}
+
+TEST(HomeKeytips, BadgesShowOnlyInKeytipMode) {
+    HomeFixture f;
+    std::size_t off = 0;
+    f.draw = [&] {
+        f.drawn.drawn.clear();
+        home_tab(f.app, f.context, &f.drawn);
+        off = foreground_vertices();
+    };
+    f.frame();
+    EXPECT_EQ(off, 0u);
+    f.app.keytips.typed = "H";
+    f.frame();
+    EXPECT_GT(off, 0u);
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
