@@ -12,8 +12,6 @@
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
-#include "ui/keytips/keytip_mode.h"
-#include "ui/ribbon/ribbon_frame.h"
 #include "ui/tabs/sheet_tabs_panel.h"
 #include "ui/tabs/status_bar_panel.h"
 #include "ui/theme/palette.h"
@@ -56,8 +54,6 @@ void central_area(App& app, toolkit::Context& context) {
 void install_main_panels(App& app) {
     app.panels.formula_bar_panel = show_formula_bar;
     app.panels.grid_view = central_area;
-    install_ribbon(app);
-    app.panels.keytip_step = keytips::keytip_step;
     tabs::install_status_bar_statistics(app);
     app.panels.sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
                                      float x1, float y1) {

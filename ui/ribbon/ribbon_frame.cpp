@@ -10,10 +10,13 @@
 
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app.h"
+#include "ui/app/names.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/keytips/keytip_mode.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/ribbon/home/home_tab.h"
+#include "ui/ribbon/search/command_search.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/icon_painter.h"
@@ -201,6 +204,27 @@ void ribbon_frame(App& app, toolkit::Context& context) {
 
 void install_ribbon(App& app) {
     app.panels.ribbon = ribbon_frame;
+    app.panels.keytip_step = keytips::keytip_step;
+    // The command search is this layer's dialog; every other dialog stays
+    // with the openers and the window installed before.
+    auto open_dialog = std::move(app.panels.open_dialog);
+    app.panels.open_dialog = [open_dialog](App& a, const std::string& name,
+                                           Json params) -> std::optional<Dialog> {
+        if (name == "commandSearch")
+            return Dialog::make(name, "Search commands",
+                                Json{{"query", ""}, {"focusRequested", false}, {"selected", 0}});
+        if (open_dialog) return open_dialog(a, name, std::move(params));
+        a.message_box = MessageBox{
+            "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
+        return std::nullopt;
+    };
+    auto dialog_window = std::move(app.panels.dialog_window);
+    app.panels.dialog_window = [dialog_window](App& a, toolkit::Context& context) {
+        if (a.dialog && a.dialog->name == "commandSearch")
+            command_search_window(a, context);
+        else if (dialog_window)
+            dialog_window(a, context);
+    };
     app.panels.ribbon_bodies.insert_or_assign(
         "Home", [](App& a, toolkit::Context& context) { home_tab(a, context, nullptr); });
 }

@@ -66,7 +66,9 @@ void ribbon_strip(App& app, toolkit::Context& context, const theme::Palette& pal
 // The whole ribbon for this frame.
 void ribbon_frame(App& app, toolkit::Context& context);
 
-// Installs the frame and the tab bodies this version has into the App.
+// Installs the frame, the tab bodies this version has, keytip mode and the
+// command search into the App; after the dialog framework, whose opener and
+// window it wraps.
 void install_ribbon(App& app);
 
 }  // namespace calvix::ui
