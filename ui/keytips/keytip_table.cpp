@@ -3,7 +3,6 @@
 // indexes built once (by keys, by command and by proper prefix).
 #include "ui/keytips/keytip_table.h"
 
-#include <algorithm>
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
@@ -470,7 +469,8 @@ std::optional<std::string_view> keytip_for_tab(std::string_view tab) {
     return std::nullopt;
 }
 
-std::optional<std::string> keytip_for_command(std::string_view prefix, std::string_view command) {
+std::optional<std::string_view> keytip_for_command(std::string_view prefix,
+                                                   std::string_view command) {
     std::optional<std::string_view> common;
     for (const std::string_view keys : keytips_for_command(command)) {
         if (!longer_and_begins(keys, prefix)) continue;
@@ -483,51 +483,53 @@ std::optional<std::string> keytip_for_command(std::string_view prefix, std::stri
         common = common->substr(0, n);
     }
     if (!common || common->size() <= prefix.size()) return std::nullopt;
-    return std::string(*common);
+    return common;
 }
 
-std::optional<std::string> keytip_for_group(std::string_view prefix,
-                                            std::span<const std::string_view> commands) {
-    // At most a few dozen sequences: small vectors, no allocation per entry.
-    std::vector<std::string_view> collected;
-    for (const std::string_view command : commands)
-        for (const std::string_view keys : keytips_for_command(command))
-            if (longer_and_begins(keys, prefix)) collected.push_back(keys);
-    if (collected.empty()) return std::nullopt;
-    std::vector<std::string_view> candidates;
-    for (const std::string_view keys : collected)
-        if (keys.size() == prefix.size() + 1 &&
-            std::ranges::find(candidates, keys) == candidates.end())
-            candidates.push_back(keys);
-    if (candidates.empty())
-        for (const std::string_view keys : collected) {
+std::optional<std::string_view> keytip_for_group(std::string_view prefix,
+                                                 std::span<const std::string_view> commands) {
+    // 1. The sequences that go on from the prefix (the counting below walks
+    // the commands again instead of keeping them).
+    const auto each = [&](auto&& f) {
+        for (const std::string_view command : commands)
+            for (const std::string_view keys : keytips_for_command(command))
+                if (longer_and_begins(keys, prefix)) f(keys);
+    };
+    // 2. The candidates: one key more, else the group heads one key on.
+    KeytipList candidates;
+    bool any = false;
+    each([&](std::string_view keys) {
+        any = true;
+        if (keys.size() == prefix.size() + 1) candidates.push_unique(keys);
+    });
+    if (!any) return std::nullopt;
+    if (candidates.size == 0)
+        each([&](std::string_view keys) {
             const std::string_view head = keys.substr(0, prefix.size() + 1);
-            if (keytip_is_group(head) && std::ranges::find(candidates, head) == candidates.end())
-                candidates.push_back(head);
-        }
+            if (!candidates.contains(head) && keytip_is_group(head)) candidates.push_unique(head);
+        });
+    // 3. The candidate that begins the most sequences; the earlier on a tie.
     std::optional<std::string_view> best;
     std::size_t best_count = 0;
     for (const std::string_view candidate : candidates) {
-        const auto count = static_cast<std::size_t>(std::ranges::count_if(
-            collected, [&](std::string_view keys) { return keys.starts_with(candidate); }));
+        std::size_t count = 0;
+        each([&](std::string_view keys) { count += keys.starts_with(candidate); });
         if (!best || count > best_count) {
             best = candidate;
             best_count = count;
         }
     }
-    if (!best) return std::nullopt;
-    return std::string(*best);
+    return best;
 }
 
-std::vector<std::string> keytip_group_prefixes(std::string_view prefix,
-                                               std::span<const std::string_view> commands) {
-    std::vector<std::string> kept;
+KeytipList keytip_group_prefixes(std::string_view prefix,
+                                 std::span<const std::string_view> commands) {
+    KeytipList kept;
     for (const std::string_view command : commands)
         for (const std::string_view keys : keytips_for_command(command)) {
             if (keys.size() < prefix.size() + 2 || !keys.starts_with(prefix)) continue;
             const std::string_view head = keys.substr(0, prefix.size() + 1);
-            if (keytip_is_group(head) && std::ranges::find(kept, head) == kept.end())
-                kept.emplace_back(head);
+            if (!kept.contains(head) && keytip_is_group(head)) kept.push_unique(head);
         }
     return kept;
 }

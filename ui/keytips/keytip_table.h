@@ -47,13 +47,38 @@ bool keytip_is_group(std::string_view keys);
 std::span<const std::string_view> keytips_for_command(std::string_view command);
 // The keys of the first tab entry that selects `tab`, or none.
 std::optional<std::string_view> keytip_for_tab(std::string_view tab);
+// The lookups' answers are beginnings of the table's own sequences, so they
+// live as long as the program and no lookup allocates.
+
 // The badge of a control that runs one command under the keys typed so far.
-std::optional<std::string> keytip_for_command(std::string_view prefix, std::string_view command);
+std::optional<std::string_view> keytip_for_command(std::string_view prefix,
+                                                   std::string_view command);
 // The one badge of a control that stands for several commands.
-std::optional<std::string> keytip_for_group(std::string_view prefix,
-                                            std::span<const std::string_view> commands);
+std::optional<std::string_view> keytip_for_group(std::string_view prefix,
+                                                 std::span<const std::string_view> commands);
+
+// A few sequences, in first-seen order (a menu has at most a few groups;
+// further ones are not kept).
+struct KeytipList {
+    static constexpr std::size_t kCapacity = 16;
+    std::array<std::string_view, kCapacity> items{};
+    std::size_t size = 0;
+    bool contains(std::string_view keys) const noexcept {
+        for (std::size_t i = 0; i < size; ++i)
+            if (items[i] == keys) return true;
+        return false;
+    }
+    bool push_unique(std::string_view keys) noexcept {
+        if (contains(keys) || size == kCapacity) return false;
+        items[size++] = keys;
+        return true;
+    }
+    const std::string_view* begin() const noexcept { return items.data(); }
+    const std::string_view* end() const noexcept { return items.data() + size; }
+};
+
 // The badges of a control whose menu holds several groups.
-std::vector<std::string> keytip_group_prefixes(std::string_view prefix,
-                                               std::span<const std::string_view> commands);
+KeytipList keytip_group_prefixes(std::string_view prefix,
+                                 std::span<const std::string_view> commands);
 
 }  // namespace calvix::ui::keytips

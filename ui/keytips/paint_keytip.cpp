@@ -25,9 +25,9 @@ void paint_keytip(const App& app, toolkit::Context& context, std::string_view ke
     paint_text(painter, font, ImVec2(min.x + 3.5f, min.y + 1.5f), palette.text, rest);
 }
 
-void paint_keytip(const App& app, toolkit::Context& context, const std::optional<std::string>& keys,
+void paint_keytip(const App& app, toolkit::Context& context, std::optional<std::string_view> keys,
                   ImVec2 centre) {
-    if (keys) paint_keytip(app, context, std::string_view(*keys), centre);
+    if (keys) paint_keytip(app, context, *keys, centre);
 }
 
 }  // namespace calvix::ui::keytips

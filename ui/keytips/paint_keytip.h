@@ -22,7 +22,7 @@ namespace calvix::ui::keytips {
 // Draws the badge of `keys` centred on `centre` when keytip mode is on and
 // the typed keys are a proper prefix of `keys`; nothing otherwise.
 void paint_keytip(const App& app, toolkit::Context& context, std::string_view keys, ImVec2 centre);
-void paint_keytip(const App& app, toolkit::Context& context, const std::optional<std::string>& keys,
+void paint_keytip(const App& app, toolkit::Context& context, std::optional<std::string_view> keys,
                   ImVec2 centre);
 
 }  // namespace calvix::ui::keytips

@@ -140,8 +140,7 @@ TEST(KeytipMode, EscapeStepsBackThenEndsTheMode) {
 
 TEST(KeytipMode, RepeatsOfATakenKeyAreTakenWithoutEffect) {
     Feed run;
-    run.feed(
-        {down(kF10), up(kF10), down(Key::J), again(Key::J), again(Key::J), up(Key::J)});
+    run.feed({down(kF10), up(kF10), down(Key::J), again(Key::J), again(Key::J), up(Key::J)});
     EXPECT_EQ(run.state.typed, "J");
     EXPECT_TRUE(run.left.empty());
 }

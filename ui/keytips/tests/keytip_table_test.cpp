@@ -115,8 +115,11 @@ TEST(KeytipTable, Lookups) {
                                                        "dialog:series", "edit.flashFill"};
     // "HFI" leads to the fill commands; "AFF" (Flash Fill on Data) is no
     // Home badge.
-    EXPECT_EQ(keytip_group_prefixes("H", kFill), (std::vector<std::string>{"HF"}));
-    EXPECT_EQ(keytip_group_prefixes("HF", kFill), (std::vector<std::string>{"HFI"}));
+    const auto list = [](const KeytipList& l) {
+        return std::vector<std::string_view>(l.begin(), l.end());
+    };
+    EXPECT_EQ(list(keytip_group_prefixes("H", kFill)), (std::vector<std::string_view>{"HF"}));
+    EXPECT_EQ(list(keytip_group_prefixes("HF", kFill)), (std::vector<std::string_view>{"HFI"}));
     EXPECT_EQ(keytip_for_group("HFI", kFill), "HFID");
     EXPECT_TRUE(keytip_is_group("HB"));
     EXPECT_FALSE(keytip_is_group("HBA"));

@@ -121,8 +121,8 @@ void HomeFrame::group_badge(std::span<const std::string_view> commands, const Re
 void HomeFrame::group_prefix_badges(std::span<const std::string_view> commands,
                                     const Response& r) const {
     if (!app.keytips.on()) return;
-    for (const std::string& k : keytips::keytip_group_prefixes(keys, commands))
-        keytips::paint_keytip(app, context, std::string_view(k), ImVec2(r.center().x, r.max.y));
+    for (const std::string_view k : keytips::keytip_group_prefixes(keys, commands))
+        keytips::paint_keytip(app, context, k, ImVec2(r.center().x, r.max.y));
 }
 
 void clipboard_group(const HomeFrame& home) {
