@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ui/grid/cell/image_decode.h"
+#include "core/image_decode/image_decode.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
 

@@ -1,6 +1,9 @@
-// ui/grid/cell/effective_cell_style.cpp — base style, conditional overlay
-// and screen colours of a cell.
+// ui/grid/cell/effective_cell_style.cpp — base style, table style,
+// conditional overlay and screen colours of a cell.
 #include "ui/grid/cell/effective_cell_style.h"
+
+#include "engine/tables/table_cell_style.h"
+#include "model/objects/table.h"
 
 namespace calvix::ui::grid {
 
@@ -15,10 +18,6 @@ ScreenColor from_rgb(model::Rgb c) noexcept {
 
 std::uint8_t channel(ScreenColor c, int shift) noexcept {
     return static_cast<std::uint8_t>((c >> shift) & 0xFF);
-}
-
-void merge_line(model::BorderLine& into, const model::BorderLine& from) {
-    if (from.style != model::BorderStyle::None) into = from;
 }
 
 }  // namespace
@@ -50,27 +49,14 @@ std::optional<ScreenColor> fill_color(const model::Fill& fill,
     }
 }
 
-void merge_differential_style(model::Style& style, const model::Style& dxf) {
-    if (dxf.fill.pattern != model::PatternType::None) style.fill = dxf.fill;
-    if (!dxf.font.color.is_auto()) style.font.color = dxf.font.color;
-    style.font.bold = style.font.bold || dxf.font.bold;
-    style.font.italic = style.font.italic || dxf.font.italic;
-    style.font.strike = style.font.strike || dxf.font.strike;
-    if (dxf.font.underline != model::Underline::None) style.font.underline = dxf.font.underline;
-    if (dxf.num_fmt.view() != "General") style.num_fmt = dxf.num_fmt;
-    merge_line(style.borders.left, dxf.borders.left);
-    merge_line(style.borders.right, dxf.borders.right);
-    merge_line(style.borders.top, dxf.borders.top);
-    merge_line(style.borders.bottom, dxf.borders.bottom);
-}
-
 EffectiveStyle effective_cell_style(const model::Workbook& workbook, std::uint64_t sheet_index,
                                     const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
                                     engine::CfStatsCache& cache) {
     EffectiveStyle out;
     out.style = workbook.styles->get(sheet.style_at(row, col));
-    // Table styles overlay the cell once table style resolution exists in
-    // the engine; until then a table's cells keep their own style.
+    // The first table holding the cell lays its style's colours over it.
+    if (const model::Table* table = sheet.table_at(row, col))
+        out.style = engine::table_cell_style(workbook, sheet_index, *table, row, col);
     out.cond = engine::cond_format_style(cache, workbook, sheet_index, row, col);
     if (out.cond && out.cond->style) merge_differential_style(out.style, *out.cond->style);
 

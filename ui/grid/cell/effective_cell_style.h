@@ -1,7 +1,7 @@
 // ui/grid/cell/effective_cell_style.h — the style a cell is painted with:
-// its own, its row's or its column's style, overlaid by the conditional
-// formats that apply to it, with its fill and font colours turned into
-// screen colours.
+// its own, its row's or its column's style, in a table the table style's
+// look for its place, overlaid by the conditional formats that apply to it,
+// with its fill and font colours turned into screen colours.
 //
 // Pure reading: the model is never changed; the style is an owned copy. The
 // caller owns the conditional-format statistics cache and keeps it for the
@@ -40,11 +40,9 @@ ScreenColor screen_color(const model::Color& color, const model::Workbook& workb
 std::optional<ScreenColor> fill_color(const model::Fill& fill,
                                       const model::Workbook& workbook) noexcept;
 
-// Merges a conditional format's differential style into `style`: a fill
-// with a pattern, a font colour that is not Auto, bold/italic/strike
-// switched on (never off), an underline, a number format other than
-// "General", and each of the four outer lines that has a style.
-void merge_differential_style(model::Style& style, const model::Style& differential);
+// Merging a conditional format's differential style is the engine's, shared
+// with printing.
+using engine::merge_differential_style;
 
 // The style cell (row, col) of `sheet` (the sheet at `sheet_index`) is
 // painted with. Row and column are 0-based.
