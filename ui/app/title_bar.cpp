@@ -13,7 +13,7 @@
 #include "ui/app/bar_text.h"
 #include "ui/app/title_bar_menus.h"
 #include "ui/app/title_drag_area.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 

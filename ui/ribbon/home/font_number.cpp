@@ -21,7 +21,7 @@
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/color_picker.h"
 #include "ui/widgets/ribbon_combo.h"
-#include "ui/widgets/tr.h"
+#include "ui/i18n/tr.h"
 
 namespace calvix::ui {
 

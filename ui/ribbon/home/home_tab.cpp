@@ -13,7 +13,7 @@
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
-#include "ui/widgets/tr.h"
+#include "ui/i18n/tr.h"
 
 namespace calvix::ui {
 
