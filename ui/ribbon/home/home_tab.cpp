@@ -8,12 +8,12 @@
 #include <array>
 
 #include "ui/app/app.h"
+#include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
-#include "ui/i18n/tr.h"
 
 namespace calvix::ui {
 
@@ -88,6 +88,7 @@ void toggles(const HomeFrame& home, const Rows& rows, Value current) {
         const Response r =
             icon_toggle_button(home.context, row.icon, current == value, row.tooltip);
         home.note(row.tooltip, r);
+        home.badge(row.command, r);
         if (r.clicked) dispatch(home, row.command);
         ImGui::SameLine();
     }
