@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "ui/app/keytip_state.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
 #include "ui/app/viewport.h"
-#include "ui/app/keytip_state.h"
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"

@@ -15,13 +15,13 @@
 #include "numfmt/rendered_text.h"
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app.h"
+#include "ui/i18n/tr.h"
 #include "ui/ribbon/home/home_tab.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/color_picker.h"
 #include "ui/widgets/ribbon_combo.h"
-#include "ui/i18n/tr.h"
 
 namespace calvix::ui {
 
