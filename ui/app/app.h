@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "ui/app/keytip_state.h"
 #include "ui/app/name_range_index.h"
 #include "ui/app/theme_channel.h"
 #include "ui/app/viewport.h"
@@ -84,6 +85,15 @@ struct MainPanels {
     // the open dialog; absent, the App's own few dialogs stand in.
     std::function<std::optional<Dialog>(App&, const std::string&, Json)> open_dialog;
     Draw dialog_window;
+    // The ribbon with its card and scrolling body in place of the shell's
+    // plain panel, and the bodies of the tabs by tab name; a tab without a
+    // body installed draws an empty body.
+    Draw ribbon;
+    // Keytip mode's step, run on the frame's input before anything is
+    // drawn: takes the keys it uses out of the input and runs what they
+    // reach.
+    Draw keytip_step;
+    std::map<std::string, Draw, std::less<>> ribbon_bodies;
 };
 
 using CommandOutcome = std::expected<Json, std::string>;
@@ -244,6 +254,11 @@ class App : public WindowUiState {
     std::optional<toolkit::Rect> grid_rect;
     // Sees every command the interface dispatches, before it runs.
     std::function<void(const std::string& id, const Json& params)> dispatch_observer;
+    // A ribbon control asked to open its drop-down or box (by its command
+    // id); the control that finds its own id here opens and clears it.
+    std::optional<std::string> pending_control;
+    // Keytip mode (the keys typed so far while it is on).
+    KeytipState keytips;
 
     // The clock toasts age by and frames and the grid are timed with:
     // `toolkit::monotonic_ms` unless a test sets its own (the wall clock jumps when it

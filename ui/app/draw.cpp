@@ -48,7 +48,10 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
             context.consume_key(toolkit::Key::Escape))
             app.close_backstage();
     } else {
-        ribbon_panel(app, context, palette);
+        if (app.panels.ribbon)
+            app.panels.ribbon(app, context);
+        else
+            ribbon_panel(app, context, palette);
         app.notice_bar(context);
         // The formula bar shows while the engine's option is on.
         if (app.panels.formula_bar_panel && app.engine->prefs.formula_bar)
@@ -75,6 +78,7 @@ void App::ui(toolkit::Context& context) {
     // 3.
     sync_window_state();
     finish_text_box_edit(*this, context);
+    if (panels.keytip_step) panels.keytip_step(*this, context);
     cell_edit_keys(*this, context);
 
     // 4. An edit of another document or window is entered first.

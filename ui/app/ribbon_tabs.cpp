@@ -28,8 +28,8 @@ bool has_body(std::string_view tab) {
 }
 
 // One tab of the row.
-void ribbon_tab(toolkit::Context& context, App& app, const RibbonTabColours& colours,
-                bool collapsed_at_start, std::string_view name, bool contextual) {
+Response ribbon_tab(toolkit::Context& context, App& app, const RibbonTabColours& colours,
+                    bool collapsed_at_start, std::string_view name, bool contextual) {
     (void)context;
     const bool selected = app.ui_state.ribbon_tab == name;
     const std::string_view label = tr(name, app.ui_state.language);
@@ -62,6 +62,19 @@ void ribbon_tab(toolkit::Context& context, App& app, const RibbonTabColours& col
         }
     }
     if (r.double_clicked) app.ui_state.ribbon_collapsed = !collapsed_at_start;
+    return r;
+}
+
+// The File button at the start of the row (46 × 30).
+Response file_button(App& app, toolkit::Context& context) {
+    const theme::Palette palette = theme::palette(context);
+    const Response r = interact("calvix.file_tab", ImVec2(46, 30));
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    if (r.hovered) painter.AddRectFilled(r.min, r.max, palette.hover.packed(), 5);
+    paint_text_centred(painter, family_font("ui", 13.5f), r.min, r.max, palette.text,
+                       tr("File", app.ui_state.language));
+    if (r.clicked) app.open_backstage(BackstagePage::Home);
+    return r;
 }
 
 }  // namespace
@@ -76,25 +89,24 @@ std::vector<std::string> contextual_ribbon_tabs(const App& app) {
 }
 
 void file_tab_button(App& app, toolkit::Context& context) {
-    const theme::Palette palette = theme::palette(context);
-    const Response r = interact("calvix.file_tab", ImVec2(46, 30));
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    if (r.hovered) painter.AddRectFilled(r.min, r.max, palette.hover.packed(), 5);
-    paint_text_centred(painter, family_font("ui", 13.5f), r.min, r.max, palette.text,
-                       tr("File", app.ui_state.language));
-    if (r.clicked) app.open_backstage(BackstagePage::Home);
+    (void)file_button(app, context);
 }
 
 void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours& colours,
-                    bool collapsed_at_start) {
+                    bool collapsed_at_start, RibbonTabRects* drawn) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, ImGui::GetStyle().ItemSpacing.y));
     ImGui::Dummy(ImVec2(8, 30));
     ImGui::SameLine();
-    file_tab_button(app, context);
-    for (const std::string_view tab : kStandardTabs)
-        ribbon_tab(context, app, colours, collapsed_at_start, tab, false);
-    for (const std::string& tab : contextual_ribbon_tabs(app))
-        ribbon_tab(context, app, colours, collapsed_at_start, tab, true);
+    const Response file = file_button(app, context);
+    if (drawn) drawn->emplace_back("File", file);
+    for (const std::string_view tab : kStandardTabs) {
+        const Response r = ribbon_tab(context, app, colours, collapsed_at_start, tab, false);
+        if (drawn) drawn->emplace_back(tab, r);
+    }
+    for (const std::string& tab : contextual_ribbon_tabs(app)) {
+        const Response r = ribbon_tab(context, app, colours, collapsed_at_start, tab, true);
+        if (drawn) drawn->emplace_back(tab, r);
+    }
     ImGui::PopStyleVar();
 }
 
@@ -103,11 +115,11 @@ std::string_view ribbon_body_for(std::string_view tab) noexcept {
 }
 
 void ribbon_tab_body(toolkit::Context& context, App& app) {
-    (void)context;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 2));
-    // The groups and controls of each tab come with a later version; the
-    // body chosen for the tab is known already and draws nothing yet.
-    (void)ribbon_body_for(app.ui_state.ribbon_tab);
+    // The bodies sit in a layer above the App, which installs them; a tab
+    // whose body is not installed yet draws nothing.
+    const auto body = app.panels.ribbon_bodies.find(ribbon_body_for(app.ui_state.ribbon_tab));
+    if (body != app.panels.ribbon_bodies.end() && body->second) body->second(app, context);
     ImGui::PopStyleVar();
 }
 

@@ -1,16 +1,18 @@
 // ui/app/ribbon_tabs.h — the ribbon's tab row (the File button, the nine
 // standard tabs and the contextual ones), which selects a tab and collapses
 // or expands the ribbon, and the choice of the body drawn for the selected
-// tab. The tab bodies (groups and controls) come with a later version: the
-// bodies draw nothing yet.
+// tab. The tab bodies (groups and controls) are installed by the ribbon's
+// layer into `MainPanels::ribbon_bodies`.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/theme/palette.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
 
@@ -37,14 +39,17 @@ void file_tab_button(App& app, toolkit::Context& context);
 
 // Draws the tab row in the current horizontal layout; `collapsed_at_start`
 // is the ribbon's collapsed flag as the panel found it this frame.
+// `drawn`, when given, receives each tab's name and rectangle ("File" for
+// the File button).
+using RibbonTabRects = std::vector<std::pair<std::string, Response>>;
 void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours& colours,
-                    bool collapsed_at_start);
+                    bool collapsed_at_start, RibbonTabRects* drawn = nullptr);
 
 // The name of the body drawn for `tab`: the tab itself when it has a body,
 // else "Home".
 std::string_view ribbon_body_for(std::string_view tab) noexcept;
 
-// Runs the selected tab's body (item spacing 2 px).
+// Runs the installed body of the selected tab (item spacing 2 px).
 void ribbon_tab_body(toolkit::Context& context, App& app);
 
 // The ribbon panel ("ribbon"): 126 px high, 34 px while collapsed; a

@@ -3,13 +3,17 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
+#include "engine/commands/enabled_checks.h"
+#include "engine/document.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/title_bar_menus.h"
 #include "ui/app/title_drag_area.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 
@@ -61,6 +65,120 @@ float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::C
     return layout.left();
 }
 
+namespace {
+
+float measure_title(std::string_view text) {
+    return text_size(family_font("ui-bold", 13), text).x;
+}
+
+// The AutoSave switch: 30 × 16, the knob at the end that says on or off.
+Response autosave_switch(toolkit::Context& context, App& app, const theme::Palette& palette) {
+    const std::string_view label = tr("AutoSave", app.ui_state.language);
+    const TextFont font = family_font("ui", 12.5f);
+    const ImVec2 size = text_size(font, label);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(size.x + 6, 26));
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    paint_text(painter, font, ImVec2(at.x, at.y + (26 - size.y) / 2), palette.text_secondary,
+               label);
+    ImGui::SameLine();
+    const Response r = interact("calvix.autosave_switch", ImVec2(30, 26));
+    const bool on = app.ui_state.autosave;
+    const ImVec2 min(r.min.x, r.center().y - 8);
+    const ImVec2 max(r.max.x, r.center().y + 8);
+    if (on) {
+        painter.AddRectFilled(min, max, palette.accent.packed(), 8);
+        painter.AddRect(min, max, palette.accent.packed(), 8, 0, 1);
+        painter.AddCircleFilled(ImVec2(max.x - 8, r.center().y), 5,
+                                palette.accent_deep_fill.packed());
+    } else {
+        painter.AddRect(min, max, palette.text_secondary.packed(), 8, 0, 1);
+        painter.AddCircleFilled(ImVec2(min.x + 8, r.center().y), 5,
+                                palette.text_secondary.packed());
+    }
+    if (r.hovered)
+        show_tooltip(context, "AutoSave: save after every change (workbooks saved to a file)");
+    if (r.clicked) app.ui_state.autosave = !on;
+    return r;
+}
+
+}  // namespace
+
+QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
+                                    const theme::Palette& palette) {
+    QuickAccessRow row;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+    ImGui::Dummy(ImVec2(8, 26));
+    ImGui::SameLine();
+    row.autosave = autosave_switch(context, app, palette);
+    ImGui::SameLine();
+    ImGui::Dummy(ImVec2(6, 26));
+    ImGui::SameLine();
+    const theme::Color muted = palette.text_secondary;
+    row.home = icon_button(context, Icon::Home, muted, "Home", 26, 26);
+    if (row.home.clicked) app.open_dialog_by_name("start", Json::object());
+    ImGui::SameLine();
+    // Save finishes the cell edit first; an edit that cannot be entered
+    // saves nothing.
+    row.save = icon_button(context, Icon::Save, muted, "Save", 26, 26);
+    if (row.save.clicked && (!app.cell_edit || app.finish_cell_edit(0, 0, false, false)))
+        app.dispatch("file.save", Json::object());
+    ImGui::SameLine();
+    const bool undo = !engine::can_undo(*app.engine).has_value();
+    const bool redo = !engine::can_redo(*app.engine).has_value();
+    row.undo = icon_button(context, Icon::Undo, undo ? muted : palette.text_faint, "Undo", 26, 26);
+    if (row.undo.clicked && undo) app.dispatch("edit.undo", Json::object());
+    ImGui::SameLine();
+    // The undo list's and the More menu's entries come with the ribbon's
+    // menus; their popups open empty until then.
+    const auto menu = [](const Response& button, const char* popup) {
+        toggle_popup(button, popup);
+        place_below(button);
+        if (ImGui::BeginPopup(popup)) {
+            ImGui::Dummy(ImVec2(220, 1));
+            ImGui::EndPopup();
+        }
+    };
+    row.undo_list = icon_button(context, Icon::ChevronDown, muted, "Undo list", 14, 26);
+    menu(row.undo_list, "undo_list_menu");
+    ImGui::SameLine();
+    row.redo = icon_button(context, Icon::Redo, redo ? muted : palette.text_faint, "Redo", 26, 26);
+    if (row.redo.clicked && redo) app.dispatch("edit.redo", Json::object());
+    ImGui::SameLine();
+    row.more = icon_button(context, Icon::More, muted, "More commands", 26, 26);
+    menu(row.more, "more_commands_menu");
+    ImGui::PopStyleVar();
+    row.right = row.more.max.x;
+    return row;
+}
+
+std::string fit_title(std::string_view title, float width, float (*measure)(std::string_view)) {
+    if (measure(title) <= width) return std::string(title);
+    constexpr std::string_view kEllipsis = "\u2026";
+    // Drop whole characters from the end until the rest and "…" fit.
+    std::size_t end = title.size();
+    while (end > 0) {
+        do --end;
+        while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80);
+        std::string cut(title.substr(0, end));
+        cut += kEllipsis;
+        if (measure(cut) <= width) return cut;
+    }
+    return measure(kEllipsis) <= width ? std::string(kEllipsis) : std::string();
+}
+
+void draw_document_title(ImDrawList& painter, ImVec2 centre, std::string_view title, bool unsaved,
+                         float max_width, theme::Color color) {
+    const TextFont font = family_font("ui-bold", 13);
+    const float mark = unsaved ? text_size(font, kUnsavedMark).x : 0.0f;
+    const std::string shown = fit_title(title, std::max(max_width - mark, 0.0f), measure_title);
+    const ImVec2 size = text_size(font, shown);
+    const float left = centre.x - (size.x + mark) / 2;
+    const float top = centre.y - size.y / 2;
+    paint_text(painter, font, ImVec2(left, top), color, shown);
+    if (unsaved) paint_text(painter, font, ImVec2(left + size.x, top), color, kUnsavedMark);
+}
+
 void title_bar(App& app, toolkit::Context& context, const theme::Palette& palette) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, palette.background.packed());
@@ -69,21 +187,24 @@ void title_bar(App& app, toolkit::Context& context, const theme::Palette& palett
     title_drag_area(context, [&] {
         RightToLeft layout = RightToLeft::in_window();
         const float buttons_left = title_bar_buttons(context, layout, palette.text, 26, app);
+        ImGui::SetCursorPos(ImVec2(0, 6));
+        const float row_right = quick_access_toolbar(context, app, palette).right;
 
-        // The document title, centred on the bar but never closer than 12 px to
-        // the buttons.
-        const std::string title = app.window_title.value_or("Tessary");
-        const TextFont font = family_font("ui", 13);
-        const ImVec2 size = text_size(font, title);
+        // The document title, centred on the bar and kept clear of the row
+        // and the right-hand buttons.
+        std::string title;
+        bool unsaved = false;
+        if (const auto doc = app.engine->active_document()) {
+            title = (*doc)->display_name();
+            unsaved = (*doc)->edited();
+        }
         const ImVec2 origin = ImGui::GetWindowPos();
-        const float bar_width = ImGui::GetWindowWidth();
-        float x = origin.x + (bar_width - size.x) * 0.5f;
-        if (x + size.x > buttons_left - 12) x = buttons_left - 12 - size.x;
-        if (x < origin.x + 8) x = origin.x + 8;
-        ImDrawList& painter = *ImGui::GetWindowDrawList();
-        painter.PushClipRect(origin, ImVec2(buttons_left - 12, origin.y + 38), true);
-        paint_text(painter, font, ImVec2(x, origin.y + (38 - size.y) * 0.5f), palette.text, title);
-        painter.PopClipRect();
+        const ImVec2 centre(origin.x + ImGui::GetWindowWidth() * 0.5f, origin.y + 19);
+        const float room =
+            std::max(2 * std::min(buttons_left - centre.x, centre.x - row_right) - 24, 0.0f);
+        if (!title.empty())
+            draw_document_title(*ImGui::GetWindowDrawList(), centre, title, unsaved, room,
+                                palette.text);
     });
     ImGui::EndChild();
     ImGui::PopStyleColor();

@@ -182,7 +182,11 @@ toolkit::PointerButton button_of(const Json& params) {
 
 ControlOutcome run_key(MethodCall& call) {
     const auto name = text_param(call.params, "key");
-    const auto key = name ? key_from_name(*name) : std::nullopt;
+    // "Alt" is the left Alt key pressed and released, as the window layer
+    // sends it (a tap on it toggles keytip mode).
+    const auto key = !name            ? std::nullopt
+                     : *name == "Alt" ? std::optional<toolkit::Key>(toolkit::Key::LeftAlt)
+                                      : key_from_name(*name);
     if (!key) {
         call.repaint = false;
         return control_error_reply("unknown or missing `key`");

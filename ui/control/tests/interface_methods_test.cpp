@@ -133,6 +133,14 @@ TEST_F(InterfaceMethods, SyntheticInputIsQueuedInBatches) {
     EXPECT_TRUE(key.modifiers.command);
     EXPECT_FALSE(key.modifiers.ctrl);
     EXPECT_EQ(app.queued_input[0].size(), 2u);
+    app.queued_input.clear();
+    // "Alt" is the left Alt key's press and release.
+    result("ui.key", {{"key", "Alt"}});
+    ASSERT_EQ(app.queued_input[0].size(), 2u);
+    EXPECT_EQ(std::get<toolkit::KeyEvent>(app.queued_input[0][0]).key, toolkit::Key::LeftAlt);
+    EXPECT_TRUE(std::get<toolkit::KeyEvent>(app.queued_input[0][0]).pressed);
+    EXPECT_FALSE(std::get<toolkit::KeyEvent>(app.queued_input[0][1]).pressed);
+    app.queued_input.clear();
 }
 
 TEST_F(InterfaceMethods, TextLimitsAndTheQueueLimits) {

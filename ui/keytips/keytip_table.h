@@ -1,0 +1,84 @@
+// ui/keytips/keytip_table.h — the keytip vocabulary: every key sequence
+// that reaches a ribbon tab, a command, a dialog or a control, in one table
+// that the tabs, menus and keytip mode ask, and the lookups over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvix::ui::keytips {
+
+enum class KeytipAction : std::uint64_t {
+    Command = 1,
+    CommandWithArguments = 2,
+    Dialog = 3,
+    DialogWithArguments = 4,
+    CommandIfPresent = 5,
+    OpenControl = 6,
+    RibbonTab = 7,
+    Group = 8,
+};
+
+struct KeytipEntry {
+    std::string_view keys;
+    std::uint64_t kind = 0;
+    std::string_view target;
+    std::string_view arguments;
+
+    // Whether the entry runs `command` ("dialog:" and the name for a dialog).
+    bool matches_command(std::string_view command) const noexcept;
+};
+
+inline constexpr std::size_t kKeytipRows = 365;
+extern const std::array<KeytipEntry, kKeytipRows> KEYTIP_TABLE;
+
+// The entry of exactly these keys, or none.
+const KeytipEntry* keytip_entry(std::string_view keys);
+// Whether some entry's keys are longer than `keys` and begin with them.
+bool keytip_has_longer(std::string_view keys);
+// Whether `keys` only leads on: a group entry, or no entry with longer ones.
+bool keytip_is_group(std::string_view keys);
+// The key sequences bound to a command, in table order.
+std::span<const std::string_view> keytips_for_command(std::string_view command);
+// The keys of the first tab entry that selects `tab`, or none.
+std::optional<std::string_view> keytip_for_tab(std::string_view tab);
+// The lookups' answers are beginnings of the table's own sequences, so they
+// live as long as the program and no lookup allocates.
+
+// The badge of a control that runs one command under the keys typed so far.
+std::optional<std::string_view> keytip_for_command(std::string_view prefix,
+                                                   std::string_view command);
+// The one badge of a control that stands for several commands.
+std::optional<std::string_view> keytip_for_group(std::string_view prefix,
+                                                 std::span<const std::string_view> commands);
+
+// A few sequences, in first-seen order (a menu has at most a few groups;
+// further ones are not kept).
+struct KeytipList {
+    static constexpr std::size_t kCapacity = 16;
+    std::array<std::string_view, kCapacity> items{};
+    std::size_t size = 0;
+    bool contains(std::string_view keys) const noexcept {
+        for (std::size_t i = 0; i < size; ++i)
+            if (items[i] == keys) return true;
+        return false;
+    }
+    bool push_unique(std::string_view keys) noexcept {
+        if (contains(keys) || size == kCapacity) return false;
+        items[size++] = keys;
+        return true;
+    }
+    const std::string_view* begin() const noexcept { return items.data(); }
+    const std::string_view* end() const noexcept { return items.data() + size; }
+};
+
+// The badges of a control whose menu holds several groups.
+KeytipList keytip_group_prefixes(std::string_view prefix,
+                                 std::span<const std::string_view> commands);
+
+}  // namespace calvix::ui::keytips

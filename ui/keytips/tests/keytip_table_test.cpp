@@ -1,0 +1,131 @@
+// The keytip table against its rows as written down (a fixture file kept
+// apart from the code), and the indexed lookups against a plain walk of
+// the table.
+#include "ui/keytips/keytip_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace calvix::ui::keytips {
+namespace {
+
+std::vector<std::vector<std::string>> fixture_rows() {
+    std::ifstream in(std::string(CALVIX_TEST_DATA) + "/keytip_rows.tsv");
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::stringstream s(line);
+        std::string field;
+        while (std::getline(s, field, '\t')) fields.push_back(field);
+        while (fields.size() < 4) fields.emplace_back();
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST(KeytipTable, EqualsTheWrittenRowsRowByRow) {
+    const auto rows = fixture_rows();
+    ASSERT_EQ(rows.size(), KEYTIP_TABLE.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const KeytipEntry& e = KEYTIP_TABLE[i];
+        EXPECT_EQ(e.keys, rows[i][0]) << i;
+        EXPECT_EQ(std::to_string(e.kind), rows[i][1]) << i;
+        EXPECT_EQ(e.target, rows[i][2]) << i;
+        EXPECT_EQ(e.arguments, rows[i][3]) << i;
+    }
+}
+
+TEST(KeytipTable, SequencesAreUniqueShortAndOfLettersAndDigits) {
+    std::set<std::string_view> seen;
+    for (const KeytipEntry& e : KEYTIP_TABLE) {
+        EXPECT_TRUE(seen.insert(e.keys).second) << e.keys;
+        EXPECT_GE(e.keys.size(), 1u);
+        EXPECT_LE(e.keys.size(), 5u);
+        for (const char c : e.keys)
+            EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << e.keys;
+        if (!e.arguments.empty())
+            EXPECT_TRUE(nlohmann::json::parse(e.arguments, nullptr, false).is_object()) << e.keys;
+    }
+    // Both text box rows stay, though "NZT" acts before "NZTX" is reached.
+    EXPECT_TRUE(seen.contains("NZT"));
+    EXPECT_TRUE(seen.contains("NZTX"));
+}
+
+// A plain walk of the table, for comparison with the indexed lookups.
+std::vector<std::string_view> walk_for_command(std::string_view command) {
+    std::vector<std::string_view> out;
+    for (const KeytipEntry& e : KEYTIP_TABLE)
+        if (e.matches_command(command)) out.push_back(e.keys);
+    return out;
+}
+bool walk_has_longer(std::string_view keys) {
+    for (const KeytipEntry& e : KEYTIP_TABLE)
+        if (e.keys.size() > keys.size() && e.keys.starts_with(keys)) return true;
+    return false;
+}
+
+TEST(KeytipTable, IndexedLookupsEqualAWalkOfTheTable) {
+    std::set<std::string> commands;
+    std::set<std::string> prefixes;
+    for (const KeytipEntry& e : KEYTIP_TABLE) {
+        if (e.kind == 3 || e.kind == 4)
+            commands.insert("dialog:" + std::string(e.target));
+        else if (e.kind != 7 && e.kind != 8)
+            commands.insert(std::string(e.target));
+        for (std::size_t n = 0; n <= e.keys.size(); ++n)
+            prefixes.insert(std::string(e.keys.substr(0, n)));
+    }
+    for (const std::string& c : commands) {
+        const auto found = keytips_for_command(c);
+        EXPECT_EQ(std::vector<std::string_view>(found.begin(), found.end()), walk_for_command(c))
+            << c;
+    }
+    for (const std::string& p : prefixes) {
+        EXPECT_EQ(keytip_has_longer(p), walk_has_longer(p)) << p;
+        const KeytipEntry* walked = nullptr;
+        for (const KeytipEntry& e : KEYTIP_TABLE)
+            if (e.keys == p) walked = &e;
+        EXPECT_EQ(keytip_entry(p), walked) << p;
+    }
+    EXPECT_TRUE(keytips_for_command("home.noSuchThing").empty());
+}
+
+TEST(KeytipTable, Lookups) {
+    using V = std::vector<std::string_view>;
+    const auto seq = [](std::span<const std::string_view> s) { return V(s.begin(), s.end()); };
+    EXPECT_EQ(seq(keytips_for_command("dialog:find")), (V{"HFDF", "HFDR"}));
+    EXPECT_EQ(keytip_for_command("", "home.autofitColumnWidth"), std::nullopt);
+    EXPECT_EQ(keytip_for_command("H", "home.autofitColumnWidth"), "HOI");
+    EXPECT_EQ(keytip_for_command("HA", "home.alignRight"), "HAR");
+    EXPECT_EQ(keytip_for_command("HAR", "home.alignRight"), std::nullopt);
+    EXPECT_EQ(keytip_for_command("H", "home.bold"), "H1");
+    EXPECT_EQ(keytip_for_command("N", "home.bold"), std::nullopt);
+    constexpr std::array<std::string_view, 3> kConditional = {
+        "home.conditionalFormat", "home.manageRules", "home.clearRules"};
+    EXPECT_EQ(keytip_for_group("H", kConditional), "HL");
+    // With nothing typed the only head is the tab "H", which is no group.
+    EXPECT_EQ(keytip_for_group("", kConditional), std::nullopt);
+    constexpr std::array<std::string_view, 6> kFill = {"edit.fillDown", "edit.fillRight",
+                                                       "edit.fillUp",   "edit.fillLeft",
+                                                       "dialog:series", "edit.flashFill"};
+    // "HFI" leads to the fill commands; "AFF" (Flash Fill on Data) is no
+    // Home badge.
+    const auto list = [](const KeytipList& l) {
+        return std::vector<std::string_view>(l.begin(), l.end());
+    };
+    EXPECT_EQ(list(keytip_group_prefixes("H", kFill)), (std::vector<std::string_view>{"HF"}));
+    EXPECT_EQ(list(keytip_group_prefixes("HF", kFill)), (std::vector<std::string_view>{"HFI"}));
+    EXPECT_EQ(keytip_for_group("HFI", kFill), "HFID");
+    EXPECT_TRUE(keytip_is_group("HB"));
+    EXPECT_FALSE(keytip_is_group("HBA"));
+    EXPECT_TRUE(keytip_is_group("HOU"));  // no row, longer ones behind it
+    EXPECT_FALSE(keytip_is_group("HZ"));
+}
+
+}  // namespace
+}  // namespace calvix::ui::keytips

@@ -1,0 +1,349 @@
+// ui/ribbon/home/font_number.cpp — the Home tab's Font group with the font
+// name and size boxes, and its Number group with the number-format box.
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "engine/cmd/format/format_handlers.h"
+#include "engine/display/number_format_cache.h"
+#include "numfmt/number_format.h"
+#include "numfmt/rendered_text.h"
+#include "ostrel-libs/ui/memory.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/ribbon/home/home_tab.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/color_picker.h"
+#include "ui/widgets/ribbon_combo.h"
+
+namespace calvix::ui {
+
+namespace {
+
+namespace ou = ostrel::ui;
+
+constexpr std::array<std::string_view, 17> kFontNames = {
+    "Aptos",    "Aptos Narrow", "Arial",           "Calibri",      "Cambria",   "Candara",
+    "Consolas", "Courier New",  "Garamond",        "Georgia",      "Helvetica", "Helvetica Neue",
+    "Segoe UI", "Tahoma",       "Times New Roman", "Trebuchet MS", "Verdana"};
+
+constexpr std::array<std::string_view, 16> kFontSizes = {
+    "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+
+constexpr std::array<std::string_view, 12> kCategories = {
+    "General",    "Number",   "Currency",   "Accounting", "Date",    "Time",
+    "Percentage", "Fraction", "Scientific", "Text",       "Special", "Custom"};
+
+constexpr std::array<std::string_view, 11> kPresets = {
+    "General", "Number",     "Currency", "Accounting", "Short Date", "Long Date",
+    "Time",    "Percentage", "Fraction", "Scientific", "Text"};
+
+void dispatch(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
+    home.app.dispatch(std::string(id), std::move(params));
+}
+
+std::vector<RibbonComboItem> items_of(std::span<const std::string_view> texts) {
+    std::vector<RibbonComboItem> items;
+    items.reserve(texts.size());
+    for (const std::string_view t : texts) items.push_back(RibbonComboItem{t, 0, t});
+    return items;
+}
+
+// A closed box: a framed button showing `text`.
+Response box_face(const HomeFrame& home, std::string_view id, std::string_view text, float width) {
+    const Response r = interact(id, ImVec2(width, 24));
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    painter.AddRectFilled(r.min, r.max,
+                          (r.hovered ? home.palette.hover : home.palette.surface).packed(), 4);
+    painter.AddRect(r.min, r.max, home.palette.surface_raised.packed(), 4, 0, 1);
+    const TextFont font = family_font("ui", 12.5f);
+    const ImVec2 size = text_size(font, text);
+    painter.PushClipRect(r.min, ImVec2(r.max.x - 16, r.max.y), true);
+    paint_text(painter, font, ImVec2(r.min.x + 6, r.min.y + (24 - size.y) / 2), home.palette.text,
+               text);
+    painter.PopClipRect();
+    const ImVec2 c(r.max.x - 9, r.center().y);
+    paint_icon(painter, ImVec2(c.x - 5, c.y - 5), ImVec2(c.x + 5, c.y + 5), Icon::ChevronDown,
+               home.palette.text_secondary, home.palette);
+    return r;
+}
+
+void font_name_box(const HomeFrame& home) {
+    const std::string& name = home.style.font.name;
+    const Response face = box_face(home, "calvix.font_name_box", name, 150);
+    home.note("Font", face);
+    home.badge("home.fontName", face);
+    RibbonComboOptions options;
+    options.open_now = take_pending_control(home.app, "home.fontName");
+    options.with_filter = true;
+    static const std::vector<RibbonComboItem> kItems = items_of(kFontNames);
+    if (auto pick = ribbon_combo(home.context, face, "font", name, kItems, options))
+        dispatch(home, "home.fontName", Json{{"font", *pick}});
+}
+
+void font_size_box(const HomeFrame& home) {
+    const std::string size = font_size_text(home.style.font.size);
+    ou::Memory& memory = home.context.memory();
+    const ou::Id box = ou::id_of("calvix.font_size_box");
+    const ou::Id draft_id = ou::id_with(box, "draft");
+    std::string text = memory.get<std::string>(draft_id).value_or(size);
+
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + 52, min.y + 24);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    ImDrawListSplitter layers;
+    layers.Split(&painter, 2);
+    layers.SetCurrentChannel(&painter, 1);
+    // The size field.
+    if (take_pending_control(home.app, "home.fontSize")) ImGui::SetKeyboardFocusHere();
+    ImGui::SetCursorScreenPos(ImVec2(min.x + 6, min.y));
+    ImGui::SetNextItemWidth(24);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, (24 - ImGui::GetFontSize()) / 2));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, 0);
+    // Not a tab stop: Tab leaves the box (below) instead of moving the focus
+    // round to the next field, which would be this one again.
+    ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
+    const bool entered =
+        ImGui::InputText("##calvix.font_size_box", &text,
+                         ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::PopItemFlag();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+    bool focused = ImGui::IsItemActive();
+    // Tab leaves the field as Escape does, dropping what was typed.
+    const bool tabbed = focused && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Tab));
+    if (tabbed) {
+        ImGui::ClearActiveID();
+        focused = false;
+    }
+    const bool field_hovered = ImGui::IsItemHovered();
+    const Response field{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+    home.note("Font Size", field);
+    home.badge("home.fontSize", field);
+    if (ImGui::IsItemDeactivated() || entered || tabbed) {
+        memory.remove<std::string>(draft_id);
+        if (entered)
+            if (const std::optional<double> typed = parse_font_size(text))
+                dispatch(home, "home.fontSize", Json{{"size", *typed}});
+    } else if (focused) {
+        memory.insert(draft_id, text);
+    } else {
+        memory.remove<std::string>(draft_id);
+    }
+    // The arrow that opens the size list.
+    ImGui::SetCursorScreenPos(ImVec2(max.x - 16, min.y + 1));
+    const Response arrow = icon_button(home.context, Icon::ChevronDown, home.palette.text_secondary,
+                                       "Font Size", 15, 22);
+    home.note("Font Size list", arrow);
+    layers.SetCurrentChannel(&painter, 0);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImU32 frame = ImGui::GetColorU32(focused ? style.Colors[ImGuiCol_FrameBgActive]
+                                           : (field_hovered || arrow.hovered)
+                                               ? style.Colors[ImGuiCol_FrameBgHovered]
+                                               : style.Colors[ImGuiCol_FrameBg]);
+    painter.AddRectFilled(min, max, frame, 4);
+    painter.AddRect(min, max, home.palette.surface_raised.packed(), 4, 0, 1);
+    layers.Merge(&painter);
+    ImGui::SetCursorScreenPos(min);
+    ImGui::Dummy(ImVec2(52, 24));
+    RibbonComboOptions options;
+    options.anchor = ou::PopupRect{min, max};
+    options.with_filter = false;
+    static const std::vector<RibbonComboItem> kItems = items_of(kFontSizes);
+    if (auto pick = ribbon_combo(home.context, arrow, "size", size, kItems, options)) {
+        float value = 0;
+        const auto [end, ec] = std::from_chars(pick->data(), pick->data() + pick->size(), value);
+        if (ec == std::errc() && end == pick->data() + pick->size())
+            dispatch(home, "home.fontSize", Json{{"size", static_cast<double>(value)}});
+    }
+}
+
+std::optional<theme::Color> swatch(const std::string& hex) {
+    const std::optional<model::Rgb> rgb = parse_hex_color(hex);
+    if (!rgb) return std::nullopt;
+    return theme::Color{rgb->r, rgb->g, rgb->b, 255};
+}
+
+// A split button whose main half runs `command` with `params` and whose
+// arrow toggles the menu `popup`.
+void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color> bar,
+                   std::string_view tooltip, std::string_view command, const Json& params,
+                   std::string_view popup, bool pending) {
+    const auto [main, arrow] = split_icon_button(home.context, icon, bar, tooltip);
+    home.note(tooltip, arrow);
+    home.badge(command, arrow);
+    if (main) dispatch(home, command, params);
+    ribbon_dropdown(popup, arrow, pending && take_pending_control(home.app, command));
+    ImGui::SameLine();
+}
+
+Value active_value(const App& app) {
+    const auto doc = app.engine->active_document();
+    if (!doc) return Value();
+    const model::Workbook& wb = (*doc)->workbook();
+    const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get());
+    if (!sheet) return Value();
+    const CellRef at = (*doc)->selection.active;
+    return sheet->value_at(at.row, at.col);
+}
+
+}  // namespace
+
+std::span<const std::string_view> ribbon_font_names() noexcept {
+    return kFontNames;
+}
+std::span<const std::string_view> ribbon_font_sizes() noexcept {
+    return kFontSizes;
+}
+
+std::string font_size_text(float size) {
+    if (std::isfinite(size) && size == std::floor(size) && std::fabs(size) < 1e9f)
+        return std::to_string(static_cast<long long>(size));
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), size);
+    return std::string(buffer.data(), ec == std::errc() ? end : buffer.data());
+}
+
+std::optional<double> parse_font_size(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string_view number_format_category_name(std::string_view code) {
+    const numfmt::NumberFormatPtr format = engine::cached_number_format(code);
+    const unsigned category = format ? format->category() : 0;
+    return category < kCategories.size() ? kCategories[category] : kCategories[0];
+}
+
+std::span<const std::string_view> number_format_presets() noexcept {
+    return kPresets;
+}
+
+std::string number_format_label(std::string_view name, std::string_view preview) {
+    std::string label(name);
+    if (label.size() < 12) label.append(12 - label.size(), ' ');
+    label += "   ";
+    label += preview;
+    return label;
+}
+
+std::string number_format_preview(std::string_view name, const Value& value, bool date1904) {
+    if (value.is_empty()) return {};
+    const numfmt::NumberFormatPtr format =
+        engine::cached_number_format(engine::format::number_format_preset(name));
+    return format ? format->render(value, date1904).text : std::string();
+}
+
+void font_group(const HomeFrame& home) {
+    // Row 1: the boxes and the size steps.
+    font_name_box(home);
+    ImGui::SameLine();
+    font_size_box(home);
+    ImGui::SameLine();
+    const Response up =
+        icon_button(home.context, Icon::Plus, home.palette.text, "Increase Font Size", 22, 23);
+    home.note("Increase Font Size", up);
+    home.badge("home.increaseFontSize", up);
+    if (up.clicked) dispatch(home, "home.increaseFontSize");
+    ImGui::SameLine();
+    const Response down =
+        icon_button(home.context, Icon::Minus, home.palette.text, "Decrease Font Size", 22, 23);
+    home.note("Decrease Font Size", down);
+    home.badge("home.decreaseFontSize", down);
+    if (down.clicked) dispatch(home, "home.decreaseFontSize");
+    // Row 2: the font's toggles and split buttons.
+    const model::Font& font = home.style.font;
+    const std::array<std::tuple<Icon, bool, std::string_view, std::string_view>, 2> kToggles = {{
+        {Icon::Bold, font.bold, "Bold", "home.bold"},
+        {Icon::Italic, font.italic, "Italic", "home.italic"},
+    }};
+    for (const auto& [icon, on, tooltip, command] : kToggles) {
+        const Response r = icon_toggle_button(home.context, icon, on, tooltip);
+        home.note(tooltip, r);
+        home.badge(command, r);
+        if (r.clicked) dispatch(home, command);
+        ImGui::SameLine();
+    }
+    split_command(home, Icon::Underline, std::nullopt, "Underline", "home.underline",
+                  Json::object(), "underline_menu", false);
+    const Response strike =
+        icon_toggle_button(home.context, Icon::Strikethrough, font.strike, "Strikethrough");
+    home.note("Strikethrough", strike);
+    home.badge("home.strikethrough", strike);
+    if (strike.clicked) dispatch(home, "home.strikethrough");
+    ImGui::SameLine();
+    const App& app = home.app;
+    split_command(home, Icon::BorderBottom, std::nullopt, "Borders", "home.borders",
+                  Json{{"preset", app.border_preset}}, "borders_menu", false);
+    split_command(home, Icon::FillColor, swatch(app.fill_color), "Fill Color", "home.fillColor",
+                  Json{{"color", app.fill_color}}, "fill_color_menu", true);
+    split_command(home, Icon::FontColor, swatch(app.font_color), "Font Color", "home.fontColor",
+                  Json{{"color", app.font_color}}, "font_color_menu", true);
+    ImGui::NewLine();
+}
+
+void number_group(const HomeFrame& home) {
+    const std::string_view category = number_format_category_name(home.style.num_fmt.view());
+    const Response face =
+        box_face(home, "calvix.number_format_box", tr(category, home.app.ui_state.language), 150);
+    home.note("Number Format", face);
+    home.badge("home.numberFormat", face);
+    const Value value = active_value(home.app);
+    const auto doc = home.app.engine->active_document();
+    const bool date1904 = doc && (*doc)->workbook().date_system == model::DateSystem::D1904;
+    std::vector<std::string> labels;
+    labels.reserve(kPresets.size() + 1);
+    for (const std::string_view preset : kPresets)
+        labels.push_back(number_format_label(tr(preset, home.app.ui_state.language),
+                                             number_format_preview(preset, value, date1904)));
+    std::string more(tr("More Number Formats…", home.app.ui_state.language));
+    labels.push_back(more);
+    std::vector<RibbonComboItem> items;
+    items.reserve(labels.size());
+    for (std::size_t i = 0; i < kPresets.size(); ++i)
+        items.push_back(RibbonComboItem{kPresets[i], 0, labels[i]});
+    items.push_back(RibbonComboItem{"__more", 0, labels.back()});
+    RibbonComboOptions options;
+    options.open_now = take_pending_control(home.app, "home.numberFormat");
+    options.with_filter = true;
+    if (auto pick = ribbon_combo(home.context, face, "number", category, items, options)) {
+        if (*pick == "__more")
+            home.app.open_dialog_by_name("formatCells", Json{{"tab", "Number"}});
+        else
+            dispatch(home, "home.numberFormat", Json{{"format", *pick}});
+    }
+    // The button row.
+    split_command(home, Icon::Accounting, std::nullopt, "Accounting Number Format",
+                  "home.accounting", Json::object(), "accounting_format_menu", false);
+    constexpr std::array<std::tuple<Icon, std::string_view, std::string_view, float>, 4> kButtons =
+        {{
+            {Icon::Percent, "Percent Style", "home.percent", 24},
+            {Icon::Comma, "Comma Style", "home.comma", 24},
+            {Icon::DecimalIncrease, "Increase Decimal", "home.increaseDecimal", 26},
+            {Icon::DecimalDecrease, "Decrease Decimal", "home.decreaseDecimal", 26},
+        }};
+    for (const auto& [icon, tooltip, command, width] : kButtons) {
+        const Response r = icon_button(home.context, icon, home.palette.text, tooltip, width, 23);
+        home.note(tooltip, r);
+        home.badge(command, r);
+        if (r.clicked) dispatch(home, command);
+        ImGui::SameLine();
+    }
+    ImGui::NewLine();
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,295 @@
+// ui/ribbon/home/home_tab.cpp — the Home tab's layout, the Clipboard,
+// Alignment, Cells and Editing groups and the large buttons of Styles and
+// Editing.
+#include "ui/ribbon/home/home_tab.h"
+
+#include <imgui.h>
+
+#include <array>
+
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/keytips/keytip_table.h"
+#include "ui/keytips/paint_keytip.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/buttons.h"
+
+namespace calvix::ui {
+
+namespace {
+
+void dispatch(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
+    home.app.dispatch(std::string(id), std::move(params));
+}
+
+// A group body: its controls top to bottom, as wide as they need.
+template <typename Body>
+void group(Body&& body) {
+    ImGui::BeginGroup();
+    body();
+    ImGui::EndGroup();
+    ImGui::SameLine();
+}
+
+void separator() {
+    ribbon_separator();
+    ImGui::SameLine();
+}
+
+// The Paste button and its menu, opened by a secondary click at the pointer.
+void paste_button(const HomeFrame& home) {
+    const Response r = large_button(home.context, Icon::Paste, "Paste", "Paste", true);
+    home.note("Paste", r);
+    constexpr std::array<std::string_view, 3> kPasteCommands = {"edit.paste", "edit.pasteSpecial",
+                                                                "dialog:pasteSpecial"};
+    home.group_prefix_badges(kPasteCommands, r);
+    ImGui::SameLine();
+    if (r.clicked) home.app.paste();
+    // The keytips of the Paste group open the menu below the button; a
+    // secondary click opens it at the pointer.
+    const bool by_keys = home.app.keytips.on() && (home.keys == "HV" || home.keys == "E");
+    if (by_keys && !ImGui::IsPopupOpen("paste_menu")) {
+        ImGui::OpenPopup("paste_menu");
+        ImGui::SetNextWindowPos(ImVec2(r.min.x, r.max.y));
+    }
+    if (r.secondary_clicked) ImGui::OpenPopup("paste_menu");
+    if (ImGui::BeginPopup("paste_menu")) {
+        ImGui::Dummy(ImVec2(220, 1));
+        ImGui::EndPopup();
+    }
+}
+
+// A large button of the Styles and Editing groups, which opens its menu.
+void menu_button(const HomeFrame& home, Icon icon, std::string_view label, std::string_view tooltip,
+                 std::string_view popup, std::span<const std::string_view> commands,
+                 bool one_badge) {
+    const Response r = large_button(home.context, icon, label, tooltip, true);
+    home.note(tooltip, r);
+    if (one_badge)
+        home.group_badge(commands, r);
+    else
+        home.group_prefix_badges(commands, r);
+    ribbon_dropdown(popup, r);
+    ImGui::SameLine();
+}
+
+// A toggle whose command runs with {} whatever the state shown.
+struct ToggleRow {
+    std::string_view command;
+    Icon icon;
+    std::string_view tooltip;
+};
+
+// A row of toggles, each checked when `current` equals its value.
+template <typename Rows, typename Value>
+void toggles(const HomeFrame& home, const Rows& rows, Value current) {
+    for (const auto& [row, value] : rows) {
+        const Response r =
+            icon_toggle_button(home.context, row.icon, current == value, row.tooltip);
+        home.note(row.tooltip, r);
+        home.badge(row.command, r);
+        if (r.clicked) dispatch(home, row.command);
+        ImGui::SameLine();
+    }
+}
+
+void caption(const HomeFrame& home, std::string_view text) {
+    ImGui::SameLine();
+    const std::string_view shown = tr(text, home.app.ui_state.language);
+    const TextFont font = family_font("ui", 12.5f);
+    const ImVec2 size = text_size(font, shown);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(size.x + 4, 24));
+    paint_text(*ImGui::GetWindowDrawList(), font, ImVec2(at.x + 2, at.y + (24 - size.y) / 2),
+               home.palette.text, shown);
+}
+
+}  // namespace
+
+void HomeFrame::badge(std::string_view command, const Response& r) const {
+    if (!app.keytips.on()) return;
+    keytips::paint_keytip(app, context, keytips::keytip_for_command(keys, command),
+                          ImVec2(r.center().x, r.max.y));
+}
+
+void HomeFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
+    if (!app.keytips.on()) return;
+    keytips::paint_keytip(app, context, keytips::keytip_for_group(keys, commands),
+                          ImVec2(r.center().x, r.max.y));
+}
+
+void HomeFrame::group_prefix_badges(std::span<const std::string_view> commands,
+                                    const Response& r) const {
+    if (!app.keytips.on()) return;
+    for (const std::string_view k : keytips::keytip_group_prefixes(keys, commands))
+        keytips::paint_keytip(app, context, k, ImVec2(r.center().x, r.max.y));
+}
+
+void clipboard_group(const HomeFrame& home) {
+    const Response cut = icon_button(home.context, Icon::Cut, home.palette.text, "Cut", 26, 23);
+    home.note("Cut", cut);
+    home.badge("edit.cut", cut);
+    if (cut.clicked) home.app.copy_to_clipboard(home.context, "edit.cut");
+    const Response copy = icon_button(home.context, Icon::Copy, home.palette.text, "Copy", 26, 23);
+    home.note("Copy", copy);
+    home.badge("edit.copy", copy);
+    if (copy.clicked) home.app.copy_to_clipboard(home.context, "edit.copy");
+    // The painter's state follows the engine's slot, read before anything.
+    const bool checked = home.app.engine->format_painter != nullptr;
+    const Response painter = icon_toggle_button(home.context, Icon::FormatPainter, checked,
+                                                "Format Painter (double-click to keep it on)");
+    home.note("Format Painter", painter);
+    home.badge("edit.formatPainter", painter);
+    if (painter.double_clicked)
+        dispatch(home, "edit.formatPainter", Json{{"sticky", true}});
+    else if (painter.clicked && !checked)
+        dispatch(home, "edit.formatPainter");
+    else if (painter.clicked)
+        home.app.engine->format_painter.reset();
+}
+
+void alignment_group(const HomeFrame& home) {
+    const model::Alignment& align = home.style.align;
+    // Row 1: the vertical toggles, Orientation, Wrap Text.
+    constexpr std::array<std::pair<ToggleRow, model::VAlign>, 3> kVertical = {{
+        {{"home.alignTop", Icon::AlignTop, "Top Align"}, model::VAlign::Top},
+        {{"home.alignMiddle", Icon::AlignMiddle, "Middle Align"}, model::VAlign::Center},
+        {{"home.alignBottom", Icon::AlignBottom, "Bottom Align"}, model::VAlign::Bottom},
+    }};
+    toggles(home, kVertical, align.v);
+    const Response orientation =
+        small_button(home.context, Icon::TextOrientation, "", "Orientation", true);
+    home.note("Orientation", orientation);
+    home.badge("home.orientation", orientation);
+    ribbon_dropdown("orientation_menu", orientation,
+                    take_pending_control(home.app, "home.orientation"));
+    ImGui::SameLine();
+    const Response wrap = icon_toggle_button(home.context, Icon::WrapText, align.wrap, "Wrap Text");
+    home.note("Wrap Text", wrap);
+    home.badge("home.wrapText", wrap);
+    if (wrap.clicked) dispatch(home, "home.wrapText");
+    caption(home, "Wrap Text");
+    // Row 2: the horizontal toggles, the indents, Merge & Center.
+    constexpr std::array<std::pair<ToggleRow, model::HAlign>, 3> kHorizontal = {{
+        {{"home.alignLeft", Icon::AlignLeft, "Align Left"}, model::HAlign::Left},
+        {{"home.alignCenter", Icon::AlignCenter, "Center"}, model::HAlign::Center},
+        {{"home.alignRight", Icon::AlignRight, "Align Right"}, model::HAlign::Right},
+    }};
+    toggles(home, kHorizontal, align.h);
+    constexpr std::array<ToggleRow, 2> kIndents = {{
+        {"home.decreaseIndent", Icon::IndentDecrease, "Decrease Indent"},
+        {"home.increaseIndent", Icon::IndentIncrease, "Increase Indent"},
+    }};
+    for (const ToggleRow& row : kIndents) {
+        const Response r =
+            icon_button(home.context, row.icon, home.palette.text, row.tooltip, 24, 23);
+        home.note(row.tooltip, r);
+        home.badge(row.command, r);
+        if (r.clicked) dispatch(home, row.command);
+        ImGui::SameLine();
+    }
+    const auto [merge, merge_arrow] =
+        split_icon_button(home.context, Icon::MergeCenter, std::nullopt, "Merge & Center");
+    home.note("Merge & Center", merge_arrow);
+    home.badge("home.mergeCenter", merge_arrow);
+    if (merge) dispatch(home, "home.mergeCenter");
+    ribbon_dropdown("merge_menu", merge_arrow);
+    caption(home, "Merge & Center");
+}
+
+void cells_group(const HomeFrame& home) {
+    static constexpr std::array<std::string_view, 4> kInsert = {
+        "dialog:insertCells", "home.insertRows", "home.insertColumns", "home.insertSheet"};
+    static constexpr std::array<std::string_view, 4> kDelete = {
+        "dialog:deleteCells", "home.deleteRows", "home.deleteColumns", "home.deleteSheet"};
+    static constexpr std::array<std::string_view, 16> kFormat = {
+        "dialog:rowHeight",    "home.autofitRowHeight",
+        "dialog:columnWidth",  "home.autofitColumnWidth",
+        "dialog:defaultWidth", "home.hideRows",
+        "home.hideColumns",    "home.unhideRows",
+        "home.unhideColumns",  "sheet.hide",
+        "sheet.unhide",        "dialog:renameSheet",
+        "dialog:moveSheet",    "dialog:protectSheet",
+        "home.lockCell",       "dialog:formatCells"};
+    constexpr std::array<
+        std::tuple<Icon, std::string_view, std::string_view, std::span<const std::string_view>>, 3>
+        kButtons = {{
+            {Icon::InsertCells, "Insert", "cells_insert_menu", kInsert},
+            {Icon::DeleteCells, "Delete", "cells_delete_menu", kDelete},
+            {Icon::FormatCells, "Format", "cells_format_menu", kFormat},
+        }};
+    for (const auto& [icon, label, popup, commands] : kButtons) {
+        const Response r = small_button(home.context, icon, label, label, true);
+        home.note(label, r);
+        home.group_prefix_badges(commands, r);
+        // "HO" (Format under Home) and "OC" (on the way to "OCA") open the
+        // Format menu while exactly those two keys are typed.
+        const bool forced =
+            label == "Format" && home.app.keytips.on() && (home.keys == "HO" || home.keys == "OC");
+        ribbon_dropdown(popup, r, forced);
+    }
+}
+
+void editing_group(const HomeFrame& home) {
+    const auto [sum, sum_arrow] =
+        split_icon_button(home.context, Icon::Sum, std::nullopt, "AutoSum");
+    home.note("AutoSum", sum_arrow);
+    home.badge("formulas.autoSum", sum_arrow);
+    if (sum) dispatch(home, "formulas.autoSum");
+    ribbon_dropdown("autosum_menu", sum_arrow);
+    const Response fill = small_button(home.context, Icon::FillDown, "", "Fill", true);
+    home.note("Fill", fill);
+    static constexpr std::array<std::string_view, 6> kFill = {"edit.fillDown", "edit.fillRight",
+                                                              "edit.fillUp",   "edit.fillLeft",
+                                                              "dialog:series", "edit.flashFill"};
+    home.group_prefix_badges(kFill, fill);
+    ribbon_dropdown("editing_fill_menu", fill);
+    const Response clear = small_button(home.context, Icon::Eraser, "", "Clear", true);
+    home.note("Clear", clear);
+    static constexpr std::array<std::string_view, 5> kClear = {
+        "edit.clearAll", "edit.clearFormats", "edit.clearContents", "edit.clearComments",
+        "edit.clearHyperlinks"};
+    home.group_prefix_badges(kClear, clear);
+    ribbon_dropdown("editing_clear_menu", clear);
+}
+
+void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn) {
+    const HomeFrame home{
+        app, context, theme::palette(context), active_cell_style(app), drawn, app.keytips.prefix()};
+    static constexpr std::array<std::string_view, 3> kConditional = {
+        "home.conditionalFormat", "home.manageRules", "home.clearRules"};
+    static constexpr std::array<std::string_view, 1> kTableStyle = {"table.style"};
+    static constexpr std::array<std::string_view, 1> kCellStyles = {"home.newCellStyle"};
+    static constexpr std::array<std::string_view, 6> kSortFilter = {
+        "data.sortAscending", "data.sortDescending", "dialog:sort",
+        "data.filter",        "data.clearFilter",    "data.reapply"};
+    static constexpr std::array<std::string_view, 4> kFindSelect = {
+        "dialog:find", "dialog:goTo", "dialog:goToSpecial", "edit.goToSpecial"};
+    paste_button(home);
+    group([&] { clipboard_group(home); });
+    separator();
+    group([&] { font_group(home); });
+    separator();
+    group([&] { alignment_group(home); });
+    separator();
+    group([&] { number_group(home); });
+    separator();
+    menu_button(home, Icon::ConditionalFormat, "Conditional\nFormatting", "Conditional Formatting",
+                "conditional_format_menu", kConditional, true);
+    menu_button(home, Icon::FormatAsTable, "Format\nas Table", "Format as Table",
+                "table_style_gallery", kTableStyle, true);
+    menu_button(home, Icon::CellStyles, "Cell\nStyles", "Cell Styles", "cell_styles_gallery",
+                kCellStyles, true);
+    separator();
+    group([&] { cells_group(home); });
+    separator();
+    group([&] { editing_group(home); });
+    menu_button(home, Icon::SortFilter, "Sort &\nFilter", "Sort & Filter", "sort_filter_menu",
+                kSortFilter, false);
+    menu_button(home, Icon::Find, "Find &\nSelect", "Find & Select", "find_select_menu",
+                kFindSelect, false);
+    ImGui::NewLine();
+}
+
+}  // namespace calvix::ui

@@ -1,0 +1,75 @@
+// ui/ribbon/home/home_tab.h — the Home tab's body: Clipboard, Font,
+// Alignment, Number, Styles, Cells and Editing, left to right with a
+// separator between groups, and the texts and parsing its boxes need.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/value.h"
+#include "model/styles/style.h"
+#include "ui/ribbon/controls/ribbon_controls.h"
+#include "ui/theme/palette.h"
+
+namespace calvix::ui {
+
+class App;
+namespace toolkit {
+class Context;
+}
+
+// Draws the body; `drawn`, when given, receives every control by name.
+void home_tab(App& app, toolkit::Context& context, RibbonControls* drawn);
+
+// What one group body is handed: the App, the toolkit, the palette and the
+// active cell's style read once for the frame.
+struct HomeFrame {
+    App& app;
+    toolkit::Context& context;
+    theme::Palette palette;
+    model::Style style;
+    RibbonControls* drawn = nullptr;
+    // The keys typed so far in keytip mode (empty while it is off).
+    std::string_view keys;
+    void note(std::string_view name, const Response& r) const {
+        if (drawn) drawn->note(name, r);
+    }
+    // Keytip badges at the centre of a control's bottom edge: of its one
+    // command, of the commands its drop-down stands for, or one for each
+    // group its menu holds.
+    void badge(std::string_view command, const Response& r) const;
+    void group_badge(std::span<const std::string_view> commands, const Response& r) const;
+    void group_prefix_badges(std::span<const std::string_view> commands, const Response& r) const;
+};
+
+void clipboard_group(const HomeFrame& home);
+void font_group(const HomeFrame& home);
+void alignment_group(const HomeFrame& home);
+void number_group(const HomeFrame& home);
+void cells_group(const HomeFrame& home);
+void editing_group(const HomeFrame& home);
+
+// The font list and the size list of the Font group's boxes.
+std::span<const std::string_view> ribbon_font_names() noexcept;
+std::span<const std::string_view> ribbon_font_sizes() noexcept;
+// "11" for 11, "10.5" for 10.5: the shortest text that reads back as the
+// same float.
+std::string font_size_text(float size);
+// A typed size: the text without surrounding white space read whole as a
+// decimal number; none when it is not one or not finite.
+std::optional<double> parse_font_size(std::string_view text);
+
+// The category name the number-format box shows for a format code.
+std::string_view number_format_category_name(std::string_view code);
+// The preset names of the number-format list, in order.
+std::span<const std::string_view> number_format_presets() noexcept;
+// One entry's label: the name padded to 12 characters, three blanks, the
+// preview.
+std::string number_format_label(std::string_view name, std::string_view preview);
+// The preview of `value` through the preset `name` (empty for an empty
+// value).
+std::string number_format_preview(std::string_view name, const Value& value, bool date1904);
+
+}  // namespace calvix::ui

@@ -1,0 +1,232 @@
+// ui/ribbon/ribbon_frame.cpp — the ribbon's panel, card, scrolling strip and
+// scroll arrows.
+#include "ui/ribbon/ribbon_frame.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ostrel-libs/ui/memory.h"
+#include "ui/app/app.h"
+#include "ui/app/names.h"
+#include "ui/app/ribbon_tabs.h"
+#include "ui/keytips/keytip_mode.h"
+#include "ui/keytips/keytip_table.h"
+#include "ui/keytips/paint_keytip.h"
+#include "ui/ribbon/home/home_tab.h"
+#include "ui/ribbon/search/command_search.h"
+#include "ui/toolkit/context.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/icon_painter.h"
+#include "ui/widgets/widget_response.h"
+
+namespace calvix::ui {
+
+namespace {
+
+namespace ou = ostrel::ui;
+
+struct ScrollTarget {
+    std::uint64_t frame = 0;
+    float offset = 0;
+};
+
+ou::Id target_id(std::string_view tab) {
+    return ou::id_with(ou::id_of("ribbon_scroll_target"), tab);
+}
+
+constexpr std::array<std::string_view, 3> kContextual = {"Table Design", "Chart Design",
+                                                         "Header & Footer"};
+
+}  // namespace
+
+RibbonArrows ribbon_arrows(float content_width, float visible_width, float offset) noexcept {
+    RibbonArrows arrows;
+    if (content_width <= visible_width + 0.5f) return arrows;
+    const float x = std::max(offset, 0.0f);
+    arrows.max_offset = std::max(content_width - visible_width, 0.0f);
+    arrows.step = std::max(0.6f * visible_width, 60.0f);
+    arrows.left = x > 0.5f;
+    arrows.right = x < arrows.max_offset - 0.5f;
+    return arrows;
+}
+
+float ribbon_card_width(float available, float cursor_x, float window_min_x,
+                        float window_max_x) noexcept {
+    const float mirrored = std::max(window_max_x - cursor_x - (cursor_x - window_min_x), 0.0f);
+    return std::min(available, mirrored);
+}
+
+void store_scroll_target(toolkit::Context& context, std::string_view tab, std::uint64_t frame,
+                         float target, float max_offset) {
+    context.memory().insert(
+        target_id(tab), ScrollTarget{frame, std::clamp(target, 0.0f, std::max(max_offset, 0.0f))});
+}
+
+std::optional<float> take_scroll_target(toolkit::Context& context, std::string_view tab,
+                                        std::uint64_t frame) {
+    ou::Memory& memory = context.memory();
+    const ou::Id id = target_id(tab);
+    const std::optional<ScrollTarget> target = memory.get<ScrollTarget>(id);
+    if (!target) return std::nullopt;
+    memory.remove<ScrollTarget>(id);
+    const std::uint64_t age = frame > target->frame ? frame - target->frame : 0;
+    if (age > 1) return std::nullopt;
+    return target->offset;
+}
+
+void ribbon_scroll_arrows(toolkit::Context& context, const theme::Palette& palette,
+                          std::string_view tab, const RibbonScrollArea& area) {
+    const float w = area.visible_max_x - area.visible_min_x;
+    const RibbonArrows arrows = ribbon_arrows(area.content_width, w, area.offset);
+    const float x = std::max(area.offset, 0.0f);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const auto arrow = [&](bool left) {
+        const ImVec2 min(left ? area.visible_min_x : area.visible_max_x - 18, area.visible_min_y);
+        const ImVec2 max(left ? area.visible_min_x + 18 : area.visible_max_x, area.visible_max_y);
+        const std::string id = std::string("ribbon_scroll_arrow") + (left ? "left" : "right");
+        const Response r = interact_rect(id, min, max);
+        painter.PushClipRect(ImVec2(area.visible_min_x, area.visible_min_y),
+                             ImVec2(area.visible_max_x, area.visible_max_y), true);
+        painter.AddRectFilled(min, max, (r.hovered ? palette.hover : palette.surface).packed(), 4);
+        painter.AddRect(min, max, palette.surface_raised.packed(), 4, 0, 1);
+        const ImVec2 c((min.x + max.x) / 2, (min.y + max.y) / 2);
+        paint_icon(painter, ImVec2(c.x - 7, c.y - 7), ImVec2(c.x + 7, c.y + 7),
+                   left ? Icon::ChevronLeft : Icon::ChevronRight, palette.text, palette);
+        painter.PopClipRect();
+        if (r.hovered) show_tooltip(context, left ? "Scroll ribbon left" : "Scroll ribbon right");
+        if (r.clicked) {
+            store_scroll_target(context, tab, context.frame_number(),
+                                left ? x - arrows.step : x + arrows.step, arrows.max_offset);
+            context.repaint().request();
+        }
+    };
+    if (arrows.left) arrow(true);
+    if (arrows.right) arrow(false);
+}
+
+void ribbon_strip(App& app, toolkit::Context& context, const theme::Palette& palette) {
+    const std::string tab = app.ui_state.ribbon_tab;
+    if (const std::optional<float> target =
+            take_scroll_target(context, tab, context.frame_number()))
+        ImGui::SetNextWindowScroll(ImVec2(*target, -1.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::BeginChild(("ribbon_scroll" + tab).c_str(), ImVec2(0, 0), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_HorizontalScrollbar |
+                          ImGuiWindowFlags_NoBackground);
+    // The arrows take the pointer before the body's controls under them, and
+    // are painted over them: the area's sizes are those of its last layout.
+    const ImGuiWindow* window = ImGui::GetCurrentWindow();
+    RibbonScrollArea area;
+    area.visible_min_x = window->InnerRect.Min.x;
+    area.visible_min_y = window->InnerRect.Min.y;
+    area.visible_max_x = window->InnerRect.Max.x;
+    area.visible_max_y = window->InnerRect.Max.y;
+    area.offset = ImGui::GetScrollX();
+    area.content_width = ImGui::GetScrollMaxX() + (area.visible_max_x - area.visible_min_x);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    ImDrawListSplitter layers;
+    layers.Split(&painter, 2);
+    layers.SetCurrentChannel(&painter, 1);
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ribbon_scroll_arrows(context, palette, tab, area);
+    ImGui::SetCursorScreenPos(start);
+    layers.SetCurrentChannel(&painter, 0);
+    ribbon_tab_body(context, app);
+    layers.Merge(&painter);
+    ImGui::EndChild();
+    ImGui::PopStyleVar();
+}
+
+void ribbon_frame(App& app, toolkit::Context& context) {
+    // 1. The palette and the collapsed flag as the frame starts.
+    const theme::Palette palette = theme::palette(context);
+    const bool collapsed = app.ui_state.ribbon_collapsed;
+    // 2. A contextual tab that no longer applies gives way to Home.
+    const std::string& tab = app.ui_state.ribbon_tab;
+    if (std::ranges::find(kContextual, tab) != kContextual.end()) {
+        const std::vector<std::string> listed = contextual_ribbon_tabs(app);
+        if (std::ranges::find(listed, tab) == listed.end()) app.ui_state.ribbon_tab = "Home";
+    }
+    // 3. The panel.
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, palette.background.packed());
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::BeginChild("ribbon", ImVec2(0, collapsed ? kRibbonCollapsedHeight : kRibbonPanelHeight),
+                      false, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+    ImGui::Indent(10);
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const ImGuiWindow* panel = ImGui::GetCurrentWindow();
+    const float available = ImGui::GetContentRegionAvail().x - 10;
+    // 4. The tab row.
+    ImGui::BeginChild("ribbon_tab_row", ImVec2(available, kRibbonTabRowHeight), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                          ImGuiWindowFlags_NoBackground);
+    RibbonTabRects tabs;
+    ribbon_tab_row(
+        context, app,
+        RibbonTabColours{palette.text, palette.text_secondary, palette.accent, palette.hover},
+        collapsed, app.keytips.on() ? &tabs : nullptr);
+    // With nothing typed yet, each tab shows the letters that select it.
+    if (app.keytips.on() && app.keytips.prefix().empty())
+        for (const auto& [name, r] : tabs)
+            if (const auto keys = keytips::keytip_for_tab(name))
+                keytips::paint_keytip(app, context, *keys, ImVec2(r.center().x, r.max.y - 1));
+    ImGui::EndChild();
+    if (!collapsed) {
+        const float top = start.y + kRibbonTabRowHeight;
+        const float width =
+            ribbon_card_width(available, start.x, panel->Rect().Min.x, panel->Rect().Max.x);
+        const ImVec2 min(start.x, top);
+        const ImVec2 max(start.x + width, top + kRibbonCardHeight);
+        ImDrawList& painter = *ImGui::GetWindowDrawList();
+        painter.AddRectFilled(min, max, palette.surface.packed(), kRibbonCardRadius);
+        painter.AddRect(min, max, palette.surface_raised.packed(), kRibbonCardRadius, 0, 1);
+        // 5. The groups area, inset in the card.
+        ImGui::SetCursorScreenPos(ImVec2(min.x + kRibbonCardInsetX, min.y + kRibbonCardInsetY));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::BeginChild("ribbon_groups",
+                          ImVec2(std::max(width - 2 * kRibbonCardInsetX, 1.0f),
+                                 kRibbonCardHeight - 2 * kRibbonCardInsetY),
+                          false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                              ImGuiWindowFlags_NoBackground);
+        ImGui::PopStyleVar();
+        ribbon_strip(app, context, palette);
+        ImGui::EndChild();
+    }
+    ImGui::Unindent(10);
+    ImGui::EndChild();
+}
+
+void install_ribbon(App& app) {
+    app.panels.ribbon = ribbon_frame;
+    app.panels.keytip_step = keytips::keytip_step;
+    // The command search is this layer's dialog; every other dialog stays
+    // with the openers and the window installed before.
+    auto open_dialog = std::move(app.panels.open_dialog);
+    app.panels.open_dialog = [open_dialog](App& a, const std::string& name,
+                                           Json params) -> std::optional<Dialog> {
+        if (name == "commandSearch")
+            return Dialog::make(name, "Search commands",
+                                Json{{"query", ""}, {"focusRequested", false}, {"selected", 0}});
+        if (open_dialog) return open_dialog(a, name, std::move(params));
+        a.message_box = MessageBox{
+            "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
+        return std::nullopt;
+    };
+    auto dialog_window = std::move(app.panels.dialog_window);
+    app.panels.dialog_window = [dialog_window](App& a, toolkit::Context& context) {
+        if (a.dialog && a.dialog->name == "commandSearch")
+            command_search_window(a, context);
+        else if (dialog_window)
+            dialog_window(a, context);
+    };
+    app.panels.ribbon_bodies.insert_or_assign(
+        "Home", [](App& a, toolkit::Context& context) { home_tab(a, context, nullptr); });
+}
+
+}  // namespace calvix::ui
