@@ -21,6 +21,7 @@ inline constexpr char kDataFilterBy[] = "data.filterBy";
 inline constexpr char kDataGroup[] = "data.group";
 inline constexpr char kDataHideDetail[] = "data.hideDetail";
 inline constexpr char kDataOutlineSettings[] = "data.outlineSettings";
+inline constexpr char kDataSubtotal[] = "data.subtotal";
 inline constexpr char kDataShowDetail[] = "data.showDetail";
 inline constexpr char kDataShowLevels[] = "data.showLevels";
 inline constexpr char kDataSortAscending[] = "data.sortAscending";

@@ -115,7 +115,8 @@ constexpr CommandRow kRows[] = {
      .label = "Subtotal",
      .menu = {"Data", "Outline"},
      .params = "{range?, groupBy: \"A\", function?: sum|count|average|max|min|product, columns: "
-               "[\"C\"], header?: true}"},
+               "[\"C\"], header?: true}",
+     .run = data_subtotal},
     {.id = "data.flashFill",
      .label = "Flash Fill",
      .menu = {"Data", "Data Tools"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/limits.h"
 #include "engine/json_format/chart_records.h"
 #include "engine/json_format/comment_records.h"
 #include "engine/json_format/index_map.h"
@@ -137,6 +138,10 @@ JsonResult<std::pair<std::uint32_t, std::uint32_t>> read_freeze(JsonReader& read
         reader, [&] { return assign(freeze.first, reader.read_u32()); },
         [&] { return assign(freeze.second, reader.read_u32()); });
     if (!status) return std::unexpected(std::move(status.error()));
+    // A split past the grid has no scrolling pane left to show; the furthest
+    // split a command can make is at the last cell.
+    freeze.first = std::min(freeze.first, kLastRow);
+    freeze.second = std::min(freeze.second, kLastCol);
     return freeze;
 }
 

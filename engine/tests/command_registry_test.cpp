@@ -110,7 +110,6 @@ TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
         std::string_view id;
         std::string_view reason;
     } cases[] = {
-        {"data.subtotal", kNotYetAvailable},
         {"insert.table", kNotYetAvailable},
         {"edit.undo", "nothing to undo"},
         {"edit.pasteSpecial", "the clipboard is empty"},

@@ -9,6 +9,7 @@
 #include "engine/cmd/data/grouping/subtotal.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
+#include "engine/helpers/outline_groups.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {
@@ -356,6 +357,46 @@ TEST_F(Subtotals, AHeaderWithoutDataRowsRunsNothing) {
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, (Json{{"groups", 0}}));
     EXPECT_TRUE(log.empty());
+}
+
+// Through the program's own commands: rows really move, the totals calculate,
+// the subtotal rows are bold and grouped, and one undo takes it all back.
+TEST(SubtotalCommand, BuildsTotalsThroughTheRealCommands) {
+    Engine engine;
+    model::Workbook book;
+    model::Sheet& s = book.sheet_mut(0);
+    (void)s.set_value(0, 0, Value::text_from_str("Region"));
+    (void)s.set_value(0, 1, Value::text_from_str("Sales"));
+    const char* regions[] = {"East", "East", "West", "West", "West"};
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        (void)s.set_value(i + 1, 0, Value::text_from_str(regions[i]));
+        (void)s.set_value(i + 1, 1, Value::number(10.0 * (i + 1)));
+    }
+    open(engine, std::move(book));
+    const WorkbookPtr start = active(engine).workbook_ptr();
+    // No range: the current region around the active cell A1.
+    auto r = run_command(engine, "data.subtotal", Json{{"groupBy", "A"}});
+    ASSERT_TRUE(r) << r.error().text();
+    EXPECT_EQ(*r, (Json{{"groups", 2}}));
+
+    const model::Workbook& wb = active(engine).workbook();
+    const model::Sheet& sheet = wb.sheet(0);
+    EXPECT_EQ(sheet.value_at(3, 0).to_text(), "East Total");
+    EXPECT_DOUBLE_EQ(number_at(engine, 3, 1), 30.0);
+    EXPECT_EQ(sheet.value_at(7, 0).to_text(), "West Total");
+    EXPECT_DOUBLE_EQ(number_at(engine, 7, 1), 120.0);
+    EXPECT_EQ(sheet.value_at(8, 0).to_text(), "Grand Total");
+    // SUBTOTAL skips the subtotal rows inside its range.
+    EXPECT_DOUBLE_EQ(number_at(engine, 8, 1), 150.0);
+    EXPECT_TRUE(wb.styles->get(sheet.style_at(3, 1)).font.bold);
+    EXPECT_FALSE(wb.styles->get(sheet.style_at(8, 1)).font.bold);
+    const std::vector<OutlineGroup> groups = outline_groups(*sheet.rows, false);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(std::pair(groups[0].first, groups[0].last), std::pair(1u, 2u));
+    EXPECT_EQ(std::pair(groups[1].first, groups[1].last), std::pair(4u, 6u));
+
+    ASSERT_TRUE(run_command(engine, "edit.undo", Json::object()));
+    EXPECT_TRUE(active(engine).workbook_ptr().same(start));
 }
 
 }  // namespace

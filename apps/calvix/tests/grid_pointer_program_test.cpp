@@ -5,6 +5,7 @@
 // border drag is one undo step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "apps/calvix/tests/control_program.h"
@@ -129,9 +130,17 @@ TEST_F(GridPointerProgram, ColumnBorderDragIsOneUndoStep) {
         [&](const Json& x) { return x.get<float>() - d1.first >= 38.5f; });
     // C1's centre moved right by the 40 points B widened.
     EXPECT_NEAR(moved_x.get<float>() - d1.first, 40, 1.5);
-    ASSERT_EQ(command(*agent, "edit.undo")["ok"], true);
-    const auto back = centre(*agent, "D1");
-    EXPECT_NEAR(back.first, d1.first, 0.01);
+    // The width is committed on release, a frame or more after the last
+    // move: until then there is nothing to undo, and a refused undo changes
+    // nothing, so asking again is safe.
+    const Json undone = until(
+        *agent, [&] { return command(*agent, "edit.undo"); },
+        [](const Json& j) { return j.value("ok", false); });
+    ASSERT_EQ(undone["ok"], true) << undone.dump();
+    const Json back = until(
+        *agent, [&] { return Json(centre(*agent, "D1").first); },
+        [&](const Json& x) { return std::abs(x.get<float>() - d1.first) < 0.01f; });
+    EXPECT_NEAR(back.get<float>(), d1.first, 0.01);
 }
 
 }  // namespace

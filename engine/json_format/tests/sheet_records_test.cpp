@@ -257,6 +257,25 @@ TEST(SheetRecords, AbsentKeysTakeTheirDefaults) {
     EXPECT_TRUE(sheet->cell_pictures->empty() && sheet->edit_ranges->empty());
 }
 
+TEST(SheetRecords, AFreezePastTheGridIsClampedToTheLastCell) {
+    const struct {
+        const char* freeze;
+        std::pair<std::uint32_t, std::uint32_t> read;
+    } cases[] = {
+        {"[1048575, 16383]", {1048575, 16383}},
+        {"[1048576, 0]", {1048575, 0}},
+        {"[4294967295, 4294967295]", {1048575, 16383}},
+        {"[2, 70000]", {2, 16383}},
+    };
+    for (const auto& c : cases) {
+        Ordered value = new_sheet_value();
+        value["freeze"] = Ordered::parse(c.freeze);
+        auto sheet = read_text(value.dump());
+        ASSERT_TRUE(sheet) << c.freeze << ": " << sheet.error().text();
+        EXPECT_EQ(sheet->freeze, c.read) << c.freeze;
+    }
+}
+
 TEST(SheetRecords, MissingAndRepeatedKeys) {
     const struct {
         std::vector<std::string_view> removed;

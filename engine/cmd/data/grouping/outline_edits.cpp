@@ -176,7 +176,7 @@ void show_axis_level(model::Sheet& sheet, bool rows, std::uint8_t level) {
     const std::vector<OutlineGroup> groups =
         outline_groups(axis_lines(std::as_const(sheet), rows), before);
     model::LineMap& lines = axis_lines(sheet, rows);
-    for (auto& [line, info] : lines) {
+    for (auto&& [line, info] : lines) {
         if (info.outline == 0) continue;
         info.hidden = info.outline >= level;
         if (info.outline < level && info.size == 0.0f) info.size.reset();

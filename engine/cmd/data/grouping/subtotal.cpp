@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/cmd/data/data_args.h"
 #include "engine/commands/param_readers.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
@@ -149,12 +150,13 @@ CommandResult subtotal_over(Engine& engine, std::size_t sheet_index, const Range
 
 CommandResult run_subtotal(Engine& engine, const Json& params, const CommandRegistry& registry) {
     if (!engine.has_active_document()) return std::unexpected(CommandError::no_workbook());
-    auto sheet = sheet_arg(engine, params);
-    if (!sheet) return std::unexpected(sheet.error());
-    auto ranges = ranges_arg(engine, params);
-    if (!ranges) return std::unexpected(ranges.error());
-    const RangeRef range = ranges->empty() ? RangeRef{} : ranges->front();
-    return subtotal_over(engine, *sheet, range, params, registry);
+    auto target = data_target_arg(engine, params, command_ids::kDataSubtotal);
+    if (!target) return std::unexpected(target.error());
+    return subtotal_over(engine, target->first, target->second, params, registry);
+}
+
+CommandResult data_subtotal(Engine& engine, const Json& params) {
+    return run_subtotal(engine, params);
 }
 
 }  // namespace calvix::engine

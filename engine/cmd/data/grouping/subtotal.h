@@ -22,9 +22,13 @@ class Engine;
 CommandResult subtotal_over(Engine& engine, std::size_t sheet, const RangeRef& range,
                             const nlohmann::json& params, const CommandRegistry& registry);
 
-// The command: the sheet from "sheet" (or the range's prefix), the range from
-// "range", else the selection's first range.
+// The command: the sheet from "sheet" (or the range's prefix), the data range
+// from "range", else the table, selected block or current region around the
+// active cell.
 CommandResult run_subtotal(Engine& engine, const nlohmann::json& params,
                            const CommandRegistry& registry = command_registry());
+
+// "data.subtotal" as its row runs it: the steps are the registry's own.
+CommandResult data_subtotal(Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine
