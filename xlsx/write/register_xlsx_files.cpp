@@ -13,6 +13,7 @@
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/xls/xls_import.h"
 #include "xlsx/xlsb/xlsb_import.h"
 #include "xlsx/xlsb/xlsb_metadata.h"
 #include "xlsx/zip_archive.h"
@@ -106,6 +107,13 @@ std::expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
     return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
 }
 
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_xls_for_engine(
+    std::string_view bytes) {
+    auto imported = import_xls_workbook(bytes);
+    if (!imported) return std::unexpected(imported.error().display());
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+}
+
 }  // namespace
 
 void register_xlsx_files() noexcept {
@@ -120,6 +128,7 @@ void register_xlsx_files() noexcept {
     engine::DataImporters importers;
     importers.xlsb = &import_xlsb_for_engine;
     importers.ods = &import_ods_for_engine;
+    importers.xls = &import_xls_for_engine;
     engine::set_data_importers(importers);
     engine::set_xlsx_package_writer(&write_for_engine);
     engine::set_xlsx_package_reader(&read_for_engine);
