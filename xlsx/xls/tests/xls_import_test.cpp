@@ -4,8 +4,10 @@
 #include "xlsx/xls/xls_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "model/defined_name.h"
@@ -481,6 +483,53 @@ TEST(XlsBudget, LimitsAtTheirEdges) {
               XlsxError::too_large("XLS: too many shared strings"));
     EXPECT_EQ(biff_error_kind(0x2A), ErrorKind::NA);
     EXPECT_EQ(biff_error_kind(0x99), ErrorKind::NA);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+using namespace xls_builder;
+
+// One shared formula printing to about 8,000 characters (31 texts of 255
+// characters joined by &), pointed at from 262,144 cells: without a bound
+// on the formula text attached, a file of a few MB would become about 2 GB
+// of formulas. The import runs in a child process whose address space is
+// limited to 4 GiB.
+TEST(XlsImportAmplification, LongSharedFormulaStopsAtTheFormulaTextBudget) {
+    std::string tokens;
+    for (int i = 0; i < 31; ++i) {
+        tokens +=
+            Data().u8(0x17).u8(255).u8(0).s + std::string(255, static_cast<char>('a' + i % 26));
+        if (i > 0) tokens += "\x08";
+    }
+    std::vector<std::string> records{formula(0, 0, 1, shared_ref(0, 0)), shrfmla(tokens)};
+    for (std::uint32_t i = 1; i < 262144; ++i)
+        records.push_back(formula(i % 65536, i / 65536, 1, shared_ref(0, 0)));
+    const std::string file = one_sheet(std::move(records)).file();
+    const auto run = [&file] {
+        const rlimit limit{4ull << 30, 4ull << 30};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+        auto r = import_xls_workbook(file);
+        if (!r) std::_Exit(4);
+        const std::string note =
+            "Some formulas use more formula text than the import allows; their saved results "
+            "were kept as values.";
+        if (std::ranges::count(r->notes, note) != 1) std::_Exit(5);
+        std::uint64_t attached = 0;
+        const model::CellStore& cells = r->workbook.sheet(0).cells();
+        for (std::uint32_t i = 0; i < 262144; ++i) {
+            const model::Cell* c = cells.get(i % 65536, i / 65536);
+            if (!c) std::_Exit(6);
+            attached += c->formula ? 1 : 0;
+        }
+        // About 256 MiB of 7,998-character formulas, and no more.
+        if (attached < 30000 || attached > 34000) std::_Exit(7);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
