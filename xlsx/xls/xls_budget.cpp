@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "xlsx/xls/formula/biff_formula.h"
+
 namespace calvix::xlsx {
 
 std::expected<void, XlsxError> count_biff_cell(XlsImportBudget& budget) {
@@ -51,24 +53,7 @@ std::expected<std::vector<Value>, XlsxError> read_biff_shared_strings(RecordCurs
 }
 
 ErrorKind biff_error_kind(std::uint8_t code) noexcept {
-    switch (code) {
-        case 0x00:
-            return ErrorKind::Null;
-        case 0x07:
-            return ErrorKind::Div0;
-        case 0x0F:
-            return ErrorKind::Value;
-        case 0x17:
-            return ErrorKind::Ref;
-        case 0x1D:
-            return ErrorKind::Name;
-        case 0x24:
-            return ErrorKind::Num;
-        case 0x2B:
-            return ErrorKind::GettingData;
-        default:
-            return ErrorKind::NA;
-    }
+    return biff_error_code(code).value_or(ErrorKind::NA);
 }
 
 }  // namespace calvix::xlsx

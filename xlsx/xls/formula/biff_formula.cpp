@@ -107,7 +107,9 @@ std::expected<std::string, std::string_view> read_formula_string(Bytes& in, std:
     return out;
 }
 
-std::optional<ErrorKind> error_code(std::uint8_t code) noexcept {
+}  // namespace
+
+std::optional<ErrorKind> biff_error_code(std::uint8_t code) noexcept {
     switch (code) {
         case 0x00:
             return ErrorKind::Null;
@@ -129,6 +131,8 @@ std::optional<ErrorKind> error_code(std::uint8_t code) noexcept {
             return std::nullopt;
     }
 }
+
+namespace {
 
 BinaryOp binary_op(std::uint8_t token) noexcept {
     switch (token) {
@@ -304,7 +308,7 @@ class Decoder {
             case 0x1C: {
                 auto p = payload(1);
                 if (!p) return Refusal(p.error());
-                const auto kind = error_code(p->u8(0));
+                const auto kind = biff_error_code(p->u8(0));
                 if (!kind) return Refusal(kUnknownError);
                 return push_leaf(builder_.error(*kind));
             }
@@ -536,7 +540,7 @@ class Decoder {
                     elements_.push_back(builder_.boolean(extra_.u8(0) != 0));
                     break;
                 case 0x10: {
-                    const auto kind = error_code(extra_.u8(0));
+                    const auto kind = biff_error_code(extra_.u8(0));
                     if (!kind) return Refusal(kUnknownError);
                     elements_.push_back(builder_.error(*kind));
                     break;

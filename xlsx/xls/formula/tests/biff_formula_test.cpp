@@ -10,36 +10,12 @@
 #include <limits>
 
 #include "formula/printer.h"
+#include "xlsx/xls/tests/xls_builder.h"
 
 namespace calvix::xlsx {
 namespace {
 
-// Little-endian bytes, written as the tests read them.
-struct B {
-    std::string s;
-    B& u8(unsigned v) {
-        s.push_back(static_cast<char>(v));
-        return *this;
-    }
-    B& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
-    B& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    B& f64(double x) {
-        const auto bits = std::bit_cast<std::uint64_t>(x);
-        return u32(static_cast<std::uint32_t>(bits)).u32(static_cast<std::uint32_t>(bits >> 32));
-    }
-    B& bytes(std::initializer_list<unsigned> list) {
-        for (unsigned v : list) u8(v);
-        return *this;
-    }
-    B& append(const B& other) {
-        s += other.s;
-        return *this;
-    }
-    B& zeros(std::size_t n) {
-        s.append(n, '\0');
-        return *this;
-    }
-};
+using B = xls_builder::Data;
 
 // Sheets One, Two, Three; link 0 is sheet 2, link 1 spans 1 to 3, link 2
 // names a deleted sheet, link 3 points into another workbook, link 4 at a
@@ -139,7 +115,7 @@ TEST(BiffFormula, DecodesTokenStreams) {
          0,
          "(1+2)*3"},
         {"range operator",
-         (ref(0x24, 0, 0).append(ref(0x24, 1, 1)).u8(0x11)).s,
+         (ref(0x24, 0, 0).raw(ref(0x24, 1, 1).s).u8(0x11)).s,
          {},
          M::Cell,
          0,
@@ -224,7 +200,7 @@ TEST(BiffFormula, DecodesTokenStreams) {
          0,
          "#REF!,#REF!"},
         {"deleted 3-D", B().u8(0x3C).zeros(6).s, {}, M::Cell, 0, 0, "#REF!"},
-        {"memory area", B().u8(0x26).zeros(6).append(area(0x25, 0, 1, 0, 0)).s,
+        {"memory area", B().u8(0x26).zeros(6).raw(area(0x25, 0, 1, 0, 0).s).s,
          B().u16(1).zeros(8).s, M::Cell, 0, 0, "$A$1:$A$2"},
         {"array constant", B().u8(0x20).zeros(7).s,
          B().u8(1)
