@@ -206,6 +206,9 @@ class App : public WindowUiState {
     std::optional<std::uint64_t> queued_input_frame;
 
     std::vector<std::shared_ptr<PendingScreenshot>> pending_screenshots;
+    // The window the last frame of the window list drew into the root
+    // viewport (screenshots capture it); none before such a frame.
+    std::optional<std::uint64_t> main_window;
     ControlHooks control;
     // Made by the first "cell.get" the channel serves.
     std::shared_ptr<control::StyleTexts> control_style_texts;

@@ -193,9 +193,11 @@ void App::draw_windows(ow::WindowList& list, WindowSurface& surface) {
     toolkit::Context& root = surface.root();
 
     // 3. The main window, in the root viewport.
+    main_window.reset();
     if (list.main_key)
         if (const ow::WindowListEntry* e = list.entry(*list.main_key)) {
             const std::uint64_t key = e->key, window = e->window;
+            main_window = window;
             const ow::ViewportBuilder builder = ow::window_settings_for(list.base, titles, window);
             ow::ViewportRecord& record = list.records[key];
             // The list names the root window, whatever the frame's logic set.

@@ -91,7 +91,13 @@ ViewportSnapshot current_snapshot(const App& app, const toolkit::Context& contex
     return viewport_snapshot(context);
 }
 
-std::optional<std::uint64_t> active_document_id(const App& app) {
+// The document of the window a capture shows: the main window's when other
+// document windows are open (the engine's active window may be another one
+// between frames), else the active document.
+std::optional<std::uint64_t> captured_document_id(const App& app) {
+    if (app.main_window)
+        if (const engine::Window* window = app.engine->window_by_id(*app.main_window))
+            return window->document;
     const auto doc = app.engine->active_document();
     if (!doc) return std::nullopt;
     return (*doc)->id;
@@ -151,7 +157,7 @@ std::uint64_t others_reserved(const App& app, std::size_t index) {
 
 // The document the entry was admitted for is still the active one.
 bool document_holds(const App& app, const PendingScreenshot& entry) {
-    return active_document_id(app) == entry.document;
+    return captured_document_id(app) == entry.document;
 }
 
 // Hands this frame's screenshot events to the captures waiting for them.
@@ -229,7 +235,7 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
     entry->serial = id;
     entry->path = std::move(path);
     entry->viewport = snapshot.viewport;
-    entry->document = active_document_id(app);
+    entry->document = captured_document_id(app);
     entry->deadline_ms = now + kScreenshotDeadlineMs;
     entry->not_before_ms = now + kScreenshotSettleMs;
     entry->expected = expected;

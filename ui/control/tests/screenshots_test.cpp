@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/base64.h"
+#include "ui/app/tests/windows_fixture.h"
 #include "ui/control/control_poll.h"
 #include "ui/control/tests/headless_app.h"
 #include "ui/control/tests/png_decode.h"
@@ -267,6 +268,41 @@ TEST(EncodeScreenshotReply, BadImagesAndTheBase64Limit) {
     const Json ok = encode_screenshot_reply(image, std::nullopt);
     EXPECT_EQ(ok["result"]["width"], 3);
     EXPECT_FALSE(ok["result"].contains("path"));
+}
+
+// With a second workbook in a window of its own in front, the engine's
+// active window between frames is that one, while the capture shows the
+// main window: the capture goes through.
+TEST(ScreenshotsWithWindows, AnotherWorkbookInFrontKeepsTheMainWindowsCapture) {
+    ui::test::WindowsFixture f;
+    RequestChannel channel = make_request_channel();
+    install_control_channel(f.app, std::move(channel.receiver));
+    f.app.dispatch("file.new", Json::object());
+    f.frame();
+    ASSERT_EQ(f.surface.windows.size(), 1u);
+    ASSERT_NE(f.app.engine->active_window, f.main_window());
+
+    ReplyChannel reply = make_reply_channel();
+    channel.sender.send(ControlRequest{"ui.screenshot", Json::object(), std::move(reply.sender),
+                                       std::make_shared<RequestStateCell>()});
+    std::shared_ptr<const toolkit::RgbaImage> shot;
+    std::optional<Json> answer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answer && std::chrono::steady_clock::now() < end) {
+        toolkit::RawInput input = window_input();
+        f.surface.time += 1.0 / 60.0;
+        input.time = f.surface.time;
+        if (shot) input.events.push_back(toolkit::ScreenshotEvent{std::move(shot)});
+        shot.reset();
+        run_windows_frame(f.app, f.list, f.surface, std::move(input), false);
+        if (f.surface.root_context.take_commands().screenshot) shot = flat_image(1440, 900);
+        f.surface.end_frame();
+        if (auto got = reply.receiver.wait_for(std::chrono::milliseconds(0)))
+            answer = reply_value(std::move(*got));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value("ok", false), true) << answer->dump().substr(0, 300);
 }
 
 }  // namespace
