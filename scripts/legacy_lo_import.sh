@@ -10,12 +10,12 @@
 #
 # Merge lines compare whole: their key is the whole line.
 #
-# Then the same set written by Calc as .xls (BIFF8) is read by the .xls
-# importer and compared with our xlsx: values to 15 significant digits,
-# formulas after print and parse, merges, defined names, and the widths and
-# heights of the columns and rows the source sizes (within 1 pixel). When
-# python3-xlrd is installed, its values of the same .xls files must agree
-# with our import's.
+# Then the same set written as .xls (BIFF8) by Calc, and by ssconvert when
+# it is installed, is read by the .xls importer and compared with our xlsx:
+# values to 15 significant digits, formulas after print and parse, merges,
+# defined names, and the widths and heights of the columns and rows the
+# source sizes (within 1 pixel). When python3-xlrd is installed, its values
+# of the same .xls files must agree with our import's.
 #
 #   scripts/legacy_lo_import.sh [BUILD_DIR]   (default: build)
 #
@@ -345,34 +345,47 @@ sys.exit(1 if bad else 0)
 PY
 }
 
-for ours in "${files[@]}"; do
-    name=$(basename "$ours" .xlsx)
-    theirs=$work/xls/$name.xls
-    if [[ ! -f $theirs ]]; then
-        echo "legacy_lo_import: calc did not convert $name to .xls" >&2
-        exit 1
-    fi
-    if ! "$dump" "$ours" | xls_lines >"$work/a.txt"; then exit 2; fi
-    if ! "$dump" "$theirs" >"$work/xls.txt"; then
-        echo "legacy_lo_import: the .xls calc wrote from $name does not import" >&2
-        exit 1
-    fi
-    xls_lines <"$work/xls.txt" >"$work/b.txt"
-    if ! same_xls "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
-        echo "legacy_lo_import: $name differs in the .xls calc wrote:" >&2
-        head -n 30 "$work/diff.txt" >&2
-        exit 1
-    fi
-    if [[ $have_xlrd -eq 1 ]]; then
-        xlrd_values "$theirs" >"$work/x.txt"
-        ours_values <"$work/xls.txt" >"$work/o.txt"
-        if ! same_values "$work/o.txt" "$work/x.txt" "$work/xls.txt" >"$work/diff.txt"; then
-            echo "legacy_lo_import: xlrd reads $name.xls differently:" >&2
+xls_peers=(calc)
+if command -v ssconvert >/dev/null; then
+    xls_peers+=(gnumeric)
+    mkdir -p "$work/xls-gnumeric"
+    for ours in "${files[@]}"; do
+        ssconvert "$ours" "$work/xls-gnumeric/$(basename "$ours" .xlsx).xls" \
+            >>"$work/ssconvert.log" 2>&1
+    done
+fi
+
+for peer in "${xls_peers[@]}"; do
+    for ours in "${files[@]}"; do
+        name=$(basename "$ours" .xlsx)
+        theirs=$work/xls/$name.xls
+        [[ $peer == gnumeric ]] && theirs=$work/xls-gnumeric/$name.xls
+        if [[ ! -f $theirs ]]; then
+            echo "legacy_lo_import: $peer did not convert $name to .xls" >&2
+            exit 1
+        fi
+        if ! "$dump" "$ours" | xls_lines >"$work/a.txt"; then exit 2; fi
+        if ! "$dump" "$theirs" >"$work/xls.txt"; then
+            echo "legacy_lo_import: the .xls $peer wrote from $name does not import" >&2
+            exit 1
+        fi
+        xls_lines <"$work/xls.txt" >"$work/b.txt"
+        if ! same_xls "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
+            echo "legacy_lo_import: $name differs in the .xls $peer wrote:" >&2
             head -n 30 "$work/diff.txt" >&2
             exit 1
         fi
-    fi
-    echo "legacy_lo_import: calc/$name.xls matches"
-    checked=$((checked + 1))
+        if [[ $have_xlrd -eq 1 ]]; then
+            xlrd_values "$theirs" >"$work/x.txt"
+            ours_values <"$work/xls.txt" >"$work/o.txt"
+            if ! same_values "$work/o.txt" "$work/x.txt" "$work/xls.txt" >"$work/diff.txt"; then
+                echo "legacy_lo_import: xlrd reads $name.xls differently:" >&2
+                head -n 30 "$work/diff.txt" >&2
+                exit 1
+            fi
+        fi
+        echo "legacy_lo_import: $peer/$name.xls matches"
+        checked=$((checked + 1))
+    done
 done
 echo "legacy_lo_import: $checked files match"
