@@ -3,6 +3,11 @@
 // line (formulas, row records, comments, objects) and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+#include "core/unicode.h"
 #include "engine/cmd/data/sort/sort_keys.h"
 #include "engine/tests/data_fixture.h"
 #include "model/objects/comment.h"
@@ -90,6 +95,57 @@ TEST_F(SortTest, CellColorsInRgbOrderUncolouredLast) {
     fill("A3", 0x0000FF);
     sort_a("A1:A3", {{"by", "cellColor"}});
     EXPECT_EQ(shown_down("A1", 3), (Strings{"b", "r", "none"}));
+}
+
+// The sort ranks each key's values once; its order must be the one the
+// comparator of two lines gives, on two keys of mixed values, both ways,
+// with and without case.
+TEST(SortComparator, TheLineOrderIsTheComparatorsStableOrder) {
+    const std::vector<Value> first = {
+        Value::number(3),
+        Value::text_from_str("b"),
+        Value::text_from_str("B"),
+        Value(),
+        Value::text_from_str("Äpfel"),
+        Value::text_from_str("äpfel"),
+        Value::boolean(false),
+        Value::error(ErrorKind::NA),
+        Value::number(3.0000000000000004),
+        Value::text_from_str("a"),
+        Value::boolean(true),
+        Value::text_from_str(""),
+        Value::number(-1),
+        Value::text_from_str("b"),
+        Value::error(ErrorKind::Div0),
+        Value::text_from_str("ab"),
+    };
+    for (const bool descending : {false, true}) {
+        for (const bool match_case : {false, true}) {
+            std::vector<SortKey> keys(2);
+            keys[0].descending = descending;
+            keys[1].by = "cellColor";
+            SortKeyTable table;
+            table.keys = 2;
+            for (std::size_t i = 0; i < 64; ++i) {
+                SortKeyValue v{first[(i * 7) % first.size()], 0};
+                if (v.value.kind() == ValueKind::Text && is_ascii(v.value.as_text())) {
+                    v.ascii = true;
+                    v.folded = std::string(v.value.as_text());
+                    for (char& c : v.folded) c = static_cast<char>(std::tolower(c));
+                }
+                table.values.push_back(std::move(v));
+                table.values.push_back({Value::number(1), static_cast<std::uint32_t>(i % 3)});
+            }
+            std::vector<std::uint32_t> want(64);
+            std::iota(want.begin(), want.end(), 0u);
+            std::stable_sort(want.begin(), want.end(), [&](std::uint32_t x, std::uint32_t y) {
+                return cell_sort_comparator(table.line(x), table.line(y), keys, match_case) ==
+                       Ordering::Less;
+            });
+            EXPECT_EQ(sorted_line_order(table, keys, match_case), want)
+                << "descending " << descending << ", match case " << match_case;
+        }
+    }
 }
 
 TEST(SortComparator, IsAConsistentOrderOnMixedColumns) {

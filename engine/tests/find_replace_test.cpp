@@ -15,12 +15,30 @@ struct PatternCase {
 
 TEST(WildcardPattern, CoversTheWholeText) {
     const PatternCase cases[] = {
-        {"abc", "a*", true},   {"xabc", "a*", false},    {"abc", "a?c", true},
-        {"ac", "a?c", false},  {"a*c", "a~*c", true},    {"abc", "a~*c", false},
-        {"a?", "a~?", true},   {"a~", "a~~", true},      {"ab", "ab~", true},
-        {"abc", "~abc", true}, {"", "*", true},          {"", "?", false},
-        {"ABC", "abc", false}, {"aXbXc", "a*b*c", true}, {"mississippi", "*sip*", true},
+        {"abc", "a*", true},
+        {"xabc", "a*", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"a*c", "a~*c", true},
+        {"abc", "a~*c", false},
+        {"a?", "a~?", true},
+        {"a~", "a~~", true},
+        {"ab", "ab~", true},
+        {"abc", "~abc", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"ABC", "abc", false},
+        {"aXbXc", "a*b*c", true},
+        {"mississippi", "*sip*", true},
         {"é", "?", true},
+        {"éa", "?a", true},
+        {"aé", "a?", true},
+        {"aé", "a??", false},
+        // Past the short patterns matched byte by byte.
+        {"0123456789012345678901234567890123456789012345678901234567890123456789x",
+         "0123456789012345678901234567890123456789012345678901234567890123456789?", true},
+        {"0123456789012345678901234567890123456789012345678901234567890123456789",
+         "0123456789012345678901234567890123456789012345678901234567890123456789?", false},
     };
     for (const PatternCase& c : cases)
         EXPECT_EQ(wildcard_pattern(c.text, c.pattern), c.match) << c.text << " / " << c.pattern;

@@ -488,15 +488,53 @@ Band* CellStore::band_for_writing(std::uint32_t number) {
 }
 
 std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& range) {
-    std::vector<CellRef> positions;
-    for (const StoredCell& c : range_iter(range)) positions.push_back({c.row, c.col});
-    // Taken from the last to the first, so that each leaf loses cells at its
-    // end instead of shifting its remaining cells once per removal.
     std::vector<std::pair<CellRef, Cell>> taken;
-    taken.reserve(positions.size());
-    for (auto at = positions.rbegin(); at != positions.rend(); ++at)
-        taken.emplace_back(*at, *remove(at->row, at->col));
-    std::reverse(taken.begin(), taken.end());
+    if (!index_ || range.end.row < range.start.row || range.end.col < range.start.col) return taken;
+    const std::uint32_t c0 = range.start.col, c1 = range.end.col;
+    const std::uint32_t first_band = Band::number_of(range.start.row);
+    const std::uint32_t last_band = Band::number_of(range.end.row);
+    std::size_t at_most = 0;
+    for (std::uint32_t number = first_band;; ++number) {
+        if (const Band* b = band(number)) at_most += b->size();
+        if (number == last_band) break;
+    }
+    taken.reserve(at_most);
+    std::vector<CellRef> positions;
+    for (std::uint32_t number = first_band;; ++number) {
+        if (const Band* b = band(number)) {
+            const std::uint32_t base = Band::first_row(number);
+            const std::uint32_t last_row = base + Band::kRowMask;
+            // A band the range holds whole, rows and every cell's column,
+            // leaves as one: its cells are copied out and the band dropped,
+            // without opening (and, while an older version shares it,
+            // copying) its leaves one removal at a time.
+            bool whole = range.start.row <= base && last_row <= range.end.row;
+            if (whole)
+                b->for_each([&](std::uint32_t, std::uint32_t col, const Cell&) {
+                    whole = whole && col >= c0 && col <= c1;
+                });
+            if (whole) {
+                b->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+                    taken.emplace_back(CellRef{base + r, col}, cell);
+                });
+                len_ -= b->size();
+                erase_band(number);
+            } else {
+                positions.clear();
+                const RangeRef part{{std::max(range.start.row, base), c0},
+                                    {std::min(range.end.row, last_row), c1}};
+                for (const StoredCell& c : range_iter(part)) positions.push_back({c.row, c.col});
+                // Taken from the last to the first, so that each leaf loses
+                // cells at its end instead of shifting its remaining cells
+                // once per removal.
+                const std::size_t from = taken.size();
+                for (auto at = positions.rbegin(); at != positions.rend(); ++at)
+                    taken.emplace_back(*at, *remove(at->row, at->col));
+                std::reverse(taken.begin() + static_cast<std::ptrdiff_t>(from), taken.end());
+            }
+        }
+        if (number == last_band) break;
+    }
     return taken;
 }
 

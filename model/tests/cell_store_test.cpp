@@ -320,6 +320,51 @@ TEST(CellStoreTest, TakeRange) {
     EXPECT_TRUE(store.band_numbers().empty());
 }
 
+// Whole bands leave at once; bands the range cuts, by rows or by a cell
+// in another column, cell by cell: either way the cells come out in
+// row-major order, the rest stay, and a version sharing the bands keeps all.
+TEST(CellStoreTest, TakeRangeOfWholeAndCutBands) {
+    CellStore store;
+    for (std::uint32_t row = 0; row < 640; ++row)
+        for (std::uint32_t col = 0; col < 3; ++col) {
+            Cell cell;
+            cell.value = Value::number(row * 10.0 + col);
+            store.set(row, col, std::move(cell));
+        }
+    Cell outside;
+    outside.value = Value::number(-1);
+    store.set(300, 7, outside);  // band 4 holds a cell right of the range
+    const CellStore before = store;
+    const struct {
+        RangeRef range;
+        const char* what;
+    } cases[] = {
+        {{{0, 0}, {639, 2}}, "every band whole but the one with column H"},
+        {{{10, 0}, {600, 2}}, "cut first and last bands"},
+        {{{64, 1}, {191, 2}}, "whole rows of bands, not every column"},
+        {{{0, 0}, {639, 7}}, "every band whole"},
+    };
+    for (const auto& c : cases) {
+        CellStore s = before;
+        std::vector<std::pair<CellRef, double>> want;
+        for (const StoredCell& cell : before.range_iter(c.range))
+            want.emplace_back(CellRef{cell.row, cell.col}, cell.cell.value.as_number());
+        const auto taken = s.take_range(c.range);
+        std::vector<std::pair<CellRef, double>> got;
+        for (const auto& [at, cell] : taken) got.emplace_back(at, cell.value.as_number());
+        EXPECT_EQ(got, want) << c.what;
+        EXPECT_EQ(s.len(), before.len() - want.size()) << c.what;
+        std::size_t left = 0;
+        for (const StoredCell& cell : s.range_iter({{0, 0}, {kLastRow, kLastCol}})) {
+            EXPECT_FALSE(c.range.contains(CellRef{cell.row, cell.col})) << c.what;
+            ++left;
+        }
+        EXPECT_EQ(left, s.len()) << c.what;
+        EXPECT_EQ(before.len(), 640u * 3 + 1);
+        EXPECT_EQ(before.get(300, 7)->value.as_number(), -1);
+    }
+}
+
 TEST(CellStoreTest, WriteCopiesOnlyTheBandWritten) {
     const CellStore original = banded_store(300);  // several pages of bands
     CellStore copy = original;

@@ -5,7 +5,6 @@
 // border drag is one undo step.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
 #include "apps/calvix/tests/control_program.h"
@@ -110,10 +109,18 @@ TEST_F(GridPointerProgram, DragPointAndFill) {
 TEST_F(GridPointerProgram, ColumnBorderDragIsOneUndoStep) {
     auto agent = connect();
     ASSERT_TRUE(agent) << testing::slurp(out_);
-    const auto b1 = centre(*agent, "B1");
-    const auto c1 = centre(*agent, "C1");
-    const auto d1 = centre(*agent, "D1");
-    const auto b2 = centre(*agent, "B2");
+    // The window lays itself out over its first frames (the grid moves down
+    // as the bars above it take their height): measure until two rounds
+    // agree, or the press meant for the header lands in row 1.
+    std::pair<float, float> b1, c1, d1, b2;
+    for (int round = 0; round < 50; ++round) {
+        settle(*agent);
+        const auto nb1 = centre(*agent, "B1"), nc1 = centre(*agent, "C1");
+        const auto nd1 = centre(*agent, "D1"), nb2 = centre(*agent, "B2");
+        const bool same = nb1 == b1 && nc1 == c1 && nd1 == d1 && nb2 == b2;
+        b1 = nb1, c1 = nc1, d1 = nd1, b2 = nb2;
+        if (same) break;
+    }
     settle(*agent);
     const float border = (b1.first + c1.first) / 2;
     const float header_y = b1.second - (b2.second - b1.second) / 2 - 6;
@@ -123,23 +130,20 @@ TEST_F(GridPointerProgram, ColumnBorderDragIsOneUndoStep) {
                                          {"toY", header_y},
                                          {"steps", 10}})["ok"],
               true);
-    // The drag lands one event a frame: wait until the border has moved as
-    // far as it will (a loaded machine draws its frames slowly).
+    // The drag lands one event a frame (a loaded machine draws its frames
+    // slowly): wait until the border has moved as far as it will, then for
+    // the release, which comes a frame after the last move. Measuring a
+    // cell queues a click, but behind the drag's own events.
     const Json moved_x = until(
         *agent, [&] { return Json(centre(*agent, "D1").first); },
         [&](const Json& x) { return x.get<float>() - d1.first >= 38.5f; });
     // C1's centre moved right by the 40 points B widened.
     EXPECT_NEAR(moved_x.get<float>() - d1.first, 40, 1.5);
-    // The width is committed on release, a frame or more after the last
-    // move: until then there is nothing to undo, and a refused undo changes
-    // nothing, so asking again is safe.
-    const Json undone = until(
-        *agent, [&] { return command(*agent, "edit.undo"); },
-        [](const Json& j) { return j.value("ok", false); });
-    ASSERT_EQ(undone["ok"], true) << undone.dump();
+    settle(*agent);
+    ASSERT_EQ(command(*agent, "edit.undo")["ok"], true);
     const Json back = until(
         *agent, [&] { return Json(centre(*agent, "D1").first); },
-        [&](const Json& x) { return std::abs(x.get<float>() - d1.first) < 0.01f; });
+        [&](const Json& x) { return x.get<float>() - d1.first < 0.01f; });
     EXPECT_NEAR(back.get<float>(), d1.first, 0.01);
 }
 

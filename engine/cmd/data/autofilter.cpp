@@ -16,6 +16,7 @@
 #include "engine/cmd/data/data_routines.h"
 #include "engine/display/cell_text.h"
 #include "engine/display/number_format_cache.h"
+#include "engine/helpers/line_hiding.h"
 #include "model/objects/auto_filter.h"
 #include "model/workbook.h"
 
@@ -236,15 +237,7 @@ void apply_autofilter(model::Workbook& workbook, std::size_t sheet_index) {
         }
         if (r == range.end.row) break;
     }
-    model::LineMap& rows = workbook.sheet_mut(sheet_index).rows.write();
-    for (std::size_t i = 0; i < hide.size(); ++i) {
-        const auto r = static_cast<std::uint32_t>(first + i);
-        if (hide[i]) {
-            rows[r].hidden = true;
-        } else if (auto it = rows.find(r); it != rows.end()) {
-            it->second.hidden = false;
-        }
-    }
+    set_lines_hidden(workbook.sheet_mut(sheet_index).rows.write(), first, hide, false);
 }
 
 // -- Drop-down items ------------------------------------------------------------

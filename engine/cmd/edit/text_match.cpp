@@ -1,7 +1,10 @@
 // engine/cmd/edit/text_match.cpp — wildcard patterns and Find matching.
 #include "engine/cmd/edit/text_match.h"
 
+#include <array>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/unicode.h"
@@ -21,22 +24,24 @@ std::vector<char32_t> chars_of(std::string_view text) {
     return out;
 }
 
-}  // namespace
-
-bool wildcard_pattern(std::string_view text, std::string_view pattern) {
-    std::vector<Item> items;
-    const std::vector<char32_t> pat = chars_of(pattern);
-    for (std::size_t i = 0; i < pat.size(); ++i) {
+// The pattern's items: a tilde takes the next character as itself.
+template <class Chars, class Push>
+void pattern_items(const Chars& pat, std::size_t n, Push&& push) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (pat[i] == U'~') {
-            if (i + 1 < pat.size()) items.push_back({pat[++i], true});
+            if (i + 1 < n) push(Item{static_cast<char32_t>(pat[++i]), true});
             continue;
         }
-        items.push_back({pat[i], false});
+        push(Item{static_cast<char32_t>(pat[i]), false});
     }
-    const std::vector<char32_t> t = chars_of(text);
+}
+
+// Matches the whole text against the items, backtracking to the last star.
+template <class Text>
+bool match_items(std::span<const Item> items, const Text& t, std::size_t n) {
     std::size_t p = 0, i = 0;
     std::optional<std::pair<std::size_t, std::size_t>> star;  // (pattern, text)
-    while (i < t.size()) {
+    while (i < n) {
         bool ok = false;
         if (p < items.size()) {
             const Item& it = items[p];
@@ -45,7 +50,7 @@ bool wildcard_pattern(std::string_view text, std::string_view pattern) {
                 ++p;
                 continue;
             }
-            ok = (!it.escaped && it.ch == U'?') || it.ch == t[i];
+            ok = (!it.escaped && it.ch == U'?') || it.ch == static_cast<char32_t>(t[i]);
         }
         if (ok) {
             ++p;
@@ -59,6 +64,26 @@ bool wildcard_pattern(std::string_view text, std::string_view pattern) {
     }
     while (p < items.size() && !items[p].escaped && items[p].ch == U'*') ++p;
     return p == items.size();
+}
+
+// Patterns up to this length over ASCII texts match without allocating.
+constexpr std::size_t kSmallPattern = 64;
+
+}  // namespace
+
+bool wildcard_pattern(std::string_view text, std::string_view pattern) {
+    if (pattern.size() <= kSmallPattern && is_ascii(pattern) && is_ascii(text)) {
+        // One byte is one character: filters match a million cells this way.
+        std::array<Item, kSmallPattern> items;
+        std::size_t count = 0;
+        pattern_items(pattern, pattern.size(), [&](Item it) { items[count++] = it; });
+        return match_items(std::span<const Item>(items.data(), count), text, text.size());
+    }
+    std::vector<Item> items;
+    const std::vector<char32_t> pat = chars_of(pattern);
+    pattern_items(pat, pat.size(), [&](Item it) { items.push_back(it); });
+    const std::vector<char32_t> t = chars_of(text);
+    return match_items(std::span<const Item>(items), t, t.size());
 }
 
 bool match_find_text(std::string_view text, std::string_view what, bool match_case,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
@@ -147,10 +149,16 @@ SortKeyTable sort_key_values(const model::Workbook& workbook, const model::Sheet
     return table;
 }
 
-Ordering cell_sort_comparator(std::span<const SortKeyValue> a, std::span<const SortKeyValue> b,
-                              std::span<const SortKey> keys, bool match_case) {
+namespace {
+
+// The comparator over keys whose kinds were worked out once (the kinds are
+// texts in the request; comparing them in every call costs more than the
+// values do).
+Ordering compare_lines(std::span<const SortKeyValue> a, std::span<const SortKeyValue> b,
+                       std::span<const SortKey> keys, std::span<const KeyKind> kinds,
+                       bool match_case) {
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        const KeyKind kind = key_kind(keys[k]);
+        const KeyKind kind = kinds[k];
         if (kind == KeyKind::Neutral) continue;
         const bool blank_a = a[k].value.is_empty();
         const bool blank_b = b[k].value.is_empty();
@@ -168,13 +176,146 @@ Ordering cell_sort_comparator(std::span<const SortKeyValue> a, std::span<const S
     return Ordering::Equal;
 }
 
+std::vector<KeyKind> key_kinds(std::span<const SortKey> keys) {
+    std::vector<KeyKind> kinds;
+    kinds.reserve(keys.size());
+    for (const SortKey& key : keys) kinds.push_back(key_kind(key));
+    return kinds;
+}
+
+}  // namespace
+
+Ordering cell_sort_comparator(std::span<const SortKeyValue> a, std::span<const SortKeyValue> b,
+                              std::span<const SortKey> keys, bool match_case) {
+    return compare_lines(a, b, keys, key_kinds(keys), match_case);
+}
+
+namespace {
+
+// One line's value under one key, made small for the sort: the kind's rank
+// as values of different kinds order, the number (a logical as 0 or 1), and
+// for texts their place among the key's distinct texts (equal texts share
+// one), for lists and colours the key's own rank.
+struct PreparedKey {
+    double number = 0;
+    std::uint32_t rank = 0;
+    std::uint8_t kind_rank = 0;
+    bool blank = false;
+};
+
+std::uint8_t kind_rank_of(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Number:
+            return 0;
+        case ValueKind::Text:
+            return 1;
+        case ValueKind::Bool:
+            return 2;
+        case ValueKind::Error:
+            return 3;
+        default:
+            return 5;
+    }
+}
+
+// The prepared keys of every line, `keys` per line as in the table. A
+// key's texts are ranked once among its distinct texts with the text order
+// of the comparator, so that the sort compares numbers only.
+std::vector<PreparedKey> prepare_keys(const SortKeyTable& table, std::span<const KeyKind> kinds,
+                                      bool match_case) {
+    const std::size_t width = table.keys;
+    const std::size_t lines = width == 0 ? 0 : table.values.size() / width;
+    std::vector<PreparedKey> out(table.values.size());
+    for (std::size_t k = 0; k < width; ++k) {
+        std::unordered_map<std::string_view, std::uint32_t> distinct;
+        std::vector<const SortKeyValue*> texts;  // the first of each distinct text
+        for (std::size_t line = 0; line < lines; ++line) {
+            const SortKeyValue& v = table.values[line * width + k];
+            PreparedKey& p = out[line * width + k];
+            p.blank = v.value.is_empty();
+            if (kinds[k] != KeyKind::Values) {
+                p.rank = v.rank;
+                continue;
+            }
+            const ValueKind kind = v.value.kind();
+            p.kind_rank = kind_rank_of(kind);
+            if (kind == ValueKind::Number) {
+                p.number = v.value.as_number();
+            } else if (kind == ValueKind::Bool) {
+                p.number = v.value.as_bool() ? 1 : 0;
+            } else if (kind == ValueKind::Text) {
+                const auto [it, added] = distinct.try_emplace(
+                    v.value.as_text(), static_cast<std::uint32_t>(texts.size()));
+                if (added) texts.push_back(&v);
+                p.rank = it->second;
+            }
+        }
+        if (texts.empty()) continue;
+        std::vector<std::uint32_t> by_order(texts.size());
+        std::iota(by_order.begin(), by_order.end(), 0u);
+        const auto text_order = [&](std::uint32_t a, std::uint32_t b) {
+            return compare_present(*texts[a], *texts[b], KeyKind::Values, match_case);
+        };
+        std::sort(by_order.begin(), by_order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return text_order(a, b) == Ordering::Less;
+        });
+        std::vector<std::uint32_t> dense(texts.size());
+        std::uint32_t rank = 0;
+        for (std::size_t i = 0; i < by_order.size(); ++i) {
+            if (i > 0 && text_order(by_order[i - 1], by_order[i]) != Ordering::Equal) ++rank;
+            dense[by_order[i]] = rank;
+        }
+        for (std::size_t line = 0; line < lines; ++line) {
+            PreparedKey& p = out[line * width + k];
+            if (!p.blank && p.kind_rank == 1) p.rank = dense[p.rank];
+        }
+    }
+    return out;
+}
+
+// compare_lines over prepared keys.
+Ordering compare_prepared(const PreparedKey* a, const PreparedKey* b, std::span<const SortKey> keys,
+                          std::span<const KeyKind> kinds) {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const KeyKind kind = kinds[k];
+        if (kind == KeyKind::Neutral) continue;
+        const PreparedKey& x = a[k];
+        const PreparedKey& y = b[k];
+        Ordering o = Ordering::Equal;
+        if (x.blank || y.blank) {
+            // Blanks go last whatever the direction.
+            o = x.blank == y.blank ? Ordering::Equal
+                                   : (x.blank ? Ordering::Greater : Ordering::Less);
+        } else {
+            if (kind != KeyKind::Values || (x.kind_rank == 1 && y.kind_rank == 1))
+                o = compare_ranks(x.rank, y.rank);
+            else if (x.kind_rank != y.kind_rank)
+                o = x.kind_rank < y.kind_rank ? Ordering::Less : Ordering::Greater;
+            else if (x.kind_rank == 0)
+                o = compare_numbers(x.number, y.number);
+            else if (x.kind_rank == 2)
+                o = x.number < y.number
+                        ? Ordering::Less
+                        : (x.number > y.number ? Ordering::Greater : Ordering::Equal);
+            if (keys[k].descending) o = reverse(o);
+        }
+        if (o != Ordering::Equal) return o;
+    }
+    return Ordering::Equal;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> sorted_line_order(const SortKeyTable& table,
                                              std::span<const SortKey> keys, bool match_case) {
     const std::size_t lines = table.keys == 0 ? 0 : table.values.size() / table.keys;
     std::vector<std::uint32_t> order(lines);
     std::iota(order.begin(), order.end(), 0u);
+    const std::vector<KeyKind> kinds = key_kinds(keys);
+    const std::vector<PreparedKey> prepared = prepare_keys(table, kinds, match_case);
+    const std::size_t width = table.keys;
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return cell_sort_comparator(table.line(x), table.line(y), keys, match_case) ==
+        return compare_prepared(&prepared[x * width], &prepared[y * width], keys, kinds) ==
                Ordering::Less;
     });
     return order;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,29 +164,32 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
             move_cell_formula(cell, std::int64_t{to.row} - pos.row, std::int64_t{to.col} - pos.col);
         pos = to;
     }
-    // Destinations in row-major order, for writing a band at a time.
+    // The cells in row-major order of their destinations, as positions in
+    // `taken`, for writing a band at a time.
+    std::vector<std::uint32_t> placed(taken.size());
     if (request.by_columns) {
-        std::ranges::sort(taken, {}, &std::pair<CellRef, model::Cell>::first);
+        std::iota(placed.begin(), placed.end(), 0u);
+        std::ranges::sort(placed, {}, [&](std::uint32_t i) { return taken[i].first; });
     } else {
         // Every new line's cells come from one old line, row-major already:
         // placing them by new line gives row-major order.
         std::vector<std::size_t> next(order.size() + 1, 0);
         for (const auto& entry : taken) ++next[entry.first.row - axis.start + 1];
         for (std::size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
-        std::vector<std::pair<CellRef, model::Cell>> sorted(taken.size());
-        for (auto& entry : taken) {
-            const std::uint32_t line = entry.first.row - axis.start;
-            sorted[next[line]++] = std::move(entry);
-        }
-        taken = std::move(sorted);
+        for (std::uint32_t i = 0; i < taken.size(); ++i)
+            placed[next[taken[i].first.row - axis.start]++] = i;
     }
-    for (std::size_t from = 0; from < taken.size();) {
-        const std::uint32_t band = model::Band::number_of(taken[from].first.row);
+    std::vector<std::pair<CellRef, model::Cell>> band_cells;
+    for (std::size_t from = 0; from < placed.size();) {
+        const std::uint32_t band = model::Band::number_of(taken[placed[from]].first.row);
+        band_cells.clear();
         std::size_t to = from;
-        while (to < taken.size() && model::Band::number_of(taken[to].first.row) == band) ++to;
-        sheet.write_band(band, std::span(taken).subspan(from, to - from));
-        for (std::size_t k = from; k < to; ++k)
-            tx.record(sheet_index, taken[k].first.row, taken[k].first.col);
+        for (; to < placed.size() && model::Band::number_of(taken[placed[to]].first.row) == band;
+             ++to)
+            band_cells.push_back(std::move(taken[placed[to]]));
+        sheet.write_band(band, band_cells);
+        for (const auto& entry : band_cells)
+            tx.record(sheet_index, entry.first.row, entry.first.col);
         from = to;
     }
 

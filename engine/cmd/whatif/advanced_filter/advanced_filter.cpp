@@ -21,6 +21,7 @@
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"
+#include "engine/helpers/line_hiding.h"
 #include "engine/helpers/sheet_regions.h"
 #include "formula/parser.h"
 #include "formula/rewrite.h"
@@ -105,17 +106,43 @@ TextCriterion read_text_criterion(std::string_view t) {
     return c;
 }
 
+std::string lower_shown(ShownTexts& shown, std::uint32_t row, std::uint32_t col, const Value& v) {
+    std::string s = shown.text(row, col, v);
+    if (!is_ascii(s)) return lowercase_full(s);
+    for (char& ch : s)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    return s;
+}
+
+// A cell's shown text lower-cased, made when a criterion first asks for it
+// (a number against a number criterion never needs it).
+class LowerShown {
+  public:
+    LowerShown(ShownTexts& shown, std::uint32_t row, std::uint32_t col, const Value& v)
+        : shown_(shown), row_(row), col_(col), value_(v) {}
+    const std::string& get() {
+        if (!text_) text_ = lower_shown(shown_, row_, col_, value_);
+        return *text_;
+    }
+
+  private:
+    ShownTexts& shown_;
+    std::uint32_t row_, col_;
+    const Value& value_;
+    std::optional<std::string> text_;
+};
+
 // The criterion against a cell's value and its lower-cased shown text.
-bool text_criterion_holds(const TextCriterion& t, const Value& v, const std::string& s) {
+bool text_criterion_holds(const TextCriterion& t, const Value& v, LowerShown& shown) {
     if (t.empty) return true;
     const auto& n = t.number;
     if (t.op == Op::None) {
         if (v.is_empty()) return false;
         if (v.kind() == ValueKind::Number && n) return near(v.as_number(), *n);
-        return wildcard_pattern(s, t.begins_with);
+        return wildcard_pattern(shown.get(), t.begins_with);
     }
     if (t.empty_operand) {
-        const bool blank = v.is_empty() || s.empty();
+        const bool blank = v.is_empty() || shown.get().empty();
         if (t.op == Op::Equal) return blank;
         if (t.op == Op::NotEqual) return !blank;
         return true;
@@ -126,11 +153,12 @@ bool text_criterion_holds(const TextCriterion& t, const Value& v, const std::str
         if (n && !std::isnan(v.as_number()))
             c = v.as_number() < *n ? -1 : (v.as_number() > *n ? 1 : 0);
     } else if (!n) {
-        const int k = s.compare(t.lowered);
+        const int k = shown.get().compare(t.lowered);
         c = k < 0 ? -1 : (k > 0 ? 1 : 0);
     }
     auto equal = [&] {
         if (n) return c == 0;
+        const std::string& s = shown.get();
         return s == t.lowered || (t.wildcard && wildcard_pattern(s, t.lowered));
     };
     switch (t.op) {
@@ -150,14 +178,6 @@ bool text_criterion_holds(const TextCriterion& t, const Value& v, const std::str
             break;
     }
     return false;
-}
-
-std::string lower_shown(ShownTexts& shown, std::uint32_t row, std::uint32_t col, const Value& v) {
-    std::string s = shown.text(row, col, v);
-    if (!is_ascii(s)) return lowercase_full(s);
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-    return s;
 }
 
 struct ListRun {
@@ -182,7 +202,8 @@ struct ListRun {
             case ValueKind::Error:
                 return v.kind() == ValueKind::Error && v.as_error() == c.criterion.as_error();
             case ValueKind::Text: {
-                return text_criterion_holds(*c.text, v, lower_shown(*shown, row, col, v));
+                LowerShown text(*shown, row, col, v);
+                return text_criterion_holds(*c.text, v, text);
             }
             default:
                 return false;
@@ -223,15 +244,16 @@ CommandResult advanced_filter_hide_edit(Transaction& tx, std::size_t sheet,
     auto s = tx.sheet_mut(sheet);
     if (!s) return std::unexpected(s.error());
     model::LineMap& lines = (*s)->rows.write();
-    for (const auto& [row, shown] : rows) {
-        if (!shown) {
-            lines[row].hidden = true;
-            continue;
-        }
-        auto it = lines.find(row);
-        if (it == lines.end()) continue;
-        it->second.hidden = false;
-        if (it->second == model::LineInfo{}) lines.erase(it);
+    // The decisions come row after row; each stretch of consecutive rows is
+    // set run by run.
+    std::vector<bool> hidden;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i + 1;
+        while (j < rows.size() && rows[j].first == rows[j - 1].first + 1) ++j;
+        hidden.clear();
+        for (std::size_t k = i; k < j; ++k) hidden.push_back(!rows[k].second);
+        set_lines_hidden(lines, rows[i].first, hidden, true);
+        i = j;
     }
     tx.structural = true;
     return Json();
