@@ -61,7 +61,8 @@ void BM_XlsbImport(benchmark::State& state) {
 BENCHMARK(BM_XlsbImport)->Unit(benchmark::kMillisecond);
 
 // 100,000 rows of four RK values in one MULRK, three NUMBERs and three
-// LABELSSTs naming 10,000 shared strings.
+// LABELSSTs naming 10,000 shared strings, on two sheets of 50,000 rows (a
+// BIFF8 sheet holds 65,536 rows).
 std::string xls_values_workbook() {
     using namespace xls_builder;
     // The SST in records of about 8,000 bytes, joined by CONTINUE records
@@ -75,22 +76,25 @@ std::string xls_values_workbook() {
             piece.clear();
         }
     }
-    std::vector<std::string> records;
-    records.reserve(kRows * 7);
-    for (std::uint32_t r = 0; r < kRows; ++r) {
-        Data mulrk;
-        mulrk.u16(r).u16(0);
-        for (std::uint32_t c = 0; c < 4; ++c) mulrk.u16(0).u32(((r * 7 + c) << 2) | 2);
-        mulrk.u16(3);
-        records.push_back(record(0x00BD, mulrk.s));
-        for (std::uint32_t c = 4; c < 7; ++c) records.push_back(number(r, c, r * 0.25 + c));
-        for (std::uint32_t c = 7; c < kCols; ++c)
-            records.push_back(
-                record(0x00FD, Data().u16(r).u16(c).u16(0).u32((r * 3 + c) % 10000).s));
-    }
     Book book;
     book.globals = {sst};
-    book.sheets.push_back({"Data", std::move(records)});
+    constexpr std::uint32_t kSheetRows = kRows / 2;
+    for (const char* name : {"Data", "More"}) {
+        std::vector<std::string> records;
+        records.reserve(kSheetRows * 7);
+        for (std::uint32_t r = 0; r < kSheetRows; ++r) {
+            Data mulrk;
+            mulrk.u16(r).u16(0);
+            for (std::uint32_t c = 0; c < 4; ++c) mulrk.u16(0).u32(((r * 7 + c) << 2) | 2);
+            mulrk.u16(3);
+            records.push_back(record(0x00BD, mulrk.s));
+            for (std::uint32_t c = 4; c < 7; ++c) records.push_back(number(r, c, r * 0.25 + c));
+            for (std::uint32_t c = 7; c < kCols; ++c)
+                records.push_back(
+                    record(0x00FD, Data().u16(r).u16(c).u16(0).u32((r * 3 + c) % 10000).s));
+        }
+        book.sheets.push_back({name, std::move(records)});
+    }
     return book.file();
 }
 
@@ -102,6 +106,8 @@ void BM_XlsImportValues(benchmark::State& state) {
         calvix::bench::reset_peak_heap_bytes();
         auto imported = import_xls_workbook(bytes);
         if (!imported) state.SkipWithError(imported.error().message.c_str());
+        if (imported && imported->workbook.stored_cell_count() != kRows * kCols)
+            state.SkipWithError("the workbook does not hold every cell");
         peak_per_cell =
             static_cast<double>(calvix::bench::peak_heap_bytes() - before) / (kRows * kCols);
         benchmark::DoNotOptimize(imported);

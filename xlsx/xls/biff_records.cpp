@@ -97,6 +97,12 @@ bool RecordCursor::cross_boundary() noexcept {
     return true;
 }
 
+const char* RecordCursor::direct(std::size_t n) const noexcept {
+    if (fragment_ >= fragments_.size()) return nullptr;
+    const std::string_view here = fragments_[fragment_];
+    return offset_ + n <= here.size() ? here.data() + offset_ : nullptr;
+}
+
 bool RecordCursor::settle() noexcept {
     cross_boundary();
     return fragment_ < fragments_.size() && offset_ < fragments_[fragment_].size();
@@ -108,6 +114,11 @@ std::expected<std::uint8_t, XlsxError> RecordCursor::read_u8() {
 }
 
 std::expected<std::uint16_t, XlsxError> RecordCursor::read_u16() {
+    if (const char* at = direct(2)) {
+        offset_ += 2;
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(at[0]) |
+                                          (static_cast<unsigned char>(at[1]) << 8));
+    }
     if (remaining() < 2) return std::unexpected(shorter_than_contents());
     const std::uint16_t lo = *read_u8();
     const std::uint16_t hi = *read_u8();
@@ -115,6 +126,12 @@ std::expected<std::uint16_t, XlsxError> RecordCursor::read_u16() {
 }
 
 std::expected<std::uint32_t, XlsxError> RecordCursor::read_u32() {
+    if (const char* at = direct(4)) {
+        offset_ += 4;
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(at[i]);
+        return v;
+    }
     if (remaining() < 4) return std::unexpected(shorter_than_contents());
     const std::uint32_t lo = *read_u16();
     const std::uint32_t hi = *read_u16();
@@ -122,6 +139,12 @@ std::expected<std::uint32_t, XlsxError> RecordCursor::read_u32() {
 }
 
 std::expected<double, XlsxError> RecordCursor::read_f64() {
+    if (const char* at = direct(8)) {
+        offset_ += 8;
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(at[i]);
+        return std::bit_cast<double>(v);
+    }
     if (remaining() < 8) return std::unexpected(shorter_than_contents());
     const std::uint64_t lo = *read_u32();
     const std::uint64_t hi = *read_u32();

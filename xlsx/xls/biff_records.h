@@ -85,6 +85,9 @@ class RecordCursor {
     [[nodiscard]] std::expected<std::string, XlsxError> read_rich_string();
 
   private:
+    // The next `n` bytes when the current fragment holds them all (the fast
+    // path of the field readers), else null.
+    const char* direct(std::size_t n) const noexcept;
     // Steps over used-up fragments; false when no byte is left.
     bool settle() noexcept;
     // Steps to the next fragment when the current one is used up; true when

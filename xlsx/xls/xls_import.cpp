@@ -38,6 +38,9 @@ std::expected<XlsImport, XlsxError> import_xls_workbook(std::string_view bytes,
         return std::unexpected(
             xls_error("the file has no Workbook stream, so it is not a workbook"));
     }
+    // The stream is held for the whole import: without the slack its read
+    // left, the records take no more than their bytes.
+    (*stream)->shrink_to_fit();
     const std::string& data = **stream;
     XlsImportBudget budget;
     budget.record_limit = limits.records;
