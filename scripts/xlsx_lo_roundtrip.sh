@@ -72,16 +72,69 @@ fi
 # merges and names. Calc has no constant booleans or error values: it writes
 # them as the formulas TRUE(), FALSE() and #N/A (…), which count as constants.
 # Calc also writes names in its own order, so the lines are compared sorted.
+# The style, row and column lines of the command-made set are compared as far
+# as Calc keeps them (see below).
 normalize() {
     python3 -c '
 import sys
 styled = sys.argv[1] == "1"
+
+def same_format(code):
+    # One spelling for literal text: Calc writes "$" as \$ and ", " as
+    # \,\ (a backslash and the character); quoted runs become escaped
+    # characters, and characters that are literal wherever they stand lose
+    # their escape.
+    quote, bs = chr(34), chr(92)
+    out, i = [], 0
+    while i < len(code):
+        c = code[i]
+        if c == quote:
+            j = code.find(quote, i + 1)
+            j = len(code) if j < 0 else j
+            out.extend(bs + ch for ch in code[i + 1:j])
+            i = j + 1
+        elif c == bs and i + 1 < len(code):
+            out.append(code[i:i + 2])
+            i += 2
+        elif c == "[":
+            j = code.find("]", i)
+            j = len(code) - 1 if j < 0 else j
+            out.append(code[i:j + 1])
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(x[1] if len(x) == 2 and x[0] == bs and x[1] in " $-,€():+" else x
+                   for x in out)
+
 out = []
 for line in sys.stdin:
     f = line.rstrip("\n").split("\t")
     if f[0] in ("style", "row", "col"):
-        if styled:
-            out.append("\t".join(f))
+        if not styled:
+            continue
+        if f[0] in ("row", "col") and len(f) >= 4:
+            # Calc keeps sizes in whole twips (1/15 px) and writes a width
+            # for every hidden column; a hidden line shows no size.
+            if f[3] == "hidden":
+                f[2] = ""
+            elif f[2] != "default":
+                f[2] = "%.3f" % (round(float(f[2]) * 15) / 15)
+        if f[0] == "style":
+            # Calc has no accounting underlines: it writes them plain.
+            f = [x.replace("SingleAccounting", "Single").replace("DoubleAccounting", "Double")
+                 for x in f]
+            for i, x in enumerate(f):
+                if x.startswith("format "):
+                    f[i] = "format " + same_format(x[7:])
+                elif x.startswith("align ") and not x.endswith(" rotation 0"):
+                    # Calc writes the side a rotated text leans to where the
+                    # cell keeps General.
+                    a = x.split(" ")
+                    if a[1] in ("Left", "Right"):
+                        a[1] = "General"
+                    f[i] = " ".join(a)
+        out.append("\t".join(f))
     elif f[0] in ("merge", "name"):
         out.append("\t".join(f))
     elif f[0] != "note" and len(f) >= 4 and f[1] != "empty":
@@ -111,9 +164,36 @@ for ours in "${files[@]}"; do
     fi
     if ! diff -u --label "ours/$name" --label "calc/$name" "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
         echo "xlsx_lo_roundtrip: $name differs after Calc's round trip:" >&2
-        head -n 30 "$work/diff.txt" >&2
+        head -n "${LO_DIFF_LINES:-30}" "$work/diff.txt" >&2
         exit 1
     fi
     echo "xlsx_lo_roundtrip: $name matches"
 done
+
+# Text to Columns against Calc's import of the same lines as delimited text
+# (comma and semicolon, the double quote around text, special numbers such
+# as dates and percentages detected): the same cells, types and values.
+if [[ $with_commands -eq 1 && -f $work/ours/text_to_columns.csv ]]; then
+    mkdir -p "$work/csv"
+    if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+        --infilter="CSV:44/59,34,76,1,,1033,false,true,false,false,true" \
+        --convert-to xlsx --outdir "$work/csv" "$work/ours/text_to_columns.csv" \
+        >"$work/soffice.log" 2>&1 || [[ ! -f $work/csv/text_to_columns.xlsx ]]; then
+        cat "$work/soffice.log" >&2
+        echo "xlsx_lo_roundtrip: Calc could not import text_to_columns.csv" >&2
+        exit 2
+    fi
+    # Calc names the sheet after the file: cells are compared by address.
+    "$dump" "$work/ours/text_to_columns.xlsx" | sed -E 's/^[^!\t]*!//' | normalize 0 \
+        >"$work/a.txt" || exit 2
+    "$dump" "$work/csv/text_to_columns.xlsx" | sed -E 's/^[^!\t]*!//' | normalize 0 \
+        >"$work/b.txt" || exit 1
+    if ! diff -u --label "ours/text_to_columns.xlsx" --label "calc/text_to_columns.csv" \
+        "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
+        echo "xlsx_lo_roundtrip: Text to Columns differs from Calc's import of the lines:" >&2
+        head -n "${LO_DIFF_LINES:-30}" "$work/diff.txt" >&2
+        exit 1
+    fi
+    echo "xlsx_lo_roundtrip: Text to Columns matches Calc's import of the same lines"
+fi
 echo "xlsx_lo_roundtrip: ${#files[@]} files match"

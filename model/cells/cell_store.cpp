@@ -493,14 +493,22 @@ std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& rang
     const std::uint32_t c0 = range.start.col, c1 = range.end.col;
     const std::uint32_t first_band = Band::number_of(range.start.row);
     const std::uint32_t last_band = Band::number_of(range.end.row);
+    // The bands the rows meet, found through the index: a range may reach
+    // far past the stored rows (a shift takes everything below a line).
+    std::vector<std::uint32_t> numbers;
     std::size_t at_most = 0;
-    for (std::uint32_t number = first_band;; ++number) {
-        if (const Band* b = band(number)) at_most += b->size();
-        if (number == last_band) break;
+    for (std::size_t p = page_of(*index_, first_band); p < index_->size(); ++p) {
+        const detail::BandPage& page = index_->page(p);
+        if (page.keys.front() > last_band) break;
+        for (std::size_t b = 0; b < page.size(); ++b) {
+            if (page.keys[b] < first_band || page.keys[b] > last_band) continue;
+            numbers.push_back(page.keys[b]);
+            at_most += page.items[b]->size();
+        }
     }
     taken.reserve(at_most);
     std::vector<CellRef> positions;
-    for (std::uint32_t number = first_band;; ++number) {
+    for (const std::uint32_t number : numbers) {
         if (const Band* b = band(number)) {
             const std::uint32_t base = Band::first_row(number);
             const std::uint32_t last_row = base + Band::kRowMask;
@@ -533,7 +541,6 @@ std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& rang
                 std::reverse(taken.begin() + static_cast<std::ptrdiff_t>(from), taken.end());
             }
         }
-        if (number == last_band) break;
     }
     return taken;
 }

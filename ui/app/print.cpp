@@ -16,8 +16,6 @@ namespace {
 
 using printing::PrintStatus;
 
-constexpr double kPrintPollMs = 100;
-
 std::string replaced(std::string_view text, std::string_view slot, std::string_view by) {
     std::string out(text);
     if (const std::size_t at = out.find(slot); at != std::string::npos)
@@ -53,7 +51,7 @@ std::string print_status_message(const PrintStatus& status, std::uint8_t languag
 }
 
 CommandOutcome App::submit_print_job(Json params) {
-    if (!print_dialog.ready())
+    if (!print_dialog.can_submit())
         return std::unexpected("Select an available printer in File > Print before submitting.");
     CommandOutcome result = execute_command(engine::command_ids::kFilePrint, std::move(params));
     if (!result) return result;
@@ -78,10 +76,8 @@ CommandOutcome App::submit_print_job(Json params) {
 }
 
 void App::poll_print_status(toolkit::Context& context) {
-    print_dialog.poll_printers();
-    // The threads answer without an event: look again soon while they work.
-    if (print_dialog.discovery || print_dialog.submission)
-        context.repaint().request_after(kPrintPollMs);
+    // While a thread works the dialog asks for a frame 100 ms on.
+    print_dialog.poll_printers(&context.repaint());
     const std::optional<PrintStatus>& status = print_dialog.status;
     if (status == last_print_status) return;
     last_print_status = status;

@@ -16,6 +16,7 @@
 #include "ui/app/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/ribbon_combo.h"
 
 namespace calvix::ui {
 
@@ -136,13 +137,17 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     auto doc = app.engine->active_document();
     const bool has_window = doc && app.engine->active_window;
     std::vector<ListEntry> entries;
+    std::vector<RibbonComboItem> items;
     std::string current;
     // The entries are built only while the navigator is open or opening.
-    if (has_window && (all.clicked || ImGui::IsPopupOpen("sheet_navigator"))) {
+    if (has_window &&
+        (all.clicked || ostrel::ui::combo_popup_open(ostrel::ui::combo_popup_id(all.id)))) {
         entries = sheet_navigator_entries(**doc);
         current = std::to_string((*doc)->active_sheet());
+        items.reserve(entries.size());
+        for (const ListEntry& e : entries) items.push_back(RibbonComboItem{e.key, 0, e.label});
     }
-    if (auto picked = filtered_list_popup(context, all, "sheet_navigator", current, entries, true))
+    if (auto picked = ribbon_combo(context, all, "sheet_navigator", current, items, {}))
         if (auto index = parse_index(*picked)) select_sheet(app, *index);
     x += 8;
 

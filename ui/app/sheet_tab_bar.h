@@ -5,9 +5,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "ui/app/filtered_list_popup.h"
 #include "ui/app/sheet_tab_strip.h"
 #include "ui/theme/palette.h"
 
@@ -19,6 +19,13 @@ namespace calvix::ui {
 
 // One tab per sheet that is not hidden, in workbook order.
 std::vector<SheetTab> sheet_tabs_of(const engine::Document& document);
+
+// One sheet of the navigator: its key (the sheet index in decimal) and the
+// name the row shows.
+struct ListEntry {
+    std::string key;
+    std::string label;
+};
 
 // The navigator's entries: the sheet index in decimal and its name, per
 // sheet that is not hidden.

@@ -60,14 +60,14 @@ Json state(const PrintDialog& dialog) {
     if (dialog.status && (dialog.status->kind == PrintStatus::Kind::Submitted ||
                           dialog.status->kind == PrintStatus::Kind::Failed))
         detail = dialog.status->text;
-    return Json{{"printer", dialog.printer},
+    return Json{{"printer", dialog.selected_printer},
                 {"copies", dialog.copies},
                 {"duplex", std::string(duplex_name(dialog.duplex))},
                 {"grayscale", dialog.grayscale},
                 {"printers", std::move(printers)},
                 {"busy", dialog.submission.has_value()},
                 {"discovering", dialog.discovery.has_value()},
-                {"ready", dialog.ready()},
+                {"ready", dialog.can_submit()},
                 {"status", std::string(print_status_name(dialog.status))},
                 {"detail", std::move(detail)}};
 }
@@ -86,7 +86,7 @@ std::expected<Json, std::string> apply_print_settings(
     if (dialog.submission && !params.empty())
         return std::unexpected("wait for the active print submission before changing settings");
 
-    std::string printer = dialog.printer;
+    std::string printer = dialog.selected_printer;
     std::uint32_t copies = dialog.copies;
     bool grayscale = dialog.grayscale;
     std::uint8_t duplex = dialog.duplex;
@@ -116,11 +116,11 @@ std::expected<Json, std::string> apply_print_settings(
     }
     if (const auto it = params.find("refresh"); it != params.end()) {
         if (!it->is_boolean()) return std::unexpected("refresh must be a boolean");
-        if (it->get<bool>() && !dialog.refresh_printers(discover))
+        if (it->get<bool>() && !dialog.refresh(discover))
             return std::unexpected("printer discovery or submission is already active");
     }
 
-    dialog.printer = std::move(printer);
+    dialog.selected_printer = std::move(printer);
     dialog.copies = copies;
     dialog.grayscale = grayscale;
     dialog.duplex = duplex;

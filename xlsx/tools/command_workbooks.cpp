@@ -146,9 +146,49 @@ model::Workbook formatting(std::vector<std::string>* failures) {
 
 }  // namespace
 
+const std::vector<std::string>& text_to_columns_lines() {
+    // Signs and exponents, percentages, ISO dates, quoted delimiters,
+    // doubled quotes, empty pieces and spaces.
+    static const std::vector<std::string> lines = {
+        "1,-2,+3",
+        "1e3;-1.5E-2;2.5e+1",
+        "10%,-5%,0.5%",
+        "2024-01-15,1999-12-31,2024-02-29",
+        "\"a,b\",c,\"d;e\"",
+        "\"say \"\"hi\"\"\",x,y",
+        "a,,b",
+        "x y,z",
+        "1.5,abc,-0",
+        "007,1 000,TRUE",
+    };
+    return lines;
+}
+
+namespace {
+
+// The lines of text_to_columns_lines() in column A, split in place by
+// comma and semicolon with the double quote as text qualifier.
+model::Workbook text_to_columns(std::vector<std::string>* failures) {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    Steps step(engine, failures);
+    const std::vector<std::string>& lines = text_to_columns_lines();
+    Json values = Json::array();
+    for (const std::string& line : lines) values.push_back(Json::array({line}));
+    step("range.setValues",
+         Json{{"range", "A1:A" + std::to_string(lines.size())}, {"values", values}});
+    step("data.textToColumns", Json{{"range", "A1:A" + std::to_string(lines.size())},
+                                    {"delimiters", {",", ";"}},
+                                    {"textQualifier", "\""}});
+    return engine.documents.at(engine.active_doc).workbook();
+}
+
+}  // namespace
+
 std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failures) {
     std::vector<GeneratedWorkbook> out;
     out.push_back({"formatting_commands.xlsx", true, formatting(failures)});
+    out.push_back({"text_to_columns.xlsx", true, text_to_columns(failures)});
     return out;
 }
 

@@ -15,4 +15,8 @@ namespace calvix::xlsx {
 // ("id: error") and the build goes on.
 std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failures = nullptr);
 
+// The lines that text_to_columns.xlsx splits, for comparing the split with
+// a peer's import of the same lines as delimited text.
+const std::vector<std::string>& text_to_columns_lines();
+
 }  // namespace calvix::xlsx

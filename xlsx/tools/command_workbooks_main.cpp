@@ -1,6 +1,7 @@
 // xlsx/tools/command_workbooks_main.cpp — command_workbooks DIR: writes the
 // command-made workbook set into DIR as xlsx, one line per file ("calc" or
-// "new", then the name), like xlsx_dump --generate. A failed command step is
+// "new", then the name), like xlsx_dump --generate, and text_to_columns.csv
+// (the lines the text-to-columns workbook splits). A failed command step is
 // printed to stderr and makes the exit code 1; a failed write gives 2.
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +35,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::printf("%s\t%s\n", g.calc_peer_knows_it ? "calc" : "new", g.file_name.c_str());
+    }
+    // The lines split in text_to_columns.xlsx, as delimited text a peer can
+    // import the same way.
+    std::ofstream csv(std::filesystem::path(argv[1]) / "text_to_columns.csv",
+                      std::ios::binary | std::ios::trunc);
+    for (const std::string& line : calvix::xlsx::text_to_columns_lines()) csv << line << '\n';
+    if (!csv.flush()) {
+        std::fprintf(stderr, "cannot write text_to_columns.csv\n");
+        return 2;
     }
     for (const std::string& f : failures) std::fprintf(stderr, "step failed\t%s\n", f.c_str());
     return failures.empty() ? 0 : 1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace calvix::engine {
@@ -141,6 +142,61 @@ TEST(StyleValues, DefaultsAndAcceptedForms) {
     EXPECT_EQ(style_result(with({"align", "indent"}, 255)), "ok");
     EXPECT_EQ(style_result(with({"align", "rotation"}, -90)), "ok");
     EXPECT_EQ(style_result(with({"fill", "pattern"}, "Gray0625")), "ok");
+}
+
+// The interface's edge cases of the style form: each value read or refused
+// (the refusals' wording is the reader's and not fixed here).
+TEST(StyleValues, InterfaceFormReadsOrRefusesEachEdgeCase) {
+    Json font8 = Json::array();
+    for (const char* key :
+         {"name", "size", "bold", "italic", "underline", "strike", "color", "vert"})
+        font8.push_back(style_json()["font"][key]);
+    Json dxf_no_scheme = style_json()["dxf_stated"];
+    dxf_no_scheme.erase("scheme");
+    Json dxf_no_protection = style_json()["dxf_stated"];
+    dxf_no_protection.erase("protection");
+    Json borders_extra = style_json()["borders"];
+    borders_extra["shadow"] = {{"deep", true}};
+    const struct {
+        const char* what;
+        Json value;
+        bool read;
+    } cases[] = {
+        {"charset -1", with({"font", "charset"}, -1), false},
+        {"charset 1.5", with({"font", "charset"}, 1.5), false},
+        {"minor false", with({"font", "minor"}, false), true},
+        {"size 11.0", with({"font", "size"}, 11.0), true},
+        {"size null", with({"font", "size"}, nullptr), false},
+        {"dxf_stated without scheme", with({"dxf_stated"}, dxf_no_scheme), true},
+        {"dxf_stated without protection", with({"dxf_stated"}, dxf_no_protection), false},
+        {"an unknown key in a part", with({"borders"}, borders_extra), true},
+        {"an unknown key in the style", with({"theme"}, "dark"), true},
+        {"pattern solid", with({"fill", "pattern"}, "solid"), false},
+        {"pattern Solid", with({"fill", "pattern"}, "Solid"), true},
+        {"colour Auto", with({"fill", "fg"}, "Auto"), true},
+        {"colour Auto as a map", with({"fill", "fg"}, {{"Auto", nullptr}}), true},
+        {"colour Rgb", with({"fill", "fg"}, {{"Rgb", 16711680}}), true},
+        {"colour Theme", with({"fill", "fg"}, {{"Theme", {4, -250}}}), true},
+        {"colour Theme of three", with({"fill", "fg"}, {{"Theme", {4, -250, 1}}}), false},
+        {"colour with two keys", with({"fill", "fg"}, {{"Rgb", 1}, {"Theme", {4, 0}}}), false},
+        {"fill as an array", with({"fill"}, {"Solid", "Auto", "Auto"}), true},
+        {"fill as an array of four", with({"fill"}, {"Solid", "Auto", "Auto", "Auto"}), false},
+        {"font as an array up to vert", with({"font"}, font8), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(style_result(c.value) == "ok", c.read) << c.what;
+
+    // A font read from an array up to `vert` takes the defaults after it.
+    auto font = font_from_json_value(font8);
+    ASSERT_TRUE(font.has_value());
+    EXPECT_TRUE(font->minor);
+    EXPECT_FALSE(font->charset);
+    EXPECT_FALSE(font->family);
+    // A size that is not finite is written as null, which reads back refused.
+    model::Style nan_size;
+    nan_size.font.size = std::numeric_limits<float>::quiet_NaN();
+    const Json written = style_to_json_value(nan_size);
+    EXPECT_TRUE(written["font"]["size"].is_null());
+    EXPECT_NE(style_result(written), "ok");
 }
 
 TEST(StyleValues, PatchChangesOnlyWhatItNamesOrNothing) {

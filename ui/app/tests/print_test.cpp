@@ -45,13 +45,13 @@ TEST(AppPrint, SubmittingNeedsADiscoveredPrinterChosenExactly) {
     PrintApp f;
     const std::string select = "Select an available printer in File > Print before submitting.";
     // Still discovering, though a printer name is set.
-    f.app.print_dialog.printer = "Office";
+    f.app.print_dialog.selected_printer = "Office";
     ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
     auto r = f.app.execute_command("ui.printSubmit", Json::object());
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), select);
     f.frame();  // the list arrives
-    f.app.print_dialog.printer = "OFFICE";
+    f.app.print_dialog.selected_printer = "OFFICE";
     r = f.app.submit_print_job(Json::object());
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), select);
@@ -62,8 +62,8 @@ TEST(AppPrint, AnEngineRefusalOfThePdfIsReturnedAndNothingIsSent) {
     PrintApp f;
     ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
     f.frame();
-    ASSERT_TRUE(f.app.print_dialog.ready());
-    EXPECT_EQ(f.app.print_dialog.printer, "Office");
+    ASSERT_TRUE(f.app.print_dialog.can_submit());
+    EXPECT_EQ(f.app.print_dialog.selected_printer, "Office");
     const auto r = f.app.submit_print_job(Json::object());
     ASSERT_FALSE(r);
     // This version's engine composes no print PDF yet; its refusal stands.

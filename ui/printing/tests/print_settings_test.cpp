@@ -28,7 +28,7 @@ struct Open {
 PrintDialog dialog_with_printers() {
     PrintDialog d;
     d.printers = {{"Office", "", false}, {"Lab", "", true}};
-    d.printer = "Office";
+    d.selected_printer = "Office";
     return d;
 }
 
@@ -47,11 +47,11 @@ TEST(PrintDialog, PollTakesTheListAndChoosesAPrinter) {
     };
     for (const Case& c : cases) {
         PrintDialog d;
-        d.printer = c.chosen;
-        ASSERT_TRUE(d.refresh_printers([&] { return answered(c.found); }));
+        d.selected_printer = c.chosen;
+        ASSERT_TRUE(d.refresh([&] { return answered(c.found); }));
         EXPECT_EQ(d.status, (PrintStatus{Kind::FindingPrinters, {}}));
         d.poll_printers();
-        EXPECT_EQ(d.printer, c.expected) << c.chosen;
+        EXPECT_EQ(d.selected_printer, c.expected) << c.chosen;
         EXPECT_FALSE(d.discovery);
         EXPECT_EQ(print_status_name(d.status), c.found.empty() ? "noPrinters" : "idle");
     }
@@ -59,7 +59,7 @@ TEST(PrintDialog, PollTakesTheListAndChoosesAPrinter) {
 
 TEST(PrintDialog, ADiscoveryThatEndsWithoutAListFailed) {
     PrintDialog d;
-    ASSERT_TRUE(d.refresh_printers({}));  // no way to discover
+    ASSERT_TRUE(d.refresh({}));  // no way to discover
     d.poll_printers();
     EXPECT_EQ(print_status_name(d.status), "discoveryFailed");
 }
@@ -80,14 +80,14 @@ TEST(PrintDialog, JobOutcomesBecomeStatuses) {
 
 TEST(PrintDialog, ReadyOnlyWithAListedPrinterAndNothingInFlight) {
     PrintDialog d = dialog_with_printers();
-    EXPECT_TRUE(d.ready());
-    d.printer = "office";
-    EXPECT_FALSE(d.ready());
-    d.printer = "Office";
+    EXPECT_TRUE(d.can_submit());
+    d.selected_printer = "office";
+    EXPECT_FALSE(d.can_submit());
+    d.selected_printer = "Office";
     Open open;
     d.discovery = open.channel.second;
-    EXPECT_FALSE(d.ready());
-    EXPECT_FALSE(d.refresh_printers([] { return answered(PrinterList{}); }));
+    EXPECT_FALSE(d.can_submit());
+    EXPECT_FALSE(d.refresh([] { return answered(PrinterList{}); }));
 }
 
 TEST(PrintSettings, RefusalsChangeNothing) {
@@ -119,7 +119,7 @@ TEST(PrintSettings, RefusalsChangeNothing) {
         ASSERT_FALSE(r) << c.params.dump();
         EXPECT_EQ(r.error(), c.error) << c.params.dump();
         EXPECT_EQ(d.copies, 1u);
-        EXPECT_EQ(d.printer, "Office");
+        EXPECT_EQ(d.selected_printer, "Office");
         EXPECT_FALSE(d.discovery);
     }
 }

@@ -1,5 +1,5 @@
 // Typed toolkit memory: values are found by id and type together.
-#include "ui/toolkit/memory.h"
+#include "ostrel-libs/ui/memory.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace calvix::ui::toolkit {
+namespace ostrel::ui {
 namespace {
 
 TEST(ToolkitMemory, SameIdDifferentTypesAreSeparateValues) {
@@ -97,4 +97,22 @@ TEST(ToolkitMemory, IdsDependOnTextAndSalt) {
 }
 
 }  // namespace
-}  // namespace calvix::ui::toolkit
+}  // namespace ostrel::ui
+
+namespace ostrel::ui {
+namespace {
+
+TEST(ToolkitMemory, InsertTogetherStoresEveryEntryUnderItsType) {
+    Memory memory;
+    const Id a = id_of("a"), b = id_of("b");
+    memory.insert<float>(a, 1);
+    memory.insert_together(Memory::Entry<float>{a, 2.5f}, Memory::Entry<bool>{b, true},
+                           Memory::Entry<std::uint8_t>{b, 3});
+    EXPECT_EQ(memory.get<float>(a), std::optional<float>(2.5f));
+    EXPECT_EQ(memory.get<bool>(b), std::optional<bool>(true));
+    EXPECT_EQ(memory.get<std::uint8_t>(b), std::optional<std::uint8_t>(3));
+    EXPECT_EQ(memory.size(), 3u);
+}
+
+}  // namespace
+}  // namespace ostrel::ui
