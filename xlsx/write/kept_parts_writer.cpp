@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/name_compare.h"
 #include "xlsx/part_name.h"
 #include "xlsx/passthrough/relationship_ids.h"
 #include "xlsx/passthrough/vml_text.h"
@@ -142,7 +143,9 @@ std::string kept_workbook_xml(const model::Workbook& workbook, std::string_view 
 std::uint32_t max_kept_vml_shape_block(const model::Workbook& workbook, PartNames& names) {
     std::uint64_t best = 0;
     const auto consider = [&](const KeptPart& p) {
-        if (p.content_type == kVmlType) best = std::max(best, max_vml_shape_block(p.bytes()));
+        // Content types compare in any ASCII case.
+        if (eq_ignore_ascii_case(p.content_type, kVmlType))
+            best = std::max(best, max_vml_shape_block(p.bytes()));
     };
     for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
         const KeptContent* kept = kept_content_of(workbook.sheet(i).kept_parts);

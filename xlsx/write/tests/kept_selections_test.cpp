@@ -155,3 +155,22 @@ TEST(KeptChartSheets, ALeftOutSheetTakesOnlyWhatItAloneReaches) {
 
 }  // namespace
 }  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+TEST(KeptVmlBlock, LargestBlockOfTheSheetsKeptDrawings) {
+    model::Workbook book;
+    PartNames names;
+    EXPECT_EQ(max_kept_vml_shape_block(book, names), 0u);
+    auto kept = std::make_shared<KeptContent>();
+    kept->parts.push_back(part("xl/drawings/vmlDrawing1.vml",
+                               "Application/VND.openxmlformats-officedocument.vmlDrawing",
+                               "<xml><v:shape id=\"_x0000_s2049\"/></xml>"));
+    book.sheet_mut(0).kept_parts = kept;
+    EXPECT_EQ(max_kept_vml_shape_block(book, names), 2u);
+    EXPECT_EQ(names.max_vml_block, 2u);
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
