@@ -9,6 +9,8 @@
 #      then the LibreOffice Calc round trip of written xlsx packages
 #      (scripts/xlsx_lo_roundtrip.sh, one suite) and the pivot statistics
 #      checked against Calc's (scripts/pivot_lo_check.sh, one suite), the
+#      totals and sums of a workbook made by the table commands recomputed
+#      by Calc (scripts/table_lo_check.sh, one suite), the
 #      import of the .ods files Calc writes from the same set
 #      (scripts/legacy_lo_import.sh, one suite), the check of the Data
 #      Analysis tools against SciPy and statsmodels
@@ -146,8 +148,9 @@ stage_begin "plain tests"
 stage_end
 stage_begin "LibreOffice round trip"
 if [[ $built -eq 0 ]]; then
-    if scripts/xlsx_lo_roundtrip.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    if scripts/xlsx_lo_roundtrip.sh build --commands; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     if scripts/pivot_lo_check.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    if scripts/table_lo_check.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
 stage_end
 stage_begin "LibreOffice import"

@@ -1,14 +1,19 @@
 // bench/xlsx_write_bench.cpp — writing a whole xlsx package to bytes in
 // memory: 100,000 rows of 10 cells, numbers and texts (10,000 distinct), with
-// the parts compressed by the save's compression workers. The first argument
-// is the number of workers (0: the machine's default). Also the check that
-// decides which plain formulas are written as one-cell array formulas.
+// the parts compressed by the save's compression workers (the first argument
+// is the number of workers, 0: the machine's default); a sheet of 10,000
+// pictures over 10 media parts and 10,000 shapes with text, written and read
+// back; and the check that decides which plain formulas are written as
+// one-cell array formulas.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "model/defined_name.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "model/workbook.h"
+#include "xlsx/read_package.h"
 #include "xlsx/write/array_formula_check.h"
 #include "xlsx/write/xlsx_package_writer.h"
 
@@ -87,6 +92,73 @@ void BM_ArrayFormulaCheck(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_ArrayFormulaCheck)->Unit(benchmark::kMillisecond);
+
+constexpr std::uint32_t kPictures = 10000;
+constexpr std::uint32_t kMediaParts = 10;
+constexpr std::uint32_t kShapes = 10000;
+
+const model::Workbook& drawings_workbook() {
+    static const model::Workbook book = [] {
+        model::Workbook b;
+        model::Sheet& sheet = b.sheet_mut(0);
+        std::vector<model::SharedBytes> media;
+        for (std::uint32_t m = 0; m < kMediaParts; ++m) {
+            std::vector<std::uint8_t> bytes(4096, static_cast<std::uint8_t>(m));
+            const std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+            std::copy(std::begin(png), std::end(png), bytes.begin());
+            media.emplace_back(std::move(bytes));
+        }
+        auto& images = sheet.images.write();
+        for (std::uint32_t i = 0; i < kPictures; ++i) {
+            model::Image picture;
+            picture.id = i + 1;
+            picture.anchor.cell = CellRef{i * 3, i % 20};
+            picture.anchor.width = 48;
+            picture.anchor.height = 32;
+            picture.data = media[i % kMediaParts];
+            picture.mime = "image/png";
+            picture.alt = "Picture " + std::to_string(i);
+            images.push_back(std::move(picture));
+        }
+        auto& shapes = sheet.shapes.write();
+        for (std::uint32_t i = 0; i < kShapes; ++i) {
+            model::Shape shape;
+            shape.id = kPictures + i + 1;
+            shape.kind = i % 2 == 0 ? model::ShapeKind::TextBox : model::ShapeKind::Ellipse;
+            shape.anchor.cell = CellRef{i * 3 + 1, 21 + i % 10};
+            shape.anchor.width = 120;
+            shape.anchor.height = 40;
+            shape.fill = model::Color::rgb(0x336699);
+            shape.text = model::SharedText("Shape " + std::to_string(i) + "\nsecond line");
+            shapes.push_back(std::move(shape));
+        }
+        return b;
+    }();
+    return book;
+}
+
+void BM_XlsxDrawings(benchmark::State& state) {
+    const model::Workbook& book = drawings_workbook();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto written = xlsx::write_xlsx_package(book, xlsx::WorkbookFlavor::Xlsx, "Bench.xlsx");
+        if (!written) {
+            state.SkipWithError(written.error().display().c_str());
+            return;
+        }
+        bytes = written->bytes.size();
+        auto read = xlsx::read_xlsx_package(written->bytes);
+        if (!read || read->workbook.sheet(0).images->size() != kPictures ||
+            read->workbook.sheet(0).shapes->size() != kShapes) {
+            state.SkipWithError("the drawing did not read back whole");
+            return;
+        }
+        benchmark::DoNotOptimize(read->workbook.sheet(0).images->data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kPictures + kShapes});
+    state.counters["package_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_XlsxDrawings)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

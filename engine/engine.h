@@ -136,6 +136,10 @@ class Engine {
     // for the engine's life and never stored in a workbook.
     bool rulers_hidden = false;
     InputMode input_mode = InputMode::Ready;
+    // The interface shows the Comments pane, and the grid draws every note's
+    // box: switches of the program, neither saved nor undone.
+    bool comments_pane_shown = false;
+    bool all_notes_shown = false;
 
     std::vector<UndoGroup> undo_groups;
     std::uint64_t next_group_id = 0;

@@ -2,7 +2,9 @@
 // picks what the rest is: a whole package, or the worksheet, shared-strings,
 // styles, workbook or feature property bags part of a fixed package built in
 // memory; or the text of a kept VML drawing, or kept markup whose
-// relationship ids are rewritten. Every input
+// relationship ids are rewritten; or the drawing part (beside fixed media and
+// chart parts), a chart part, a chartex part, the theme part or a comments
+// part of a fixed package. Every input
 // must give a workbook or one error, never a crash, a hang or unbounded
 // memory; a workbook that is read must hold at least one sheet. A workbook
 // that is read is then written: writing it twice gives the same bytes, and
@@ -26,6 +28,57 @@
 namespace {
 
 using namespace calvix::xlsx;
+
+// A drawing with a picture, a chart and a chartex frame, its media and chart
+// parts: the fuzzed part is the drawing (8), the chart part (9) or the
+// chartex part (10).
+void add_drawing(testing::PackageParts& def, std::uint8_t which, std::string_view part) {
+    const std::string anchor_head =
+        "<xdr:twoCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:row>1</xdr:row></xdr:from><xdr:to>"
+        "<xdr:col>4</xdr:col><xdr:row>9</xdr:row></xdr:to>";
+    const std::string drawing =
+        "<xdr:wsDr xmlns:xdr='http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing' "
+        "xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main' "
+        "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>" +
+        anchor_head +
+        "<xdr:pic><xdr:blipFill><a:blip r:embed='rId1'/></xdr:blipFill><xdr:spPr/></xdr:pic>"
+        "</xdr:twoCellAnchor>" +
+        anchor_head +
+        "<xdr:graphicFrame><a:graphic><a:graphicData uri='http://schemas.openxmlformats.org/"
+        "drawingml/2006/chart'><c:chart r:id='rId2'/></a:graphicData></a:graphic>"
+        "</xdr:graphicFrame></xdr:twoCellAnchor>" +
+        anchor_head +
+        "<xdr:graphicFrame><a:graphic><a:graphicData uri='http://schemas.microsoft.com/office/"
+        "drawing/2014/chartex'><cx:chart r:id='rId3'/></a:graphicData></a:graphic>"
+        "</xdr:graphicFrame></xdr:twoCellAnchor></xdr:wsDr>";
+    const std::string chart =
+        "<c:chartSpace xmlns:c='http://schemas.openxmlformats.org/drawingml/2006/chart'><c:chart>"
+        "<c:plotArea><c:barChart><c:ser><c:val><c:numRef><c:f>S!$A$1:$A$3</c:f></c:numRef>"
+        "</c:val></c:ser></c:barChart></c:plotArea></c:chart></c:chartSpace>";
+    def.sheets[0].xml = testing::worksheet_xml("", "<drawing r:id='rId1'/>");
+    def.extra.emplace_back("xl/worksheets/_rels/sheet1.xml.rels",
+                           "<Relationships xmlns='" + testing::kPkgRelNs +
+                               "'><Relationship Id='rId1' Type='" + testing::kRelNs +
+                               "/drawing' Target='../drawings/drawing1.xml'/></Relationships>",
+                           false);
+    def.extra.emplace_back(
+        "xl/drawings/_rels/drawing1.xml.rels",
+        "<Relationships xmlns='" + testing::kPkgRelNs + "'><Relationship Id='rId1' Type='" +
+            testing::kRelNs +
+            "/image' Target='../media/image1.png'/><Relationship Id='rId2' "
+            "Type='" +
+            testing::kRelNs +
+            "/chart' Target='../charts/chart1.xml'/><Relationship "
+            "Id='rId3' Type='http://schemas.microsoft.com/office/2014/relationships/chartEx' "
+            "Target='../charts/chartEx1.xml'/></Relationships>",
+        false);
+    def.extra.emplace_back("xl/media/image1.png", std::string("\x89PNG\r\n\x1a\n", 8), false);
+    def.extra.emplace_back("xl/drawings/drawing1.xml", which == 8 ? std::string(part) : drawing,
+                           false);
+    def.extra.emplace_back("xl/charts/chart1.xml", which == 9 ? std::string(part) : chart, false);
+    def.extra.emplace_back("xl/charts/chartEx1.xml", which == 10 ? std::string(part) : chart,
+                           false);
+}
 
 std::string package_with(std::uint8_t which, std::string_view part) {
     testing::PackageParts def;
@@ -58,6 +111,35 @@ std::string package_with(std::uint8_t which, std::string_view part) {
                 "<Relationship Id='rIdF' Type='http://schemas.microsoft.com/office/2022/11/"
                 "relationships/FeaturePropertyBag' Target='bags.xml'/>";
             def.extra.emplace_back("xl/bags.xml", std::string(part), false);
+            break;
+        case 8:
+        case 9:
+        case 10:
+            add_drawing(def, which, part);
+            break;
+        case 11:
+            def.workbook_rels = "<Relationship Id='rIdT' Type='" + testing::kRelNs +
+                                "/theme' Target='theme/theme1.xml'/>";
+            def.extra.emplace_back("xl/theme/theme1.xml", std::string(part), false);
+            break;
+        case 12:
+            def.sheets[0].xml = testing::worksheet_xml("", "<legacyDrawing r:id='rId2'/>");
+            def.extra.emplace_back(
+                "xl/worksheets/_rels/sheet1.xml.rels",
+                "<Relationships xmlns='" + testing::kPkgRelNs + "'><Relationship Id='rId1' Type='" +
+                    testing::kRelNs +
+                    "/comments' Target='../comments1.xml'/><Relationship "
+                    "Id='rId2' Type='" +
+                    testing::kRelNs +
+                    "/vmlDrawing' Target='../drawings/vmlDrawing1.vml'/></Relationships>",
+                false);
+            def.extra.emplace_back("xl/comments1.xml", std::string(part), false);
+            def.extra.emplace_back(
+                "xl/drawings/vmlDrawing1.vml",
+                "<xml><v:shape id='_x0000_s1025'><x:ClientData ObjectType='Note'><x:Anchor>1, 15, "
+                "0, 2, 3, 15, 4, 16</x:Anchor><x:Row>0</x:Row><x:Column>0</x:Column><x:Visible/>"
+                "</x:ClientData></v:shape></xml>",
+                false);
             break;
         default:
             def.workbook_inner = std::string(part);
@@ -127,7 +209,7 @@ void fuzz_kept_markup(std::string_view markup) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::uint8_t which = data[0] % 8;
+    const std::uint8_t which = data[0] % 13;
     if (which == 6) {
         fuzz_vml_text(rest);
         return 0;

@@ -13,8 +13,14 @@ CALVIX_PACKAGES=(
     python3-scipy python3-statsmodels
     # the fonts the interface tests expect to find, and xwininfo
     fonts-dejavu-core fonts-crosextra-carlito fonts-liberation x11-utils
+    # the CJK face of the interface font (NotoSansCJK-Regular.ttc) for the
+    # Chinese, Japanese and Korean interface languages
+    fonts-noto-cjk
     # the window tests close and focus OS windows as a window manager would
     libx11-dev
+    # the system word list the spelling check reads (its test checks a sheet
+    # against it)
+    wamerican
 )
 # What the running program calls on the desktop: the file pickers and the
 # opener of links.

@@ -4,8 +4,9 @@
 # functions Calc 7.4 knows) is converted to xlsx by Calc in one headless call
 # with a private profile, and xlsx_dump of each converted file is compared
 # with xlsx_dump of ours: cell values (numbers to 15 significant digits),
-# formula texts, merged ranges and defined names. Stops at the first
-# difference.
+# formula texts, merged ranges, defined names, note texts, the anchor cells of
+# pictures, the texts of shapes and the kinds and series references of
+# charts. Stops at the first difference.
 #
 #   scripts/xlsx_lo_roundtrip.sh [BUILD_DIR] [--commands]   (default: build)
 #
@@ -78,6 +79,43 @@ normalize() {
     python3 -c '
 import sys
 styled = sys.argv[1] == "1"
+import colorsys, re, zipfile
+
+def theme_colors(path):
+    # The twelve colours of the theme part, by the index cells use.
+    try:
+        with zipfile.ZipFile(path) as z:
+            names = [n for n in z.namelist() if n.startswith("xl/theme/") and n.endswith(".xml")]
+            if not names:
+                return []
+            xml = z.read(sorted(names)[0]).decode("utf-8", "replace")
+    except (OSError, zipfile.BadZipFile):
+        return []
+    scheme = re.search(r"<a:clrScheme.*?</a:clrScheme>", xml, re.S)
+    if not scheme:
+        return []
+    found = {}
+    for tag in ("dk1", "lt1", "dk2", "lt2", "accent1", "accent2", "accent3", "accent4",
+                "accent5", "accent6", "hlink", "folHlink"):
+        m = re.search(r"<a:%s>.*?(?:val|lastClr)=.([0-9A-Fa-f]{6})" % tag, scheme.group(0), re.S)
+        if m:
+            found[tag] = m.group(1).upper()
+    order = ("lt1", "dk1", "lt2", "dk2", "accent1", "accent2", "accent3", "accent4",
+             "accent5", "accent6", "hlink", "folHlink")
+    return [found.get(t) for t in order]
+
+themes = theme_colors(sys.argv[2]) if len(sys.argv) > 2 else []
+
+def resolve_theme(m):
+    # A theme colour with its tint, as the RGB a reader shows (Calc keeps
+    # only that).
+    index, tint = int(m.group(1)), int(m.group(2)) / 1000.0
+    if index >= len(themes) or not themes[index]:
+        return m.group(0)
+    rgb = [int(themes[index][i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    h, l, s = colorsys.rgb_to_hls(*rgb)
+    l = l * (1 - tint) + tint if tint > 0 else l * (1 + tint)
+    return "#%02X%02X%02X" % tuple(round(x * 255) for x in colorsys.hls_to_rgb(h, l, s))
 
 def same_format(code):
     # One spelling for literal text: Calc writes "$" as \$ and ", " as
@@ -121,10 +159,14 @@ for line in sys.stdin:
             elif f[2] != "default":
                 f[2] = "%.3f" % (round(float(f[2]) * 15) / 15)
         if f[0] == "style":
+            f = [re.sub(r"theme(\d+)([+-]\d+)", resolve_theme, x) for x in f]
             # Calc has no accounting underlines: it writes them plain.
             f = [x.replace("SingleAccounting", "Single").replace("DoubleAccounting", "Double")
                  for x in f]
             for i, x in enumerate(f):
+                if x.startswith("font ") and x.endswith(" #000000"):
+                    # Calc writes the automatic font colour as black.
+                    f[i] = x[:-len("#000000")] + "auto"
                 if x.startswith("format "):
                     f[i] = "format " + same_format(x[7:])
                 elif x.startswith("align ") and not x.endswith(" rotation 0"):
@@ -137,6 +179,17 @@ for line in sys.stdin:
         out.append("\t".join(f))
     elif f[0] in ("merge", "name"):
         out.append("\t".join(f))
+    elif f[0] == "comment":
+        out.append("\t".join(f[:3]))
+    elif f[0] == "picture":
+        # Its anchor cell.
+        out.append("\t".join(f[:2]))
+    elif f[0] == "shape":
+        # Its sheet and text: a text box may come back as another shape kind.
+        out.append("\t".join([f[0], f[1].rsplit("!", 1)[0], f[4] if len(f) > 4 else ""]))
+    elif f[0] == "chart":
+        # Its kind and the references of its series.
+        out.append("\t".join([f[0]] + f[2:]))
     elif f[0] != "note" and len(f) >= 4 and f[1] != "empty":
         if f[1] == "number":
             f[2] = "%.15g" % float(f[2])
@@ -144,7 +197,7 @@ for line in sys.stdin:
             f[3] = ""
         out.append("\t".join(f))
 print("\n".join(sorted(out)))
-' "$1"
+' "$@"
 }
 
 for ours in "${files[@]}"; do
@@ -157,8 +210,8 @@ for ours in "${files[@]}"; do
     fi
     keep=0
     for s in "${styled[@]}"; do [[ $s == "$name" ]] && keep=1; done
-    if ! "$dump" "$ours" | normalize $keep >"$work/a.txt"; then exit 2; fi
-    if ! "$dump" "$theirs" | normalize $keep >"$work/b.txt"; then
+    if ! "$dump" "$ours" | normalize $keep "$ours" >"$work/a.txt"; then exit 2; fi
+    if ! "$dump" "$theirs" | normalize $keep "$theirs" >"$work/b.txt"; then
         echo "xlsx_lo_roundtrip: the file Calc wrote from $name does not read" >&2
         exit 1
     fi

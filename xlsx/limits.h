@@ -90,6 +90,16 @@ inline constexpr unsigned kMaxCellImageSide = 8192;
 inline constexpr unsigned long long kMaxCellImagePixels = 16000000;
 static_assert(kMaxCellImagePixels <= 1ull * kMaxCellImageSide * kMaxCellImageSide);
 
+// ---- Drawings and charts ----
+
+// The largest picture a drawing reads from one media part.
+inline constexpr std::uint64_t kMaxPictureBytes = 512 * kMiB;
+static_assert(kMaxPictureBytes <= kMaxPartBytes);
+// A chart reference over more cells than this is written without its cached
+// values: the cache is a convenience for other readers, and its size must not
+// follow a whole-sheet reference.
+inline constexpr std::uint64_t kMaxChartRefCells = 100000;
+
 // ---- Parts kept for the next save ----
 
 // The most relationships the pass-through takes from one .rels part.

@@ -15,6 +15,7 @@
 #include "core/value.h"
 #include "model/cells/cell_picture.h"
 #include "model/phonetic.h"
+#include "model/shared_bytes.h"
 #include "model/styles/color.h"
 #include "model/styles/style.h"
 #include "model/styles/style_table.h"
@@ -52,7 +53,15 @@ struct XlsxReadContext {
     // (extended conditional-format rule id, index into the sheet's formats);
     // emptied at the start of every sheet.
     std::vector<std::pair<std::string, std::size_t>> extension_ids;
-    std::uint32_t next_table_id = 1;
+    // The id the next table, picture, shape or chart takes: one running
+    // counter over every sheet and object kind, stopping at its maximum.
+    std::uint32_t next_object_id = 1;
+    // The hidden chart data names ("_xlchart.v1.0", lower case) with their
+    // formulas, which stand for the references of chartex series.
+    std::map<std::string, std::string, std::less<>> chart_names;
+    // Media parts already read, by part name: pictures that name the same
+    // part share its bytes, which count once against the package's budget.
+    std::map<std::string, model::SharedBytes, std::less<>> media_parts;
 
     void note(std::string_view text) { push_import_note(notes, text); }
     void note(std::string&& text) { push_import_note_owned(notes, std::move(text)); }

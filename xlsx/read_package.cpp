@@ -15,6 +15,7 @@
 #include "xlsx/relationships.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/styles_part.h"
+#include "xlsx/theme_part.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/worksheet_part.h"
 
@@ -58,6 +59,18 @@ struct WorkbookPart {
     if (!root) return std::unexpected(std::move(root.error()));
     if (!*root) return CheckboxFlags{};
     return read_feature_property_bags(**root);
+}
+
+// The theme part, when the workbook names one; the default theme otherwise.
+[[nodiscard]] std::expected<void, XlsxError> read_theme(XlsxReadContext& ctx,
+                                                        model::Workbook& workbook,
+                                                        std::span<const PartRelationship> rels) {
+    const PartRelationship* rel = find_relationship(rels, "theme");
+    if (!rel) return {};
+    auto root = read_optional_xml_part(ctx, rel->target);
+    if (!root) return std::unexpected(std::move(root.error()));
+    if (*root) workbook.theme.write() = read_theme_part(**root);
+    return {};
 }
 
 [[nodiscard]] std::expected<void, XlsxError> read_styles(XlsxReadContext& ctx,
@@ -171,6 +184,8 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
     ContentTypes types = read_content_types(ctx.package);
 
     model::Workbook workbook = model::Workbook::without_sheets();
+    // The styles name the theme's fonts: the theme is read first.
+    if (auto r = read_theme(ctx, workbook, *rels); !r) return std::unexpected(std::move(r.error()));
     auto checkbox_flags = read_checkbox_flags(ctx, *rels);
     if (!checkbox_flags) return std::unexpected(std::move(checkbox_flags.error()));
     if (auto r = read_styles(ctx, workbook, *rels, *checkbox_flags); !r)
@@ -197,7 +212,8 @@ std::expected<XlsxReadResult, XlsxError> read_xlsx_package(std::string_view byte
         active = *(*positions)[active_tab];
     workbook.active_sheet.set(active);
 
-    read_defined_names(workbook, root, *positions);
+    read_defined_names(workbook, root, *positions, ctx.chart_names);
+    resolve_chart_names(workbook, ctx.chart_names);
     read_document_properties(ctx, *package_rels, workbook);
     if (auto r = read_vba_project(ctx, *rels, workbook); !r) {
         return std::unexpected(std::move(r.error()));

@@ -46,14 +46,4 @@ std::optional<std::vector<Relationship>> external_link_relationships(
     return pick(ids, rels, is_external_link);
 }
 
-std::optional<std::string> pivot_show_as(std::span<const XmlElement> children) {
-    for (const XmlElement& ext : children) {
-        if (ext.name != "ext") continue;
-        const XmlElement* field = ext.child("dataField");
-        if (!field) continue;
-        if (const auto value = field->attr("pivotShowAs")) return std::string(*value);
-    }
-    return std::nullopt;
-}
-
 }  // namespace calvix::xlsx

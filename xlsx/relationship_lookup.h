@@ -1,5 +1,4 @@
-// xlsx/relationship_lookup.h — relationships picked by Id from a part's list,
-// and the show-as value of a pivot data field's extension.
+// xlsx/relationship_lookup.h — relationships picked by Id from a part's list.
 #pragma once
 
 #include <optional>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "xlsx/relationships.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 
@@ -21,9 +19,5 @@ std::optional<std::vector<Relationship>> resolve_relationships(std::span<const s
 // (ASCII case ignored).
 std::optional<std::vector<Relationship>> external_link_relationships(
     std::span<const std::string> ids, std::span<const Relationship> rels);
-
-// The pivotShowAs attribute of the first dataField of the first ext child
-// that has one.
-std::optional<std::string> pivot_show_as(std::span<const XmlElement> children);
 
 }  // namespace calvix::xlsx

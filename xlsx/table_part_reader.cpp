@@ -111,8 +111,8 @@ std::expected<void, XlsxError> read_table_parts(XlsxReadContext& ctx, const XmlE
         if (!*root) continue;
         auto table = read_table_part(ctx, **root);
         if (!table) continue;
-        table->id = ctx.next_table_id;
-        if (ctx.next_table_id != std::numeric_limits<std::uint32_t>::max()) ++ctx.next_table_id;
+        table->id = ctx.next_object_id;
+        if (ctx.next_object_id != std::numeric_limits<std::uint32_t>::max()) ++ctx.next_object_id;
         sheet.tables.write().push_back(std::move(*table));
     }
     return {};

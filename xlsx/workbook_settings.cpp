@@ -6,7 +6,9 @@
 
 #include "core/unicode.h"
 #include "model/defined_name.h"
+#include "model/objects/chart.h"
 #include "model/page_setup.h"
+#include "xlsx/chart/chart_reader.h"
 #include "xlsx/formula_file_text.h"
 #include "xlsx/import_ops.h"
 #include "xlsx/part_name.h"
@@ -51,7 +53,8 @@ void read_workbook_settings(XlsxReadContext& ctx, model::Workbook& workbook,
 }
 
 void read_defined_names(model::Workbook& workbook, const XmlElement& root,
-                        const SheetPositionMap& positions) {
+                        const SheetPositionMap& positions,
+                        std::map<std::string, std::string, std::less<>>& chart_names) {
     const XmlElement* list = root.child("definedNames");
     if (!list) return;
     for (const XmlElement& e : list->children) {
@@ -67,7 +70,10 @@ void read_defined_names(model::Workbook& workbook, const XmlElement& root,
         const std::string lower = ascii_lower(*name);
         if (lower == "_xlnm._filterdatabase") continue;
         // Chart names feed chart series, which are read with the charts.
-        if (lower.starts_with("_xlchart.")) continue;
+        if (lower.starts_with("_xlchart.")) {
+            chart_names.emplace(lower, formula_from_file(normalize_chart_ref_text(text)));
+            continue;
+        }
         if (lower == "_xlnm.print_area" || lower == "_xlnm.print_titles") {
             if (!scope) continue;
             model::PrintSettings& print = workbook.sheet_mut(*scope).print.write();
@@ -87,6 +93,27 @@ void read_defined_names(model::Workbook& workbook, const XmlElement& root,
         dn.hidden = e.attr_bool("hidden").value_or(false);
         dn.set_formula(formula_from_file(text));
         workbook.names.write().push_back(std::move(dn));
+    }
+}
+
+void resolve_chart_names(model::Workbook& workbook,
+                         const std::map<std::string, std::string, std::less<>>& chart_names) {
+    if (chart_names.empty()) return;
+    const auto resolve = [&](std::string& text) {
+        if (!ascii_lower(text).starts_with("_xlchart.")) return;
+        if (const auto found = chart_names.find(ascii_lower(text)); found != chart_names.end()) {
+            text = found->second;
+        }
+    };
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
+        if (workbook.sheet(i).charts->empty()) continue;
+        for (model::Chart& chart : workbook.sheet_mut(i).charts.write()) {
+            for (model::Series& series : chart.series) {
+                resolve(series.values);
+                if (series.categories) resolve(*series.categories);
+                if (series.name) resolve(*series.name);
+            }
+        }
     }
 }
 

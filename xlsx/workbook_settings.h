@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/workbook.h"
@@ -23,7 +25,15 @@ void read_workbook_settings(XlsxReadContext& ctx, model::Workbook& workbook,
                             const XmlElement& root);
 
 // The definedName elements: workbook names, print areas and print titles.
+// The hidden chart data names go to `chart_names` (lower-cased name ->
+// formula) instead of the workbook's names.
 void read_defined_names(model::Workbook& workbook, const XmlElement& root,
-                        const SheetPositionMap& positions);
+                        const SheetPositionMap& positions,
+                        std::map<std::string, std::string, std::less<>>& chart_names);
+
+// Every series text of the workbook's charts that is a chart data name
+// (ignoring ASCII case) becomes that name's formula.
+void resolve_chart_names(model::Workbook& workbook,
+                         const std::map<std::string, std::string, std::less<>>& chart_names);
 
 }  // namespace calvix::xlsx

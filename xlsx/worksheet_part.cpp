@@ -4,7 +4,9 @@
 #include "xlsx/auto_filter_reader.h"
 #include "xlsx/comments_reader.h"
 #include "xlsx/cond_format_reader.h"
+#include "xlsx/drawing/drawing_reader.h"
 #include "xlsx/hyperlink_reader.h"
+#include "xlsx/import_ops.h"
 #include "xlsx/page_setup_reader.h"
 #include "xlsx/protection_reader.h"
 #include "xlsx/relationships.h"
@@ -87,9 +89,15 @@ std::expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
                 if (auto r = read_table_parts(ctx, e, *rels, sheet); !r) {
                     return std::unexpected(std::move(r.error()));
                 }
+            } else if (e.name == "drawing") {
+                const auto id = e.attr("id");
+                const PartRelationship* rel = id ? find_relationship_by_id(*rels, *id) : nullptr;
+                if (rel && !rel->external) {
+                    if (auto r = read_drawing_part(ctx, rel->target, sheet); !r) {
+                        return std::unexpected(std::move(r.error()));
+                    }
+                }
             }
-            // Drawings have a reader of their own that this reader does not
-            // call yet.
         }
     }
     if (auto r = read_sheet_comments(ctx, *rels, sheet); !r) {

@@ -1,6 +1,7 @@
 // engine/cmd/spelling_commands.cpp — the records of the spelling family: spelling, dictionary,
 // changes and thesaurus (4), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/spelling/spelling_handlers.h"
 
 namespace calvix::engine {
 
@@ -12,17 +13,23 @@ constexpr CommandRow kRows[] = {
      .label = "Spelling",
      .menu = {"Review", "Proofing"},
      .params = "{range?, sheet?} → misspelled words with cells and suggestions",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = check_spelling},
     {.id = "review.addToDictionary",
      .label = "Add to Dictionary",
      .params = "{word}",
-     .flags = RowFlags::RecordOnly},
-    {.id = "review.changeSpelling", .label = "Change", .params = "{cell, word, to, all?: bool}"},
+     .flags = RowFlags::RecordOnly,
+     .run = add_to_dictionary},
+    {.id = "review.changeSpelling",
+     .label = "Change",
+     .params = "{cell, word, to, all?: bool}",
+     .run = change_spelling},
     {.id = "review.thesaurus",
      .label = "Thesaurus",
      .menu = {"Review", "Proofing"},
      .params = "{word} → related words (words sharing the stem in the dictionary)",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = thesaurus},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/cmd/review/comment_navigation.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"
 
@@ -46,9 +47,9 @@ std::optional<std::string> always_enabled(const Engine&) {
 
 std::optional<std::string> needs_comments(const Engine& engine) {
     if (!engine.has_active_document()) return "no workbook open";
-    const model::Workbook& wb = engine.documents[engine.active_doc].workbook();
-    for (std::size_t s = 0; s < wb.sheets.size(); ++s)
-        if (!wb.sheet(s).comments->empty()) return std::nullopt;
+    // Only threaded comments on visible sheets are stepped to; notes and
+    // hidden sheets do not count.
+    if (has_comment_positions(engine.documents[engine.active_doc].workbook())) return std::nullopt;
     return "there are no comments in this workbook";
 }
 

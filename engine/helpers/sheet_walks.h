@@ -19,6 +19,7 @@
 #include "model/cells/formula.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
+#include "model/sheet_values.h"
 #include "model/styles/style_table.h"
 #include "model/workbook.h"
 
@@ -44,9 +45,8 @@ std::vector<std::pair<CellRef, model::FormulaPtr>> formula_cells(const model::Sh
 // Every cell the store holds inside `range` (style-only cells too), row-major.
 std::vector<CellRef> stored_cells_in_range(const model::Sheet& sheet, const RangeRef& range);
 
-// One value per position of the rectangle, row by row (stored, else spilled,
-// else Empty): rows × columns entries.
-std::vector<Value> range_values(const model::Sheet& sheet, const RangeRef& range);
+// One value per position of the rectangle, row by row: the model's walk.
+using model::range_values;
 
 // The ranges of `ranges` sharing at least one cell with `r`, in list order.
 std::vector<RangeRef> ranges_intersecting(std::span<const RangeRef> ranges, const RangeRef& r);

@@ -89,18 +89,16 @@ TEST(CommandRegistry, WithoutAWorkbookOnlyAlwaysEnabledCommandsPass) {
     std::map<std::string, int> reasons;
     for (const CommandDef& def : command_registry().defs())
         ++reasons[def.enabled(engine).value_or("enabled")];
-    // The 17 always-enabled commands pass their own check; of them the
-    // listing, "file.new", "file.open", "file.options", the two window
-    // listings, "home.addIns" and the formula bar and status bar options are
-    // built, the other 8 come later.
-    EXPECT_EQ(reasons,
-              (std::map<std::string, int>{
-                  {"enabled", 9}, {std::string(kNotYetAvailable), 8}, {"no workbook open", 347}}));
+    // The 17 always-enabled commands pass their own check and are built:
+    // the listing, "file.new", "file.open", "file.options", the two window
+    // listings, "home.addIns", the formula bar and status bar options, the
+    // function list and the seven function-library buttons.
+    EXPECT_EQ(reasons, (std::map<std::string, int>{{"enabled", 17}, {"no workbook open", 347}}));
     const json all = *run_command(engine, "app.commands", json::object());
     ASSERT_EQ(all.size(), 364u);
     int listed_enabled = 0;
     for (const json& d : all) listed_enabled += d["enabled"].get<bool>();
-    EXPECT_EQ(listed_enabled, 9);
+    EXPECT_EQ(listed_enabled, 17);
 }
 
 TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
@@ -110,7 +108,7 @@ TEST(CommandRegistry, LaterCommandsReportThemselvesAfterTheirOwnCheck) {
         std::string_view id;
         std::string_view reason;
     } cases[] = {
-        {"insert.table", kNotYetAvailable},
+        {"insert.sparkline", kNotYetAvailable},
         {"edit.undo", "nothing to undo"},
         {"edit.pasteSpecial", "the clipboard is empty"},
         {"review.nextComment", "there are no comments in this workbook"},

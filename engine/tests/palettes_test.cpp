@@ -1,6 +1,6 @@
 // The colours of built-in table and PivotTable styles and the style of a
 // pivot report cell.
-#include "engine/cmd/format/palettes.h"
+#include "engine/tables/palettes.h"
 
 #include <gtest/gtest.h>
 

@@ -77,13 +77,6 @@ std::uint64_t App::viewport_generation(const ViewportSnapshot& snapshot) {
     return viewport_generation_counter;
 }
 
-std::string strip_command_prefix(std::string_view text) {
-    const std::size_t at = text.find("`: ");
-    if (at == std::string_view::npos) return std::string(text);
-    // The first backtick followed by a colon and a blank ends the prefix.
-    return std::string(text.substr(at + 3));
-}
-
 double utc_now_ms() noexcept {
     using namespace std::chrono;
     return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();

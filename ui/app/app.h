@@ -27,6 +27,7 @@
 #include "ui/app/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
+#include "ui/i18n/tr.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/repaint.h"
@@ -268,6 +269,8 @@ class App : public WindowUiState {
     bool fonts_installed = false;
     bool fonts_pending = false;
     std::optional<bool> fonts_lang_non_japanese;
+    // The language whose table texts the font atlas was asked to hold.
+    std::optional<LanguageIndex> glyphs_language;
     bool dark_effective = false;
     DesktopTheme desktop_dark = DesktopTheme::Unknown;
     bool quitting = false;
@@ -277,10 +280,6 @@ class App : public WindowUiState {
     CommandOutcome engine_route(const std::string& id, Json params);
     void set_status_mode(engine::InputMode mode);
 };
-
-// The text of an error without its leading command part (the word command,
-// the id in backticks, a colon and a blank).
-std::string strip_command_prefix(std::string_view text);
 
 // The user's message for a submitted, failed or stopped print job.
 std::string print_status_message(const printing::PrintStatus& status, std::uint8_t language);

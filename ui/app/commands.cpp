@@ -248,13 +248,13 @@ CommandOutcome App::run_ui_command(const std::string& id, const Json& params, bo
         const auto index = parse_language_code(code);
         if (!index)
             return std::unexpected("unknown language " + quote_name(code) + " (use one of " +
-                                   language_code_list() + ")");
-        ui_state.language = *index;
-        return Json{{"language", std::string(language_code(*index))}};
+                                   language_code_list(", ") + ")");
+        ui_state.language = index->index();
+        return Json{{"language", std::string(index->code())}};
     }
     if (id == "app.language.english" || id == "app.language.japanese") {
         ui_state.language = id == "app.language.english" ? 0 : kJapanese;
-        return Json{{"language", std::string(language_code(ui_state.language))}};
+        return Json{{"language", std::string(language_from_index(ui_state.language).code())}};
     }
     if (id == "app.checkForUpdates" || id == "help.checkForUpdates") {
         check_for_updates();
@@ -266,7 +266,20 @@ CommandOutcome App::run_ui_command(const std::string& id, const Json& params, bo
 
 CommandOutcome App::engine_route(const std::string& id, Json params) {
     const std::optional<std::uint64_t> before = engine->active_window;
+    const bool tracing = id == engine::command_ids::kFormulasTracePrecedents ||
+                         id == engine::command_ids::kFormulasTraceDependents;
+    // The traced cell, read as the trace command reads it.
+    std::optional<CellRef> traced;
+    if (tracing)
+        if (auto doc = engine->active_document(); doc)
+            if (auto cell = engine::cell_arg_active(*engine, params, "cell"); cell)
+                traced = cell->value_or((*doc)->selection.active);
     auto result = engine::run_command_text(*engine, id, std::move(params));
+    if (result && tracing && traced)
+        if (auto doc = engine->active_document(); doc)
+            trace = TraceResult{*result,     (*doc)->id, (*doc)->edit_count, (*doc)->active_sheet(),
+                                traced->row, traced->col};
+    if (result && id == engine::command_ids::kFormulasRemoveArrows) trace.reset();
     if (starts_with(id, "file.") && engine->active_window != before) close_backstage();
     sync_window_state();
     drain_ui_requests();

@@ -8,7 +8,7 @@
 #include "ui/app/text_box_edit.h"
 #include "ui/app/title_bar.h"
 #include "ui/app/toolkit_state.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 

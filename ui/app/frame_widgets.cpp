@@ -11,7 +11,7 @@
 #include "ui/app/bar_text.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/message_rows.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/prompts.h"

@@ -13,6 +13,7 @@
 #include "ui/app/visuals.h"
 #include "ui/grid/cell/picture_texture.h"
 #include "ui/grid/cell/text_measure.h"
+#include "ui/i18n/tables.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
 
@@ -66,6 +67,16 @@ void App::logic(toolkit::Context& context) {
             fonts_lang_non_japanese = non_japanese;
             context.repaint().request();
         }
+    }
+
+    // 3b. The characters of the interface language's texts join the atlas
+    // (it holds Latin alone by default): asked once per language, they are
+    // baked with the next font build.
+    if (glyphs_language != ui_state.language) {
+        glyphs_language = ui_state.language;
+        const Language language = language_from_index(ui_state.language);
+        for (std::size_t i = 0; i < table_size(language); ++i)
+            context.need_glyphs(table_entry(language, i).text);
     }
 
     // 4. Theme.

@@ -1,4 +1,4 @@
-// ui/app/names.cpp — language codes and File view pages.
+// ui/app/names.cpp — File view pages and the quoting of names.
 #include "ui/app/names.h"
 
 #include <array>
@@ -11,24 +11,10 @@ using calvix::eq_ignore_ascii_case;
 
 namespace {
 
-// The order in which the unknown-language message lists the codes.
-constexpr std::array<std::string_view, kLanguageCodes.size()> kListed = {
-    "en", "es", "el", "zh", "ja", "ko", "ru", "pt", "de", "cs",
-    "fr", "sr", "pl", "it", "uk", "vi", "nl", "ro", "tr"};
-
 constexpr std::array<std::string_view, 9> kPages = {
     "home", "new", "open", "info", "saveAs", "print", "export", "options", "account"};
 
 }  // namespace
-
-std::string language_code_list() {
-    std::string out;
-    for (const std::string_view code : kListed) {
-        if (!out.empty()) out += ", ";
-        out += quote_name(code);
-    }
-    return out;
-}
 
 std::optional<BackstagePage> parse_backstage_page(std::string_view name) noexcept {
     for (std::size_t i = 0; i < kPages.size(); ++i)

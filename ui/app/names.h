@@ -1,5 +1,5 @@
-// ui/app/names.h — the interface's small name tables: the language list of
-// messages and File view pages, and the quoting of a name inside an error message.
+// ui/app/names.h — the interface's small name tables: the File view pages,
+// and the quoting of a name inside an error message.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +8,12 @@
 #include <string_view>
 
 #include "ui/app/window_state.h"
-#include "ui/host/interface_language.h"
+#include "ui/i18n/language.h"
 
 namespace calvix::ui {
 
 inline constexpr LanguageIndex kSpanish = 1;
 inline constexpr LanguageIndex kJapanese = 4;
-
-// The codes as the unknown-language message lists them, each quoted,
-// joined with ", ".
-std::string language_code_list();
 
 // The File view page of a name (ASCII case ignored), or none.
 std::optional<BackstagePage> parse_backstage_page(std::string_view name) noexcept;

@@ -7,7 +7,7 @@
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {

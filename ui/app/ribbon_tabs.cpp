@@ -8,8 +8,8 @@
 
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/tr.h"
 #include "ui/app/widget_response.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {

@@ -13,7 +13,7 @@
 #include "ui/app/app.h"
 #include "ui/app/sheet_tab_strip.h"
 #include "ui/app/tab_color_menu.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 

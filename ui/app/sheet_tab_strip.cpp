@@ -14,8 +14,8 @@
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"
 #include "ui/app/sheet_tab_services.h"
-#include "ui/app/tr.h"
 #include "ui/app/widget_response.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {

@@ -10,8 +10,8 @@
 #include "engine/cmd/command_ids.h"
 #include "model/styles/theme.h"
 #include "ui/app/app.h"
+#include "ui/i18n/tr.h"
 #include "ui/widgets/color_picker.h"
-#include "ui/widgets/tr.h"
 
 namespace calvix::ui {
 

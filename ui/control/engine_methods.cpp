@@ -17,22 +17,6 @@ namespace calvix::ui::control {
 
 namespace {
 
-// The interface language codes as a params text lists them.
-constexpr std::array<std::string_view, 19> kCatalogueLanguages = {
-    "en", "es", "el", "zh", "ja", "ko", "ru", "pt", "de", "cs",
-    "fr", "sr", "pl", "it", "uk", "vi", "nl", "ro", "tr"};
-
-std::string language_code_list(std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < kCatalogueLanguages.size(); ++i) {
-        if (i > 0) out += separator;
-        out += '"';
-        out += kCatalogueLanguages[i];
-        out += '"';
-    }
-    return out;
-}
-
 struct UiCommandEntry {
     std::string_view id;
     std::string_view label;

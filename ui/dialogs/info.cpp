@@ -10,9 +10,9 @@
 #include "engine/journal.h"
 #include "ui/app/app.h"
 #include "ui/dialogs/window.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
-#include "ui/widgets/tr.h"
 
 namespace calvix::ui::dialogs {
 

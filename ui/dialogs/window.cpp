@@ -11,10 +11,10 @@
 #include "ui/app/frame_widgets.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/info.h"
+#include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/frame_keys.h"
-#include "ui/widgets/tr.h"
 
 namespace calvix::ui::dialogs {
 

@@ -12,7 +12,6 @@
 
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/tr.h"
 #include "ui/editor/autocomplete.h"
 #include "ui/formula_bar/autocomplete_popup.h"
 #include "ui/formula_bar/edit_keys.h"
@@ -21,6 +20,7 @@
 #include "ui/formula_bar/function_names.h"
 #include "ui/formula_bar/keyboard_focus.h"
 #include "ui/formula_bar/reference_colours.h"
+#include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"

@@ -16,7 +16,7 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
 #include "ui/widgets/buttons.h"

@@ -15,10 +15,10 @@
 #include "model/sheet.h"
 #include "ui/app/app.h"
 #include "ui/app/toolkit_state.h"
-#include "ui/app/tr.h"
 #include "ui/grid/note_card.h"
 #include "ui/grid/validation_list_popup.h"
 #include "ui/grid/view_state.h"
+#include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/buttons.h"
 

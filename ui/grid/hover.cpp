@@ -9,9 +9,9 @@
 #include "core/limits.h"
 #include "model/sheet.h"
 #include "ui/app/app.h"
-#include "ui/app/tr.h"
 #include "ui/grid/headings.h"
 #include "ui/grid/view_state.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {

@@ -1,6 +1,7 @@
 // ui/grid/object_hits.cpp — hit tests of the grid's floating objects.
 #include "ui/grid/object_hits.h"
 
+#include "engine/cmd/slicer/slicer_items.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/grid/object_layer.h"
@@ -34,7 +35,7 @@ chart::SlicerHit slicer_button_at(const GridGeometry& geometry, const model::She
                                   float y) {
     const AxisPositions positions(geometry);
     const auto items = [&](const model::Slicer& slicer) {
-        return slicer_items(workbook, sheet_index, slicer);
+        return engine::slicer_items(workbook, sheet_index, slicer.table, slicer.column);
     };
     return chart::hit_test_slicer(chart_geometry(geometry, positions), sheet, workbook.show_objects,
                                   x, y, items);

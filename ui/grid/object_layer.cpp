@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <unordered_set>
 
 #include "chart/view/grid_objects.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
-#include "engine/display/cell_text.h"
+#include "engine/cmd/slicer/slicer_items.h"
 #include "formula/parser.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
@@ -150,7 +149,7 @@ void paint_slicer(Painting& p, const model::Slicer& slicer, const ScreenRect& r)
     ImDrawList& painter = p.layer.painter;
     const float z = p.layer.geometry.zoom;
     const std::vector<std::string> items =
-        slicer_items(p.layer.workbook, p.layer.sheet_index, slicer);
+        engine::slicer_items(p.layer.workbook, p.layer.sheet_index, slicer.table, slicer.column);
     const auto chosen = [&](const std::string& item) {
         if (!slicer.selected) return true;
         return std::any_of(slicer.selected->begin(), slicer.selected->end(),
@@ -191,33 +190,6 @@ void paint_slicer(Painting& p, const model::Slicer& slicer, const ScreenRect& r)
 }
 
 }  // namespace
-
-std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size_t sheet_index,
-                                      const model::Slicer& slicer) {
-    std::vector<std::string> out;
-    const std::size_t count = workbook.sheets.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        // The slicer's own sheet first, then the others in tab order.
-        const std::size_t s = k == 0 ? sheet_index : (k <= sheet_index ? k - 1 : k);
-        if (s >= count) continue;
-        const model::Sheet& sheet = workbook.sheet(s);
-        for (const model::Table& table : *sheet.tables) {
-            if (!eq_ignore_ascii_case(table.name, slicer.table)) continue;
-            const auto column = table.column_index(slicer.column);
-            const auto rows = table.data_rows();
-            if (!column || !rows) return out;
-            const auto col = static_cast<std::uint32_t>(table.range.start.col + *column);
-            std::unordered_set<std::string> seen;
-            for (std::uint64_t row = rows->first; row <= rows->second; ++row) {
-                std::string text = engine::cell_display_text(workbook, sheet,
-                                                             static_cast<std::uint32_t>(row), col);
-                if (seen.insert(text).second) out.push_back(std::move(text));
-            }
-            return out;
-        }
-    }
-    return out;
-}
 
 std::vector<ObjectPaintRange> paint_objects(const ObjectLayer& layer) {
     std::vector<ObjectPaintRange> ranges;

@@ -67,10 +67,4 @@ std::vector<ObjectPaintRange> paint_grid_objects(App& app, toolkit::Context& con
                                                  std::uint64_t document,
                                                  const theme::Palette& palette);
 
-// A slicer's items: the distinct displayed values of its table column's data
-// rows, in row order (the table found by name ignoring ASCII case, on the
-// sheet first, then on the others).
-std::vector<std::string> slicer_items(const model::Workbook& workbook, std::size_t sheet_index,
-                                      const model::Slicer& slicer);
-
 }  // namespace calvix::ui::grid

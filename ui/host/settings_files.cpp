@@ -72,7 +72,9 @@ Status read_u64(const json& v, std::string_view key, std::uint64_t& out) {
 
 LanguageIndex read_language(const json& v) {
     if (v.is_string())
-        return parse_language_code(v.get_ref<const std::string&>()).value_or(kEnglish);
+        return parse_language_code(v.get_ref<const std::string&>())
+            .value_or(Language::English)
+            .index();
     return kEnglish;
 }
 
@@ -305,7 +307,7 @@ std::string write_ui_state(const UiState& s) {
     w.member("autocomplete", s.autocomplete);
     w.member("autosave", s.autosave);
     w.member("recent", s.recent);
-    w.member("language", language_code(s.language));
+    w.member("language", language_from_index(s.language).code());
     w.item("interfaceScale");
     w.raw(std::to_string(s.interface_scale));
     w.close('}');
@@ -343,7 +345,7 @@ SettingsPlace SettingsPlace::from_environment() {
     SettingsPlace place;
     place.disabled = prefs_disabled();
     place.folder = data_dir();
-    place.preferred_language = preferred_interface_language();
+    place.preferred_language = system_language().index();
     return place;
 }
 
@@ -362,7 +364,7 @@ void load_settings(UiState& state, engine::Prefs& prefs, const SettingsPlace& pl
                     if (it != value->end() && it->is_string()) {
                         if (const auto code =
                                 parse_language_code(it->get_ref<const std::string&>()))
-                            read->language = *code;
+                            read->language = code->index();
                     }
                 }
                 state = std::move(*read);

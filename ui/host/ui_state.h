@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/host/interface_language.h"
+#include "ui/i18n/language.h"
 
 namespace calvix::ui {
 

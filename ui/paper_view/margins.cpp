@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "model/page_setup.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/limits.h"
 
 namespace calvix::ui::paper_view {

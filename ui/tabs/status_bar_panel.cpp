@@ -9,7 +9,7 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/status_bar_rows.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/tabs/status_statistics.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"

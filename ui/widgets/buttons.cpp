@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/i18n/tr.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/toolkit_state.h"
-#include "ui/widgets/tr.h"
 
 namespace calvix::ui {
 

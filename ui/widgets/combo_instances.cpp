@@ -10,10 +10,9 @@
 #include <string>
 
 #include "core/unicode.h"
-#include "ui/host/interface_language.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/language_order.h"
-#include "ui/widgets/tr.h"
 
 namespace calvix::ui {
 namespace ou = ostrel::ui;
@@ -72,15 +71,16 @@ void language_box(toolkit::Context& context, std::string_view id, float width,
     std::vector<std::string> labels;
     int selected = -1;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        labels.emplace_back(kLanguageNativeNames[order[i]]);
+        labels.emplace_back(language_from_index(order[i]).native_name());
         if (order[i] == current) selected = static_cast<int>(i);
     }
-    const std::string shown(kLanguageNativeNames[current < kLanguageCount ? current : 0]);
+    const std::string shown(
+        language_from_index(current < kLanguageCount ? current : 0).native_name());
     box(context, ou::id_of(id), shown, width, [&] {
         const int picked = choice_rows(labels, selected);
         if (picked >= 0)
             dispatch("app.language.set",
-                     Json{{"language", std::string(language_code(order[picked]))}});
+                     Json{{"language", std::string(language_from_index(order[picked]).code())}});
     });
 }
 
@@ -129,7 +129,8 @@ std::vector<std::uint8_t> backstage_language_order() {
     std::vector<std::uint8_t> order;
     for (std::uint8_t i = 1; i < kLanguageCount; ++i) order.push_back(i);
     std::ranges::stable_sort(order, [](std::uint8_t a, std::uint8_t b) {
-        return lowercase_full(kLanguageNativeNames[a]) < lowercase_full(kLanguageNativeNames[b]);
+        return lowercase_full(language_from_index(a).native_name()) <
+               lowercase_full(language_from_index(b).native_name());
     });
     order.insert(order.begin(), 0);
     return order;

@@ -7,14 +7,6 @@
 
 namespace calvix::ui {
 
-const std::array<std::string_view, kLanguageCount> kLanguageNativeNames = {
-    "English",    "Español",    "Ελληνικά", "简体中文",
-    "日本語",     "한국어",     "Русский",  "Português (Brasil)",
-    "Deutsch",    "Čeština",    "Français", "Srpski",
-    "Türkçe",     "Polski",     "Italiano", "Українська",
-    "Tiếng Việt", "Nederlands", "Română",
-};
-
 namespace {
 
 // One lower-case character with its accent removed, or itself.
@@ -106,7 +98,8 @@ std::vector<std::uint8_t> sorted_languages() {
     order.push_back(12);
     std::vector<std::string> keys(kLanguageCount);
     for (std::size_t i = 0; i < kLanguageCount; ++i)
-        keys[i] = language_sort_key(kLanguageNativeNames[i]);
+        keys[i] =
+            language_sort_key(language_from_index(static_cast<std::uint8_t>(i)).native_name());
     std::ranges::stable_sort(order,
                              [&](std::uint8_t a, std::uint8_t b) { return keys[a] < keys[b]; });
     return order;

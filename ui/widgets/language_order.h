@@ -1,6 +1,6 @@
-// ui/widgets/language_order.h — the interface languages by index with the
-// native names the language lists show, and the order those lists use:
-// lower-cased, accents folded, compared by bytes.
+// ui/widgets/language_order.h — the order in which language lists show the
+// native names of the interface languages: lower-cased, accents folded,
+// compared by bytes.
 #pragma once
 
 #include <array>
@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/i18n/language.h"
+
 namespace calvix::ui {
 
-inline constexpr std::size_t kLanguageCount = 19;
-// The native name of each interface language, by its index.
-extern const std::array<std::string_view, kLanguageCount> kLanguageNativeNames;
+inline constexpr std::size_t kLanguageCount = Language::COUNT;
 
 // The text lower-cased (full mapping) with the Latin accents folded away
 // ("Tiếng Việt" → "tieng viet").

@@ -27,6 +27,23 @@ std::size_t idmap_list_end(std::string_view text) {
     return text.find('"', data + 6);
 }
 
+// Whether the o:idmap list ending at `close` names the block.
+bool idmap_lists_block(std::string_view text, std::size_t close, std::uint64_t block) {
+    const std::size_t open = text.rfind("data=\"", close) + 6;
+    std::string_view list = text.substr(open, close - open);
+    while (true) {
+        const std::size_t comma = list.find(',');
+        std::string_view piece = list.substr(0, comma);
+        while (!piece.empty() && (piece.front() == ' ' || piece.front() == '+'))
+            piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        if (parse_decimal_digits(piece, std::numeric_limits<std::uint64_t>::max()) == block)
+            return true;
+        if (comma == std::string_view::npos) return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 std::uint64_t largest_shape_number(std::string_view text, bool& any) {
     const std::vector<std::uint64_t> numbers = numbers_after_marker(text, kShapeIdMarker);
     any = !numbers.empty();
@@ -164,7 +181,10 @@ std::string merge_note_shapes(std::string_view kept, std::string_view generated)
     }
 
     std::string head(kept.substr(0, tail));
-    if (const std::size_t close = idmap_list_end(head); close != std::string::npos) {
+    // A drawing saved and read again already lists the notes' block: listing
+    // it once more would grow the list with every save.
+    if (const std::size_t close = idmap_list_end(head);
+        close != std::string::npos && !idmap_lists_block(head, close, block)) {
         std::string added = ",";
         push_decimal(added, block);
         head.insert(close, added);

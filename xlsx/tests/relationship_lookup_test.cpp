@@ -1,5 +1,4 @@
-// xlsx/tests/relationship_lookup_test.cpp — relationships by Id and the
-// pivot show-as extension.
+// xlsx/tests/relationship_lookup_test.cpp — relationships by Id.
 #include "xlsx/relationship_lookup.h"
 
 #include <gtest/gtest.h>
@@ -27,18 +26,6 @@ TEST(ExternalLinkRelationships, OnlyExternalLinkTypesCount) {
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, (std::vector<Relationship>{kRels[1], kRels[3]}));
     EXPECT_EQ(external_link_relationships(std::vector<std::string>{"rId1"}, kRels), std::nullopt);
-}
-
-TEST(PivotShowAs, FirstExtWhoseDataFieldHasTheAttribute) {
-    XmlElement no_field{"ext", {}, {}, {}};
-    XmlElement plain{"ext", {}, {XmlElement{"dataField", {}, {}, {}}}, {}};
-    XmlElement with{
-        "ext", {}, {XmlElement{"dataField", {{"pivotShowAs", "percentOfParent"}}, {}, {}}}, {}};
-    XmlElement later{"ext", {}, {XmlElement{"dataField", {{"pivotShowAs", "index"}}, {}, {}}}, {}};
-    XmlElement other{"dataField", {{"pivotShowAs", "no"}}, {}, {}};
-    const std::vector<XmlElement> children = {other, no_field, plain, with, later};
-    EXPECT_EQ(pivot_show_as(children), "percentOfParent");
-    EXPECT_EQ(pivot_show_as(std::vector<XmlElement>{plain}), std::nullopt);
 }
 
 }  // namespace

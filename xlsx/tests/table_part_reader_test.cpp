@@ -181,7 +181,7 @@ TEST(TablePartReader, TablePartsAreNumberedInReadingOrder) {
         {"xl/tables/noref.xml", "<table id='41' name='X'/>"},
         {"xl/tables/table2.xml", "<table id='42' name='B' ref='C1:D2'/>"},
     });
-    ctx.next_table_id = 5;
+    ctx.next_object_id = 5;
     auto sheet = read_worksheet_part(ctx, "xl/worksheets/sheet1.xml", "S");
     ASSERT_TRUE(sheet.has_value()) << sheet.error().display();
     ASSERT_EQ(sheet->tables->size(), 2u);
@@ -189,7 +189,7 @@ TEST(TablePartReader, TablePartsAreNumberedInReadingOrder) {
     EXPECT_EQ(sheet->tables->at(0).id, 5u);
     EXPECT_EQ(sheet->tables->at(1).name, "B");
     EXPECT_EQ(sheet->tables->at(1).id, 6u);
-    EXPECT_EQ(ctx.next_table_id, 7u);
+    EXPECT_EQ(ctx.next_object_id, 7u);
     EXPECT_EQ(ctx.notes, (ImportNotes{"missing part xl/tables/gone.xml"}));
 }
 
@@ -199,12 +199,12 @@ TEST(TablePartReader, TheCounterStopsAtItsLargestValue) {
         {"_rels/s.xml.rels", sheet_rels(table_rel("a", "t.xml"))},
         {"t.xml", "<table ref='A1:B2'/>"},
     });
-    ctx.next_table_id = 4294967295u;
+    ctx.next_object_id = 4294967295u;
     auto sheet = read_worksheet_part(ctx, "s.xml", "S");
     ASSERT_TRUE(sheet.has_value());
     ASSERT_EQ(sheet->tables->size(), 2u);
     EXPECT_EQ(sheet->tables->at(1).id, 4294967295u);
-    EXPECT_EQ(ctx.next_table_id, 4294967295u);
+    EXPECT_EQ(ctx.next_object_id, 4294967295u);
 }
 
 TEST(TablePartReader, AnOversizedTablePartFailsTheSheet) {

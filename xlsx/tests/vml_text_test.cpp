@@ -92,6 +92,9 @@ TEST(VmlText, MergingNotesUsesTheNextBlock) {
               merge_note_shapes(with_type, generated).rfind(kNoteType));
     // Without </xml> the generated drawing stands alone.
     EXPECT_EQ(merge_note_shapes("<xml>" + control_shape(1025), generated), generated);
+    // Merging into the drawing read back from that merge (notes stripped,
+    // block 2 still listed) gives the same drawing: the list does not grow.
+    EXPECT_EQ(merge_note_shapes(strip_note_shapes(merged), generated), merged);
     // A kept drawing without shape ids gets block 1.
     EXPECT_NE(merge_note_shapes(drawing("", ""), generated).find("_x0000_s1025"),
               std::string::npos);

@@ -390,5 +390,21 @@ TEST(XmlStream, ManyCommentsDoNotExhaustTheStack) {
     EXPECT_EQ(r->children.size(), 1u);
 }
 
+TEST(XmlStreamParser, RootChildrenOpenedGivesAStreamedChildsPosition) {
+    const std::string_view names[] = {"b"};
+    std::vector<std::size_t> positions;
+    const XmlStreamParser* parser_view = nullptr;
+    auto sink = [&](XmlElement&&) -> std::expected<void, XlsxError> {
+        positions.push_back(parser_view->root_children_opened());
+        return {};
+    };
+    XmlStreamParser parser(names, sink);
+    parser_view = &parser;
+    parser.feed("<r><a><b/></a><b><x/></b><c/><b/></r>");
+    ASSERT_TRUE(parser.finish().has_value());
+    // The b inside a counts as a's position; the root's own b children as theirs.
+    EXPECT_EQ(positions, (std::vector<std::size_t>{1, 2, 4}));
+}
+
 }  // namespace
 }  // namespace calvix::xlsx

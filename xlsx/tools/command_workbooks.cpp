@@ -144,6 +144,42 @@ model::Workbook formatting(std::vector<std::string>* failures) {
     return engine.documents.at(engine.active_doc).workbook();
 }
 
+// Tables made, totalled, renamed and converted by the table commands: a total
+// row over columns whose names need escapes, a renamed table that a sum
+// names, and a converted one whose references became cells.
+model::Workbook tables(std::vector<std::string>* failures) {
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    Steps step(engine, failures);
+    step("range.setValues", Json{{"range", "A1:C4"},
+                                 {"values",
+                                  {{"Region", "Price [USD]", "Q1 #"},
+                                   {"East", 1.5, 3},
+                                   {"West", 2.25, 4},
+                                   {"North", 4, 8}}}});
+    step("insert.table", Json{{"range", "A1:C4"}, {"name", "Odd"}});
+    step("table.totalFunction",
+         Json{{"table", "Odd"}, {"column", "Q1 #"}, {"function", "average"}});
+    step("table.totalFunction",
+         Json{{"table", "Odd"}, {"column", "Price [USD]"}, {"function", "sum"}});
+    step("table.totalRow", Json{{"table", "Odd"}, {"on", true}});
+    step("range.setValues",
+         Json{{"range", "A10:B13"},
+              {"values", Json::array({Json::array({"Region", "Amount"}), Json::array({"East", 10}),
+                                      Json::array({"West", 20}), Json::array({"East", 30})})}});
+    step("insert.table", Json{{"range", "A10:B13"}});
+    step("cell.set", Json{{"cell", "E10"}, {"input", "=SUM(Table1[Amount])"}});
+    step("table.rename", Json{{"table", "Table1"}, {"name", "Sales"}});
+    step("range.setValues",
+         Json{{"range", "A20:B22"},
+              {"values", Json::array({Json::array({"Item", "Amount"}), Json::array({"Pen", 3}),
+                                      Json::array({"Ink", 4})})}});
+    step("insert.table", Json{{"range", "A20:B22"}, {"name", "Conv"}});
+    step("cell.set", Json{{"cell", "E20"}, {"input", "=SUM(Conv[Amount])"}});
+    step("table.convertToRange", Json{{"table", "Conv"}});
+    return engine.documents.at(engine.active_doc).workbook();
+}
+
 }  // namespace
 
 const std::vector<std::string>& text_to_columns_lines() {
@@ -189,6 +225,7 @@ std::vector<GeneratedWorkbook> command_workbooks(std::vector<std::string>* failu
     std::vector<GeneratedWorkbook> out;
     out.push_back({"formatting_commands.xlsx", true, formatting(failures)});
     out.push_back({"text_to_columns.xlsx", true, text_to_columns(failures)});
+    out.push_back({"table_commands.xlsx", true, tables(failures)});
     return out;
 }
 

@@ -4,6 +4,10 @@
 #include <stdexcept>
 
 #include "model/defined_name.h"
+#include "model/objects/chart.h"
+#include "model/objects/comment.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "model/phonetic.h"
 
 namespace calvix::xlsx {
@@ -258,15 +262,17 @@ model::Workbook new_functions_book() {
     return book;
 }
 
+// A one-pixel PNG.
+constexpr unsigned char kPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
+    0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
 // Pictures in cells: one PNG placed in two cells (one picture part), and a
 // plain value beside them.
 model::Workbook pictures_book() {
-    static constexpr unsigned char kPng[] = {
-        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-        0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78,
-        0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
-        0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     model::Workbook book;
     model::Sheet& s = book.sheet_mut(0);
     const auto picture = model::CellPicturePtr::make(
@@ -275,6 +281,69 @@ model::Workbook pictures_book() {
     check(s.set_cell_picture(1, 1, picture));
     check(s.set_cell_picture(2, 1, picture));
     put(s, 0, 0, Value::text_from_str("pictures"));
+    return book;
+}
+
+// Notes, a picture, a text box, a column chart and a pie chart over a small
+// table: what another program must keep of a drawing.
+model::Workbook drawings_book() {
+    model::Workbook book;
+    model::Sheet& s = book.sheet_mut(0);
+    s.name = "Data";
+    const char* months[] = {"Month", "Jan", "Feb", "Mar", "Apr"};
+    for (std::uint32_t r = 0; r < 5; ++r) {
+        put(s, r, 0, Value::text_from_str(months[r]));
+        put(s, r, 1, r == 0 ? Value::text_from_str("Sales") : Value::number(10.0 * r + 2));
+        put(s, r, 2, r == 0 ? Value::text_from_str("Costs") : Value::number(3.0 * r));
+    }
+    model::Comment note;
+    note.author = "Ann";
+    note.text = model::SharedText("Sales before returns");
+    s.comments.write().emplace(CellRef{0, 1}, note);
+    note.text = model::SharedText("Estimated\nnot final");
+    s.comments.write().emplace(CellRef{4, 2}, std::move(note));
+    model::Image picture;
+    picture.id = 1;
+    picture.anchor.cell = CellRef{6, 0};
+    picture.anchor.width = 32;
+    picture.anchor.height = 32;
+    picture.data = model::SharedBytes(std::span<const std::uint8_t>(kPng, sizeof kPng));
+    picture.mime = "image/png";
+    picture.alt = "logo";
+    s.images.write().push_back(std::move(picture));
+    model::Shape box;
+    box.id = 2;
+    box.kind = model::ShapeKind::TextBox;
+    box.anchor.cell = CellRef{6, 2};
+    box.anchor.width = 160;
+    box.anchor.height = 40;
+    box.text = model::SharedText("Quarterly totals");
+    s.shapes.write().push_back(std::move(box));
+    model::Series sales;
+    sales.name = "Data!$B$1";
+    sales.categories = "Data!$A$2:$A$5";
+    sales.values = "Data!$B$2:$B$5";
+    model::Chart column;
+    column.id = 3;
+    column.kind = model::ChartKind::ColumnClustered;
+    column.anchor.cell = CellRef{0, 5};
+    column.anchor.width = 320;
+    column.anchor.height = 200;
+    column.series = {sales};
+    column.legend = model::LegendPos::Bottom;
+    column.title = "Sales";
+    column.style = 2;  // a chart part without a style reads as style 2
+    s.charts.write().push_back(column);
+    model::Series costs = sales;
+    costs.name = "Data!$C$1";
+    costs.values = "Data!$C$2:$C$5";
+    model::Chart pie = column;
+    pie.id = 4;
+    pie.kind = model::ChartKind::Pie;
+    pie.anchor.cell = CellRef{12, 5};
+    pie.series = {costs};
+    pie.title = "Costs";
+    s.charts.write().push_back(std::move(pie));
     return book;
 }
 
@@ -290,6 +359,7 @@ std::vector<GeneratedWorkbook> generated_workbooks() {
     set.push_back({"new_functions.xlsx", false, new_functions_book()});
     set.push_back({"newer_values.xlsx", false, newer_values_book()});
     set.push_back({"pictures.xlsx", false, pictures_book()});
+    set.push_back({"drawings.xlsx", true, drawings_book()});
     return set;
 }
 

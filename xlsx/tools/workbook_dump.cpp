@@ -6,6 +6,10 @@
 
 #include "core/cell_ref.h"
 #include "model/defined_name.h"
+#include "model/objects/chart.h"
+#include "model/objects/comment.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -138,6 +142,42 @@ void dump_workbook(const XlsxReadResult& read, FunctionRef<void(std::string_view
         }
         line_records(out, sheet, true, line);
         line_records(out, sheet, false, line);
+        // The annotations and drawn objects, one line each.
+        const auto place = [&](std::string_view kind, const CellRef& at) {
+            out = kind;
+            out += '\t';
+            put_field(out, sheet.name);
+            out += "!" + at.to_a1() + "\t";
+        };
+        for (const auto& [at, comment] : *sheet.comments) {
+            place("comment", at);
+            put_field(out, comment.text.view());
+            out += '\n';
+            line(out);
+        }
+        for (const model::Image& picture : *sheet.images) {
+            place("picture", picture.anchor.cell);
+            out += picture.mime + "\t" + std::to_string(picture.data.size()) + "\n";
+            line(out);
+        }
+        for (const model::Shape& shape : *sheet.shapes) {
+            place("shape", shape.anchor.cell);
+            out += model::enum_text(shape.kind);
+            out += '\t';
+            put_field(out, shape.text.view());
+            out += '\n';
+            line(out);
+        }
+        for (const model::Chart& chart : *sheet.charts) {
+            place("chart", chart.anchor.cell);
+            out += model::enum_text(chart.kind);
+            for (const model::Series& series : chart.series) {
+                out += '\t';
+                put_field(out, series.values);
+            }
+            out += '\n';
+            line(out);
+        }
         for (const RangeRef& m : *sheet.merges) {
             out = "merge\t";
             put_field(out, sheet.name);

@@ -121,6 +121,16 @@ struct PartNames {
     std::uint32_t max_vml_block = 0;
 };
 
+// A picture's bytes by their shared storage and the extension they are
+// written with.
+struct MediaKey {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::string extension;
+
+    friend auto operator<=>(const MediaKey&, const MediaKey&) = default;
+};
+
 // One part of the package: its name (no leading slash) and its bytes as the
 // archive stores them.
 struct StoredPart {
@@ -169,6 +179,8 @@ class PackageParts {
     // Display names of the authors of threaded comments.
     std::vector<std::string> persons;
     CellPictureList cell_picture_list;
+    // Media files of the drawings' pictures already written, by storage.
+    std::map<MediaKey, std::string> media_by_storage;
     // Root relationships kept from the opened package, for _rels/.rels.
     std::vector<Relationship> kept_root_relationships;
     PartNames part_names;

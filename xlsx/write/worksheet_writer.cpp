@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/objects/sparkline.h"
+#include "xlsx/write/comments_writer.h"
 #include "xlsx/write/conditional_format_xml.h"
 #include "xlsx/write/kept_sheet_content.h"
 #include "xlsx/write/sheet_data_xml.h"
+#include "xlsx/write/sheet_drawing_writer.h"
 #include "xlsx/write/sheet_head_xml.h"
 #include "xlsx/write/sheet_rules_xml.h"
+#include "xlsx/write/sparkline_xml.h"
 #include "xlsx/write/table_part_xml.h"
 #include "xlsx/xml/xml_text.h"
 
@@ -42,17 +46,27 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     const std::vector<std::uint32_t> priorities = written_cf_priorities(*sheet->cond_formats);
     write_sheet_rules(out, *sheet, SheetRulesTarget{priorities, package, result.relationships});
     write_sheet_page_layout(out, *sheet, kept_page_setup_rel_id(kept));
-    if (const auto drawing = write_kept_vml_drawing(kept, result.relationships, package)) {
+    if (const auto drawing =
+            write_sheet_drawing(workbook, sheet_index, result.relationships, package)) {
+        out += *drawing;
+    }
+    if (const auto notes =
+            write_sheet_comments(*sheet, sheet_index, kept, result.relationships, package)) {
+        out += *notes;
+    } else if (const auto drawing = write_kept_vml_drawing(kept, result.relationships, package)) {
         out += "<legacyDrawing r:id=\"";
         out += escape_xml_attr(*drawing);
         out += "\"/>";
     }
     out += kept_sheet_elements_xml(kept);
     write_table_parts(out, prep.tables, package, result.relationships);
-    // Solid data bars keep their look through an extension entry.
-    if (has_solid_data_bars(*sheet)) {
+    // Solid data bars keep their look through an extension entry, and
+    // sparklines live in one of their own.
+    const bool solid_bars = has_solid_data_bars(*sheet);
+    if (solid_bars || !sheet->sparklines->empty()) {
         out += "<extLst>";
-        write_data_bar_extension(out, *sheet, priorities);
+        if (solid_bars) write_data_bar_extension(out, *sheet, priorities);
+        write_sparkline_extension(out, *sheet);
         out += "</extLst>";
     }
     out += "</worksheet>";

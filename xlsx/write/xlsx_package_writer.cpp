@@ -21,6 +21,7 @@
 #include "xlsx/write/package_parts.h"
 #include "xlsx/write/sheet_ids.h"
 #include "xlsx/write/styles_writer.h"
+#include "xlsx/write/theme_part_writer.h"
 #include "xlsx/write/workbook_xml.h"
 #include "xlsx/write/worksheet_writer.h"
 #include "xlsx/xml/xml_text.h"
@@ -68,11 +69,6 @@ void note_count(std::vector<std::string>& left_out, const model::Sheet& sheet, s
 
 // What the sheet holds that no writer of this version puts in the package.
 void note_unwritten_objects(std::vector<std::string>& left_out, const model::Sheet& sheet) {
-    note_count(left_out, sheet, sheet.comments->size(), "comment was", "comments were");
-    note_count(left_out, sheet, sheet.images->size(), "picture was", "pictures were");
-    note_count(left_out, sheet, sheet.charts->size(), "chart was", "charts were");
-    note_count(left_out, sheet, sheet.shapes->size(), "shape was", "shapes were");
-    note_count(left_out, sheet, sheet.sparklines->size(), "sparkline was", "sparklines were");
     note_count(left_out, sheet, sheet.slicers->size(), "slicer was", "slicers were");
     note_count(left_out, sheet, sheet.pivots->size(), "PivotTable was", "PivotTables were");
     // The program's own 64-bit password hash has no form in a package: the
@@ -211,9 +207,9 @@ std::expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workbook& 
             "featurePropertyBag/featurePropertyBag.xml");
     }
 
-    if (!(*workbook.theme == model::Theme::default_theme()))
-        result.left_out.push_back(
-            "the workbook's theme was not saved; this version writes the default theme only");
+    package.add("xl/theme/theme1.xml", write_theme_part(*workbook.theme),
+                "application/vnd.openxmlformats-officedocument.theme+xml");
+    add_relationship(workbook_rels, "theme", "theme/theme1.xml");
 
     package.add("xl/sharedStrings.xml",
                 shared_strings_xml(package.shared_strings, *workbook.phonetics),

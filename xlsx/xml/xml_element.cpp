@@ -52,10 +52,8 @@ std::optional<std::uint64_t> parse_decimal_digits(std::string_view digits, std::
     return value;
 }
 
-std::optional<std::int64_t> XmlElement::attr_i64(std::string_view attr_name) const {
-    const auto raw = attr(attr_name);
-    if (!raw) return std::nullopt;
-    std::string_view v = trim_white_space(*raw);
+std::optional<std::int64_t> parse_xml_i64(std::string_view text) {
+    std::string_view v = trim_white_space(text);
     bool negative = false;
     if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
         negative = v[0] == '-';
@@ -69,6 +67,12 @@ std::optional<std::int64_t> XmlElement::attr_i64(std::string_view attr_name) con
                                       : -static_cast<std::int64_t>(*magnitude);
     }
     return static_cast<std::int64_t>(*magnitude);
+}
+
+std::optional<std::int64_t> XmlElement::attr_i64(std::string_view attr_name) const {
+    const auto raw = attr(attr_name);
+    if (!raw) return std::nullopt;
+    return parse_xml_i64(*raw);
 }
 
 std::optional<std::uint32_t> XmlElement::attr_u32(std::string_view attr_name) const {

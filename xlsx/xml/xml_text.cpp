@@ -204,6 +204,20 @@ void push_decimal(std::string& out, std::uint64_t value) {
     out.append(buf, res.ptr);
 }
 
+void push_hex_digits(std::string& out, std::uint64_t value, int digits) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 15];
+}
+
+void push_signed_decimal(std::string& out, std::int64_t value) {
+    if (value < 0) {
+        out += '-';
+        push_decimal(out, static_cast<std::uint64_t>(-(value + 1)) + 1);
+    } else {
+        push_decimal(out, static_cast<std::uint64_t>(value));
+    }
+}
+
 std::string percent_encode(std::string_view text) {
     static constexpr std::string_view kKept = "!$&'()+,-.;=@_~";
     static constexpr char kHex[] = "0123456789ABCDEF";

@@ -36,6 +36,11 @@ std::string string_item_xml(std::string_view text, const model::PhoneticString* 
 void push_cell_ref(std::string& out, std::uint32_t row, std::uint32_t col);
 // Appends the decimal digits of `value`.
 void push_decimal(std::string& out, std::uint64_t value);
+// The same for a signed value, with a minus sign when negative.
+void push_signed_decimal(std::string& out, std::int64_t value);
+// The low 4 × `digits` bits of `value` as that many upper-case hexadecimal
+// digits, leading zeros included.
+void push_hex_digits(std::string& out, std::uint64_t value, int digits);
 
 // ASCII other than letters, digits and ! $ & ' ( ) + , - . ; = @ _ ~ becomes
 // %HH; characters above U+007F are kept as they stand.

@@ -110,6 +110,8 @@ class TreeBuilder {
     // Takes the tokenizer's events until it needs more input (none) or the
     // parse ends (the root or the error).
     std::optional<std::expected<XmlElement, XlsxError>> feed(XmlTokenizer& tok);
+    // The children of the root opened so far, streamed ones included.
+    std::size_t root_children_opened() const noexcept { return root_children_; }
 
   private:
     struct Open {
@@ -139,11 +141,13 @@ class TreeBuilder {
     std::optional<XmlElement> root_;
     std::size_t tree_count_ = 0;
     std::size_t stream_count_ = 0;
+    std::size_t root_children_ = 0;
 };
 
 void TreeBuilder::open(const XmlTokenizer& tok) {
     XmlElement* element;
     bool starts_stream = false;
+    if (stack_.size() == 1) ++root_children_;
     if (stack_.empty()) {
         top_ = XmlElement{};
         element = &top_;
@@ -316,6 +320,10 @@ XmlStreamParser::XmlStreamParser(std::span<const std::string_view> stream_names,
                                  XmlElementSink on_element, const XmlLimits& limits)
     : impl_(std::make_unique<Impl>(stream_names, on_element, limits)) {}
 XmlStreamParser::~XmlStreamParser() = default;
+
+std::size_t XmlStreamParser::root_children_opened() const noexcept {
+    return impl_->builder.root_children_opened();
+}
 
 bool XmlStreamParser::feed(std::string_view piece) {
     Impl& p = *impl_;

@@ -72,6 +72,9 @@ class XmlStreamParser {
     // False once the parse has ended (an error, or a sink that failed): the
     // rest of the input need not be read.
     bool feed(std::string_view piece);
+    // How many children of the root have begun so far, streamed or not: the
+    // position of a streamed root child while the sink reads it.
+    std::size_t root_children_opened() const noexcept;
     // Ends the input: the root, or the error that ended the parse.
     [[nodiscard]] std::expected<XmlElement, XlsxError> finish();
 

@@ -2,7 +2,8 @@
 // screen, read from the real program's screenshots at known cells: white
 // cells and light gridlines, a JSON workbook's fill and frozen split, numbers
 // with ink and empty neighbours without, text spilling until its neighbour
-// holds a value, "#" for a number too wide, and a cell a million rows down.
+// holds a value, "#" for a number too wide, a cell a million rows down, and
+// a table's header and band fills.
 //
 // Cells are found with the same geometry the grid draws with, from the grid
 // rectangle and scroll offset the program reports; no reference images.
@@ -16,6 +17,7 @@
 #include "engine/engine.h"
 #include "model/objects/picture.h"
 #include "model/sheet.h"
+#include "model/styles/theme.h"
 #include "model/workbook.h"
 #include "ui/grid/geometry.h"
 
@@ -204,6 +206,24 @@ TEST_F(GridScreenshots, SelectingARowAMillionDownScrollsThere) {
     ASSERT_LE(target.y1, geometry_.cells.y1);
     EXPECT_TRUE(has_ink(shot_, target));
     EXPECT_FALSE(has_ink(shot_, cell("A999998")));
+}
+
+TEST_F(GridScreenshots, ATableShowsItsStyleHeaderFillAndBand) {
+    run("selection.set", {{"cell", "H20"}});
+    run("range.setValues", {{"range", "E6:F8"},
+                            {"values", Json::array({Json::array({"h", "k"}), Json::array({1, 2}),
+                                                    Json::array({3, 4})})}});
+    run("insert.table", {{"range", "E6:F8"}, {"style", "TableStyleMedium2"}});
+    shoot();
+    const model::Theme theme = model::Theme::default_theme();
+    const auto hex = [&](model::Color c) {
+        const auto rgb = c.to_rgb(theme);
+        return rgb ? unsigned(rgb->r) << 16 | unsigned(rgb->g) << 8 | rgb->b : 0u;
+    };
+    EXPECT_EQ(at(centre(cell("F6"))), hex(model::Color::theme(4)));
+    EXPECT_EQ(at(centre(cell("E7"))), hex(model::Color::theme(4, 800)));
+    // Medium styles leave the second band unfilled.
+    EXPECT_EQ(at(centre(cell("E8"))), 0xFFFFFFu);
 }
 
 }  // namespace

@@ -40,11 +40,6 @@ bool is_empty(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     return !v || v->is_empty();
 }
 
-void start_formula(Engine& engine, const std::string& text) {
-    engine.ui_requests.push_back(
-        UiRequest{std::nullopt, JsonValue(Json{{"request", "beginEdit"}, {"text", text}})});
-}
-
 // The rectangle a single cell's total sums, or none.
 std::optional<RangeRef> single_target(const model::Sheet& sheet, std::uint32_t r, std::uint32_t c) {
     const auto leftwards = [&]() -> std::optional<RangeRef> {
@@ -125,6 +120,11 @@ std::optional<RangeRef> single_target(const model::Sheet& sheet, std::uint32_t r
 }
 
 }  // namespace
+
+void start_formula(Engine& engine, const std::string& text) {
+    engine.ui_requests.push_back(
+        UiRequest{std::nullopt, JsonValue(Json{{"request", "beginEdit"}, {"text", text}})});
+}
 
 CommandResult auto_sum(Engine& engine, const Json& params) {
     std::string fn = "SUM";

@@ -1,9 +1,11 @@
 // engine/cmd/formulas/formulas_handlers.h — the handlers of the formulas
-// family: defining and deleting names, calculation options, calculate now and sheet,
-// the formula view and converting numbers stored as text. Private to engine/cmd.
+// family: the function list, defining and deleting names, calculation options,
+// calculate now and sheet, the formula view, converting numbers stored as text,
+// tracing, error checking and evaluation. Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/commands/command_error.h"
 
@@ -36,5 +38,40 @@ CommandResult show_formulas(Engine& engine, const nlohmann::json& params);
 // {range?, cell?, sheet?} → {"converted"}: numbers stored as text become
 // numbers.
 CommandResult convert_to_number(Engine& engine, const nlohmann::json& params);
+
+// Asks the interface to start editing the active cell with `text`.
+void start_formula(Engine& engine, const std::string& text);
+
+// {category?, search?} → the matching entries of the function list.
+CommandResult list_functions(Engine& engine, const nlohmann::json& params);
+// {name?} → null: starts "=NAME(" in the active cell, or asks for the dialog.
+CommandResult insert_function(Engine& engine, const nlohmann::json& params);
+// The function-library buttons: "formulas.functions" with their category
+// (More Functions: its own `category` text, else Statistical).
+CommandResult financial_functions(Engine& engine, const nlohmann::json& params);
+CommandResult logical_functions(Engine& engine, const nlohmann::json& params);
+CommandResult text_functions(Engine& engine, const nlohmann::json& params);
+CommandResult date_time_functions(Engine& engine, const nlohmann::json& params);
+CommandResult lookup_functions(Engine& engine, const nlohmann::json& params);
+CommandResult math_trig_functions(Engine& engine, const nlohmann::json& params);
+CommandResult more_functions(Engine& engine, const nlohmann::json& params);
+
+// {cell?} → [{sheet, range}]: what the cell's formula reads, as filed.
+CommandResult trace_precedents(Engine& engine, const nlohmann::json& params);
+// {cell?} → [{sheet, cell}]: the formulas reading the cell, sorted, once each.
+CommandResult trace_dependents(Engine& engine, const nlohmann::json& params);
+// {cell?, all?} → the result of "selection.set" over the cells found.
+CommandResult select_precedents(Engine& engine, const nlohmann::json& params);
+CommandResult select_dependents(Engine& engine, const nlohmann::json& params);
+// {} → null; nothing changes.
+CommandResult remove_arrows(Engine& engine, const nlohmann::json& params);
+
+// {} → {"errors", "circular"}: error cells (at most 10,000) and circular cells.
+CommandResult error_checking(Engine& engine, const nlohmann::json& params);
+
+// {cell?, formula?} → {"formula", "steps", "result"}, nothing written.
+CommandResult evaluate_formula(Engine& engine, const nlohmann::json& params);
+// {formula, cell?} → the value, after the checks of cell entry.
+CommandResult evaluate(Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine

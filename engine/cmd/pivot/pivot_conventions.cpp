@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/format/palettes.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_compute.h"
+#include "engine/tables/palettes.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

@@ -1,5 +1,7 @@
-// engine/cmd/review/review_handlers.h — the note and comment handlers.
-// Private to engine/cmd.
+// engine/cmd/review/review_handlers.h — the handlers of the review family:
+// notes and comments, comment navigation and the comment switches, note
+// conversion, protection, edit ranges, the accessibility check and the
+// statistics. Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,5 +24,28 @@ CommandResult resolve_comment(Engine& engine, const nlohmann::json& params);
 CommandResult delete_comment(Engine& engine, const nlohmann::json& params);
 // {cell?} → null: a note shown all the time, or not.
 CommandResult show_note(Engine& engine, const nlohmann::json& params);
+
+// {} → {"sheet", "cell"}: the threaded comment before or after the active
+// cell, wrapping; the selection moves there.
+CommandResult previous_comment(Engine& engine, const nlohmann::json& params);
+CommandResult next_comment(Engine& engine, const nlohmann::json& params);
+// {on?} → {"on"}: the Comments pane and Show All Notes switches.
+CommandResult show_comments(Engine& engine, const nlohmann::json& params);
+CommandResult show_all_notes(Engine& engine, const nlohmann::json& params);
+// {} → {"converted"}: every note of the workbook becomes a threaded comment.
+CommandResult convert_to_comments(Engine& engine, const nlohmann::json& params);
+
+// {sheet?, password?, the eleven permissions?} → null.
+CommandResult protect_sheet(Engine& engine, const nlohmann::json& params);
+// {sheet?, password?} → null.
+CommandResult unprotect_sheet(Engine& engine, const nlohmann::json& params);
+// {on?, password?} → {"on"}.
+CommandResult protect_workbook(Engine& engine, const nlohmann::json& params);
+// {action?, title?, range?, password?, newTitle?, sheet?} → the sheet's ranges.
+CommandResult allow_edit_ranges(Engine& engine, const nlohmann::json& params);
+
+// {} → the issues; {} → {"sheet", "workbook"}.
+CommandResult check_accessibility(Engine& engine, const nlohmann::json& params);
+CommandResult workbook_statistics(Engine& engine, const nlohmann::json& params);
 
 }  // namespace calvix::engine

@@ -200,6 +200,22 @@ TEST(AppFrame, TheLanguageIsPublishedInToolkitMemory) {
     EXPECT_EQ(current_language(f.context), 4);
 }
 
+// The atlas holds Latin alone unless asked: the labels of another script
+// would draw as replacement boxes.
+TEST(AppFrame, TheLanguagesCharactersJoinTheFontAtlas) {
+    AppFixture f;
+    f.frame();
+    EXPECT_FALSE(f.context.glyph_requested(U'\u5370'));  // 印, of the Japanese texts
+    EXPECT_FALSE(f.context.glyph_requested(U'\uD55C'));  // 한
+    f.app.dispatch("app.language.set", Json{{"language", "ja"}});
+    f.frame();
+    f.frame();
+    EXPECT_TRUE(f.context.glyph_requested(U'\u5370'));
+    f.app.dispatch("app.language.set", Json{{"language", "ko"}});
+    f.frame();
+    EXPECT_TRUE(f.context.glyph_requested(U'\uD55C'));
+}
+
 TEST(AppFrame, ThePictureCacheFollowsTheOpenDocuments) {
     AppFixture f;
     f.frame();

@@ -9,7 +9,7 @@
 #include "ui/app/bar_text.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/title_bar.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui::test {

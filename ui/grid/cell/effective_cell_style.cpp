@@ -1,6 +1,9 @@
-// ui/grid/cell/effective_cell_style.cpp — base style, conditional overlay
-// and screen colours of a cell.
+// ui/grid/cell/effective_cell_style.cpp — base style, table style,
+// conditional overlay and screen colours of a cell.
 #include "ui/grid/cell/effective_cell_style.h"
+
+#include "engine/tables/table_cell_style.h"
+#include "model/objects/table.h"
 
 namespace calvix::ui::grid {
 
@@ -69,8 +72,9 @@ EffectiveStyle effective_cell_style(const model::Workbook& workbook, std::uint64
                                     engine::CfStatsCache& cache) {
     EffectiveStyle out;
     out.style = workbook.styles->get(sheet.style_at(row, col));
-    // Table styles overlay the cell once table style resolution exists in
-    // the engine; until then a table's cells keep their own style.
+    // The first table holding the cell lays its style's colours over it.
+    if (const model::Table* table = sheet.table_at(row, col))
+        out.style = engine::table_cell_style(workbook, sheet_index, *table, row, col);
     out.cond = engine::cond_format_style(cache, workbook, sheet_index, row, col);
     if (out.cond && out.cond->style) merge_differential_style(out.style, *out.cond->style);
 

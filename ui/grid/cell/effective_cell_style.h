@@ -1,7 +1,7 @@
 // ui/grid/cell/effective_cell_style.h — the style a cell is painted with:
-// its own, its row's or its column's style, overlaid by the conditional
-// formats that apply to it, with its fill and font colours turned into
-// screen colours.
+// its own, its row's or its column's style, in a table the table style's
+// look for its place, overlaid by the conditional formats that apply to it,
+// with its fill and font colours turned into screen colours.
 //
 // Pure reading: the model is never changed; the style is an owned copy. The
 // caller owns the conditional-format statistics cache and keeps it for the

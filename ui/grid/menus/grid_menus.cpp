@@ -17,7 +17,7 @@
 #include "numfmt/format_cache.h"
 #include "numfmt/number_format.h"
 #include "ui/app/app.h"
-#include "ui/app/tr.h"
+#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {

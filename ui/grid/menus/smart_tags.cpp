@@ -9,8 +9,8 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/tr.h"
 #include "ui/grid/menus/grid_menus.h"
+#include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_probe.h"
+#include "engine/cmd/slicer/slicer_items.h"
 #include "grid_fixture.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
@@ -193,7 +194,7 @@ TEST(ObjectLayer, SlicerListsItsColumnAndMarksTheChosenItems) {
     slicer.selected = std::vector<std::string>{"west"};
     f.sheet_mut().slicers.write().push_back(slicer);
     const auto doc = f.app.engine->active_document();
-    EXPECT_EQ(slicer_items((*doc)->workbook(), 0, slicer),
+    EXPECT_EQ(engine::slicer_items((*doc)->workbook(), 0, slicer.table, slicer.column),
               (std::vector<std::string>{"East", "West", "North"}));
     f.frame();
     const ScreenRect r = f.rect_of(slicer.anchor);

@@ -7,8 +7,8 @@
 
 #include "ui/host/data_dir.h"
 #include "ui/host/graphics_choice.h"
-#include "ui/host/interface_language.h"
 #include "ui/host/ui_state.h"
+#include "ui/i18n/language.h"
 
 namespace calvix::ui {
 namespace {
@@ -52,23 +52,6 @@ TEST(DataDir, FoldersAreCreatedPrivateAndAFileInTheWayFails) {
     }
     EXPECT_FALSE(create_private_folders(root / "f" / "g"));
     std::filesystem::remove_all(root);
-}
-
-TEST(InterfaceLanguage, CodesAndLocales) {
-    EXPECT_EQ(parse_language_code("pt-BR"), 7);
-    EXPECT_EQ(parse_language_code("zh_Hans"), 3);
-    EXPECT_EQ(parse_language_code(" DE "), 8);
-    EXPECT_EQ(parse_language_code("ro"), 18);
-    EXPECT_EQ(parse_language_code("eng"), std::nullopt);
-    EXPECT_EQ(parse_language_code(""), std::nullopt);
-    EXPECT_EQ(language_code(12), "tr");
-
-    EXPECT_EQ(preferred_language_from("fr_FR:de", "de_DE.UTF-8", nullptr, nullptr), 10);
-    EXPECT_EQ(preferred_language_from("", "de_DE.UTF-8", "es", nullptr), 8);
-    EXPECT_EQ(preferred_language_from(nullptr, nullptr, nullptr, "nl.UTF-8"), 17);
-    EXPECT_EQ(preferred_language_from(nullptr, nullptr, nullptr, "C.UTF-8"), kEnglish);
-    EXPECT_EQ(preferred_language_from(nullptr, nullptr, nullptr, "sv_SE"), kEnglish);
-    EXPECT_EQ(preferred_language_from(nullptr, nullptr, nullptr, nullptr), kEnglish);
 }
 
 TEST(UiStateRecent, NewestFirstNoDuplicatesAtMostTwenty) {

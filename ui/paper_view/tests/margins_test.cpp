@@ -63,7 +63,8 @@ TEST(Margins, ADraggedMarginKeepsToItsLimits) {
 
 TEST(Margins, TheTipGivesInchesOrCentimetresWithTwoDecimals) {
     EXPECT_EQ(margin_tip_text(kMarginLeft, 0.7f, false, 0), "Left Margin: 0.70 in");
-    EXPECT_EQ(margin_tip_text(kMarginLeft, 0.7f, true, 1), "Left Margin: 1.78 cm");
+    // Spanish: the label in the interface language, the unit as written.
+    EXPECT_EQ(margin_tip_text(kMarginLeft, 0.7f, true, 1), "Margen izquierdo: 1.78 cm");
 }
 
 TEST(Margins, TheRulerAtOneHundredPercentCountsQuarterInches) {

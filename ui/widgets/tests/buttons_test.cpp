@@ -106,7 +106,7 @@ TEST(TooltipText, AddsTheShortcutOfTheEnglishLabelOnly) {
         std::string_view tooltip, expected;
     } cases[] = {
         {0, "Bold", "Bold (Ctrl+B)"},
-        {8, "Bold", "Bold (Ctrl+B)"},  // German: the shortcut comes from the English text
+        {8, "Bold", "Fett (Ctrl+B)"},  // German label, the shortcut found from the English text
         {0, "Paste Special", "Paste Special"},
         {0, "Show Formulas", "Show Formulas (Ctrl+`)"},
         {0, "Insert\nFunction", "Insert Function"},

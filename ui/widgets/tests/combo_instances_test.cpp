@@ -247,11 +247,11 @@ TEST(ComboInstances, EscapeClosesWithoutAPick) {
 TEST(ComboInstances, LanguageOrders) {
     const std::vector<std::uint8_t> ribbon = ribbon_language_order();
     ASSERT_EQ(ribbon.size(), kLanguageCount);
-    EXPECT_EQ(kLanguageNativeNames[ribbon.back()], "Türkçe");
-    EXPECT_EQ(kLanguageNativeNames[ribbon[12]], "Polski");
+    EXPECT_EQ(language_from_index(ribbon.back()).native_name(), "Türkçe");
+    EXPECT_EQ(language_from_index(ribbon[12]).native_name(), "Polski");
     std::vector<std::string_view> backstage;
     for (const std::uint8_t i : backstage_language_order())
-        backstage.push_back(kLanguageNativeNames[i]);
+        backstage.push_back(language_from_index(i).native_name());
     const std::vector<std::string_view> expected{
         "English",  "Deutsch",    "Español",    "Français",
         "Italiano", "Nederlands", "Polski",     "Português (Brasil)",

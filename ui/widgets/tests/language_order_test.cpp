@@ -8,7 +8,8 @@ namespace {
 
 TEST(LanguageOrder, ListsTheLanguagesInTheirFoldedOrder) {
     std::vector<std::string_view> names;
-    for (const std::uint8_t i : sorted_languages()) names.push_back(kLanguageNativeNames[i]);
+    for (const std::uint8_t i : sorted_languages())
+        names.push_back(language_from_index(i).native_name());
     const std::vector<std::string_view> expected = {"Čeština",    "Deutsch",  "English",
                                                     "Español",    "Français", "Italiano",
                                                     "Nederlands", "Polski",   "Português (Brasil)",

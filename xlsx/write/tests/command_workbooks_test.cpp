@@ -63,5 +63,21 @@ TEST(CommandWorkbooks, EveryStepRunsAndTheFormattingSurvivesOurRoundTrip) {
     EXPECT_TRUE(has(first, "merge\tSheet1!O5:Q5", ""));
 }
 
+TEST(CommandWorkbooks, TheTablesWorkbookKeepsItsTotalsAndSums) {
+    std::vector<std::string> failures;
+    const std::vector<GeneratedWorkbook> set = command_workbooks(&failures);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    const auto tables = std::find_if(set.begin(), set.end(), [](const GeneratedWorkbook& g) {
+        return g.file_name == "table_commands.xlsx";
+    });
+    ASSERT_NE(tables, set.end());
+    std::string bytes;
+    const std::vector<std::string> lines = dump_of(tables->workbook, bytes);
+    EXPECT_TRUE(has(lines, "Sheet1!B5\tnumber\t7.75\t", "SUBTOTAL(109,Odd[Price '[USD']])"));
+    EXPECT_TRUE(has(lines, "Sheet1!C5\tnumber\t5\t", "SUBTOTAL(101,Odd[Q1 '#])"));
+    EXPECT_TRUE(has(lines, "Sheet1!E10\tnumber\t60\t", "SUM(Sales[Amount])"));
+    EXPECT_TRUE(has(lines, "Sheet1!E20\tnumber\t7\t", "SUM($B$21:$B$22)"));
+}
+
 }  // namespace
 }  // namespace calvix::xlsx

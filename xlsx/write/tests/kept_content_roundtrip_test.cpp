@@ -6,6 +6,7 @@
 // its place.
 #include <gtest/gtest.h>
 
+#include "model/objects/comment.h"
 #include "xlsx/package.h"
 #include "xlsx/passthrough/kept_content.h"
 #include "xlsx/read_package.h"
@@ -43,6 +44,10 @@ const std::string kNoteShape =
     "ObjectType=\"Note\"/></v:shape>";
 const std::string kVmlHead =
     "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\"><o:shapelayout><o:idmap data=\"1\"/>"
+    "</o:shapelayout>";
+
+const std::string kMergedVmlHead =
+    "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\"><o:shapelayout><o:idmap data=\"1,2\"/>"
     "</o:shapelayout>";
 
 const std::string kPrinter("\0\1\2printer settings", 19);
@@ -236,7 +241,13 @@ TEST_F(KeptContentRoundTrip, WorksheetReferencesFollowTheNewIds) {
         attr_after(sheet.substr(sheet.find("<legacyDrawing ")), "r:id=\"");
     const auto drawing = out_.rel("xl/worksheets/sheet1.xml", drawing_id);
     ASSERT_TRUE(drawing);
-    EXPECT_EQ(out_.part(drawing->target), kVmlHead + kControlShape + "</xml>");
+    // The sheet's note is drawn anew and merged into the kept drawing, in the
+    // block after the kept control's.
+    const std::string& vml = out_.part(drawing->target);
+    EXPECT_TRUE(vml.starts_with(kMergedVmlHead + kControlShape)) << vml;
+    EXPECT_NE(vml.find("<v:shape id=\"_x0000_s2049\" type=\"#_x0000_t202\""), std::string::npos);
+    EXPECT_NE(vml.find("<x:Row>0</x:Row><x:Column>0</x:Column>"), std::string::npos);
+    EXPECT_TRUE(vml.ends_with("</xml>"));
 
     const std::string hf_id = attr_after(sheet.substr(sheet.find("<legacyDrawingHF")), "r:id=\"");
     const auto hf = out_.rel("xl/worksheets/sheet1.xml", hf_id);
@@ -288,7 +299,11 @@ TEST_F(KeptContentRoundTrip, SavedPackageReadsBackWithTheSameKeptContent) {
     for (const KeptElement& e : sheet->elements) names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"pageSetup", "legacyDrawingHF", "controls"}));
     ASSERT_TRUE(sheet->vml_drawing);
-    EXPECT_EQ(sheet->vml_drawing->bytes(), kVmlHead + kControlShape + "</xml>");
+    const std::string kept_vml(sheet->vml_drawing->bytes());
+    EXPECT_TRUE(kept_vml.starts_with(kMergedVmlHead + kControlShape)) << kept_vml;
+    EXPECT_EQ(kept_vml.find("ObjectType=\"Note\""), std::string::npos);
+    ASSERT_EQ(again->workbook.sheet(0).comments->size(), 1u);
+    EXPECT_EQ(again->workbook.sheet(0).comments->begin()->second.text.view(), "hi");
     const KeptContent* book = kept_content_of(again->workbook.kept_parts);
     ASSERT_NE(book, nullptr);
     ASSERT_EQ(book->sheets.size(), 1u);

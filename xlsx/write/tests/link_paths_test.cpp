@@ -12,6 +12,7 @@
 
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
+#include "engine/files/xlsx_package_hook.h"
 #include "xlsx/passthrough/kept_content.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"

@@ -16,6 +16,7 @@
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "model/objects/comment.h"
+#include "model/objects/slicer.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
 
@@ -43,7 +44,8 @@ TEST(RegisterXlsxFiles, FileSaveWritesAPackageThatReadsBack) {
     engine::TempFolder dir;
     model::Workbook book;
     ASSERT_TRUE(book.sheet_mut(0).set_value(0, 0, Value::text_from_str("saved")));
-    book.sheet_mut(0).comments.write().emplace(CellRef{0, 0}, model::Comment{});
+    // Slicers have no writer: the save lists one as left out.
+    book.sheet_mut(0).slicers.write().emplace_back();
     engine::Engine engine;
     open(engine, std::move(book));
     const std::string target = dir.file("out.xlsx");

@@ -174,7 +174,11 @@ TEST(SheetFeaturesRoundTrip, EveryConditionalFormatRuleTypeAndSolidBars) {
                              "type='num'><xm:f>2</xm:f></x14:cfvo><x14:cfvo type='formula'>"
                              "<xm:f>$Z$2</xm:f></x14:cfvo></x14:dataBar></x14:cfRule><xm:sqref>"
                              "A1:A20 C3</xm:sqref></x14:conditionalFormatting>"
-                             "</x14:conditionalFormattings>"));
+                             "</x14:conditionalFormattings><x14:sparklineGroups><x14:"
+                             "sparklineGroup type='column'><x14:colorSeries theme='5'/>"
+                             "<x14:sparklines><x14:sparkline><xm:f>CF!B1:B9</xm:f><xm:sqref>D2"
+                             "</xm:sqref></x14:sparkline></x14:sparklines></x14:sparklineGroup>"
+                             "</x14:sparklineGroups>"));
     parts.styles = "<styleSheet xmlns='" + testing::kMainNs +
                    "'><dxfs count='2'><dxf><font><b/><color rgb='FF9C0006'/></font><fill>"
                    "<patternFill><bgColor rgb='FFFFC7CE'/></patternFill></fill></dxf><dxf><font>"
@@ -191,6 +195,9 @@ TEST(SheetFeaturesRoundTrip, EveryConditionalFormatRuleTypeAndSolidBars) {
     const auto& again = *second.sheet(0).cond_formats;
     ASSERT_EQ(again.size(), formats.size());
     for (std::size_t i = 0; i < formats.size(); ++i) EXPECT_EQ(again[i], formats[i]) << i;
+    // The sparkline beside the solid data bar's extension comes back too.
+    ASSERT_EQ(first.sheet(0).sparklines->size(), 1u);
+    EXPECT_EQ(*second.sheet(0).sparklines, *first.sheet(0).sparklines);
 }
 
 TEST(SheetFeaturesRoundTrip, CheckboxFormats) {

@@ -12,6 +12,7 @@
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
+#include "model/objects/slicer.h"
 #include "xlsx/read_package.h"
 #include "xlsx/write/tests/write_test_support.h"
 #include "xlsx/zip_archive.h"
@@ -117,11 +118,12 @@ TEST(XlsxPackageValidation, PictureUnderAFormulaFailsBeforeTheNameTests) {
 TEST(XlsxPackage, MinimalWorkbookHasTheFixedPartsInOrderAndWellFormedXml) {
     const XlsxPackage package = write_ok(book_with_sheets({"Sheet1"}));
     EXPECT_TRUE(package.left_out.empty());
-    EXPECT_EQ(entry_names(package.bytes),
-              (std::vector<std::string>{
-                  "[Content_Types].xml", "_rels/.rels", "xl/_rels/workbook.xml.rels",
-                  "xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/styles.xml",
-                  "xl/sharedStrings.xml", "docProps/core.xml", "docProps/app.xml"}));
+    EXPECT_EQ(
+        entry_names(package.bytes),
+        (std::vector<std::string>{
+            "[Content_Types].xml", "_rels/.rels", "xl/_rels/workbook.xml.rels", "xl/workbook.xml",
+            "xl/worksheets/sheet1.xml", "xl/styles.xml", "xl/theme/theme1.xml",
+            "xl/sharedStrings.xml", "docProps/core.xml", "docProps/app.xml"}));
     auto parts = read_all_parts(package.bytes);
     ASSERT_TRUE(parts) << parts.error();
     for (const auto& [name, text] : *parts) {
@@ -142,9 +144,11 @@ TEST(XlsxPackage, MinimalWorkbookHasTheFixedPartsInOrderAndWellFormedXml) {
         "rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
         "2006/relationships/styles\" Target=\"styles.xml\"",
         "rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+        "2006/relationships/theme\" Target=\"theme/theme1.xml\"",
+        "rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
         "2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\""};
     for (const std::string& k : kinds) EXPECT_NE(rels.find(k), std::string::npos) << k;
-    EXPECT_EQ(rels.find("rId4"), std::string::npos);
+    EXPECT_EQ(rels.find("rId5"), std::string::npos);
     const std::string& root = (*parts)["_rels/.rels"];
     EXPECT_NE(root.find("Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                         "relationships/officeDocument\" Target=\"xl/workbook.xml\""),
@@ -157,7 +161,7 @@ TEST(XlsxPackage, MinimalWorkbookHasTheFixedPartsInOrderAndWellFormedXml) {
     // No sheet relationships: no .rels part for the sheet.
     EXPECT_EQ(parts->count("xl/worksheets/_rels/sheet1.xml.rels"), 0u);
     if (auto python = testing::run_python(package.bytes)) {
-        EXPECT_EQ(*python, "ok 9");
+        EXPECT_EQ(*python, "ok 10");
     }
 }
 
@@ -267,13 +271,11 @@ TEST(XlsxPackage, LeftOutNamesAndObjectsAreListed) {
     model::Comment note;
     book.sheet_mut(0).comments.write().emplace(CellRef{0, 0}, note);
     book.sheet_mut(0).comments.write().emplace(CellRef{1, 0}, note);
-    book.sheet_mut(1).charts.write().emplace_back();
+    book.sheet_mut(1).slicers.write().emplace_back();
     const XlsxPackage package = write_ok(book);
     EXPECT_EQ(package.left_out,
               (std::vector<std::string>{
-                  "sheet \"Data\": 2 comments were not saved; this version does not write them to "
-                  "xlsx files",
-                  "sheet \"My Sheet\": 1 chart was not saved; this version does not write them to "
+                  "sheet \"My Sheet\": 1 slicer was not saved; this version does not write them to "
                   "xlsx files",
                   "the defined name \"TOTAL\" repeats an earlier name of the same scope and was "
                   "not saved",

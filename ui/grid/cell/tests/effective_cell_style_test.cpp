@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/objects/table.h"
 #include "model/rules/conditional_format.h"
 #include "ui/grid/cell/tests/cell_fixture.h"
 
@@ -173,6 +174,35 @@ TEST(EffectiveCellStyle, ColourScaleFillsEvenASolidAutoFill) {
     EXPECT_EQ(low.fill, opaque_hex(0xFF0000));
     const EffectiveStyle high = effective_cell_style(f.wb, 0, f.csheet(), 1, 0, cache);
     EXPECT_EQ(high.fill, opaque_hex(0x0000FF));
+}
+
+TEST(EffectiveCellStyle, TableCellsShowTheirTableStyleUnderTheRules) {
+    CellFixture f;
+    model::Table table;
+    table.name = "T";
+    table.range = {{0, 0}, {3, 1}};
+    table.header_row = true;
+    table.banded_rows = true;
+    table.style = "TableStyleMedium2";
+    table.columns.resize(2);
+    f.sheet().tables.write().push_back(table);
+    engine::CfStatsCache cache;
+    const ScreenColor accent = screen_color(model::Color::theme(4), f.wb, 0);
+    const ScreenColor band = screen_color(model::Color::theme(4, 800), f.wb, 0);
+    const EffectiveStyle head = effective_cell_style(f.wb, 0, f.csheet(), 0, 1, cache);
+    EXPECT_TRUE(head.has_fill);
+    EXPECT_EQ(head.fill, accent);
+    EXPECT_TRUE(head.style.font.bold);
+    EXPECT_EQ(effective_cell_style(f.wb, 0, f.csheet(), 1, 0, cache).fill, band);
+    EXPECT_FALSE(effective_cell_style(f.wb, 0, f.csheet(), 2, 0, cache).has_fill);
+    EXPECT_FALSE(effective_cell_style(f.wb, 0, f.csheet(), 1, 2, cache).has_fill);
+    // A rule that matches still paints over the table's band.
+    model::Style dxf;
+    dxf.fill = {model::PatternType::Solid, model::Color::rgb(0xFFC7CE), model::Color()};
+    f.add_rule(cells(1, 0, 1, 0), model::CfRule{model::CfRule::NoBlanks{dxf}});
+    f.put(1, 0, Value::number(5));
+    engine::CfStatsCache fresh;
+    EXPECT_EQ(effective_cell_style(f.wb, 0, f.csheet(), 1, 0, fresh).fill, opaque_hex(0xFFC7CE));
 }
 
 }  // namespace

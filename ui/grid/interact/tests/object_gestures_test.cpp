@@ -200,15 +200,21 @@ TEST(ObjectGestures, ChartMenuEntriesOpenThePaneAndAskForTheDialog) {
     EXPECT_NE(f.app.message_box->text.find("selectData"), std::string::npos);
 }
 
-TEST(ObjectGestures, ASlicerItemSelectsTheSlicerAndNotTheCells) {
-    ObjectPointer f;
-    f.add_one_column_table("Sales", "Region", {"East", "West"});
+// Slicer 11 on the Region column of table Sales, at D2.
+model::Slicer add_region_slicer(ObjectPointer& f) {
     model::Slicer slicer;
     slicer.id = 11;
     slicer.table = "Sales";
     slicer.column = "Region";
     slicer.anchor = anchor_at("D2", 160, 200);
     f.sheet_mut().slicers.write().push_back(slicer);
+    return slicer;
+}
+
+TEST(ObjectGestures, ASlicerItemSelectsTheSlicerAndNotTheCells) {
+    ObjectPointer f;
+    f.add_one_column_table("Sales", "Region", {"East", "West"});
+    const model::Slicer slicer = add_region_slicer(f);
     f.select("B9");
     f.frame();
     const ScreenRect r = f.rect_of(slicer.anchor);
@@ -220,6 +226,30 @@ TEST(ObjectGestures, ASlicerItemSelectsTheSlicerAndNotTheCells) {
     f.click_at(item, ctrl());
     EXPECT_EQ(f.app.selected_object, 11u);
     EXPECT_EQ(f.ranges(), "B9");
+    // Command-click chooses among several: East goes out of the full choice,
+    // so only the West row stays shown.
+    EXPECT_TRUE(f.sheet().row_hidden(1));
+    EXPECT_FALSE(f.sheet().row_hidden(2));
+}
+
+TEST(ObjectGestures, SlicerItemsAndTheClearButtonHideAndShowTheTableRows) {
+    ObjectPointer f;
+    f.add_one_column_table("Sales", "Region", {"East", "West", "East"});
+    const model::Slicer slicer = add_region_slicer(f);
+    f.frame();
+    const ScreenRect r = f.rect_of(slicer.anchor);
+    const float z = f.geometry().zoom;
+    const ImVec2 west(r.x1 - 10 * z, r.y0 + (26 + 6 + 25 + 11) * z);
+    f.click_at(west);
+    f.frame();
+    EXPECT_TRUE(f.sheet().row_hidden(1));
+    EXPECT_FALSE(f.sheet().row_hidden(2));
+    EXPECT_TRUE(f.sheet().row_hidden(3));
+    const ImVec2 clear(r.x1 - 14 * z, r.y0 + 13 * z);
+    f.click_at(clear);
+    f.frame();
+    for (std::uint32_t row = 1; row <= 3; ++row) EXPECT_FALSE(f.sheet().row_hidden(row)) << row;
+    EXPECT_FALSE((*f.sheet().slicers)[0].selected.has_value());
 }
 
 TEST(InkPoints, ScreenAndSheetPointsRoundTrip) {

@@ -1,5 +1,5 @@
-// engine/cmd/format/palettes.cpp — built-in table and PivotTable style colours.
-#include "engine/cmd/format/palettes.h"
+// engine/tables/palettes.cpp — built-in table and PivotTable style colours.
+#include "engine/tables/palettes.h"
 
 #include <algorithm>
 #include <charconv>

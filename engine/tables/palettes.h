@@ -1,4 +1,4 @@
-// engine/cmd/format/palettes.h — the colours of the built-in table and
+// engine/tables/palettes.h — the colours of the built-in table and
 // PivotTable styles, read from the style's name, and the cell style a pivot
 // report cell gets from them.
 #pragma once

@@ -1,0 +1,61 @@
+// engine/cmd/formulas/error_checking.cpp — the workbook's error report: every
+// stored cell holding an error value, in sheet, row and column order and at
+// most kErrorReportMax of them, and the circular references the last
+// recalculation found.
+#include <nlohmann/json.hpp>
+
+#include "core/sheet_name.h"
+#include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/engine.h"
+#include "model/cells/formula.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The report stops here: enough for anyone stepping through it, and a bound
+// on the answer for a sheet of a million errors.
+constexpr std::size_t kErrorReportMax = 10'000;
+
+}  // namespace
+
+CommandResult error_checking(Engine& engine, const Json&) {
+    auto doc = engine.active_document();
+    if (!doc) return std::unexpected(doc.error());
+    const model::Workbook& wb = (*doc)->workbook();
+    Json errors = Json::array();
+    std::size_t count = 0;
+    for (std::size_t s = 0; s < wb.sheets.size() && count < kErrorReportMax; ++s) {
+        const model::Sheet& sheet = wb.sheet(s);
+        const auto extent = sheet.cells().extent();
+        if (!extent) continue;
+        sheet.cells().for_each_run(*extent, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size(); ++i) {
+                const model::Cell& cell = run.cell(i);
+                if (!cell.value.is_error()) continue;
+                errors.push_back(
+                    Json{{"sheet", sheet.name},
+                         {"cell", CellRef{run.row(i), run.col(i)}.to_a1()},
+                         {"error", error_literal(cell.value.as_error())},
+                         {"formula", cell.has_formula()
+                                         ? Json("=" + std::string(cell.formula->text.view()))
+                                         : Json()}});
+                if (++count >= kErrorReportMax) return false;
+            }
+            return true;
+        });
+    }
+    Json circular = Json::array();
+    // Iteration resolves cycles instead of reporting them.
+    if (!wb.calc.iterative)
+        for (const calc::CellKey& key : (*doc)->calc.circular) {
+            const model::Sheet* sheet = wb.find_sheet(key.sheet);
+            circular.push_back((sheet ? quote_sheet_name(sheet->name) : std::string()) + "!" +
+                               CellRef{key.row, key.col}.to_a1());
+        }
+    return Json{{"errors", std::move(errors)}, {"circular", std::move(circular)}};
+}
+
+}  // namespace calvix::engine

@@ -1,0 +1,211 @@
+// engine/tests/formula_auditing_test.cpp — tests of the formula-auditing commands.
+//
+// Tracing, selecting precedents and dependents, the error report and
+// evaluation without writing, through the registry: results, messages, and
+// that the queries leave the version, selection and history as they were.
+#include <gtest/gtest.h>
+
+#include "engine/tests/edit_fixture.h"
+
+namespace calvix::engine::test {
+namespace {
+
+class AuditTest : public EditTest {
+  protected:
+    // Runs a query and checks it changed nothing a user can see.
+    Json query(std::string_view id, Json params = Json::object()) {
+        const WorkbookPtr before = doc().workbook_ptr();
+        const Selection selection = doc().selection;
+        const std::size_t undo = doc().undo.size();
+        const std::size_t requests = engine.ui_requests.size();
+        Json got = ok(id, std::move(params));
+        EXPECT_TRUE(doc().workbook_ptr().same(before)) << id;
+        EXPECT_EQ(doc().selection, selection) << id;
+        EXPECT_EQ(doc().undo.size(), undo) << id;
+        EXPECT_EQ(engine.ui_requests.size(), requests) << id;
+        return got;
+    }
+    std::vector<RangeRef> selected() { return doc().selection.ranges; }
+    static RangeRef r(const char* a1) {
+        const std::string t(a1);
+        const auto colon = t.find(':');
+        const CellRef a = *parse_cell_ref(t.substr(0, colon));
+        const CellRef b = colon == std::string::npos ? a : *parse_cell_ref(t.substr(colon + 1));
+        return RangeRef{a, b};
+    }
+};
+
+TEST_F(AuditTest, TracesComeFromTheIndex) {
+    set("A1", 1);
+    set("A2", 2);
+    set("B1", "=SUM(A1:A3)");
+    set("C1", "=A1+SUM(A1:A2)");
+    EXPECT_EQ(query("formulas.tracePrecedents", {{"cell", "B1"}}),
+              Json::parse(R"([{"sheet":"Sheet1","range":"A1:A3"}])"));
+    EXPECT_EQ(query("formulas.traceDependents", {{"cell", "A1"}}),
+              Json::parse(R"([{"sheet":"Sheet1","cell":"B1"},{"sheet":"Sheet1","cell":"C1"}])"));
+    EXPECT_EQ(query("formulas.tracePrecedents", {{"cell", "A1"}}), Json::array());
+    EXPECT_EQ(query("formulas.traceDependents", {{"cell", "Z9"}}), Json::array());
+    EXPECT_NE(fails("formulas.tracePrecedents", {{"cell", "nonsense!!"}}), "");
+}
+
+TEST_F(AuditTest, SelectPrecedentsOneLevelAndEveryLevel) {
+    set("A1", 1);
+    set("A3", "=A5");
+    set("A5", 5);
+    set("B1", "=SUM(A1:A3)");
+    EXPECT_EQ(ok("formulas.selectPrecedents", {{"cell", "B1"}}).is_null(), false);
+    EXPECT_EQ(selected(), std::vector{r("A1:A3")});
+    ok("formulas.selectPrecedents", {{"cell", "B1"}, {"all", true}});
+    // A2 is not stored; A3's formula leads on to A5.
+    EXPECT_EQ(selected(), (std::vector{r("A1"), r("A3"), r("A5")}));
+    ok("formulas.selectPrecedents", {{"cell", "B1"}, {"all", "yes"}});
+    EXPECT_EQ(selected(), std::vector{r("A1:A3")}) << "a text is not a boolean";
+}
+
+TEST_F(AuditTest, FoundCellsJoinInByteOrderAndNeverTheTarget) {
+    set("Z1", 1);
+    for (const char* c : {"A2", "A10", "B3"}) set(c, "=Z1");
+    ok("formulas.selectDependents", {{"cell", "Z1"}});
+    EXPECT_EQ(selected(), (std::vector{r("A10"), r("A2"), r("B3")}));
+    // A cycle ends, and the start never selects itself.
+    set("D1", "=D2");
+    set("D2", "=D3");
+    set("D3", "=D1");
+    ok("formulas.selectDependents", {{"cell", "D1"}, {"all", true}});
+    EXPECT_EQ(selected(), (std::vector{r("D2"), r("D3")}));
+    ok("formulas.selectPrecedents", {{"cell", "D1"}, {"all", true}});
+    EXPECT_EQ(selected(), (std::vector{r("D2"), r("D3")}));
+    EXPECT_EQ(fails("formulas.selectDependents", {{"cell", "Q7"}}),
+              "invalid parameters for `cell`: No dependent cells.");
+    EXPECT_NE(fails("formulas.selectPrecedents", {{"cell", "Q7"}}).find("No precedent cells."),
+              std::string::npos);
+}
+
+TEST_F(AuditTest, PrecedentsOnAnotherSheetMoveThere) {
+    ASSERT_TRUE(doc().workbook_mut().add_sheet("Sheet2"));
+    set("B2", 4, 1);
+    set("A1", "=Sheet2!B2*2");
+    ok("formulas.selectPrecedents", {{"cell", "A1"}});
+    EXPECT_EQ(doc().active_sheet(), 1u);
+    EXPECT_EQ(selected(), std::vector{r("B2")});
+}
+
+TEST_F(AuditTest, RemoveArrowsChangesNothing) {
+    const std::size_t undo = doc().undo.size();
+    EXPECT_TRUE(ok("formulas.removeArrows", {{"anything", 1}}).is_null());
+    EXPECT_EQ(doc().undo.size(), undo);
+    EXPECT_EQ(engine.journal.entries.back().id, "formulas.removeArrows");
+}
+
+TEST_F(AuditTest, ErrorReportListsErrorsAndCycles) {
+    set("A1", "=1/0");
+    set("B2", "#N/A");
+    set("C5", "=C6");
+    set("C6", "=C5");
+    const Json got = query("formulas.errorChecking");
+    ASSERT_GE(got["errors"].size(), 2u);
+    EXPECT_EQ(got["errors"][0], Json::parse(R"({"sheet":"Sheet1","cell":"A1","error":"#DIV/0!",
+                                                "formula":"=1/0"})"));
+    EXPECT_EQ(got["errors"][1], Json::parse(R"({"sheet":"Sheet1","cell":"B2","error":"#N/A",
+                                                "formula":null})"));
+    ASSERT_EQ(got["circular"].size(), 1u);
+    EXPECT_EQ(got["circular"][0].get<std::string>().substr(0, 8), "Sheet1!C");
+    ok("formulas.calculationOptions", {{"iterative", true}});
+    EXPECT_EQ(query("formulas.errorChecking")["circular"], Json::array());
+}
+
+TEST_F(AuditTest, ErrorReportStopsAtTenThousand) {
+    ok("sheet.rename", {{"name", "My Sheet"}});
+    model::Sheet& s = doc().workbook_mut().sheet_mut(0);
+    for (std::uint32_t row = 0; row < 10'010; ++row)
+        ASSERT_TRUE(s.set_value(row, 0, Value::error(ErrorKind::NA)));
+    const Json got = query("formulas.errorChecking");
+    ASSERT_EQ(got["errors"].size(), 10'000u);
+    EXPECT_EQ(got["errors"][9'999]["cell"], "A10000");
+    EXPECT_EQ(got["errors"][0]["sheet"], "My Sheet");
+}
+
+TEST_F(AuditTest, EvaluateFormulaStepsInnermostFirst) {
+    set("A1", 1);
+    set("A2", 2);
+    set("A3", 3);
+    set("B1", 10);
+    const Json got = query("formulas.evaluateFormula", {{"formula", "=SUM(A1:A3)*2+B1"}});
+    EXPECT_EQ(got["formula"], "=SUM(A1:A3)*2+B1");
+    EXPECT_EQ(got["result"], 22);
+    std::vector<std::string> expressions;
+    for (const Json& s : got["steps"]) expressions.push_back(s["expression"]);
+    EXPECT_EQ(expressions, (std::vector<std::string>{"B1", "A1:A3", "SUM(A1:A3)", "SUM(A1:A3)*2",
+                                                     "SUM(A1:A3)*2+B1"}));
+    EXPECT_EQ(got["steps"][1]["value"], Json::parse("[[1],[2],[3]]"));
+
+    const Json twice = query("formulas.evaluateFormula", {{"formula", "==1+2"}});
+    EXPECT_EQ(twice["formula"], "=1+2");
+    EXPECT_EQ(twice["steps"], Json::parse(R"([{"expression":"1+2","value":3}])"));
+    const Json literal = query("formulas.evaluateFormula", {{"formula", "=5"}});
+    EXPECT_EQ(literal["steps"], Json::array());
+    EXPECT_EQ(literal["result"], 5);
+
+    set("C1", "=1/0");
+    EXPECT_EQ(query("formulas.evaluateFormula", {{"cell", "C1"}})["result"],
+              Json::parse(R"({"error":"#DIV/0!"})"));
+    EXPECT_EQ(fails("formulas.evaluateFormula", {{"cell", "A1"}}), "The cell has no formula.");
+    EXPECT_NE(fails("formulas.evaluateFormula", {{"formula", "=1+"}}), "");
+}
+
+TEST_F(AuditTest, EvaluateFormulaStepsInsideFormsKeepTheirMeaning) {
+    set("A1", 4);
+    const struct {
+        const char* formula;
+        Json result;
+    } cases[] = {
+        {"LET(x,2,x*3)+1", 7},
+        {"IFERROR(1/0,5)*2", 10},
+        {"IF(A1>3,A1*2,1/0)+(A1*2)", 16},
+        {"SUM((A1*2)*(A1*2),A1*2)", 72},
+        {"MAP(SEQUENCE(2),LAMBDA(v,v*10+1))", Json::parse("[[11],[21]]")},
+    };
+    for (const auto& c : cases) {
+        const Json got = query("formulas.evaluateFormula", {{"formula", c.formula}});
+        EXPECT_EQ(got["result"], c.result) << c.formula;
+        EXPECT_EQ(got["steps"].back()["value"], c.result) << c.formula;
+    }
+}
+
+TEST_F(AuditTest, EvaluateFormulaKeepsTheLastTwoHundredSteps) {
+    std::string text = "1";
+    for (int i = 0; i < 250; ++i) text += "+A1";
+    const Json got = query("formulas.evaluateFormula", {{"formula", text}});
+    EXPECT_EQ(got["steps"].size(), 200u);
+    EXPECT_EQ(got["steps"][0]["expression"], "A1");
+}
+
+TEST_F(AuditTest, EvaluateAppliesTheChecksOfCellEntry) {
+    set("A1", 7);
+    EXPECT_EQ(query("formulas.evaluate", {{"formula", "=SUM(1,2"}}), 3);
+    EXPECT_EQ(fails("formulas.evaluate", {{"formula", "=SUM(1,2)))"}})
+                  .rfind("There's a problem with this formula: ", 0),
+              0u);
+    EXPECT_EQ(fails("formulas.evaluate", Json::object()),
+              "invalid parameters for `formulas.evaluate`: missing `formula`");
+    const std::string few = fails("formulas.evaluate", {{"formula", "=ABS()"}});
+    EXPECT_EQ(few.rfind("ABS has too few arguments. Use ", 0), 0u) << few;
+    std::string many = "=SUM(";
+    for (int i = 0; i < 256; ++i) many += i ? ",1" : "1";
+    many += ")";
+    // 256 arguments are refused already by the parser, as cell entry refuses them.
+    EXPECT_NE(fails("formulas.evaluate", {{"formula", many}}).find("too many arguments"),
+              std::string::npos);
+    EXPECT_EQ(fails("formulas.evaluate", {{"formula", "=ABS(1,2)"}})
+                  .rfind("ABS has too many arguments. Use ", 0),
+              0u);
+    EXPECT_EQ(query("formulas.evaluate", {{"formula", "=A1*2"}, {"cell", "B2"}}), 14);
+    EXPECT_EQ(query("formulas.evaluate", {{"formula", "ROW()"}, {"cell", "B2"}}), 2);
+    EXPECT_EQ(query("formulas.evaluate", {{"formula", "1/0"}}),
+              Json::parse(R"({"error":"#DIV/0!"})"));
+    EXPECT_EQ(cell("B2"), nullptr) << "nothing written";
+}
+
+}  // namespace
+}  // namespace calvix::engine::test

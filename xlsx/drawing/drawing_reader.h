@@ -1,0 +1,37 @@
+// xlsx/drawing/drawing_reader.h — read_drawing_part: a worksheet's drawing
+// part (xdr:wsDr) into the sheet's pictures, shapes and charts.
+//
+// What the model cannot hold is skipped with an import note and the rest is
+// still read; only errors of the package itself (a picture part or the
+// drawing's relationships that cannot be read, a part over the size limits)
+// end the read. Objects take their ids from the context's running counter,
+// shared by every sheet and object kind.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/sheet.h"
+#include "xlsx/read_context.h"
+#include "xlsx/xml/xml_element.h"
+
+namespace calvix::xlsx {
+
+// The anchor's content: its children in order, each AlternateContent replaced
+// by the children of its Choice when that holds a graphicFrame, else by those
+// of its Fallback (nothing without one).
+std::vector<const XmlElement*> anchor_content(const XmlElement& anchor);
+
+// For every child named `name` (a paragraph `p`), the texts of the first `t`
+// of each of its `r` children, concatenated.
+std::vector<std::string> paragraph_texts(const std::vector<XmlElement>& elements,
+                                         std::string_view name);
+
+// Reads `part_name` (resolved, as xl/drawings/drawing1.xml) into `sheet`.
+[[nodiscard]] std::expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
+                                                               std::string_view part_name,
+                                                               model::Sheet& sheet);
+
+}  // namespace calvix::xlsx

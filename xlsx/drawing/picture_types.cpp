@@ -1,0 +1,88 @@
+// xlsx/drawing/picture_types.cpp — picture content types and extensions.
+#include "xlsx/drawing/picture_types.h"
+
+#include <array>
+#include <utility>
+
+#include "xlsx/part_name.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+using Pair = std::pair<std::string_view, std::string_view>;
+
+constexpr std::array<Pair, 12> kReadTypes = {{
+    {"png", "image/png"},
+    {"jpg", "image/jpeg"},
+    {"jpe", "image/jpeg"},
+    {"jpeg", "image/jpeg"},
+    {"gif", "image/gif"},
+    {"bmp", "image/bmp"},
+    {"tif", "image/tiff"},
+    {"tiff", "image/tiff"},
+    {"svg", "image/svg+xml"},
+    {"emf", "image/x-emf"},
+    {"wmf", "image/x-wmf"},
+    {"webp", "image/webp"},
+}};
+
+// (content type, extension), the writer's side.
+constexpr std::array<Pair, 10> kWriteTypes = {{
+    {"image/png", "png"},
+    {"image/jpeg", "jpeg"},
+    {"image/jpg", "jpeg"},
+    {"image/gif", "gif"},
+    {"image/bmp", "bmp"},
+    {"image/tiff", "tiff"},
+    {"image/webp", "webp"},
+    {"image/x-emf", "emf"},
+    {"image/x-wmf", "wmf"},
+    {"image/svg+xml", "svg"},
+}};
+
+bool starts_with(std::span<const std::uint8_t> bytes, std::string_view head) {
+    if (bytes.size() < head.size()) return false;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (bytes[i] != static_cast<std::uint8_t>(head[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view media_content_type(std::string_view part_name) {
+    const std::size_t dot = part_name.rfind('.');
+    const std::string extension =
+        ascii_lower(dot == std::string_view::npos ? part_name : part_name.substr(dot + 1));
+    for (const auto& [ext, type] : kReadTypes) {
+        if (ext == extension) return type;
+    }
+    return "application/octet-stream";
+}
+
+std::string_view picture_extension(std::string_view content_type,
+                                   std::span<const std::uint8_t> bytes) {
+    const std::string lower = ascii_lower(content_type);
+    for (const auto& [type, ext] : kWriteTypes) {
+        if (type == lower) return ext;
+    }
+    if (bytes.size() >= 4) {
+        if (starts_with(bytes, "\x89PNG")) return "png";
+        if (starts_with(bytes, "\xFF\xD8")) return "jpeg";
+        if (starts_with(bytes, "GIF8")) return "gif";
+        return "png";
+    }
+    if (bytes.size() >= 2 && starts_with(bytes, "\xFF\xD8")) return "jpeg";
+    return "png";
+}
+
+std::string_view picture_content_type(std::string_view extension) {
+    if (extension == "jpg") return "image/jpeg";
+    for (const auto& [type, ext] : kWriteTypes) {
+        if (ext == extension) return type;
+    }
+    return "image/png";
+}
+
+}  // namespace calvix::xlsx

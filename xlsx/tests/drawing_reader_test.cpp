@@ -1,0 +1,224 @@
+// xlsx/tests/drawing_reader_test.cpp — drawing parts read from small packages:
+// the notes of skipped objects with their object numbers, shape kinds and
+// text, linked and missing pictures, chart frames, and ids counted across
+// sheets.
+#include "xlsx/drawing/drawing_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
+#include "xlsx/read_package.h"
+#include "xlsx/tests/image_bytes.h"
+#include "xlsx/tests/package_builder.h"
+
+namespace calvix::xlsx {
+namespace {
+
+const std::string kDrawingNs =
+    "xmlns:xdr='http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing' "
+    "xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main' "
+    "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships' "
+    "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006' "
+    "xmlns:c='http://schemas.openxmlformats.org/drawingml/2006/chart' "
+    "xmlns:cx='http://schemas.microsoft.com/office/drawing/2014/chartex'";
+
+std::string in_anchor(const std::string& content) {
+    return "<xdr:twoCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>"
+           "1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>3</xdr:col><xdr:"
+           "colOff>0</xdr:colOff><xdr:row>5</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>" +
+           content + "<xdr:clientData/></xdr:twoCellAnchor>";
+}
+
+std::string drawing_rel(const std::string& id, const std::string& kind, const std::string& target,
+                        bool external = false) {
+    return "<Relationship Id='" + id + "' Type='" + testing::kRelNs + "/" + kind + "' Target='" +
+           target + "'" + (external ? " TargetMode='External'" : "") + "/>";
+}
+
+std::string drawing_rels(const std::string& items) {
+    return "<Relationships xmlns='" + testing::kPkgRelNs + "'>" + items + "</Relationships>";
+}
+
+std::string pic_xml(const std::string& embed, const std::string& alt = "") {
+    return "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id='2' name='P' descr='" + alt +
+           "'/></xdr:nvPicPr><xdr:blipFill><a:blip r:embed='" + embed +
+           "'/></xdr:blipFill><xdr:spPr/></xdr:pic>";
+}
+
+std::string shape_xml(const std::string& geometry, const std::string& ln = "",
+                      const std::string& body = "", const std::string& nv = "") {
+    return "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id='3' name='S'/><xdr:cNvSpPr" + nv +
+           "/></xdr:nvSpPr><xdr:spPr><a:prstGeom prst='" + geometry + "'/>" + ln + "</xdr:spPr>" +
+           body + "</xdr:sp>";
+}
+
+// One sheet per drawing, each drawing with its own relationships.
+struct Sheets {
+    std::vector<std::pair<std::string, std::string>> drawings;  // (drawing xml, drawing rels)
+    std::vector<testing::TestEntry> extra;
+};
+
+XlsxReadResult read_drawings(const Sheets& def) {
+    testing::PackageParts parts;
+    for (std::size_t i = 0; i < def.drawings.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        parts.sheets.emplace_back("S" + n, testing::worksheet_xml("", "<drawing r:id='rId1'/>"));
+        parts.extra.emplace_back(
+            "xl/worksheets/_rels/sheet" + n + ".xml.rels",
+            drawing_rels(drawing_rel("rId1", "drawing", "../drawings/drawing" + n + ".xml")));
+        parts.extra.emplace_back(
+            "xl/drawings/drawing" + n + ".xml",
+            "<xdr:wsDr " + kDrawingNs + ">" + def.drawings[i].first + "</xdr:wsDr>");
+        if (!def.drawings[i].second.empty()) {
+            parts.extra.emplace_back("xl/drawings/_rels/drawing" + n + ".xml.rels",
+                                     drawing_rels(def.drawings[i].second));
+        }
+    }
+    for (const testing::TestEntry& e : def.extra) parts.extra.push_back(e);
+    auto result = read_xlsx_package(testing::build_package(parts));
+    EXPECT_TRUE(result.has_value()) << (result ? "" : result.error().display());
+    return result ? std::move(*result) : XlsxReadResult{};
+}
+
+bool has_note(const XlsxReadResult& r, const std::string& note) {
+    return std::find(r.notes.begin(), r.notes.end(), note) != r.notes.end();
+}
+
+TEST(DrawingReader, SkippedObjectsAreNotedWithTheirObjectNumbers) {
+    const std::string frame_of = "<xdr:graphicFrame><a:graphic><a:graphicData uri='";
+    const XlsxReadResult r = read_drawings(Sheets{
+        {{"<xdr:other/>" + in_anchor("<xdr:grpSp/>") +
+              in_anchor(frame_of +
+                        "http://schemas.microsoft.com/office/drawing/2014/chartex'/></a:graphic>"
+                        "</xdr:graphicFrame>") +
+              in_anchor(frame_of +
+                        "http://schemas.openxmlformats.org/drawingml/2006/diagram'/></a:graphic>"
+                        "</xdr:graphicFrame>") +
+              in_anchor(frame_of +
+                        "http://schemas.openxmlformats.org/drawingml/2006/chart'><c:chart "
+                        "r:id='rId9'/></a:graphicData></a:graphic></xdr:graphicFrame>") +
+              in_anchor(frame_of +
+                        "http://schemas.openxmlformats.org/drawingml/2006/chart'><c:chart "
+                        "r:id='rId2'/></a:graphicData></a:graphic></xdr:graphicFrame>") +
+              in_anchor(pic_xml("rId3")) + in_anchor(pic_xml("rId4")),
+          drawing_rel("rId2", "chart", "../charts/chart9.xml") +
+              drawing_rel("rId3", "image", "https://example.com/a.png", true) +
+              drawing_rel("rId4", "image", "../media/image9.png")}}});
+    const std::string part = "xl/drawings/drawing1.xml";
+    EXPECT_TRUE(
+        has_note(r, "grouped shapes are not supported and were skipped (" + part + ", object 2)"));
+    EXPECT_TRUE(has_note(r,
+                         "a histogram, waterfall, treemap\u2026 chart without its chart part "
+                         "was skipped (" +
+                             part + ", object 3)"));
+    EXPECT_TRUE(has_note(
+        r, "an embedded object (SmartArt, OLE\u2026) was skipped (" + part + ", object 4)"));
+    EXPECT_TRUE(has_note(r, "a chart without its chart part was skipped (" + part + ", object 5)"));
+    EXPECT_TRUE(has_note(r, "missing part xl/charts/chart9.xml"));
+    EXPECT_TRUE(has_note(r,
+                         "chart xl/charts/chart9.xml is missing from the package and was "
+                         "skipped (" +
+                             part + ", object 6)"));
+    EXPECT_TRUE(has_note(r, "a linked (not embedded) picture was skipped"));
+    EXPECT_TRUE(has_note(r, "missing picture xl/media/image9.png"));
+    const model::Sheet& sheet = r.workbook.sheet(0);
+    EXPECT_TRUE(sheet.images->empty());
+    EXPECT_TRUE(sheet.charts->empty());
+}
+
+TEST(DrawingReader, ShapeKindsTextAndRunFormat) {
+    const std::string tail_none =
+        "<a:ln><a:tailEnd type='none'/><a:headEnd type='triangle'/></a:ln>";
+    const std::string head_only = "<a:ln><a:headEnd type='triangle'/></a:ln>";
+    const std::string body =
+        "<xdr:txBody><a:bodyPr anchor='ctr'/><a:p><a:pPr algn='r' rtl='1'/><a:r><a:rPr sz='0' "
+        "b='1'><a:latin typeface='+mn-lt'/></a:rPr><a:t>a</a:t></a:r></a:p><a:p/><a:p><a:r><a:t>"
+        "b</a:t></a:r></a:p></xdr:txBody>";
+    const XlsxReadResult r = read_drawings(
+        Sheets{{{in_anchor(shape_xml("line", tail_none)) + in_anchor(shape_xml("line", head_only)) +
+                     in_anchor(shape_xml("ellipse", "", body, " txBox='1'")) +
+                     in_anchor(shape_xml("roundRect", "<a:ln><a:noFill/></a:ln>")) +
+                     in_anchor(shape_xml("star5")) + in_anchor("<xdr:sp/>"),
+                 ""}}});
+    const auto& shapes = *r.workbook.sheet(0).shapes;
+    ASSERT_EQ(shapes.size(), 5u);
+    EXPECT_EQ(shapes[0].kind, model::ShapeKind::Line);
+    EXPECT_EQ(shapes[1].kind, model::ShapeKind::Arrow);
+    EXPECT_EQ(shapes[2].kind, model::ShapeKind::TextBox);
+    EXPECT_EQ(shapes[2].text.view(), "a\n\nb");
+    ASSERT_TRUE(shapes[2].format);
+    EXPECT_EQ(shapes[2].format->font_size, 1.0f);
+    EXPECT_TRUE(shapes[2].format->bold);
+    EXPECT_EQ(shapes[2].format->font, std::nullopt);
+    EXPECT_EQ(shapes[2].format->align, model::ShapeTextAlign::Right);
+    EXPECT_EQ(shapes[2].format->anchor, model::ShapeTextAnchor::Middle);
+    EXPECT_TRUE(shapes[2].format->rtl);
+    EXPECT_EQ(shapes[3].kind, model::ShapeKind::RoundedRectangle);
+    ASSERT_TRUE(shapes[3].format);
+    EXPECT_TRUE(shapes[3].format->no_line);
+    EXPECT_EQ(shapes[4].kind, model::ShapeKind::Rectangle);
+    EXPECT_EQ(shapes[4].anchor.width, 128.0f);
+    EXPECT_EQ(shapes[4].anchor.height, 80.0f);
+}
+
+TEST(DrawingReader, IdsRunAcrossSheetsAndPicturesShareTheirMedia) {
+    const std::string media = testing::png(4, 4);
+    const std::string two_pictures = in_anchor(pic_xml("rId1", "first")) +
+                                     in_anchor(shape_xml("rect")) + in_anchor(pic_xml("rId1"));
+    const XlsxReadResult r =
+        read_drawings(Sheets{{{two_pictures, drawing_rel("rId1", "image", "../media/p.png")},
+                              {two_pictures, drawing_rel("rId1", "image", "../media/p.png")}},
+                             {testing::TestEntry("xl/media/p.png", media)}});
+    std::vector<std::uint32_t> ids;
+    for (std::size_t s = 0; s < 2; ++s) {
+        const model::Sheet& sheet = r.workbook.sheet(s);
+        ASSERT_EQ(sheet.images->size(), 2u);
+        ASSERT_EQ(sheet.shapes->size(), 1u);
+        ids.push_back((*sheet.images)[0].id);
+        ids.push_back((*sheet.shapes)[0].id);
+        ids.push_back((*sheet.images)[1].id);
+        EXPECT_TRUE((*sheet.images)[1].data.same(r.workbook.sheet(0).images->front().data));
+        EXPECT_EQ((*sheet.images)[0].alt, "first");
+        EXPECT_EQ((*sheet.images)[0].mime, "image/png");
+    }
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(r.workbook.sheet(0).images->front().data.size(), media.size());
+}
+
+TEST(DrawingReader, AlternateContentChoosesItsFrameOrItsFallback) {
+    const std::string chart_part =
+        "<c:chartSpace xmlns:c='http://schemas.openxmlformats.org/drawingml/2006/chart'><c:chart>"
+        "<c:plotArea><c:pieChart><c:ser><c:val><c:numRef><c:f>S1!$A$1:$A$3</c:f></c:numRef>"
+        "</c:val></c:ser></c:pieChart></c:plotArea></c:chart></c:chartSpace>";
+    const std::string choice_frame =
+        "<mc:AlternateContent><mc:Choice "
+        "Requires='cx1'><xdr:graphicFrame><a:graphic><a:graphicData "
+        "uri='http://schemas.microsoft.com/office/drawing/2014/chartex'><cx:chart r:id='rId1'/>"
+        "</a:graphicData></a:graphic></xdr:graphicFrame></mc:Choice><mc:Fallback>" +
+        shape_xml("rect") + "</mc:Fallback></mc:AlternateContent>";
+    const std::string choice_without_frame =
+        "<mc:AlternateContent><mc:Choice Requires='x'>" + shape_xml("ellipse") +
+        "</mc:Choice><mc:Fallback><xdr:graphicFrame><a:graphic><a:graphicData "
+        "uri='http://schemas.openxmlformats.org/drawingml/2006/chart'><c:chart r:id='rId2'/>"
+        "</a:graphicData></a:graphic></xdr:graphicFrame></mc:Fallback></mc:AlternateContent>";
+    const XlsxReadResult r = read_drawings(Sheets{
+        {{in_anchor(choice_frame) + in_anchor(choice_without_frame),
+          "<Relationship Id='rId1' Type='http://schemas.microsoft.com/office/2014/relationships/"
+          "chartEx' Target='../charts/chartEx1.xml'/>" +
+              drawing_rel("rId2", "chart", "../charts/chart1.xml")}},
+        {testing::TestEntry("xl/charts/chartEx1.xml", "<cx:chartSpace xmlns:cx='x'/>"),
+         testing::TestEntry("xl/charts/chart1.xml", chart_part)}});
+    const model::Sheet& sheet = r.workbook.sheet(0);
+    EXPECT_TRUE(sheet.shapes->empty());  // neither the fallback nor the choice's shape
+    ASSERT_EQ(sheet.charts->size(), 1u);
+    EXPECT_EQ(sheet.charts->front().kind, model::ChartKind::Pie);
+    EXPECT_EQ(sheet.charts->front().series.front().values, "S1!$A$1:$A$3");
+    EXPECT_EQ(sheet.charts->front().anchor.cell, (CellRef{1, 1}));
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
