@@ -66,6 +66,14 @@ std::string CellRef::to_a1() const {
     return out;
 }
 
+std::string CellRef::to_absolute_a1() const {
+    std::string out = "$" + column_letters(col) + "$";
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::uint64_t{row} + 1);
+    out.append(buf, res.ptr);
+    return out;
+}
+
 std::string RangeRef::to_a1() const {
     const bool all_cols = start.col == 0 && end.col == kLastCol;
     const bool all_rows = start.row == 0 && end.row == kLastRow;

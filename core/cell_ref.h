@@ -26,6 +26,9 @@ struct CellRef {
 
     // Column letters then the 1-based row, no dollar signs, no sheet ("C7").
     std::string to_a1() const;
+    // The same with a dollar sign before the letters and before the row
+    // ("$C$7"), the form of absolute references.
+    std::string to_absolute_a1() const;
 
     // True for a cell of the grid (row <= kLastRow and col <= kLastCol).
     constexpr bool on_grid() const noexcept { return row <= kLastRow && col <= kLastCol; }

@@ -175,6 +175,10 @@ class Engine {
     // The ink tool the pointer draws with ("pen", "eraser" …); empty: none,
     // the pointer selects.
     std::string ink_tool;
+    // The pen's colour text (as given, empty when none was chosen) and width
+    // (0.5 to 40; 0 when none was chosen); kept while the tool is off.
+    std::string pen_color;
+    float pen_width = 0;
 
   private:
     // Appends a new window (next id, stamp 0, visible) on document `doc`

@@ -21,6 +21,12 @@ CALVIX_PACKAGES=(
     # the system word list the spelling check reads (its test checks a sheet
     # against it)
     wamerican
+    # the readers the PDF tests check every written file with (qpdf --check,
+    # pdftotext with the CJK character maps, pdfinfo, pdftoppm)
+    poppler-utils poppler-data qpdf
+    # rsvg-convert, which draws the charts of exported web pages in the
+    # engine's rendering check
+    librsvg2-bin
 )
 # What the running program calls on the desktop: the file pickers and the
 # opener of links.

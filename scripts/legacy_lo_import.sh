@@ -90,8 +90,9 @@ for line in sys.stdin:
         out.append("\t".join(f))
         continue
     # The importers read data, not looks: cell styles and line sizes are
-    # the xlsx round trip'"'"'s to compare.
-    if f[0] in ("style", "row", "col"):
+    # the xlsx round trip'"'"'s to compare, and so are the drawn objects and
+    # notes (ODS and XLSB open as data).
+    if f[0] in ("style", "row", "col", "chart", "comment", "picture", "shape"):
         continue
     if len(f) >= 4 and f[1] == "empty" and f[3]:
         # A formula written without a result: Calc calculates one.

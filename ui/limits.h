@@ -94,15 +94,10 @@ inline constexpr std::uint64_t kPictureDecoderMemory = 512ull << 20;
 inline constexpr std::uint32_t kPictureMaxClass = 4096;
 static_assert(kPictureMaxClass <= kPictureMaxSide);
 
-// Pictures in cells: entries kept, decoded bytes of all entries, the file of
-// one picture, and the largest side and pixels decoded.
+// Pictures in cells: entries kept and decoded bytes of all entries (the
+// limits of one picture are those of engine/files/cell_picture_limits.h).
 inline constexpr std::size_t kCellPictureMaxEntries = 4096;
 inline constexpr std::uint64_t kCellPictureMaxBytes = 64ull << 20;
-inline constexpr std::uint64_t kCellPictureMaxEncoded = 16ull << 20;
-inline constexpr std::uint32_t kCellPictureMaxSide = 8192;
-inline constexpr std::uint64_t kCellPictureMaxPixels = 16'000'000;
-static_assert(kCellPictureMaxPixels * 4 <= kCellPictureMaxBytes,
-              "one decoded picture fits the cache");
 
 }  // namespace calvix::ui::grid
 

@@ -47,6 +47,11 @@ TEST(CellRefTest, ToA1) {
     EXPECT_EQ((CellRef{kLastRow, kLastCol}).to_a1(), "XFD1048576");
 }
 
+TEST(CellRefTest, ToAbsoluteA1PutsADollarBeforeLettersAndRow) {
+    EXPECT_EQ((CellRef{2, 1}).to_absolute_a1(), "$B$3");
+    EXPECT_EQ((CellRef{0, 16383}).to_absolute_a1(), "$XFD$1");
+}
+
 TEST(CellRefTest, OrdersByRowThenColumn) {
     EXPECT_LT((CellRef{0, 5}), (CellRef{1, 0}));
     EXPECT_LT((CellRef{1, 0}), (CellRef{1, 1}));

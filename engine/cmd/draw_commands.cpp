@@ -1,6 +1,7 @@
 // engine/cmd/draw_commands.cpp — the records of the drawing family: pen, eraser, lasso, strokes and
 // ink to shape (5), in registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/draw/ink_commands.h"
 #include "engine/cmd/extra/cells/cell_extras.h"
 
 namespace calvix::engine {
@@ -12,12 +13,14 @@ constexpr CommandRow kRows[] = {
      .label = "Pen",
      .menu = {"Draw", "Tools"},
      .params = "{on?: bool, color?: hex, width?: 2}",
-     .flags = RowFlags::RecordOnly},
+     .flags = RowFlags::RecordOnly,
+     .run = draw_pen},
     {.id = "draw.eraser",
      .label = "Eraser",
      .menu = {"Draw", "Tools"},
      .params = "{on?: bool}",
-     .flags = RowFlags::RecordOnly},
+     .flags = RowFlags::RecordOnly,
+     .run = draw_eraser},
     {.id = "draw.lasso",
      .label = "Lasso Select",
      .menu = {"Draw", "Tools"},
@@ -26,12 +29,14 @@ constexpr CommandRow kRows[] = {
      .run = cells::lasso},
     {.id = "draw.stroke",
      .label = "Ink Stroke",
-     .params = "{points: [[x,y],…] in sheet points, color?: hex, width?: 2}"},
+     .params = "{points: [[x,y],…] in sheet points, color?: hex, width?: 2}",
+     .run = draw_stroke},
     {.id = "draw.inkToShape",
      .label = "Ink to Shape",
      .menu = {"Draw", "Convert"},
      .params = "{id?} converts an ink stroke (default: the last) into a rectangle, ellipse, "
-               "triangle or line"},
+               "triangle or line",
+     .run = ink_to_shape},
 };
 
 }  // namespace

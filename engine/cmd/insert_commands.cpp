@@ -2,8 +2,15 @@
 // pictures, shapes, objects, links, notes, comments, symbols and conditional formats (39), in
 // registry order.
 #include "engine/cmd/command_families.h"
+#include "engine/cmd/insert/chart_edit.h"
+#include "engine/cmd/insert/chart_insert.h"
+#include "engine/cmd/insert/chart_recommend.h"
 #include "engine/cmd/insert/cond_format_handlers.h"
 #include "engine/cmd/insert/link_commands.h"
+#include "engine/cmd/insert/object_commands.h"
+#include "engine/cmd/insert/picture_command.h"
+#include "engine/cmd/insert/shape_commands.h"
+#include "engine/cmd/insert/sparkline_command.h"
 #include "engine/cmd/insert/table_handlers.h"
 #include "engine/cmd/review/review_handlers.h"
 
@@ -79,60 +86,78 @@ constexpr CommandRow kRows[] = {
      .params = "{range?, type?: "
                "column|bar|line|pie|doughnut|area|scatter|bubble|radar|combo|histogram|waterfall|"
                "funnel|treemap|sunburst|boxWhisker|stock, subtype?: "
-               "clustered|stacked|stacked100|markers, title?, at?: \"H2\", width?, height?}"},
+               "clustered|stacked|stacked100|markers, title?, at?: \"H2\", width?, height?}",
+     .run = insert_chart},
     {.id = "insert.recommendedCharts",
      .label = "Recommended Charts",
      .menu = {"Insert", "Charts"},
      .params = "{range?, type?, subtype?} (no type: the first of insert.chartRecommendations; the "
-               "ribbon button opens the dialog)"},
+               "ribbon button opens the dialog)",
+     .run = insert_recommended_charts},
     {.id = "insert.chartRecommendations",
      .label = "Chart Recommendations",
      .params =
          "{range?} → [{type, subtype, label}] chart types that suit the data's shape, best first",
-     .flags = RowFlags::Query},
+     .flags = RowFlags::Query,
+     .run = chart_recommendations},
     {.id = "chart.set",
      .label = "Chart Properties",
      .menu = {"Chart Design"},
      .params = "{chart?: id, type?, subtype?, title?, legend?: none|bottom|top|left|right, "
                "dataLabels?, gridlines?, quartiles?: exclusive|inclusive, style?, xTitle?, "
-               "yTitle?, at?, width?, height?, dx?, dy?}"},
+               "yTitle?, at?, width?, height?, dx?, dy?}",
+     .run = chart_set},
     {.id = "chart.switchRowColumn",
      .label = "Switch Row/Column",
      .menu = {"Chart Design", "Data"},
-     .params = "{chart?}"},
-    {.id = "chart.delete", .label = "Delete Chart", .params = "{chart?}"},
+     .params = "{chart?}",
+     .run = chart_switch_row_column},
+    {.id = "chart.delete", .label = "Delete Chart", .params = "{chart?}", .run = chart_delete},
     {.id = "insert.sparkline",
      .label = "Sparklines",
      .menu = {"Insert", "Sparklines"},
-     .params = "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}"},
+     .params = "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}",
+     .run = insert_sparkline},
     {.id = "insert.picture",
      .label = "Picture",
      .menu = {"Insert", "Illustrations"},
      .params = "{path? | base64?: \"...\", mime?, at?: \"B2\", width?, height?, alt?, mode?: "
                "moveOnly|moveAndSize|absolute, placement?: cell|overCells}",
+     .run = insert_picture,
      .files = FileUse::Reads},
     {.id = "insert.shape",
      .label = "Shapes",
      .menu = {"Insert", "Illustrations"},
      .params = "{kind: rectangle|roundedRectangle|ellipse|triangle|line|arrow|textBox, at?, "
-               "width?, height?, text?, fill?, line?}"},
+               "width?, height?, text?, fill?, line?}",
+     .run = insert_shape},
     {.id = "insert.icons",
      .label = "Icons",
      .menu = {"Insert", "Illustrations"},
      .params = "{name: chart|table|sum|filter|lock|comment|picture|book|folder|search|calc|check|… "
-               ", at?, size?: 48, color?: hex}"},
+               ", at?, size?: 48, color?: hex}",
+     .run = insert_icon},
     {.id = "insert.textBox",
      .label = "Text Box",
      .menu = {"Insert", "Text"},
-     .params = "{at?, width?, height?, text?}"},
-    {.id = "shape.setText", .label = "Edit Text Box", .params = "{id: textBox id, text: string}"},
-    {.id = "object.delete", .label = "Delete Object", .params = "{kind: chart|image|shape, id}"},
+     .params = "{at?, width?, height?, text?}",
+     .run = insert_text_box},
+    {.id = "shape.setText",
+     .label = "Edit Text Box",
+     .params = "{id: textBox id, text: string}",
+     .run = set_shape_text},
+    {.id = "object.delete",
+     .label = "Delete Object",
+     .params = "{kind: chart|image|shape, id}",
+     .run = delete_object},
     {.id = "object.move",
      .label = "Move Object",
-     .params = "{kind: chart|image|shape, id, at?: \"C3\", dx?, dy?, width?, height?}"},
+     .params = "{kind: chart|image|shape, id, at?: \"C3\", dx?, dy?, width?, height?}",
+     .run = move_object},
     {.id = "object.setAnchorMode",
      .label = "Object Properties",
-     .params = "{kind: chart|image|shape, id, mode: moveAndSize|moveOnly|absolute}"},
+     .params = "{kind: chart|image|shape, id, mode: moveAndSize|moveOnly|absolute}",
+     .run = set_anchor_mode},
     {.shortcut = "Cmd+K",
      .id = "insert.link",
      .label = "Link",
@@ -179,7 +204,8 @@ constexpr CommandRow kRows[] = {
     {.id = "insert.symbol",
      .label = "Symbol",
      .menu = {"Insert", "Symbols"},
-     .params = "{char: \"€\"} (inserted at the end of the active cell's text)"},
+     .params = "{char: \"€\"} (inserted at the end of the active cell's text)",
+     .run = insert_symbol},
     {.id = "home.conditionalFormat",
      .label = "Conditional Formatting",
      .menu = {"Home", "Styles"},

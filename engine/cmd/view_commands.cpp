@@ -166,7 +166,8 @@ constexpr CommandRow kRows[] = {
          "firstFooter?, evenHeader?, evenFooter?} or one section: {sheet?, page?: odd|even|first, "
          "part: header|footer, section: left|center|right, text: \"Page &[Page] of &[Pages]\"} "
          "(field names or codes) → {header, footer, differentFirst, differentOddEven, "
-         "scaleWithDoc, alignWithMargins, firstHeader, firstFooter, evenHeader, evenFooter}"},
+         "scaleWithDoc, alignWithMargins, firstHeader, firstFooter, evenHeader, evenFooter}",
+     .run = page_layout::header_footer},
     {.id = "pageLayout.theme",
      .label = "Themes",
      .menu = {"Page Layout", "Themes"},

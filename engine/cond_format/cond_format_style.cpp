@@ -481,4 +481,18 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
     return out;
 }
 
+void merge_differential_style(model::Style& style, const model::Style& dxf) {
+    if (dxf.fill.pattern != model::PatternType::None) style.fill = dxf.fill;
+    if (!dxf.font.color.is_auto()) style.font.color = dxf.font.color;
+    style.font.bold = style.font.bold || dxf.font.bold;
+    style.font.italic = style.font.italic || dxf.font.italic;
+    style.font.strike = style.font.strike || dxf.font.strike;
+    if (dxf.font.underline != model::Underline::None) style.font.underline = dxf.font.underline;
+    if (dxf.num_fmt.view() != "General") style.num_fmt = dxf.num_fmt;
+    for (model::BorderLine model::Borders::*side : {&model::Borders::left, &model::Borders::right,
+                                                    &model::Borders::top, &model::Borders::bottom})
+        if ((dxf.borders.*side).style != model::BorderStyle::None)
+            style.borders.*side = dxf.borders.*side;
+}
+
 }  // namespace calvix::engine

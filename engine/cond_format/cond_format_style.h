@@ -83,4 +83,10 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
                                            std::uint64_t sheet, std::uint32_t row,
                                            std::uint32_t col, const Clock& clock = system_clock());
 
+// Lays a differential style (a conditional format's, a table style's) over
+// `style`: a fill with a pattern, a font colour that is not Auto,
+// bold/italic/strike switched on (never off), an underline, a number format
+// other than "General", and each of the four outer lines that has a style.
+void merge_differential_style(model::Style& style, const model::Style& differential);
+
 }  // namespace calvix::engine

@@ -11,7 +11,7 @@
 #include "chart/resolved_chart.h"
 #include "engine/files/cell_css.h"
 #include "engine/files/plain_number.h"
-#include "engine/text_metrics/pdf_font_metrics.h"
+#include "pdf/font_metrics.h"
 
 namespace calvix::engine {
 
@@ -26,7 +26,7 @@ constexpr double kDegreesPerRadian = 57.29578;
 class HelveticaMeasure final : public chart::TextMeasure {
   public:
     float measure(std::string_view text, float size, bool bold) const override {
-        return pdf_text_width(text, size, bold);
+        return pdf::pdf_text_width(text, size, bold);
     }
 };
 

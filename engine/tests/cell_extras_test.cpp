@@ -97,9 +97,8 @@ TEST_F(ForwardTest, BackgroundInsertsThroughThePictureCommandOrClears) {
     EXPECT_EQ(sheet().images->front().alt, "logo");
     EXPECT_EQ(sent.size(), 1u) << "clearing sends nothing";
     EXPECT_EQ(fails("pageLayout.background", Json{{"path", "/x.png"}}),
-              "command `insert.picture` is not available right now: not available in this version "
-              "yet")
-        << "until pictures land, their refusal comes back unchanged";
+              "/x.png: No such file or directory")
+        << "the picture command's refusal comes back unchanged";
 }
 
 TEST_F(FormatTest, RecentlyUsedFunctionsComeFromTheJournal) {

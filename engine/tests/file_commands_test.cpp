@@ -214,8 +214,10 @@ TEST(FileSaveCommand, RefusalsLeaveTheTarget) {
               "The .xls (BIFF8) format is supported for import only. Save as .xlsx or another "
               "supported export format.");
     EXPECT_EQ(read_whole(xls), "keep");
-    EXPECT_EQ(run_error(engine, "file.save", {{"path", dir.file("r.PDF")}}),
-              "r.PDF: saving as PDF is not available in this version yet");
+    // A PDF path exports the pages and leaves the document's own path alone.
+    const std::string pdf = dir.file("r.PDF");
+    EXPECT_EQ(run_ok(engine, "file.save", {{"path", pdf}})["path"], pdf);
+    EXPECT_TRUE(read_whole(pdf).starts_with("%PDF-1.7\n"));
     const std::string json = dir.file("b.json");
     write_whole(json, "keep");
     {

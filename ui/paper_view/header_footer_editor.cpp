@@ -105,7 +105,7 @@ void open_header_footer_editor(App& app, PaperViewState& state, const PageGeomet
 
     HeaderFooterEditor e;
     const HeaderFooterSections stored = split_header_footer(stored_text(print, kind, footer));
-    for (std::size_t i = 0; i < 3; ++i) e.sections[i] = header_footer_codes_for_editing(stored[i]);
+    for (std::size_t i = 0; i < 3; ++i) e.sections[i] = header_footer_display_codes(stored[i]);
     e.opened_sections = e.sections;
     e.previous_tab =
         app.ui_state.ribbon_tab == kHeaderFooterTab ? std::string("Home") : app.ui_state.ribbon_tab;

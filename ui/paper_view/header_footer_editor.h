@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/paper_view/header_footer_text.h"
+#include "engine/cmd/print/header_footer/header_footer_text.h"
 #include "ui/paper_view/page_layout_geometry.h"
 
 namespace calvix::ui {
@@ -26,6 +26,13 @@ class Context;
 }  // namespace calvix::ui
 
 namespace calvix::ui::paper_view {
+
+// The section texts and their conversions are the engine's.
+using engine::header_footer_display_codes;
+using engine::HeaderFooterSections;
+using engine::join_header_footer;
+using engine::print_header_footer_codes;
+using engine::split_header_footer;
 
 class PageGeometryCache;
 

@@ -142,4 +142,12 @@ PageGeometryCache& page_geometry_cache(toolkit::Context& context) {
         [] { return std::make_shared<PageGeometryCache>(); });
 }
 
+PageComposer page_layout_composer() {
+    return [](const model::Workbook& workbook, std::size_t sheet, std::uint32_t rows,
+              std::uint32_t cols) -> GeometryPtr {
+        auto g = engine::page_layout_geometry(workbook, sheet, rows, cols);
+        return g ? std::make_shared<const PageLayoutGeometry>(std::move(*g)) : nullptr;
+    };
+}
+
 }  // namespace calvix::ui::paper_view

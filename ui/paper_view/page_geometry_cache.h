@@ -34,6 +34,9 @@ using GeometryPtr = std::shared_ptr<const PageLayoutGeometry>;
 using PageComposer = std::function<GeometryPtr(const model::Workbook& workbook, std::size_t sheet,
                                                std::uint32_t rows, std::uint32_t cols)>;
 
+// The engine's page composition (`page_layout_geometry`) as a composer.
+PageComposer page_layout_composer();
+
 // A margin being dragged on a ruler (one at a time).
 struct MarginDrag {
     std::size_t sheet = 0;

@@ -6,15 +6,16 @@
 //
 // Lengths are sheet pixels, the unit of the grid's scroll offset: a point
 // of paper is 1 / 0.75 pixels divided by the print scale, so a page holds
-// as many cells as it will on paper. Page composition itself is the
-// engine's; until it exists no geometry is made and the page layout view
-// draws the normal grid.
+// as many cells as it will on paper. The geometry and its row and column
+// lookups are the engine's (engine/paper); the view's helpers over it are
+// here.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/paper/page_layout_geometry.h"
 #include "ui/grid/cell/cell_painter.h"
 
 namespace calvix::model {
@@ -23,42 +24,15 @@ struct PrintSettings;
 
 namespace calvix::ui::paper_view {
 
-struct PageLayoutGeometry {
-    // Page rows as (first row, last row) of the sheet, top to bottom; page
-    // columns as (first column, last column), left to right.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> row_pages;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> col_pages;
-    float page_width = 0, page_height = 0;
-    // Left, right, top, bottom, header, footer.
-    float margins[6] = {};
-    // Between pages, and before the first page row and column.
-    float gap = 0;
-    // The header and footer text's inset from the page's left and right edges.
-    float hf_inset_left = 0, hf_inset_right = 0;
-    // First and last page row, and page column, holding printed content.
-    std::pair<std::uint32_t, std::uint32_t> printed_rows{0, 0};
-    std::pair<std::uint32_t, std::uint32_t> printed_cols{0, 0};
-    float hf_font_scale = 1;
-    // The print scale the pages were composed at (1 = 100 %).
-    float print_scale = 1;
-    // The paper in points of type (1/72 inch).
-    float paper_width_pt = 612, paper_height_pt = 792;
-    bool rows_complete = false;
-    bool cols_complete = false;
-
-    float pitch_x() const noexcept { return page_width + gap; }
-    float pitch_y() const noexcept { return page_height + gap; }
-};
-
-// Margin indices, in the order of `margins` and of `model::Margins`.
-enum MarginIndex : std::uint8_t {
-    kMarginLeft,
-    kMarginRight,
-    kMarginTop,
-    kMarginBottom,
-    kMarginHeader,
-    kMarginFooter,
-};
+// The geometry itself is the engine's.
+using engine::kMarginBottom;
+using engine::kMarginFooter;
+using engine::kMarginHeader;
+using engine::kMarginLeft;
+using engine::kMarginRight;
+using engine::kMarginTop;
+using engine::MarginIndex;
+using engine::PageLayoutGeometry;
 
 // Which header and footer pair a page prints.
 enum class HeaderFooterKind : std::uint8_t { Default, Even, First };

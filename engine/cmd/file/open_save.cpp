@@ -14,6 +14,7 @@
 #include "core/name_compare.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/file/file_handlers.h"
+#include "engine/cmd/page_layout/page_layout_commands.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
 #include "engine/files/atomic_write.h"
@@ -165,8 +166,7 @@ CommandResult file_save(Engine& engine, const Json& params) {
     }
     const std::optional<std::string_view> ext = file_name_extension(path_file_name(target));
     if (ext && eq_ignore_ascii_case(*ext, "pdf"))
-        return std::unexpected(message(std::string(path_file_name(target)) +
-                                       ": saving as PDF is not available in this version yet"));
+        return page_layout::export_pdf(engine, Json{{"path", target}});
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
     Document& doc = **active;

@@ -32,6 +32,14 @@ struct PrintTitlesRequest {
 [[nodiscard]] std::expected<PrintTitlesRequest, CommandError> print_titles_arg(
     const nlohmann::json& params, std::string_view name, TitleAxis axis);
 
+struct RenderedPdf;
+
+// The print job: the arguments read for `command`, the active document's
+// pages composed and drawn into one PDF.
+std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
+                                                               const nlohmann::json& params,
+                                                               std::string_view command);
+
 namespace page_layout {
 
 // Runs `change` inside `commit` on the page setup of the workbook's active
@@ -51,6 +59,17 @@ CommandResult print_titles(Engine& engine, const nlohmann::json& params);
 CommandResult page_setup(Engine& engine, const nlohmann::json& params);
 // Inserts breaks above and left of a cell, removes them, or resets all.
 CommandResult breaks(Engine& engine, const nlohmann::json& params);
+// Sets whole header and footer texts and flags, and one section of one of
+// them; answers the sheet's headers, footers and flags.
+CommandResult header_footer(Engine& engine, const nlohmann::json& params);
+// The invalid-parameters error of a `page` that names no pair of texts.
+CommandError header_footer_page_error(std::string_view page);
+// "file.printPreview": the pages a print job would print, not drawn.
+CommandResult print_preview(Engine& engine, const nlohmann::json& params);
+// "file.exportPdf": the job's PDF written to `path`, else returned as Base64.
+CommandResult export_pdf(Engine& engine, const nlohmann::json& params);
+// "file.print": the job's PDF as Base64, also written to `path` when given.
+CommandResult print(Engine& engine, const nlohmann::json& params);
 
 }  // namespace page_layout
 

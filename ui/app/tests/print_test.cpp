@@ -21,14 +21,16 @@ OneShotReceiver<T> answered(T value) {
 
 struct PrintApp : AppFixture {
     int jobs_started = 0;
+    std::vector<std::uint8_t> sent;
 
     PrintApp() {
         app.print_hooks.spawn_printer_discovery = [] {
             return answered(PrinterList{{"Office", "", true}});
         };
         app.print_hooks.spawn_print_job = [this](printing::PrintJobRequest,
-                                                 std::vector<std::uint8_t>) {
+                                                 std::vector<std::uint8_t> pdf) {
             ++jobs_started;
+            sent = std::move(pdf);
             return answered(JobOutcome("Job 1"));
         };
     }
@@ -58,16 +60,29 @@ TEST(AppPrint, SubmittingNeedsADiscoveredPrinterChosenExactly) {
     EXPECT_EQ(f.jobs_started, 0);
 }
 
-TEST(AppPrint, AnEngineRefusalOfThePdfIsReturnedAndNothingIsSent) {
+TEST(AppPrint, TheEnginesPdfGoesToThePrinter) {
     PrintApp f;
     ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
     f.frame();
     ASSERT_TRUE(f.app.print_dialog.can_submit());
     EXPECT_EQ(f.app.print_dialog.selected_printer, "Office");
     const auto r = f.app.submit_print_job(Json::object());
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ((*r)["printing"], true);
+    EXPECT_EQ(f.jobs_started, 1);
+    EXPECT_EQ((*r)["bytes"], f.sent.size());
+    EXPECT_EQ(std::string(f.sent.begin(), f.sent.begin() + 8), "%PDF-1.7");
+    EXPECT_TRUE(f.app.print_dialog.submission);
+}
+
+TEST(AppPrint, AnEngineRefusalOfThePdfIsReturnedAndNothingIsSent) {
+    PrintApp f;
+    ASSERT_TRUE(f.app.execute_command("ui.printSettings", Json{{"refresh", true}}));
+    f.frame();
+    ASSERT_TRUE(f.app.print_dialog.can_submit());
+    const auto r = f.app.submit_print_job(Json{{"sheets", "every"}});
     ASSERT_FALSE(r);
-    // This version's engine composes no print PDF yet; its refusal stands.
-    EXPECT_NE(r.error().find("file.print"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find("`sheets` must be active or all"), std::string::npos) << r.error();
     EXPECT_EQ(f.jobs_started, 0);
     EXPECT_FALSE(f.app.print_dialog.submission);
     EXPECT_FALSE(f.app.toast);

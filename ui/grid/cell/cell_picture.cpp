@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "ui/grid/cell/image_decode.h"
+#include "core/image_decode/image_decode.h"
+#include "engine/files/cell_picture_limits.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
 
@@ -15,7 +16,10 @@ namespace {
 
 constexpr float kIconInset = 2;
 
-constexpr DecodeLimits kLimits{kCellPictureMaxSide, kCellPictureMaxPixels, kCellPictureMaxBytes};
+using engine::kCellPictureMaxEncoded;
+constexpr DecodeLimits kLimits = engine::kCellPictureLimits;
+static_assert(engine::kCellPictureMaxPixels * 4 <= kCellPictureMaxBytes,
+              "one decoded picture fits the cache");
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;

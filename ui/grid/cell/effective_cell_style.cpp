@@ -20,10 +20,6 @@ std::uint8_t channel(ScreenColor c, int shift) noexcept {
     return static_cast<std::uint8_t>((c >> shift) & 0xFF);
 }
 
-void merge_line(model::BorderLine& into, const model::BorderLine& from) {
-    if (from.style != model::BorderStyle::None) into = from;
-}
-
 }  // namespace
 
 ScreenColor screen_color(const model::Color& color, const model::Workbook& workbook,
@@ -51,20 +47,6 @@ std::optional<ScreenColor> fill_color(const model::Fill& fill,
             return opaque_rgb(mix(0), mix(8), mix(16));
         }
     }
-}
-
-void merge_differential_style(model::Style& style, const model::Style& dxf) {
-    if (dxf.fill.pattern != model::PatternType::None) style.fill = dxf.fill;
-    if (!dxf.font.color.is_auto()) style.font.color = dxf.font.color;
-    style.font.bold = style.font.bold || dxf.font.bold;
-    style.font.italic = style.font.italic || dxf.font.italic;
-    style.font.strike = style.font.strike || dxf.font.strike;
-    if (dxf.font.underline != model::Underline::None) style.font.underline = dxf.font.underline;
-    if (dxf.num_fmt.view() != "General") style.num_fmt = dxf.num_fmt;
-    merge_line(style.borders.left, dxf.borders.left);
-    merge_line(style.borders.right, dxf.borders.right);
-    merge_line(style.borders.top, dxf.borders.top);
-    merge_line(style.borders.bottom, dxf.borders.bottom);
 }
 
 EffectiveStyle effective_cell_style(const model::Workbook& workbook, std::uint64_t sheet_index,

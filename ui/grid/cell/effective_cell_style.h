@@ -40,11 +40,9 @@ ScreenColor screen_color(const model::Color& color, const model::Workbook& workb
 std::optional<ScreenColor> fill_color(const model::Fill& fill,
                                       const model::Workbook& workbook) noexcept;
 
-// Merges a conditional format's differential style into `style`: a fill
-// with a pattern, a font colour that is not Auto, bold/italic/strike
-// switched on (never off), an underline, a number format other than
-// "General", and each of the four outer lines that has a style.
-void merge_differential_style(model::Style& style, const model::Style& differential);
+// Merging a conditional format's differential style is the engine's, shared
+// with printing.
+using engine::merge_differential_style;
 
 // The style cell (row, col) of `sheet` (the sheet at `sheet_index`) is
 // painted with. Row and column are 0-based.

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/grid/cell/image_decode.h"
+#include "core/image_decode/image_decode.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
 

@@ -93,11 +93,11 @@ TEST(PageBreakPreview, PagesGetShadingDashedFramesLabelsAndAPrintedBorder) {
     EXPECT_FALSE(has(painted_colours({{r("A1:Z200"), 1}}), shade));
 }
 
-TEST(PageBreakPreview, WithoutPrintPreviewTheSheetShowsThePlainGridUnshaded) {
+TEST(PageBreakPreview, AnEmptySheetShadesAllButItsOnePrintedCell) {
     GridFixture f;
     f.sheet_mut().view = model::SheetView::PageBreakPreview;
     f.frames(2);
-    // Print preview is not available yet: no pages, so nothing is shaded.
+    // Print preview lists one page holding A1 alone: the rest is shaded.
     bool shaded = false, white = false;
     for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
         for (int i = 0; i < w->DrawList->VtxBuffer.Size; ++i) {
@@ -105,7 +105,7 @@ TEST(PageBreakPreview, WithoutPrintPreviewTheSheetShowsThePlainGridUnshaded) {
             white |= w->DrawList->VtxBuffer[i].col == IM_COL32(255, 255, 255, 255);
         }
     EXPECT_TRUE(white);
-    EXPECT_FALSE(shaded);
+    EXPECT_TRUE(shaded);
     EXPECT_GT(f.geometry().cells.width(), 0);
 }
 

@@ -1,6 +1,6 @@
-// Header and footer texts between the stored and the editing form, and the
-// editor's life: opening on a band of a page, moving between sections and
-// bands, inserting codes, changing an option, committing and cancelling.
+// ui/paper_view/tests/header_footer_test.cpp — the header and footer editor:
+// opening on a band of a page, moving between sections and bands, inserting
+// codes, changing an option, committing and cancelling.
 #include <gtest/gtest.h>
 
 #include "model/page_setup.h"
@@ -10,34 +10,6 @@
 
 namespace calvix::ui::paper_view {
 namespace {
-
-TEST(HeaderFooterText, SplitConvertAndJoinBack) {
-    struct Case {
-        std::string_view stored;
-        HeaderFooterSections editing;
-        std::string_view joined;  // the stored text written back
-    };
-    const Case cases[] = {
-        {"&L&P&RPage &N", {"&[Page]", "", "Page &[Pages]"}, "&L&P&RPage &N"},
-        {"Plain", {"", "Plain", ""}, "&CPlain"},
-        {"&C&A &D &T&R&Z&F", {"", "&[Tab] &[Date] &[Time]", "&[Path]&[File]"}, "&C&A &D &T&R&Z&F"},
-        // A literal ampersand is no code, and unknown codes pass through.
-        {"&LR&&D&B&C&G", {"R&&D&B", "&[Picture]", ""}, "&LR&&D&B&C&G"},
-        {"", {"", "", ""}, ""},
-        {"&Lleft&Lmore", {"leftmore", "", ""}, "&Lleftmore"},
-    };
-    for (const Case& c : cases) {
-        const HeaderFooterSections split = split_header_footer(c.stored);
-        HeaderFooterSections editing, back;
-        for (int i = 0; i < 3; ++i) {
-            editing[i] = header_footer_codes_for_editing(split[i]);
-            back[i] = print_header_footer_codes(editing[i]);
-        }
-        EXPECT_EQ(editing, c.editing) << c.stored;
-        EXPECT_EQ(join_header_footer(back), c.joined) << c.stored;
-    }
-    EXPECT_EQ(print_header_footer_codes("&[Page] of &[Pages] &[Nope] &"), "&P of &N &[Nope] &");
-}
 
 struct EditorFixture : test::BarFixture {
     Json sent = Json::array();

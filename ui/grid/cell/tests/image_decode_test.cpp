@@ -1,6 +1,6 @@
 // ui/grid/cell/tests/image_decode_test.cpp — decoding within limits, broken
 // and hostile bytes, and the area-averaging reduction.
-#include "ui/grid/cell/image_decode.h"
+#include "core/image_decode/image_decode.h"
 
 #include <gtest/gtest.h>
 

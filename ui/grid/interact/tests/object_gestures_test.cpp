@@ -102,16 +102,34 @@ TEST(ObjectGestures, DraggingTheCornerResizesAndTheBodyMoves) {
          {Case{"corner", ImVec2(r.x1 - 4, r.y1 - 4), true}, Case{"body", f.centre_of(r), false},
           Case{"next to the corner", ImVec2(r.x1 - 12, r.y1 - 4), false}}) {
         SCOPED_TRACE(c.name);
-        f.hold_drag(c.grab, ImVec2(c.grab.x - 300, c.grab.y - 300));
+        f.sheet_mut().charts.write().back().anchor = anchor_at("C3", 200, 120);
+        f.frame();
+        const model::Anchor before = f.sheet().charts->back().anchor;
+        const ImVec2 grab = c.grab;
+        f.hold_drag(grab, ImVec2(grab.x - 300, grab.y - 300));
         const auto* drag = std::get_if<MoveObjectDrag>(&f.app.grid_drag.state);
         ASSERT_TRUE(drag);
         EXPECT_EQ(drag->resize, c.resize);
         EXPECT_EQ(drag->id, id);
         EXPECT_EQ(drag->kind, "chart");
-        EXPECT_EQ(CellRef(drag->row, drag->col).to_a1(), "C3");
-        EXPECT_EQ(drag->width, 200);
-        f.release(ImVec2(c.grab.x - 300, c.grab.y - 300));
+        EXPECT_EQ(CellRef(drag->row, drag->col), before.cell);
+        f.release(ImVec2(grab.x - 300, grab.y - 300));
         EXPECT_FALSE(f.app.grid_drag.active());
+        // The drag ends with the chart at its new place, and one undo puts it
+        // back.
+        const model::Anchor after = f.sheet().charts->back().anchor;
+        EXPECT_EQ(f.sheet().charts->back().id, id);
+        if (c.resize) {
+            EXPECT_EQ(after.cell, before.cell);
+            EXPECT_LT(after.width, before.width);
+            EXPECT_GE(after.width, 20.0f);
+            EXPECT_GE(after.height, 20.0f);
+        } else {
+            EXPECT_NE(after.cell, before.cell);
+            EXPECT_EQ(after.width, before.width);
+        }
+        f.run("edit.undo", Json::object());
+        EXPECT_EQ(f.sheet().charts->back().anchor, before);
     }
 }
 
@@ -185,10 +203,9 @@ TEST(ObjectGestures, TheObjectMenuDeletesThroughTheCommandRoad) {
     ASSERT_EQ(f.dispatched.size(), 1u);
     EXPECT_EQ(f.dispatched[0].first, "object.delete");
     EXPECT_EQ(f.dispatched[0].second, (Json{{"kind", "shape"}, {"id", id}}));
-    // The command is refused by this engine; the selection goes all the same
-    // and the refusal is shown.
     EXPECT_FALSE(f.app.selected_object);
-    EXPECT_TRUE(f.app.toast || f.app.message_box);
+    EXPECT_TRUE(f.sheet().shapes->empty());
+    EXPECT_FALSE(f.app.message_box);
 }
 
 TEST(ObjectGestures, ChartMenuEntriesOpenThePaneAndAskForTheDialog) {
@@ -303,10 +320,30 @@ TEST(InkGestures, APenStrokeCollectsPointsAndSelectsNothing) {
     const float reach = 1 / f.geometry().zoom;
     EXPECT_NEAR(last.first, expected.first, reach);
     EXPECT_NEAR(last.second, expected.second, reach);
+    const std::size_t undo = f.undo_size();
     f.release(to);
     EXPECT_TRUE(f.app.ink_points.empty());  // taken out for the stroke
     EXPECT_EQ(f.ranges(), "A1");
     EXPECT_FALSE(f.app.grid_drag.active());
+    // The stroke is one ink shape, added in one undo step.
+    ASSERT_EQ(f.sheet().shapes->size(), 1u);
+    EXPECT_EQ(f.sheet().shapes->back().kind, model::ShapeKind::Ink);
+    EXPECT_EQ(f.undo_size(), undo + 1);
+}
+
+TEST(InkGestures, TheEraserDeletesTheStrokeUnderIt) {
+    ObjectPointer f;
+    f.app.engine->ink_tool = "pen";
+    f.frame();
+    const ImVec2 from = f.centre("B2"), to = f.centre("E6");
+    f.hold_drag(from, to);
+    f.release(to);
+    ASSERT_EQ(f.sheet().shapes->size(), 1u);
+    f.app.engine->ink_tool = "eraser";
+    f.frame();
+    f.hold_drag(from, to);
+    f.release(to);
+    EXPECT_TRUE(f.sheet().shapes->empty());
 }
 
 TEST(InkGestures, ASingleFrameDragLeavesNoPointBehind) {

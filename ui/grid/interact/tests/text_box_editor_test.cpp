@@ -7,6 +7,7 @@
 
 #include "engine/commands/run_command.h"
 #include "model/objects/shape.h"
+#include "model/protection/sheet_protection.h"
 #include "model/workbook.h"
 #include "pointer_fixture.h"
 #include "ui/app/text_box_edit.h"
@@ -66,10 +67,24 @@ TEST(TextBoxEditor, APressOutsideWithoutAChangeEndsQuietly) {
     EXPECT_EQ(f.undo_size(), undo);
 }
 
+TEST(TextBoxEditor, APressOutsideStoresTheTypedTextInOneUndoStep) {
+    TextBoxEditor f;
+    const std::size_t undo = f.undo_size();
+    f.open();
+    f.type("new");
+    const std::string typed = f.app.text_box_edit->text;
+    f.click_cell("H20");
+    EXPECT_FALSE(f.app.text_box_edit);
+    EXPECT_FALSE(f.app.message_box);
+    EXPECT_EQ(f.shape_text(), typed);
+    EXPECT_EQ(f.undo_size(), undo + 1);
+}
+
 TEST(TextBoxEditor, ARefusedWriteShowsTheEnginesErrorAndKeepsTheText) {
     TextBoxEditor f;
     f.open();
     f.type("new");
+    f.sheet_mut().protection.write() = model::SheetProtection{};
     const std::string typed = f.app.text_box_edit->text;
     f.click_cell("H20");
     ASSERT_TRUE(f.app.text_box_edit);
@@ -80,6 +95,7 @@ TEST(TextBoxEditor, ARefusedWriteShowsTheEnginesErrorAndKeepsTheText) {
                                                   Json{{"id", f.id}, {"text", typed}});
     ASSERT_FALSE(refused);
     EXPECT_EQ(f.app.message_box->text, strip_command_prefix(refused.error()));
+    EXPECT_EQ(f.shape_text(), "old");
 }
 
 TEST(TextBoxEditor, APressInTheFieldStaysAndOneInTheMarginCommits) {
@@ -107,16 +123,18 @@ TEST(TextBoxEditor, SaveShortcutsRunInsteadOfReachingTheField) {
             dispatched.push_back(id);
         };
         f.open();
+        f.type("typed");
+        const std::string typed = f.app.text_box_edit->text;
         toolkit::Modifiers mods;
         mods.ctrl = mods.command = true;
         mods.shift = c.shift;
         f.frame(ui::test::key(toolkit::Key::S, mods));
         f.frame();
         EXPECT_NE(std::find(dispatched.begin(), dispatched.end(), c.command), dispatched.end());
-        // A file command commits the edit first, so the saved workbook holds
-        // what was typed; the unchanged text ends it without a command.
+        // A file command commits the edit before it runs, so the saved
+        // workbook holds what was typed.
         EXPECT_FALSE(f.app.text_box_edit);
-        EXPECT_EQ(f.shape_text(), "old");
+        EXPECT_EQ(f.shape_text(), typed);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/objects/chart.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
 
 namespace calvix::ui::grid::test {
@@ -173,6 +174,19 @@ TEST(GridKeys, KeysTakeTheirCommandRoads) {
     EXPECT_EQ(seen, (std::vector<std::string>{"cell.toggleCheckbox", "formulas.calculateNow",
                                               "sheet.next", "edit.clearContents"}));
     EXPECT_FALSE(f.app.cell_edit);
+}
+
+TEST(GridKeys, DeleteRemovesTheSelectedChart) {
+    EditingFixture f;
+    model::Chart chart;
+    chart.id = 7;
+    f.sheet_mut().charts.write().push_back(chart);
+    f.app.selected_chart = 7;
+    f.frame();
+    f.press(Key::Delete);
+    EXPECT_TRUE(f.sheet_mut().charts->empty());
+    EXPECT_FALSE(f.app.selected_chart);
+    EXPECT_FALSE(f.app.message_box);
 }
 
 TEST(GridKeys, NavigationKeysMoveTheSelection) {

@@ -1,0 +1,78 @@
+// engine/cmd/page_layout/export_pdf.cpp — the print job and its commands:
+// "file.exportPdf" writes or returns a PDF of the composed pages, and
+// "file.print" returns the PDF the print dialog submits. Neither changes
+// the document: the job reads the one workbook version it started with.
+#include <nlohmann/json.hpp>
+
+#include "core/clock.h"
+#include "engine/cmd/command_ids.h"
+#include "engine/cmd/page_layout/page_layout_commands.h"
+#include "engine/cmd/print/print_args.h"
+#include "engine/cmd/print/render_pages.h"
+#include "engine/commands/param_readers.h"
+#include "engine/engine.h"
+#include "engine/files/atomic_write.h"
+#include "engine/files/base64_text.h"
+
+namespace calvix::engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::optional<std::string> path_param(const Json& params) {
+    const auto path = param_str(params, "path");
+    if (!path || path->empty()) return std::nullopt;
+    return std::string(*path);
+}
+
+std::string base64_of(const std::string& bytes) {
+    return base64_encode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+}  // namespace
+
+std::expected<RenderedPdf, CommandError> print_document_to_pdf(const Engine& engine,
+                                                               const Json& params,
+                                                               std::string_view command) {
+    const auto args = parse_print_args(params, command);
+    if (!args) return std::unexpected(args.error());
+    const auto doc = engine.active_document();
+    if (!doc) return std::unexpected(doc.error());
+    // The job holds its own handle on the version it prints.
+    const WorkbookPtr version = (*doc)->workbook_ptr();
+    const std::vector<PrintLayout> layouts = compose_print_pages(*version, *args);
+    return render_pages_to_pdf(*version, layouts, (*doc)->display_name(), (*doc)->path.value_or(""),
+                               system_clock());
+}
+
+namespace page_layout {
+
+CommandResult export_pdf(Engine& engine, const Json& params) {
+    auto pdf = print_document_to_pdf(engine, params, command_ids::kFileExportPdf);
+    if (!pdf) return std::unexpected(pdf.error());
+    if (const auto path = path_param(params)) {
+        if (auto written = write_file_atomically(*path, pdf->bytes); !written)
+            return std::unexpected(CommandError::message(written.error()));
+        return Json{{"pages", pdf->pages}, {"bytes", pdf->bytes.size()}, {"path", *path}};
+    }
+    return Json{
+        {"pages", pdf->pages}, {"bytes", pdf->bytes.size()}, {"base64", base64_of(pdf->bytes)}};
+}
+
+CommandResult print(Engine& engine, const Json& params) {
+    auto pdf = print_document_to_pdf(engine, params, command_ids::kFilePrint);
+    if (!pdf) return std::unexpected(pdf.error());
+    Json result{
+        {"pages", pdf->pages}, {"bytes", pdf->bytes.size()}, {"base64", base64_of(pdf->bytes)}};
+    if (const auto path = path_param(params)) {
+        if (auto written = write_file_atomically(*path, pdf->bytes); !written)
+            return std::unexpected(CommandError::message(written.error()));
+        result["path"] = *path;
+    }
+    return result;
+}
+
+}  // namespace page_layout
+
+}  // namespace calvix::engine

@@ -1,0 +1,53 @@
+// engine/cmd/print/render_pages.h — render_pages_to_pdf: the composed pages
+// of a print job drawn into one PDF: cell areas (title bands included),
+// headings, hyperlinks, headers and footers.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/cmd/print/print_layout.h"
+#include "engine/cmd/print/print_page.h"
+#include "pdf/pdf_document.h"
+
+namespace calvix {
+class Clock;
+}
+
+namespace calvix::engine {
+
+struct RenderedPdf {
+    std::string bytes;
+    std::size_t pages = 0;  // pages drawn; the file holds one blank page when 0
+};
+
+// Every page of `layouts` drawn; `display_name` and `path` are what the
+// file name and path codes of headers and footers print, and the clock
+// gives their date and time.
+RenderedPdf render_pages_to_pdf(const model::Workbook& wb, std::span<const PrintLayout> layouts,
+                                const std::string& display_name, const std::string& path,
+                                const Clock& clock);
+
+// One placed cell area, as links find their destination through it.
+struct PrintPlacement {
+    std::size_t page = 0;
+    std::size_t sheet = 0;
+    std::uint32_t first_row = 0, last_row = 0, first_col = 0, last_col = 0;
+    float x = 0, y = 0, ppp = 0.75f;
+};
+
+// The page and position where the link target text (a reference such as
+// "#Sheet2!B5", on the link's own sheet without a sheet name) printed;
+// none when it did not print.
+std::optional<pdf::PageTarget> find_link_destination(const model::Workbook& wb,
+                                                     std::span<const PrintPlacement> placements,
+                                                     std::size_t sheet, std::string_view target);
+
+// Column letters above and row numbers left of a cell area.
+void draw_print_headings(pdf::PdfPage& pdf, const PrintPage& page, bool columns, bool rows, float x,
+                         float y, float width, float height);
+
+}  // namespace calvix::engine

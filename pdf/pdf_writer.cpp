@@ -1,0 +1,391 @@
+// pdf/pdf_writer.cpp — the encoders (numbers, strings, run-length) and
+// write_pdf: object numbering, the object bodies, the cross-reference table
+// and the trailer.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/unicode.h"
+#include "pdf/pdf_document.h"
+
+namespace calvix::pdf {
+
+namespace {
+
+constexpr std::string_view kBaseFonts[12] = {
+    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+};
+constexpr std::string_view kCjkFontName = "STSong-Light";
+
+void append_int(std::string& out, std::uint64_t n) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    out.append(buf, end);
+}
+
+float clamp_side(float v, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, 3.0f, 14'400.0f) : fallback;
+}
+
+void append_hex4(std::string& out, std::uint16_t unit) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += kHex[unit >> 12];
+    out += kHex[(unit >> 8) & 15];
+    out += kHex[(unit >> 4) & 15];
+    out += kHex[unit & 15];
+}
+
+}  // namespace
+
+void append_pdf_number(std::string& out, float x) {
+    if (!std::isfinite(x)) x = 0;
+    x = std::clamp(x, -10'000'000.0f, 10'000'000.0f);
+    const float n = std::round(x * 1000.0f);
+    const float r = n / 1000.0f;
+    if (r == std::trunc(r)) {
+        const auto whole = static_cast<std::int64_t>(r);
+        char buf[24];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, whole).ptr);
+        return;
+    }
+    char buf[48];
+    char* end;
+    if (std::fabs(r) < 8'192.0f) {
+        // Below 8,192 a float holds thousandths closer than half a
+        // thousandth, so the rounded thousandths are `n` itself.
+        const auto thousandths = static_cast<std::int64_t>(n);
+        const std::uint64_t a =
+            static_cast<std::uint64_t>(thousandths < 0 ? -thousandths : thousandths);
+        char* p = buf;
+        if (thousandths < 0) *p++ = '-';
+        p = std::to_chars(p, buf + 24, a / 1000).ptr;
+        *p++ = '.';
+        const unsigned frac = static_cast<unsigned>(a % 1000);
+        *p++ = static_cast<char>('0' + frac / 100);
+        *p++ = static_cast<char>('0' + frac / 10 % 10);
+        *p++ = static_cast<char>('0' + frac % 10);
+        end = p;
+    } else {
+        end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(r), std::chars_format::fixed,
+                            3)
+                  .ptr;
+    }
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    out.append(buf, end);
+}
+
+std::string pdf_number(float x) {
+    std::string out;
+    append_pdf_number(out, x);
+    return out;
+}
+
+std::string pdf_literal_string(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '(';
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint8_t b = win_ansi_byte(next_code_point(text, i));
+        if (b == '(' || b == ')' || b == '\\') {
+            out += '\\';
+            out += static_cast<char>(b);
+        } else if (b > 0x7E) {
+            out += '\\';
+            out += static_cast<char>('0' + (b >> 6));
+            out += static_cast<char>('0' + ((b >> 3) & 7));
+            out += static_cast<char>('0' + (b & 7));
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    out += ')';
+    return out;
+}
+
+std::string pdf_text_string(std::string_view text) {
+    std::vector<char32_t> chars;
+    bool ascii = true;
+    for (std::size_t i = 0; i < text.size() && chars.size() < 1'024;) {
+        const char32_t ch = next_code_point(text, i);
+        chars.push_back(ch);
+        ascii = ascii && ch >= 0x20 && ch <= 0x7E;
+    }
+    if (ascii) return pdf_literal_string(std::string(chars.begin(), chars.end()));
+    std::string out = "<FEFF";
+    for (const char32_t ch : chars) {
+        if (ch > 0xFFFF) {
+            const char32_t v = ch - 0x10000;
+            append_hex4(out, static_cast<std::uint16_t>(0xD800 + (v >> 10)));
+            append_hex4(out, static_cast<std::uint16_t>(0xDC00 + (v & 0x3FF)));
+        } else {
+            append_hex4(out, static_cast<std::uint16_t>(ch));
+        }
+    }
+    out += '>';
+    return out;
+}
+
+std::string run_length_encode(std::span<const std::uint8_t> in) {
+    const std::size_t n = in.size();
+    // The worst case, literal runs throughout: one length byte per 128.
+    std::string out(n + n / 128 + 2, '\0');
+    char* o = out.data();
+    const std::uint8_t* d = in.data();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t run = 1;
+        const std::size_t most = std::min<std::size_t>(128, n - i);
+        while (run < most && d[i + run] == d[i]) ++run;
+        if (run >= 2) {
+            *o++ = static_cast<char>(257 - run);
+            *o++ = static_cast<char>(d[i]);
+            i += run;
+            continue;
+        }
+        // A literal run stops before three equal bytes in a row.
+        const std::size_t end = std::min(n, i + 128);
+        std::size_t j = i + 1;
+        while (j < end && !(j + 2 < n && d[j] == d[j + 1] && d[j + 1] == d[j + 2])) ++j;
+        *o++ = static_cast<char>(j - i - 1);
+        std::memcpy(o, d + i, j - i);
+        o += j - i;
+        i = j;
+    }
+    *o++ = static_cast<char>(128);
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+PdfPage& PdfDocument::add_page(float width, float height) {
+    return pages.emplace_back(clamp_side(width, 612), clamp_side(height, 792));
+}
+
+namespace {
+
+// An object's body as three pieces, so that stream data moves in and out
+// without being copied: head, data, tail.
+struct ObjectBody {
+    std::string head;
+    std::string data;
+    std::string tail;
+    std::size_t size() const { return head.size() + data.size() + tail.size(); }
+};
+
+// Object bodies by number (index 0 unused).
+class Objects {
+  public:
+    Objects() : bodies_(4) {}
+    std::size_t reserve() {
+        bodies_.emplace_back();
+        return bodies_.size() - 1;
+    }
+    std::string& operator[](std::size_t n) { return bodies_[n].head; }
+    ObjectBody& body(std::size_t n) { return bodies_[n]; }
+    std::size_t next() const { return bodies_.size(); }
+
+  private:
+    std::vector<ObjectBody> bodies_;
+};
+
+void set_image_body(ObjectBody& body, std::uint32_t w, std::uint32_t h, std::string_view space,
+                    std::string_view smask, std::string encoded) {
+    body.head = "<< /Type /XObject /Subtype /Image /Width ";
+    append_int(body.head, w);
+    body.head += " /Height ";
+    append_int(body.head, h);
+    body.head += " /ColorSpace /";
+    body.head += space;
+    body.head += " /BitsPerComponent 8";
+    body.head += smask;
+    body.head += " /Filter /RunLengthDecode /Length ";
+    append_int(body.head, encoded.size());
+    body.head += " >>\nstream\n";
+    body.data = std::move(encoded);
+    body.tail = "\nendstream";
+}
+
+std::string uri_action(const std::string& uri) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : uri) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+            escaped += '%';
+            escaped += kHex[b >> 4];
+            escaped += kHex[b & 15];
+        } else {
+            escaped += c;
+        }
+    }
+    return "/A << /S /URI /URI " + pdf_literal_string(escaped) + " >>";
+}
+
+}  // namespace
+
+std::string write_pdf(PdfDocument doc) {
+    if (doc.pages.empty()) doc.add_page(612, 792);
+    for (PdfPage& page : doc.pages) {
+        for (; page.depth > 0; --page.depth) page.content += "Q\n";
+    }
+
+    Objects objects;
+    std::array<bool, 13> used{};
+    for (const PdfPage& page : doc.pages)
+        for (std::size_t i = 0; i < 13; ++i) used[i] = used[i] || page.fonts_used[i];
+    std::string font_resources;
+    for (std::size_t i = 0; i < 13; ++i) {
+        if (!used[i]) continue;
+        const std::size_t n = objects.reserve();
+        font_resources += "/F" + std::to_string(i + 1) + " " + std::to_string(n) + " 0 R ";
+        if (i < 12) {
+            objects[n] = "<< /Type /Font /Subtype /Type1 /BaseFont /" + std::string(kBaseFonts[i]) +
+                         " /Encoding /WinAnsiEncoding >>";
+            continue;
+        }
+        const std::size_t cid = objects.reserve();
+        const std::size_t descriptor = objects.reserve();
+        const std::string name(kCjkFontName);
+        objects[n] = "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                     " /Encoding /UniGB-UTF16-H /DescendantFonts [" + std::to_string(cid) +
+                     " 0 R] >>";
+        objects[cid] = "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" + name +
+                       " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 4 >> "
+                       "/FontDescriptor " +
+                       std::to_string(descriptor) + " 0 R /DW 1000 >>";
+        objects[descriptor] = "<< /Type /FontDescriptor /FontName /" + name +
+                              " /Flags 6 /FontBBox [-25 -254 1000 880] /ItalicAngle 0 /Ascent 880 "
+                              "/Descent -120 /CapHeight 880 /StemV 93 >>";
+    }
+
+    struct KeptLink {
+        std::size_t number;
+        const PdfLink* link;
+    };
+    std::vector<KeptLink> kept_links;
+    std::vector<std::size_t> page_numbers;
+    page_numbers.reserve(doc.pages.size());
+    std::string kids;
+    for (PdfPage& page : doc.pages) {
+        std::string xobjects;
+        std::size_t k = 1;
+        for (PdfImage& image : page.images) {
+            const std::size_t n = objects.reserve();
+            std::string smask;
+            if (image.alpha) {
+                const std::size_t mask = objects.reserve();
+                set_image_body(objects.body(mask), image.width, image.height, "DeviceGray", "",
+                               run_length_encode(*image.alpha));
+                smask = " /SMask " + std::to_string(mask) + " 0 R";
+            }
+            set_image_body(objects.body(n), image.width, image.height, "DeviceRGB", smask,
+                           run_length_encode(image.rgb));
+            image = PdfImage{};  // its bytes are written; free them early
+            xobjects += "/Im" + std::to_string(k++) + " " + std::to_string(n) + " 0 R ";
+        }
+        const std::size_t content = objects.reserve();
+        const std::size_t page_object = objects.reserve();
+        ObjectBody& body = objects.body(content);
+        body.head = "<< /Length ";
+        append_int(body.head, page.content.size());
+        body.head += " >>\nstream\n";
+        body.data = std::move(page.content);
+        body.tail = "endstream";
+
+        std::string annots;
+        for (const PdfLink& link : page.links) {
+            if (const auto* target = std::get_if<PageTarget>(&link.target);
+                target && target->page >= doc.pages.size())
+                continue;
+            const std::size_t a = objects.reserve();
+            kept_links.push_back({a, &link});
+            annots += std::to_string(a) + " 0 R ";
+        }
+        std::string& p = objects[page_object];
+        p = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+        append_pdf_number(p, page.width);
+        p += ' ';
+        append_pdf_number(p, page.height);
+        p += "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC] /Font << " + font_resources +
+             ">>";
+        if (!xobjects.empty()) p += " /XObject << " + xobjects + ">>";
+        p += " >> /Contents " + std::to_string(content) + " 0 R";
+        if (!annots.empty()) p += " /Annots [" + annots + "]";
+        p += " >>";
+        if (!kids.empty()) kids += ' ';
+        kids += std::to_string(page_object) + " 0 R";
+        page_numbers.push_back(page_object);
+    }
+    for (const KeptLink& kept : kept_links) {
+        const PdfLink& link = *kept.link;
+        std::string& a = objects[kept.number];
+        a = "<< /Type /Annot /Subtype /Link /Rect [";
+        for (const float v : {link.x1, link.y1, link.x2, link.y2}) {
+            append_pdf_number(a, v);
+            a += ' ';
+        }
+        a.back() = ']';
+        a += " /Border [0 0 0] ";
+        if (const auto* uri = std::get_if<std::string>(&link.target)) {
+            a += uri_action(*uri);
+        } else {
+            const PageTarget& t = std::get<PageTarget>(link.target);
+            a += "/Dest [" + std::to_string(page_numbers[t.page]) + " 0 R /XYZ ";
+            append_pdf_number(a, t.x);
+            a += ' ';
+            append_pdf_number(a, doc.pages[t.page].height - t.y);
+            a += " null]";
+        }
+        a += " >>";
+    }
+
+    objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
+    objects[2] =
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(doc.pages.size()) + " >>";
+    std::string& info = objects[3];
+    info = "<< /Producer " + pdf_text_string("Tessary PDF") + " /Creator " +
+           pdf_text_string(doc.creator.empty() ? std::string_view("Tessary") : doc.creator);
+    if (!doc.title.empty()) info += " /Title " + pdf_text_string(doc.title);
+    if (!doc.author.empty()) info += " /Author " + pdf_text_string(doc.author);
+    info += " >>";
+
+    const std::size_t count = objects.next();
+    std::size_t total = 64 + 20 * count;
+    for (std::size_t n = 1; n < count; ++n) total += objects.body(n).size() + 32;
+    std::string out;
+    out.reserve(total);
+    out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets(count, 0);
+    for (std::size_t n = 1; n < count; ++n) {
+        offsets[n] = out.size();
+        append_int(out, n);
+        out += " 0 obj\n";
+        ObjectBody& body = objects.body(n);
+        out += body.head;
+        out += body.data;
+        out += body.tail;
+        out += "\nendobj\n";
+        body = ObjectBody{};
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 ";
+    append_int(out, count);
+    out += "\n0000000000 65535 f \n";
+    for (std::size_t n = 1; n < count; ++n) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[n]);
+        out.append(entry, 20);
+    }
+    out += "trailer\n<< /Size ";
+    append_int(out, count);
+    out += " /Root 1 0 R /Info 3 0 R >>\nstartxref\n";
+    append_int(out, xref);
+    out += "\n%%EOF\n";
+    return out;
+}
+
+}  // namespace calvix::pdf
