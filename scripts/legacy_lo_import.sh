@@ -208,7 +208,8 @@ for line in sys.stdin:
             names.append(line.rstrip("\n"))
     elif f[0] in ("row", "col"):
         lines.append(f)
-    elif f[0] in ("style", "note"):
+    elif f[0] in ("style", "note", "chart", "comment", "picture", "shape"):
+        # Looks, drawn objects and notes: the .xls import reads data.
         continue
     elif len(f) >= 3:
         if f[1] == "number":
