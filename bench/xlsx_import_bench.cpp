@@ -1,5 +1,6 @@
-// bench/xlsx_import_bench.cpp — the importers of other files: XLSB and ODS
-// workbooks of 100,000 × 10 cells, delimited text of a million fields, a
+// bench/xlsx_import_bench.cpp — the importers of other files: XLSB, ODS and
+// .xls workbooks of 100,000 × 10 cells, .xls formulas and their token
+// decoding, delimited text of a million fields, a
 // 256 MiB compound file read and sniffed, the password key derivations and
 // the decryption of a 64 MiB Agile package. Every input is built here; one
 // thread. Items are cells, bytes or spin rounds as each benchmark says.
@@ -18,6 +19,9 @@
 #include "xlsx/encrypted/package_crypto.h"
 #include "xlsx/ods/ods_import.h"
 #include "xlsx/ods/ods_package.h"
+#include "xlsx/xls/formula/biff_formula.h"
+#include "xlsx/xls/tests/xls_builder.h"
+#include "xlsx/xls/xls_import.h"
 #include "xlsx/xlsb/tests/xlsb_builder.h"
 #include "xlsx/xlsb/xlsb_import.h"
 
@@ -55,6 +59,126 @@ void BM_XlsbImport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows * kCols);
 }
 BENCHMARK(BM_XlsbImport)->Unit(benchmark::kMillisecond);
+
+// 100,000 rows of four RK values in one MULRK, three NUMBERs and three
+// LABELSSTs naming 10,000 shared strings, on two sheets of 50,000 rows (a
+// BIFF8 sheet holds 65,536 rows).
+std::string xls_values_workbook() {
+    using namespace xls_builder;
+    // The SST in records of about 8,000 bytes, joined by CONTINUE records
+    // cut between strings.
+    std::string sst = record(0x00FC, Data().u32(kRows * 3).u32(10000).s);
+    std::string piece;
+    for (int i = 0; i < 10000; ++i) {
+        piece += Data().str16("text " + std::to_string(i)).s;
+        if (piece.size() > 8000 || i == 9999) {
+            sst += record(0x003C, piece);
+            piece.clear();
+        }
+    }
+    Book book;
+    book.globals = {sst};
+    constexpr std::uint32_t kSheetRows = kRows / 2;
+    for (const char* name : {"Data", "More"}) {
+        std::vector<std::string> records;
+        records.reserve(kSheetRows * 7);
+        for (std::uint32_t r = 0; r < kSheetRows; ++r) {
+            Data mulrk;
+            mulrk.u16(r).u16(0);
+            for (std::uint32_t c = 0; c < 4; ++c) mulrk.u16(0).u32(((r * 7 + c) << 2) | 2);
+            mulrk.u16(3);
+            records.push_back(record(0x00BD, mulrk.s));
+            for (std::uint32_t c = 4; c < 7; ++c) records.push_back(number(r, c, r * 0.25 + c));
+            for (std::uint32_t c = 7; c < kCols; ++c)
+                records.push_back(
+                    record(0x00FD, Data().u16(r).u16(c).u16(0).u32((r * 3 + c) % 10000).s));
+        }
+        book.sheets.push_back({name, std::move(records)});
+    }
+    return book.file();
+}
+
+void BM_XlsImportValues(benchmark::State& state) {
+    const std::string bytes = xls_values_workbook();
+    double peak_per_cell = 0;
+    for (auto _ : state) {
+        const std::int64_t before = calvix::bench::live_heap_bytes();
+        calvix::bench::reset_peak_heap_bytes();
+        auto imported = import_xls_workbook(bytes);
+        if (!imported) state.SkipWithError(imported.error().message.c_str());
+        if (imported && imported->workbook.stored_cell_count() != kRows * kCols)
+            state.SkipWithError("the workbook does not hold every cell");
+        peak_per_cell =
+            static_cast<double>(calvix::bench::peak_heap_bytes() - before) / (kRows * kCols);
+        benchmark::DoNotOptimize(imported);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kCols);
+    state.counters["xls_peak_bytes_per_cell"] = peak_per_cell;
+}
+BENCHMARK(BM_XlsImportValues)->Unit(benchmark::kMillisecond);
+
+// 200,000 FORMULA records (=An*2+Bn over four columns of 50,000 rows) and
+// 200,000 cells of four shared formulas (=An+Bn-1, one per column).
+std::string xls_formulas_workbook() {
+    using namespace xls_builder;
+    constexpr std::uint32_t kFormulaRows = 50000;
+    const auto rel = [](unsigned back) {
+        return Data().u8(0x2C).u16(0).u16(0xC000 | (256 - back)).s;
+    };
+    const std::string own = rel(4) + tok_int(2) + "\x05" + rel(3) + "\x03";
+    const std::string shared = rel(8) + rel(7) + "\x03" + tok_int(1) + "\x04";
+    std::vector<std::string> records;
+    records.reserve(kFormulaRows * 8 + 4);
+    for (std::uint32_t r = 0; r < kFormulaRows; ++r) {
+        for (std::uint32_t c = 4; c < 8; ++c) records.push_back(formula(r, c, 1, own));
+        for (std::uint32_t c = 8; c < 12; ++c) {
+            records.push_back(formula(r, c, 1, shared_ref(0, c)));
+            if (r == 0) records.push_back(shrfmla(shared));
+        }
+    }
+    Book book;
+    book.sheets.push_back({"Data", std::move(records)});
+    return book.file();
+}
+
+void BM_XlsImportFormulas(benchmark::State& state) {
+    const std::string bytes = xls_formulas_workbook();
+    for (auto _ : state) {
+        auto imported = import_xls_workbook(bytes);
+        if (!imported) state.SkipWithError(imported.error().message.c_str());
+        benchmark::DoNotOptimize(imported);
+    }
+    state.SetItemsProcessed(state.iterations() * 400000);
+}
+BENCHMARK(BM_XlsImportFormulas)->Unit(benchmark::kMillisecond);
+
+// Token streams of cell formulas: references and areas, numbers, text,
+// operators, a 3-D area, functions with fixed and variable counts.
+void BM_BiffFormulaDecode(benchmark::State& state) {
+    using namespace xls_builder;
+    XlsLinkTables links;
+    links.sheet_names = {"Data", "Other"};
+    links.supbooks.resize(1);
+    links.supbooks[0].internal = true;
+    links.sheet_links = {{0, 1, 1}};
+    const std::vector<std::string> streams{
+        tok_ref(0, 0) + tok_int(2) + "\x05",
+        Data().u8(0x25).u16(0).u16(99).u16(0).u16(0).s + Data().bytes({0x19, 0x10, 0, 0}).s,
+        tok_ref(1, 1) + Data().bytes({0x17, 3, 0, 'a', 'b', 'c'}).s + "\x08",
+        tok_area3d(0, 0, 9, 0, 2) + tok_int(2) + Data().bytes({0x22, 2, 6, 0}).s,
+        tok_ref(0, 0) + tok_int(0) + "\x0D" + tok_int(1) + tok_int(2) +
+            Data().bytes({0x22, 3, 1, 0}).s,
+        Data().u8(0x1F).f64(3.25).s + Data().bytes({0x21, 20, 0}).s + tok_ref(5, 5) + "\x06",
+    };
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto tree = decode_biff_formula(streams[i], {}, 10, 3, BiffFormulaMode::Cell, links);
+        benchmark::DoNotOptimize(tree);
+        i = i + 1 == streams.size() ? 0 : i + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BiffFormulaDecode);
 
 // content.xml as Calc writes it: typed cells with their displayed text.
 std::string ods_content() {

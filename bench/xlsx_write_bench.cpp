@@ -1,17 +1,20 @@
 // bench/xlsx_write_bench.cpp — writing a whole xlsx package to bytes in
 // memory: 100,000 rows of 10 cells, numbers and texts (10,000 distinct), with
 // the parts compressed by the save's compression workers (the first argument
-// is the number of workers, 0: the machine's default); and a sheet of 10,000
+// is the number of workers, 0: the machine's default); a sheet of 10,000
 // pictures over 10 media parts and 10,000 shapes with text, written and read
-// back.
+// back; and the check that decides which plain formulas are written as
+// one-cell array formulas.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "model/defined_name.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
 #include "model/workbook.h"
 #include "xlsx/read_package.h"
+#include "xlsx/write/array_formula_check.h"
 #include "xlsx/write/xlsx_package_writer.h"
 
 namespace {
@@ -64,6 +67,31 @@ void BM_XlsxWrite(benchmark::State& state) {
     state.counters["package_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_XlsxWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// References, ranges, SUM, INDEX, VLOOKUP and a defined name, cycled over
+// 1,000,000 checks; items are formulas.
+void BM_ArrayFormulaCheck(benchmark::State& state) {
+    model::Workbook book;
+    model::DefinedName rate;
+    rate.name = "Rate";
+    rate.formula = "Sheet1!$B$1";
+    rate.keep_parsed();
+    book.names.write().push_back(std::move(rate));
+    std::vector<model::Formula> formulas;
+    for (const char* text :
+         {"A1+1", "A1:A10*2", "SUM(A1:A100)", "SUM(A1:A10*B1:B10)", "INDEX(A1:B9,2,1)",
+          "INDEX(A1:B9,0,1)", "VLOOKUP(A1,B1:C99,2,FALSE)", "A1*Rate"})
+        formulas.push_back(model::Formula::from_text(text));
+    std::size_t arrays = 0;
+    for (auto _ : state) {
+        for (std::uint32_t i = 0; i < 1000000; ++i)
+            arrays +=
+                xlsx::needs_array_formula(book, 0, i % 1000, 5, formulas[i % formulas.size()]);
+    }
+    benchmark::DoNotOptimize(arrays);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_ArrayFormulaCheck)->Unit(benchmark::kMillisecond);
 
 constexpr std::uint32_t kPictures = 10000;
 constexpr std::uint32_t kMediaParts = 10;

@@ -10,6 +10,13 @@
 #
 # Merge lines compare whole: their key is the whole line.
 #
+# Then the same set written as .xls (BIFF8) by Calc, and by ssconvert when
+# it is installed, is read by the .xls importer and compared with our xlsx:
+# values to 15 significant digits, formulas after print and parse, merges,
+# defined names, and the widths and heights of the columns and rows the
+# source sizes (within 1 pixel). When python3-xlrd is installed, its values
+# of the same .xls files must agree with our import's.
+#
 #   scripts/legacy_lo_import.sh [BUILD_DIR]   (default: build)
 #
 # Installs libreoffice-calc-nogui (without recommended packages) when Calc is
@@ -170,6 +177,216 @@ for peer in "${peers[@]}"; do
             exit 1
         fi
         echo "legacy_lo_import: $peer/$name.ods matches"
+        checked=$((checked + 1))
+    done
+done
+
+# ---- .xls written by Calc ----
+mkdir -p "$work/xls"
+if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
+    --convert-to xls --outdir "$work/xls" "${files[@]}" >"$work/soffice-xls.log" 2>&1; then
+    cat "$work/soffice-xls.log" >&2
+    echo "legacy_lo_import: the .xls conversion failed" >&2
+    exit 2
+fi
+
+# The lines compared for .xls: cells with their formulas, merges, names and
+# line sizes. Calc writes constant booleans and errors as formulas of their
+# literal, names the print areas and titles a second time as _xlnm. names,
+# and sizes every column it writes; those are brought to one form here.
+xls_lines() {
+    python3 -c '
+import re, sys
+literal = re.compile(r"^(TRUE|FALSE|TRUE\(\)|FALSE\(\)|#[A-Z0-9/!?_]+)$")
+cells, merges, names, lines = [], [], [], []
+for line in sys.stdin:
+    f = line.rstrip("\n").split("\t")
+    if f[0] == "merge":
+        merges.append(line.rstrip("\n"))
+    elif f[0] == "name":
+        if not f[1].startswith("_xlnm."):
+            names.append(line.rstrip("\n"))
+    elif f[0] in ("row", "col"):
+        lines.append(f)
+    elif f[0] in ("style", "note", "chart", "comment", "picture", "shape"):
+        # Looks, drawn objects and notes: the .xls import reads data.
+        continue
+    elif len(f) >= 3:
+        if f[1] == "number":
+            f[2] = "%.15g" % float(f[2])
+        formula = f[3] if len(f) >= 4 else ""
+        if literal.match(formula):
+            formula = ""
+        if f[1] == "empty" and not formula:
+            continue
+        cells.append("\t".join(["cell", f[0], f[1], f[2], formula]))
+for l in sorted(cells) + sorted(merges) + sorted(names):
+    print(l)
+for f in lines:
+    print("\t".join(["line"] + f[1:]))
+'
+}
+
+same_xls() {
+    python3 - "$1" "$2" <<'PY'
+import sys
+a = [l for l in open(sys.argv[1]).read().split("\n") if l]
+b = [l for l in open(sys.argv[2]).read().split("\n") if l]
+bad = []
+plain_a = sorted(l for l in a if not l.startswith("line"))
+plain_b = sorted(l for l in b if not l.startswith("line"))
+for l in sorted(set(plain_a) ^ set(plain_b)):
+    bad.append(("-" if l in plain_a else "+") + l)
+# Sizes: each line the source sizes, within a pixel; "default" on both
+# sides, or hidden on both, is the same.
+def sizes(lines):
+    out = {}
+    for l in lines:
+        f = l.split("\t")
+        if f[0] == "line":
+            out[f[1]] = f[2:]
+    return out
+ours, theirs = sizes(a), sizes(b)
+for key, (size, shown) in ours.items():
+    other = theirs.get(key)
+    if other is None:
+        bad.append("-line " + key)
+        continue
+    if shown != other[1]:
+        bad.append("line %s: %s against %s" % (key, shown, other[1]))
+    elif size != "default" and (other[0] == "default" or abs(float(size) - float(other[0])) > 1):
+        bad.append("line %s: %s px against %s" % (key, size, other[0]))
+print("\n".join(bad))
+sys.exit(1 if bad else 0)
+PY
+}
+
+# The Debian package installs into the system Python, which may not be the
+# first python3 on the path.
+have_xlrd=0
+xlrd_python=
+for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c "import xlrd" 2>/dev/null; then
+        xlrd_python=$candidate
+        have_xlrd=1
+        break
+    fi
+done
+if [[ $have_xlrd -eq 0 ]]; then
+    echo "legacy_lo_import: python3-xlrd is not installed; the .xls values are not checked against it"
+fi
+
+xlrd_values() {
+    "$xlrd_python" - "$1" <<'PY'
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+def col(n):
+    s = ""
+    n += 1
+    while n:
+        n, r = divmod(n - 1, 26)
+        s = chr(65 + r) + s
+    return s
+out = []
+for sheet in book.sheets():
+    for r in range(sheet.nrows):
+        for c in range(sheet.ncols):
+            cell = sheet.cell(r, c)
+            key = "%s!%s%d" % (sheet.name, col(c), r + 1)
+            if cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
+                out.append("%s\tnumber\t%.15g" % (key, cell.value))
+            elif cell.ctype == xlrd.XL_CELL_TEXT:
+                # As the dump writes a field: tabs and line breaks as spaces.
+                text = cell.value.replace("\t", " ").replace("\n", " ").replace("\r", " ")
+                out.append("%s\ttext\t%s" % (key, text))
+            elif cell.ctype == xlrd.XL_CELL_BOOLEAN:
+                out.append("%s\tbool\t%s" % (key, "TRUE" if cell.value else "FALSE"))
+print("\n".join(sorted(out)))
+PY
+}
+
+ours_values() {
+    python3 -c '
+import sys
+out = []
+for line in sys.stdin:
+    f = line.rstrip("\n").split("\t")
+    if len(f) >= 3 and f[1] in ("number", "text", "bool") and "!" in f[0]:
+        out.append("\t".join([f[0], f[1], "%.15g" % float(f[2]) if f[1] == "number" else f[2]]))
+print("\n".join(sorted(out)))
+'
+}
+
+# Equal values, but for the further cells of an array formula's result:
+# the import leaves them for the calculation, while the file keeps their
+# saved values, which xlrd reads.
+same_values() {
+    python3 - "$1" "$2" "$3" <<'PY'
+import re, sys
+ours = {l.split("\t")[0]: l for l in open(sys.argv[1]).read().split("\n") if l}
+theirs = {l.split("\t")[0]: l for l in open(sys.argv[2]).read().split("\n") if l}
+def cell(k):
+    m = re.match(r"(.*)!([A-Z]+)([0-9]+)$", k)
+    return (m.group(1), m.group(2), int(m.group(3))) if m else None
+formulas = []
+for line in open(sys.argv[3]).read().split("\n"):
+    f = line.split("\t")
+    if len(f) >= 4 and f[3] and cell(f[0]):
+        formulas.append(cell(f[0]))
+bad = []
+for k in sorted(set(ours) | set(theirs)):
+    if ours.get(k) == theirs.get(k):
+        continue
+    c = cell(k)
+    if k not in ours and c and any(f[0] == c[0] and f[2] < c[2] and
+                                   (f[1] == c[1] or f[2] == c[2]) for f in formulas):
+        continue
+    bad.append("-%s\n+%s" % (ours.get(k), theirs.get(k)))
+print("\n".join(bad))
+sys.exit(1 if bad else 0)
+PY
+}
+
+xls_peers=(calc)
+if command -v ssconvert >/dev/null; then
+    xls_peers+=(gnumeric)
+    mkdir -p "$work/xls-gnumeric"
+    for ours in "${files[@]}"; do
+        ssconvert "$ours" "$work/xls-gnumeric/$(basename "$ours" .xlsx).xls" \
+            >>"$work/ssconvert.log" 2>&1
+    done
+fi
+
+for peer in "${xls_peers[@]}"; do
+    for ours in "${files[@]}"; do
+        name=$(basename "$ours" .xlsx)
+        theirs=$work/xls/$name.xls
+        [[ $peer == gnumeric ]] && theirs=$work/xls-gnumeric/$name.xls
+        if [[ ! -f $theirs ]]; then
+            echo "legacy_lo_import: $peer did not convert $name to .xls" >&2
+            exit 1
+        fi
+        if ! "$dump" "$ours" | xls_lines >"$work/a.txt"; then exit 2; fi
+        if ! "$dump" "$theirs" >"$work/xls.txt"; then
+            echo "legacy_lo_import: the .xls $peer wrote from $name does not import" >&2
+            exit 1
+        fi
+        xls_lines <"$work/xls.txt" >"$work/b.txt"
+        if ! same_xls "$work/a.txt" "$work/b.txt" >"$work/diff.txt"; then
+            echo "legacy_lo_import: $name differs in the .xls $peer wrote:" >&2
+            head -n 30 "$work/diff.txt" >&2
+            exit 1
+        fi
+        if [[ $have_xlrd -eq 1 ]]; then
+            xlrd_values "$theirs" >"$work/x.txt"
+            ours_values <"$work/xls.txt" >"$work/o.txt"
+            if ! same_values "$work/o.txt" "$work/x.txt" "$work/xls.txt" >"$work/diff.txt"; then
+                echo "legacy_lo_import: xlrd reads $name.xls differently:" >&2
+                head -n 30 "$work/diff.txt" >&2
+                exit 1
+            fi
+        fi
+        echo "legacy_lo_import: $peer/$name.xls matches"
         checked=$((checked + 1))
     done
 done

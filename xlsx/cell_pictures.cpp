@@ -1,6 +1,7 @@
 // xlsx/cell_pictures.cpp — reading the rich-value chain of cell pictures.
 #include "xlsx/cell_pictures.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/unicode.h"
@@ -90,13 +91,15 @@ std::expected<std::vector<const XmlElement*>, XlsxError> children_with_count(
 std::optional<std::string_view> rich_value_field(std::span<const XmlElement* const> keys,
                                                  std::span<const XmlElement* const> values,
                                                  std::string_view name, char kind) {
+    // Key j pairs with value j: positions past either list take no part.
+    const std::size_t count = std::min(keys.size(), values.size());
     std::optional<std::size_t> position;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (keys[i]->attr("n") != name) continue;
         if (position) return std::nullopt;  // the same key twice
         position = i;
     }
-    if (!position || *position >= values.size()) return std::nullopt;
+    if (!position) return std::nullopt;
     const auto t = keys[*position]->attr("t");
     if (!t || t->size() != 1 || (*t)[0] != kind) return std::nullopt;
     return std::string_view(values[*position]->text);

@@ -119,4 +119,44 @@ inline constexpr std::size_t kMaxKeptElementBytes = 4 * 1024 * 1024;
 inline constexpr std::uint64_t kMaxKeptVmlBytes = 16 * 1024 * 1024;
 inline constexpr std::size_t kMaxVmlDigits = 18;
 
+// ---- Legacy .xls workbooks ----
+
+// The records, sheets, cells, text and shared strings of one .xls import:
+// the file's own counts are never trusted, so each is bounded here, and a
+// file past any of them is refused as too large.
+inline constexpr std::uint64_t kMaxXlsRecords = 40000000;
+inline constexpr std::size_t kMaxXlsSheets = 4096;
+inline constexpr std::uint64_t kMaxXlsCells = 4000000;
+inline constexpr std::uint64_t kMaxXlsTextBytes = 256 * kMiB;
+inline constexpr std::uint32_t kMaxXlsSharedStrings = 4000000;
+inline constexpr std::size_t kMaxXlsMergesPerSheet = 100000;
+// Tables that stop growing silently past these sizes (a well-formed file
+// never comes near them).
+inline constexpr std::size_t kMaxXlsXfRecords = 65536;
+inline constexpr std::size_t kMaxXlsNameRecords = 65536;
+inline constexpr std::size_t kMaxXlsExternalNames = 65536;
+// The characters of one string: far beyond any record's capacity, so that a
+// count alone never allocates.
+inline constexpr std::uint32_t kMaxBiffStringChars = 1048576;
+// Records joined by CONTINUE records: one record and at most this many
+// fragments in all.
+inline constexpr std::size_t kMaxBiffFragments = 65536;
+// Shared-formula instances decoded per sheet, and the printed length at
+// which a shared formula is not tried again.
+inline constexpr std::uint64_t kMaxXlsSharedInstances = 262144;
+inline constexpr std::size_t kMaxXlsSharedFormulaChars = 8192;
+// The printed text of every formula one import attaches: one long shared
+// formula pointed at from a whole sheet would otherwise turn a few MB of
+// file into tens of GB of formulas.
+inline constexpr std::uint64_t kMaxXlsFormulaTextBytes = 256 * kMiB;
+
+// ---- BIFF8 formula tokens ----
+
+// The token bytes of one formula, the depth of its tree, the entries of the
+// decoder's explicit stack and the elements of one array constant.
+inline constexpr std::size_t kMaxBiffTokenBytes = 16384;
+inline constexpr std::uint64_t kMaxBiffFormulaDepth = 256;
+inline constexpr std::size_t kMaxBiffStackEntries = 16384;
+inline constexpr std::uint64_t kMaxBiffArrayElements = 65536;
+
 }  // namespace calvix::xlsx

@@ -20,6 +20,7 @@ std::atomic<Inspect> registered_inspect{nullptr};
 std::atomic<Decrypt> registered_decrypt{nullptr};
 std::atomic<DataImporter> registered_xlsb{nullptr};
 std::atomic<DataImporter> registered_ods{nullptr};
+std::atomic<DataImporter> registered_xls{nullptr};
 
 }  // namespace
 
@@ -57,11 +58,13 @@ EncryptedPackageReader encrypted_package_reader() noexcept {
 void set_data_importers(const DataImporters& importers) noexcept {
     registered_xlsb.store(importers.xlsb, std::memory_order_release);
     registered_ods.store(importers.ods, std::memory_order_release);
+    registered_xls.store(importers.xls, std::memory_order_release);
 }
 
 DataImporters data_importers() noexcept {
     return DataImporters{registered_xlsb.load(std::memory_order_acquire),
-                         registered_ods.load(std::memory_order_acquire)};
+                         registered_ods.load(std::memory_order_acquire),
+                         registered_xls.load(std::memory_order_acquire)};
 }
 
 std::string encryption_failure_text(std::string_view file_name, const EncryptionFailure& failure) {

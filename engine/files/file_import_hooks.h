@@ -51,13 +51,15 @@ using DelimitedTextImporter = std::expected<ReadPackage, std::string> (*)(
 void set_delimited_text_importer(DelimitedTextImporter importer) noexcept;
 DelimitedTextImporter delimited_text_importer() noexcept;
 
-// A data-only importer (XLSB, ODS): the workbook with its notes, or the
-// error's display text.
+// An importer of another workbook format (XLSB and ODS as data, legacy .xls
+// with its formulas): the workbook with its notes, or the error's display
+// text.
 using DataImporter = std::expected<ReadPackage, std::string> (*)(std::string_view bytes);
 
 struct DataImporters {
     DataImporter xlsb = nullptr;
     DataImporter ods = nullptr;
+    DataImporter xls = nullptr;
 };
 
 void set_data_importers(const DataImporters& importers) noexcept;

@@ -1,6 +1,9 @@
 // engine/files/workbook_encoding.cpp — encoders by format.
 #include "engine/files/workbook_encoding.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/files/delimited_writer.h"
 #include "engine/files/html_export.h"
 #include "engine/files/xlsx_package_hook.h"
@@ -34,10 +37,15 @@ std::string shown_name(std::string_view target) {
 
 [[nodiscard]] std::expected<EncodedFile, std::string> xlsx_package(const model::Workbook& workbook,
                                                                    std::string_view target,
+                                                                   std::string_view source_path,
                                                                    XlsxPackageWriter writer) {
     const std::string_view name = path_file_name(target);
-    auto written = writer(workbook, workbook_flavor_from_path(target),
-                          valid_utf8(name) ? name : std::string_view());
+    std::error_code error;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::path(std::string(target)), error);
+    const std::string path = error ? std::string() : absolute.lexically_normal().string();
+    const PackageSaveTarget where{valid_utf8(name) ? name : std::string_view(), path, source_path};
+    auto written = writer(workbook, workbook_flavor_from_path(target), where);
     if (!written) return std::unexpected(std::move(written.error()));
     EncodedFile file;
     file.chunks.push_back(std::move(written->bytes));
@@ -69,12 +77,12 @@ std::string EncodedFile::joined() && {
 }
 
 std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& workbook,
-                                                        std::string_view target,
-                                                        FileFormat format) {
+                                                        std::string_view target, FileFormat format,
+                                                        std::string_view source_path) {
     switch (format) {
         case FileFormat::Xlsx:
             if (const XlsxPackageWriter writer = xlsx_package_writer())
-                return xlsx_package(workbook, target, writer);
+                return xlsx_package(workbook, target, source_path, writer);
             return std::unexpected(shown_name(target) +
                                    ": saving xlsx packages is not available in this version yet. "
                                    "Save as .json, .csv, .tsv or .html.");
@@ -106,12 +114,13 @@ std::expected<EncodedFile, std::string> encode_workbook(const model::Workbook& w
 }
 
 std::expected<EncodedFile, std::string> encode_workbook_for_path(const model::Workbook& workbook,
-                                                                 std::string_view target) {
+                                                                 std::string_view target,
+                                                                 std::string_view source_path) {
     const std::optional<FileFormat> format = format_from_extension(target);
     if (!format)
         return std::unexpected(shown_name(target) +
                                ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
-    return encode_workbook(workbook, target, *format);
+    return encode_workbook(workbook, target, *format, source_path);
 }
 
 }  // namespace calvix::engine

@@ -38,12 +38,16 @@ struct EncodedFile {
     std::string joined() &&;
 };
 
+// `source_path`: the absolute path the workbook was read from, or empty;
+// an xlsx package saved into another folder keeps its links reaching their
+// files from there.
 [[nodiscard]] std::expected<EncodedFile, std::string> encode_workbook(
-    const model::Workbook& workbook, std::string_view target, FileFormat format);
+    const model::Workbook& workbook, std::string_view target, FileFormat format,
+    std::string_view source_path = {});
 
 // The format from the target's extension; an unknown one is refused naming
 // the file.
 [[nodiscard]] std::expected<EncodedFile, std::string> encode_workbook_for_path(
-    const model::Workbook& workbook, std::string_view target);
+    const model::Workbook& workbook, std::string_view target, std::string_view source_path = {});
 
 }  // namespace calvix::engine

@@ -96,6 +96,18 @@ bool holds_cells_outside_grid(const model::CellStore& cells) {
     return loaded;
 }
 
+// A legacy .xls workbook, by its registered importer.
+[[nodiscard]] std::expected<LoadedWorkbook, std::string> load_xls(std::string_view source,
+                                                                  std::string_view bytes) {
+    const DataImporter importer = data_importers().xls;
+    if (!importer) return std::unexpected(not_available(source, "opening .xls (BIFF8) workbooks"));
+    auto read = importer(bytes);
+    if (!read) return std::unexpected("We can't open " + quoted(source) + ": " + read.error());
+    LoadedWorkbook loaded{std::move(read->workbook), std::move(read->notes)};
+    restore_macros(loaded);
+    return loaded;
+}
+
 // Delimited text with a tab (`tab_separated`) or a detected delimiter. A
 // tab-separated import does not set the workbook's CSV delimiter: a later
 // CSV save writes commas.
@@ -135,7 +147,7 @@ std::expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_view 
         case SniffedFormat::Ods:
             return load_data_only(source, bytes, false);
         case SniffedFormat::Xls:
-            return std::unexpected(not_available(source, "opening .xls (BIFF8) workbooks"));
+            return load_xls(source, bytes);
         case SniffedFormat::OtherCompound:
             return std::unexpected(quoted(source) +
                                    " is a legacy binary file but not a workbook (no "

@@ -23,10 +23,21 @@ struct WrittenPackage {
     std::vector<std::string> left_out;
 };
 
-// `file_name`: the last component of the target path, or empty when it is
-// not valid UTF-8. Errors are whole sentences for the user.
+// Where a package is saved: the writer names parts after the file and
+// keeps relative links reaching their files from the new folder.
+struct PackageSaveTarget {
+    // The last component of the target path, or empty when it is not valid
+    // UTF-8.
+    std::string_view file_name;
+    // The target path made absolute; empty when it cannot be.
+    std::string_view path;
+    // The absolute path the workbook was read from; empty when none.
+    std::string_view source_path;
+};
+
+// Errors are whole sentences for the user.
 using XlsxPackageWriter = std::expected<WrittenPackage, std::string> (*)(
-    const model::Workbook& workbook, WorkbookFlavor flavor, std::string_view file_name);
+    const model::Workbook& workbook, WorkbookFlavor flavor, const PackageSaveTarget& target);
 
 // Registers the writer (null withdraws it). Meant to be called once, before
 // any save runs.

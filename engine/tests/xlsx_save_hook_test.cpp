@@ -18,11 +18,10 @@ using test::Json;
 WorkbookFlavor seen_flavor = WorkbookFlavor::Xlsx;
 std::string seen_name;
 
-[[nodiscard]] std::expected<WrittenPackage, std::string> fake_writer(const model::Workbook& book,
-                                                                     WorkbookFlavor flavor,
-                                                                     std::string_view file_name) {
+[[nodiscard]] std::expected<WrittenPackage, std::string> fake_writer(
+    const model::Workbook& book, WorkbookFlavor flavor, const PackageSaveTarget& target) {
     seen_flavor = flavor;
-    seen_name = std::string(file_name);
+    seen_name = std::string(target.file_name);
     if (book.sheet(0).name == "Broken") return std::unexpected(std::string("cannot write"));
     WrittenPackage package{"PK-bytes", {}};
     for (int i = 0; i < 7; ++i) package.left_out.push_back("note " + std::to_string(i));

@@ -228,3 +228,58 @@ TEST(CellPictures, BrokenLinksKeepCachedValuesWithTheirNotes) {
 
 }  // namespace
 }  // namespace calvix::xlsx
+
+namespace calvix::xlsx {
+namespace {
+
+XmlElement key(std::optional<std::string> n, std::optional<std::string> t) {
+    XmlElement k{"k", {}, {}, {}};
+    if (n) k.attributes.emplace_back("n", *n);
+    if (t) k.attributes.emplace_back("t", *t);
+    return k;
+}
+
+XmlElement value(std::string text) {
+    return XmlElement{"v", {}, {}, std::move(text)};
+}
+
+std::optional<std::string> field(const std::vector<XmlElement>& keys,
+                                 const std::vector<XmlElement>& values, std::string_view name,
+                                 char kind) {
+    std::vector<const XmlElement*> k, v;
+    for (const XmlElement& e : keys) k.push_back(&e);
+    for (const XmlElement& e : values) v.push_back(&e);
+    const auto found = rich_value_field(k, v, name, kind);
+    return found ? std::optional<std::string>(*found) : std::nullopt;
+}
+
+TEST(RichValueField, KeysPairWithValuesByPosition) {
+    const std::string rel = "_rvRel:LocalImageIdentifier";
+    const std::vector<XmlElement> keys{key(rel, "i"), key("Text", "s")};
+    const std::vector<XmlElement> values{value("3"), value("A cat")};
+    EXPECT_EQ(field(keys, values, rel, 'i'), "3");
+    EXPECT_EQ(field(keys, values, "Text", 's'), "A cat");
+    struct Case {
+        const char* what;
+        std::vector<XmlElement> keys;
+        std::vector<XmlElement> values;
+        char kind;
+    };
+    const Case refused[] = {
+        {"listed twice", {key(rel, "i"), key(rel, "i")}, {value("1"), value("2")}, 'i'},
+        {"type missing", {key(rel, std::nullopt)}, {value("1")}, 'i'},
+        {"other type", {key(rel, "s")}, {value("1")}, 'i'},
+        {"longer type", {key(rel, "ii")}, {value("1")}, 'i'},
+        {"no value at its position", {key("Text", "s"), key(rel, "i")}, {value("x")}, 'i'},
+        {"absent", {key("Text", "s")}, {value("x")}, 'i'},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(field(c.keys, c.values, rel, c.kind), std::nullopt) << c.what;
+    // A key without a name is passed over; a repeat past the values is not counted.
+    EXPECT_EQ(field({key(std::nullopt, "i"), key(rel, "i")}, {value("0"), value("7")}, rel, 'i'),
+              "7");
+    EXPECT_EQ(field({key(rel, "i"), key(rel, "i")}, {value("5")}, rel, 'i'), "5");
+}
+
+}  // namespace
+}  // namespace calvix::xlsx

@@ -1,11 +1,12 @@
 // xlsx/tools/import_fuzz_seeds.cpp — writes the seed inputs of the import fuzz targets
-// (fuzz/corpus/cfb, encrypted, xlsb, delimited, ods) from the test builders and
+// (fuzz/corpus/cfb, encrypted, xlsb, xls, biff_formula, delimited, ods) from the test builders and
 // the encrypted-package fixtures. Run from the source root.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "xlsx/cfb/cfb_builder.h"
+#include "xlsx/xls/tests/xls_builder.h"
 #include "xlsx/xlsb/tests/xlsb_builder.h"
 namespace fs = std::filesystem;
 using namespace calvix::xlsx;
@@ -78,4 +79,33 @@ int main() {
                   "<manifest:manifest "
                   "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\"/>"},
                  {"content.xml", content}}));
+    {
+        using namespace xls_builder;
+        Book book;
+        book.globals = {record(0x00FC, Data().u32(1).u32(1).str16("s").s),
+                        record(0x041E, Data().u16(164).u16(4).u8(0).raw("0.00").s),
+                        record(0x00E0, Data().u16(0).u16(164).zeros(16).s),
+                        record(0x01AE, Data().u16(1).u16(0x0401).s),
+                        record(0x0017, Data().u16(1).u16(0).u16(0).u16(0).s),
+                        name("\x06", tok_area3d(0, 0, 9, 0, 2), 1, 0x0020)};
+        book.sheets.push_back(
+            {"S",
+             {number(0, 0, 1.5, 0), rk(0, 1, 0x16), label(1, 0, "t"),
+              record(0x00FD, Data().u16(1).u16(1).u16(0).u32(0).s),
+              formula(2, 0, 3, tok_ref(0, 0) + tok_int(2) + "\x03"),
+              formula(3, 0, 4, shared_ref(3, 0)), shrfmla(tok_ref(0, 0) + tok_int(1) + "\x05"),
+              formula(4, 0, 4, shared_ref(3, 0)),
+              record(0x00E5, Data().u16(1).u16(5).u16(6).u16(0).u16(1).s)}});
+        put("fuzz/corpus/xls", "file", std::string(1, '\0') + book.file());
+        put("fuzz/corpus/xls", "stream", "\x01" + book.stream());
+        // Mode 0 with the tokens up to the middle, mode 2 (names), and an
+        // array constant with its extra bytes.
+        put("fuzz/corpus/biff_formula", "cell",
+            std::string(1, static_cast<char>(63 << 2)) + tok_ref(0, 0) + tok_int(2) + "\x03");
+        put("fuzz/corpus/biff_formula", "name",
+            std::string(1, static_cast<char>((63 << 2) | 2)) + tok_area3d(1, 0, 65535, 0, 1));
+        put("fuzz/corpus/biff_formula", "array",
+            std::string(1, static_cast<char>(21 << 2)) + Data().u8(0x20).zeros(7).s +
+                Data().u8(1).u16(0).u8(1).f64(1).u8(2).u16(1).u8(0).u8('x').s);
+    }
 }

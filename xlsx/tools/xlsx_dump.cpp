@@ -1,7 +1,7 @@
 // xlsx/tools/xlsx_dump.cpp — prints what the readers make of a file, in
 // the line format of dump_workbook, written as each line is made. The file is
 // told by its content and dispatched as the open path does: xlsx, XLSB, ODS,
-// an encrypted package, delimited text. Exit 0 on success; on failure the
+// legacy .xls, an encrypted package, delimited text. Exit 0 on success; on failure the
 // error's text goes to stderr and the exit code is 2.
 //
 //   xlsx_dump [--password P] [--summary] FILE
@@ -37,6 +37,7 @@
 #include "xlsx/tools/workbook_dump.h"
 #include "xlsx/write/register_xlsx_files.h"
 #include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/xls/xls_import.h"
 #include "xlsx/xlsb/xlsb_import.h"
 
 namespace {
@@ -149,7 +150,7 @@ std::expected<calvix::xlsx::XlsxReadResult, std::string> read_any(
             return read_any(path, *plain, std::nullopt);
         }
         case SniffedFormat::Xls:
-            return std::unexpected(std::string(".xls (BIFF8) workbooks are not read yet"));
+            return as_result(calvix::xlsx::import_xls_workbook(bytes));
         case SniffedFormat::OtherCompound:
             return std::unexpected(std::string("a legacy binary file but not a workbook"));
         case SniffedFormat::Text:

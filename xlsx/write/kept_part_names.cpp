@@ -11,17 +11,16 @@ namespace calvix::xlsx {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kNamedFolders = {
-    "customxml/",      "customui/",   "xl/externallinks/", "xl/ctrlprops/",      "xl/embeddings/",
-    "xl/querytables/", "xl/activex/", "xl/webextensions/", "xl/printersettings/"};
-constexpr std::array<std::string_view, 3> kNamedParts = {"docprops/custom.xml",
-                                                         "xl/connections.xml", "xl/xmlmaps.xml"};
+// A kept part whose lower-cased name begins with one of these keeps its name
+// while it is free: other parts refer to it by that name.
+constexpr std::array<std::string_view, 12> kNamedPrefixes = {
+    "customxml/",         "customui/",      "docprops/custom.xml", "xl/externallinks/",
+    "xl/connections.xml", "xl/xmlmaps.xml", "xl/querytables/",     "xl/ctrlprops/",
+    "xl/embeddings/",     "xl/activex/",    "xl/webextensions/",   "xl/printersettings/"};
 
 bool keeps_its_name(std::string_view key) {
-    for (std::string_view folder : kNamedFolders)
-        if (key.starts_with(folder)) return true;
-    for (std::string_view name : kNamedParts)
-        if (key == name) return true;
+    for (std::string_view prefix : kNamedPrefixes)
+        if (key.starts_with(prefix)) return true;
     return false;
 }
 

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/name_compare.h"
 #include "xlsx/part_name.h"
 #include "xlsx/passthrough/relationship_ids.h"
 #include "xlsx/passthrough/vml_text.h"
 #include "xlsx/write/kept_part_names.h"
+#include "xlsx/write/kept_selections.h"
 #include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
@@ -85,9 +87,36 @@ KeptWorkbookParts write_kept_parts(const model::Workbook& workbook, Relationship
     KeptWorkbookParts out;
     const KeptContent* kept = kept_content_of(workbook.kept_parts);
     if (!kept) return out;
-    const KeptPartNames names = copy_kept_parts(package, kept->parts);
-    const KeptRelationshipIds ids =
-        readd_kept_relationships(workbook_rels, kept->relationships, names);
+    // Kept chart sheets that clash with a model sheet's name or whose charts
+    // name sheets no longer there are left out, with their relationships
+    // and the parts only they reach.
+    KeptChartSheets check(workbook, *kept);
+    std::vector<KeptSheet> writable;
+    std::unordered_set<std::string> excluded;
+    for (const KeptSheet& s : kept->sheets) {
+        if (check.writable(s))
+            writable.push_back(s);
+        else
+            excluded.insert(s.relationship_id);
+    }
+    const std::vector<Relationship> relationships =
+        relationships_without_ids(kept->relationships, excluded);
+    std::vector<KeptPart> selected;
+    if (excluded.empty()) {
+        selected = kept->parts;
+    } else {
+        std::unordered_set<std::string> keep;
+        for (const Relationship& r : relationships) keep.merge(reachable_kept_parts(*kept, r));
+        // Parts the package itself points at stay too.
+        for (const Relationship& r : kept->package_relationships)
+            keep.merge(reachable_kept_parts(*kept, r));
+        std::unordered_set<std::string> dropped;
+        for (const KeptPart& p : kept->parts)
+            if (!keep.contains(part_key(p.name))) dropped.insert(part_key(p.name));
+        selected = kept_parts_not_present(kept->parts, dropped);
+    }
+    const KeptPartNames names = copy_kept_parts(package, selected);
+    const KeptRelationshipIds ids = readd_kept_relationships(workbook_rels, relationships, names);
     for (const Relationship& r : kept->package_relationships) {
         if (auto target = kept_target(r, names))
             package.kept_root_relationships.push_back(
@@ -98,13 +127,7 @@ KeptWorkbookParts write_kept_parts(const model::Workbook& workbook, Relationship
         if (e.name != "externalReferences") continue;
         if (auto xml = rewrite_relationship_ids(e.xml, map)) out.external_references += *xml;
     }
-    for (const KeptSheet& s : kept->sheets) {
-        const auto id = mapped_id(ids, s.relationship_id);
-        if (!id) continue;
-        KeptSheet copy = s;
-        copy.relationship_id = *id;
-        out.sheets.push_back(std::move(copy));
-    }
+    out.sheets = kept_sheets_with_new_ids(writable, ids);
     return out;
 }
 
@@ -120,7 +143,9 @@ std::string kept_workbook_xml(const model::Workbook& workbook, std::string_view 
 std::uint32_t max_kept_vml_shape_block(const model::Workbook& workbook, PartNames& names) {
     std::uint64_t best = 0;
     const auto consider = [&](const KeptPart& p) {
-        if (p.content_type == kVmlType) best = std::max(best, max_vml_shape_block(p.bytes()));
+        // Content types compare in any ASCII case.
+        if (eq_ignore_ascii_case(p.content_type, kVmlType))
+            best = std::max(best, max_vml_shape_block(p.bytes()));
     };
     for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
         const KeptContent* kept = kept_content_of(workbook.sheet(i).kept_parts);

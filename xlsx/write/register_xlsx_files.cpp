@@ -12,7 +12,9 @@
 #include "xlsx/ods/ods_import.h"
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/read_package.h"
+#include "xlsx/write/link_paths.h"
 #include "xlsx/write/xlsx_package_writer.h"
+#include "xlsx/xls/xls_import.h"
 #include "xlsx/xlsb/xlsb_import.h"
 #include "xlsx/xlsb/xlsb_metadata.h"
 #include "xlsx/zip_archive.h"
@@ -21,9 +23,16 @@ namespace calvix::xlsx {
 
 namespace {
 
+// A workbook saved into another folder than the one it was read from is
+// written as a copy whose kept external links still reach their files.
 [[nodiscard]] std::expected<engine::WrittenPackage, std::string> write_for_engine(
-    const model::Workbook& workbook, engine::WorkbookFlavor flavor, std::string_view file_name) {
-    auto written = write_xlsx_package(workbook, flavor, file_name);
+    const model::Workbook& workbook, engine::WorkbookFlavor flavor,
+    const engine::PackageSaveTarget& target) {
+    std::optional<model::Workbook> moved;
+    if (!target.source_path.empty() && !target.path.empty())
+        moved = normalize_link_path(workbook, parent_folder(target.source_path),
+                                    parent_folder(target.path));
+    auto written = write_xlsx_package(moved ? *moved : workbook, flavor, target.file_name);
     if (!written) return std::unexpected(written.error().display());
     return engine::WrittenPackage{std::move(written->bytes), std::move(written->left_out)};
 }
@@ -106,6 +115,13 @@ std::expected<std::string, engine::EncryptionFailure> decrypt_for_engine(
     return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
 }
 
+[[nodiscard]] std::expected<engine::ReadPackage, std::string> import_xls_for_engine(
+    std::string_view bytes) {
+    auto imported = import_xls_workbook(bytes);
+    if (!imported) return std::unexpected(imported.error().display());
+    return engine::ReadPackage{std::move(imported->workbook), std::move(imported->notes)};
+}
+
 }  // namespace
 
 void register_xlsx_files() noexcept {
@@ -120,6 +136,7 @@ void register_xlsx_files() noexcept {
     engine::DataImporters importers;
     importers.xlsb = &import_xlsb_for_engine;
     importers.ods = &import_ods_for_engine;
+    importers.xls = &import_xls_for_engine;
     engine::set_data_importers(importers);
     engine::set_xlsx_package_writer(&write_for_engine);
     engine::set_xlsx_package_reader(&read_for_engine);

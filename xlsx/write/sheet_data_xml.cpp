@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "xlsx/write/array_formula_check.h"
 #include "xlsx/write/file_formula.h"
 #include "xlsx/write/sheet_head_xml.h"
 #include "xlsx/xml/x_escapes.h"
@@ -110,15 +111,17 @@ const Value* written_value(const Value& v, bool own, Value& scratch) {
 
 class SheetDataWriter {
   public:
-    SheetDataWriter(std::string& out, const model::Sheet& sheet, const SheetDataPrep& prep,
-                    std::uint32_t style_count, PackageParts& package)
+    SheetDataWriter(std::string& out, const model::Workbook& workbook, std::size_t sheet_index,
+                    const SheetDataPrep& prep, std::uint32_t style_count, PackageParts& package)
         : out_(out),
-          sheet_(sheet),
+          workbook_(workbook),
+          sheet_index_(sheet_index),
+          sheet_(workbook.sheet(sheet_index)),
           prep_(prep),
           style_count_(style_count),
           package_(package),
-          next_line_(sheet.rows->begin()),
-          extras_(!sheet.cell_pictures->empty() || !prep.table_header_texts.empty() ||
+          next_line_(sheet_.rows->begin()),
+          extras_(!sheet_.cell_pictures->empty() || !prep.table_header_texts.empty() ||
                   !prep.spilled_cell_values.empty()) {}
 
     void position(const Position& p) {
@@ -263,9 +266,9 @@ class SheetDataWriter {
 
     void formula_cell(const CellRef& at, const model::Formula& formula, const Value* value) {
         // The range of an array form, and whether the cell names the
-        // dynamic-array metadata. Whether a plain formula returns an array
-        // is not known before the calculation tells it, so such formulas
-        // are written in the plain form.
+        // dynamic-array metadata. A plain formula that relies on array
+        // evaluation becomes a one-cell array formula, so that programs
+        // without dynamic arrays compute the same value.
         std::optional<RangeRef> array_range;
         bool dynamic = false;
         if (formula.array) {
@@ -277,6 +280,8 @@ class SheetDataWriter {
         } else if (formula.dynamic) {
             array_range = RangeRef{at, at};
             dynamic = true;
+        } else if (needs_array_formula(workbook_, sheet_index_, at.row, at.col, formula)) {
+            array_range = RangeRef{at, at};
         }
         if (dynamic) {
             out_ += " cm=\"1\"";
@@ -333,6 +338,8 @@ class SheetDataWriter {
     }
 
     std::string& out_;
+    const model::Workbook& workbook_;
+    std::size_t sheet_index_;
     const model::Sheet& sheet_;
     const SheetDataPrep& prep_;
     std::uint32_t style_count_;
@@ -394,14 +401,15 @@ std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDat
     return extent;
 }
 
-void write_sheet_data(std::string& out, const model::Sheet& sheet, const SheetDataPrep& prep,
-                      std::uint32_t style_count, PackageParts& package) {
+void write_sheet_data(std::string& out, const model::Workbook& workbook, std::size_t sheet_index,
+                      const SheetDataPrep& prep, std::uint32_t style_count, PackageParts& package) {
+    const model::Sheet& sheet = workbook.sheet(sheet_index);
     // 48 bytes a position hold a typical cell, so the buffer is not copied
     // while it grows; pages never written are never touched.
     out.reserve(out.size() + 48 * (sheet.cells().len() + prep.spilled_cell_values.size() +
                                    prep.table_header_texts.size() + 1));
     out += "<sheetData>";
-    SheetDataWriter writer(out, sheet, prep, style_count, package);
+    SheetDataWriter writer(out, workbook, sheet_index, prep, style_count, package);
     for_each_position(sheet, prep, [&](const Position& p) { writer.position(p); });
     writer.finish();
     out += "</sheetData>";

@@ -13,6 +13,7 @@
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "model/sheet.h"
+#include "model/workbook.h"
 #include "xlsx/limits.h"
 #include "xlsx/write/package_parts.h"
 #include "xlsx/write/table_part_xml.h"
@@ -35,10 +36,12 @@ SheetDataPrep prepare_sheet_data(const model::Sheet& sheet);
 // none when there is nothing.
 std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDataPrep& prep);
 
-// Appends sheetData. Texts go to the package's shared strings, pictures in
-// cells to its picture list; the package's flags record dynamic-array
-// metadata and formulas written without a cached value.
-void write_sheet_data(std::string& out, const model::Sheet& sheet, const SheetDataPrep& prep,
-                      std::uint32_t style_count, PackageParts& package);
+// Appends sheetData of sheet `sheet_index` of the workbook. Texts go to the
+// package's shared strings, pictures in cells to its picture list; the
+// package's flags record dynamic-array metadata and formulas written without
+// a cached value. A plain formula that relies on array evaluation is written
+// as a one-cell array formula.
+void write_sheet_data(std::string& out, const model::Workbook& workbook, std::size_t sheet_index,
+                      const SheetDataPrep& prep, std::uint32_t style_count, PackageParts& package);
 
 }  // namespace calvix::xlsx

@@ -42,7 +42,7 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     write_sheet_views(out, *sheet, tab_selected);
     write_sheet_format_pr(out, *sheet);
     write_cols(out, *sheet, style_count);
-    write_sheet_data(out, *sheet, prep, style_count, package);
+    write_sheet_data(out, workbook, sheet_index, prep, style_count, package);
     const std::vector<std::uint32_t> priorities = written_cf_priorities(*sheet->cond_formats);
     write_sheet_rules(out, *sheet, SheetRulesTarget{priorities, package, result.relationships});
     write_sheet_page_layout(out, *sheet, kept_page_setup_rel_id(kept));

@@ -172,8 +172,9 @@ CommandResult file_save(Engine& engine, const Json& params) {
     Document& doc = **active;
 
     const std::optional<FileFormat> format = format_from_extension(target);
-    auto bytes = format ? encode_workbook(doc.workbook(), target, *format)
-                        : encode_workbook_for_path(doc.workbook(), target);
+    const std::string_view source = doc.source_path() ? *doc.source_path() : std::string_view();
+    auto bytes = format ? encode_workbook(doc.workbook(), target, *format, source)
+                        : encode_workbook_for_path(doc.workbook(), target, source);
     if (!bytes) return std::unexpected(message(std::move(bytes.error())));
     if (auto written = write_file_atomically(target, bytes->chunks); !written)
         return std::unexpected(message(std::move(written.error())));

@@ -21,6 +21,8 @@
 #include "xlsx/ods/ods_package.h"
 #include "xlsx/tests/zip_builder.h"
 #include "xlsx/write/register_xlsx_files.h"
+#include "xlsx/xls/tests/xls_builder.h"
+#include "xlsx/xls/xls_import.h"
 #include "xlsx/xlsb/tests/xlsb_builder.h"
 #include "xlsx/xlsb/xlsb_import.h"
 
@@ -132,8 +134,8 @@ TEST(FileOpenImports, PackagesAreToldByContent) {
          "We can't import 'renamed.xlsx': the file contains invalid XML: ODS: expected one "
          "office:document-content root"},
         {"old.csv", xls, engine::SniffedFormat::Xls,
-         "We can't open 'old.csv': opening .xls (BIFF8) workbooks is not available in this "
-         "version yet"},
+         "We can't open 'old.csv': the file is not a valid spreadsheet: XLS: truncated record "
+         "header"},
         {"letter.xls", doc, engine::SniffedFormat::OtherCompound,
          "'letter.xls' is a legacy binary file but not a workbook (no workbook stream). Tessary "
          "can't open it."},
@@ -172,6 +174,37 @@ TEST(FileOpenImports, XlsbOpensAsAnImportedCopy) {
     EXPECT_EQ(refused.error(),
               "We can't import 'bad.xlsb': the file is not a valid spreadsheet: XLSB: "
               "truncated record or string");
+}
+
+TEST(FileOpenImports, XlsOpensAsAnImportedCopyWithItsFormulas) {
+    ImportersRegistered registered;
+    using namespace xls_builder;
+    Book book;
+    book.sheets.push_back(
+        {"Data", {number(0, 0, 2), formula(0, 1, 4, tok_ref(0, 0) + tok_int(2) + "\x05")}});
+    engine::Engine engine;
+    auto opened = open_import(engine, "legacy.xls", book.file());
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->reply["title"], "legacy (imported).xlsx");
+    EXPECT_EQ(opened->reply["warnings"][0], kXlsSummaryNote);
+    EXPECT_EQ(opened->book->sheet(0).value_at(0, 1).as_number(), 4.0);
+    const model::Cell* b1 = opened->book->sheet(0).cells().get(0, 1);
+    ASSERT_TRUE(b1 && b1->formula);
+    EXPECT_EQ(b1->formula->text.view(), "A1*2");
+
+    book.globals = {record(0x002F, "")};
+    auto encrypted = open_import(engine, "locked.xls", book.file());
+    ASSERT_FALSE(encrypted);
+    EXPECT_EQ(encrypted.error(),
+              "We can't open 'locked.xls': the file is not a valid spreadsheet: XLS: this .xls "
+              "workbook is password-protected (encrypted). Calvix can't open encrypted .xls "
+              "files; remove the password in the program that set it and try again.");
+    auto biff5 = open_import(engine, "old.xls", Book::wrap(bof(0x0005, 0x0500) + eof()));
+    ASSERT_FALSE(biff5);
+    EXPECT_EQ(biff5.error(),
+              "We can't open 'old.xls': the file is not a valid spreadsheet: XLS: BIFF5 workbooks "
+              "are not supported; save the file as .xlsx in the program that made it and try "
+              "again.");
 }
 
 TEST(FileOpenImports, OdsRenamedXlsxOpensAsAnImportedCopy) {

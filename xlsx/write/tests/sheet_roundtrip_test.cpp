@@ -10,6 +10,7 @@
 #include "model/cells/formula.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
+#include "xlsx/write/array_formula_check.h"
 #include "xlsx/write/doc_parts_xml.h"
 #include "xlsx/write/styles_writer.h"
 #include "xlsx/write/tests/write_test_support.h"
@@ -79,6 +80,14 @@ std::string describe(const Cell* c) {
     return out + " style " + std::to_string(c->style);
 }
 
+// A plain formula that relies on array evaluation is saved as a one-cell
+// array formula, and reads back as one.
+bool written_as_array(const model::Workbook& book, std::size_t sheet, const CellRef& at,
+                      const model::Formula& saved, const model::Formula& read) {
+    return !saved.array && read.array == RangeRef{at, at} &&
+           needs_array_formula(book, sheet, at.row, at.col, saved);
+}
+
 void expect_same_cells(const model::Workbook& a, const model::Workbook& b, std::size_t sheet) {
     const model::Sheet& x = a.sheet(sheet);
     const model::Sheet& y = b.sheet(sheet);
@@ -93,12 +102,14 @@ void expect_same_cells(const model::Workbook& a, const model::Workbook& b, std::
     for (const CellRef& at : keys) {
         const Cell* cx = cells_x.contains(at) ? cells_x[at] : nullptr;
         const Cell* cy = cells_y.contains(at) ? cells_y[at] : nullptr;
-        const bool same = cx && cy && cx->value.eq(cy->value) &&
-                          (cx->formula.get() == nullptr) == (cy->formula.get() == nullptr) &&
-                          (!cx->formula || (cx->formula->text.view() == cy->formula->text.view() &&
-                                            cx->formula->dynamic == cy->formula->dynamic &&
-                                            cx->formula->array == cy->formula->array)) &&
-                          a.styles->get(cx->style).eq(b.styles->get(cy->style));
+        const bool same =
+            cx && cy && cx->value.eq(cy->value) &&
+            (cx->formula.get() == nullptr) == (cy->formula.get() == nullptr) &&
+            (!cx->formula || (cx->formula->text.view() == cy->formula->text.view() &&
+                              cx->formula->dynamic == cy->formula->dynamic &&
+                              (cx->formula->array == cy->formula->array ||
+                               written_as_array(a, sheet, at, *cx->formula, *cy->formula)))) &&
+            a.styles->get(cx->style).eq(b.styles->get(cy->style));
         EXPECT_TRUE(same) << x.name << "!" << at.to_a1() << ": " << describe(cx) << " vs "
                           << describe(cy);
     }

@@ -109,6 +109,57 @@ TEST(ClaimPartName, NamedFoldersKeepTheirNamesOthersAreNumbered) {
     EXPECT_EQ(claim_part_name(names, "noext"), "kept4");
 }
 
+TEST(ClaimPartName, StemsExtensionsAndTheSharedCounter) {
+    PartNames names;
+    const struct {
+        const char* kept;
+        const char* written;
+    } claims[] = {
+        {"xl/embeddings/oleObject1.bin", "xl/embeddings/oleObject1.bin"},
+        {"xl/embeddings/oleObject1.bin", "xl/embeddings/oleObject1_1.bin"},
+        {"xl/drawings/vmlDrawing1.vml", "xl/drawings/kept2.vml"},
+        {"blob", "kept3"},
+        {"docProps/custom.xml", "docProps/custom.xml"},
+        {"docProps/custom.xml", "docProps/custom_4.xml"},
+        {"xl/activeX/.bin", "xl/activeX/.bin"},
+        {"xl/activeX/.bin", "xl/activeX/_5.bin"},
+        {"xl/media/.bin", "xl/media/kept6.bin"},
+        {"xl/embeddings/a.b.bin", "xl/embeddings/a.b.bin"},
+        {"xl/embeddings/A.B.BIN", "xl/embeddings/A.B_7.BIN"},
+        {"xl/connections.xml", "xl/connections.xml"},
+    };
+    for (const auto& c : claims) EXPECT_EQ(claim_part_name(names, c.kept), c.written) << c.kept;
+}
+
+TEST(SheetIds, DuplicatesAndReservedKeptIds) {
+    model::Workbook book;
+    ASSERT_TRUE(book.add_sheet("B"));
+    ASSERT_TRUE(book.add_sheet("C"));
+    book.sheet_mut(0).read_sheet_id = 1;
+    book.sheet_mut(1).read_sheet_id = 1;
+    book.sheet_mut(2).read_sheet_id = 3;
+    SheetIds ids(book, {});
+    EXPECT_EQ(ids.assign(1), 1u);
+    EXPECT_EQ(ids.assign(1), 2u);
+    EXPECT_EQ(ids.assign(3), 3u);
+    // New sheets and a kept chart sheet read with id 1 at position 1.
+    model::Workbook fresh;
+    ASSERT_TRUE(fresh.add_sheet("B"));
+    const std::vector<KeptSheet> kept = {{"Chart", "rId9", 1, 1, model::SheetVisibility::Visible}};
+    SheetIds mixed(fresh, kept);
+    EXPECT_EQ(mixed.assign(0), 2u);
+    EXPECT_EQ(write_kept_sheet_entries(kept, 1, false, mixed),
+              "<sheet name=\"Chart\" sheetId=\"1\" r:id=\"rId9\"/>");
+    EXPECT_EQ(mixed.assign(0), 3u);
+    // Escaped names, the first 31 characters.
+    const std::vector<KeptSheet> odd = {{std::string("a&b\"c\n") + std::string(40, 'x'), "rId1", 0,
+                                         0, model::SheetVisibility::VeryHidden}};
+    SheetIds plain(fresh, odd);
+    EXPECT_EQ(write_kept_sheet_entries(odd, 0, false, plain),
+              "<sheet name=\"a&amp;b&quot;c&#10;" + std::string(25, 'x') +
+                  "\" sheetId=\"1\" state=\"veryHidden\" r:id=\"rId1\"/>");
+}
+
 TEST(KeptRootRelationships, MovedIntoTheRootListEscaped) {
     PackageParts package(1);
     package.kept_root_relationships.push_back({"old", "urn:a&b", "custom.xml", false});

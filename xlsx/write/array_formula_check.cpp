@@ -1,0 +1,44 @@
+// xlsx/write/array_formula_check.cpp — the entry of the array-use analysis
+// for the worksheet writer, and the INDEX position test.
+#include "xlsx/write/array_formula_check.h"
+
+#include "xlsx/write/array_use.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+// Whether any node of the tree is `@`: every node of a finished tree is
+// reachable, so its node list is read in place.
+bool holds_implicit_intersection(const formula::Expr& tree) noexcept {
+    const formula::Node root = tree.root();
+    const std::size_t count = tree.node_count();
+    for (std::size_t id = 0; id < count; ++id) {
+        const formula::Node n(root.store(), static_cast<formula::NodeId>(id));
+        if (n.kind() == formula::ExprKind::Unary &&
+            n.unary_op() == formula::UnaryOp::ImplicitIntersection)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool needs_array_formula(const model::Workbook& workbook, std::size_t sheet, std::uint32_t row,
+                         std::uint32_t col, const model::Formula& formula) {
+    const std::optional<formula::Expr> tree = formula.tree();
+    if (!tree || tree->empty()) return false;
+    ArrayUseContext context{workbook, row, col, {}, kArrayUseVisitBudget};
+    const ArrayUse use = analyze_array_use(context, tree->root(), sheet, false, 0);
+    return use.multi_valued || use.lifted || holds_implicit_intersection(*tree);
+}
+
+bool is_single_position(formula::Node argument, std::uint8_t multi) noexcept {
+    if (argument.kind() == formula::ExprKind::Number) return argument.number() >= 1;
+    if (argument.kind() == formula::ExprKind::Func &&
+        (argument.name() == "MATCH" || argument.name() == "XMATCH"))
+        return multi == 0;
+    return false;
+}
+
+}  // namespace calvix::xlsx

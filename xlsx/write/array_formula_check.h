@@ -1,0 +1,26 @@
+// xlsx/write/array_formula_check.h — needs_array_formula: whether the
+// worksheet writer stores a plain formula as a one-cell array formula, so
+// that programs without dynamic arrays compute the same value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "formula/expr.h"
+#include "model/cells/formula.h"
+#include "model/workbook.h"
+
+namespace calvix::xlsx {
+
+// Yes when the formula may yield several values, takes a multi-valued
+// operand element by element outside an array argument, or holds an
+// implicit intersection (@). A formula without a tree is plain.
+bool needs_array_formula(const model::Workbook& workbook, std::size_t sheet, std::uint32_t row,
+                         std::uint32_t col, const model::Formula& formula);
+
+// Whether an INDEX position argument selects one row or column: a number of
+// at least 1, or a MATCH or XMATCH that is single-valued (`multi` 0; 1 is
+// multi-valued, 2 not analysed).
+bool is_single_position(formula::Node argument, std::uint8_t multi) noexcept;
+
+}  // namespace calvix::xlsx

@@ -1,0 +1,44 @@
+// xlsx/xls/xls_budget.h — XlsImportBudget, the counters one .xls import
+// shares across its globals and sheets, with the cell and text counts that
+// refuse a file past its limits, the shared-string table and the error codes
+// of cell records.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <vector>
+
+#include "core/value.h"
+#include "xlsx/limits.h"
+#include "xlsx/xls/biff_records.h"
+#include "xlsx/xlsx_error.h"
+
+namespace calvix::xlsx {
+
+struct XlsImportBudget {
+    std::uint64_t cells = 0;
+    std::uint64_t text_bytes = 0;
+    // Records read, each counted once (its CONTINUE records not counted).
+    std::uint64_t records = 0;
+    std::uint64_t record_limit = kMaxXlsRecords;
+    // The printed text of every formula attached so far.
+    std::uint64_t formula_text_bytes = 0;
+    std::uint64_t formula_text_limit = kMaxXlsFormulaTextBytes;
+};
+
+// One more cell; the 4,000,001st fails.
+[[nodiscard]] std::expected<void, XlsxError> count_biff_cell(XlsImportBudget& budget);
+// `bytes` more of text (saturating); past 256 MiB fails.
+[[nodiscard]] std::expected<void, XlsxError> count_biff_text(XlsImportBudget& budget,
+                                                             std::uint64_t bytes);
+// One more record; past the record limit fails.
+[[nodiscard]] std::expected<void, XlsxError> count_biff_record(XlsImportBudget& budget);
+
+// The strings of an SST record, in order, each a shared text.
+[[nodiscard]] std::expected<std::vector<Value>, XlsxError> read_biff_shared_strings(
+    RecordCursor& cursor, XlsImportBudget& budget);
+
+// The error kind of a one-byte BIFF error code; unknown codes read as #N/A.
+ErrorKind biff_error_kind(std::uint8_t code) noexcept;
+
+}  // namespace calvix::xlsx
