@@ -497,7 +497,9 @@ using namespace xls_builder;
 // characters joined by &), pointed at from 262,144 cells: without a bound
 // on the formula text attached, a file of a few MB would become about 2 GB
 // of formulas. The import runs in a child process whose address space is
-// limited to 4 GiB.
+// limited to 4 GiB (not under a sanitizer, which reserves terabytes of
+// shadow address space: there the count of attached formulas is checked
+// alone).
 TEST(XlsImportAmplification, LongSharedFormulaStopsAtTheFormulaTextBudget) {
     std::string tokens;
     for (int i = 0; i < 31; ++i) {
@@ -510,8 +512,10 @@ TEST(XlsImportAmplification, LongSharedFormulaStopsAtTheFormulaTextBudget) {
         records.push_back(formula(i % 65536, i / 65536, 1, shared_ref(0, 0)));
     const std::string file = one_sheet(std::move(records)).file();
     const auto run = [&file] {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         const rlimit limit{4ull << 30, 4ull << 30};
         if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+#endif
         auto r = import_xls_workbook(file);
         if (!r) std::_Exit(4);
         const std::string note =
