@@ -31,16 +31,16 @@ bool own_kind_absent(const model::Series& s) {
     return !s.kind || *s.kind == ChartKind::Combo;
 }
 
-PlotSpec bar(bool horizontal, std::string_view grouping) {
-    return PlotSpec{PlotType::Bar, horizontal, false, grouping};
+PlotForm bar(bool horizontal, std::string_view grouping) {
+    return PlotForm{PlotType::Bar, horizontal, false, grouping};
 }
 
-PlotSpec plain_line() {
-    return PlotSpec{PlotType::Line, false, false, {}};
+PlotForm plain_line() {
+    return PlotForm{PlotType::Line, false, false, {}};
 }
 
 // The plot of a combination chart's secondary series, by the first one's kind.
-PlotSpec secondary_plot(const std::optional<ChartKind>& kind) {
+PlotForm secondary_plot(const std::optional<ChartKind>& kind) {
     if (!kind) return plain_line();
     switch (*kind) {
         case ChartKind::ColumnStacked:
@@ -70,7 +70,7 @@ PlotSpec secondary_plot(const std::optional<ChartKind>& kind) {
 enum class AxisFamily { None, CategoryValue, HorizontalBar, TwoValue };
 
 struct PlotChoice {
-    PlotSpec spec;
+    PlotForm form;
     AxisFamily axes = AxisFamily::CategoryValue;
 };
 
@@ -89,30 +89,30 @@ PlotChoice plot_of(const model::Chart& chart) {
         case ChartKind::Line:
             return {plain_line()};
         case ChartKind::LineMarkers:
-            return {PlotSpec{PlotType::Line, false, true, {}}};
+            return {PlotForm{PlotType::Line, false, true, {}}};
         case ChartKind::LineStacked:
-            return {PlotSpec{PlotType::Line, true, false, {}}};
+            return {PlotForm{PlotType::Line, true, false, {}}};
         case ChartKind::Pie:
-            return {PlotSpec{PlotType::Pie, false, false, {}}, AxisFamily::None};
+            return {PlotForm{PlotType::Pie, false, false, {}}, AxisFamily::None};
         case ChartKind::Doughnut:
-            return {PlotSpec{PlotType::Doughnut, false, false, {}}, AxisFamily::None};
+            return {PlotForm{PlotType::Doughnut, false, false, {}}, AxisFamily::None};
         case ChartKind::Area:
-            return {PlotSpec{PlotType::Area, false, false, "standard"}};
+            return {PlotForm{PlotType::Area, false, false, "standard"}};
         case ChartKind::AreaStacked:
-            return {PlotSpec{PlotType::Area, false, false, "stacked"}};
+            return {PlotForm{PlotType::Area, false, false, "stacked"}};
         case ChartKind::AreaStacked100:
-            return {PlotSpec{PlotType::Area, false, false, "percentStacked"}};
+            return {PlotForm{PlotType::Area, false, false, "percentStacked"}};
         case ChartKind::Scatter:
-            return {PlotSpec{PlotType::Scatter, false, false, {}}, AxisFamily::TwoValue};
+            return {PlotForm{PlotType::Scatter, false, false, {}}, AxisFamily::TwoValue};
         case ChartKind::ScatterLines:
-            return {PlotSpec{PlotType::Scatter, true, false, {}}, AxisFamily::TwoValue};
+            return {PlotForm{PlotType::Scatter, true, false, {}}, AxisFamily::TwoValue};
         case ChartKind::Bubble:
-            return {PlotSpec{PlotType::Bubble, false, false, {}}, AxisFamily::TwoValue};
+            return {PlotForm{PlotType::Bubble, false, false, {}}, AxisFamily::TwoValue};
         case ChartKind::Radar:
-            return {PlotSpec{PlotType::Radar, false, false, {}}};
+            return {PlotForm{PlotType::Radar, false, false, {}}};
         case ChartKind::Stock:
             if (chart.series.size() == 3 || chart.series.size() == 4) {
-                return {PlotSpec{PlotType::Stock, false, false, {}}};
+                return {PlotForm{PlotType::Stock, false, false, {}}};
             }
             return {plain_line()};
         default:
@@ -138,13 +138,13 @@ void push_val(std::string& out, std::string_view element, std::uint64_t value) {
 
 void write_axes(std::string& out, AxisFamily family, const model::Chart& chart) {
     if (family == AxisFamily::None) return;
-    AxisSpec first;
+    AxisForm first;
     first.title = chart.x_title;
     first.id = 1;
     first.cross_id = 2;
     first.category = family != AxisFamily::TwoValue;
     first.position = family == AxisFamily::HorizontalBar ? "l" : "b";
-    AxisSpec second;
+    AxisForm second;
     second.title = chart.y_title;
     second.id = 2;
     second.cross_id = 1;
@@ -182,7 +182,7 @@ std::string write_chart_title(std::string_view text) {
     return out;
 }
 
-std::string write_chart_axis(const AxisSpec& axis) {
+std::string write_chart_axis(const AxisForm& axis) {
     const std::string_view name = axis.category ? "catAx" : "valAx";
     std::string out = "<c:";
     out += name;
@@ -208,7 +208,7 @@ std::string write_chart_axis(const AxisSpec& axis) {
     return out;
 }
 
-std::string write_chart_plot(const PlotSpec& plot, const std::vector<IndexedSeries>& series,
+std::string write_chart_plot(const PlotForm& plot, const std::vector<IndexedSeries>& series,
                              bool data_labels, std::uint32_t first_axis, std::uint32_t second_axis,
                              const model::Workbook& workbook, std::size_t sheet) {
     std::string ser;
@@ -347,13 +347,13 @@ std::string write_chart_part(const model::Workbook& workbook, std::size_t sheet,
         }
         write_axes(out, AxisFamily::CategoryValue, chart);
         if (!secondary.empty()) {
-            AxisSpec category;
+            AxisForm category;
             category.position = "b";
             category.id = 3;
             category.cross_id = 4;
             category.category = true;
             category.deleted = true;
-            AxisSpec value;
+            AxisForm value;
             value.position = "r";
             value.id = 4;
             value.cross_id = 3;
@@ -363,7 +363,7 @@ std::string write_chart_part(const model::Workbook& workbook, std::size_t sheet,
         }
     } else {
         const PlotChoice choice = plot_of(chart);
-        out += write_chart_plot(choice.spec, all, chart.data_labels, 1, 2, workbook, sheet);
+        out += write_chart_plot(choice.form, all, chart.data_labels, 1, 2, workbook, sheet);
         write_axes(out, choice.axes, chart);
     }
     out += "</c:plotArea>";

@@ -22,7 +22,7 @@
 namespace calvix::xlsx {
 
 // One axis element.
-struct AxisSpec {
+struct AxisForm {
     std::optional<std::string> title;
     std::string_view position;  // "b", "l" or "r"
     std::uint32_t id = 0;
@@ -37,8 +37,8 @@ struct AxisSpec {
 using IndexedSeries = std::pair<std::size_t, const model::Series*>;
 
 std::string write_chart_title(std::string_view text);
-std::string write_chart_axis(const AxisSpec& axis);
-std::string write_chart_plot(const PlotSpec& plot, const std::vector<IndexedSeries>& series,
+std::string write_chart_axis(const AxisForm& axis);
+std::string write_chart_plot(const PlotForm& plot, const std::vector<IndexedSeries>& series,
                              bool data_labels, std::uint32_t first_axis, std::uint32_t second_axis,
                              const model::Workbook& workbook, std::size_t sheet);
 

@@ -242,7 +242,7 @@ void write_series_name(std::string& out, const std::string& name, const model::W
 constexpr std::string_view kNoMarker = "<c:marker><c:symbol val=\"none\"/></c:marker>";
 constexpr std::string_view kHiddenLine = "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
 
-void write_looks(std::string& out, const PlotSpec& plot, const std::string& color) {
+void write_looks(std::string& out, const PlotForm& plot, const std::string& color) {
     const auto fill = [&] {
         if (color.empty()) return;
         out += "<c:spPr><a:solidFill>";
@@ -513,7 +513,7 @@ std::string chart_color_text(const std::optional<model::Color>& color,
 }
 
 std::string write_chart_series(const model::Series& series, std::size_t position,
-                               const PlotSpec& plot, const model::Workbook& workbook,
+                               const PlotForm& plot, const model::Workbook& workbook,
                                std::size_t sheet) {
     std::string out = "<c:ser><c:idx val=\"";
     push_decimal(out, position);

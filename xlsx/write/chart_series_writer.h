@@ -26,7 +26,7 @@ enum class PlotType { Bar, Line, Pie, Doughnut, Area, Scatter, Bubble, Radar, St
 
 // One plot element: `flag` is horizontal bars for Bar, stacked for Line and
 // with lines for Scatter; `markers` is for Line; `grouping` for Bar and Area.
-struct PlotSpec {
+struct PlotForm {
     PlotType type = PlotType::Bar;
     bool flag = false;
     bool markers = false;
@@ -83,7 +83,7 @@ std::string chart_color_text(const std::optional<model::Color>& color,
                              const model::Workbook& workbook);
 
 std::string write_chart_series(const model::Series& series, std::size_t position,
-                               const PlotSpec& plot, const model::Workbook& workbook,
+                               const PlotForm& plot, const model::Workbook& workbook,
                                std::size_t sheet);
 
 }  // namespace calvix::xlsx

@@ -144,7 +144,7 @@ TEST(ChartSeriesWriter, SourcesCachesAndLiterals) {
     model::DefinedName global;
     global.name = "Total";
     wb.names.write().push_back(global);
-    const PlotSpec bar{PlotType::Bar, false, false, "clustered"};
+    const PlotForm bar{PlotType::Bar, false, false, "clustered"};
     const auto ser = [&](model::Series s) { return write_chart_series(s, 0, bar, wb, 0); };
 
     model::Series s = series_of("Sheet1!$C$1:$C$5", "Sheet1!$A$1:$B$5");
@@ -196,7 +196,7 @@ TEST(ChartSeriesWriter, TrendlinesAndLooksByPlot) {
     t.intercept = 0;
     t.display_equation = true;
     s.trendlines = {t};
-    const PlotSpec bar{PlotType::Bar, false, false, "clustered"};
+    const PlotForm bar{PlotType::Bar, false, false, "clustered"};
     std::string text = write_chart_series(s, 0, bar, wb, 0);
     EXPECT_TRUE(has(text,
                     "<c:spPr><a:solidFill><a:srgbClr val=\"123456\"/></a:solidFill>"
