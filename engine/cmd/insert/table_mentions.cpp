@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/helpers/object_sources.h"
 #include "engine/helpers/sheet_walks.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
@@ -162,20 +163,7 @@ void rewrite_objects(model::Workbook& book, std::size_t s, Mention table, HostRu
         if (auto t = rewritten((*read.pivots)[i].source, table, rule, host, true))
             pivots.emplace_back(i, std::move(*t));
     }
-    if (charts.empty() && sparks.empty() && pivots.empty()) return;
-    model::Sheet& sheet = book.sheet_mut(s);
-    if (!charts.empty()) {
-        auto& list = sheet.charts.write();
-        for (auto& [i, chart] : charts) list[i] = std::move(chart);
-    }
-    if (!sparks.empty()) {
-        auto& list = sheet.sparklines.write();
-        for (auto& [i, text] : sparks) list[i].source = std::move(text);
-    }
-    if (!pivots.empty()) {
-        auto& list = sheet.pivots.write();
-        for (auto& [i, text] : pivots) list[i].source = std::move(text);
-    }
+    write_object_sources(book, s, {std::move(charts), std::move(sparks), std::move(pivots)});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/name_compare.h"
 #include "engine/commit/transaction.h"
+#include "engine/helpers/object_sources.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "model/objects/chart.h"
@@ -200,20 +201,7 @@ void adjust_workbook_for_edit(Transaction& tx, std::string_view edited,
                 read, [&]() -> model::Sheet& { return book.sheet_mut(s); }, edited, edit,
                 [](bool, std::size_t) { return RuleShift{}; });
         }
-        if (charts.empty() && sparks.empty() && pivots.empty()) continue;
-        model::Sheet& sheet = book.sheet_mut(s);
-        if (!charts.empty()) {
-            auto& list = sheet.charts.write();
-            for (auto& [i, chart] : charts) list[i] = std::move(chart);
-        }
-        if (!sparks.empty()) {
-            auto& list = sheet.sparklines.write();
-            for (auto& [i, text] : sparks) list[i].source = std::move(text);
-        }
-        if (!pivots.empty()) {
-            auto& list = sheet.pivots.write();
-            for (auto& [i, text] : pivots) list[i].source = std::move(text);
-        }
+        write_object_sources(book, s, {std::move(charts), std::move(sparks), std::move(pivots)});
     }
 }
 

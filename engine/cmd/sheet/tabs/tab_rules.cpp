@@ -12,6 +12,7 @@
 #include "core/sheet_name.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
+#include "engine/helpers/object_sources.h"
 #include "engine/helpers/sheet_walks.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
@@ -145,20 +146,7 @@ void rewrite_objects(model::Workbook& book, const SheetMention& mention, Rule ru
             if (auto t = rewritten_text((*read.pivots)[i].source, mention, rule, true))
                 pivots.emplace_back(i, std::move(*t));
         }
-        if (charts.empty() && sparks.empty() && pivots.empty()) continue;
-        model::Sheet& sheet = book.sheet_mut(s);
-        if (!charts.empty()) {
-            auto& list = sheet.charts.write();
-            for (auto& [i, chart] : charts) list[i] = std::move(chart);
-        }
-        if (!sparks.empty()) {
-            auto& list = sheet.sparklines.write();
-            for (auto& [i, text] : sparks) list[i].source = std::move(text);
-        }
-        if (!pivots.empty()) {
-            auto& list = sheet.pivots.write();
-            for (auto& [i, text] : pivots) list[i].source = std::move(text);
-        }
+        write_object_sources(book, s, {std::move(charts), std::move(sparks), std::move(pivots)});
     }
 }
 
