@@ -4,15 +4,20 @@
 #include "engine/macros/run/macro_dry_run.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
 #include "engine/engine.h"
 #include "model/cells/cell_store.h"
+#include "model/objects/chart.h"
+#include "model/objects/picture.h"
+#include "model/objects/shape.h"
 
 namespace calvix::engine {
 
 namespace {
 
+using Json = nlohmann::json;
 constexpr std::size_t kMaxRangeTexts = 500;
 constexpr std::size_t kLookBack = 64;
 
@@ -89,6 +94,35 @@ bool content_differs(const model::Cell* before, const model::Cell* after) {
     return !before->value.eq(after->value);
 }
 
+bool row_major_less(CellRef a, CellRef b) {
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+}
+
+// A formula cell whose value alone moved: recalculation, not a write.
+bool only_recalculated(const model::Cell* before, const model::Cell* after) {
+    return before && after && before->has_formula() && after->has_formula() &&
+           before->style == after->style && before->input_text() == after->input_text();
+}
+
+// Objects added, changed and removed between two lists, matched by id.
+template <class Object>
+void compare_objects(const std::vector<Object>& before, const std::vector<Object>& after,
+                     DryRunReport& report) {
+    for (const Object& now : after) {
+        auto was = std::find_if(before.begin(), before.end(),
+                                [&](const Object& o) { return o.id == now.id; });
+        if (was == before.end()) {
+            ++report.objects_added;
+        } else if (!(*was == now)) {
+            ++report.objects_changed;
+        }
+    }
+    for (const Object& was : before)
+        if (std::none_of(after.begin(), after.end(),
+                         [&](const Object& o) { return o.id == was.id; }))
+            ++report.objects_removed;
+}
+
 bool in_inputs(const interp::MacroRunRequest& request, std::size_t sheet, CellRef cell) {
     for (const ResolvedInput& input : request.inputs)
         if (input.range.sheet == sheet && input.range.range.contains(cell)) return true;
@@ -124,15 +158,55 @@ std::vector<std::optional<std::size_t>> pair_sheets(const model::Workbook& befor
 
 }  // namespace
 
+Json SheetFootprint::to_json_value() const {
+    Json out = {{"sheet", sheet},
+                {"cells", cells},
+                {"changed", changed},
+                {"conflicts", conflicts},
+                {"conflictCount", conflict_count}};
+    if (bounds) out["bounds"] = bounds->to_a1();
+    return out;
+}
+
+Json macro_run_error_json(const interp::MacroRunError& error) {
+    Json out = {{"step", error.step}, {"message", error.message}};
+    if (error.command) out["command"] = *error.command;
+    if (error.edge) out["edge"] = true;
+    if (error.confirm) out["confirm"] = true;
+    if (!error.wrote_files.empty()) out["wrote_files"] = error.wrote_files;
+    return out;
+}
+
+Json DryRunReport::to_json_value() const {
+    Json out = Json::object();
+    if (log_full) out["logFull"] = true;
+    out["sheets"] = Json::array();
+    for (const SheetFootprint& sheet : sheets) out["sheets"].push_back(sheet.to_json_value());
+    out["sheetsAdded"] = sheets_added;
+    out["sheetsRemoved"] = sheets_removed;
+    out["objectsAdded"] = objects_added;
+    out["objectsChanged"] = objects_changed;
+    out["objectsRemoved"] = objects_removed;
+    if (partial) out["partial"] = {{"step", partial->step}, {"reason", partial->reason}};
+    if (error) out["error"] = macro_run_error_json(*error);
+    if (stopped) out["stopped"] = *stopped;
+    return out;
+}
+
+std::string check_stop_note(const std::optional<interp::PreviewStop>& partial) {
+    if (!partial) return {};
+    return " The check stopped at step " + partial->step + " (" + partial->reason +
+           "), so overwriting also lets the steps after it write over data unchecked.";
+}
+
 std::uint64_t DryRunReport::conflict_total() const {
-    std::uint64_t total = sheets_removed.size();
+    std::uint64_t total = sheets_removed.size() + objects_removed;
     for (const SheetFootprint& sheet : sheets) total += sheet.conflict_count;
     return total;
 }
 
-std::vector<std::string> cells_to_range_texts(std::vector<CellRef>& cells) {
-    std::sort(cells.begin(), cells.end(),
-              [](CellRef a, CellRef b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+std::vector<std::string> cells_to_range_texts(std::vector<CellRef>& cells, bool sorted) {
+    if (!sorted) sort_row_major(cells);
     std::vector<RangeRef> rects;
     auto place = [&](RangeRef segment) {
         const std::size_t stop = rects.size() > kLookBack ? rects.size() - kLookBack : 0;
@@ -173,6 +247,9 @@ std::string conflict_summary(const DryRunReport& report) {
         parts.push_back(cells + " on " + sheet.sheet);
     }
     for (const std::string& name : report.sheets_removed) parts.push_back("the sheet " + name);
+    if (report.objects_removed)
+        parts.push_back(std::to_string(report.objects_removed) +
+                        (report.objects_removed == 1 ? " object" : " objects"));
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "; " : "") + parts[i];
     return out;
@@ -215,9 +292,16 @@ std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
     report.parameter_bytes = trial.parameter_bytes;
     report.partial = trial.preview_stop;
     report.log_full = changes.size() >= kChangeLogMax;
-    if (!after || (trial.stop_message && trial.stop_rollback)) return report;
+    report.stopped = trial.stop_message;
+    report.stop_rollback = trial.stop_message && trial.stop_rollback;
+    if (!after || report.stop_rollback) return report;
 
     const auto pairs = pair_sheets(before, *after);
+    std::vector<bool> paired(after->sheets.size(), false);
+    for (const auto& pair : pairs)
+        if (pair) paired[*pair] = true;
+    for (std::size_t j = 0; j < paired.size(); ++j)
+        if (!paired[j]) report.sheets_added.push_back(after->sheet(j).name);
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const model::Sheet& old_sheet = before.sheet(i);
         if (!pairs[i]) {
@@ -225,31 +309,51 @@ std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
             continue;
         }
         const model::Sheet& new_sheet = after->sheet(*pairs[i]);
-        std::vector<CellRef> candidates;
+        std::vector<CellRef> logged;
         for (const CellChange& change : changes)
-            if (change.sheet_name == new_sheet.name) candidates.push_back({change.row, change.col});
-        if (candidates.empty() && &old_sheet == &new_sheet) continue;
-        const auto diff = model::CellStore::diff(old_sheet.cells(), new_sheet.cells());
-        candidates.insert(candidates.end(), diff.begin(), diff.end());
-        sort_row_major(candidates);
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            if (change.sheet_name == new_sheet.name) logged.push_back({change.row, change.col});
+        if (logged.empty() && &old_sheet == &new_sheet) continue;
+        compare_objects(old_sheet.charts.get(), new_sheet.charts.get(), report);
+        compare_objects(old_sheet.images.get(), new_sheet.images.get(), report);
+        compare_objects(old_sheet.shapes.get(), new_sheet.shapes.get(), report);
+        sort_row_major(logged);
+        logged.erase(std::unique(logged.begin(), logged.end()), logged.end());
+        std::vector<CellRef> candidates =
+            model::CellStore::diff(old_sheet.cells(), new_sheet.cells());
+        const std::size_t diffed = candidates.size();
+        candidates.insert(candidates.end(), logged.begin(), logged.end());
+        if (diffed) {
+            sort_row_major(candidates);
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
+        std::vector<CellRef> written;
         std::vector<CellRef> conflicts;
         std::optional<RangeRef> bounds;
         for (const CellRef cell : candidates) {
             const auto [row, col] = cell;
             if (in_inputs(request, i, cell)) continue;
+            const model::Cell* was = old_sheet.cells().get(row, col);
+            const model::Cell* now = new_sheet.cells().get(row, col);
+            if (only_recalculated(was, now) &&
+                !std::binary_search(logged.begin(), logged.end(), cell, row_major_less))
+                continue;
+            written.push_back(cell);
             if (!bounds) bounds = RangeRef{cell, cell};
             bounds->start.row = std::min(bounds->start.row, row);
             bounds->start.col = std::min(bounds->start.col, col);
             bounds->end.row = std::max(bounds->end.row, row);
             bounds->end.col = std::max(bounds->end.col, col);
-            const model::Cell* was = old_sheet.cells().get(row, col);
-            if (holds_content(was) && content_differs(was, new_sheet.cells().get(row, col)))
-                conflicts.push_back(cell);
+            if (holds_content(was) && content_differs(was, now)) conflicts.push_back(cell);
         }
-        if (conflicts.empty()) continue;
-        SheetFootprint footprint{old_sheet.name, i, {}, conflicts.size(), bounds};
-        footprint.conflicts = cells_to_range_texts(conflicts);
+        if (written.empty()) continue;
+        SheetFootprint footprint;
+        footprint.sheet = old_sheet.name;
+        footprint.index = i;
+        footprint.changed = written.size();
+        footprint.conflict_count = conflicts.size();
+        footprint.bounds = bounds;
+        footprint.cells = cells_to_range_texts(written, true);
+        footprint.conflicts = cells_to_range_texts(conflicts, true);
         report.sheets.push_back(std::move(footprint));
     }
     return report;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,28 +16,48 @@ namespace calvix::engine {
 
 struct SheetFootprint {
     std::string sheet;
-    std::size_t index = 0;
+    std::size_t index = 0;           // the sheet's place before the run
+    std::vector<std::string> cells;  // range texts of the written cells, capped
+    std::uint64_t changed = 0;
     std::vector<std::string> conflicts;  // range texts, capped
     std::uint64_t conflict_count = 0;
     std::optional<RangeRef> bounds;  // of every changed cell of the sheet
+
+    nlohmann::json to_json_value() const;
 };
 
+// What a dry run found: the footprint written as JSON, and the run's
+// counters and how it ended, which travel with it unwritten.
 struct DryRunReport {
+    bool log_full = false;
     std::vector<SheetFootprint> sheets;
+    std::vector<std::string> sheets_added;
     std::vector<std::string> sheets_removed;
-    std::optional<interp::MacroRunError> error;
+    std::uint64_t objects_added = 0;
+    std::uint64_t objects_changed = 0;
+    std::uint64_t objects_removed = 0;
     std::optional<interp::PreviewStop> partial;
+    std::optional<interp::MacroRunError> error;
+    std::optional<std::string> stopped;
+    bool stop_rollback = false;
     std::uint64_t step_count = 0;
     std::uint64_t parameter_bytes = 0;
-    bool log_full = false;
 
+    // Conflicting cells, removed sheets and removed objects.
     std::uint64_t conflict_total() const;
+    nlohmann::json to_json_value() const;
 };
 
-// Sorted A1 texts of the cells grown into rectangles, at most 500.
-std::vector<std::string> cells_to_range_texts(std::vector<CellRef>& cells);
+nlohmann::json macro_run_error_json(const interp::MacroRunError& error);
 
-// "{} on {}" per sheet, "the sheet {}" per removed sheet, joined by "; ".
+// " The check stopped at step {} ({}), so overwriting …" for a partial
+// check, else the empty text.
+std::string check_stop_note(const std::optional<interp::PreviewStop>& partial);
+
+// Sorted A1 texts of the cells grown into rectangles, at most 500.
+std::vector<std::string> cells_to_range_texts(std::vector<CellRef>& cells, bool sorted = false);
+
+// "{} on {}" per sheet, "the sheet {}" per removed sheet, "{} object(s)", joined by "; ".
 std::string conflict_summary(const DryRunReport& report);
 
 // Runs `run`'s steps as a preview and takes everything back; `run` gives the

@@ -18,6 +18,7 @@
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/macro_dry_run.h"
+#include "engine/macros/run/macro_inputs.h"
 #include "engine/macros/run/macro_run_transaction.h"
 
 namespace calvix::engine {
@@ -167,11 +168,7 @@ CommandError conflict_error(const interp::MacroRunRequest& request, const DryRun
         return CommandError::message("Macro '" + name +
                                      "' would write over cells that hold data (" + conflicts +
                                      "). Nothing was changed.");
-    std::string note;
-    if (report.partial)
-        note = " The check stopped at step " + report.partial->step + " (" +
-               report.partial->reason +
-               "), so overwriting also lets the steps after it write over data unchecked.";
+    const std::string note = check_stop_note(report.partial);
     return CommandError::confirm("Macro '" + name + "' would write over cells that hold data (" +
                                  conflicts + ")." + note +
                                  " Overwrite them, or run again with onConflict shiftDown, "
@@ -180,15 +177,12 @@ CommandError conflict_error(const interp::MacroRunRequest& request, const DryRun
 
 // Moves the data the output would write over out of its way.
 std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunReport& report,
+                                                const std::vector<ResolvedInput>& inputs,
                                                 bool down) {
-    if (!report.sheets_removed.empty())
-        return CommandError::message(
-            "Shifting can't make room: the macro deletes sheets or objects.");
-    if (report.log_full)
-        return CommandError::message(
-            "Shifting can't make room: the macro writes more cells than the footprint can follow.");
     auto doc = engine.active_document();
     if (!doc) return CommandError::no_workbook();
+    if (auto refused = check_shift_room((*doc)->workbook(), report, inputs, down))
+        return CommandError::message(*refused);
     std::vector<std::string> texts;
     const model::Workbook& book = (*doc)->workbook();
     StepContext context;
@@ -220,7 +214,7 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
         request.on_conflict == model::OnConflict::Fail)
         return std::unexpected(conflict_error(request, *report));
     const bool down = request.on_conflict == model::OnConflict::ShiftDown;
-    if (auto refused = shift_existing_data(engine, *report, down))
+    if (auto refused = shift_existing_data(engine, *report, request.inputs, down))
         return std::unexpected(std::move(*refused));
     auto second = macro_dry_run(engine, request, run->state());
     if (!second) return std::unexpected(std::move(second.error()));
@@ -248,6 +242,36 @@ CommandResult debug_not_yet(Engine&, const Json&) {
 const MacroRuntime kRuntime{run_named_macro, check_not_yet, debug_not_yet};
 
 }  // namespace
+
+std::optional<std::string> check_shift_room(const model::Workbook& workbook,
+                                            const DryRunReport& report,
+                                            const std::vector<ResolvedInput>& inputs, bool down) {
+    if (!report.sheets_removed.empty() || report.objects_removed > 0)
+        return "Shifting can't make room: the macro deletes sheets or objects.";
+    if (report.log_full)
+        return "Shifting can't make room: the macro writes more cells than the footprint can "
+               "follow.";
+    StepContext context;
+    context.workbook = &workbook;
+    context.context_sheet = workbook.sheets.size();  // no sheet is the context: always named
+    for (const SheetFootprint& sheet : report.sheets) {
+        if (sheet.conflict_count == 0 || !sheet.bounds) continue;
+        const RangeRef& b = *sheet.bounds;
+        for (const ResolvedInput& input : inputs) {
+            if (input.range.sheet != sheet.index) continue;
+            const RangeRef& r = input.range.range;
+            const bool in_way = down ? b.end.col >= r.start.col && r.end.col >= b.start.col &&
+                                           r.end.row >= b.start.row
+                                     : b.end.row >= r.start.row && r.end.row >= b.start.row &&
+                                           r.end.col >= b.start.col;
+            if (in_way)
+                return "Shifting the data would move " + input.name + " (" +
+                       sheet_range_text(input.range, context) +
+                       "). Run with onConflict overwrite or fail, or make room first.";
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<CommandError> check_macro_run_options(const model::Macro& macro, const Json& params) {
     if (!params.is_object() || params.empty()) return std::nullopt;
@@ -343,17 +367,22 @@ std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(Engine& e
                          params["approve"].is_boolean() && params["approve"].get<bool>();
     if (auto refused = check_macro_approval(engine, macro, (*doc)->id, *reasons, approve))
         return std::unexpected(*refused);
-    if (!macro.inputs.empty() || macro.output.anchor) {
-        return std::unexpected(CommandError::not_available(
-            command_ids::kMacroRun,
-            "macros with inputs or an output place are not available in this version yet"));
-    }
+    const Json no_inputs;
+    const Json& given =
+        params.is_object() && params.contains("inputs") ? params["inputs"] : no_inputs;
+    auto bound = bind_macro_inputs(engine, macro, given);
+    if (!bound) return std::unexpected(std::move(bound.error()));
     auto mode = resolve_on_conflict(params, macro.output.onConflict);
     if (!mode) return std::unexpected(mode.error());
     request.on_conflict = *mode;
     request.time_limit_ms = macro_time_limit_ms(params);
-    request.document = (*doc)->id;
-    request.inputs_object = JsonValue(Json::object());
+    auto again = engine.active_document();
+    if (!again) return std::unexpected(CommandError::no_workbook());
+    request.output_anchor = bound->output_anchor;
+    request.inputs = std::move(bound->inputs);
+    request.document = bound->document;
+    request.untrusted = bound->untrusted;
+    request.inputs_object = JsonValue(bound_inputs_json((*again)->workbook(), request.inputs));
     return request;
 }
 

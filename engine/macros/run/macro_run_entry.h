@@ -14,6 +14,12 @@
 namespace calvix::engine {
 
 struct MacroRuntime;
+struct DryRunReport;
+
+// Why shifting the existing data can't make room for the output, or none.
+std::optional<std::string> check_shift_room(const model::Workbook& workbook,
+                                            const DryRunReport& report,
+                                            const std::vector<ResolvedInput>& inputs, bool down);
 
 [[nodiscard]] std::expected<interp::MacroRunRequest, CommandError> prepare_macro_run(
     Engine& engine, std::string_view name, const nlohmann::json& params);
