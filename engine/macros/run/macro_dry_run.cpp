@@ -21,54 +21,6 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxRangeTexts = 500;
 constexpr std::size_t kLookBack = 64;
 
-// What a command can change that cancelling the undo group does not put back.
-struct EngineSnapshot {
-    std::vector<std::uint64_t> documents;
-    std::uint64_t active_doc = 0;
-    std::vector<Window> windows;
-    std::optional<std::uint64_t> active_window;
-    std::uint64_t next_window_id = 0;
-    Prefs prefs;
-    bool rulers_hidden = false;
-    InputMode input_mode = InputMode::Ready;
-    std::size_t ui_requests = 0;
-    std::uint32_t trial_depth = 0;
-    std::shared_ptr<void> clipboard;
-    std::shared_ptr<void> format_painter;
-
-    explicit EngineSnapshot(const Engine& engine)
-        : active_doc(engine.active_doc),
-          windows(engine.windows),
-          active_window(engine.active_window),
-          next_window_id(engine.next_window_id),
-          prefs(engine.prefs),
-          rulers_hidden(engine.rulers_hidden),
-          input_mode(engine.input_mode),
-          ui_requests(engine.ui_requests.size()),
-          trial_depth(engine.trial_depth),
-          clipboard(engine.clipboard),
-          format_painter(engine.format_painter) {
-        for (const Document& doc : engine.documents) documents.push_back(doc.id);
-    }
-
-    void restore(Engine& engine) {
-        std::erase_if(engine.documents, [&](const Document& doc) {
-            return std::find(documents.begin(), documents.end(), doc.id) == documents.end();
-        });
-        engine.active_doc = std::min<std::uint64_t>(active_doc, engine.documents.size());
-        engine.windows = windows;
-        engine.active_window = active_window;
-        engine.next_window_id = next_window_id;
-        engine.prefs = prefs;
-        engine.rulers_hidden = rulers_hidden;
-        engine.input_mode = input_mode;
-        if (engine.ui_requests.size() > ui_requests) engine.ui_requests.resize(ui_requests);
-        engine.trial_depth = trial_depth;
-        engine.clipboard = clipboard;
-        engine.format_painter = format_painter;
-    }
-};
-
 // Cells sorted by row, then column, through one 64-bit key each, which
 // sorts faster than comparing the pairs.
 void sort_row_major(std::vector<CellRef>& cells) {
@@ -157,6 +109,77 @@ std::vector<std::optional<std::size_t>> pair_sheets(const model::Workbook& befor
 }
 
 }  // namespace
+
+EngineSnapshot::EngineSnapshot(const Engine& engine, std::uint64_t document_id)
+    : active_doc(engine.active_doc),
+      windows(engine.windows),
+      active_window(engine.active_window),
+      next_window_id(engine.next_window_id),
+      stamp_counter(engine.stamp_counter),
+      prefs(engine.prefs),
+      rulers_hidden(engine.rulers_hidden),
+      comments_pane_shown(engine.comments_pane_shown),
+      all_notes_shown(engine.all_notes_shown),
+      input_mode(engine.input_mode),
+      ui_requests(engine.ui_requests.size()),
+      journal_length(engine.journal.entries.size()),
+      trial_depth(engine.trial_depth),
+      clipboard(engine.clipboard),
+      format_painter(engine.format_painter),
+      ink_tool(engine.ink_tool),
+      pen_color(engine.pen_color),
+      pen_width(engine.pen_width),
+      document(document_id) {
+    for (const Document& doc : engine.documents) documents.push_back(doc.id);
+    if (const Document* doc = engine.document_by_id(document_id)) {
+        selection = doc->selection;
+        sheet_selections = doc->sheet_selections;
+        unlocked_ranges = doc->unlocked_ranges;
+        goto_recent = doc->goto_recent;
+        saved_workbook = doc->saved_workbook;
+        edit_count = doc->edit_count;
+        title = doc->title;
+        path = doc->path;
+        scripts_trusted = doc->scripts_trusted;
+    }
+}
+
+void EngineSnapshot::restore(Engine& engine) const {
+    std::erase_if(engine.documents, [&](const Document& doc) {
+        return std::find(documents.begin(), documents.end(), doc.id) == documents.end();
+    });
+    if (Document* doc = engine.document_by_id(document)) {
+        doc->selection = selection;
+        doc->sheet_selections = sheet_selections;
+        doc->unlocked_ranges = unlocked_ranges;
+        doc->goto_recent = goto_recent;
+        doc->saved_workbook = saved_workbook;
+        doc->edit_count = edit_count;
+        doc->title = title;
+        doc->path = path;
+        doc->scripts_trusted = scripts_trusted;
+    }
+    engine.active_doc = engine.documents.empty()
+                            ? 0
+                            : std::min<std::uint64_t>(active_doc, engine.documents.size() - 1);
+    engine.clipboard = clipboard;
+    engine.format_painter = format_painter;
+    engine.prefs = prefs;
+    engine.truncate_journal(journal_length);
+    engine.trial_depth = trial_depth;
+    if (engine.ui_requests.size() > ui_requests) engine.ui_requests.resize(ui_requests);
+    engine.windows = windows;
+    engine.active_window = active_window;
+    engine.next_window_id = next_window_id;
+    engine.stamp_counter = stamp_counter;
+    engine.rulers_hidden = rulers_hidden;
+    engine.comments_pane_shown = comments_pane_shown;
+    engine.all_notes_shown = all_notes_shown;
+    engine.input_mode = input_mode;
+    engine.ink_tool = ink_tool;
+    engine.pen_color = pen_color;
+    engine.pen_width = pen_width;
+}
 
 Json SheetFootprint::to_json_value() const {
     Json out = {{"sheet", sheet},
@@ -265,7 +288,7 @@ std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
     auto opened = engine.begin_undo_group("Check Macro");
     if (!opened) return std::unexpected(std::move(opened.error()));
     const model::Workbook before = engine.document_by_id(request.document)->workbook();
-    EngineSnapshot snapshot(engine);
+    const EngineSnapshot snapshot(engine, request.document);
     ++engine.trial_depth;
     engine.document_by_id(request.document)->change_log.emplace();
 

@@ -10,9 +10,50 @@
 
 #include "core/cell_ref.h"
 #include "engine/commands/command_error.h"
+#include "engine/engine.h"
 #include "engine/macros/run/macro_interpreter.h"
 
 namespace calvix::engine {
+
+// What a command can change that cancelling its undo group does not put
+// back, for the engine and for the macro's document: taken before a trial and
+// put back after it, so the trial leaves no trace.
+struct EngineSnapshot {
+    EngineSnapshot(const Engine& engine, std::uint64_t document);
+    // Closes the documents opened since, then puts every value back.
+    void restore(Engine& engine) const;
+
+    std::vector<std::uint64_t> documents;
+    std::uint64_t active_doc = 0;
+    std::vector<Window> windows;
+    std::optional<std::uint64_t> active_window;
+    std::uint64_t next_window_id = 0;
+    std::uint64_t stamp_counter = 0;
+    Prefs prefs;
+    bool rulers_hidden = false;
+    bool comments_pane_shown = false;
+    bool all_notes_shown = false;
+    InputMode input_mode = InputMode::Ready;
+    std::size_t ui_requests = 0;
+    std::size_t journal_length = 0;
+    std::uint32_t trial_depth = 0;
+    std::shared_ptr<void> clipboard;
+    std::shared_ptr<void> format_painter;
+    std::string ink_tool;
+    std::string pen_color;
+    float pen_width = 0;
+    // The macro's document.
+    std::uint64_t document = 0;
+    Selection selection;
+    std::vector<Selection> sheet_selections;
+    std::vector<std::pair<std::string, std::string>> unlocked_ranges;
+    std::vector<std::string> goto_recent;
+    WorkbookPtr saved_workbook;
+    std::uint64_t edit_count = 0;
+    std::string title;
+    std::optional<std::string> path;
+    bool scripts_trusted = true;
+};
 
 struct SheetFootprint {
     std::string sheet;

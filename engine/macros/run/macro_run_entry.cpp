@@ -17,6 +17,7 @@
 #include "engine/macros/macro_names.h"
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"
+#include "engine/macros/run/macro_check.h"
 #include "engine/macros/run/macro_dry_run.h"
 #include "engine/macros/run/macro_inputs.h"
 #include "engine/macros/run/macro_run_transaction.h"
@@ -111,12 +112,16 @@ void collect_step_policies(const std::vector<model::Step>& steps, const std::str
     }
 }
 
-CommandError failure_error(const interp::MacroRunError& error, std::string_view name) {
+}  // namespace
+
+CommandError macro_failure_error(const interp::MacroRunError& error, std::string_view name) {
     const std::string text = "Macro '" + std::string(name) + "' stopped. " +
                              interp::macro_run_error_text(error) + " " +
                              rollback_note(error.wrote_files);
     return error.confirm ? CommandError::confirm(text) : CommandError::message(text);
 }
+
+namespace {
 
 // The prepared run handed to the run frame.
 class InterpretedRun : public MacroRunSteps {
@@ -175,7 +180,8 @@ CommandError conflict_error(const interp::MacroRunRequest& request, const DryRun
                                  "shiftRight or fail");
 }
 
-// Moves the data the output would write over out of its way.
+}  // namespace
+
 std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunReport& report,
                                                 const std::vector<ResolvedInput>& inputs,
                                                 bool down) {
@@ -199,6 +205,8 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
     return std::nullopt;
 }
 
+namespace {
+
 [[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare_steps(
     Engine& engine, const MacroRunPlan& plan, void* context) {
     const auto& request = *static_cast<const interp::MacroRunRequest*>(context);
@@ -207,7 +215,8 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
     if (request.on_conflict == model::OnConflict::Overwrite) return run;
     auto report = macro_dry_run(engine, request, run->state());
     if (!report) return std::unexpected(std::move(report.error()));
-    if (report->error) return std::unexpected(failure_error(*report->error, request.macro.name));
+    if (report->error)
+        return std::unexpected(macro_failure_error(*report->error, request.macro.name));
     run->continue_from(*report);
     if (report->conflict_total() == 0) return run;
     if (request.on_conflict == model::OnConflict::Ask ||
@@ -218,7 +227,8 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
         return std::unexpected(std::move(*refused));
     auto second = macro_dry_run(engine, request, run->state());
     if (!second) return std::unexpected(std::move(second.error()));
-    if (second->error) return std::unexpected(failure_error(*second->error, request.macro.name));
+    if (second->error)
+        return std::unexpected(macro_failure_error(*second->error, request.macro.name));
     run->continue_from(*second);
     if (second->conflict_total() != 0)
         return std::unexpected(CommandError::message(
@@ -232,14 +242,11 @@ CommandResult not_yet(std::string_view id) {
     return std::unexpected(CommandError::not_available(id, kNotYetAvailable));
 }
 
-CommandResult check_not_yet(Engine&, std::string_view, const Json&) {
-    return not_yet(command_ids::kMacroCheck);
-}
 CommandResult debug_not_yet(Engine&, const Json&) {
     return not_yet(command_ids::kMacroDebug);
 }
 
-const MacroRuntime kRuntime{run_named_macro, check_not_yet, debug_not_yet};
+const MacroRuntime kRuntime{run_named_macro, check_macro, debug_not_yet};
 
 }  // namespace
 
@@ -397,6 +404,10 @@ CommandResult run_named_macro(Engine& engine, std::string_view name, const Json&
 
 const MacroRuntime& tessary_macro_runtime() {
     return kRuntime;
+}
+
+interp::MonotonicClock macro_run_clock() noexcept {
+    return macro_clock;
 }
 
 void set_macro_clock(interp::MonotonicClock clock) noexcept {

@@ -46,6 +46,17 @@ CommandResult run_named_macro(Engine& engine, std::string_view name, const nlohm
 // The runtime "macro.run", "macro.check" and "macro.debug" hand their work to.
 const MacroRuntime& tessary_macro_runtime();
 
+// "Macro '{}' stopped. Step …" with the put-back note, as a confirm error
+// when the failure asks for one.
+CommandError macro_failure_error(const interp::MacroRunError& error, std::string_view name);
+
+// Moves the data the output would write over out of its way with
+// "home.insertCells", after check_shift_room.
+[[nodiscard]] std::optional<CommandError> shift_existing_data(
+    Engine& engine, const DryRunReport& report, const std::vector<ResolvedInput>& inputs,
+    bool down);
+
+interp::MonotonicClock macro_run_clock() noexcept;
 // The clock the runs read for their time limit (tests set their own).
 void set_macro_clock(interp::MonotonicClock clock) noexcept;
 
