@@ -153,5 +153,46 @@ TEST_F(MacroCheck, AMacroThatNeedsApprovalIsNotTriedOut) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(MacroCheck, TheTrialPutsBackWhatTheUndoGroupDoesNot) {
+    // Steps that change the engine and the document beyond the workbook:
+    // the clipboard, the selection and the ruler.
+    save({{"name", "Busy"},
+          {"steps",
+           {command("selection.set", {{"range", "C3:D4"}}), command("edit.copy", {{"range", "A1"}}),
+            command("view.ruler"), set_cell("B1", 1)}}});
+    const std::size_t documents = engine.documents.size();
+    const std::uint64_t active = engine.active_doc;
+    const auto windows = engine.windows.size();
+    const auto next_window = engine.next_window_id;
+    const auto clipboard = engine.clipboard;
+    const bool rulers = engine.rulers_hidden;
+    const Selection selection = test::active(engine).selection;
+    const std::size_t requests = engine.ui_requests.size();
+    const Json report = check({{"name", "Busy"}});
+    EXPECT_EQ(report["ok"], true) << report.dump();
+    EXPECT_FALSE(report["footprint"].contains("error")) << report.dump();
+    EXPECT_EQ(engine.documents.size(), documents);
+    EXPECT_EQ(engine.active_doc, active);
+    EXPECT_EQ(engine.windows.size(), windows);
+    EXPECT_EQ(engine.next_window_id, next_window);
+    EXPECT_EQ(engine.clipboard, clipboard);
+    EXPECT_EQ(engine.rulers_hidden, rulers);
+    EXPECT_EQ(test::active(engine).selection, selection);
+    EXPECT_EQ(engine.ui_requests.size(), requests);
+    EXPECT_EQ(engine.trial_depth, 0u);
+
+    // Documents and windows made meanwhile are closed, and their numbers
+    // given back.
+    const std::uint64_t id = test::active(engine).id;
+    const EngineSnapshot snapshot(engine, id);
+    engine.document_by_id(id)->goto_recent.push_back("Z9");
+    test::open(engine, model::Workbook::new_workbook(), "Book2");
+    engine.next_window_id += 3;
+    snapshot.restore(engine);
+    EXPECT_EQ(engine.documents.size(), documents);
+    EXPECT_EQ(engine.next_window_id, next_window);
+    EXPECT_TRUE(engine.document_by_id(id)->goto_recent.empty());
+}
+
 }  // namespace
 }  // namespace calvix::engine
