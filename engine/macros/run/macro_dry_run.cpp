@@ -81,6 +81,8 @@ bool in_inputs(const interp::MacroRunRequest& request, std::size_t sheet, CellRe
     return false;
 }
 
+}  // namespace
+
 // Each earlier sheet's counterpart among the later ones: by name ignoring
 // ASCII case first, then the rest by position.
 std::vector<std::optional<std::size_t>> pair_sheets(const model::Workbook& before,
@@ -107,8 +109,6 @@ std::vector<std::optional<std::size_t>> pair_sheets(const model::Workbook& befor
     }
     return pairs;
 }
-
-}  // namespace
 
 EngineSnapshot::EngineSnapshot(const Engine& engine, std::uint64_t document_id)
     : active_doc(engine.active_doc),

@@ -95,6 +95,11 @@ nlohmann::json macro_run_error_json(const interp::MacroRunError& error);
 // check, else the empty text.
 std::string check_stop_note(const std::optional<interp::PreviewStop>& partial);
 
+// Each earlier sheet's counterpart among the later ones: by name ignoring
+// ASCII case first, then the rest by position.
+std::vector<std::optional<std::size_t>> pair_sheets(const model::Workbook& before,
+                                                    const model::Workbook& after);
+
 // Sorted A1 texts of the cells grown into rectangles, at most 500.
 std::vector<std::string> cells_to_range_texts(std::vector<CellRef>& cells, bool sorted = false);
 

@@ -59,29 +59,6 @@ MacroRunError from_reference_error(std::optional<std::string_view> command,
     return out;
 }
 
-StepContext macro_ref_context(const MacroRun& run, const model::Workbook& workbook) {
-    StepContext context;
-    context.output_anchor = run.output_anchor;
-    context.inputs = run.inputs;
-    context.workbook = &workbook;
-    context.context_sheet = static_cast<std::size_t>(workbook.active_sheet.get());
-    for (auto frame = run.frames.rbegin(); frame != run.frames.rend(); ++frame) {
-        if (frame->kind == RunFrame::Kind::Block) continue;
-        SheetRange slice = frame->range;
-        const RangeRef& r = frame->range.range;
-        if (frame->kind == RunFrame::Kind::Rows) {
-            const std::uint32_t row = add_saturating32(r.start.row, frame->iteration);
-            slice.range = RangeRef{{row, r.start.col}, {row, r.end.col}};
-        } else {
-            const std::uint32_t col = add_saturating32(r.start.col, frame->iteration);
-            slice.range = RangeRef{{r.start.row, col}, {r.end.row, col}};
-        }
-        context.repeat_item = slice;
-        break;
-    }
-    return context;
-}
-
 std::string seconds_text(double ms) {
     return std::to_string(static_cast<long long>(std::round(ms / 1000.0)));
 }
@@ -219,6 +196,29 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
 
 std::chrono::steady_clock::time_point steady_now() {
     return std::chrono::steady_clock::now();
+}
+
+StepContext macro_ref_context(const MacroRun& run, const model::Workbook& workbook) {
+    StepContext context;
+    context.output_anchor = run.output_anchor;
+    context.inputs = run.inputs;
+    context.workbook = &workbook;
+    context.context_sheet = static_cast<std::size_t>(workbook.active_sheet.get());
+    for (auto frame = run.frames.rbegin(); frame != run.frames.rend(); ++frame) {
+        if (frame->kind == RunFrame::Kind::Block) continue;
+        SheetRange slice = frame->range;
+        const RangeRef& r = frame->range.range;
+        if (frame->kind == RunFrame::Kind::Rows) {
+            const std::uint32_t row = add_saturating32(r.start.row, frame->iteration);
+            slice.range = RangeRef{{row, r.start.col}, {row, r.end.col}};
+        } else {
+            const std::uint32_t col = add_saturating32(r.start.col, frame->iteration);
+            slice.range = RangeRef{{r.start.row, col}, {r.end.row, col}};
+        }
+        context.repeat_item = slice;
+        break;
+    }
+    return context;
 }
 
 std::string macro_run_error_text(const MacroRunError& error) {

@@ -103,6 +103,11 @@ struct MacroRun {
 
 std::string step_label(std::string_view prefix, std::size_t position);
 
+// What the next step's references resolve against: the run's anchor and
+// inputs, the workbook's active sheet and the innermost Repeat's row or
+// column.
+StepContext macro_ref_context(const MacroRun& run, const model::Workbook& workbook);
+
 // A whole-row or whole-column range cut to the sheet's used range.
 RangeRef clip_to_used_range(const model::Workbook& workbook, std::size_t sheet, RangeRef range);
 

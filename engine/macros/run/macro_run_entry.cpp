@@ -14,6 +14,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
+#include "engine/macros/debug/macro_debugger.h"
 #include "engine/macros/macro_names.h"
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"
@@ -126,20 +127,11 @@ namespace {
 // The prepared run handed to the run frame.
 class InterpretedRun : public MacroRunSteps {
   public:
-    explicit InterpretedRun(const interp::MacroRunRequest& request)
-        : run_(request, false, macro_clock) {
-        run_.time_limit_ms = request.time_limit_ms;
+    explicit InterpretedRun(interp::MacroRun run) : run_(std::move(run)) {
+        step_count = run_.step_count;
     }
 
     bool has_pending() const override { return !run_.finished(); }
-
-    const interp::MacroRun& state() const { return run_; }
-    // The dry runs count towards the run's limits.
-    void continue_from(const DryRunReport& report) {
-        run_.step_count = report.step_count;
-        run_.parameter_bytes = report.parameter_bytes;
-        step_count = report.step_count;
-    }
 
     std::expected<void, MacroStepFailure> run_next(Engine& engine) override {
         auto error = interp::run_step(run_, engine);
@@ -205,48 +197,56 @@ std::optional<CommandError> shift_existing_data(Engine& engine, const DryRunRepo
     return std::nullopt;
 }
 
-namespace {
-
-[[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare_steps(
-    Engine& engine, const MacroRunPlan& plan, void* context) {
-    const auto& request = *static_cast<const interp::MacroRunRequest*>(context);
-    if (!engine.document_by_id(plan.document)) return std::unexpected(CommandError::no_workbook());
-    auto run = std::make_unique<InterpretedRun>(request);
-    if (request.on_conflict == model::OnConflict::Overwrite) return run;
-    auto report = macro_dry_run(engine, request, run->state());
+std::expected<PreparedOutput, CommandError> prepare_run_output(
+    Engine& engine, const interp::MacroRunRequest& request) {
+    PreparedOutput out{interp::MacroRun(request, false, macro_clock), false};
+    interp::MacroRun& run = out.run;
+    run.time_limit_ms = request.time_limit_ms;
+    if (request.on_conflict == model::OnConflict::Overwrite) return out;
+    // The dry runs count towards the run's limits.
+    auto continue_from = [&](const DryRunReport& report) {
+        run.step_count = report.step_count;
+        run.parameter_bytes = report.parameter_bytes;
+    };
+    auto report = macro_dry_run(engine, request, run);
     if (!report) return std::unexpected(std::move(report.error()));
     if (report->error)
         return std::unexpected(macro_failure_error(*report->error, request.macro.name));
-    run->continue_from(*report);
-    if (report->conflict_total() == 0) return run;
+    continue_from(*report);
+    if (report->conflict_total() == 0) return out;
     if (request.on_conflict == model::OnConflict::Ask ||
         request.on_conflict == model::OnConflict::Fail)
         return std::unexpected(conflict_error(request, *report));
     const bool down = request.on_conflict == model::OnConflict::ShiftDown;
     if (auto refused = shift_existing_data(engine, *report, request.inputs, down))
         return std::unexpected(std::move(*refused));
-    auto second = macro_dry_run(engine, request, run->state());
+    auto second = macro_dry_run(engine, request, run);
     if (!second) return std::unexpected(std::move(second.error()));
     if (second->error)
         return std::unexpected(macro_failure_error(*second->error, request.macro.name));
-    run->continue_from(*second);
+    continue_from(*second);
     if (second->conflict_total() != 0)
         return std::unexpected(CommandError::message(
             "Macro '" + request.macro.name + "': shifting the data didn't make room (" +
             conflict_summary(*second) + "). Nothing was changed."));
-    run->shifted = true;
+    out.shifted = true;
+    return out;
+}
+
+namespace {
+
+[[nodiscard]] std::expected<std::unique_ptr<MacroRunSteps>, CommandError> prepare_steps(
+    Engine& engine, const MacroRunPlan& plan, void* context) {
+    const auto& request = *static_cast<const interp::MacroRunRequest*>(context);
+    if (!engine.document_by_id(plan.document)) return std::unexpected(CommandError::no_workbook());
+    auto prepared = prepare_run_output(engine, request);
+    if (!prepared) return std::unexpected(std::move(prepared.error()));
+    auto run = std::make_unique<InterpretedRun>(std::move(prepared->run));
+    run->shifted = prepared->shifted;
     return run;
 }
 
-CommandResult not_yet(std::string_view id) {
-    return std::unexpected(CommandError::not_available(id, kNotYetAvailable));
-}
-
-CommandResult debug_not_yet(Engine&, const Json&) {
-    return not_yet(command_ids::kMacroDebug);
-}
-
-const MacroRuntime kRuntime{run_named_macro, check_macro, debug_not_yet};
+const MacroRuntime kRuntime{run_named_macro, check_macro, debug_action};
 
 }  // namespace
 

@@ -56,6 +56,17 @@ CommandError macro_failure_error(const interp::MacroRunError& error, std::string
     Engine& engine, const DryRunReport& report, const std::vector<ResolvedInput>& inputs,
     bool down);
 
+struct PreparedOutput {
+    interp::MacroRun run;
+    bool shifted = false;  // existing data was moved out of the output's way
+};
+
+// The run made from `request`, with its output conflicts settled under its
+// policy: tried out first unless it overwrites, then asked, refused or made
+// room for by shifting.
+[[nodiscard]] std::expected<PreparedOutput, CommandError> prepare_run_output(
+    Engine& engine, const interp::MacroRunRequest& request);
+
 interp::MonotonicClock macro_run_clock() noexcept;
 // The clock the runs read for their time limit (tests set their own).
 void set_macro_clock(interp::MonotonicClock clock) noexcept;
