@@ -13,6 +13,7 @@
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/if_condition.h"
+#include "engine/macros/run/tracked_ranges.h"
 
 namespace calvix::engine::interp {
 
@@ -62,6 +63,35 @@ MacroRunError from_reference_error(std::optional<std::string_view> command,
 std::string seconds_text(double ms) {
     return std::to_string(static_cast<long long>(std::round(ms / 1000.0)));
 }
+
+// Collects the structural edits one step makes on the run's document, and
+// hands them on to a log that was already on (an enclosing trial's), on
+// every way out.
+class StructureLogScope {
+  public:
+    StructureLogScope(Engine& engine, std::uint64_t document, std::vector<StructureEdit>& edits)
+        : engine_(engine), document_(document), edits_(edits) {
+        if (Document* doc = engine.document_by_id(document)) {
+            outer_ = std::exchange(doc->structure_log, std::vector<StructureEdit>{});
+        }
+    }
+    StructureLogScope(const StructureLogScope&) = delete;
+    StructureLogScope& operator=(const StructureLogScope&) = delete;
+    ~StructureLogScope() {
+        Document* doc = engine_.document_by_id(document_);
+        if (!doc) return;
+        if (doc->structure_log) edits_ = std::move(*doc->structure_log);
+        doc->structure_log = std::move(outer_);
+        if (doc->structure_log)
+            doc->structure_log->insert(doc->structure_log->end(), edits_.begin(), edits_.end());
+    }
+
+  private:
+    Engine& engine_;
+    std::uint64_t document_;
+    std::vector<StructureEdit>& edits_;
+    std::optional<std::vector<StructureEdit>> outer_;
+};
 
 std::optional<MacroRunError> repeat_step(MacroRun& run, Engine& engine, const std::string& label,
                                          const model::StepKind::Repeat& repeat) {
@@ -165,7 +195,10 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
     run.last_params = JsonValue(*resolved);
 
     const std::size_t queued = engine.ui_requests.size();
+    const WorkbookPtr before = (*doc)->workbook_ptr();
+    std::vector<StructureEdit> edits;
     CommandResult result = [&] {
+        StructureLogScope log(engine, run.document, edits);
         if (needs_permission) return run_command(engine, id, *resolved);
         FileAccessBlock block;
         return run_command(engine, id, *resolved);
@@ -188,7 +221,10 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
     if (!result) return with_command(id, result.error().text());
     if (writes) run.wrote_files.push_back("step " + label + " (" + id + ")");
     if (interface_message) return with_command(id, *interface_message);
-    if (!engine.document_by_id(run.document)) return with_command(id, "The workbook was closed.");
+    const Document* after = engine.document_by_id(run.document);
+    if (!after) return with_command(id, "The workbook was closed.");
+    if (auto moved = track_ranges_after_step(run, *before, after->workbook(), edits))
+        return with_command(id, *moved);
     return std::nullopt;
 }
 
