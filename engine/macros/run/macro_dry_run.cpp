@@ -8,6 +8,7 @@
 
 #include "core/name_compare.h"
 #include "engine/engine.h"
+#include "engine/macros/run/overwrite_check.h"
 #include "model/cells/cell_store.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
@@ -33,27 +34,8 @@ void sort_row_major(std::vector<CellRef>& cells) {
             CellRef{static_cast<std::uint32_t>(keys[i] >> 32), static_cast<std::uint32_t>(keys[i])};
 }
 
-bool holds_content(const model::Cell* cell) {
-    if (!cell) return false;
-    if (cell->has_formula()) return true;
-    return !cell->value.is_empty() && !(cell->value.is_text() && cell->value.as_text().empty());
-}
-
-bool content_differs(const model::Cell* before, const model::Cell* after) {
-    if (!after) return true;
-    if (before->has_formula() || after->has_formula())
-        return before->input_text() != after->input_text();
-    return !before->value.eq(after->value);
-}
-
 bool row_major_less(CellRef a, CellRef b) {
     return a.row != b.row ? a.row < b.row : a.col < b.col;
-}
-
-// A formula cell whose value alone moved: recalculation, not a write.
-bool only_recalculated(const model::Cell* before, const model::Cell* after) {
-    return before && after && before->has_formula() && after->has_formula() &&
-           before->style == after->style && before->input_text() == after->input_text();
 }
 
 // Objects added, changed and removed between two lists, matched by id.
@@ -366,7 +348,7 @@ std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
             bounds->start.col = std::min(bounds->start.col, col);
             bounds->end.row = std::max(bounds->end.row, row);
             bounds->end.col = std::max(bounds->end.col, col);
-            if (holds_content(was) && content_differs(was, now)) conflicts.push_back(cell);
+            if (cell_has_content(was) && cell_content_differs(was, now)) conflicts.push_back(cell);
         }
         if (written.empty()) continue;
         SheetFootprint footprint;

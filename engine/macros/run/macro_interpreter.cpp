@@ -225,6 +225,22 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
     if (!after) return with_command(id, "The workbook was closed.");
     if (auto moved = track_ranges_after_step(run, *before, after->workbook(), edits))
         return with_command(id, *moved);
+    if (run.check) {
+        const std::string over =
+            unforeseen_overwrites(*run.check, *before, after->workbook(), run.inputs);
+        if (!over.empty()) {
+            MacroRunError error =
+                with_command(id, run.check->stopped_at
+                                     ? "It would write over data (" + over +
+                                           "); the check before the run "
+                                           "stopped at " +
+                                           *run.check->stopped_at + " and couldn't see this."
+                                     : "It would write over data (" + over +
+                                           "); the check before the run didn't see this write.");
+            error.confirm = run.check->confirm;
+            return error;
+        }
+    }
     return std::nullopt;
 }
 

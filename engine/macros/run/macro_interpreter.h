@@ -13,6 +13,7 @@
 
 #include "core/json_value.h"
 #include "engine/macros/recorder/macro_refs.h"
+#include "engine/macros/run/overwrite_check.h"
 #include "model/macros/macro.h"
 
 namespace calvix::engine {
@@ -89,6 +90,9 @@ struct MacroRun {
     std::optional<std::string> stop_message;
     bool stop_rollback = false;
     std::optional<PreviewStop> preview_stop;
+    // Set when a dry run looked at the output first: writes it didn't see
+    // that go over data end the run.
+    std::optional<MacroCheckRecord> check;
     MonotonicClock clock;
     std::chrono::steady_clock::time_point start_time;
     std::optional<JsonValue> last_params;

@@ -208,12 +208,23 @@ std::expected<PreparedOutput, CommandError> prepare_run_output(
         run.step_count = report.step_count;
         run.parameter_bytes = report.parameter_bytes;
     };
+    // What the run's own steps are checked against once the dry runs are done.
+    auto watch = [&](const DryRunReport& last) -> std::expected<PreparedOutput, CommandError> {
+        const Document* doc = engine.document_by_id(request.document);
+        if (!doc) return std::unexpected(CommandError::no_workbook());
+        run.check = new_check_record(doc->workbook_ptr());
+        if (last.partial)
+            run.check->stopped_at =
+                "step " + last.partial->step + " (" + last.partial->reason + ")";
+        run.check->confirm = request.on_conflict == model::OnConflict::Ask;
+        return std::move(out);
+    };
     auto report = macro_dry_run(engine, request, run);
     if (!report) return std::unexpected(std::move(report.error()));
     if (report->error)
         return std::unexpected(macro_failure_error(*report->error, request.macro.name));
     continue_from(*report);
-    if (report->conflict_total() == 0) return out;
+    if (report->conflict_total() == 0) return watch(*report);
     if (request.on_conflict == model::OnConflict::Ask ||
         request.on_conflict == model::OnConflict::Fail)
         return std::unexpected(conflict_error(request, *report));
@@ -230,7 +241,7 @@ std::expected<PreparedOutput, CommandError> prepare_run_output(
             "Macro '" + request.macro.name + "': shifting the data didn't make room (" +
             conflict_summary(*second) + "). Nothing was changed."));
     out.shifted = true;
-    return out;
+    return watch(*second);
 }
 
 namespace {
