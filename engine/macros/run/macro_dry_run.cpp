@@ -22,16 +22,35 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxRangeTexts = 500;
 constexpr std::size_t kLookBack = 64;
 
-// Cells sorted by row, then column, through one 64-bit key each, which
-// sorts faster than comparing the pairs.
+// Cells sorted by row, then column: each packed into one 34-bit key (20
+// bits of row, 14 of column) and radix-sorted in three 12-bit passes, which
+// is several times faster than a comparison sort of a million cells.
 void sort_row_major(std::vector<CellRef>& cells) {
+    if (cells.size() < 4096) {  // below the cost of the radix passes' buckets
+        std::sort(cells.begin(), cells.end(), [](CellRef a, CellRef b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        });
+        return;
+    }
+    constexpr unsigned kColumnBits = 14;
+    constexpr unsigned kDigitBits = 12;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
     std::vector<std::uint64_t> keys(cells.size());
+    std::vector<std::uint64_t> spare(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i)
-        keys[i] = (std::uint64_t{cells[i].row} << 32) | cells[i].col;
-    std::sort(keys.begin(), keys.end());
+        keys[i] = (std::uint64_t{cells[i].row} << kColumnBits) | cells[i].col;
+    std::vector<std::size_t> counts(kBuckets);
+    for (unsigned shift = 0; shift < 3 * kDigitBits; shift += kDigitBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const std::uint64_t key : keys) ++counts[(key >> shift) & (kBuckets - 1)];
+        std::size_t total = 0;
+        for (std::size_t& count : counts) total += std::exchange(count, total);
+        for (const std::uint64_t key : keys) spare[counts[(key >> shift) & (kBuckets - 1)]++] = key;
+        keys.swap(spare);
+    }
     for (std::size_t i = 0; i < cells.size(); ++i)
-        cells[i] =
-            CellRef{static_cast<std::uint32_t>(keys[i] >> 32), static_cast<std::uint32_t>(keys[i])};
+        cells[i] = CellRef{static_cast<std::uint32_t>(keys[i] >> kColumnBits),
+                           static_cast<std::uint32_t>(keys[i] & ((1u << kColumnBits) - 1))};
 }
 
 bool row_major_less(CellRef a, CellRef b) {
@@ -227,6 +246,11 @@ std::vector<std::string> cells_to_range_texts(std::vector<CellRef>& cells, bool 
     };
     std::optional<RangeRef> segment;
     for (CellRef cell : cells) {
+        // Later cells only grow the last rectangles, past the listed ones.
+        if (rects.size() >= kMaxRangeTexts + kLookBack) {
+            segment.reset();
+            break;
+        }
         if (segment && segment->start.row == cell.row && segment->end.col + 1 == cell.col) {
             segment->end.col = cell.col;
             continue;
@@ -323,22 +347,22 @@ std::expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
         compare_objects(old_sheet.shapes.get(), new_sheet.shapes.get(), report);
         sort_row_major(logged);
         logged.erase(std::unique(logged.begin(), logged.end()), logged.end());
-        std::vector<CellRef> candidates =
-            model::CellStore::diff(old_sheet.cells(), new_sheet.cells());
-        const std::size_t diffed = candidates.size();
-        candidates.insert(candidates.end(), logged.begin(), logged.end());
-        if (diffed) {
-            sort_row_major(candidates);
-            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        }
+        std::vector<CellRef> diffed = model::CellStore::diff(old_sheet.cells(), new_sheet.cells());
+        sort_row_major(diffed);
+        std::vector<CellRef> candidates;
+        candidates.reserve(diffed.size() + logged.size());
+        std::set_union(diffed.begin(), diffed.end(), logged.begin(), logged.end(),
+                       std::back_inserter(candidates), row_major_less);
         std::vector<CellRef> written;
         std::vector<CellRef> conflicts;
         std::optional<RangeRef> bounds;
         for (const CellRef cell : candidates) {
             const auto [row, col] = cell;
             if (in_inputs(request, i, cell)) continue;
+            // A cell that was not there can be neither a recalculation nor
+            // a conflict: its new version need not be looked up.
             const model::Cell* was = old_sheet.cells().get(row, col);
-            const model::Cell* now = new_sheet.cells().get(row, col);
+            const model::Cell* now = was ? new_sheet.cells().get(row, col) : nullptr;
             if (only_recalculated(was, now) &&
                 !std::binary_search(logged.begin(), logged.end(), cell, row_major_less))
                 continue;
