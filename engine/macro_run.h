@@ -19,6 +19,7 @@ namespace calvix::engine {
 namespace interp {
 struct MacroRun;
 }
+struct DebugSummaryCache;
 
 // The session document's view as the macro left it at the last pause.
 struct DebugView {
@@ -49,6 +50,9 @@ struct MacroRun {
     std::uint64_t start_count = 0;     // the run's step count at the start
     std::optional<std::string> shifted;
     bool breakpoints_only = false;
+    // What the last change summary found, so each pause compares only what
+    // changed since.
+    std::shared_ptr<DebugSummaryCache> summary_cache;
 
     bool holds_document(std::uint64_t id) const noexcept {
         for (std::uint64_t held : held_documents)

@@ -318,5 +318,26 @@ TEST(DebugChangeSummary, SheetsAndRanges) {
     EXPECT_TRUE(debug_change_summary(engine.documents, before, id + 1000).entries.empty());
 }
 
+TEST(DebugChangeSummary, TheCacheGivesWhatAFullComparisonGives) {
+    Engine engine;
+    test::open(engine, model::Workbook::new_workbook());
+    ASSERT_TRUE(run_command(engine, "cell.set", Json{{"cell", "B2"}, {"value", 5}}));
+    const WorkbookPtr before = test::active(engine).workbook_ptr();
+    const std::uint64_t id = test::active(engine).id;
+    DebugSummaryCache cache;
+    const std::pair<const char*, Json> edits[] = {{"A1", 1}, {"A2", 2},   {"B2", 6}, {"A1", Json()},
+                                                  {"B2", 5}, {"C9", "x"}, {"A3", 3}};
+    for (const auto& [cell, value] : edits) {
+        ASSERT_TRUE(run_command(engine, "cell.set", Json{{"cell", cell}, {"value", value}}));
+        const DebugChangeSummary full = debug_change_summary(engine.documents, before, id);
+        const DebugChangeSummary fast = debug_change_summary(engine.documents, before, id, &cache);
+        EXPECT_EQ(fast.entries, full.entries) << cell;
+        EXPECT_EQ(fast.cells, full.cells) << cell;
+    }
+    // Unchanged since the last call: the cached cells are used as they are.
+    EXPECT_EQ(debug_change_summary(engine.documents, before, id, &cache).entries,
+              (std::vector<std::string>{"Sheet1!A2:A3", "Sheet1!C9"}));
+}
+
 }  // namespace
 }  // namespace calvix::engine

@@ -93,9 +93,10 @@ std::uint64_t executed(const MacroDebugSession& session, const interp::MacroRun*
     return run->step_count > session.start_count ? run->step_count - session.start_count : 0;
 }
 
-void add_changes(Json& out, const Engine& engine, const MacroDebugSession& session) {
-    DebugChangeSummary summary =
-        debug_change_summary(engine.documents, session.snapshot, session.document);
+void add_changes(Json& out, const Engine& engine, MacroDebugSession& session) {
+    if (!session.summary_cache) session.summary_cache = std::make_shared<DebugSummaryCache>();
+    DebugChangeSummary summary = debug_change_summary(
+        engine.documents, session.snapshot, session.document, session.summary_cache.get());
     out["changed"] = std::move(summary.entries);
     out["changedCells"] = summary.cells;
 }
@@ -126,7 +127,7 @@ void restore_debug_view(Engine& engine) {
 }
 
 CommandResult paused_result(Engine& engine, std::optional<bool> at_breakpoint) {
-    const MacroDebugSession& session = *engine.macro_run;
+    MacroDebugSession& session = *engine.macro_run;
     const Document* doc = engine.document_by_id(session.document);
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const interp::MacroRun& run = *session.run;
